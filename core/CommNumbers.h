@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace Comm {
+
+// A number as plain decimal text: at most 15 significant digits, never an exponent, no trailing
+// zeros ("12.5", "0", "-3"). The one road by which numbers become text in SQL and in QueryValue.
+QString NumText(double value);
+
+// R(x, n): add 0.000000001, then round half away from zero to n decimals (0 to 6).
+double RoundAmount(double value, int decimals);
+
+}  // namespace Comm

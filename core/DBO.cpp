@@ -1,0 +1,338 @@
+#include "core/DBO.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/CommNumbers.h"
+#include "core/CommTransaction.h"
+#include "core/InstallSettings.h"
+#include "platform/AppPaths.h"
+
+namespace DBO {
+
+namespace {
+
+QString g_workbookPath;
+bool g_workbookIsXls = false;
+
+QSqlDatabase database(const QString& connection) {
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.isOpen()) throw DbError(QStringLiteral("database connection %1 is not open").arg(connection));
+    return db;
+}
+
+QString driverText(const QSqlError& e) {
+    QString t = e.driverText();
+    const QString db = e.databaseText();
+    if (!db.isEmpty() && db != t) t = t.isEmpty() ? db : t + QLatin1String(": ") + db;
+    return t.isEmpty() ? e.text() : t;
+}
+
+// Empty text binds as empty text (a null QString would bind as NULL); flags bind as 0/1.
+QVariant bindable(const QVariant& v) {
+    if (!v.isValid()) return v;
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+        case QMetaType::Bool:
+            return QVariant(v.toBool() ? 1 : 0);
+        default:
+            return v;
+    }
+}
+
+QSqlQuery run(const QString& connection, const QString& sql, const Params& params) {
+    QSqlQuery q(database(connection));
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql)) throw DbError(driverText(q.lastError()), sql);
+        return q;
+    }
+    if (!q.prepare(sql)) throw DbError(driverText(q.lastError()), sql);
+    for (const QVariant& v : params) q.addBindValue(bindable(v));
+    if (!q.exec()) throw DbError(driverText(q.lastError()), sql);
+    return q;
+}
+
+Rows readAll(QSqlQuery& q) {
+    Rows rows;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) rows.fields << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i) row << q.value(i);
+        rows.data.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString valueText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString(QLatin1String(""));
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Comm::NumText(v.toDouble());
+        default:
+            return v.toString();
+    }
+}
+
+void openSqlite(const QString& connection, const QString& path, bool probeSchema) {
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) throw DbError(driverText(db.lastError()) + QLatin1String(" (") + path + QLatin1Char(')'));
+    // A damaged or foreign file fails here, with its name in the text.
+    try {
+        if (probeSchema) run(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+        run(connection, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+    } catch (const DbError& e) {
+        db.close();
+        throw DbError(e.text() + QLatin1String(" (") + path + QLatin1Char(')'), e.statement());
+    }
+}
+
+void openPostgres(const QString& connection, const QString& databaseName) {
+    const InstallSettings s = InstallSettings::load();
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setDatabaseName(databaseName);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open())
+        throw DbError(driverText(db.lastError()) + QLatin1String(" (") + databaseName + QLatin1Char(')'));
+}
+
+// "jxc.db" -> the configured database name; "jxc_7.db" -> name + "_7".
+QString serverDatabaseName(const QString& fileName, const QString& configured) {
+    QString stem = QFileInfo(fileName).completeBaseName();
+    if (stem.startsWith(QLatin1String("jxc"))) stem = configured + stem.mid(3);
+    return stem;
+}
+
+}  // namespace
+
+int Rows::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Rows::value(int row, const QString& field) const {
+    const int col = fieldIndex(field);
+    if (col < 0) throw DbError(QStringLiteral("no field %1 in the result").arg(field));
+    if (row < 0 || row >= count()) throw DbError(QStringLiteral("no row %1 in the result").arg(row));
+    return data[row][col];
+}
+
+QString Rows::text(int row, const QString& field) const { return valueText(value(row, field)); }
+
+double Rows::num(int row, const QString& field) const {
+    const QVariant v = value(row, field);
+    if (!v.isValid() || v.isNull()) return 0.0;
+    return v.toDouble();
+}
+
+int Rows::integer(int row, const QString& field) const {
+    const QVariant v = value(row, field);
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return static_cast<int>(v.toDouble());
+    return v.toInt();
+}
+
+Rows select(const QString& connection, const QString& sql, const Params& params) {
+    QSqlQuery q = run(connection, sql, params);
+    return readAll(q);
+}
+
+int exec(const QString& connection, const QString& sql, const Params& params) {
+    QSqlQuery q = run(connection, sql, params);
+    return q.numRowsAffected();
+}
+
+void SetQuerySql(Query& query, const QString& sql, const Params& params) {
+    query.sql = sql;
+    query.params = params;
+    query.rows = Rows();
+}
+
+QString QueryValue(const QString& sql, const Params& params) {
+    QSqlQuery q = run(kMain, sql, params);
+    return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
+}
+
+QString QueryValueZt(const QString& sql, const Params& params) {
+    QSqlQuery q = run(kRegistry, sql, params);
+    return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
+}
+
+int ExecSqlText(const QString& sql, const Params& params) { return exec(kMain, sql, params); }
+int ExecSqlTextZt(const QString& sql, const Params& params) { return exec(kRegistry, sql, params); }
+
+Rows OpenSelectSql(const QString& sql, const Params& params) { return select(kMain, sql, params); }
+Rows OpenSelectSqlZt(const QString& sql, const Params& params) { return select(kRegistry, sql, params); }
+
+void OpenQuerySql(Query& query, const QString& sql, const Params& params) {
+    SetQuerySql(query, sql, params);
+    OpenQuerySql(query);
+}
+
+void OpenQuerySql(Query& query) { query.rows = select(query.connection, query.sql, query.params); }
+
+bool TryExecSqlText(const QString& sql, const Params& params) {
+    if (Comm::Transaction::depth(kMain) == 0) {
+        try {
+            exec(kMain, sql, params);
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+    Comm::Transaction inner(kMain);
+    try {
+        exec(kMain, sql, params);
+    } catch (const DbError&) {
+        inner.rollback();
+        return false;
+    }
+    inner.commit();
+    return true;
+}
+
+bool TrySelect(const QString& sql, const Params& params) {
+    if (Comm::Transaction::depth(kMain) == 0) {
+        try {
+            select(kMain, sql, params);
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+    Comm::Transaction inner(kMain);
+    try {
+        select(kMain, sql, params);
+    } catch (const DbError&) {
+        inner.rollback();
+        return false;
+    }
+    inner.commit();
+    return true;
+}
+
+QString CheckedIdentifier(const QString& name) {
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("invalid identifier: %1").arg(name));
+    return name;
+}
+
+void DropTableIfExists(const QString& table) {
+    TryExecSqlText(QStringLiteral("DROP TABLE IF EXISTS ") + CheckedIdentifier(table));
+}
+
+bool TableExists(const QString& table, const QString& connection) {
+    const QString sql = Dialect::isPostgres(connection)
+                            ? QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                             "WHERE table_schema = current_schema() AND table_name = ?")
+                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    const Rows r = select(connection, sql, {table});
+    return !r.isEmpty() && r.data[0][0].toInt() > 0;
+}
+
+void ConnectDatabase(const QString& fileName) {
+    const InstallSettings s = InstallSettings::load();
+    if (s.isPostgres())
+        openPostgres(kMain, serverDatabaseName(fileName, s.name));
+    else
+        openSqlite(kMain, AppPaths::path(QStringLiteral("data/")) + fileName, true);
+}
+
+void DisconnectDatabase() {
+    if (QSqlDatabase::contains(kMain)) QSqlDatabase::database(kMain, false).close();
+}
+
+void ConnectAccountRegistry() {
+    const InstallSettings s = InstallSettings::load();
+    if (s.isPostgres())
+        openPostgres(kRegistry, s.registryName);
+    else
+        openSqlite(kRegistry, AppPaths::path(QStringLiteral("data/codeinfo.db")), true);
+}
+
+void DisconnectAccountRegistry() {
+    if (QSqlDatabase::contains(kRegistry)) QSqlDatabase::database(kRegistry, false).close();
+}
+
+void PrepareExcelConnection(const QString& workbookPath) {
+    CloseExcelConnection();
+    g_workbookPath = workbookPath;
+    g_workbookIsXls = QFileInfo(workbookPath).suffix().toLower() == QLatin1String("xls");
+}
+
+void CloseExcelConnection(const QString&) {
+    // The reader opens the workbook per read; nothing stays open between reads.
+}
+
+namespace Dialect {
+
+Kind kind(const QString& connection) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    return db.isValid() && db.driverName() == QLatin1String("QPSQL") ? Kind::Postgres : Kind::Sqlite;
+}
+
+bool isPostgres(const QString& connection) { return kind(connection) == Kind::Postgres; }
+
+QString ContainsCI(const QString& columnExpr, const QString& connection) {
+    // Both sides lower-cased: SQLite's LIKE folds ASCII only, PostgreSQL's LIKE folds nothing.
+    Q_UNUSED(connection);
+    return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(columnExpr);
+}
+
+QString ContainsParam(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString TruncToInt(const QString& expr, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("CAST(trunc(%1) AS bigint)").arg(expr)
+                                  : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
+QString CastReal(const QString& expr, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)
+                                  : QStringLiteral("CAST(%1 AS REAL)").arg(expr);
+}
+
+QString CastRoundInt(const QString& expr, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("CAST(round(CAST(%1 AS numeric)) AS bigint)").arg(expr)
+                                  : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(expr);
+}
+
+QString CastText(const QString& expr, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("CAST(%1 AS varchar)").arg(expr)
+                                  : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+}
+
+}  // namespace Dialect
+
+}  // namespace DBO

@@ -1,0 +1,113 @@
+#pragma once
+// The only road for SQL. Every routine prepares its own query on the named connection, binds the
+// values it is given (positional ?), and throws DbError when the database refuses.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+#include "core/DbError.h"
+
+namespace DBO {
+
+// Connection names owned by the data module.
+inline const QString kMain = QStringLiteral("ADOConn");       // the working database
+inline const QString kRegistry = QStringLiteral("ADOConnZT");  // the account-set registry
+
+using Params = QVariantList;
+
+// Rows read in full, so no statement stays open on the connection. Fields are found by name,
+// letter case ignored.
+class Rows {
+public:
+    QStringList fields;
+    std::vector<QVariantList> data;
+
+    int count() const { return static_cast<int>(data.size()); }
+    bool isEmpty() const { return data.empty(); }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Throws DbError for an unknown field: a misspelt name must not read as empty.
+    QVariant value(int row, const QString& field) const;
+    // NULL gives empty text; numbers in plain decimal (Comm::NumText).
+    QString text(int row, const QString& field) const;
+    double num(int row, const QString& field) const;  // NULL and empty text give 0
+    int integer(int row, const QString& field) const;
+};
+
+// A grid's dataset: its statement, bound values and the rows last read.
+struct Query {
+    QString sql;
+    Params params;
+    Rows rows;
+    QString connection = kMain;
+};
+
+// Closes the query (forgets its rows) and sets its one statement; does not open.
+void SetQuerySql(Query& query, const QString& sql, const Params& params = {});
+// First field of the first row as text; empty text when there is no row or the value is NULL.
+QString QueryValue(const QString& sql, const Params& params = {});
+// The same on the account-set registry.
+QString QueryValueZt(const QString& sql, const Params& params = {});
+// Runs an insert, update, delete or DDL statement; returns the number of rows it touched.
+int ExecSqlText(const QString& sql, const Params& params = {});
+// Runs a select and returns its rows read in full.
+Rows OpenSelectSql(const QString& sql, const Params& params = {});
+Rows OpenSelectSqlZt(const QString& sql, const Params& params = {});
+int ExecSqlTextZt(const QString& sql, const Params& params = {});
+// Sets the query's statement and reads its rows.
+void OpenQuerySql(Query& query, const QString& sql, const Params& params = {});
+// Reads the rows of the statement the query already holds (a grid's refresh).
+void OpenQuerySql(Query& query);
+// Drops the table when it exists; reports nothing when it does not.
+void DropTableIfExists(const QString& table);
+// Runs a statement whose failure the caller deliberately ignores (a probe for a column that may be
+// missing, a best-effort step). Inside a transaction it runs under a savepoint, so a failure does not
+// abort the transaction on PostgreSQL. Returns whether it succeeded.
+bool TryExecSqlText(const QString& sql, const Params& params = {});
+// Whether a select runs (a probe); failures are swallowed like TryExecSqlText.
+bool TrySelect(const QString& sql, const Params& params = {});
+
+// Opens the working database `fileName` (e.g. "jxc.db") and probes it: a damaged or foreign file
+// fails at once with an error naming the file.
+void ConnectDatabase(const QString& fileName);
+void DisconnectDatabase();
+void ConnectAccountRegistry();
+void DisconnectAccountRegistry();
+// Records the workbook the next spreadsheet import reads and its kind (by lower-cased extension).
+void PrepareExcelConnection(const QString& workbookPath);
+void CloseExcelConnection(const QString& unused = {});
+
+// Whether a table exists on the working connection.
+bool TableExists(const QString& table, const QString& connection = kMain);
+
+// Identifiers (table and column names) are never user input; this refuses anything else before it
+// reaches a statement.
+QString CheckedIdentifier(const QString& name);
+
+// Low-level forms on any connection.
+Rows select(const QString& connection, const QString& sql, const Params& params = {});
+int exec(const QString& connection, const QString& sql, const Params& params = {});
+
+// SQL that differs between SQLite and PostgreSQL. Callers never test the driver themselves.
+namespace Dialect {
+enum class Kind { Sqlite, Postgres };
+Kind kind(const QString& connection = kMain);
+bool isPostgres(const QString& connection = kMain);
+// Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
+QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
+QString ContainsParam(const QString& text);
+// Integer part of an expression (truncating on both databases).
+QString TruncToInt(const QString& expr, const QString& connection = kMain);
+// A real number of 8 bytes.
+QString CastReal(const QString& expr, const QString& connection = kMain);
+// An integer number rounded to the nearest whole (half away from zero).
+QString CastRoundInt(const QString& expr, const QString& connection = kMain);
+// Text of a number expression.
+QString CastText(const QString& expr, const QString& connection = kMain);
+}  // namespace Dialect
+
+}  // namespace DBO

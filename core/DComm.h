@@ -1,0 +1,41 @@
+#pragma once
+// The schema: one creation routine per table (drop, create, indexes, default rows), the rebuild sets and
+// the first-start creation of a new working database and of the account-set registry.
+#include <QString>
+#include <QStringList>
+
+#include "core/DBO.h"
+#include "core/SchemaDefs.h"
+
+namespace DComm {
+
+// The definition of a table of the working database; nullptr when the schema has no such table.
+const TableDef* FindTable(const QString& name);
+
+// The create statement of a table in the given dialect (no trailing semicolon).
+QString CreateTableSql(const TableDef& table, DBO::Dialect::Kind kind);
+// The secondary indexes of a table; they are created with the table and dropped with it.
+QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind);
+
+// The creation routine of one table of the working database: drops it, creates it with its indexes
+// and writes its default rows, all or nothing. Its ids start again at 1.
+void CreateTable(const QString& name);
+
+// Every table in creation order, with its default rows. One transaction: a failure leaves the
+// database as it was.
+void RebuildAllTables();
+// Zeroes the stock total of every goods and gives it the default supplier, then recreates every table
+// but the master data, operators and settings that a fresh start keeps. One transaction.
+void ClearBusinessData();
+// ClearBusinessData, then the per-warehouse stock rows as well. One transaction.
+void ClearBusinessDataAndStock();
+
+// Makes a new working database usable: when it holds no jxc_ table, creates every table with its
+// default rows inside one write transaction (two programs starting on a new home build it once).
+void EnsureDatabase();
+
+// Makes the account-set registry usable: when its table is missing or empty, creates it with the
+// built-in set "100001", which names the working database.
+void EnsureAccountRegistry();
+
+}  // namespace DComm

@@ -1,0 +1,39 @@
+#include "core/DataModule.h"
+
+#include "core/CommErrors.h"
+#include "core/DBO.h"
+#include "core/DComm.h"
+#include "platform/Application.h"
+#include "platform/ProgramExit.h"
+#include "platform/Prompt.h"
+
+TF_DataModule* F_DataModule = nullptr;
+
+TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("F_DataModule"));
+    Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    DComm::EnsureDatabase();
+    F_DataModule = this;
+}
+
+TF_DataModule::~TF_DataModule() {
+    if (F_DataModule == this) F_DataModule = nullptr;
+}
+
+void TF_DataModule::ApplicationEvents1Exception(const std::exception& e) {
+    QString text;
+    if (auto* refusal = dynamic_cast<const Comm::Refusal*>(&e))
+        text = refusal->message();
+    else
+        text = QString::fromUtf8(e.what());
+    const QString lowered = text.toLower();
+    if (lowered.contains(QLatin1String("jxc.db"))) {
+        Prompt::Info(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        ProgramExit::terminate(1);
+        return;
+    }
+    Prompt::Info(lowered);
+}
+
+#include "moc_DataModule.cpp"

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// The database refused a statement, a prepare or a connection. what() is the driver's text (plus the
+// file name for connection and file errors); the statement is kept apart for the log. Bound values are
+// never kept: they can hold password hashes and peer secrets.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& text, const QString& statement = {})
+        : std::runtime_error(text.toStdString()), m_statement(statement) {}
+
+    QString text() const { return QString::fromUtf8(what()); }
+    const QString& statement() const { return m_statement; }
+
+private:
+    QString m_statement;
+};

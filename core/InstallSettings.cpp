@@ -1,0 +1,45 @@
+#include "core/InstallSettings.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include "platform/AppPaths.h"
+
+QString InstallSettings::filePath() { return AppPaths::path(QStringLiteral("velmora.ini")); }
+
+InstallSettings InstallSettings::load() {
+    InstallSettings s;
+    if (!QFile::exists(filePath())) {
+        s.save();
+        return s;
+    }
+    QSettings ini(filePath(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Database"));
+    s.driver = ini.value(QStringLiteral("Driver"), s.driver).toString().trimmed();
+    s.host = ini.value(QStringLiteral("Host"), s.host).toString().trimmed();
+    s.port = ini.value(QStringLiteral("Port"), s.port).toInt();
+    s.name = ini.value(QStringLiteral("Name"), s.name).toString().trimmed();
+    s.registryName = ini.value(QStringLiteral("RegistryName"), s.registryName).toString().trimmed();
+    s.user = ini.value(QStringLiteral("User"), s.user).toString().trimmed();
+    s.password = ini.value(QStringLiteral("Password"), s.password).toString();
+    if (s.port <= 0) s.port = 5432;
+    return s;
+}
+
+void InstallSettings::save() const {
+    {
+        QSettings ini(filePath(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        ini.setValue(QStringLiteral("Driver"), driver);
+        ini.setValue(QStringLiteral("Host"), host);
+        ini.setValue(QStringLiteral("Port"), port);
+        ini.setValue(QStringLiteral("Name"), name);
+        ini.setValue(QStringLiteral("RegistryName"), registryName);
+        ini.setValue(QStringLiteral("User"), user);
+        ini.setValue(QStringLiteral("Password"), password);
+        ini.endGroup();
+        ini.sync();
+    }
+    // it holds the database password
+    QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program home: everything that lives "beside the program" (data/, report/, Layout/, tmp/ ...).
+namespace AppPaths {
+
+// Decides the home from `--home DIR`, else VELMORA_HOME, else the executable's folder.
+// Works before a QCoreApplication exists, so the single-instance lock can come first.
+void init(const QStringList& args);
+
+// Sets the home directly (tests use a temporary folder).
+void setHome(const QString& dir);
+
+// The home folder, absolute, without a trailing slash.
+QString home();
+
+// home() + "/" + relative.
+QString path(const QString& relative);
+
+// Joins a folder under the home with a name that comes from user data; refuses (returns empty text)
+// when the result would leave that folder ("../", absolute names).
+QString inside(const QString& folder, const QString& name);
+
+}  // namespace AppPaths

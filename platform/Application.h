@@ -1,0 +1,17 @@
+#pragma once
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+// The application object of both programs: every exception that escapes an event handler is routed
+// to one handler (the data module's) instead of ending the program.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    using ExceptionHandler = std::function<void(const std::exception&)>;
+    static void setExceptionHandler(ExceptionHandler handler);
+    // Routes an exception caught elsewhere (start-up) through the same handler.
+    static void handleException(const std::exception& e);
+};

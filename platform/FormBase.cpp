@@ -1,0 +1,55 @@
+#include "platform/FormBase.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+bool movesOnWithEnter(QWidget* w) {
+    if (!w) return false;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+        return true;  // date edits are spin boxes
+    return qobject_cast<QComboBox*>(w->parentWidget()) != nullptr;
+}
+}  // namespace
+
+FormBase::FormBase(QWidget* parent) : QDialog(parent) {}
+
+void FormBase::onSaveKey() { clickChild("btnOK"); }
+
+void FormBase::onQueryKey() { clickChild("btnQuery"); }
+
+bool FormBase::clickChild(const char* name) {
+    auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!button || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+void FormBase::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_F5:
+            onSaveKey();
+            return;
+        case Qt::Key_F2:
+            onQueryKey();
+            return;
+        case Qt::Key_Escape:
+            reject();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (movesOnWithEnter(focusWidget())) {
+                focusNextChild();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+#include "moc_FormBase.cpp"

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// One running copy per program and home. A lock file (not a shared-memory mutex) so that a crashed
+// run does not block the next one: the lock of a dead process is taken over.
+class SingleInstance {
+public:
+    SingleInstance(const QString& name, const QString& folder);
+    ~SingleInstance();
+    bool tryLock();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};

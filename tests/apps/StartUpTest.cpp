@@ -1,0 +1,52 @@
+// The programs as processes: single instance and start on a new home.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment headless() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("VELMORA_HOME"));
+    return env;
+}
+
+void start(QProcess& p, const char* bin, const QString& home) {
+    p.setProcessEnvironment(headless());
+    p.start(QString::fromUtf8(bin), {QStringLiteral("--home"), home});
+    ASSERT_TRUE(p.waitForStarted(5000));
+}
+
+bool waitFor(const QString& file, int ms) {
+    for (int i = 0; i < ms / 50; ++i) {
+        if (QFile::exists(file)) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+TEST(StartUpTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
+    for (const char* bin : {VELMORA_BIN, TILLWICK_BIN}) {
+        QTemporaryDir home;
+        QProcess first;
+        start(first, bin, home.path());
+        // the first copy creates its database on the new home
+        ASSERT_TRUE(waitFor(home.path() + QStringLiteral("/data/jxc.db"), 20000)) << bin;
+
+        QProcess second;
+        start(second, bin, home.path());
+        EXPECT_TRUE(second.waitForFinished(3000)) << bin;
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(first.state(), QProcess::Running) << bin;
+
+        first.kill();
+        first.waitForFinished(5000);
+    }
+}
+
+}  // namespace

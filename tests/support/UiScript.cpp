@@ -1,0 +1,90 @@
+#include "tests/support/UiScript.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Modal.h"
+
+namespace {
+const char* kindName(Prompt::Kind k) {
+    switch (k) {
+        case Prompt::Kind::Info: return "Info";
+        case Prompt::Kind::Ask: return "Ask";
+        case Prompt::Kind::AskYesNoCancel: return "AskYesNoCancel";
+        case Prompt::Kind::OpenFile: return "OpenFile";
+        case Prompt::Kind::SaveFile: return "SaveFile";
+        case Prompt::Kind::Folder: return "Folder";
+    }
+    return "?";
+}
+bool isChooser(Prompt::Kind k) {
+    return k == Prompt::Kind::OpenFile || k == Prompt::Kind::SaveFile || k == Prompt::Kind::Folder;
+}
+}  // namespace
+
+UiScript::UiScript() {
+    m_oldPrompt = Prompt::setHandler([this](const Prompt::Request& r) { return onPrompt(r); });
+    Modal::setHandler([this](QDialog& d) { return onModal(d); });
+}
+
+UiScript::~UiScript() {
+    Prompt::setHandler(m_oldPrompt);
+    Modal::setHandler(nullptr);
+    if (!m_steps.empty()) ADD_FAILURE() << m_steps.size() << " scripted prompt(s) or window(s) never came";
+}
+
+UiScript& UiScript::info(const QString& expectedText) {
+    m_steps.push_back({false, Prompt::Kind::Info, expectedText, {Prompt::Answer::Yes, {}}, {}});
+    return *this;
+}
+
+UiScript& UiScript::ask(bool yes, const QString& expectedText) {
+    m_steps.push_back({false, Prompt::Kind::Ask, expectedText,
+                       {yes ? Prompt::Answer::Yes : Prompt::Answer::No, {}}, {}});
+    return *this;
+}
+
+UiScript& UiScript::askYesNoCancel(Prompt::Answer answer, const QString& expectedText) {
+    m_steps.push_back({false, Prompt::Kind::AskYesNoCancel, expectedText, {answer, {}}, {}});
+    return *this;
+}
+
+UiScript& UiScript::choose(const QString& path) {
+    m_steps.push_back({false, Prompt::Kind::OpenFile, {}, {Prompt::Answer::Yes, path}, {}});
+    return *this;
+}
+
+UiScript& UiScript::modal(const QString& objectName, std::function<int(QDialog&)> body) {
+    m_steps.push_back({true, Prompt::Kind::Info, objectName, {}, std::move(body)});
+    return *this;
+}
+
+Prompt::Reply UiScript::onPrompt(const Prompt::Request& r) {
+    m_shown << r.caption + QLatin1Char('|') + r.text;
+    m_lastText = r.text;
+    const bool kindMatches = !m_steps.empty() && !m_steps.front().isModal &&
+                             (m_steps.front().kind == r.kind ||
+                              (isChooser(m_steps.front().kind) && isChooser(r.kind)));
+    if (!kindMatches) {
+        ADD_FAILURE() << "unscripted " << kindName(r.kind) << " prompt: " << r.text.toStdString();
+        return {Prompt::Answer::Cancel, {}};
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    if (!step.expected.isEmpty()) {
+        EXPECT_EQ(r.text.toStdString(), step.expected.toStdString());
+    }
+    return step.reply;
+}
+
+int UiScript::onModal(QDialog& d) {
+    if (m_steps.empty() || !m_steps.front().isModal) {
+        ADD_FAILURE() << "unscripted modal window: " << d.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    if (!step.expected.isEmpty()) {
+        EXPECT_EQ(d.objectName().toStdString(), step.expected.toStdString());
+    }
+    return step.body ? step.body(d) : QDialog::Rejected;
+}
