@@ -119,6 +119,8 @@ void openPostgres(const QString& connection, const QString& databaseName) {
     db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     if (!db.open())
         throw DbError(driverText(db.lastError()) + QLatin1String(" (") + databaseName + QLatin1Char(')'));
+    // "table does not exist, skipping" and the like are not worth a line on the console
+    run(connection, QStringLiteral("SET client_min_messages TO warning"), {});
 }
 
 // "jxc.db" -> the configured database name; "jxc_7.db" -> name + "_7".

@@ -3,6 +3,7 @@
 #include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
+#include "core/InstallSettings.h"
 #include "platform/Application.h"
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
@@ -12,7 +13,12 @@ TF_DataModule* F_DataModule = nullptr;
 TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("F_DataModule"));
     Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    try {
+        DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    } catch (const DbError& e) {
+        if (InstallSettings::load().isPostgres()) throw ServerUnavailable(e.text(), e.statement());
+        throw;
+    }
     DComm::EnsureDatabase();
     F_DataModule = this;
 }
@@ -22,6 +28,11 @@ TF_DataModule::~TF_DataModule() {
 }
 
 void TF_DataModule::ApplicationEvents1Exception(const std::exception& e) {
+    if (dynamic_cast<const ServerUnavailable*>(&e)) {
+        Prompt::Info(QStringLiteral("无法连接数据库服务器，系统将退出！"));
+        ProgramExit::terminate(1);
+        return;
+    }
     QString text;
     if (auto* refusal = dynamic_cast<const Comm::Refusal*>(&e))
         text = refusal->message();

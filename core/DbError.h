@@ -16,3 +16,9 @@ public:
 private:
     QString m_statement;
 };
+
+// The database server could not be reached at start: the program cannot go on.
+class ServerUnavailable : public DbError {
+public:
+    using DbError::DbError;
+};

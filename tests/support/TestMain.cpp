@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "tests/support/DbFixture.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     Application app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    TestDb::cleanUp();
+    return rc;
 }
