@@ -288,6 +288,9 @@ void PrepareExcelConnection(const QString& workbookPath) {
     g_workbookIsXls = QFileInfo(workbookPath).suffix().toLower() == QLatin1String("xls");
 }
 
+QString ExcelWorkbook() { return g_workbookPath; }
+bool ExcelWorkbookIsXls() { return g_workbookIsXls; }
+
 void CloseExcelConnection(const QString&) {
     // The reader opens the workbook per read; nothing stays open between reads.
 }

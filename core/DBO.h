@@ -80,6 +80,10 @@ void DisconnectAccountRegistry();
 // Records the workbook the next spreadsheet import reads and its kind (by lower-cased extension).
 void PrepareExcelConnection(const QString& workbookPath);
 void CloseExcelConnection(const QString& unused = {});
+// The workbook PrepareExcelConnection recorded, and whether it is the old binary kind (".xls" in any
+// letter case); any other extension is read as an Office Open XML workbook.
+QString ExcelWorkbook();
+bool ExcelWorkbookIsXls();
 
 // Whether a table exists on the working connection.
 bool TableExists(const QString& table, const QString& connection = kMain);

@@ -129,6 +129,18 @@ TEST_F(DboTest, ContainsIgnoresCaseAndTreatsWildcardsAsText) {
     EXPECT_EQ(matches(QStringLiteral("_")), 0);
 }
 
+TEST(DboWorkbookTest, TheWorkbookKindFollowsTheLowerCasedExtension) {
+    const struct {
+        const char* path;
+        bool xls;
+    } cases[] = {{"/t/a.xls", true}, {"/t/A.XLS", true}, {"/t/a.xlsx", false}, {"/t/a.csv", false}, {"/t/xls", false}};
+    for (const auto& c : cases) {
+        DBO::PrepareExcelConnection(QString::fromLatin1(c.path));
+        EXPECT_EQ(DBO::ExcelWorkbook(), QString::fromLatin1(c.path));
+        EXPECT_EQ(DBO::ExcelWorkbookIsXls(), c.xls) << c.path;
+    }
+}
+
 TEST(NumbersTest, NumTextIsPlainDecimal) {
     const struct {
         double v;

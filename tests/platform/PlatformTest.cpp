@@ -1,5 +1,7 @@
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +112,19 @@ TEST_F(FormBaseTest, PathsFromUserDataStayInsideTheirFolder) {
               pictures + QStringLiteral("/00012.jpg"));
     for (const char* bad : {"../velmora.ini", "/etc/passwd", "a/../../x", ""})
         EXPECT_TRUE(AppPaths::inside(QStringLiteral("picture"), QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// Chinese captions, receipts and PDFs need a CJK font on the machine (fonts-noto-cjk).
+TEST(FontTest, ACjkFontIsInstalledAndCoversChineseText) {
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    ASSERT_FALSE(families.isEmpty());
+    const QFontMetrics metrics{QFont(families.first())};
+    for (const QChar c : QStringLiteral("系统提示进销存"))
+        EXPECT_TRUE(metrics.inFont(c)) << families.first().toStdString();
 }
 
 }  // namespace
