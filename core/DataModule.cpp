@@ -15,10 +15,14 @@ TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
     Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
     try {
         DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+        // A new home gets its registry at once; the account-set window opens it again when used.
+        DBO::ConnectAccountRegistry();
     } catch (const DbError& e) {
         if (InstallSettings::load().isPostgres()) throw ServerUnavailable(e.text(), e.statement());
         throw;
     }
+    DComm::EnsureAccountRegistry();
+    DBO::DisconnectAccountRegistry();
     DComm::EnsureDatabase();
     F_DataModule = this;
 }

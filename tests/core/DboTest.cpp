@@ -202,6 +202,10 @@ TEST_F(ConnectTest, TheDataModuleCreatesTheDatabaseAndRoutesEscapedErrors) {
         TF_DataModule module;
         EXPECT_EQ(F_DataModule, &module);
         EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT g_name FROM jxc_goods")), QStringLiteral("优惠商品"));
+        DBO::ConnectAccountRegistry();
+        EXPECT_EQ(DBO::QueryValueZt(QStringLiteral("SELECT zt_name FROM jxc_xtzt WHERE zt_sn = '100001'")),
+                  QStringLiteral("Velmora用品进销存"));
         // an exception escaping an event handler reaches the data module's handler
         ui->info(QStringLiteral("boom"));
         struct Thrower : QObject {
