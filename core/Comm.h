@@ -1,7 +1,11 @@
 #pragma once
-// The shared routines of both programs: clock, numbers, errors, transactions, and (in the files it
-// includes) login state, settings, rights, log, numbering.
+// The shared routines of both programs: clock, numbers, errors, transactions, login state and
+// settings, rights and log, numbering and the small routines.
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
+#include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
+#include "core/CommRights.h"
+#include "core/CommRoutines.h"
+#include "core/CommState.h"
 #include "core/CommTransaction.h"

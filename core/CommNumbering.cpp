@@ -1,0 +1,221 @@
+#include "core/CommNumbering.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommState.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+
+namespace Comm {
+
+namespace {
+
+const QString kFirstSerial = QStringLiteral("100001");
+const QString kFirstDailySerial = QStringLiteral("10001");
+constexpr qint64 kLastDailySerial = 99999;
+
+// Greatest value of `field` that starts with `stem`. A range on the column instead of LIKE: it uses the
+// column's index and compares case-sensitively on both databases. Every digit sorts below ':'.
+QString highestWithStem(const QString& table, const QString& field, const QString& stem) {
+    const QString t = DBO::CheckedIdentifier(table);
+    const QString f = DBO::CheckedIdentifier(field);
+    return DBO::QueryValue(QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 >= ? AND %2 < ?").arg(t, f),
+                           {stem, stem + QLatin1Char(':')});
+}
+
+// The further tables whose numbers share a kind's daily sequence.
+QStringList sharedSequenceTables(const QString& kind) {
+    if (kind == QLatin1String("XS")) return {QStringLiteral("jxc_posxssp"), QStringLiteral("jxc_lsxssptemp")};
+    if (kind == QLatin1String("XT")) return {QStringLiteral("jxc_posthsp")};
+    if (kind == QLatin1String("YS") || kind == QLatin1String("SK") || kind == QLatin1String("YF") ||
+        kind == QLatin1String("FK"))
+        return {QStringLiteral("jxc_ysyfk_dj")};
+    return {};
+}
+
+QString nextSerialFrom(const QString& highest) {
+    if (highest.isEmpty()) return kFirstSerial;
+    return QString::number(StrToIntStrict(highest) + 1);
+}
+
+bool anyRow(const QString& sql, const DBO::Params& params) { return !DBO::QueryValue(sql, params).isEmpty(); }
+
+struct ClashTables {
+    const char* kind;
+    const char* header;
+    const char* number;
+    const char* status;
+    const char* date;
+    const char* lines;
+};
+
+const ClashTables kClashTables[] = {
+    {"CJ", "jxc_jhd", "j_sn", "j_status", "j_jhrq", "jxc_jhsp"},
+    {"CT", "jxc_thd", "gl_djh", "th_status", "th_thrq", "jxc_thsp"},
+    {"XS", "jxc_lsxsd", "gl_djh", "ls_status", "ls_xsrq", "jxc_lsxssp"},
+    {"XT", "jxc_xsthd", "gl_djh", "th_status", "th_xsrq", "jxc_xsthsp"},
+};
+
+}  // namespace
+
+qint64 StrToIntStrict(const QString& text) {
+    static const QRegularExpression wholeNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,18}")));
+    if (!wholeNumber.match(text).hasMatch()) throw Refusal(QStringLiteral("'%1'不是有效的整数！").arg(text));
+    return text.toLongLong();
+}
+
+QString NextSerial(const QString& table, const QString& field) {
+    const QString f = DBO::CheckedIdentifier(field);
+    return nextSerialFrom(
+        DBO::QueryValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f, DBO::CheckedIdentifier(table))));
+}
+
+QString NextSerialZt(const QString& table, const QString& field) {
+    const QString f = DBO::CheckedIdentifier(field);
+    return nextSerialFrom(
+        DBO::QueryValueZt(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f, DBO::CheckedIdentifier(table))));
+}
+
+QString NextMemberCardNo(const QString& table, const QString& field) {
+    const QString f = DBO::CheckedIdentifier(field);
+    // Six characters that are all digits: stripping every digit leaves nothing (replace() exists on both
+    // databases, a character-class match does not).
+    QString stripped = f;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        stripped = QStringLiteral("replace(%1, '%2', '')").arg(stripped, QChar::fromLatin1(digit));
+    const QString highest =
+        DBO::QueryValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE length(%1) = 6 AND %3 = ''")
+                            .arg(f, DBO::CheckedIdentifier(table), stripped));
+    const QString next = nextSerialFrom(highest);
+    return next.length() < 6 ? kFirstSerial : next;
+}
+
+QString NextDocNo(const QString& table, const QString& field, const QString& kind) {
+    return NextDocNoForDate(table, field, kind, Clock::todayText());
+}
+
+QString NextDocNoForDate(const QString& table, const QString& field, const QString& kind,
+                         const QString& dateText) {
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) throw Refusal(QStringLiteral("'%1'不是有效的日期！").arg(dateText));
+    const QString stem = kind + date.toString(QStringLiteral("yyMMdd"));
+
+    QString highest = highestWithStem(table, field, stem);
+    for (const QString& further : sharedSequenceTables(kind)) {
+        const QString other = highestWithStem(further, QStringLiteral("gl_djh"), stem);
+        if (other > highest) highest = other;
+    }
+    if (highest.length() <= 12) return stem + kFirstDailySerial;
+
+    qint64 serial = StrToIntStrict(highest.mid(8, 5));
+    if (serial < 10000) serial = 10000;
+    // A sixth digit would sort below the day's highest number and be handed out again and again.
+    if (serial + 1 > kLastDailySerial)
+        throw Refusal(QStringLiteral("该类单据今日编号已用完，请改日期后再开单！"));
+    return stem + QString::number(serial + 1);
+}
+
+bool DocNoTaken(const QString& table, const QString& field, const QString& number) {
+    const QString t = DBO::CheckedIdentifier(table);
+    const QString f = DBO::CheckedIdentifier(field);
+    // Any row of the number that is not the current operator's (a row without operator counts as not).
+    if (anyRow(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND COALESCE(a_name, '') <> ? LIMIT 1").arg(t, f),
+            {number, adminName}))
+        return true;
+    // The terminal's sales and held baskets, and its returns, draw from the same daily sequence.
+    if (number.startsWith(QLatin1String("XS")))
+        return anyRow(QStringLiteral("SELECT 1 FROM jxc_lsxssptemp WHERE gl_djh = ? LIMIT 1"), {number}) ||
+               anyRow(QStringLiteral("SELECT 1 FROM jxc_posxssp WHERE gl_djh = ? LIMIT 1"), {number});
+    if (number.startsWith(QLatin1String("XT")))
+        return anyRow(QStringLiteral("SELECT 1 FROM jxc_posthsp WHERE gl_djh = ? LIMIT 1"), {number});
+    return false;
+}
+
+void ResolveDocNoClash(const QString& number, const QString& kind) {
+    const ClashTables* k = nullptr;
+    for (const ClashTables& c : kClashTables)
+        if (kind == QLatin1String(c.kind)) k = &c;
+    if (!k) return;
+    const QString header = QLatin1String(k->header);
+    const QString num = QLatin1String(k->number);
+    const QString status = QLatin1String(k->status);
+    const QString date = QLatin1String(k->date);
+    const QString lines = QLatin1String(k->lines);
+
+    Transaction tx;
+    const int holders =
+        DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(header, num), {number})
+            .toInt();
+    if (holders <= 1) {
+        tx.commit();
+        return;
+    }
+
+    // An audited document keeps its number; its operator's pending copies of it are the same lines.
+    bool haveKeeper = false;
+    const DBO::Rows audited = DBO::OpenSelectSql(
+        QStringLiteral("SELECT COALESCE(a_name, '') AS a_name FROM %1 WHERE %2 = ? AND %3 = 1 "
+                       "ORDER BY id DESC LIMIT 1")
+            .arg(header, num, status),
+        {number});
+    if (!audited.isEmpty()) {
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0 AND COALESCE(a_name, '') = ?")
+                             .arg(header, num, status),
+                         {number, audited.text(0, QStringLiteral("a_name"))});
+        const QString pending = DBO::QueryValue(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = 0").arg(header, num, status),
+            {number});
+        if (pending.toInt() == 0) {
+            tx.commit();
+            return;
+        }
+        haveKeeper = true;
+    }
+
+    // Operators in name order, so the outcome does not depend on the order rows come back in.
+    const DBO::Rows groups = DBO::OpenSelectSql(
+        QStringLiteral("SELECT COALESCE(a_name, '') AS a_name, MIN(id) AS first_id FROM %1 "
+                       "WHERE %2 = ? AND %3 = 0 GROUP BY COALESCE(a_name, '') ORDER BY 1")
+            .arg(header, num, status),
+        {number});
+    for (int i = 0; i < groups.count(); ++i) {
+        if (!haveKeeper) {
+            haveKeeper = true;
+            continue;
+        }
+        const QString op = groups.text(i, QStringLiteral("a_name"));
+        const QVariant firstId = groups.value(i, QStringLiteral("first_id"));
+        const QString docDate =
+            DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(date, header), {firstId})
+                .left(10);
+        const QString fresh = NextDocNoForDate(lines, num, kind, docDate);
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(header, num),
+                         {fresh, firstId});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND COALESCE(a_name, '') = ?").arg(lines, num),
+            {fresh, number, op});
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0 AND COALESCE(a_name, '') = ?")
+                             .arg(header, num, status),
+                         {number, op});
+    }
+    tx.commit();
+}
+
+QString FirstId(const QString& table, const QString& field, const QString& value) {
+    return DBO::QueryValue(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? ORDER BY id LIMIT 1")
+                               .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(field)),
+                           {value});
+}
+
+bool ValueExists(const QString& table, const QString& field, const QString& value) {
+    return anyRow(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                      .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(field)),
+                  {value});
+}
+
+}  // namespace Comm

@@ -1,0 +1,49 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include "platform/FormBase.h"
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// Gives a pending stock or return document a new date and, with it, the number that date would get.
+// The opener puts the number into `gldjh` and the date into `dateCg` and shows the dialog; "保存(F5)"
+// answers "1" in Comm::argSource. The dialog itself only reads; the opener then calls MoveDocument.
+class TF_ModiDate : public FormBase {
+    Q_OBJECT
+public:
+    explicit TF_ModiDate(QWidget* parent = nullptr);
+
+    void FormActivate() override;
+    void dateCgChange();
+    void btnSaveClick();
+    void btnExitClick();
+
+    // The opener's step after a saved answer: moves the document `oldNumber` (header `headerTable`,
+    // date column `dateColumn`) and its lines of every operator to the number and date shown, taking a
+    // fresh number when the shown one has been taken meanwhile. One transaction; returns the number.
+    QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber);
+
+    QLabel* gldjh = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    void onSaveKey() override;
+    void done(int result) override;
+
+private:
+    void restoreOpeningDate();
+
+    QString m_openDate;    // yyyy-MM-dd at activation
+    QString m_openNumber;  // number at activation
+    QDate m_shownDate;     // the date the shown number belongs to
+    bool m_active = false;
+    bool m_declined = false;
+};
+
+// The dialog, created on first use and kept for the run.
+TF_ModiDate* F_ModiDate();
