@@ -18,8 +18,7 @@ int Transaction::depth(const QString& connection) { return depths().value(connec
 Transaction::Transaction(const QString& connection) : m_connection(connection) {
     const int level = depth(connection) + 1;
     if (level == 1) {
-        DBO::exec(connection, DBO::Dialect::isPostgres(connection) ? QStringLiteral("BEGIN")
-                                                                     : QStringLiteral("BEGIN IMMEDIATE"));
+        DBO::exec(connection, DBO::Dialect::BeginWrite(connection));
     } else {
         DBO::exec(connection, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }

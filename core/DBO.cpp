@@ -304,6 +304,10 @@ Kind kind(const QString& connection) {
 
 bool isPostgres(const QString& connection) { return kind(connection) == Kind::Postgres; }
 
+QString BeginWrite(const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
 QString ContainsCI(const QString& columnExpr, const QString& connection) {
     // Both sides lower-cased: SQLite's LIKE folds ASCII only, PostgreSQL's LIKE folds nothing.
     Q_UNUSED(connection);

@@ -101,6 +101,9 @@ namespace Dialect {
 enum class Kind { Sqlite, Postgres };
 Kind kind(const QString& connection = kMain);
 bool isPostgres(const QString& connection = kMain);
+// The statement that begins a write transaction. On SQLite it takes the write lock at once, so a
+// writer waits for another program instead of failing at its first write.
+QString BeginWrite(const QString& connection = kMain);
 // Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);

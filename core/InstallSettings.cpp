@@ -13,6 +13,8 @@ InstallSettings InstallSettings::load() {
         s.save();
         return s;
     }
+    // it holds the database password: keep it readable by its owner only, also when written by hand
+    QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Database"));
     s.driver = ini.value(QStringLiteral("Driver"), s.driver).toString().trimmed();

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <filesystem>
 #include <QFile>
 
 #include "core/Comm.h"
@@ -217,6 +218,31 @@ TEST_F(ConnectTest, TheDataModuleCreatesTheDatabaseAndRoutesEscapedErrors) {
         DBO::DisconnectDatabase();
     }
     EXPECT_EQ(F_DataModule, nullptr);
+}
+
+TEST_F(ConnectTest, TheInstallationFileStartsWithDefaultsAndIsReadableByItsOwnerOnly) {
+    const InstallSettings first = InstallSettings::load();
+    EXPECT_EQ(first.driver, QStringLiteral("sqlite"));
+    EXPECT_EQ(first.password, QStringLiteral("qv7315"));
+    const auto mode = [] {
+        return std::filesystem::status(InstallSettings::filePath().toStdString()).permissions();
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
+
+    QFile f(InstallSettings::filePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Database]\nDriver=PostgreSQL\nHost=db.shop\nPort=6543\nName=shop\nPassword=s3cret\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const InstallSettings edited = InstallSettings::load();
+    EXPECT_TRUE(edited.isPostgres());
+    EXPECT_EQ(edited.host, QStringLiteral("db.shop"));
+    EXPECT_EQ(edited.port, 6543);
+    EXPECT_EQ(edited.name, QStringLiteral("shop"));
+    EXPECT_EQ(edited.registryName, QStringLiteral("codeinfo"));
+    EXPECT_EQ(edited.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
 }
 
 TEST_F(ConnectTest, AnUnreachableServerEndsTheProgramWithItsMessage) {
