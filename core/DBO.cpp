@@ -199,10 +199,14 @@ void OpenQuerySql(Query& query, const QString& sql, const Params& params) {
 
 void OpenQuerySql(Query& query) { query.rows = select(query.connection, query.sql, query.params); }
 
-bool TryExecSqlText(const QString& sql, const Params& params) {
+namespace {
+// Runs a statement whose failure is ignored. Inside a transaction it runs under a savepoint, so a
+// failure does not abort the transaction on PostgreSQL.
+template <typename Statement>
+bool ignoringFailure(Statement statement) {
     if (Comm::Transaction::depth(kMain) == 0) {
         try {
-            exec(kMain, sql, params);
+            statement();
             return true;
         } catch (const DbError&) {
             return false;
@@ -210,7 +214,7 @@ bool TryExecSqlText(const QString& sql, const Params& params) {
     }
     Comm::Transaction inner(kMain);
     try {
-        exec(kMain, sql, params);
+        statement();
     } catch (const DbError&) {
         inner.rollback();
         return false;
@@ -218,25 +222,14 @@ bool TryExecSqlText(const QString& sql, const Params& params) {
     inner.commit();
     return true;
 }
+}  // namespace
+
+bool TryExecSqlText(const QString& sql, const Params& params) {
+    return ignoringFailure([&] { exec(kMain, sql, params); });
+}
 
 bool TrySelect(const QString& sql, const Params& params) {
-    if (Comm::Transaction::depth(kMain) == 0) {
-        try {
-            select(kMain, sql, params);
-            return true;
-        } catch (const DbError&) {
-            return false;
-        }
-    }
-    Comm::Transaction inner(kMain);
-    try {
-        select(kMain, sql, params);
-    } catch (const DbError&) {
-        inner.rollback();
-        return false;
-    }
-    inner.commit();
-    return true;
+    return ignoringFailure([&] { select(kMain, sql, params); });
 }
 
 QString CheckedIdentifier(const QString& name) {
