@@ -263,10 +263,10 @@ QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     Q_UNUSED(kind);  // the same statement serves both databases
     const QString name = QString::fromLatin1(table.name);
     std::vector<QStringList> indexes;
-    for (const IndexSpec& spec : namedIndexes()) {
-        if (name != QLatin1String(spec.table)) continue;
+    for (const IndexSpec& wanted : namedIndexes()) {
+        if (name != QLatin1String(wanted.table)) continue;
         QStringList columns;
-        for (const char* c : spec.columns) columns << QString::fromLatin1(c);
+        for (const char* c : wanted.columns) columns << QString::fromLatin1(c);
         indexes.push_back(columns);
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.

@@ -229,6 +229,7 @@ TEST(CommSanitize, Mappings) {
 }
 
 TEST(CommPasswords, HashAndCheck) {
+    const int kept = Comm::PasswordIterations();
     Comm::SetPasswordIterations(50);
     const QString stored = Comm::HashPassword(QStringLiteral("a-b(c)+1/2"));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$50$")));
@@ -269,13 +270,14 @@ TEST(CommPasswords, HashAndCheck) {
     EXPECT_FALSE(Comm::CheckPassword(QStringLiteral("a-b(c)+1/2"), tampered));
     for (const char* f : foreign)
         EXPECT_FALSE(Comm::CheckPassword(QStringLiteral("a-b(c)+1/2"), QString::fromUtf8(f))) << f;
-    Comm::SetPasswordIterations(100000);
+    Comm::SetPasswordIterations(kept);
 }
 
 TEST_F(CommRightsTest, HashedPasswordFitsTheOperatorTable) {
+    const int kept = Comm::PasswordIterations();
     Comm::SetPasswordIterations(50);
     const QString stored = Comm::HashPassword(QStringLiteral("秘密-123"));
-    Comm::SetPasswordIterations(100000);
+    Comm::SetPasswordIterations(kept);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_admin SET a_pwd = ? WHERE a_name = 'admin'"), {stored});
     const QString back =
         DBO::QueryValue(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = 'admin'"));
