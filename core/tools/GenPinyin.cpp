@@ -113,37 +113,30 @@ void addInitial(std::vector<char>& to, std::string_view reading, char32_t cp) {
     to.push_back(letter);
 }
 
-// kMandarin: readings separated by blanks.
-void parseMandarin(std::string_view value, std::vector<char>& to, char32_t cp) {
+// Calls `each` with every part of `text` between separators (empty parts included).
+template <typename Each>
+void forEachPart(std::string_view text, char separator, Each each) {
     std::size_t pos = 0;
-    while (pos <= value.size()) {
-        std::size_t end = value.find(' ', pos);
-        if (end == std::string_view::npos) end = value.size();
-        addInitial(to, value.substr(pos, end - pos), cp);
+    while (pos <= text.size()) {
+        std::size_t end = text.find(separator, pos);
+        if (end == std::string_view::npos) end = text.size();
+        each(text.substr(pos, end - pos));
         pos = end + 1;
     }
 }
 
+// kMandarin: readings separated by blanks.
+void parseMandarin(std::string_view value, std::vector<char>& to, char32_t cp) {
+    forEachPart(value, ' ', [&](std::string_view reading) { addInitial(to, reading, cp); });
+}
+
 // kHanyuPinyin: blank-separated items "locations:reading,reading".
 void parseHanyuPinyin(std::string_view value, std::vector<char>& to, char32_t cp) {
-    std::size_t pos = 0;
-    while (pos <= value.size()) {
-        std::size_t end = value.find(' ', pos);
-        if (end == std::string_view::npos) end = value.size();
-        std::string_view item = value.substr(pos, end - pos);
+    forEachPart(value, ' ', [&](std::string_view item) {
         const std::size_t colon = item.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view list = item.substr(colon + 1);
-            std::size_t p = 0;
-            while (p <= list.size()) {
-                std::size_t e = list.find(',', p);
-                if (e == std::string_view::npos) e = list.size();
-                addInitial(to, list.substr(p, e - p), cp);
-                p = e + 1;
-            }
-        }
-        pos = end + 1;
-    }
+        if (colon == std::string_view::npos) return;
+        forEachPart(item.substr(colon + 1), ',', [&](std::string_view reading) { addInitial(to, reading, cp); });
+    });
 }
 
 // "U+4E00" -> 0x4E00; anything else -> 0.
