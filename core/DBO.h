@@ -16,6 +16,8 @@ namespace DBO {
 inline const QString kMain = QStringLiteral("ADOConn");       // the working database
 inline const QString kRegistry = QStringLiteral("ADOConnZT");  // the account-set registry
 
+// Bound values. Bind text for text columns and numbers for number columns: PostgreSQL does not
+// compare a varchar with an integer. An invalid QVariant() binds NULL; a null QString binds ''.
 using Params = QVariantList;
 
 // Rows read in full, so no statement stays open on the connection. Fields are found by name,
