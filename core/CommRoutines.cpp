@@ -50,28 +50,17 @@ int PosOfNth(const QString& sub, const QString& text, int n) {
 void ApplyDefaultUnit(const QString& goodsSn) {
     Transaction tx;
     bool applied = false;
-    // jxc_goodsdw is optional: no schema routine creates it. Any failure of this step falls back to the
-    // base unit without a word, under a savepoint so the surrounding transaction survives it.
-    if (DBO::TableExists(QStringLiteral("jxc_goodsdw"))) {
-        Transaction step;
-        try {
-            const DBO::Rows unit = DBO::OpenSelectSql(
-                QStringLiteral("SELECT dw_name, g_zhxs FROM jxc_goodsdw WHERE g_sn = ? AND g_zhxs > 0 "
-                               "ORDER BY id LIMIT 1"),
-                {goodsSn});
-            if (!unit.isEmpty()) {
-                const QVariant factor = unit.value(0, QStringLiteral("g_zhxs"));
-                const bool empty = factor.isNull() || factor.toString().isEmpty();
-                DBO::ExecSqlText(
-                    QStringLiteral("UPDATE jxc_goods SET g_zhxs = ?, dw_name2 = ? WHERE g_sn = ?"),
-                    {empty ? 1.0 : factor.toDouble(), unit.text(0, QStringLiteral("dw_name")), goodsSn});
-                applied = true;
-            }
-            step.commit();
-        } catch (const DbError&) {
-            step.rollback();
-            applied = false;
-        }
+    // jxc_goodsdw is optional: no schema routine creates it. A failed read falls back to the base unit
+    // without a word.
+    const std::optional<DBO::Rows> unit = DBO::TrySelectRows(
+        QStringLiteral("SELECT dw_name, g_zhxs FROM jxc_goodsdw WHERE g_sn = ? AND g_zhxs > 0 ORDER BY id LIMIT 1"),
+        {goodsSn});
+    if (unit && !unit->isEmpty()) {
+        const QVariant factor = unit->value(0, QStringLiteral("g_zhxs"));
+        const bool empty = factor.isNull() || factor.toString().isEmpty();
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_zhxs = ?, dw_name2 = ? WHERE g_sn = ?"),
+                         {empty ? 1.0 : factor.toDouble(), unit->text(0, QStringLiteral("dw_name")), goodsSn});
+        applied = true;
     }
     if (!applied)
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET dw_name2 = dw_name, g_zhxs = 1 WHERE g_sn = ?"),

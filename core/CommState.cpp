@@ -223,19 +223,12 @@ std::vector<QString*> otherTexts() {
 }
 
 // The first row of a table whose read failure a loading step ignores (a database without that
-// table still logs in). Inside a transaction the probe runs under a savepoint, so a failure does not
-// abort it on PostgreSQL. nullopt when the table cannot be read or has no row.
+// table still logs in). nullopt when the table cannot be read or has no row.
 std::optional<DBO::Rows> firstRowIgnoringErrors(const QString& table) {
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT 1").arg(DBO::CheckedIdentifier(table));
-    try {
-        if (Transaction::depth() > 0 && !DBO::TrySelect(sql)) return std::nullopt;
-        DBO::Rows rows = DBO::OpenSelectSql(sql);
-        if (rows.isEmpty()) return std::nullopt;
-        return rows;
-    } catch (const DbError&) {
-        return std::nullopt;
-    }
+    std::optional<DBO::Rows> rows = DBO::TrySelectRows(
+        QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT 1").arg(DBO::CheckedIdentifier(table)));
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    return rows;
 }
 
 // The first row of a table whose errors reach the caller; an empty result when it has no row.
@@ -246,6 +239,14 @@ DBO::Rows firstRow(const QString& table) {
 
 QString textOf(const DBO::Rows& rows, const QString& field) {
     return rows.isEmpty() ? QString(QLatin1String("")) : rows.text(0, field);
+}
+
+void setSms(const DBO::Rows& row) {
+    smsSign = textOf(row, QStringLiteral("sms_sign"));
+    smsUser = textOf(row, QStringLiteral("sms_user"));
+    smsPwd = textOf(row, QStringLiteral("sms_pwd"));
+    smsCznote = textOf(row, QStringLiteral("sms_cznote"));
+    smsXfnote = textOf(row, QStringLiteral("sms_xfnote"));
 }
 
 // Fills mirrors in order; a column the row lacks (an older database) stops the step there and
@@ -330,12 +331,8 @@ void loadPointsAndSms() {
         const QString today = Clock::todayText();
         if (jfHyr1 <= today && today <= jfHyr2) isMemberDay = QStringLiteral("1");
     }
-    try {
-        if (Transaction::depth() > 0 && !DBO::TrySelect(QStringLiteral("SELECT * FROM jxc_smscs LIMIT 1")))
-            return;
-        LoadSmsSettings();
-    } catch (const DbError&) {
-    }
+    if (const std::optional<DBO::Rows> sms = firstRowIgnoringErrors(QStringLiteral("jxc_smscs")))
+        setSms(*sms);
 }
 
 void loadMailDue() {
@@ -368,14 +365,7 @@ ArgGuard& ArgGuard::clearOnExit(QString& slot) {
     return *this;
 }
 
-void LoadSmsSettings() {
-    const DBO::Rows row = firstRow(QStringLiteral("jxc_smscs"));
-    smsSign = textOf(row, QStringLiteral("sms_sign"));
-    smsUser = textOf(row, QStringLiteral("sms_user"));
-    smsPwd = textOf(row, QStringLiteral("sms_pwd"));
-    smsCznote = textOf(row, QStringLiteral("sms_cznote"));
-    smsXfnote = textOf(row, QStringLiteral("sms_xfnote"));
-}
+void LoadSmsSettings() { setSms(firstRow(QStringLiteral("jxc_smscs"))); }
 
 void LoadSystemParameters() {
     accountSetName = kAccountSetName;

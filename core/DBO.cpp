@@ -228,9 +228,13 @@ bool TryExecSqlText(const QString& sql, const Params& params) {
     return ignoringFailure([&] { exec(kMain, sql, params); });
 }
 
-bool TrySelect(const QString& sql, const Params& params) {
-    return ignoringFailure([&] { select(kMain, sql, params); });
+std::optional<Rows> TrySelectRows(const QString& sql, const Params& params) {
+    std::optional<Rows> rows;
+    if (!ignoringFailure([&] { rows = select(kMain, sql, params); })) return std::nullopt;
+    return rows;
 }
+
+bool TrySelect(const QString& sql, const Params& params) { return TrySelectRows(sql, params).has_value(); }
 
 QString CheckedIdentifier(const QString& name) {
     static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));

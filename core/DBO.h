@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 #include "core/DbError.h"
@@ -70,7 +71,10 @@ void DropTableIfExists(const QString& table);
 // missing, a best-effort step). Inside a transaction it runs under a savepoint, so a failure does not
 // abort the transaction on PostgreSQL. Returns whether it succeeded.
 bool TryExecSqlText(const QString& sql, const Params& params = {});
-// Whether a select runs (a probe); failures are swallowed like TryExecSqlText.
+// The rows of a select whose failure the caller ignores (a table or column that may be missing);
+// nullopt when it failed. Runs under a savepoint inside a transaction, like TryExecSqlText.
+std::optional<Rows> TrySelectRows(const QString& sql, const Params& params = {});
+// Whether a select runs (a probe).
 bool TrySelect(const QString& sql, const Params& params = {});
 
 // Opens the working database `fileName` (e.g. "jxc.db") and probes it: a damaged or foreign file
