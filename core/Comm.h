@@ -8,4 +8,5 @@
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
 #include "core/CommState.h"
+#include "core/CommStock.h"
 #include "core/CommTransaction.h"

@@ -1,0 +1,308 @@
+#include "core/CommStock.h"
+
+#include <cmath>
+
+#include "core/CommNumbers.h"
+#include "core/CommState.h"
+#include "core/DBO.h"
+
+namespace {
+
+enum class StockCardSign { Add, Subtract };
+enum class StockCardAveraging { Never, Always, WhenPositive };
+
+struct StockCardMovement {
+    const char* code;
+    StockCardSign sign;
+    StockCardAveraging averaging;
+    bool setsWarehouseCost;  // a recomputation started here stores the average into kc_cbj
+};
+
+// Every movement code the card knows; any other code moves neither quantity nor average.
+const StockCardMovement* stockCardMovement(const QString& code) {
+    using enum StockCardSign;
+    using enum StockCardAveraging;
+    static const StockCardMovement table[] = {
+        {"qc", Add, Always, true},       {"cj", Add, Always, true},       {"ct", Add, Always, true},
+        {"xs", Subtract, Never, false},  {"xt", Subtract, Never, false},  {"pd", Add, Always, true},
+        {"db", Add, WhenPositive, true}, {"cf", Add, WhenPositive, true}, {"kb", Add, Always, true},
+        {"bs", Add, Never, false},       {"by", Add, Never, false},       {"dh", Subtract, Never, false},
+        {"sc", Add, Always, true},       {"st", Add, Always, true},       {"jg", Add, Always, true},
+        {"bf", Add, Never, false},       {"pl", Add, Never, false},       {"ws", Add, Always, true},
+        {"wp", Add, Never, false},       {"wt", Add, Never, false},       {"ly", Subtract, Never, false},
+        {"lt", Subtract, Never, false},  {"jh", Subtract, Never, false},  {"hh", Add, Never, false},
+        {"bh", Add, WhenPositive, true},
+    };
+    for (const StockCardMovement& m : table)
+        if (code == QLatin1String(m.code)) return &m;
+    return nullptr;
+}
+
+// Sums of doubles leave dust such as 1e-17 where the books say 0.
+bool stockCardIsZero(double v) { return std::fabs(v) < 1e-9; }
+
+double stockCardNumber(const QString& text) { return text.isEmpty() ? 0.0 : text.toDouble(); }
+
+struct GoodsCostColumns {
+    bool fixedCost = false;
+    QString jj, pjjj;
+};
+
+GoodsCostColumns goodsCostColumns(const QString& gSn) {
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_gdcbj, g_jj, g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"),
+                           {gSn});
+    GoodsCostColumns c;
+    if (r.isEmpty()) return c;
+    c.fixedCost = Comm::IsTrue(r.text(0, QStringLiteral("g_gdcbj")));
+    c.jj = r.text(0, QStringLiteral("g_jj"));
+    c.pjjj = r.text(0, QStringLiteral("g_pjjj"));
+    return c;
+}
+
+QString warehouseCostText(const QString& gSn, const QString& ckSn) {
+    return DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? ORDER BY id"),
+                           {gSn, ckSn});
+}
+
+// Step shared by the two dated lookups: a ledger text that is empty or "0" falls back to the
+// warehouse cost, then the goods average.
+double costPriceFallback(QString price, const GoodsCostColumns& goods, const QString& gSn, const QString& ckSn) {
+    if (price.isEmpty() || price == QLatin1String("0")) {
+        price = warehouseCostText(gSn, ckSn);
+        if (price.isEmpty()) price = goods.pjjj;
+    }
+    return Comm::RoundAmount(stockCardNumber(price), Comm::AmountDecimals());
+}
+
+const QString kCardWhere = QStringLiteral("g_sn = ? AND ck_sn = ?");
+
+QString newestLedgerAverage(const QString& condition, const DBO::Params& params) {
+    return DBO::QueryValue(QStringLiteral("SELECT gl_pjjj FROM jxc_goodslist WHERE ") + kCardWhere +
+                               QStringLiteral(" AND ") + condition +
+                               QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
+                           params);
+}
+
+QString oldestLedgerAverageAfter(const QString& gSn, const QString& ckSn, const QString& date) {
+    return DBO::QueryValue(QStringLiteral("SELECT gl_pjjj FROM jxc_goodslist WHERE ") + kCardWhere +
+                               QStringLiteral(" AND gl_kdrq > ? ORDER BY gl_kdrq, id LIMIT 1"),
+                           {gSn, ckSn, date});
+}
+
+// The stock-total row of a month gets the warehouse's sums over its stock rows; an empty ckSn does it
+// for every warehouse that has stock rows.
+void storeMonthStockTotals(const QString& month, const QString& ckSn) {
+    QString sql = QStringLiteral(
+        "UPDATE jxc_kcjs SET "
+        "js_sl = (SELECT COALESCE(sum(k.kc_sl), 0) FROM jxc_kcsp k WHERE k.ck_sn = jxc_kcjs.ck_sn), "
+        "js_zje = (SELECT COALESCE(sum(k.kc_sl * k.kc_cbj), 0) FROM jxc_kcsp k WHERE k.ck_sn = jxc_kcjs.ck_sn) "
+        "WHERE js_rq = ? AND ");
+    DBO::Params params{month};
+    if (ckSn.isEmpty()) {
+        sql += QStringLiteral("ck_sn IN (SELECT ck_sn FROM jxc_kcsp)");
+    } else {
+        sql += QStringLiteral("ck_sn = ?");
+        params << ckSn;
+    }
+    DBO::ExecSqlText(sql, params);
+}
+
+struct ShortageDocument {
+    const char* kind;
+    const char* table;
+    const char* quantity;
+    const char* key;
+    const char* ending;         // with issuing below zero allowed: a question
+    const char* refusalEnding;  // without: a refusal
+};
+
+const ShortageDocument* shortageDocument(const QString& kind) {
+    static const ShortageDocument docs[] = {
+        {"CJ", "jxc_jhsp", "jh_sl", "j_sn", "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"CT", "jxc_thsp", "th_sl", "gl_djh", "”：退货将会出现负库存，是否继续？", "”：不能退货！"},
+        {"XS", "jxc_lsxssp", "ls_sl", "gl_djh", "”：销售将会出现负库存，是否继续？", "”：不能销售！"},
+        {"XT", "jxc_xsthsp", "th_sl", "gl_djh", "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"DB", "jxc_dbsp", "db_sl", "gl_djh", "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"JH", "jxc_khjhsp", "jh_sl", "gl_djh", "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+    };
+    for (const ShortageDocument& d : docs)
+        if (kind == QLatin1String(d.kind)) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace Comm {
+
+int StockValueDecimals() { return IsTrue(csZjews) ? TotalDecimals() : AmountDecimals(); }
+
+void RecomputeGoodsLedger(const QString& rowId, const QString& mode) {
+    const DBO::Rows start = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, ck_sn, gl_kdrq FROM jxc_goodslist WHERE id = ?"), {rowId.toLongLong()});
+    if (start.isEmpty()) return;
+    const QString gSn = start.text(0, QStringLiteral("g_sn"));
+    const QString ckSn = start.text(0, QStringLiteral("ck_sn"));
+    const QString date = start.text(0, QStringLiteral("gl_kdrq"));
+
+    double qty = 0, value = 0, average = 0;
+    const DBO::Rows opening = DBO::OpenSelectSql(
+        QStringLiteral("SELECT gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist WHERE ") + kCardWhere +
+            QStringLiteral(" AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
+        {gSn, ckSn, date});
+    if (!opening.isEmpty()) {
+        qty = opening.num(0, QStringLiteral("gl_kc"));
+        average = opening.num(0, QStringLiteral("gl_pjjj"));
+        value = opening.num(0, QStringLiteral("gl_kczje"));
+    } else {
+        average = stockCardNumber(
+            DBO::QueryValue(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
+    }
+
+    QString sql = QStringLiteral("SELECT id, gl_flag, gl_sl, gl_je, gl_dj FROM jxc_goodslist WHERE ") + kCardWhere +
+                  QStringLiteral(" AND gl_kdrq >= ?");
+    DBO::Params params{gSn, ckSn, date};
+    if (mode == QLatin1String("1")) {
+        sql += QStringLiteral(" AND id <> ?");
+        params << rowId.toLongLong();
+    }
+    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY gl_kdrq, id"), params);
+
+    const int qtyDecimals = QuantityDecimals();
+    const int priceDecimals = AmountDecimals();
+    const int valueDecimals = StockValueDecimals();
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString code = rows.text(i, QStringLiteral("gl_flag"));
+        const double sl = rows.num(i, QStringLiteral("gl_sl"));
+        const double je = rows.num(i, QStringLiteral("gl_je"));
+        const double qBefore = qty, vBefore = value;
+        const StockCardMovement* m = stockCardMovement(code);
+        if (m) qty = m->sign == StockCardSign::Add ? qBefore + sl : qBefore - sl;
+        const bool reaverages = m && (m->averaging == StockCardAveraging::Always ||
+                                      (m->averaging == StockCardAveraging::WhenPositive && sl > 0));
+        if (reaverages) {
+            double baseQty = qBefore + sl, baseValue = vBefore + je;
+            if ((sl > 0 && qBefore < 0) || (sl < 0 && qBefore > 0)) {
+                // Stock on the other side of zero: blend magnitudes instead of letting them cancel.
+                baseQty = std::fabs(qBefore) + std::fabs(sl);
+                baseValue = std::fabs(vBefore) + std::fabs(je);
+            }
+            qty = RoundAmount(qty, qtyDecimals);
+            if (!stockCardIsZero(baseQty)) {
+                if (qty != 0) average = std::fabs(baseValue / baseQty);
+                else if (code != QLatin1String("qc")) average = rows.num(i, QStringLiteral("gl_dj"));
+            }
+        }
+        average = RoundAmount(average, priceDecimals);
+        qty = RoundAmount(qty, qtyDecimals);
+        value = qty == 0 ? 0.0 : RoundAmount(average * qty, valueDecimals);
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
+                                        "gl_kczje = ? WHERE id = ?"),
+                         {qBefore, vBefore, average, qty, value, rows.value(i, QStringLiteral("id"))});
+    }
+
+    // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
+    // cannot leave it stale; with fixed costs it keeps its own value.
+    if (!IsTrue(csCs009))
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
+                         {average, gSn, ckSn});
+}
+
+double CurrentCostPrice(const QString& gSn, const QString& ckSn) {
+    const GoodsCostColumns goods = goodsCostColumns(gSn);
+    QString price;
+    if (goods.fixedCost) {
+        price = goods.jj;
+    } else {
+        price = warehouseCostText(gSn, ckSn);
+        if (price.isEmpty()) price = goods.pjjj;
+    }
+    return RoundAmount(stockCardNumber(price), AmountDecimals());
+}
+
+double CostPriceAt(const QString& gSn, const QString& ckSn, const QString& date) {
+    const GoodsCostColumns goods = goodsCostColumns(gSn);
+    if (goods.fixedCost) return RoundAmount(stockCardNumber(goods.jj), AmountDecimals());
+    QString price;
+    if (!IsTrue(csCs009)) {
+        price = newestLedgerAverage(QStringLiteral("gl_kdrq <= ?"), {gSn, ckSn, date});
+        if (price.isEmpty()) price = oldestLedgerAverageAfter(gSn, ckSn, date);
+    }
+    return costPriceFallback(price, goods, gSn, ckSn);
+}
+
+double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& date, const QString& id) {
+    const GoodsCostColumns goods = goodsCostColumns(gSn);
+    if (goods.fixedCost) return RoundAmount(stockCardNumber(goods.jj), AmountDecimals());
+    const qlonglong rowId = id.toLongLong();
+    QString price = newestLedgerAverage(QStringLiteral("gl_flag <> 'qc' AND gl_kdrq = ? AND id < ?"),
+                                        {gSn, ckSn, date, rowId});
+    if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_flag <> 'qc' AND gl_kdrq < ?"), {gSn, ckSn, date});
+    if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_kdrq < ?"), {gSn, ckSn, date});
+    if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_kdrq <= ?"), {gSn, ckSn, date});
+    if (price.isEmpty()) price = oldestLedgerAverageAfter(gSn, ckSn, date);
+    return costPriceFallback(price, goods, gSn, ckSn);
+}
+
+void EnsureMonthStockRows(const QString& month) {
+    DBO::ExecSqlText(QStringLiteral(
+                         "INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
+                         "SELECT 0, 0, 0, 0, ?, c.ck_sn FROM jxc_ckxx c WHERE NOT EXISTS "
+                         "(SELECT 1 FROM jxc_kcsp k WHERE k.ck_sn = c.ck_sn AND k.g_sn = ?) ORDER BY c.ck_sn"),
+                     {kDiscountGoodsSn, kDiscountGoodsSn});
+    const int inserted = DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                       "js_xslr, js_xscb) "
+                       "SELECT ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 FROM jxc_ckxx c WHERE NOT EXISTS "
+                       "(SELECT 1 FROM jxc_kcjs j WHERE j.ck_sn = c.ck_sn AND j.js_rq = ?) ORDER BY c.ck_sn"),
+        {month, month});
+    // Totals of a month that existed already are left as they are.
+    if (inserted > 0) storeMonthStockTotals(month, QString());
+}
+
+void UpdateMonthStockTotals(const QString& ckSn, const QString& month) { storeMonthStockTotals(month, ckSn); }
+
+QString StockQty(const QString& ckSn, const QString& gSn) {
+    const QString qty = DBO::QueryValue(
+        QStringLiteral("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? ORDER BY id"), {gSn, ckSn});
+    return qty.isEmpty() ? QStringLiteral("0") : qty;
+}
+
+QString StockShortage(const QString& docNo, const QString& ckSn, const QString& kind) {
+    const ShortageDocument* doc = shortageDocument(kind);
+    if (!doc) return QString();
+    // Several lines of one goods count together; a goods without a stock row has 0.
+    const QString sql =
+        QStringLiteral("SELECT s.g_sn FROM (SELECT g_sn, sum(%1) AS qty FROM %2 WHERE %3 = ? AND g_sn <> ? "
+                       "GROUP BY g_sn) s WHERE s.qty - COALESCE((SELECT sum(k.kc_zsl) FROM jxc_kcsp k "
+                       "WHERE k.g_sn = s.g_sn AND k.ck_sn = ?), 0) > 0.0000001 ORDER BY s.g_sn LIMIT 1")
+            .arg(QLatin1String(doc->quantity), QLatin1String(doc->table), QLatin1String(doc->key));
+    const QString gSn = DBO::QueryValue(sql, {docNo, kDiscountGoodsSn, ckSn});
+    if (gSn.isEmpty()) return QString();
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
+           QString::fromUtf8(IsTrue(csKc) ? doc->ending : doc->refusalEnding);
+}
+
+void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,
+                   double costIfNew) {
+    const int updated = DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) + ?, kc_zsl = COALESCE(kc_zsl, 0) + ?, "
+                       "kc_xssl = COALESCE(kc_xssl, 0) + ? WHERE g_sn = ? AND ck_sn = ?"),
+        {addSl, addZsl, addXssl, gSn, ckSn});
+    if (updated > 0) return;
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {addSl, costIfNew, addXssl, addZsl, gSn, ckSn});
+}
+
+double GoodsAverageCost(const QString& gSn) {
+    const DBO::Rows sums = DBO::OpenSelectSql(
+        QStringLiteral("SELECT COALESCE(sum(kc_cbj * kc_zsl), 0) AS v, COALESCE(sum(kc_zsl), 0) AS q "
+                       "FROM jxc_kcsp WHERE g_sn = ?"),
+        {gSn});
+    const double qty = sums.isEmpty() ? 0.0 : sums.num(0, QStringLiteral("q"));
+    if (stockCardIsZero(qty)) return -1;
+    return std::fabs(RoundAmount(sums.num(0, QStringLiteral("v")) / qty, AmountDecimals()));
+}
+
+}  // namespace Comm

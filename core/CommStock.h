@@ -1,0 +1,55 @@
+#pragma once
+// The goods ledger (stock card) with its moving-average cost, and the small stock routines that the
+// postings, the cancellations and the document windows share.
+//
+// A card is the rows of one goods in one warehouse in (gl_kdrq, id) order. Writers insert a row with
+// empty balance columns and call RecomputeGoodsLedger from it; nothing else fills those columns.
+// None of these routines opens a transaction: callers run them inside the one of their posting.
+
+#include <QString>
+
+namespace Comm {
+
+// The discount pseudo-goods that carries a settlement difference as a document line. It has no
+// stock of its own.
+inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
+
+// Recomputes the card of row `rowId` from that row's date on. Mode "1" leaves the row itself out
+// (its caller is about to delete it). Ends by storing the card's final average into kc_cbj while
+// the fixed-cost switch cs_cs009 is off.
+void RecomputeGoodsLedger(const QString& rowId, const QString& mode = QStringLiteral("0"));
+
+// Cost price of the goods in the warehouse: now, as of a date, and just before a ledger row.
+double CurrentCostPrice(const QString& gSn, const QString& ckSn);
+double CostPriceAt(const QString& gSn, const QString& ckSn, const QString& date);
+double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& date, const QString& id);
+
+// Makes sure every warehouse has its placeholder stock row and its stock-total row of the month
+// ("yyyy-MM"); totals are filled only for rows it had to create.
+void EnsureMonthStockRows(const QString& month);
+// Stores the warehouse's current stock quantity and value into its stock-total row of the month.
+void UpdateMonthStockTotals(const QString& ckSn, const QString& month);
+
+// kc_sl of the goods in the warehouse as text; "0" without a row or value.
+QString StockQty(const QString& ckSn, const QString& gSn);
+
+// Whether the document's goods (kind CJ, CT, XS, XT, DB or JH) exceed the book stock of the
+// warehouse: the message to show (a question when issuing below zero is allowed, else a refusal),
+// empty when every goods has enough or the kind is unknown.
+QString StockShortage(const QString& docNo, const QString& ckSn, const QString& kind);
+
+// ---- Shared by every posting and cancellation ----
+
+// Adds to the stock row of the goods in the warehouse (kc_sl, kc_zsl, kc_xssl), creating the row
+// with `costIfNew` as its kc_cbj when there is none.
+void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,
+                   double costIfNew);
+
+// The goods-wide average cost over all warehouses: |R(sum(kc_cbj x kc_zsl) / sum(kc_zsl))| at price
+// decimals, or -1 when the book quantities sum to 0.
+double GoodsAverageCost(const QString& gSn);
+
+// Decimals of stock values and document totals: cs_jews when cs_zjews is on, else the price decimals.
+int StockValueDecimals();
+
+}  // namespace Comm
