@@ -18,7 +18,7 @@ void openFilledDatabase(int documents) {
     static bool ready = false;
     if (ready) return;
     AppPaths::setHome(home.path());
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
     DComm::EnsureDatabase();
     Comm::Transaction tx;
     for (int i = 0; i < documents; ++i) {

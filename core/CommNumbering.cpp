@@ -41,6 +41,18 @@ QString nextSerialFrom(const QString& highest) {
     return QString::number(StrToIntStrict(highest) + 1);
 }
 
+// Numbers are drawn under the database's write lock. A caller that inserts the number holds its own
+// transaction around the draw and the insert, so no other program draws between them; outside one the
+// draw takes the lock for its read alone (a number shown before the save, checked again on save).
+template <typename Draw>
+QString drawnUnderWriteLock(const QString& connection, Draw draw) {
+    if (Transaction::depth(connection) > 0) return draw();
+    Transaction tx(connection);
+    const QString number = draw();
+    tx.commit();
+    return number;
+}
+
 bool anyRow(const QString& sql, const DBO::Params& params) { return !DBO::QueryValue(sql, params).isEmpty(); }
 
 struct ClashTables {
@@ -69,15 +81,15 @@ qint64 StrToIntStrict(const QString& text) {
 }
 
 QString NextSerial(const QString& table, const QString& field) {
-    const QString f = DBO::CheckedIdentifier(field);
-    return nextSerialFrom(
-        DBO::QueryValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f, DBO::CheckedIdentifier(table))));
+    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2")
+                            .arg(DBO::CheckedIdentifier(field), DBO::CheckedIdentifier(table));
+    return drawnUnderWriteLock(DBO::kMain, [&] { return nextSerialFrom(DBO::QueryValue(sql)); });
 }
 
 QString NextSerialZt(const QString& table, const QString& field) {
-    const QString f = DBO::CheckedIdentifier(field);
-    return nextSerialFrom(
-        DBO::QueryValueZt(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f, DBO::CheckedIdentifier(table))));
+    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2")
+                            .arg(DBO::CheckedIdentifier(field), DBO::CheckedIdentifier(table));
+    return drawnUnderWriteLock(DBO::kRegistry, [&] { return nextSerialFrom(DBO::QueryValueZt(sql)); });
 }
 
 QString NextMemberCardNo(const QString& table, const QString& field) {
@@ -87,11 +99,12 @@ QString NextMemberCardNo(const QString& table, const QString& field) {
     QString stripped = f;
     for (char digit = '0'; digit <= '9'; ++digit)
         stripped = QStringLiteral("replace(%1, '%2', '')").arg(stripped, QChar::fromLatin1(digit));
-    const QString highest =
-        DBO::QueryValue(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE length(%1) = 6 AND %3 = ''")
-                            .arg(f, DBO::CheckedIdentifier(table), stripped));
-    const QString next = nextSerialFrom(highest);
-    return next.length() < 6 ? kFirstSerial : next;
+    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE length(%1) = 6 AND %3 = ''")
+                            .arg(f, DBO::CheckedIdentifier(table), stripped);
+    return drawnUnderWriteLock(DBO::kMain, [&] {
+        const QString next = nextSerialFrom(DBO::QueryValue(sql));
+        return next.length() < 6 ? kFirstSerial : next;
+    });
 }
 
 QString NextDocNo(const QString& table, const QString& field, const QString& kind) {
@@ -104,19 +117,21 @@ QString NextDocNoForDate(const QString& table, const QString& field, const QStri
     if (!date.isValid()) throw Refusal(QStringLiteral("'%1'不是有效的日期！").arg(dateText));
     const QString stem = kind + date.toString(QStringLiteral("yyMMdd"));
 
-    QString highest = highestWithStem(table, field, stem);
-    for (const QString& further : sharedSequenceTables(kind)) {
-        const QString other = highestWithStem(further, QStringLiteral("gl_djh"), stem);
-        if (other > highest) highest = other;
-    }
-    if (highest.length() <= 12) return stem + kFirstDailySerial;
+    return drawnUnderWriteLock(DBO::kMain, [&] {
+        QString highest = highestWithStem(table, field, stem);
+        for (const QString& further : sharedSequenceTables(kind)) {
+            const QString other = highestWithStem(further, QStringLiteral("gl_djh"), stem);
+            if (other > highest) highest = other;
+        }
+        if (highest.length() <= 12) return stem + kFirstDailySerial;
 
-    qint64 serial = StrToIntStrict(highest.mid(8, 5));
-    if (serial < 10000) serial = 10000;
-    // A sixth digit would sort below the day's highest number and be handed out again and again.
-    if (serial + 1 > kLastDailySerial)
-        throw Refusal(QStringLiteral("该类单据今日编号已用完，请改日期后再开单！"));
-    return stem + QString::number(serial + 1);
+        qint64 serial = StrToIntStrict(highest.mid(8, 5));
+        if (serial < 10000) serial = 10000;
+        // A sixth digit would sort below the day's highest number and be handed out again and again.
+        if (serial + 1 > kLastDailySerial)
+            throw Refusal(QStringLiteral("该类单据今日编号已用完，请改日期后再开单！"));
+        return stem + QString::number(serial + 1);
+    });
 }
 
 bool DocNoTaken(const QString& table, const QString& field, const QString& number) {

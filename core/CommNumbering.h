@@ -7,6 +7,9 @@
 // date as yymmdd and a five-digit daily serial from 10001 (13 characters).
 //
 // Table and column names are identifiers chosen by the code, never user input; values are bound.
+//
+// Every draw reads under the database's write lock. A caller that stores the number draws it inside
+// its own Comm::Transaction around the insert, so two programs never get the same number.
 
 #include <QString>
 

@@ -27,11 +27,17 @@ QSqlDatabase database(const QString& connection) {
     return db;
 }
 
+// What a user or a log may see of a refusal: the database's primary message only. PostgreSQL's full
+// text goes on with the statement (Qt's driver sends the bound values inside it), a caret line and
+// DETAIL lines that echo values, and those can be password hashes or peer secrets.
 QString driverText(const QSqlError& e) {
-    QString t = e.driverText();
-    const QString db = e.databaseText();
-    if (!db.isEmpty() && db != t) t = t.isEmpty() ? db : t + QLatin1String(": ") + db;
-    return t.isEmpty() ? e.text() : t;
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    t = t.section(QLatin1Char('\n'), 0, 0).trimmed();
+    // libpq puts the severity first: "ERROR:  message" (two spaces, in any language)
+    const int severity = t.indexOf(QLatin1String(":  "));
+    if (severity > 0 && severity <= 16) t = t.mid(severity + 3).trimmed();
+    return t;
 }
 
 // Empty text binds as empty text (a null QString would bind as NULL); flags bind as 0/1.
@@ -116,11 +122,17 @@ void openPostgres(const QString& connection, const QString& databaseName) {
     db.setDatabaseName(databaseName);
     db.setUserName(s.user);
     db.setPassword(s.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    // Keepalives: a peer that lost power is noticed, and its locks freed, as on a local file.
+    db.setConnectOptions(QStringLiteral(
+        "connect_timeout=5;keepalives=1;keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
     if (!db.open())
         throw DbError(driverText(db.lastError()) + QLatin1String(" (") + databaseName + QLatin1Char(')'));
     // "table does not exist, skipping" and the like are not worth a line on the console
     run(connection, QStringLiteral("SET client_min_messages TO warning"), {});
+    // A row or the write lock held by another program fails after 5 s, as SQLite's busy timeout does;
+    // a program stuck inside a transaction loses its session instead of blocking every till.
+    run(connection, QStringLiteral("SET lock_timeout = '5s'"), {});
+    run(connection, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"), {});
 }
 
 // "jxc.db" -> the configured database name; "jxc_7.db" -> name + "_7".
@@ -255,12 +267,17 @@ bool TableExists(const QString& table, const QString& connection) {
     return !r.isEmpty() && r.data[0][0].toInt() > 0;
 }
 
-void ConnectDatabase(const QString& fileName) {
+void ConnectDatabase(const QString& fileName, IfMissing ifMissing) {
     const InstallSettings s = InstallSettings::load();
-    if (s.isPostgres())
+    if (s.isPostgres()) {
         openPostgres(kMain, serverDatabaseName(fileName, s.name));
-    else
-        openSqlite(kMain, AppPaths::path(QStringLiteral("data/")) + fileName, true);
+        return;
+    }
+    const QString path = AppPaths::path(QStringLiteral("data/")) + fileName;
+    // SQLite would create an empty file: a failed copy must not leave the program on an empty database.
+    if (ifMissing == IfMissing::Fail && !QFileInfo::exists(path))
+        throw DbError(QStringLiteral("数据库文件不存在：") + path);
+    openSqlite(kMain, path, true);
 }
 
 void DisconnectDatabase() {
@@ -301,9 +318,14 @@ Kind kind(const QString& connection) {
 
 bool isPostgres(const QString& connection) { return kind(connection) == Kind::Postgres; }
 
-QString BeginWrite(const QString& connection) {
-    return isPostgres(connection) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+QStringList BeginWrite(const QString& connection) {
+    // Advisory locks live per database, so account sets on one server do not wait for each other.
+    if (isPostgres(connection))
+        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7315000)")};
+    return {QStringLiteral("BEGIN IMMEDIATE")};
 }
+
+bool FailedCommitEndsTransaction(const QString& connection) { return isPostgres(connection); }
 
 QString ContainsCI(const QString& columnExpr, const QString& connection) {
     // Both sides lower-cased: SQLite's LIKE folds ASCII only, PostgreSQL's LIKE folds nothing.

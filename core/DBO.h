@@ -78,8 +78,10 @@ std::optional<Rows> TrySelectRows(const QString& sql, const Params& params = {})
 bool TrySelect(const QString& sql, const Params& params = {});
 
 // Opens the working database `fileName` (e.g. "jxc.db") and probes it: a damaged or foreign file
-// fails at once with an error naming the file.
-void ConnectDatabase(const QString& fileName);
+// fails at once with an error naming the file. A missing file is such an error too, unless the caller
+// asks for a new database (the first start, a new account set).
+enum class IfMissing { Fail, Create };
+void ConnectDatabase(const QString& fileName, IfMissing ifMissing = IfMissing::Fail);
 void DisconnectDatabase();
 void ConnectAccountRegistry();
 void DisconnectAccountRegistry();
@@ -107,9 +109,13 @@ namespace Dialect {
 enum class Kind { Sqlite, Postgres };
 Kind kind(const QString& connection = kMain);
 bool isPostgres(const QString& connection = kMain);
-// The statement that begins a write transaction. On SQLite it takes the write lock at once, so a
-// writer waits for another program instead of failing at its first write.
-QString BeginWrite(const QString& connection = kMain);
+// The statements that begin a write transaction and take the database's write lock at once, so a
+// writer waits for another program instead of failing at its first write, and "read the highest
+// number, insert the next" never interleaves between programs. SQLite: BEGIN IMMEDIATE; PostgreSQL:
+// BEGIN and a transaction-level advisory lock that every writer takes.
+QStringList BeginWrite(const QString& connection = kMain);
+// Whether a failed COMMIT has already ended the transaction (PostgreSQL); SQLite keeps it open.
+bool FailedCommitEndsTransaction(const QString& connection = kMain);
 // Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);

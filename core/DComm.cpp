@@ -219,13 +219,6 @@ void clearBusinessDataSteps() {
         if (!table.keptByClearBusinessData) createWorkingTable(table);
 }
 
-// On SQLite the write transaction already excludes a second builder; on PostgreSQL a transaction alone
-// does not, so the builder also takes a lock held until commit.
-void lockForSchemaBuild(const QString& connection) {
-    if (DBO::Dialect::kind(connection) == Kind::Postgres)
-        DBO::select(connection, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qlonglong(7315001)});
-}
-
 bool holdsWorkingTables() {
     const QString sql = DBO::Dialect::kind(DBO::kMain) == Kind::Sqlite
                             ? QStringLiteral(
@@ -312,7 +305,6 @@ void EnsureDatabase() {
     // The write transaction serialises two programs starting on a new home; the second finds the
     // tables when it gets its turn.
     Comm::Transaction tx;
-    lockForSchemaBuild(DBO::kMain);
     if (!holdsWorkingTables()) RebuildAllTables();
     tx.commit();
 }
@@ -325,7 +317,6 @@ void EnsureAccountRegistry() {
     };
     if (DBO::TableExists(name, DBO::kRegistry) && rowCount() > 0) return;
     Comm::Transaction tx(DBO::kRegistry);
-    lockForSchemaBuild(DBO::kRegistry);
     if (!DBO::TableExists(name, DBO::kRegistry))
         createOn(table, DBO::kRegistry);
     else if (rowCount() == 0)

@@ -14,7 +14,7 @@ TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("F_DataModule"));
     Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
     try {
-        DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+        DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
         // A new home gets its registry at once; the account-set window opens it again when used.
         DBO::ConnectAccountRegistry();
     } catch (const DbError& e) {

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <filesystem>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -65,15 +68,117 @@ TEST_F(DboTest, DropTableIfExistsIsSilentForMissingTablesAndRefusesOddNames) {
 
 TEST_F(DboTest, ErrorsReachTheCallerWithTheDriverTextAndTheStatementApart) {
     try {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_missing (a) VALUES (?)"), {QStringLiteral("secret-hash")});
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_missing (a) VALUES (?)"), {QStringLiteral("x")});
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("t_missing")));
-        EXPECT_FALSE(e.text().contains(QStringLiteral("secret-hash")));
         EXPECT_TRUE(e.statement().startsWith(QStringLiteral("INSERT INTO t_missing")));
     }
     EXPECT_THROW(DBO::QueryValue(QStringLiteral("SELEC 1")), DbError);
     EXPECT_THROW(DBO::OpenSelectSql(QStringLiteral("SELECT nope FROM t_probe")), DbError);
+}
+
+// Everything Qt and our code print while the block runs.
+class CapturedMessages {
+public:
+    CapturedMessages() { m_old = qInstallMessageHandler(&CapturedMessages::record); }
+    ~CapturedMessages() { qInstallMessageHandler(m_old); }
+    static QStringList& all() {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) { all() << text; }
+    QtMessageHandler m_old;
+};
+
+TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
+    // Statements that reach the database and fail there with the secret bound: PostgreSQL repeats the
+    // executed statement and echoes key values in its DETAIL lines.
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE t_secret (k varchar(40) CHECK (length(k) <= 40), "
+                                    "h varchar(200) UNIQUE)"));
+    const QString secret = QStringLiteral("pbkdf2-sha256$vm-secret-4711");
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_secret (k, h) VALUES (?, ?)"), {QStringLiteral("a"), secret});
+    const struct {
+        const char* sql;
+        QString k;
+    } refused[] = {
+        {"INSERT INTO t_secret (k, h) VALUES (?, ?)", QStringLiteral("b")},               // duplicate key
+        {"INSERT INTO t_secret (k, h) VALUES (?, ?)", secret + secret + QStringLiteral("x")},  // too long
+    };
+    CapturedMessages::all().clear();
+    CapturedMessages capture;
+    for (const auto& r : refused) {
+        try {
+            Comm::Transaction tx;
+            DBO::ExecSqlText(QString::fromLatin1(r.sql), {r.k, secret});
+            tx.commit();
+            ADD_FAILURE() << "accepted: " << r.sql;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.text().contains(QStringLiteral("vm-secret"))) << e.what();
+            EXPECT_FALSE(e.text().isEmpty());
+            EXPECT_FALSE(e.statement().contains(QStringLiteral("vm-secret")));
+            ui->info();
+            TF_DataModule::ApplicationEvents1Exception(e);
+        }
+    }
+    ASSERT_EQ(ui->shown().size(), 2);
+    for (const QString& shown : ui->shown()) EXPECT_FALSE(shown.contains(QStringLiteral("vm-secret"))) << shown.toStdString();
+    for (const QString& m : CapturedMessages::all())
+        EXPECT_FALSE(m.contains(QStringLiteral("vm-secret"))) << m.toStdString();
+}
+
+TEST_F(DboTest, AWriteBlockedByAnotherProgramFailsAfterTheLockTimeout) {
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('held', 1)"));
+    // Another program on the same database: one that is saving (it holds the write lock) and one that
+    // holds a row without our guard.
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("t_other"));
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    const QStringList saving = DBO::Dialect::BeginWrite();
+    const QStringList holdingARow = {QStringLiteral("BEGIN"),
+                                     QStringLiteral("UPDATE t_probe SET qty = 9 WHERE name = 'held'")};
+    for (const QStringList& blocker : {saving, holdingARow}) {
+        QSqlQuery q(other);
+        for (const QString& sql : blocker) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        EXPECT_THROW(
+            {
+                Comm::Transaction tx;
+                DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = 2 WHERE name = 'held'"));
+                tx.commit();
+            },
+            DbError);
+        EXPECT_EQ(Comm::Transaction::depth(), 0);
+        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("t_other"));
+    // nothing was left behind: the next write goes through
+    Comm::Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = 3 WHERE name = 'held'"));
+    tx.commit();
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT qty FROM t_probe")), QStringLiteral("3"));
+}
+
+TEST_F(DboTest, AFailedCommitRollsBackAndLeavesNoTransactionOpen) {
+    // A deferred constraint is checked only at COMMIT.
+    if (!DBO::Dialect::isPostgres()) DBO::ExecSqlText(QStringLiteral("PRAGMA foreign_keys = ON"));
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE t_parent (id integer PRIMARY KEY)"));
+    DBO::ExecSqlText(QStringLiteral(
+        "CREATE TABLE t_child (pid integer REFERENCES t_parent (id) DEFERRABLE INITIALLY DEFERRED)"));
+    {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES ('lost')"));
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_child (pid) VALUES (42)"));
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+    EXPECT_EQ(count(), 0);
+    Comm::Transaction next;
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES ('kept')"));
+    next.commit();
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(DboTest, TransactionsNestAndRollBackUnlessCommitted) {

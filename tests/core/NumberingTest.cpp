@@ -1,11 +1,15 @@
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QProcess>
 #include <vector>
 
 #include "core/Comm.h"
 #include "core/CommNumbering.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "core/CommRoutines.h"
 #include "core/DComm.h"
+#include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -426,6 +430,61 @@ TEST_F(ClashTest, UsedUpDayRollsTheWholeSettlementBack) {
     EXPECT_EQ(headers(), before);  // li's pending copy is back
     EXPECT_EQ(lineNumbers(QStringLiteral("zhang")), QStringList({number}));
     EXPECT_EQ(Comm::Transaction::depth(), 0);
+}
+
+// Several programs drawing numbers at once: each draw and its insert are one transaction, as every save
+// is. The workers are this test executable started again with the home to work on.
+const char* const kWorkerHome = "VELMORA_NUMBER_WORKER_HOME";
+constexpr int kDrawsPerWorker = 60;
+
+TEST(NumberingWorker, DrawsNumbersIntoTheHomeItIsGiven) {
+    if (qEnvironmentVariableIsEmpty(kWorkerHome)) GTEST_SKIP() << "runs only as a worker of the test below";
+    AppPaths::setHome(qEnvironmentVariable(kWorkerHome));
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    for (int i = 0; i < kDrawsPerWorker; ++i) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_dw (dw_sn, dw_name) VALUES (?, ?)"),
+                         {Comm::NextSerial(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")),
+                          QStringLiteral("件")});
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_jhd (j_sn) VALUES (?)"),
+                         {Comm::NextDocNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
+                                                 QStringLiteral("CJ"), QStringLiteral("2024-03-05"))});
+        tx.commit();
+        // every worker adds the same zone names
+        Comm::AddZoneIfMissing(QStringLiteral("区%1").arg(i % 20));
+    }
+    DBO::DisconnectDatabase();
+}
+
+TEST_F(NumberingTest, ProgramsDrawingAtOnceNeverShareANumber) {
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_dw"));
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_zone"));
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 4; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kWorkerHome), home());
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=NumberingWorker.*")});
+        ASSERT_TRUE(p->waitForStarted(5000));
+        workers.push_back(std::move(p));
+    }
+    for (auto& p : workers) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+    }
+    const auto distinctAndAll = [](const QString& table, const QString& column) {
+        return (DBO::QueryValue(QStringLiteral("SELECT count(DISTINCT %2) FROM %1").arg(table, column)) + '/' +
+                DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)))
+            .toStdString();
+    };
+    const std::string all = std::to_string(4 * kDrawsPerWorker);
+    EXPECT_EQ(distinctAndAll(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")), all + '/' + all);
+    EXPECT_EQ(distinctAndAll(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn")), all + '/' + all);
+    EXPECT_EQ(distinctAndAll(QStringLiteral("jxc_zone"), QStringLiteral("z_name")), "20/20");
+    EXPECT_EQ(distinctAndAll(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), "20/20");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ QString templateDatabase() {
         result = name;
         return result;
     }
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
     DComm::EnsureDatabase();
     DBO::ExecSqlText(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     DBO::DisconnectDatabase();
