@@ -1,8 +1,9 @@
 #pragma once
 // The shared routines of both programs: clock, numbers, errors, transactions, login state and
-// settings, rights and log, numbering and the small routines.
+// settings, rights and log, numbering, member points and the small routines.
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
+#include "core/CommMembers.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
 #include "core/CommRights.h"

@@ -1,0 +1,319 @@
+#include "core/CommMembers.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommNumbering.h"
+#include "core/CommNumbers.h"
+#include "core/CommRights.h"
+#include "core/CommState.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+
+namespace Comm {
+
+namespace {
+
+// A number setting: empty counts as 0; anything else that is not a number refuses.
+double pointsSettingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) throw Refusal(QStringLiteral("会员积分设置中的数值无效：") + text);
+    return v;
+}
+
+qint64 pointsSettingWhole(const QString& text) { return TruncPoints(pointsSettingNumber(text)); }
+
+// A member flag that counts as on unless it says "0" or "False" (an empty flag is on).
+bool flagNotOff(const QString& flag) { return flag != QLatin1String("0") && flag != QLatin1String("False"); }
+
+QDate dateOf(const QString& text) { return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")); }
+
+// Month boundaries crossed from a to b (negative when b is earlier).
+int monthsBetween(const QDate& a, const QDate& b) {
+    return (b.year() - a.year()) * 12 + b.month() - a.month();
+}
+
+// ---- Top-up plans ----
+
+enum class Period { Month, Day };
+
+struct Plan {
+    qint64 id = 0;
+    QString hySn;
+    QString docNo;  // the top-up that carries the plan
+    double left = 0;
+    double perPeriod = 0;
+    QDate last;  // last payment; invalid when unreadable (never due)
+};
+
+std::vector<Plan> readPlans(int kind, const QString& hySn = {}) {
+    QString sql =
+        QStringLiteral("SELECT id, hy_sn, gl_djh, hs_zsje, hs_myje, xf_zsrq FROM jxc_hyxf WHERE hs_zsfs = ?");
+    DBO::Params params{kind};
+    if (!hySn.isNull()) {
+        sql += QLatin1String(" AND hy_sn = ?");
+        params << hySn;
+    }
+    const DBO::Rows rows = DBO::OpenSelectSql(sql + QLatin1String(" ORDER BY id"), params);
+    std::vector<Plan> plans;
+    plans.reserve(rows.count());
+    for (int i = 0; i < rows.count(); ++i) {
+        Plan p;
+        p.id = rows.value(i, QStringLiteral("id")).toLongLong();
+        p.hySn = rows.text(i, QStringLiteral("hy_sn"));
+        p.docNo = rows.text(i, QStringLiteral("gl_djh"));
+        p.left = rows.num(i, QStringLiteral("hs_zsje"));
+        p.perPeriod = rows.num(i, QStringLiteral("hs_myje"));
+        p.last = dateOf(rows.text(i, QStringLiteral("xf_zsrq")));
+        plans.push_back(p);
+    }
+    return plans;
+}
+
+int periodsBetween(Period period, const QDate& from, const QDate& to) {
+    if (!from.isValid()) return 0;
+    return period == Period::Month ? monthsBetween(from, to) : static_cast<int>(from.daysTo(to));
+}
+
+// One gift row of the stored-value journal.
+void insertGiftRow(const QString& number, const QString& hySn, double amount, const QString& note,
+                   const QString& state, int kind) {
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, xf_yhje, xf_djq, xf_czk, xf_xj, "
+                       "xf_xyk, xf_wxje, xf_zfbje, xf_zlje, a_name, xf_note, xf_zt, xf_zsrq, hs_zsfs, "
+                       "hs_myje, hs_zsje) VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, 0, 0)"),
+        {number, hySn, Clock::todayText(), amount, adminName, note, state, Clock::todayText(), kind});
+}
+
+void advancePlan(qint64 id, double paid, const QString& date) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET xf_zsrq = ?, hs_zsje = hs_zsje - ? WHERE id = ?"),
+                     {date, paid, id});
+}
+
+void creditStoredValue(const QString& hySn, double amount) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zhje = COALESCE(hy_zhje, 0) + ? WHERE hy_sn = ?"),
+                     {amount, hySn});
+}
+
+// Pays the due periods of every plan of a kind, the plans with the most due periods first; a plan
+// whose remaining amount does not cover all its due periods is paid the most it covers. Adds what
+// each member was paid to `credits`.
+void payDuePlans(int kind, Period period, const QString& number, std::map<QString, double>& credits) {
+    const QDate today = Clock::today();
+    const QString todayText = Clock::todayText();
+    std::vector<Plan> plans = readPlans(kind);
+    std::vector<int> due(plans.size());
+    int most = 0;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        due[i] = periodsBetween(period, plans[i].last, today);
+        if (plans[i].left >= plans[i].perPeriod && due[i] >= 1) most = std::max(most, due[i]);
+    }
+    const bool monthly = period == Period::Month;
+    std::vector<bool> paid(plans.size(), false);
+    for (int k = most; k >= 1; --k) {
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const Plan& p = plans[i];
+            if (paid[i] || p.left < p.perPeriod * k || due[i] < k) continue;
+            const double amount = p.perPeriod * k;
+            const QString note = p.docNo +
+                                 (monthly ? QStringLiteral("该单据充值按月赠送，本次赠送：")
+                                          : QStringLiteral("该单据充值按天赠送，本次赠送：")) +
+                                 QString::number(k) +
+                                 (monthly ? QStringLiteral("个月") : QStringLiteral("天"));
+            insertGiftRow(number, p.hySn, amount, note,
+                          monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账"),
+                          monthly ? -1 : -3);
+            advancePlan(p.id, amount, todayText);
+            credits[p.hySn] += amount;
+            paid[i] = true;
+        }
+    }
+}
+
+// Plans paid only in months (days) the member buys lose the periods that passed without a purchase
+// up to `until`; none goes below zero.
+void lapsePlans(int kind, Period period, const QDate& until) {
+    const QString untilText = until.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const Plan& p : readPlans(kind)) {
+        const int lapsed = periodsBetween(period, p.last, until);
+        if (p.left >= p.perPeriod && lapsed >= 1) advancePlan(p.id, p.perPeriod * lapsed, untilText);
+    }
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET hs_zsje = 0 WHERE hs_zsfs = ? AND hs_zsje < 0"),
+                     {kind});
+}
+
+}  // namespace
+
+// ---- Rules ----
+
+PointsRules CurrentPointsRules() {
+    PointsRules r;
+    r.perPoint = pointsSettingNumber(jfMfje);
+    r.onConsumption = jfJfgz.trimmed() != QLatin1String("0");
+    r.carryRemainder = IsTrue(jfYelj);
+    r.passToReferrers = IsTrue(jfDjjf);
+    r.referrerDivisor = pointsSettingWhole(jfJsrjf);
+    r.birthdayFactor = pointsSettingWhole(jfSrjfbs);
+    r.birthdayWindow = jfSrjflx.trimmed() == QLatin1String("1");
+    r.birthdayDays = pointsSettingWhole(jfSrjfts);
+    r.periodFactor = pointsSettingWhole(jfDbjf);
+    r.periodFrom = jfDbrq1;
+    r.periodTo = jfDbrq2;
+    return r;
+}
+
+qint64 TruncPoints(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<qint64>(std::trunc(value + std::copysign(0.000000001, value)));
+}
+
+bool BirthdayApplies(const PointsRules& rules, const QString& date, const QString& birthday) {
+    static const QRegularExpression monthDay(QStringLiteral("^\\d{2}-\\d{2}$"));
+    const QString md = birthday.mid(5, 5);
+    const QDate day = dateOf(date);
+    if (!monthDay.match(md).hasMatch() || !day.isValid()) return false;
+    const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!rules.birthdayWindow) return QString::number(day.year()) + QLatin1Char('-') + md == dayText;
+    const QString low = day.addDays(-rules.birthdayDays).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString high = day.addDays(rules.birthdayDays).toString(QStringLiteral("yyyy-MM-dd"));
+    for (int year = day.year() - 1; year <= day.year() + 1; ++year) {
+        const QString candidate = QStringLiteral("%1-").arg(year, 4, 10, QLatin1Char('0')) + md;
+        if (low <= candidate && candidate <= high) return true;
+    }
+    return false;
+}
+
+qint64 ApplyPointsMultipliers(const PointsRules& rules, qint64 points, const QString& date,
+                              const QString& birthday) {
+    if (rules.birthdayFactor != 0 && BirthdayApplies(rules, date, birthday))
+        return points * rules.birthdayFactor;
+    const QString today = Clock::todayText();
+    if (rules.periodFactor != 0 && rules.periodFrom <= today && today <= rules.periodTo)
+        return points * rules.periodFactor;
+    return points;
+}
+
+// ---- Levels ----
+
+QString LevelBandFor(double total) {
+    return DBO::QueryValue(
+        QStringLiteral("SELECT hl_sn FROM jxc_hyfl WHERE hl_jfxx <= ? AND hl_jfsx >= ? ORDER BY id LIMIT 1"),
+        {total, total});
+}
+
+QString MemberClassForPoints(const QString& hySn, qint64 delta) {
+    const DBO::Rows m = DBO::OpenSelectSql(
+        QStringLiteral("SELECT hl_sn, hy_sj, hy_zjf FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
+    if (m.isEmpty()) return {};
+    const QString current = m.text(0, QStringLiteral("hl_sn"));
+    if (!IsTrue(m.text(0, QStringLiteral("hy_sj")))) return current;
+    const QString band =
+        LevelBandFor(static_cast<double>(TruncPoints(m.num(0, QStringLiteral("hy_zjf"))) + delta));
+    return band.isEmpty() ? current : band;
+}
+
+QString MemberClassForTotal(const QString& points) {
+    const QString band = LevelBandFor(pointsSettingNumber(points));
+    return band.isEmpty() ? QStringLiteral("100001") : band;
+}
+
+// ---- Referrers and remainder ----
+
+void PassPointsToReferrers(const QString& hySn, const QString& points) {
+    const qint64 divisor = pointsSettingWhole(jfJsrjf);
+    if (divisor == 0) return;
+    qint64 share = TruncPoints(pointsSettingNumber(points));
+    std::set<QString> met{hySn};
+    QString current = hySn;
+    for (;;) {
+        const QString referrer =
+            DBO::QueryValue(QStringLiteral("SELECT hy_fsn FROM jxc_hyxx WHERE hy_sn = ?"), {current});
+        if (referrer.isEmpty() || !met.insert(referrer).second) return;
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral("SELECT hy_zjf, hy_sj, hl_sn FROM jxc_hyxx WHERE hy_sn = ?"), {referrer});
+        if (r.isEmpty()) return;  // a referrer that no longer exists ends the chain
+        share /= divisor;
+        QString level = r.text(0, QStringLiteral("hl_sn"));
+        if (flagNotOff(r.text(0, QStringLiteral("hy_sj")))) {
+            const QString band =
+                LevelBandFor(r.num(0, QStringLiteral("hy_zjf")) + static_cast<double>(share));
+            if (!band.isEmpty()) level = band;
+        }
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) + ?, "
+                                        "hy_jf = COALESCE(hy_jf, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
+                         {share, share, level, referrer});
+        if (std::llabs(share) < divisor) return;
+        current = referrer;
+    }
+}
+
+void UpdatePointsRemainder(const QString& hySn) {
+    const PointsRules rules = CurrentPointsRules();
+    if (!rules.carryRemainder || !rules.pointsOn()) return;
+    const double total =
+        DBO::OpenSelectSql(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {hySn})
+            .num(0, QStringLiteral("hy_zje"));
+    const double remainder = std::fmod(static_cast<double>(TruncPoints(total)), rules.perPoint);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_ye = ? WHERE hy_sn = ?"),
+                     {RoundAmount(remainder, 6), hySn});
+}
+
+// ---- Scheduled gifts ----
+
+double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
+    const QDate today = Clock::today();
+    std::vector<Plan> due;
+    double sum = 0;
+    for (const Plan& p : readPlans(2, hySn)) {
+        if (p.left > p.perPeriod && periodsBetween(Period::Month, p.last, today) >= 1) {
+            due.push_back(p);
+            sum += p.perPeriod;
+        }
+    }
+    if (sum <= 0) return 0;
+    for (const Plan& p : due) {
+        insertGiftRow(saleNo, hySn, p.perPeriod,
+                      p.docNo + QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月"),
+                      saleNo + QStringLiteral("本月消费到账"), 0);
+        advancePlan(p.id, p.perPeriod, Clock::todayText());
+    }
+    creditStoredValue(hySn, sum);
+    return sum;
+}
+
+void PostScheduledGifts() {
+    try {
+        Transaction tx;
+        const QDate today = Clock::today();
+        const QString number = NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
+                                                QStringLiteral("XF"), Clock::todayText());
+        std::map<QString, double> credits;
+        if (today.day() >= 10) payDuePlans(1, Period::Month, number, credits);
+        lapsePlans(2, Period::Month, today.addMonths(-1));
+        std::map<QString, double> daily;
+        payDuePlans(3, Period::Day, number, daily);
+        // Unbought days lapse only on a day that paid some daily plan.
+        if (!daily.empty()) lapsePlans(4, Period::Day, today.addDays(-1));
+        for (const auto& [hySn, amount] : daily) credits[hySn] += amount;
+        for (const auto& [hySn, amount] : credits) creditStoredValue(hySn, amount);
+        tx.commit();
+    } catch (const std::exception& e) {
+        try {
+            WriteLog(QStringLiteral("充值赠送自动到账失败：") + QString::fromUtf8(e.what()));
+        } catch (const std::exception&) {
+            // The login goes on even when the log cannot be written.
+        }
+    }
+}
+
+}  // namespace Comm
