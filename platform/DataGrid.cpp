@@ -1,0 +1,663 @@
+#include "platform/DataGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/NumberPattern.h"
+#include "platform/XlsxWriter.h"
+
+// ---- GridColumn builders ----
+
+GridColumn GridColumn::text(const QString& field, const QString& caption, int width) {
+    GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+GridColumn GridColumn::number(const QString& field, const QString& caption, const QString& pattern, int width) {
+    GridColumn c = text(field, caption, width);
+    c.pattern = pattern;
+    return c;
+}
+
+GridColumn GridColumn::flag(const QString& field, const QString& caption, int width) {
+    GridColumn c = text(field, caption, width);
+    c.check = true;
+    return c;
+}
+
+GridColumn GridColumn::hidden(const QString& field) {
+    GridColumn c = text(field, field);
+    c.visible = false;
+    return c;
+}
+
+GridColumn& GridColumn::count(const QString& prefix) {
+    footer = Footer::Count;
+    footerPrefix = prefix;
+    return *this;
+}
+
+GridColumn& GridColumn::sum(const QString& prefix) {
+    footer = Footer::Sum;
+    footerPrefix = prefix;
+    return *this;
+}
+
+GridColumn& GridColumn::footerText(const QString& t) {
+    footer = Footer::Text;
+    footerPrefix = t;
+    return *this;
+}
+
+GridColumn& GridColumn::inBand(const QString& caption) {
+    band = caption;
+    return *this;
+}
+
+GridColumn& GridColumn::canEdit() {
+    editable = true;
+    return *this;
+}
+
+namespace {
+
+// How a model column is shown, resolved once per layout change, not per painted cell.
+struct CellFormat {
+    NumberPattern pattern;
+    bool numeric = false;
+    bool check = false;
+};
+
+bool isNumberVariant(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString cellText(const CellFormat* f, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    if (f && f->check) {
+        const QString t = v.toString();
+        return t.isEmpty() || t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                   ? QString()
+                   : QStringLiteral("√");
+    }
+    if (f && f->numeric) {
+        bool ok = isNumberVariant(v);
+        const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
+        if (ok) return f->pattern.format(d);
+    }
+    if (v.typeId() == QMetaType::Double) return NumberPattern().format(v.toDouble());
+    return v.toString();
+}
+
+}  // namespace
+
+// ---- The table view inside ----
+
+class DataGrid::View : public QTableView {
+public:
+    explicit View(DataGrid* grid) : QTableView(grid), m_grid(grid) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e == QKeySequence::Copy) {
+            m_grid->copyCurrentCell();
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        m_grid->fitAutoWidth();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dx) m_grid->repaintStrips();
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+class DataGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(DataGrid* grid) : QStyledItemDelegate(grid) {}
+    std::vector<CellFormat> formats;  // by model column
+
+    const CellFormat* formatOf(int column) const {
+        return column >= 0 && column < static_cast<int>(formats.size()) ? &formats[column] : nullptr;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const CellFormat* f = formatOf(index.column());
+        option->text = cellText(f, index.data(Qt::DisplayRole));
+        if (f && f->numeric) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (f && f->check) option->displayAlignment = Qt::AlignCenter;
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return new QLineEdit(parent);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QVariant v = index.data(Qt::EditRole);
+        static_cast<QLineEdit*>(editor)->setText(isNumberVariant(v) ? NumberPattern().format(v.toDouble()) : v.toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+};
+
+// A row of cells aligned with the columns: the bands above the headers or the footer below the rows.
+class DataGrid::Strip : public QWidget {
+public:
+    Strip(DataGrid* grid, bool footer) : QWidget(grid), m_grid(grid), m_isFooter(footer) {
+        setFixedHeight(fontMetrics().height() + 8);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().mid().color());
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        QHeaderView* header = m_grid->m_view->horizontalHeader();
+        const int origin = m_grid->m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
+        const auto& columns = m_grid->m_columns;
+        p.setPen(palette().buttonText().color());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int logical = m_grid->modelColumn(columns[i].field);
+            if (logical < 0 || header->isSectionHidden(logical)) continue;
+            int left = origin + header->sectionViewportPosition(logical);
+            int width = header->sectionSize(logical);
+            if (m_isFooter) {
+                const QString& t = i < m_grid->m_footerTexts.size() ? m_grid->m_footerTexts[i] : QString();
+                const bool right = !columns[i].pattern.isEmpty() && columns[i].footer == GridColumn::Footer::Sum;
+                p.drawText(QRect(left + 3, 0, width - 6, height()), (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+                continue;
+            }
+            // A band spans the neighbouring shown columns with the same band caption.
+            if (columns[i].band.isEmpty()) continue;
+            if (i > 0 && columns[i - 1].band == columns[i].band && m_grid->isColumnVisible(columns[i - 1].field)) continue;
+            for (size_t j = i + 1; j < columns.size() && columns[j].band == columns[i].band; ++j) {
+                const int l = m_grid->modelColumn(columns[j].field);
+                if (l >= 0 && !header->isSectionHidden(l)) width += header->sectionSize(l);
+            }
+            p.setPen(palette().mid().color());
+            p.drawRect(QRect(left, 0, width - 1, height() - 1));
+            p.setPen(palette().buttonText().color());
+            p.drawText(QRect(left, 0, width, height()), Qt::AlignCenter, columns[i].band);
+        }
+    }
+
+private:
+    DataGrid* m_grid;
+    bool m_isFooter;
+};
+
+// ---- DataGrid ----
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
+    m_view = new View(this);
+    m_view->setObjectName(QStringLiteral("gridView"));
+    m_delegate = new Delegate(this);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_view->verticalHeader()->hide();
+    m_view->setAlternatingRowColors(true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+
+    m_bands = new Strip(this, false);
+    m_bands->hide();
+    m_footer = new Strip(this, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bands);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+
+    connect(header, &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
+    connect(header, &QHeaderView::sectionMoved, this, [this] { takeUserLayout(); });
+    connect(header, &QHeaderView::sectionResized, this, [this] { takeUserLayout(); });
+    connect(header, &QHeaderView::geometriesChanged, this, &DataGrid::repaintStrips);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowActivated(i.row()); });
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { emit menuRequested(m_view->viewport()->mapToGlobal(pos)); });
+}
+
+DataGrid::~DataGrid() {
+    // The view and its header signal while they are taken down; this grid is no longer there to hear.
+    if (m_model) disconnect(m_model, nullptr, this, nullptr);
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->disconnect(this);
+    delete m_view;
+}
+
+QTableView* DataGrid::view() const { return m_view; }
+
+void DataGrid::repaintStrips() {
+    m_bands->update();
+    m_footer->update();
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> columns) {
+    m_columns = std::move(columns);
+    m_bands->setVisible(std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn& c) { return !c.band.isEmpty(); }));
+    applyColumns();
+    refreshFooter();
+}
+
+const GridColumn* DataGrid::column(const QString& field) const {
+    for (const GridColumn& c : m_columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+void DataGrid::setColumnVisible(const QString& field, bool visible) {
+    auto* c = const_cast<GridColumn*>(column(field));
+    if (!c || c->visible == visible) return;
+    c->visible = visible;
+    applyColumns();
+}
+
+bool DataGrid::isColumnVisible(const QString& field) const {
+    const GridColumn* c = column(field);
+    return c && c->visible;
+}
+
+void DataGrid::setColumnPattern(const QString& field, const QString& pattern) {
+    if (auto* c = const_cast<GridColumn*>(column(field))) {
+        c->pattern = pattern;
+        applyColumns();
+        refreshFooter();
+    }
+}
+
+void DataGrid::setFooterPattern(const QString& field, const QString& pattern) {
+    if (auto* c = const_cast<GridColumn*>(column(field))) {
+        c->footerPattern = pattern;
+        refreshFooter();
+    }
+}
+
+void DataGrid::setModel(GridRowModel* model) {
+    if (m_model) disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    m_view->setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            applyColumns();
+            refreshFooter();
+        });
+        connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::refreshFooter);
+        connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    }
+    applyColumns();
+    refreshFooter();
+}
+
+int DataGrid::rowCount() const { return m_model ? m_model->rowCount() : 0; }
+
+void DataGrid::setMultiSelect(bool on) {
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataGrid::setCurrentRow(int row) {
+    if (!m_model || row < 0 || row >= m_model->rowCount()) return;
+    int column = 0;
+    for (const GridColumn& c : m_columns) {
+        const int l = modelColumn(c.field);
+        if (l >= 0 && !m_view->isColumnHidden(l)) {
+            column = l;
+            break;
+        }
+    }
+    const QModelIndex index = m_model->index(row, column);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+bool DataGrid::locate(const QString& field, const QString& value) {
+    const int row = m_model ? m_model->findRow(field, value) : -1;
+    if (row >= 0) setCurrentRow(row);
+    return row >= 0;
+}
+
+std::vector<int> DataGrid::selectedRows() const {
+    std::vector<int> rows;
+    if (!m_model) return rows;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
+    return rows;
+}
+
+QVariant DataGrid::value(int row, const QString& field) const { return m_model ? m_model->value(row, field) : QVariant(); }
+
+QString DataGrid::shownText(int row, const QString& field) const {
+    const int c = modelColumn(field);
+    if (c < 0) return {};
+    return cellText(m_delegate->formatOf(c), m_model->value(row, c));
+}
+
+void DataGrid::copyCurrentCell() const {
+    const QModelIndex i = m_view->currentIndex();
+    if (!i.isValid() || !m_model) return;
+    QApplication::clipboard()->setText(cellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
+}
+
+void DataGrid::setFilter(const GridFilter& filter) {
+    if (m_model) m_model->setFilter(filter);
+}
+
+void DataGrid::clearFilter() { setFilter(GridFilter()); }
+
+void DataGrid::refreshFooter() {
+    m_footerTexts.assign(m_columns.size(), QString());
+    bool any = false;
+    std::vector<GridAggregate> requests;
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const GridColumn& c = m_columns[i];
+        switch (c.footer) {
+            case GridColumn::Footer::None:
+                continue;
+            case GridColumn::Footer::Text:
+                m_footerTexts[i] = c.footerPrefix;
+                break;
+            case GridColumn::Footer::Count:
+                requests.push_back({GridAggregate::Kind::Count, {}, {}});
+                owners.push_back(i);
+                break;
+            case GridColumn::Footer::Sum:
+                requests.push_back({GridAggregate::Kind::Sum, c.field, {}});
+                owners.push_back(i);
+                break;
+            case GridColumn::Footer::Expr:
+                requests.push_back({GridAggregate::Kind::Expr, c.field, c.footerExpr});
+                owners.push_back(i);
+                break;
+        }
+        any = true;
+    }
+    m_footer->setVisible(any);
+    if (m_model && !requests.empty()) {
+        const std::vector<QVariant> values = m_model->aggregates(requests);
+        for (size_t k = 0; k < owners.size() && k < values.size(); ++k) {
+            const GridColumn& c = m_columns[owners[k]];
+            QString shown;
+            if (c.footer == GridColumn::Footer::Count) {
+                shown = QString::number(values[k].toLongLong());
+            } else {
+                const QString pattern = c.footerPattern.isEmpty() ? c.pattern : c.footerPattern;
+                shown = NumberPattern(pattern).format(values[k].toDouble());
+            }
+            m_footerTexts[owners[k]] = c.footerPrefix + shown;
+        }
+    }
+    m_footer->update();
+}
+
+QString DataGrid::footerText(const QString& field) const {
+    for (size_t i = 0; i < m_columns.size() && i < m_footerTexts.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return m_footerTexts[i];
+    return {};
+}
+
+int DataGrid::modelColumn(const QString& field) const { return m_model ? m_model->fieldIndex(field) : -1; }
+
+const GridColumn* DataGrid::columnAt(int modelCol) const {
+    if (!m_model || modelCol < 0) return nullptr;
+    const QStringList fields = m_model->fields();
+    return modelCol < fields.size() ? column(fields.at(modelCol)) : nullptr;
+}
+
+void DataGrid::applyColumns() {
+    if (!m_model) return;
+    m_applying = true;
+    QHeaderView* header = m_view->horizontalHeader();
+    const QStringList fields = m_model->fields();
+    QHash<QString, QString> captions;
+    QStringList editable;
+    m_delegate->formats.assign(fields.size(), CellFormat());
+    for (int l = 0; l < fields.size(); ++l) {
+        const GridColumn* c = column(fields.at(l));
+        header->setSectionHidden(l, !c || !c->visible);
+        if (!c) continue;
+        captions.insert(c->field, c->caption);
+        if (c->editable) editable << c->field;
+        CellFormat& f = m_delegate->formats[l];
+        f.pattern = NumberPattern(c->pattern);
+        f.numeric = !c->pattern.isEmpty();
+        f.check = c->check;
+    }
+    m_model->setCaptions(captions);
+    m_model->setEditableFields(editable);
+    int visual = 0;
+    for (const GridColumn& c : m_columns) {
+        const int l = modelColumn(c.field);
+        if (l < 0) continue;
+        header->moveSection(header->visualIndex(l), visual++);
+        if (!m_autoWidth) header->resizeSection(l, c.width);
+    }
+    header->setSectionResizeMode(m_autoWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
+    if (!m_sortField.isEmpty() && modelColumn(m_sortField) >= 0) {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(modelColumn(m_sortField), m_sortOrder);
+    } else {
+        header->setSortIndicatorShown(false);
+    }
+    m_applying = false;
+    fitAutoWidth();
+    repaintStrips();
+}
+
+void DataGrid::fitAutoWidth() {
+    if (!m_autoWidth || !m_model || m_applying) return;
+    m_applying = true;
+    QHeaderView* header = m_view->horizontalHeader();
+    int total = 0;
+    for (const GridColumn& c : m_columns)
+        if (c.visible && modelColumn(c.field) >= 0) total += std::max(1, c.width);
+    const int available = m_view->viewport()->width();
+    int used = 0, remaining = total;
+    for (const GridColumn& c : m_columns) {
+        const int l = modelColumn(c.field);
+        if (!c.visible || l < 0) continue;
+        const int share = std::max(1, c.width);
+        remaining -= share;
+        // The last column takes what rounding left over, so the columns fill the width exactly.
+        const int w = remaining == 0 ? available - used : available * share / std::max(1, total);
+        header->resizeSection(l, std::max(20, w));
+        used += w;
+    }
+    m_applying = false;
+    repaintStrips();
+}
+
+// Keeps the user's drags and resizes in the column list, so a reload or a saved layout keeps them.
+void DataGrid::takeUserLayout() {
+    repaintStrips();
+    if (m_applying || !m_model) return;
+    QHeaderView* header = m_view->horizontalHeader();
+    std::stable_sort(m_columns.begin(), m_columns.end(), [&](const GridColumn& a, const GridColumn& b) {
+        const int la = modelColumn(a.field), lb = modelColumn(b.field);
+        const int va = la < 0 ? INT_MAX : header->visualIndex(la);
+        const int vb = lb < 0 ? INT_MAX : header->visualIndex(lb);
+        return va < vb;
+    });
+    if (!m_autoWidth)
+        for (GridColumn& c : m_columns) {
+            const int l = modelColumn(c.field);
+            if (l >= 0 && !header->isSectionHidden(l)) c.width = header->sectionSize(l);
+        }
+    refreshFooter();
+}
+
+void DataGrid::onHeaderClicked(int logical) {
+    if (!m_model) return;
+    const QString field = m_model->fields().value(logical);
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        m_sortField.clear();
+        m_model->clearSort();
+        return;
+    }
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrder = Qt::AscendingOrder;
+    m_sortField = field;
+    m_model->sortBy(field, m_sortOrder);
+}
+
+void DataGrid::setAutoWidth(bool on) {
+    if (m_autoWidth == on) return;
+    m_autoWidth = on;
+    if (!on) {  // the widths the user sees become the ones he resizes from
+        QHeaderView* header = m_view->horizontalHeader();
+        for (GridColumn& c : m_columns) {
+            const int l = modelColumn(c.field);
+            if (l >= 0 && !header->isSectionHidden(l)) c.width = header->sectionSize(l);
+        }
+    }
+    applyColumns();
+}
+
+bool DataGrid::saveLayout(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QSettings ini(path, QSettings::IniFormat);
+    QStringList order, widths, visible;
+    for (const GridColumn& c : m_columns) {
+        order << c.field;
+        widths << QString::number(c.width);
+        visible << (c.visible ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    ini.beginGroup(QStringLiteral("Columns"));
+    ini.setValue(QStringLiteral("Order"), order.join(QLatin1Char(',')));
+    ini.setValue(QStringLiteral("Widths"), widths.join(QLatin1Char(',')));
+    ini.setValue(QStringLiteral("Visible"), visible.join(QLatin1Char(',')));
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError && QFileInfo::exists(path);
+}
+
+bool DataGrid::loadLayout(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) return false;
+    ini.beginGroup(QStringLiteral("Columns"));
+    const QStringList order = ini.value(QStringLiteral("Order")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList widths = ini.value(QStringLiteral("Widths")).toString().split(QLatin1Char(','));
+    const QStringList visible = ini.value(QStringLiteral("Visible")).toString().split(QLatin1Char(','));
+    ini.endGroup();
+    std::vector<GridColumn> arranged;
+    std::vector<bool> taken(m_columns.size(), false);
+    for (int k = 0; k < order.size(); ++k) {
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (taken[i] || m_columns[i].field.compare(order.at(k), Qt::CaseInsensitive) != 0) continue;
+            GridColumn c = m_columns[i];
+            bool ok = false;
+            const int w = widths.value(k).toInt(&ok);
+            if (ok && w > 0) c.width = w;
+            if (k < visible.size()) c.visible = visible.at(k) != QLatin1String("0");
+            arranged.push_back(c);
+            taken[i] = true;
+        }
+    }
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (!taken[i]) arranged.push_back(m_columns[i]);
+    m_columns = std::move(arranged);
+    m_autoWidth = false;
+    applyColumns();
+    refreshFooter();
+    return true;
+}
+
+std::vector<DataGrid::ShownColumn> DataGrid::shownColumns() const {
+    std::vector<ShownColumn> out;
+    QHeaderView* header = m_view->horizontalHeader();
+    for (const GridColumn& c : m_columns) {
+        const int l = modelColumn(c.field);
+        if (!c.visible || l < 0) continue;
+        out.push_back({c.field, c.caption, c.pattern, header->sectionSize(l), !c.pattern.isEmpty()});
+    }
+    return out;
+}
+
+bool DataGrid::exportXlsx(const QString& path, QString* error) const {
+    const std::vector<ShownColumn> shown = shownColumns();
+    std::vector<int> modelCols;
+    XlsxWriter::Table table;
+    for (const ShownColumn& c : shown) {
+        table.columns.push_back({c.caption, c.pattern, std::max(6.0, c.width / 7.0)});
+        modelCols.push_back(modelColumn(c.field));
+    }
+    table.rowCount = rowCount();
+    table.cell = [&](int row, int col) -> QVariant {
+        const int l = modelCols[col];
+        const CellFormat* f = m_delegate->formatOf(l);
+        const QVariant v = m_model->value(row, l);
+        if (f && f->numeric) {
+            bool ok = isNumberVariant(v);
+            const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
+            if (ok) return d;
+        }
+        return cellText(f, v);
+    };
+    bool anyFooter = false;
+    for (const ShownColumn& c : shown) {
+        table.footer << footerText(c.field);
+        anyFooter = anyFooter || !table.footer.last().isEmpty();
+    }
+    if (!anyFooter) table.footer.clear();
+    return XlsxWriter::Write(path, table, error);
+}
+
+#include "moc_DataGrid.cpp"

@@ -1,0 +1,63 @@
+#include "platform/NumberEdit.h"
+
+#include <QRegularExpressionValidator>
+
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setDecimals(2);
+    connect(this, &QLineEdit::editingFinished, this, &NumberEdit::takeTyped);
+}
+
+void NumberEdit::setDecimals(int decimals) {
+    m_decimals = std::clamp(decimals, 0, 6);
+    const QString frac = m_decimals ? QStringLiteral("(\\.\\d{0,%1})?").arg(m_decimals) : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + frac), this));
+    showValue();
+}
+
+void NumberEdit::setDisplayPattern(const QString& pattern) {
+    m_pattern = NumberPattern(pattern);
+    showValue();
+}
+
+void NumberEdit::setValue(double value) {
+    const bool changed = value != m_value;
+    m_value = value;
+    showValue();
+    if (changed) emit valueChanged(m_value);
+}
+
+void NumberEdit::takeTyped() {
+    bool ok = false;
+    const double v = text().toDouble(&ok);
+    if (hasFocus()) {
+        if (ok && v != m_value) {
+            m_value = v;
+            emit valueChanged(m_value);
+        }
+        return;
+    }
+    setValue(ok ? v : 0);
+}
+
+void NumberEdit::showValue() {
+    if (hasFocus()) {
+        setText(NumberPattern::format(QString(), m_value));
+        return;
+    }
+    // Not focused: the display pattern (validators do not check programmatic text).
+    setText(m_pattern.isEmpty() ? QString::number(m_value, 'f', m_decimals) : m_pattern.format(m_value));
+}
+
+void NumberEdit::focusInEvent(QFocusEvent* event) {
+    setText(NumberPattern::format(QString(), m_value));
+    QLineEdit::focusInEvent(event);
+    selectAll();
+}
+
+void NumberEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    takeTyped();
+}
+
+#include "moc_NumberEdit.cpp"

@@ -1,0 +1,76 @@
+#include "platform/XlsxWriter.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "platform/NumberPattern.h"
+
+namespace XlsxWriter {
+
+bool Write(const QString& path, const Table& table, QString* error) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    if (!book) {
+        if (error) *error = QStringLiteral("无法创建文件“%1”！").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    const QByteArray sheetName = (table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName).left(31).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
+    if (!sheet) sheet = workbook_add_worksheet(book, nullptr);  // a name the format refuses
+
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    // One format per distinct pattern; libxlsxwriter keeps them until the book closes.
+    QHash<QString, lxw_format*> formats;
+    std::vector<lxw_format*> columnFormat;
+    for (const Column& c : table.columns) {
+        lxw_format* f = nullptr;
+        if (!c.pattern.isEmpty()) {
+            f = formats.value(c.pattern);
+            if (!f) {
+                f = workbook_add_format(book);
+                format_set_num_format(f, NumberPattern(c.pattern).spreadsheetFormat().toUtf8().constData());
+                formats.insert(c.pattern, f);
+            }
+        }
+        columnFormat.push_back(f);
+    }
+
+    const auto columns = static_cast<lxw_col_t>(table.columns.size());
+    for (lxw_col_t c = 0; c < columns; ++c) {
+        worksheet_set_column(sheet, c, c, table.columns[c].width, nullptr);
+        worksheet_write_string(sheet, 0, c, table.columns[c].caption.toUtf8().constData(), bold);
+    }
+    lxw_row_t row = 1;
+    for (int r = 0; r < table.rowCount; ++r, ++row) {
+        for (lxw_col_t c = 0; c < columns; ++c) {
+            const QVariant v = table.cell(r, static_cast<int>(c));
+            const auto type = v.typeId();
+            if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
+                type == QMetaType::Float || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+                worksheet_write_number(sheet, row, c, v.toDouble(), columnFormat[c]);
+            } else if (!v.isNull()) {
+                const QString text = v.toString();
+                if (!text.isEmpty()) worksheet_write_string(sheet, row, c, text.toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    if (!table.footer.isEmpty()) {
+        for (lxw_col_t c = 0; c < columns && static_cast<int>(c) < table.footer.size(); ++c)
+            if (!table.footer.at(c).isEmpty())
+                worksheet_write_string(sheet, row, c, table.footer.at(c).toUtf8().constData(), bold);
+    }
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        if (error) *error = QStringLiteral("无法写入文件“%1”！").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace XlsxWriter

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+// Writes one table to a real ".xlsx" workbook: a heading row of captions, the rows (numbers as
+// numbers in the column's display pattern, everything else as text) and an optional footer row of
+// texts. Rows are written one at a time, so a long list is not copied first.
+namespace XlsxWriter {
+
+struct Column {
+    QString caption;
+    QString pattern;       // display pattern of number cells (NumberPattern syntax), may be empty
+    double width = 12;     // in characters
+};
+
+struct Table {
+    std::vector<Column> columns;
+    int rowCount = 0;
+    // The value of a cell: a number (double/int) or text (anything else is written as its text).
+    std::function<QVariant(int row, int column)> cell;
+    QStringList footer;    // one text per column; empty: no footer row
+    QString sheetName;     // empty: "Sheet1"
+};
+
+// Writes the table to `path`, replacing the file. Returns false with a message in `error` when the
+// file cannot be written.
+bool Write(const QString& path, const Table& table, QString* error = nullptr);
+
+}  // namespace XlsxWriter

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/DataGrid.h"
+#include "platform/SheetReader.h"
+
+namespace {
+
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+
+std::vector<QVariantList> goodsRows() {
+    return {
+        {1, QStringLiteral("A01"), QStringLiteral("苹果"), 1234.5, 3, 0},
+        {2, QStringLiteral("B02"), QStringLiteral("香蕉 50%"), -20.25, 0, 1},
+        {3, QStringLiteral("C03"), QStringLiteral("橙子"), 100.0, 7, 0},
+        {4, QStringLiteral("a04"), QStringLiteral("苹果干"), 0.5, 1, 0},
+    };
+}
+
+std::vector<GridColumn> goodsColumns() {
+    return {
+        GridColumn::hidden(QStringLiteral("id")),
+        GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品合计:")),
+        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120).count(QStringLiteral("记录数：")),
+        GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"), kMoney, 90).sum(QStringLiteral("合计：")),
+        GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存"), QStringLiteral("#0.00;-#.00"), 70).sum(),
+        GridColumn::flag(QStringLiteral("g_jy"), QStringLiteral("禁用")),
+    };
+}
+
+struct GoodsGrid {
+    MemoryRowModel model{{"id", "g_sn", "g_name", "g_jj", "g_kc", "g_jy"}, goodsRows()};
+    DataGrid grid;
+    GoodsGrid() {
+        grid.resize(600, 300);
+        grid.setColumns(goodsColumns());
+        grid.setModel(&model);
+        grid.show();
+    }
+    QStringList names() const {
+        QStringList out;
+        for (int r = 0; r < grid.rowCount(); ++r) out << grid.value(r, QStringLiteral("g_name")).toString();
+        return out;
+    }
+    void clickHeader(const QString& field) {
+        QHeaderView* h = grid.view()->horizontalHeader();
+        const int l = model.fieldIndex(field);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 5, h->height() / 2));
+    }
+};
+
+TEST(DataGridTest, ShowsPatternsAndFootersThatFollowFilterAndSort) {
+    GoodsGrid g;
+    EXPECT_EQ(g.grid.view()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("商品名称"));
+    EXPECT_TRUE(g.grid.view()->isColumnHidden(0));
+    EXPECT_EQ(g.grid.shownText(0, QStringLiteral("g_jj")), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(g.grid.shownText(1, QStringLiteral("g_jj")), QStringLiteral("-￥20.25"));
+    EXPECT_EQ(g.grid.shownText(1, QStringLiteral("g_jy")), QStringLiteral("√"));
+    EXPECT_EQ(g.grid.shownText(0, QStringLiteral("g_jy")), QString());
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_sn")), QStringLiteral("商品合计:"));
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：4"));
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_jj")), QStringLiteral("合计：￥1,314.75"));
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_kc")), QStringLiteral("11.00"));
+
+    // OR of "contains", letter case ignored, "%" taken literally.
+    g.grid.setFilter(GridFilter::anyOf({QStringLiteral("g_sn"), QStringLiteral("g_name")}, QStringLiteral("a0")));
+    EXPECT_EQ(g.names(), (QStringList{QStringLiteral("苹果"), QStringLiteral("苹果干")}));
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：2"));
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_jj")), QStringLiteral("合计：￥1,235.00"));
+    g.grid.setFilter(GridFilter::anyOf({QStringLiteral("g_name")}, QStringLiteral("50%")));
+    EXPECT_EQ(g.names(), QStringList{QStringLiteral("香蕉 50%")});
+    GridFilter both;
+    both.join = GridFilter::Join::And;
+    both.conditions = {{QStringLiteral("g_name"), QStringLiteral("苹果")}, {QStringLiteral("g_sn"), QStringLiteral("4")}};
+    g.grid.setFilter(both);
+    EXPECT_EQ(g.names(), QStringList{QStringLiteral("苹果干")});
+    g.grid.clearFilter();
+
+    // A header click sorts ascending, a second click descending; footers stay.
+    g.clickHeader(QStringLiteral("g_jj"));
+    EXPECT_EQ(g.names().first(), QStringLiteral("香蕉 50%"));
+    g.clickHeader(QStringLiteral("g_jj"));
+    EXPECT_EQ(g.names().first(), QStringLiteral("苹果"));
+    EXPECT_EQ(g.grid.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(g.grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：4"));
+}
+
+TEST(DataGridTest, LayoutsRoundTripAndTurnAutomaticWidthOff) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Layout/spxxgl.ini");
+    GoodsGrid g;
+    EXPECT_TRUE(g.grid.autoWidth());
+    EXPECT_FALSE(g.grid.loadLayout(path));  // no file: the designed layout stays
+    EXPECT_TRUE(g.grid.autoWidth());
+    g.grid.setAutoWidth(false);
+    QHeaderView* h = g.grid.view()->horizontalHeader();
+    h->moveSection(h->visualIndex(g.model.fieldIndex(QStringLiteral("g_jj"))), 1);  // the user drags
+    h->resizeSection(g.model.fieldIndex(QStringLiteral("g_name")), 222);
+    g.grid.setColumnVisible(QStringLiteral("g_jy"), false);
+    ASSERT_TRUE(g.grid.saveLayout(path));
+
+    GoodsGrid again;
+    ASSERT_TRUE(again.grid.loadLayout(path));
+    EXPECT_FALSE(again.grid.autoWidth());
+    QStringList shown;
+    for (const auto& c : again.grid.shownColumns()) shown << c.field;
+    EXPECT_EQ(shown, (QStringList{"g_jj", "g_sn", "g_name", "g_kc"}));
+    EXPECT_EQ(again.grid.view()->horizontalHeader()->sectionSize(again.model.fieldIndex(QStringLiteral("g_name"))), 222);
+    EXPECT_FALSE(again.grid.isColumnVisible(QStringLiteral("g_jy")));
+    // A reload keeps what the user arranged.
+    again.model.setRows(goodsRows());
+    EXPECT_EQ(again.grid.shownColumns().front().field, QStringLiteral("g_jj"));
+}
+
+TEST(DataGridTest, ExportWritesWhatTheGridShows) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/goods.xlsx");
+    GoodsGrid g;
+    g.grid.setColumnVisible(QStringLiteral("g_kc"), false);
+    g.grid.setFilter(GridFilter::anyOf({QStringLiteral("g_name")}, QStringLiteral("苹果")));
+    QString error;
+    ASSERT_TRUE(g.grid.exportXlsx(path, &error)) << error.toStdString();
+
+    SheetReader reader(path);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    }));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (QStringList{"商品编号", "商品名称", "预设进价", "禁用"}));
+    EXPECT_EQ(rows[1], (QStringList{"A01", "苹果", "1234.5"}));  // a number cell, not text
+    EXPECT_EQ(rows[2], (QStringList{"a04", "苹果干", "0.5"}));
+    EXPECT_EQ(rows[3], (QStringList{"商品合计:", "记录数：2", "合计：￥1,235.00"}));
+}
+
+TEST(DataGridTest, SelectionReadsInRowOrderAndEditsGoThroughTheHandler) {
+    GoodsGrid g;
+    g.grid.setMultiSelect(true);
+    auto* sel = g.grid.view()->selectionModel();
+    sel->select(g.model.index(3, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(g.model.index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(g.model.index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(g.grid.selectedRows(), (std::vector<int>{0, 2, 3}));
+
+    ASSERT_TRUE(g.grid.locate(QStringLiteral("g_sn"), QStringLiteral("C03")));
+    EXPECT_EQ(g.grid.currentRow(), 2);
+    QApplication::clipboard()->clear();
+    g.grid.view()->setCurrentIndex(g.model.index(2, g.model.fieldIndex(QStringLiteral("g_jj"))));
+    QTest::keyClick(g.grid.view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("￥100.00"));
+
+    // Only editable columns edit; the handler sees the typed text and may refuse it.
+    std::vector<std::pair<int, QString>> seen;
+    g.model.setEditHandler([&](int row, const QString& field, const QVariant& v) {
+        seen.push_back({row, field + QLatin1Char('=') + v.toString()});
+        return v.toString() != QLatin1String("-1");
+    });
+    auto cols = goodsColumns();
+    cols[4].canEdit();
+    g.grid.setColumns(cols);
+    const QModelIndex qty = g.model.index(1, g.model.fieldIndex(QStringLiteral("g_kc")));
+    EXPECT_FALSE(g.model.flags(g.model.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.model.setData(qty, QStringLiteral("5"), Qt::EditRole));
+    EXPECT_FALSE(g.model.setData(qty, QStringLiteral("-1"), Qt::EditRole));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, QString>>{{1, "g_kc=5"}, {1, "g_kc=-1"}}));
+}
+
+}  // namespace
