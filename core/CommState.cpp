@@ -223,12 +223,10 @@ std::vector<QString*> otherTexts() {
 }
 
 // The first row of a table whose read failure a loading step ignores (a database without that
-// table still logs in). nullopt when the table cannot be read or has no row.
+// table still logs in). nullopt when the table cannot be read; empty rows when it holds no row.
 std::optional<DBO::Rows> firstRowIgnoringErrors(const QString& table) {
-    std::optional<DBO::Rows> rows = DBO::TrySelectRows(
+    return DBO::TrySelectRows(
         QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT 1").arg(DBO::CheckedIdentifier(table)));
-    if (!rows || rows->isEmpty()) return std::nullopt;
-    return rows;
 }
 
 // The first row of a table whose errors reach the caller; an empty result when it has no row.
@@ -250,12 +248,20 @@ void setSms(const DBO::Rows& row) {
 }
 
 // Fills mirrors in order; a column the row lacks (an older database) stops the step there and
-// leaves the remaining mirrors as they were.
+// leaves the remaining mirrors as they were. A table without a row reads as a row of NULLs, so
+// nothing of an earlier load (a gateway account, say) outlives a clean-up or a restore.
 void readMirrors(const DBO::Rows& row, const std::vector<Mirror>& mirrors) {
     for (const Mirror& m : mirrors) {
         const QString column = QLatin1String(m.column);
         if (!row.hasField(column)) return;
-        if (m.text) {
+        if (row.isEmpty()) {
+            if (m.text)
+                *m.text = QLatin1String("");
+            else if (column == QLatin1String("cs_xsws"))
+                csXsws = 2;
+            else
+                csCbjs = 0;
+        } else if (m.text) {
             *m.text = row.text(0, column);
         } else if (column == QLatin1String("cs_xsws")) {
             csXsws = row.value(0, column).isNull() ? 2 : row.integer(0, column);
@@ -338,7 +344,9 @@ void loadPointsAndSms() {
 void loadMailDue() {
     mailDue = QStringLiteral("0");
     const std::optional<DBO::Rows> row = firstRowIgnoringErrors(QStringLiteral("jxc_email"));
-    if (!row || !row->hasField(QStringLiteral("e_send")) || !row->hasField(QStringLiteral("e_date"))) return;
+    if (!row || row->isEmpty() || !row->hasField(QStringLiteral("e_send")) ||
+        !row->hasField(QStringLiteral("e_date")))
+        return;
     // An empty date sorts before every day, so a mail never sent is due.
     if (IsTrue(row->text(0, QStringLiteral("e_send"))) &&
         row->text(0, QStringLiteral("e_date")) < Clock::todayText())

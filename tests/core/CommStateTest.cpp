@@ -339,6 +339,36 @@ TEST_F(CommStateTest, UnreadableSettingsTablesAreSkipped) {
     EXPECT_THROW(Comm::LoadSystemParameters(), DbError);
 }
 
+TEST_F(CommStateTest, SettingsTablesWithoutARowGiveEmptyTextsAndTheDefaults) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_xsws = 4, cs_kc = '0', cs_key = 'merchant-key'"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jfsz SET jf_mfje = 10, jf_hyr = '2', jf_hyr1 = '2024-01-01', "
+                                    "jf_hyr2 = '2099-01-01'"));
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_smscs (sms_user, sms_pwd) VALUES ('old-user', 'old-pwd')"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_email SET e_send = 1, e_date = ''"));
+    Comm::LoadSystemParameters();
+    ASSERT_EQ(Comm::csKey, QStringLiteral("merchant-key"));
+    ASSERT_EQ(Comm::smsUser, QStringLiteral("old-user"));
+    ASSERT_EQ(Comm::isMemberDay, QStringLiteral("1"));
+
+    // a clean-up or a restore left the tables readable but empty
+    for (const char* table : {"jxc_xtcs", "jxc_jfsz", "jxc_smscs", "jxc_email"})
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    Comm::LoadSystemParameters();
+    EXPECT_EQ(Comm::csKey, QString());
+    EXPECT_EQ(Comm::csKc, QString());
+    EXPECT_EQ(Comm::jfMfje, QString());
+    EXPECT_EQ(Comm::smsUser, QString());
+    EXPECT_EQ(Comm::smsPwd, QString());
+    EXPECT_EQ(Comm::isMemberDay, QString());
+    EXPECT_EQ(Comm::mailDue, QStringLiteral("0"));
+    // the defaults of the settings that have one
+    EXPECT_EQ(Comm::csXsws, 2);
+    EXPECT_EQ(Comm::csJews, QStringLiteral("2"));
+    EXPECT_EQ(Comm::csZdzk, QStringLiteral("0"));
+    EXPECT_EQ(Comm::csDjrq, QStringLiteral("0"));
+    EXPECT_EQ(Comm::csCs004, QStringLiteral("9600"));
+}
+
 TEST_F(CommStateTest, UnreadableTablesInsideATransactionLeaveItUsable) {
     DBO::DropTableIfExists(QStringLiteral("jxc_xtcs"));
     DBO::DropTableIfExists(QStringLiteral("jxc_jfsz"));
