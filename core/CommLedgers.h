@@ -1,0 +1,40 @@
+#pragma once
+// The money ledgers with a running balance on every row: receivables and payables of members and
+// suppliers (jxc_ysyfk), their invoice ledger (jxc_fpdjb) and the cash and bank journal (jxc_xjyh).
+// Rows run in (date text, id) order; whoever adds, changes or removes a row recomputes its ledger
+// from that row on. Amounts cross these routines as plain decimal text; "0" when there is none.
+
+#include <QString>
+
+class QComboBox;
+
+namespace Comm {
+
+// Latest balance of the party on one side ("kh" customers, "ghs" suppliers), rounded to the total
+// decimals.
+QString LedgerBalance(const QString& party, const QString& type);
+// Balance just before a row being booked: the newest row dated on or before `date`, and with an id
+// below `beforeId` unless that is "0" or empty. Unrounded.
+QString LedgerBalanceBefore(const QString& party, const QString& type, const QString& beforeId,
+                            const QString& date);
+// Rewrites k_ljje forward from `fromDate`, or from the row position (fromDate, fromId) when fromId
+// is above 0, so rows before that position on the same date are not rewritten. For suppliers the
+// final balance is mirrored into ghs_lwje.
+void RecomputeLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId = 0);
+
+// The same over the audited rows of the invoice ledger (no mirror column).
+QString InvoiceBalanceBefore(const QString& party, const QString& type, const QString& beforeId,
+                             const QString& date);
+void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId = 0);
+
+// Latest balance of a cash or bank account over its audited rows, unrounded.
+QString CashBalance(const QString& account);
+// Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.
+void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
+
+// Fills the settlement-mode box of the purchase ("cg") and sales ("xs") windows. Each item carries
+// its key ("1", "2") as item data; the documents store the item index (0 pays in full, 1 books the
+// rest to the partner's account), not the key.
+void FillSettlementCombo(QComboBox* combo, const QString& kind);
+
+}  // namespace Comm

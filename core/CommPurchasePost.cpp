@@ -1,0 +1,336 @@
+#include "core/CommPurchasePost.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommLedgers.h"
+#include "core/CommNumbers.h"
+#include "core/CommPosting.h"
+#include "core/CommRights.h"
+#include "core/CommState.h"
+#include "core/CommStock.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+
+namespace {
+
+// What differs between posting a receipt and posting a return.
+struct PurchaseDocKind {
+    bool isReturn;
+    QString header, key, headerPrefix, dateColumn;  // jxc_jhd: j_sn, "j_", j_jhrq
+    QString lines, lineKey, linePrefix;             // jxc_jhsp: j_sn, "jh_"
+    QString flag, cashText, ledgerCode, ledgerText, logText;
+};
+
+const PurchaseDocKind& purchaseReceiptKind() {
+    static const PurchaseDocKind k{false,
+                                   QStringLiteral("jxc_jhd"),
+                                   QStringLiteral("j_sn"),
+                                   QStringLiteral("j_"),
+                                   QStringLiteral("j_jhrq"),
+                                   QStringLiteral("jxc_jhsp"),
+                                   QStringLiteral("j_sn"),
+                                   QStringLiteral("jh_"),
+                                   QStringLiteral("cj"),
+                                   QStringLiteral("采购进货"),
+                                   QStringLiteral("CJ"),
+                                   QStringLiteral("采购进货单"),
+                                   QStringLiteral("审核采购进货单")};
+    return k;
+}
+
+const PurchaseDocKind& purchaseReturnKind() {
+    static const PurchaseDocKind k{true,
+                                   QStringLiteral("jxc_thd"),
+                                   QStringLiteral("gl_djh"),
+                                   QStringLiteral("th_"),
+                                   QStringLiteral("th_thrq"),
+                                   QStringLiteral("jxc_thsp"),
+                                   QStringLiteral("gl_djh"),
+                                   QStringLiteral("th_"),
+                                   QStringLiteral("ct"),
+                                   QStringLiteral("采购退货"),
+                                   QStringLiteral("CT"),
+                                   QStringLiteral("采购退货单"),
+                                   QStringLiteral("增加采购退货单")};
+    return k;
+}
+
+struct PurchaseHeader {
+    double yfje = 0, sfje = 0, fpje = 0, payable = 0;
+    QString fpno, ghsSn, uSn, ckSn, uName, ghsName, ckName, kmmc, note, date, sn2;
+};
+
+PurchaseHeader readPurchaseHeader(const PurchaseDocKind& k, const QString& docNo) {
+    const QString p = k.headerPrefix;
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT h.%1yfje AS yfje, h.%1sfje AS sfje, h.%1fpje AS fpje, h.%1fpno AS fpno, h.ghs_sn, "
+                       "h.u_sn, h.ck_sn, h.%1kmmc AS kmmc, h.%1note AS note, h.%1jsfs AS jsfs, h.%2 AS rq, %3 AS sn2, "
+                       "(SELECT u_name FROM jxc_user u WHERE u.u_sn = h.u_sn ORDER BY u.id LIMIT 1) AS u_name, "
+                       "(SELECT ghs_name FROM jxc_ghsxx s WHERE s.ghs_sn = h.ghs_sn ORDER BY s.id LIMIT 1) AS ghs_name, "
+                       "(SELECT ck_name FROM jxc_ckxx c WHERE c.ck_sn = h.ck_sn ORDER BY c.id LIMIT 1) AS ck_name "
+                       "FROM %4 h WHERE h.%5 = ? ORDER BY h.id")
+            .arg(p, k.dateColumn, k.isReturn ? QStringLiteral("''") : QStringLiteral("h.j_sn2"), k.header, k.key),
+        {docNo});
+    // Posting a document that is not there would book empty amounts to nobody.
+    if (r.isEmpty()) throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
+    PurchaseHeader h;
+    h.yfje = r.num(0, "yfje");
+    h.sfje = r.num(0, "sfje");
+    h.fpje = r.num(0, "fpje");
+    h.fpno = r.text(0, "fpno");
+    h.ghsSn = r.text(0, "ghs_sn");
+    h.uSn = r.text(0, "u_sn");
+    h.ckSn = r.text(0, "ck_sn");
+    h.uName = r.text(0, "u_name");
+    h.ghsName = r.text(0, "ghs_name");
+    h.ckName = r.text(0, "ck_name");
+    h.kmmc = r.text(0, "kmmc");
+    h.note = r.text(0, "note");
+    h.sn2 = r.text(0, "sn2");
+    h.date = r.text(0, "rq");
+    if (k.isReturn) {
+        // The return's date is read as a date and booked as yyyy-MM-dd.
+        const QDate d = QDate::fromString(h.date.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) throw Comm::Refusal(QStringLiteral("'%1'不是有效的日期！").arg(h.date));
+        h.date = d.toString(QStringLiteral("yyyy-MM-dd"));
+        h.payable = h.yfje;  // a return always books both amounts
+    } else {
+        // Settlement mode 0 pays in full: the supplier's account does not move.
+        h.payable = r.text(0, "jsfs") == QLatin1String("0") ? h.sfje : h.yfje;
+    }
+    return h;
+}
+
+void appendPurchaseMoneyRows(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
+    Comm::AppendCashRow({{"xj_rq", h.date},
+                         {"gl_djh", docNo},
+                         {"xj_dlx", k.cashText},
+                         {"xj_je", -h.sfje},
+                         {"u_name", h.uName},
+                         {"ghs_name", h.ghsName},
+                         {"ghs_sn", h.ghsSn},
+                         {"ck_name", h.ckName},
+                         {"xj_kmmc", h.kmmc},
+                         {"xj_note", h.note},
+                         {"a_name", Comm::adminName},
+                         {"xj_chk", QStringLiteral("1")},
+                         {"xj_ljje", 0.0}});
+
+    const double balance = Comm::LedgerBalanceBefore(h.ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), h.date).toDouble();
+    Comm::AppendPartyLedgerRow({{"k_ghskh", h.ghsSn},
+                                {"a_name", Comm::adminName},
+                                {"u_sn", h.uSn},
+                                {"k_fkfs", h.kmmc},
+                                {"k_sfje", h.sfje},
+                                {"k_yhje", 0.0},
+                                {"k_qcje", 0.0},
+                                {"k_ljje", balance + h.payable - h.sfje},
+                                {"k_yfje", h.payable},
+                                {"k_type", QStringLiteral("ghs")},
+                                {"k_djlx", k.ledgerCode},
+                                {"k_djtxt", k.ledgerText},
+                                {"k_note", h.note},
+                                {"k_flag", 1},
+                                {"k_rq", h.date},
+                                {"gl_djh", docNo}});
+
+    if (!Comm::IsTrue(Comm::csKp)) return;
+    const double invoiced =
+        Comm::InvoiceBalanceBefore(h.ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), h.date).toDouble();
+    Comm::AppendInvoiceRow({{"fp_ghskh", h.ghsSn},
+                            {"a_name", Comm::adminName},
+                            {"u_sn", h.uSn},
+                            {"fp_sfje", h.sfje},
+                            {"fp_qcje", 0.0},
+                            {"fp_ljje", invoiced + h.payable - h.fpje},
+                            {"fp_yfje", h.payable},
+                            {"fp_kpje", h.fpje},
+                            {"fp_no", h.fpno},
+                            {"fp_type", QStringLiteral("ghs")},
+                            {"fp_djlx", k.ledgerCode},
+                            {"fp_djtxt", k.ledgerText},
+                            {"fp_note", h.note},
+                            {"fp_flag", 1},
+                            {"fp_rq", h.date},
+                            {"gl_djh", docNo},
+                            {"fp_check", 1},
+                            {"fp_checker", Comm::adminName},
+                            {"fp_chkrq", h.date}});
+}
+
+// One goods-ledger row per line whose goods exists, in line order, with empty balances.
+void insertPurchaseLedgerRows(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
+    const QString s = k.isReturn ? QStringLiteral("-") : QString();
+    const QString extraColumns = k.isReturn ? QString() : QStringLiteral(", id2, gl_djh2, gl_qxsl");
+    const QString extraValues = k.isReturn ? QString() : QStringLiteral(", l.id2, ?, l.jh_qxsl");
+    const QString sql =
+        QStringLiteral(
+            "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, "
+            "gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, "
+            "gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, gl_bz, gl_note, gl_tax, "
+            "gl_taxdj, gl_taxje, gl_je, gl_lsj%1) "
+            "SELECT ?, ?, ?, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+            "l.%3dj, %4l.%3sl, %4l.%3zje, 0, l.%3dzl, ?, l.a_name, ?, ?, ?, ?, %4l.%3sl, '', "
+            "0, 0, g.g_pjjj, 0, ?, ?, 0, 0, l.%3bz, ?, l.%3tax, "
+            "l.%3taxdj, %4l.%3taxje, %4l.%3je, 0%2 "
+            "FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.%6 = ? ORDER BY l.id")
+            .arg(extraColumns, extraValues, k.linePrefix, s, k.lines, k.lineKey);
+    DBO::Params params{k.flag, docNo, h.date, h.uName, h.ckSn, h.ckName, h.ghsSn, h.ghsName,
+                       Comm::adminName, Comm::Clock::todayText(), h.note};
+    if (!k.isReturn) params << h.sn2;
+    params << docNo;
+    DBO::ExecSqlText(sql, params);
+}
+
+// Stock, card, goods totals and average per goods row; returns the number of rows handled.
+int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
+    // A receipt moves the current stock by what was received (jh_rksl), a return by its quantity.
+    const QString sql =
+        k.isReturn
+            ? QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, gl.gl_sl AS rksl FROM jxc_goodslist gl "
+                             "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id")
+            : QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, l.jh_rksl AS rksl FROM jxc_goodslist gl "
+                             "JOIN jxc_jhsp l ON l.j_sn = gl.gl_djh AND l.id2 = gl.id2 AND l.g_sn = gl.g_sn "
+                             "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id");
+    const DBO::Rows rows = DBO::OpenSelectSql(sql, {docNo, k.flag, Comm::kDiscountGoodsSn});
+    const QString goodsUpdate =
+        k.isReturn ? QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) - 1, "
+                                    "g_pjjj = ? WHERE g_sn = ?")
+                   : QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) + 1, "
+                                    "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString gSn = rows.text(i, "g_sn");
+        const double sl = rows.num(i, "gl_sl");
+        const double rksl = rows.num(i, "rksl");
+        const double dj = rows.num(i, "gl_dj");
+        Comm::AddToStockRow(gSn, h.ckSn, rksl, sl, 0, dj);
+        Comm::RecomputeGoodsLedger(rows.text(i, "id"), QStringLiteral("0"));
+        const double average = Comm::GoodsAverageCost(gSn);
+        // No book stock left over all warehouses: the line's price is the best guess of the cost.
+        const double pjjj = average < 0 ? dj : average;
+        if (k.isReturn)
+            DBO::ExecSqlText(goodsUpdate, {rksl, pjjj, gSn});
+        else
+            DBO::ExecSqlText(goodsUpdate, {rksl, pjjj, dj, h.ghsSn, gSn});
+    }
+    return rows.count();
+}
+
+// Receipt lines that came from purchase-order lines raise the order's received quantity and close
+// the order lines that are complete.
+void advancePurchaseOrders(const QString& jSn) {
+    if (!Comm::IsTrue(Comm::csCs007) || !DBO::TableExists(QStringLiteral("jxc_cgsp"))) return;
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT o.id2 AS order_line, l.jh_sl FROM jxc_jhsp l JOIN jxc_cgsp o ON o.id2 = l.id3 "
+                       "AND o.g_sn = l.g_sn WHERE l.j_sn = ? ORDER BY o.id"),
+        {jSn});
+    for (int i = 0; i < rows.count(); ++i) {
+        const QVariant orderLine = rows.value(i, "order_line");
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_cgsp SET jh_rksl = COALESCE(jh_rksl, 0) + ? WHERE id2 = ?"),
+                         {rows.num(i, "jh_sl"), orderLine});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_cgsp SET jh_qxsl = 1 WHERE id = ? AND jh_rksl >= jh_sl"),
+                         {orderLine});
+    }
+}
+
+void postPurchaseDocument(const PurchaseDocKind& k, const QString& docNo) {
+    Comm::Transaction tx;
+    const PurchaseHeader h = readPurchaseHeader(k, docNo);
+    if (k.isReturn) Comm::CountPurchaseUse(h.uSn);
+    appendPurchaseMoneyRows(k, docNo, h);
+    if (!k.isReturn) {
+        if (!Comm::IsTrue(Comm::csSprk))
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_sl WHERE j_sn = ?"), {docNo});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET id2 = id, jh_qxsl = 0 WHERE j_sn = ?"), {docNo});
+    }
+    insertPurchaseLedgerRows(k, docNo, h);
+    const int goods = movePurchaseStock(k, docNo, h);
+    Comm::WriteLog(k.logText + docNo + QStringLiteral("，共") + QString::number(goods) + QStringLiteral("种商品"));
+    const QString month = h.date.left(7);
+    Comm::EnsureMonthStockRows(month);
+    Comm::UpdateMonthStockTotals(h.ckSn, month);
+    if (!k.isReturn) {
+        Comm::CountPurchaseUse(h.uSn);
+        advancePurchaseOrders(docNo);
+    }
+    tx.commit();
+}
+
+}  // namespace
+
+namespace Comm {
+
+void PostPurchase(const QString& jSn) { postPurchaseDocument(purchaseReceiptKind(), jSn); }
+
+void PostPurchaseReturn(const QString& glDjh) { postPurchaseDocument(purchaseReturnKind(), glDjh); }
+
+void CountPurchaseUse(const QString& uSn) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_cgpl = COALESCE(u_cgpl, 0) + 1 WHERE u_sn = ?"), {uSn});
+}
+
+void SettlePurchaseDifference(const QString& jSn, double paid, double payable) {
+    if (std::fabs(paid - payable) < 0.000001) return;
+    Transaction tx;
+    if (csXsjgts == QLatin1String("1")) {
+        // The difference becomes (or rewrites) the receipt's discount line.
+        const double difference = paid - payable;
+        const int updated = DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_jhsp SET jh_zje = ?, jh_je = ? WHERE j_sn = ? AND g_sn = ?"),
+            {difference, difference, jSn, kDiscountGoodsSn});
+        if (updated == 0)
+            InsertFieldValues(QStringLiteral("jxc_jhsp"), {{"j_sn", jSn},
+                                                           {"jh_dj", 0.0},
+                                                           {"jh_sl", 0.0},
+                                                           {"jh_zje", difference},
+                                                           {"g_sn", kDiscountGoodsSn},
+                                                           {"a_name", adminName},
+                                                           {"jh_je", difference},
+                                                           {"jh_tax", 0.0},
+                                                           {"jh_taxdj", 0.0},
+                                                           {"jh_taxje", 0.0},
+                                                           {"jh_rksl", 0.0},
+                                                           {"jh_dzl", 1.0}});
+    } else if (csXsjgts == QLatin1String("0")) {
+        const int count = DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ? AND jh_sl > 0"),
+                                          {jSn})
+                              .toInt();
+        if (count == 0) {
+            tx.commit();
+            return;
+        }
+        const int decimals = AmountDecimals();
+        double total = payable;
+        double excess = payable - paid;
+        while (excess > 0.4) {
+            const double share = RoundAmount(excess / count, decimals);
+            const int lowered = DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_jhsp SET jh_zje = jh_zje - ? WHERE j_sn = ? AND jh_sl > 0 AND jh_zje >= ?"),
+                {share, jSn, share});
+            // Unit prices follow the new line totals.
+            const DBO::Rows lines = DBO::OpenSelectSql(
+                QStringLiteral("SELECT id, jh_sl, jh_zje, jh_tax FROM jxc_jhsp WHERE j_sn = ? AND jh_sl > 0 ORDER BY id"),
+                {jSn});
+            for (int i = 0; i < lines.count(); ++i) {
+                const double sl = lines.num(i, "jh_sl");
+                const double zje = lines.num(i, "jh_zje");
+                const double taxdj = RoundAmount(zje / sl, decimals);
+                const double dj = RoundAmount(taxdj / (1 + lines.num(i, "jh_tax") / 100), decimals);
+                DBO::ExecSqlText(
+                    QStringLiteral("UPDATE jxc_jhsp SET jh_taxdj = ?, jh_dj = ?, jh_je = ?, jh_taxje = ? WHERE id = ?"),
+                    {taxdj, dj, dj * sl, zje - dj * sl, lines.value(i, "id")});
+            }
+            total = DBO::QueryValue(QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {jSn})
+                        .toDouble();
+            excess = total - paid;
+            // A share that no line can absorb would repeat the same pass for ever.
+            if (lowered == 0 || share == 0) break;
+        }
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ?, j_sfje = ? WHERE j_sn = ?"), {total, total, jSn});
+    }
+    tx.commit();
+}
+
+}  // namespace Comm

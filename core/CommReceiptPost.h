@@ -1,0 +1,13 @@
+#pragma once
+// Posting of saved customer receipts (SK) and supplier payments (FK) of jxc_ysyfk_dj: the ledger row,
+// a write-off row with its discount-goods row when the document rounds off an amount, the audit mark,
+// the cash/bank row and the log line, all in one transaction (a savepoint inside the caller's).
+
+#include <QString>
+
+namespace Comm {
+
+void PostReceipt(const QString& docNo);
+void PostPayment(const QString& docNo);
+
+}  // namespace Comm
