@@ -5,6 +5,7 @@
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "platform/KeyedCombo.h"
 
 namespace {
 
@@ -153,11 +154,11 @@ void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64
 
 void FillSettlementCombo(QComboBox* combo, const QString& kind) {
     combo->clear();
-    combo->addItem(QStringLiteral("按实付款结算"), QStringLiteral("1"));
+    KeyedCombo::addKeyed(combo, QStringLiteral("按实付款结算"), QStringLiteral("1"));
     if (kind == QLatin1String("cg"))
-        combo->addItem(QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
+        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
     else if (kind == QLatin1String("xs"))
-        combo->addItem(QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
+        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
 }
 
 }  // namespace Comm

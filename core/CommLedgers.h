@@ -33,8 +33,8 @@ QString CashBalance(const QString& account);
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
 
 // Fills the settlement-mode box of the purchase ("cg") and sales ("xs") windows. Each item carries
-// its key ("1", "2") as item data; the documents store the item index (0 pays in full, 1 books the
-// rest to the partner's account), not the key.
+// its key ("1", "2", read with KeyedCombo::key); the documents store the item index (0 pays in
+// full, 1 books the rest to the partner's account), not the key.
 void FillSettlementCombo(QComboBox* combo, const QString& kind);
 
 }  // namespace Comm

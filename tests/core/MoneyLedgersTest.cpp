@@ -4,6 +4,7 @@
 #include "core/Comm.h"
 #include "core/CommLedgers.h"
 #include "core/DBO.h"
+#include "platform/KeyedCombo.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -152,9 +153,9 @@ TEST_F(MoneyLedgersTest, SettlementComboByKind) {
         QStringList texts;
         for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
         EXPECT_EQ(texts, c.texts) << c.kind;
-        EXPECT_EQ(box.itemData(0).toString(), "1");
+        EXPECT_EQ(KeyedCombo::key(&box, 0), "1");
         if (box.count() > 1) {
-            EXPECT_EQ(box.itemData(1).toString(), "2");
+            EXPECT_EQ(KeyedCombo::key(&box, 1), "2");
         }
     }
 }
