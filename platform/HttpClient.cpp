@@ -23,7 +23,7 @@ qint64 curlNowMs() {
 }
 
 int checkSilence(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
-    auto* watch = static_cast<CurlSetup::SilenceWatch*>(self);
+    auto* watch = static_cast<CurlSetup::Transfer*>(self);
     const qint64 now = curlNowMs();
     const qint64 bytes = static_cast<qint64>(dlnow + ulnow);
     if (!watch->connected) {
@@ -40,7 +40,7 @@ int checkSilence(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_
         watch->quietSinceMs = now;
     }
     if (watch->limitMs > 0 && now - watch->quietSinceMs > watch->limitMs) {
-        watch->fired = true;
+        watch->silenceFired = true;
         return 1;
     }
     return 0;
@@ -54,13 +54,29 @@ void ensureInitialised() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void SilenceWatch::attach(void* handle, int ms) {
+void Transfer::prepare(void* handle, const QString& caFile, int connectTimeoutMs, int readTimeoutMs) {
+    static_assert(sizeof(errorBuffer) >= CURL_ERROR_SIZE);
     curl = handle;
-    limitMs = ms;
+    limitMs = readTimeoutMs;
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkSilence);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // the system's certificates stay trusted (libcurl's certificate folder); this one comes on top
+    if (!caFile.isEmpty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
 }
+
+QString Transfer::errorText(int curlCode) const {
+    if (silenceFired) return QStringLiteral("读取超时");
+    if (curlCode == CURLE_OPERATION_TIMEDOUT) return QStringLiteral("连接超时");
+    return QString::fromUtf8(errorBuffer[0] ? errorBuffer
+                                            : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+}
+
 }  // namespace CurlSetup
 
 // The cookie jar lives in a share handle, so each request can use a fresh easy handle.
@@ -98,9 +114,7 @@ HttpReply HttpClient::post(const HttpRequest& request) {
         reply.error = QStringLiteral("无法建立网络连接");
         return reply;
     }
-    char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
-    const QByteArray caFile = request.caFile.toLocal8Bit();
     curl_slist* headers = nullptr;
     // curl would otherwise add "Expect: 100-continue" to larger bodies and wait for it
     headers = curl_slist_append(headers, "Expect:");
@@ -114,14 +128,8 @@ HttpReply HttpClient::post(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendHttpAnswer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-    CurlSetup::SilenceWatch silence;
-    silence.attach(curl, request.readTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    CurlSetup::Transfer transfer;
+    transfer.prepare(curl, request.caFile, request.connectTimeoutMs, request.readTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_SHARE, m_cookies->share);
 
@@ -130,13 +138,7 @@ HttpReply HttpClient::post(const HttpRequest& request) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     if (rc != CURLE_OK) {
-        if (silence.fired) {
-            reply.error = QStringLiteral("读取超时");
-        } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-            reply.error = QStringLiteral("连接超时");
-        } else {
-            reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
-        }
+        reply.error = transfer.errorText(rc);
     } else if (status >= 400) {
         reply.error = QStringLiteral("HTTP %1").arg(status);
     } else {

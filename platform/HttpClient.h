@@ -43,15 +43,20 @@ namespace CurlSetup {
 // libcurl's process-wide set-up, done once before the first transfer.
 void ensureInitialised();
 
-// Ends a transfer (of the curl handle `curl`) that stays silent longer than `ms` once connected:
-// libcurl only knows a time-out for the whole transfer, a peer that never answers needs this one.
-struct SilenceWatch {
+// What both clients set on a transfer: peer verification (plus a further trusted certificate), the
+// connect time-out, and a read time-out: libcurl only knows one for the whole transfer, while a peer
+// that stays silent once connected must end the transfer after `readTimeoutMs`.
+struct Transfer {
+    void prepare(void* curl, const QString& caFile, int connectTimeoutMs, int readTimeoutMs);
+    // The text for a failed transfer's result code.
+    QString errorText(int curlCode) const;
+
     void* curl = nullptr;
     int limitMs = 0;
     qint64 lastBytes = -1;
     qint64 quietSinceMs = 0;
     bool connected = false;
-    bool fired = false;
-    void attach(void* handle, int ms);
+    bool silenceFired = false;
+    char errorBuffer[256] = {};  // CURL_ERROR_SIZE
 };
 }  // namespace CurlSetup

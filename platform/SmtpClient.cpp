@@ -11,40 +11,42 @@
 
 namespace {
 
-bool isPlainAscii(const QString& text) {
+bool mailIsPlainAscii(const QString& text) {
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
     return true;
 }
 
 // A header value must stay on its line.
-bool isSafeAddress(const QString& address) {
-    return !address.isEmpty() && isPlainAscii(address) && !address.contains(QLatin1Char('<')) &&
+bool mailIsSafeAddress(const QString& address) {
+    return !address.isEmpty() && mailIsPlainAscii(address) && !address.contains(QLatin1Char('<')) &&
            !address.contains(QLatin1Char('>'));
 }
 
 // RFC 2231 form of a parameter value: UTF-8''%XX...
-QByteArray extendedParameter(const QString& value) { return "UTF-8''" + value.toUtf8().toPercentEncoding(); }
+QByteArray mailExtendedParameter(const QString& value) {
+    return "UTF-8''" + value.toUtf8().toPercentEncoding();
+}
 
-QByteArray attachmentHeaderValue(const QString& name, const char* kind) {
+QByteArray mailAttachmentParameter(const QString& name, const char* kind) {
     const QByteArray word = SmtpClient::encodeHeaderWord(name);
     QByteArray quoted = word;
     quoted.replace('\\', "\\\\").replace('"', "\\\"");
     QByteArray value = QByteArray(kind) + "=\"" + quoted + "\"";
-    if (!isPlainAscii(name)) value += QByteArray("; ") + kind + "*=" + extendedParameter(name);
+    if (!mailIsPlainAscii(name)) value += QByteArray("; ") + kind + "*=" + mailExtendedParameter(name);
     return value;
 }
 
-QByteArray rfc2822Date() { return QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(); }
+QByteArray mailDateHeader() { return QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(); }
 
-MailResult refusedMail(const QString& why) {
+MailResult mailRefused(const QString& why) {
     MailResult r;
     r.status = MailResult::Status::Refused;
     r.error = why;
     return r;
 }
 
-bool isConnectFailure(CURLcode rc) {
+bool mailIsConnectFailure(CURLcode rc) {
     return rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT ||
            rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_URL_MALFORMAT;
 }
@@ -54,7 +56,7 @@ bool isConnectFailure(CURLcode rc) {
 namespace SmtpClient {
 
 QByteArray encodeHeaderWord(const QString& text) {
-    if (isPlainAscii(text)) return text.toLatin1();
+    if (mailIsPlainAscii(text)) return text.toLatin1();
     // Encoded words stay under 76 characters: at most 45 bytes of text each, never a split character.
     QByteArray out;
     QByteArray chunk;
@@ -73,9 +75,9 @@ QByteArray encodeHeaderWord(const QString& text) {
 }
 
 MailResult send(const SmtpServer& server, const MailMessage& message) {
-    if (server.host.trimmed().isEmpty()) return refusedMail(QStringLiteral("没有填写邮件服务器"));
-    if (!isSafeAddress(message.from) || !isSafeAddress(message.to))
-        return refusedMail(QStringLiteral("邮件地址不正确"));
+    if (server.host.trimmed().isEmpty()) return mailRefused(QStringLiteral("没有填写邮件服务器"));
+    if (!mailIsSafeAddress(message.from) || !mailIsSafeAddress(message.to))
+        return mailRefused(QStringLiteral("邮件地址不正确"));
 
     struct Attachment {
         QString name;
@@ -84,25 +86,23 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     QList<Attachment> files;
     for (const QString& path : message.attachments) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return refusedMail(QStringLiteral("无法读取附件：%1").arg(path));
+        if (!f.open(QIODevice::ReadOnly)) return mailRefused(QStringLiteral("无法读取附件：%1").arg(path));
         files.append({QFileInfo(path).fileName(), f.readAll()});
     }
 
     CurlSetup::ensureInitialised();
     CURL* curl = curl_easy_init();
-    if (!curl) return refusedMail(QStringLiteral("无法建立网络连接"));
+    if (!curl) return mailRefused(QStringLiteral("无法建立网络连接"));
 
-    char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url =
         QStringLiteral("smtp://%1:%2").arg(server.host.trimmed()).arg(server.port).toUtf8();
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
-    const QByteArray caFile = server.caFile.toLocal8Bit();
     const QByteArray mailFrom = "<" + message.from.toLatin1() + ">";
     curl_slist* recipients = curl_slist_append(nullptr, ("<" + message.to.toLatin1() + ">").constData());
 
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Date: " + rfc2822Date()).constData());
+    headers = curl_slist_append(headers, ("Date: " + mailDateHeader()).constData());
     headers = curl_slist_append(headers, ("From: " + message.from.toLatin1()).constData());
     headers = curl_slist_append(headers, ("To: " + message.to.toLatin1()).constData());
     headers = curl_slist_append(headers, ("Subject: " + encodeHeaderWord(message.subject)).constData());
@@ -124,10 +124,10 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
         curl_slist* partHeaders = nullptr;
         partHeaders = curl_slist_append(
             partHeaders,
-            ("Content-Type: " + type + "; " + attachmentHeaderValue(a.name, "name")).constData());
+            ("Content-Type: " + type + "; " + mailAttachmentParameter(a.name, "name")).constData());
         partHeaders = curl_slist_append(
             partHeaders,
-            ("Content-Disposition: attachment; " + attachmentHeaderValue(a.name, "filename")).constData());
+            ("Content-Disposition: attachment; " + mailAttachmentParameter(a.name, "filename")).constData());
         curl_mime_headers(part, partHeaders, 1);
     }
 
@@ -137,18 +137,12 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    CurlSetup::Transfer transfer;
+    transfer.prepare(curl, server.caFile, server.connectTimeoutMs, server.readTimeoutMs);
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(server.connectTimeoutMs));
-    CurlSetup::SilenceWatch silence;
-    silence.attach(curl, server.readTimeoutMs);
 
     const CURLcode rc = curl_easy_perform(curl);
     MailResult result;
@@ -157,10 +151,9 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     } else {
         curl_off_t connected = 0;
         curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-        result.status = isConnectFailure(rc) && connected == 0 ? MailResult::Status::ConnectFailed
-                                                               : MailResult::Status::Refused;
-        result.error = silence.fired ? QStringLiteral("读取超时")
-                                     : QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+        result.status = mailIsConnectFailure(rc) && connected == 0 ? MailResult::Status::ConnectFailed
+                                                                   : MailResult::Status::Refused;
+        result.error = transfer.errorText(rc);
     }
     curl_mime_free(mime);
     curl_slist_free_all(headers);
