@@ -184,7 +184,7 @@ TEST(SmtpClientTest, SendsOverStartTlsWithLoginSubjectBodyAndChineseAttachmentNa
     }
 }
 
-TEST(SmtpClientTest, ReportsAnUnreachableServerApartFromARefusal) {
+TEST(SmtpClientTest, PlainServersWorkAndAnUnreachableServerIsToldApartFromARefusal) {
     SmtpServer server;
     server.host = QStringLiteral("127.0.0.1");
     server.user = QStringLiteral("shop@example.com");
@@ -206,13 +206,20 @@ TEST(SmtpClientTest, ReportsAnUnreachableServerApartFromARefusal) {
     EXPECT_FALSE(r.error.contains(server.password));
     EXPECT_TRUE(refusing.mails().isEmpty());
 
+    // a server without STARTTLS still gets the mail, over the plain connection
     SmtpSink sink({false, false});
     server.port = sink.port();
+    r = SmtpClient::send(server, m);
+    ASSERT_TRUE(r.sent()) << r.error.toStdString();
+    ASSERT_EQ(sink.mails().size(), 1);
+    EXPECT_FALSE(sink.mails()[0].startTls);
+    EXPECT_EQ(sink.mails()[0].subject(), m.subject);
+
     m.attachments = {QStringLiteral("/nonexistent/入库日报.xls")};
     r = SmtpClient::send(server, m);
     EXPECT_EQ(r.status, MailResult::Status::Refused);
     m.attachments.clear();
     m.to = QStringLiteral("a@b.c>\r\nRCPT TO:<x@y.z");
     EXPECT_EQ(SmtpClient::send(server, m).status, MailResult::Status::Refused);
-    EXPECT_TRUE(sink.mails().isEmpty());
+    EXPECT_EQ(sink.mails().size(), 1) << "a refused message reached the server";
 }
