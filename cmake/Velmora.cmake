@@ -1,21 +1,57 @@
-# One call per library and per test executable keeps the folder CMakeLists short and alike.
+# One call per library, per feature folder and per test executable keeps the folder CMakeLists short
+# and alike.
+#
+# Every library and test executable builds as a unity build: fewer, larger translation units cost far
+# less on two cores. Names at file scope (anonymous namespaces, statics) must therefore be unique
+# within a library: prefix them with the unit's name when two files would share one.
 
-# velmora_library(name SOURCES ... DEPS ...): a static library whose headers are found from the repo root.
+# velmora_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...]): a static library whose headers are
+# found from the repo root. DEPS are private; PUBLIC_DEPS only where a public header exposes the other
+# library's types.
 function(velmora_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} PUBLIC ${ARG_PUBLIC_DEPS})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
 endfunction()
 
-# velmora_test(name SOURCES ... DEPS ... [LABELS ...]): one test executable = one CTest test.
+# velmora_feature(name SOURCES ... [OPENS folder ...] [DEPS ...]): a feature folder of the back office.
+# It links kit, core and platform, and the folders named in OPENS: the only feature folders whose face
+# (<folder>/<Face>.h) it may include, because one of its windows opens theirs. scripts/check-layers
+# reads the OPENS list from this call.
+function(velmora_feature name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;OPENS;DEPS" ${ARGN})
+    velmora_library(${name}
+        SOURCES ${ARG_SOURCES}
+        DEPS ${ARG_OPENS} ${ARG_DEPS} Qt6::Widgets
+        PUBLIC_DEPS kit core platform)
+endfunction()
+
+# velmora_test(name SOURCES ... DEPS ... [LABELS ...] [DB]): one test executable = one CTest test.
+# DB links the database part of the test kit (fixture with a fresh database); without it only the
+# Qt-only part is linked.
 function(velmora_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "DB" "" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    if(ARG_DB)
+        target_link_libraries(${name} PRIVATE testsupport_db)
+    endif()
     target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
+endfunction()
+
+# velmora_feature_test(name [SOURCES ...] [DEPS ...]): the tests of one feature folder, in
+# tests/<name>/, as <name>_tests. They run on a database (label db).
+function(velmora_feature_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    velmora_test(${name}_tests DB
+        SOURCES ${ARG_SOURCES}
+        DEPS ${name} ${ARG_DEPS} kit core platform Qt6::Widgets Qt6::Test
+        LABELS db)
 endfunction()

@@ -7,12 +7,11 @@
 #include "core/CommClock.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "platform/Timings.h"
 
 namespace Comm {
 
 namespace {
-
-int g_passwordIterations = 100000;
 
 constexpr int kLogNoteWidth = 200;  // jxc_log.log_note
 const QLatin1String kHashScheme("pbkdf2-sha256");
@@ -277,8 +276,8 @@ void OpenShift() {
 
 QString PasswordNormalForm(const QString& typed) { return SanitizeInputKeepMath(typed.trimmed()); }
 
-void SetPasswordIterations(int iterations) { g_passwordIterations = qMax(1, iterations); }
-int PasswordIterations() { return g_passwordIterations; }
+void SetPasswordIterations(int iterations) { Timings::current().passwordIterations = qMax(1, iterations); }
+int PasswordIterations() { return Timings::current().passwordIterations; }
 
 QString HashPassword(const QString& plain) {
     // The normal form is idempotent, so a caller that already applied it loses nothing.
@@ -287,8 +286,8 @@ QString HashPassword(const QString& plain) {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
     const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normal.toUtf8(),
-                                                              salt, g_passwordIterations, kKeyBytes);
-    return kHashScheme + QLatin1Char('$') + QString::number(g_passwordIterations) + QLatin1Char('$') +
+                                                              salt, PasswordIterations(), kKeyBytes);
+    return kHashScheme + QLatin1Char('$') + QString::number(PasswordIterations()) + QLatin1Char('$') +
            QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
 }
 

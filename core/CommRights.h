@@ -76,7 +76,7 @@ QString HashPassword(const QString& plain);
 // Whether `plain` (in normal form) matches the stored text. An empty stored password matches only
 // an empty one; a stored text of another form matches nothing.
 bool CheckPassword(const QString& plain, const QString& stored);
-// Iterations of new hashes (tests lower it; stored hashes keep their own count).
+// Iterations of new hashes (Timings::passwordIterations; stored hashes keep their own count).
 void SetPasswordIterations(int iterations);
 int PasswordIterations();
 

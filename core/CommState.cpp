@@ -360,16 +360,18 @@ ArgGuard::ArgGuard(std::initializer_list<ArgValue> values) {
 }
 
 ArgGuard::~ArgGuard() {
-    for (QString* slot : m_slots) *slot = QLatin1String("");
+    // Backwards, so a slot set twice ends with the value it held before the first.
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) *it->first = it->second;
 }
 
 ArgGuard& ArgGuard::set(QString& slot, const QString& value) {
+    clearOnExit(slot);
     slot = value;
-    return clearOnExit(slot);
+    return *this;
 }
 
 ArgGuard& ArgGuard::clearOnExit(QString& slot) {
-    m_slots.push_back(&slot);
+    m_saved.emplace_back(&slot, slot);
     return *this;
 }
 

@@ -8,6 +8,7 @@
 // "True"/"False" forms, so a mirror written by hand in either form reads the same.
 #include <QString>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Comm {
@@ -82,10 +83,13 @@ extern QString argGoodsSn, argGhsSn, argKhSn, argContext, argSource, argOrderNo,
 extern QString argDetailGoodsSn, cancelAuditResult;
 extern bool tmpFlag, tmpFlag2, closeAllowed;
 
-// Sets slots for the life of a dialog and clears them (and any slot named by clearOnExit) when it
-// goes out of scope, also when the dialog throws:
+// Sets slots for the life of a dialog and, when it goes out of scope (also when the dialog throws),
+// gives every slot it touched back the value it held before, so a dialog opened from a dialog does
+// not wipe its opener's arguments:
 //     Comm::ArgGuard args{{Comm::argMode, "add"}, {Comm::argExtra, sn}};
+//     args.clearOnExit(Comm::argResult);  // the dialog answers here
 //     Modal::Show(*F_Role_Add());
+//     if (Comm::argResult == "1") ...      // read before the guard ends
 struct ArgValue {
     QString& slot;
     QString value;
@@ -101,11 +105,12 @@ public:
     ArgGuard& operator=(const ArgGuard&) = delete;
 
     ArgGuard& set(QString& slot, const QString& value);
-    // A slot the dialog answers in: cleared on exit, after the opener has read it.
+    // A slot the dialog answers in: the opener reads it while the guard lives; at its end the slot
+    // gets back what it held before (empty at the outermost level).
     ArgGuard& clearOnExit(QString& slot);
 
 private:
-    std::vector<QString*> m_slots;
+    std::vector<std::pair<QString*, QString>> m_saved;  // slot and its value before, in order
 };
 
 // ---- Loading ----

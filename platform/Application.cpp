@@ -1,9 +1,9 @@
 #include "platform/Application.h"
 
-#include <QDebug>
+#include "platform/Prompt.h"
 
 namespace {
-Application::ExceptionHandler g_handler;
+Application::ExceptionHandler g_exceptionHandler;
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -17,11 +17,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void Application::setExceptionHandler(ExceptionHandler handler) { g_handler = std::move(handler); }
+void Application::setExceptionHandler(ExceptionHandler handler) { g_exceptionHandler = std::move(handler); }
 
 void Application::handleException(const std::exception& e) {
-    if (g_handler)
-        g_handler(e);
+    // Before the data module installs its handler (the splash), the text is simply shown.
+    if (g_exceptionHandler)
+        g_exceptionHandler(e);
     else
-        qWarning() << "unhandled:" << e.what();
+        Prompt::Info(QString::fromUtf8(e.what()));
 }

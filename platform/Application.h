@@ -12,6 +12,7 @@ public:
 
     using ExceptionHandler = std::function<void(const std::exception&)>;
     static void setExceptionHandler(ExceptionHandler handler);
-    // Routes an exception caught elsewhere (start-up) through the same handler.
+    // Routes an exception caught elsewhere (start-up, guarded slots) through the same handler; without
+    // one its text is shown under "系统提示".
     static void handleException(const std::exception& e);
 };

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 namespace {
-Prompt::Handler g_handler;
+Prompt::Handler g_promptHandler;
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
 
@@ -45,7 +45,7 @@ Prompt::Reply realDialog(const Prompt::Request& r) {
     return reply;
 }
 
-Prompt::Reply run(const Prompt::Request& r) { return g_handler ? g_handler(r) : realDialog(r); }
+Prompt::Reply run(const Prompt::Request& r) { return g_promptHandler ? g_promptHandler(r) : realDialog(r); }
 }  // namespace
 
 namespace Prompt {
@@ -70,11 +70,13 @@ QString SaveFile(const QString& title, const QString& dir, const QString& filter
     return run({Kind::SaveFile, {}, title, dir, filter}).path;
 }
 
-QString Folder(const QString& title, const QString& dir) { return run({Kind::Folder, {}, title, dir, {}}).path; }
+QString Folder(const QString& title, const QString& dir) {
+    return run({Kind::Folder, {}, title, dir, {}}).path;
+}
 
 Handler setHandler(Handler handler) {
-    Handler old = std::move(g_handler);
-    g_handler = std::move(handler);
+    Handler old = std::move(g_promptHandler);
+    g_promptHandler = std::move(handler);
     return old;
 }
 

@@ -1,4 +1,4 @@
-#include "mainwin/StartUp.h"
+#include "startup/StartUp.h"
 #include "terminal/PosMainForm.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 #include "mainwin/MainForm.h"
-#include "mainwin/StartUp.h"
+#include "startup/StartUp.h"
 
 int main(int argc, char** argv) {
     return RunProgram(argc, argv, QStringLiteral("SennaroVelmora"), [] {

@@ -4,18 +4,18 @@
 
 #include "core/DBO.h"
 #include "core/DataModule.h"
-#include "mainwin/Loading.h"
-#include "mainwin/StartUp.h"
+#include "startup/Loading.h"
+#include "startup/StartUp.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
 
-class StartProgramTest : public HomeFixture {
+class StartProgramTest : public StateFixture {
 protected:
     void TearDown() override {
         delete F_DataModule;
         DBO::DisconnectDatabase();
-        HomeFixture::TearDown();
+        StateFixture::TearDown();
     }
     // The splash is answered by the script; it must come before anything touches the database.
     void expectSplash() {

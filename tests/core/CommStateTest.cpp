@@ -431,4 +431,32 @@ TEST(CommArgs, GuardClearsItsSlots) {
     EXPECT_EQ(Comm::dbFileName, QStringLiteral("jxc.db"));
 }
 
+// A dialog opened from a dialog: the inner guard gives the outer dialog its arguments back, and the
+// outer dialog's answer written before the inner one opened survives it.
+TEST(CommArgs, NestedGuardsRestoreTheOpenersSlots) {
+    Comm::ResetState();
+    {
+        Comm::ArgGuard outer{{Comm::argMode, QStringLiteral("edit")},
+                             {Comm::argExtra, QStringLiteral("A01")}};
+        outer.clearOnExit(Comm::argResult);
+        Comm::argResult = QStringLiteral("1");  // the outer dialog answers its opener
+        {
+            Comm::ArgGuard inner{{Comm::argMode, QStringLiteral("add")},
+                                 {Comm::argCaller, QStringLiteral("ck")}};
+            inner.clearOnExit(Comm::argResult);
+            inner.set(Comm::argMode, QStringLiteral("pick"));  // set twice
+            Comm::argResult = QStringLiteral("G7");            // the inner dialog's answer
+            EXPECT_EQ(Comm::argMode, QStringLiteral("pick"));
+            EXPECT_EQ(Comm::argExtra, QStringLiteral("A01"));
+        }
+        EXPECT_EQ(Comm::argMode, QStringLiteral("edit"));
+        EXPECT_EQ(Comm::argExtra, QStringLiteral("A01"));
+        EXPECT_EQ(Comm::argCaller, QString());
+        EXPECT_EQ(Comm::argResult, QStringLiteral("1"));
+    }
+    EXPECT_EQ(Comm::argMode, QString());
+    EXPECT_EQ(Comm::argExtra, QString());
+    EXPECT_EQ(Comm::argResult, QString());
+}
+
 }  // namespace

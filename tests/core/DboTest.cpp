@@ -285,7 +285,7 @@ TEST_F(HandlerTest, OtherErrorsAreShownLowerCasedAndTheProgramGoesOn) {
     EXPECT_EQ(ui->shown().first(), QStringLiteral("系统提示|no such table: t_x"));
 }
 
-class ConnectTest : public HomeFixture {};
+class ConnectTest : public StateFixture {};
 
 TEST_F(ConnectTest, AForeignFileFailsAtOnceNamingIt) {
     SKIP_ON_POSTGRES("a database file exists only on SQLite");

@@ -2,6 +2,8 @@
 #include <QDateEdit>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,9 +12,12 @@
 
 #include "platform/AppPaths.h"
 #include "platform/FormBase.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
+#include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/HomeFixture.h"
 
 namespace {
 
@@ -102,8 +107,9 @@ TEST_F(FormBaseTest, ScriptedPromptsAnswerInOrderWithTheirCaptions) {
     EXPECT_FALSE(Prompt::Ask(QStringLiteral("删除？")));
     Prompt::Info(QStringLiteral("已保存"));
     EXPECT_EQ(Prompt::OpenFile(QStringLiteral("打开"), {}, {}), QStringLiteral("/tmp/a.xlsx"));
-    EXPECT_EQ(ui->shown(), (QStringList{QStringLiteral("信息提醒|确定要保存吗？"), QStringLiteral("信息提醒|删除？"),
-                                        QStringLiteral("系统提示|已保存"), QStringLiteral("|打开")}));
+    EXPECT_EQ(ui->shown(),
+              (QStringList{QStringLiteral("信息提醒|确定要保存吗？"), QStringLiteral("信息提醒|删除？"),
+                           QStringLiteral("系统提示|已保存"), QStringLiteral("|打开")}));
 }
 
 TEST_F(FormBaseTest, PathsFromUserDataStayInsideTheirFolder) {
@@ -112,6 +118,74 @@ TEST_F(FormBaseTest, PathsFromUserDataStayInsideTheirFolder) {
               pictures + QStringLiteral("/00012.jpg"));
     for (const char* bad : {"../velmora.ini", "/etc/passwd", "a/../../x", ""})
         EXPECT_TRUE(AppPaths::inside(QStringLiteral("picture"), QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+// A form built with the builder: named controls, caption rows in one grid, buttons in the bar, and
+// slots connected through the guard.
+class BuiltForm : public FormBase {
+public:
+    BuiltForm() {
+        FormBuilder ui(this);
+        dateCg = ui.make<QDateEdit>("dateCg");
+        edtSn = ui.make<QLineEdit>("edtSn");
+        ui.row(QStringLiteral("开单日期："), dateCg);
+        btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
+        ui.row(QStringLiteral("单号："), edtSn);
+        btnOK = ui.button("btnOK", QStringLiteral("确定"));
+        Guarded::connect(btnSave, &QPushButton::clicked, this, &BuiltForm::btnSaveClick);
+        Guarded::connect(edtSn, &QLineEdit::textChanged, this, [this](const QString& t) { seen << t; });
+        Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { ++oks; });
+    }
+    void btnSaveClick() {
+        ++saves;
+        if (edtSn->text().isEmpty()) throw std::runtime_error("单号不能为空！");
+    }
+    QDateEdit* dateCg;
+    QLineEdit* edtSn;
+    QPushButton* btnSave;
+    QPushButton* btnOK;
+    QStringList seen;
+    int saves = 0, oks = 0;
+};
+
+TEST_F(FormBaseTest, TheBuilderNamesAndPlacesControls) {
+    BuiltForm form;
+    EXPECT_EQ(form.findChild<QDateEdit*>(QStringLiteral("dateCg")), form.dateCg);
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnSave"))->text(), QStringLiteral("保存(F5)"));
+    EXPECT_FALSE(form.btnSave->autoDefault());
+
+    // Both rows share one grid, caption left of its field; the buttons sit below them in call order.
+    auto* grid = form.findChild<QGridLayout*>();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QStringLiteral("单号："));
+    EXPECT_EQ(caption->buddy(), form.edtSn);
+    EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), form.edtSn);
+    form.show();
+    EXPECT_GT(form.btnSave->y(), form.edtSn->y());
+    EXPECT_LT(form.btnSave->x(), form.btnOK->x());
+}
+
+TEST_F(FormBaseTest, AThrowingSlotIsShownUnderTheSystemCaptionAndTheProgramGoesOn) {
+    BuiltForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ui->info(QStringLiteral("单号不能为空！"));
+    QTest::keyClick(form.edtSn, Qt::Key_F5);  // btnOK
+    form.btnSave->click();
+    EXPECT_EQ(ui->shown(), QStringList{QStringLiteral("系统提示|单号不能为空！")});
+    EXPECT_EQ(form.saves, 1);
+    EXPECT_EQ(form.oks, 1);
+    EXPECT_TRUE(exitRequests().empty());
+
+    // still running: the next click and a slot taking the signal's argument work as before
+    QTest::keyClicks(form.edtSn, QStringLiteral("A1"));
+    form.btnSave->click();
+    EXPECT_EQ(form.saves, 2);
+    EXPECT_EQ(form.seen, (QStringList{QStringLiteral("A"), QStringLiteral("A1")}));
+    EXPECT_EQ(ui->shown().size(), 1);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <QSqlQuery>
 
 #include "core/CommClock.h"
+#include "core/CommState.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
+#include "kit/Kept.h"
 #include "platform/AppPaths.h"
-#include "platform/ProgramExit.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ struct PgTarget {
 
 PgTarget pgTarget() {
     PgTarget t;
-    const QStringList parts = qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts =
+        qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& p : parts) {
         const QString key = p.section(QLatin1Char('='), 0, 0), value = p.section(QLatin1Char('='), 1);
         if (key == QLatin1String("host")) t.host = value;
@@ -73,6 +75,13 @@ void writePgSettings(const QString& database) {
 QString g_pgTemplate;
 int g_counter = 0;
 
+void dropTemplate() {
+    try {
+        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_pgTemplate));
+    } catch (const std::exception&) {
+    }
+}
+
 // The template database of this executable, built on first use.
 QString templateDatabase() {
     static QTemporaryDir dir;
@@ -82,9 +91,12 @@ QString templateDatabase() {
     if (TestDb::onPostgres()) {
         const QString name = QStringLiteral("vtpl_%1").arg(QCoreApplication::applicationPid());
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+        admin(QStringLiteral(
+                  "CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
                   .arg(name));
         g_pgTemplate = name;
+        // Dropped when the test executable's application ends.
+        qAddPostRoutine(&dropTemplate);
         writePgSettings(name);
         DBO::ConnectDatabase(QStringLiteral("jxc.db"));
         DComm::EnsureDatabase();
@@ -106,36 +118,27 @@ namespace TestDb {
 
 bool onPostgres() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
-void cleanUp() {
-    if (!onPostgres() || g_pgTemplate.isEmpty()) return;
-    try {
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_pgTemplate));
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace TestDb
 
-void HomeFixture::SetUp() {
-    m_home = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(m_home->isValid());
-    AppPaths::setHome(m_home->path());
+void StateFixture::resetState() {
+    KeptRegistry::destroyAll();
+    Comm::ResetState();
     Comm::Clock::reset();
-    ProgramExit::reset();
-    ProgramExit::setHandler([this](int code) { m_exits.push_back(code); });
-    ui = std::make_unique<UiScript>();
 }
 
-void HomeFixture::TearDown() {
-    ui.reset();
-    ProgramExit::setHandler(nullptr);
-    ProgramExit::reset();
-    Comm::Clock::reset();
+void StateFixture::SetUp() {
+    HomeFixture::SetUp();
+    resetState();
+}
+
+void StateFixture::TearDown() {
+    resetState();
+    HomeFixture::TearDown();
 }
 
 void DbFixture::SetUp() {
     const QString source = templateDatabase();
-    HomeFixture::SetUp();
+    StateFixture::SetUp();
     if (TestDb::onPostgres()) {
         m_serverDb = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
         admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDb, source));
@@ -149,7 +152,8 @@ void DbFixture::SetUp() {
 
 void DbFixture::prepareRegistry() {
     if (!TestDb::onPostgres()) return;
-    admin(QStringLiteral("CREATE DATABASE %1_reg TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+    admin(QStringLiteral(
+              "CREATE DATABASE %1_reg TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
               .arg(m_serverDb));
 }
 
@@ -161,5 +165,5 @@ void DbFixture::TearDown() {
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1_reg WITH (FORCE)").arg(m_serverDb));
         m_serverDb.clear();
     }
-    HomeFixture::TearDown();
+    StateFixture::TearDown();
 }

@@ -1,40 +1,27 @@
 #pragma once
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-#include <memory>
-#include <vector>
-
-#include "tests/support/UiScript.h"
+// The database part of the test kit.
+#include "tests/support/HomeFixture.h"
 
 // Which database the tests run on: SQLite by default; PostgreSQL when VELMORA_TEST_PG holds a
 // connection string such as "host=127.0.0.1 port=5432 user=velmora password=...".
 namespace TestDb {
 bool onPostgres();
-// Drops what this executable made on the server (called once after all tests).
-void cleanUp();
 }  // namespace TestDb
 
-// A temporary program home, a scripted UI, a settable clock and a recorded program exit.
-class HomeFixture : public ::testing::Test {
+// HomeFixture plus a clean program state: the clock, every shared-state group and the kept windows
+// are reset before and after each test, so no test sees another's leftovers.
+class StateFixture : public HomeFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString home() const { return m_home->path(); }
-    // Exit codes the code under test asked for (ProgramExit::terminate), in order.
-    const std::vector<int>& exitRequests() const { return m_exits; }
-
-    std::unique_ptr<UiScript> ui;
-
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::vector<int> m_exits;
+    static void resetState();
 };
 
-// HomeFixture plus a fresh working database of the chosen kind with the full schema and default rows,
+// StateFixture plus a fresh working database of the chosen kind with the full schema and default rows,
 // open on the main connection. The schema is built once per test executable and copied for each test.
-class DbFixture : public HomeFixture {
+class DbFixture : public StateFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+class QWidget;
 
 using MainWindowFactory = std::function<QWidget*()>;
 

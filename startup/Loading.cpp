@@ -1,12 +1,12 @@
-#include "mainwin/Loading.h"
+#include "startup/Loading.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/Para.h"
+#include "platform/Timings.h"
 
 namespace {
-int g_durationMs = 3000;
 const char* const kSteps[] = {"正在初始化系统...", "正在连接数据库...", "正在加载程序..."};
 }  // namespace
 
@@ -25,13 +25,10 @@ TF_Loading::TF_Loading(QWidget* parent) : FormBase(parent) {
     connect(&m_timer, &QTimer::timeout, this, &TF_Loading::step);
 }
 
-void TF_Loading::setDuration(int ms) { g_durationMs = ms; }
-int TF_Loading::duration() { return g_durationMs; }
-
 void TF_Loading::FormActivate() {
     m_step = 0;
     m_status->setText(QString::fromUtf8(kSteps[0]));
-    m_timer.start(qMax(1, g_durationMs / 3));
+    m_timer.start(qMax(1, Timings::current().splashMs / 3));
 }
 
 void TF_Loading::step() {

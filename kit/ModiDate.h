@@ -23,7 +23,7 @@ public:
 
     // The opener's step after a saved answer: moves the document `oldNumber` (header `headerTable`,
     // date column `dateColumn`) and its lines of every operator to the number and date shown, taking a
-    // fresh number when the shown one has been taken meanwhile. One transaction; returns the number.
+    // fresh number when the shown one has been taken meanwhile (Comm::MoveDocument). Returns the number.
     QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber);
 
     QLabel* gldjh = nullptr;
@@ -45,5 +45,5 @@ private:
     bool m_declined = false;
 };
 
-// The dialog, created on first use and kept for the run.
+// The dialog, created on first use and kept for the run (Kept).
 TF_ModiDate* F_ModiDate();

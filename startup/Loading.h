@@ -5,15 +5,12 @@
 
 class QLabel;
 
-// The splash: shown modally at start, it steps its status texts on a timer and closes itself.
+// The splash: shown modally at start, it steps its status texts on a timer and closes itself
+// (Timings::splashMs for the whole showing).
 class TF_Loading : public FormBase {
     Q_OBJECT
 public:
     explicit TF_Loading(QWidget* parent = nullptr);
-
-    // Length of the whole showing in milliseconds (tests shorten it).
-    static void setDuration(int ms);
-    static int duration();
 
     void FormActivate() override;
 

@@ -1,14 +1,14 @@
-#include "mainwin/StartUp.h"
+#include "startup/StartUp.h"
 
 #include <memory>
 
 #include "core/DataModule.h"
-#include "mainwin/Loading.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
+#include "startup/Loading.h"
 
 int RunProgram(int argc, char** argv, const QString& lockName, const MainWindowFactory& createMainWindow) {
     QStringList args;

@@ -1,0 +1,43 @@
+#include "core/MoveDocument.h"
+
+#include <stdexcept>
+
+#include "core/CommNumbering.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+
+namespace Comm {
+
+QString DocLineTableOf(const QString& kind) {
+    static const char* const tables[][2] = {
+        {"XT", "jxc_xsthsp"}, {"CF", "jxc_cfsp"}, {"KB", "jxc_kbsp"},   {"BS", "jxc_bssp"},
+        {"BY", "jxc_bysp"},   {"DB", "jxc_dbsp"}, {"PD", "jxc_kcpdsp"},
+    };
+    for (const auto& t : tables)
+        if (kind == QLatin1String(t[0])) return QLatin1String(t[1]);
+    return {};
+}
+
+QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
+                     const QString& newNumber, const QString& newDate) {
+    const QString header = DBO::CheckedIdentifier(headerTable);
+    const QString date = DBO::CheckedIdentifier(dateColumn);
+    const QString kind = newNumber.left(2);
+    const QString lines = DocLineTableOf(kind);
+    if (lines.isEmpty()) throw std::invalid_argument("MoveDocument: a number of a kind it does not serve");
+    const QString numberColumn = QStringLiteral("gl_djh");
+
+    QString number = newNumber;
+    Transaction tx;
+    // The document's own lines do not make its own number taken.
+    if (number != oldNumber && DocNoTaken(lines, numberColumn, number))
+        number = NextDocNoForDate(lines, numberColumn, kind, newDate);
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET gl_djh = ?, %2 = ? WHERE gl_djh = ?").arg(header, date),
+                     {number, newDate, oldNumber});
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(lines),
+                     {number, oldNumber});
+    tx.commit();
+    return number;
+}
+
+}  // namespace Comm

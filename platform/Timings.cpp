@@ -1,0 +1,13 @@
+#include "platform/Timings.h"
+
+Timings& Timings::current() {
+    static Timings timings;
+    return timings;
+}
+
+Timings Timings::shortened() {
+    Timings t;
+    t.splashMs = 30;
+    t.passwordIterations = 1000;
+    return t;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Every length of time and every deliberately slow step of the programs in one place, so the test
+// main can shorten them all with one assignment and a new one cannot be forgotten there.
+struct Timings {
+    int splashMs = 3000;              // the start-up splash, all its steps together
+    int passwordIterations = 100000;  // PBKDF2 rounds of new password hashes
+
+    // The lengths in force (the real ones unless a test shortened them).
+    static Timings& current();
+    // Short lengths for tests: the same behaviour, without the waiting.
+    static Timings shortened();
+};

@@ -1,0 +1,19 @@
+#include "tests/support/HomeFixture.h"
+
+#include "platform/AppPaths.h"
+#include "platform/ProgramExit.h"
+
+void HomeFixture::SetUp() {
+    m_home = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_home->isValid());
+    AppPaths::setHome(m_home->path());
+    ProgramExit::reset();
+    ProgramExit::setHandler([this](int code) { m_exits.push_back(code); });
+    ui = std::make_unique<UiScript>();
+}
+
+void HomeFixture::TearDown() {
+    ui.reset();
+    ProgramExit::setHandler(nullptr);
+    ProgramExit::reset();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The Qt-only part of the test kit: a temporary program home, the scripted UI and a recorded program
+// exit. Tests of platform link only this part; tests/support/DbFixture.h adds the database.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "tests/support/UiScript.h"
+
+// A temporary program home, a scripted UI and a recorded program exit.
+class HomeFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const { return m_home->path(); }
+    // Exit codes the code under test asked for (ProgramExit::terminate), in order.
+    const std::vector<int>& exitRequests() const { return m_exits; }
+
+    std::unique_ptr<UiScript> ui;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::vector<int> m_exits;
+};
