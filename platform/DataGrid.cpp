@@ -75,14 +75,19 @@ GridColumn& GridColumn::canEdit() {
     return *this;
 }
 
-namespace {
-
-// How a model column is shown, resolved once per layout change, not per painted cell.
+// How a model column is shown, resolved once per layout change, not per painted cell. Not in the
+// anonymous namespace: DataGrid::Delegate holds these, and in a unity build that would give the
+// delegate a member of internal linkage.
+namespace DataGridCells {
 struct CellFormat {
     NumberPattern pattern;
     bool numeric = false;
     bool check = false;
 };
+}  // namespace DataGridCells
+using DataGridCells::CellFormat;
+
+namespace {
 
 bool isNumberVariant(const QVariant& v) {
     switch (v.typeId()) {
