@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-namespace {
-
 // ---- the server thread ----
+
+// Named, not anonymous: LoopbackServer::Impl holds one, and in a unity build a member of internal
+// linkage draws a warning.
+namespace LoopbackDetail {
 
 class PeerTcpServer : public QTcpServer {
 public:
@@ -44,6 +46,11 @@ private:
     LoopbackServer::Handler m_handler;
     bool m_tls;
 };
+
+}  // namespace LoopbackDetail
+using LoopbackDetail::PeerTcpServer;
+
+namespace {
 
 // ---- HTTP ----
 
