@@ -12,7 +12,7 @@
 #include "core/CommErrors.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
-#include "core/CommRights.h"
+#include "core/CommLog.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"

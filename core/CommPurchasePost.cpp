@@ -8,7 +8,7 @@
 #include "core/CommLedgers.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
-#include "core/CommRights.h"
+#include "core/CommLog.h"
 #include "core/CommState.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"

@@ -6,7 +6,7 @@
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
-#include "core/CommRights.h"
+#include "core/CommLog.h"
 #include "core/CommState.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"

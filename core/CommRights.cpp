@@ -1,24 +1,10 @@
 #include "core/CommRights.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
-#include <QRandomGenerator>
-
-#include "core/CommClock.h"
-#include "core/CommState.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "core/DBO.h"
-#include "platform/Timings.h"
 
 namespace Comm {
-
-namespace {
-
-constexpr int kLogNoteWidth = 200;  // jxc_log.log_note
-const QLatin1String kHashScheme("pbkdf2-sha256");
-constexpr int kSaltBytes = 16;
-constexpr int kKeyBytes = 32;
-
-}  // namespace
 
 // ---- Rights catalogue ----
 
@@ -174,141 +160,6 @@ bool OperatorHasWarehouse(const QString& operatorSn) {
         DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_ckxx WHERE ") + OperatorListCondition(),
                         {OperatorListParam(operatorSn)});
     return n.toInt() > 0;
-}
-
-// ---- Operation log ----
-
-void WriteLog(const QString& sentence) {
-    // A sentence longer than the column would make the whole save it belongs to fail.
-    QString note = sentence.left(kLogNoteWidth);
-    if (note.size() < sentence.size() && note.back().isHighSurrogate()) note.chop(1);
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES (?, ?, ?)"),
-                     {Clock::nowText(), adminName, note});
-}
-
-// ---- Input sanitising ----
-
-namespace {
-
-QString sanitize(const QString& text, bool keepMath) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '\'':
-                out += QChar(0x2018);
-                break;
-            case '?':
-                out += QChar(0xFF1F);
-                break;
-            case '%':
-                out += QChar(0xFF05);
-                break;
-            case '!':
-                out += QChar(0xFF01);
-                break;
-            case '$':
-                out += QChar(0xFFE5);
-                break;
-            case '&':
-                out += QChar(0xFF06);
-                break;
-            case ',':
-                out += QChar(0xFF0C);
-                break;
-            case '@':
-                out += QChar(0xFF20);
-                break;
-            case '~':
-                out += QChar(0xFF5E);
-                break;
-            case '"':
-                out += QChar(0x201C);
-                break;
-            case '^':
-            case '`':
-                break;
-            case '(':
-                out += keepMath ? c : QChar(0xFF08);
-                break;
-            case ')':
-                out += keepMath ? c : QChar(0xFF09);
-                break;
-            case '+':
-                out += keepMath ? c : QChar(0xFF0B);
-                break;
-            case '-':
-                out += keepMath ? c : QChar(0xFF0D);
-                break;
-            case '/':
-                out += keepMath ? c : QChar(0xFF0F);
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-QString SanitizeInput(const QString& text) { return sanitize(text, false); }
-QString SanitizeInputKeepMath(const QString& text) { return sanitize(text, true); }
-
-// ---- Check hooks ----
-
-QString CheckDocumentDate(const QString&, const QString&) { return QStringLiteral("ok"); }
-QString CheckCancelAudit(const QString&) { return QStringLiteral("ok"); }
-
-// ---- Shift ----
-
-void OpenShift() {
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_jbgl2 (jb_begintime, a_name, jb_xjje, jb_czkje, jb_yhkje, "
-                       "jb_djqje, jb_xfje, jb_xjxf, jb_yhkxf, jb_djqxf) "
-                       "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-        {Clock::nowText(), adminName});
-    tmpFlag2 = false;
-}
-
-// ---- Operator passwords ----
-
-QString PasswordNormalForm(const QString& typed) { return SanitizeInputKeepMath(typed.trimmed()); }
-
-void SetPasswordIterations(int iterations) { Timings::current().passwordIterations = qMax(1, iterations); }
-int PasswordIterations() { return Timings::current().passwordIterations; }
-
-QString HashPassword(const QString& plain) {
-    // The normal form is idempotent, so a caller that already applied it loses nothing.
-    const QString normal = PasswordNormalForm(plain);
-    if (normal.isEmpty()) return QLatin1String("");
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normal.toUtf8(),
-                                                              salt, PasswordIterations(), kKeyBytes);
-    return kHashScheme + QLatin1Char('$') + QString::number(PasswordIterations()) + QLatin1Char('$') +
-           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
-}
-
-bool CheckPassword(const QString& plain, const QString& stored) {
-    const QString normal = PasswordNormalForm(plain);
-    if (stored.isEmpty()) return normal.isEmpty();
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != kHashScheme) return false;
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    // A stored count far beyond what we write is refused rather than computed for minutes.
-    if (!ok || iterations < 1 || iterations > 10000000) return false;
-    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    if (salt.isEmpty() || expected.size() != kKeyBytes) return false;
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normal.toUtf8(),
-                                                              salt, iterations, kKeyBytes);
-    // Compare every byte, so the time taken tells nothing about where they differ.
-    unsigned char diff = 0;
-    for (int i = 0; i < kKeyBytes; ++i) diff |= static_cast<unsigned char>(key[i] ^ expected[i]);
-    return diff == 0;
 }
 
 }  // namespace Comm

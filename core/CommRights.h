@@ -1,6 +1,7 @@
 #pragma once
-// Rights, the operation log, the input sanitisers, the document check hooks, the shift row and
-// operator passwords.
+// Rights of the logged-in operator and of others, and the operator-warehouse binding. The log,
+// sanitisers, check hooks, shift and passwords have headers of their own (CommLog.h, CommSanitize.h,
+// CommChecks.h, CommShift.h, CommPassword.h).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -47,37 +48,5 @@ QString OperatorListCondition(const QString& listColumn = QStringLiteral("ck_asn
 QString OperatorListParam(const QString& operatorSn);
 // Whether some warehouse's list holds the operator.
 bool OperatorHasWarehouse(const QString& operatorSn);
-
-// ---- Operation log ----
-// Appends one jxc_log row: now as "yyyy-MM-dd HH:mm:ss", adminName, the sentence.
-void WriteLog(const QString& sentence);
-
-// ---- Input sanitising ----
-// Swaps SQL-significant ASCII characters for full-width look-alikes, drops carets and backquotes.
-QString SanitizeInput(const QString& text);
-// The same, keeping "(", ")", "+", "-" and "/" (names, codes and passwords).
-QString SanitizeInputKeepMath(const QString& text);
-
-// ---- Check hooks before save, audit and cancel-audit: "ok" lets the caller go on, any other
-// text is shown under "系统提示" and stops it. ----
-QString CheckDocumentDate(const QString& docNo, const QString& docDate);
-QString CheckCancelAudit(const QString& docNo);
-
-// ---- Shift ----
-// Appends one jxc_jbgl2 row for adminName starting now with zero amounts; clears tmpFlag2.
-void OpenShift();
-
-// ---- Operator passwords ----
-// The form a typed password is compared in: trimmed, then SanitizeInputKeepMath.
-QString PasswordNormalForm(const QString& typed);
-// Salted PBKDF2-SHA256 of the password (already in normal form), as text under 128 characters:
-// "pbkdf2-sha256$<iterations>$<salt>$<key>" in base64. An empty password stays empty.
-QString HashPassword(const QString& plain);
-// Whether `plain` (in normal form) matches the stored text. An empty stored password matches only
-// an empty one; a stored text of another form matches nothing.
-bool CheckPassword(const QString& plain, const QString& stored);
-// Iterations of new hashes (Timings::passwordIterations; stored hashes keep their own count).
-void SetPasswordIterations(int iterations);
-int PasswordIterations();
 
 }  // namespace Comm

@@ -7,7 +7,7 @@
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommNumbering.h"
-#include "core/CommState.h"
+#include "core/CommArgs.h"
 #include "core/MoveDocument.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

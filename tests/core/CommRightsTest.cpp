@@ -4,7 +4,12 @@
 #include <QTest>
 
 #include "core/CommClock.h"
+#include "core/CommChecks.h"
+#include "core/CommLog.h"
+#include "core/CommPassword.h"
 #include "core/CommRights.h"
+#include "core/CommSanitize.h"
+#include "core/CommShift.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "platform/KeyFilter.h"

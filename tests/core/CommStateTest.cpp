@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "core/CommClock.h"
+#include "core/CommLog.h"
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"

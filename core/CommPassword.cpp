@@ -1,0 +1,58 @@
+#include "core/CommPassword.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include "core/CommSanitize.h"
+#include "platform/Timings.h"
+
+namespace Comm {
+
+namespace {
+const QLatin1String kHashScheme("pbkdf2-sha256");
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+}  // namespace
+
+// ---- Operator passwords ----
+
+QString PasswordNormalForm(const QString& typed) { return SanitizeInputKeepMath(typed.trimmed()); }
+
+void SetPasswordIterations(int iterations) { Timings::current().passwordIterations = qMax(1, iterations); }
+int PasswordIterations() { return Timings::current().passwordIterations; }
+
+QString HashPassword(const QString& plain) {
+    // The normal form is idempotent, so a caller that already applied it loses nothing.
+    const QString normal = PasswordNormalForm(plain);
+    if (normal.isEmpty()) return QLatin1String("");
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normal.toUtf8(),
+                                                              salt, PasswordIterations(), kKeyBytes);
+    return kHashScheme + QLatin1Char('$') + QString::number(PasswordIterations()) + QLatin1Char('$') +
+           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
+}
+
+bool CheckPassword(const QString& plain, const QString& stored) {
+    const QString normal = PasswordNormalForm(plain);
+    if (stored.isEmpty()) return normal.isEmpty();
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != kHashScheme) return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    // A stored count far beyond what we write is refused rather than computed for minutes.
+    if (!ok || iterations < 1 || iterations > 10000000) return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    if (salt.isEmpty() || expected.size() != kKeyBytes) return false;
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normal.toUtf8(),
+                                                              salt, iterations, kKeyBytes);
+    // Compare every byte, so the time taken tells nothing about where they differ.
+    unsigned char diff = 0;
+    for (int i = 0; i < kKeyBytes; ++i) diff |= static_cast<unsigned char>(key[i] ^ expected[i]);
+    return diff == 0;
+}
+
+}  // namespace Comm
