@@ -207,7 +207,7 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
         const double rksl = rows.num(i, "rksl");
         const double dj = rows.num(i, "gl_dj");
         Comm::AddToStockRow(gSn, h.ckSn, rksl, sl, 0, dj);
-        Comm::RecomputeGoodsLedger(rows.text(i, "id"), QStringLiteral("0"));
+        Comm::RecomputeGoodsCard(gSn, h.ckSn, h.date, rows.value(i, "id").toLongLong());
         const double average = Comm::GoodsAverageCost(gSn);
         // No book stock left over all warehouses: the line's price is the best guess of the cost.
         const double pjjj = average < 0 ? dj : average;

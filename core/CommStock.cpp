@@ -91,21 +91,22 @@ QString oldestLedgerAverageAfter(const QString& gSn, const QString& ckSn, const 
 }
 
 // The stock-total row of a month gets the warehouse's sums over its stock rows; an empty ckSn does it
-// for every warehouse that has stock rows.
+// for every warehouse that has stock rows. One pass over the rows answers both sums (the index on
+// ck_sn, kc_sl, kc_cbj covers it), so a posting does not pay for two scans of a warehouse's goods.
 void storeMonthStockTotals(const QString& month, const QString& ckSn) {
-    QString sql = QStringLiteral(
-        "UPDATE jxc_kcjs SET "
-        "js_sl = (SELECT COALESCE(sum(k.kc_sl), 0) FROM jxc_kcsp k WHERE k.ck_sn = jxc_kcjs.ck_sn), "
-        "js_zje = (SELECT COALESCE(sum(k.kc_sl * k.kc_cbj), 0) FROM jxc_kcsp k WHERE k.ck_sn = jxc_kcjs.ck_sn) "
-        "WHERE js_rq = ? AND ");
-    DBO::Params params{month};
-    if (ckSn.isEmpty()) {
-        sql += QStringLiteral("ck_sn IN (SELECT ck_sn FROM jxc_kcsp)");
-    } else {
-        sql += QStringLiteral("ck_sn = ?");
-        params << ckSn;
-    }
-    DBO::ExecSqlText(sql, params);
+    const QString sums = QStringLiteral(
+        "SELECT ck_sn, COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount FROM jxc_kcsp ");
+    const DBO::Rows rows =
+        ckSn.isEmpty() ? DBO::OpenSelectSql(sums + QStringLiteral("GROUP BY ck_sn ORDER BY ck_sn"))
+                       : DBO::OpenSelectSql(sums + QStringLiteral("WHERE ck_sn = ? GROUP BY ck_sn"), {ckSn});
+    const auto store = [&](const QString& warehouse, double qty, double amount) {
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = ? AND ck_sn = ?"),
+                         {qty, amount, month, warehouse});
+    };
+    if (!ckSn.isEmpty() && rows.isEmpty()) store(ckSn, 0, 0);  // a warehouse without stock rows
+    for (int i = 0; i < rows.count(); ++i)
+        store(rows.text(i, QStringLiteral("ck_sn")), rows.num(i, QStringLiteral("qty")),
+              rows.num(i, QStringLiteral("amount")));
 }
 
 struct ShortageDocument {
@@ -141,37 +142,44 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode) {
     const DBO::Rows start = DBO::OpenSelectSql(
         QStringLiteral("SELECT g_sn, ck_sn, gl_kdrq FROM jxc_goodslist WHERE id = ?"), {rowId.toLongLong()});
     if (start.isEmpty()) return;
-    const QString gSn = start.text(0, QStringLiteral("g_sn"));
-    const QString ckSn = start.text(0, QStringLiteral("ck_sn"));
-    const QString date = start.text(0, QStringLiteral("gl_kdrq"));
+    RecomputeGoodsCard(start.text(0, QStringLiteral("g_sn")), start.text(0, QStringLiteral("ck_sn")),
+                       start.text(0, QStringLiteral("gl_kdrq")), rowId.toLongLong(), mode == QLatin1String("1"));
+}
+
+void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
+                        bool leaveRowOut) {
+    // One statement answers the opening (the newest row before the date, part 0) and the rows to
+    // recompute (part 1): a posting runs this once per line.
+    QString sql = QStringLiteral(
+                      "SELECT 0 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM "
+                      "(SELECT id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
+                      "WHERE %1 AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
+                      "UNION ALL SELECT 1 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje "
+                      "FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
+                      .arg(kCardWhere);
+    DBO::Params params{gSn, ckSn, date, gSn, ckSn, date};
+    if (leaveRowOut) {
+        sql += QStringLiteral(" AND id <> ?");
+        params << rowId;
+    }
+    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY part, gl_kdrq, id"), params);
 
     double qty = 0, value = 0, average = 0;
-    const DBO::Rows opening = DBO::OpenSelectSql(
-        QStringLiteral("SELECT gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist WHERE ") + kCardWhere +
-            QStringLiteral(" AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
-        {gSn, ckSn, date});
-    if (!opening.isEmpty()) {
-        qty = opening.num(0, QStringLiteral("gl_kc"));
-        average = opening.num(0, QStringLiteral("gl_pjjj"));
-        value = opening.num(0, QStringLiteral("gl_kczje"));
+    int first = 0;
+    if (!rows.isEmpty() && rows.integer(0, QStringLiteral("part")) == 0) {
+        qty = rows.num(0, QStringLiteral("gl_kc"));
+        average = rows.num(0, QStringLiteral("gl_pjjj"));
+        value = rows.num(0, QStringLiteral("gl_kczje"));
+        first = 1;
     } else {
         average = stockCardNumber(
             DBO::QueryValue(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
     }
 
-    QString sql = QStringLiteral("SELECT id, gl_flag, gl_sl, gl_je, gl_dj FROM jxc_goodslist WHERE ") + kCardWhere +
-                  QStringLiteral(" AND gl_kdrq >= ?");
-    DBO::Params params{gSn, ckSn, date};
-    if (mode == QLatin1String("1")) {
-        sql += QStringLiteral(" AND id <> ?");
-        params << rowId.toLongLong();
-    }
-    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY gl_kdrq, id"), params);
-
     const int qtyDecimals = QuantityDecimals();
     const int priceDecimals = AmountDecimals();
     const int valueDecimals = StockValueDecimals();
-    for (int i = 0; i < rows.count(); ++i) {
+    for (int i = first; i < rows.count(); ++i) {
         const QString code = rows.text(i, QStringLiteral("gl_flag"));
         const double sl = rows.num(i, QStringLiteral("gl_sl"));
         const double je = rows.num(i, QStringLiteral("gl_je"));

@@ -18,6 +18,10 @@ inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
 // (its caller is about to delete it). Ends by storing the card's final average into kc_cbj while
 // the fixed-cost switch cs_cs009 is off.
 void RecomputeGoodsLedger(const QString& rowId, const QString& mode = QStringLiteral("0"));
+// The same for a card and start date the caller already knows (a posting that has just inserted
+// row `rowId`); with leaveRowOut the row is skipped as with mode "1".
+void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId = 0,
+                        bool leaveRowOut = false);
 
 // Cost price of the goods in the warehouse: now, as of a date, and just before a ledger row.
 double CurrentCostPrice(const QString& gSn, const QString& ckSn);

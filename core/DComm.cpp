@@ -53,7 +53,8 @@ const std::vector<IndexSpec>& namedIndexes() {
     static const std::vector<IndexSpec> specs = {
         {"jxc_goodslist", {"g_sn", "ck_sn", "gl_kdrq", "id"}},
         {"jxc_kcsp", {"g_sn", "ck_sn"}},
-        {"jxc_kcsp", {"ck_sn"}},
+        // Covers the month's stock totals, which every posting sums over a warehouse's goods.
+        {"jxc_kcsp", {"ck_sn", "kc_sl", "kc_cbj"}},
         {"jxc_goods", {"g_sn"}},
         {"jxc_goods", {"g_sptm"}},
         {"jxc_jhd", {"j_sn"}},
