@@ -1,6 +1,10 @@
 #include "core/DBO.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -90,12 +94,46 @@ QString valueText(const QVariant& v) {
     }
 }
 
+// The databases hold operator hashes and peer secrets: nobody but their owner reads them. This only
+// ever takes rights away, so a file made read-only stays read-only.
+void keepPrivate(const QString& path) {
+    const QFile::Permissions now = QFile::permissions(path);
+    const QFile::Permissions mine = now & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (now != mine) QFile::setPermissions(path, mine);
+}
+
+bool writable(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// A new file is created empty and owner-only before SQLite opens it; its -wal and -shm files take the
+// same mode from it.
+void prepareFile(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    keepPrivate(folder);
+    const bool exists = QFileInfo::exists(path);
+    // Found now, not at the first save, and not mistaken for a damaged file.
+    if (!writable(folder) || (exists && !writable(path)))
+        throw DatabaseUnusable(
+            QStringLiteral("数据库文件%1是只读的（或所在文件夹不能写入），无法保存数据！\r\n\r\n系统将退出！")
+                .arg(QDir::toNativeSeparators(path)));
+    if (!exists) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+            throw DbError(file.errorString() + QLatin1String(" (") + path + QLatin1Char(')'));
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) keepPrivate(path + QLatin1String(suffix));
+}
+
 void openSqlite(const QString& connection, const QString& path, bool probeSchema) {
     if (QSqlDatabase::contains(connection)) {
         QSqlDatabase::database(connection, false).close();
         QSqlDatabase::removeDatabase(connection);
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    prepareFile(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -108,6 +146,28 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
         db.close();
         throw DbError(e.text() + QLatin1String(" (") + path + QLatin1Char(')'), e.statement());
     }
+}
+
+// Codes, numbers and dates are compared as text and read in ranges ("XS240305" up to "XS240305:"),
+// which holds only in byte order. Our tables carry C collation themselves; a database whose default
+// orders otherwise is refused when it holds text columns without it (made by hand or elsewhere).
+void refuseNonByteOrder(const QString& connection, const QString& databaseName) {
+    const Rows byteWise =
+        select(connection, QStringLiteral("SELECT CASE WHEN 'B' < 'a' AND '9' < ':' AND 'Z' < '_' "
+                                          "THEN 1 ELSE 0 END"));
+    if (byteWise.data[0][0].toInt() == 1) return;
+    const Rows other =
+        select(connection,
+               QStringLiteral(
+                   "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                   "AND data_type IN ('character varying', 'character', 'text') "
+                   "AND COALESCE(collation_name, '') NOT IN ('C', 'POSIX')"));
+    if (other.data[0][0].toInt() == 0) return;
+    throw DatabaseUnusable(
+        QStringLiteral("数据库“%1”的文字排序规则不是C，单据编号会重复，不能使用！\r\n\r\n"
+                       "请在服务器上用C排序规则新建数据库（createdb -E UTF8 -l C -T template0 %1），"
+                       "再启动程序。\r\n\r\n系统将退出！")
+            .arg(databaseName));
 }
 
 void openPostgres(const QString& connection, const QString& databaseName) {
@@ -133,6 +193,7 @@ void openPostgres(const QString& connection, const QString& databaseName) {
     // a program stuck inside a transaction loses its session instead of blocking every till.
     run(connection, QStringLiteral("SET lock_timeout = '5s'"), {});
     run(connection, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"), {});
+    refuseNonByteOrder(connection, databaseName);
 }
 
 // "jxc.db" -> the configured database name; "jxc_7.db" -> name + "_7".

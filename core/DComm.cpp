@@ -99,7 +99,8 @@ QString columnSql(const ColumnDef& c, Kind kind) {
                 type = QStringLiteral("TEXT");
                 check = QStringLiteral("CHECK(length(%1) <= %2)").arg(name).arg(c.width);
             } else {
-                type = QStringLiteral("varchar(%1)").arg(c.width);
+                // Byte order whatever the database's default: numbering reads ranges of codes.
+                type = QStringLiteral("varchar(%1) COLLATE \"C\"").arg(c.width);
             }
             break;
         case ColType::Numeric:
@@ -113,7 +114,7 @@ QString columnSql(const ColumnDef& c, Kind kind) {
             check = QStringLiteral("CHECK(%1 IN (0, 1))").arg(name);
             break;
         case ColType::Text:
-            type = sqlite ? QStringLiteral("TEXT") : QStringLiteral("text");
+            type = sqlite ? QStringLiteral("TEXT") : QStringLiteral("text COLLATE \"C\"");
             break;
     }
     QString sql = name + QLatin1Char(' ') + type;

@@ -1,9 +1,13 @@
 #include "core/DataModule.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
+#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
@@ -13,17 +17,30 @@ TF_DataModule* F_DataModule = nullptr;
 TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("F_DataModule"));
     Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
+    // The account-set registry is opened by the window that needs it, so a damaged registry never
+    // stops a start, and the terminal never touches it.
+    const bool onServer = InstallSettings::load().isPostgres();
+    const QString file = AppPaths::path(QStringLiteral("data/jxc.db"));
+    const bool newFile = !onServer && !QFileInfo::exists(file);
     try {
-        DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
-        // A new home gets its registry at once; the account-set window opens it again when used.
-        DBO::ConnectAccountRegistry();
-    } catch (const DbError& e) {
-        if (InstallSettings::load().isPostgres()) throw ServerUnavailable(e.text(), e.statement());
+        try {
+            DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
+        } catch (const DatabaseUnusable&) {
+            throw;
+        } catch (const DbError& e) {
+            if (onServer) throw ServerUnavailable(e.text(), e.statement());
+            throw;
+        }
+        DComm::EnsureDatabase();
+    } catch (...) {
+        // A start that failed leaves no half-made database for the next one to take as its own.
+        if (newFile) {
+            DBO::DisconnectDatabase();
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(file + QLatin1String(suffix));
+        }
         throw;
     }
-    DComm::EnsureAccountRegistry();
-    DBO::DisconnectAccountRegistry();
-    DComm::EnsureDatabase();
     F_DataModule = this;
 }
 
@@ -34,6 +51,11 @@ TF_DataModule::~TF_DataModule() {
 void TF_DataModule::ApplicationEvents1Exception(const std::exception& e) {
     if (dynamic_cast<const ServerUnavailable*>(&e)) {
         Prompt::Info(QStringLiteral("无法连接数据库服务器，系统将退出！"));
+        ProgramExit::terminate(1);
+        return;
+    }
+    if (auto* unusable = dynamic_cast<const DatabaseUnusable*>(&e)) {
+        Prompt::Info(unusable->text());
         ProgramExit::terminate(1);
         return;
     }

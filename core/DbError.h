@@ -17,6 +17,13 @@ private:
     QString m_statement;
 };
 
+// The database is there but the programs cannot work on it as it is (read-only, text ordered other
+// than byte-wise, an unknown driver in the installation file). The text is the message for the user.
+class DatabaseUnusable : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // The database server could not be reached at start: the program cannot go on.
 class ServerUnavailable : public DbError {
 public:

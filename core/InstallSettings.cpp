@@ -1,8 +1,11 @@
 #include "core/InstallSettings.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QSettings>
 
+#include "core/DbError.h"
 #include "platform/AppPaths.h"
 
 QString InstallSettings::filePath() { return AppPaths::path(QStringLiteral("velmora.ini")); }
@@ -17,7 +20,14 @@ InstallSettings InstallSettings::load() {
     QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Database"));
-    s.driver = ini.value(QStringLiteral("Driver"), s.driver).toString().trimmed();
+    const QString driver = ini.value(QStringLiteral("Driver"), s.driver).toString().trimmed();
+    // A typo must not leave a till running on a new, empty local database.
+    s.driver = driver.toLower();
+    if (s.driver != QLatin1String("sqlite") && s.driver != QLatin1String("postgresql"))
+        throw DatabaseUnusable(
+            QStringLiteral("安装文件%1中的设置 [Database] Driver=%2 无效，只能是 sqlite 或 "
+                           "postgresql！\r\n\r\n系统将退出！")
+                .arg(filePath(), driver));
     s.host = ini.value(QStringLiteral("Host"), s.host).toString().trimmed();
     s.port = ini.value(QStringLiteral("Port"), s.port).toInt();
     s.name = ini.value(QStringLiteral("Name"), s.name).toString().trimmed();
@@ -30,6 +40,11 @@ InstallSettings InstallSettings::load() {
 
 void InstallSettings::save() const {
     {
+        // Owner-only from its first byte: the file is written beside and renamed into place.
+        struct UmaskGuard {
+            mode_t old = ::umask(077);
+            ~UmaskGuard() { ::umask(old); }
+        } ownerOnly;
         QSettings ini(filePath(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Database"));
         ini.setValue(QStringLiteral("Driver"), driver);

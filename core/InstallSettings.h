@@ -15,7 +15,8 @@ struct InstallSettings {
     bool isPostgres() const { return driver.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0; }
 
     static QString filePath();
-    // Reads the file, writing it with the defaults first when it is missing.
+    // Reads the file, writing it with the defaults first when it is missing. Driver is sqlite or
+    // postgresql in any letter case; anything else throws DatabaseUnusable naming the setting.
     static InstallSettings load();
     void save() const;
 };

@@ -13,19 +13,34 @@ QString executableFolder() {
     if (ec) return QDir::currentPath();
     return QFileInfo(QString::fromStdString(exe.string())).absolutePath();
 }
+// The path with every symbolic link of its existing part resolved; the part not yet made is kept. A
+// dangling link resolves to nothing, so it is refused too.
+QString resolved(const QString& cleanPath) {
+    QString existing = cleanPath;
+    QString rest;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) return cleanPath;
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    return QFileInfo(existing).canonicalFilePath() + rest;
+}
 }  // namespace
 
 namespace AppPaths {
 
-void init(const QStringList& args) {
-    for (int i = 0; i + 1 < args.size(); ++i) {
+bool init(const QStringList& args) {
+    for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
             setHome(args[i + 1]);
-            return;
+            return true;
         }
     }
     const QString env = qEnvironmentVariable("VELMORA_HOME");
     setHome(env.isEmpty() ? executableFolder() : env);
+    return true;
 }
 
 void setHome(const QString& dir) {
@@ -45,6 +60,8 @@ QString inside(const QString& folder, const QString& name) {
     if (name.isEmpty() || QDir::isAbsolutePath(name)) return {};
     const QString joined = QDir::cleanPath(base + QLatin1Char('/') + name);
     if (!joined.startsWith(base + QLatin1Char('/'))) return {};
+    // A symbolic link inside the folder must not lead out of it (the folder itself may be a link).
+    if (!resolved(joined).startsWith(resolved(base) + QLatin1Char('/'))) return {};
     return joined;
 }
 

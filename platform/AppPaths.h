@@ -7,7 +7,8 @@ namespace AppPaths {
 
 // Decides the home from `--home DIR`, else VELMORA_HOME, else the executable's folder.
 // Works before a QCoreApplication exists, so the single-instance lock can come first.
-void init(const QStringList& args);
+// False for a usage error (`--home` without a folder).
+bool init(const QStringList& args);
 
 // Sets the home directly (tests use a temporary folder).
 void setHome(const QString& dir);
@@ -19,7 +20,7 @@ QString home();
 QString path(const QString& relative);
 
 // Joins a folder under the home with a name that comes from user data; refuses (returns empty text)
-// when the result would leave that folder ("../", absolute names).
+// when the result would leave that folder ("../", absolute names, symbolic links leading out).
 QString inside(const QString& folder, const QString& name);
 
 }  // namespace AppPaths

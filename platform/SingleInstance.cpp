@@ -1,14 +1,37 @@
 #include "platform/SingleInstance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
-SingleInstance::SingleInstance(const QString& name, const QString& folder) {
+namespace {
+// A lock file is written within moments of its creation; one still unreadable after this long was cut
+// short (a power cut) and has no owner.
+constexpr qint64 kUnreadableAfterMs = 10000;
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder)
+    : m_fileName(folder + QLatin1String("/.") + name + QLatin1String(".lock")) {
     QDir().mkpath(folder);
-    m_lock = std::make_unique<QLockFile>(folder + QLatin1String("/.") + name + QLatin1String(".lock"));
+    m_lock = std::make_unique<QLockFile>(m_fileName);
     m_lock->setStaleLockTime(0);  // never stale by age; a dead owner is still detected
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryLock() { return m_lock->tryLock(0); }
+QString SingleInstance::fileName() const { return m_fileName; }
+
+SingleInstance::Result SingleInstance::tryLock() {
+    // QLockFile never takes over a file whose owner it cannot read: the program would never start again.
+    qint64 pid = 0;
+    QString host, app;
+    const QFileInfo info(m_fileName);
+    if (info.exists() && !m_lock->getLockInfo(&pid, &host, &app) &&
+        info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnreadableAfterMs)
+        QFile::remove(m_fileName);
+
+    if (m_lock->tryLock(0)) return Result::Taken;
+    return m_lock->error() == QLockFile::LockFailedError ? Result::HeldByAnother : Result::Unwritable;
+}

@@ -8,10 +8,14 @@ class QLockFile;
 // run does not block the next one: the lock of a dead process is taken over.
 class SingleInstance {
 public:
+    enum class Result { Taken, HeldByAnother, Unwritable };
+
     SingleInstance(const QString& name, const QString& folder);
     ~SingleInstance();
-    bool tryLock();
+    Result tryLock();
+    QString fileName() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_fileName;
 };

@@ -1,25 +1,46 @@
 #include "startup/StartUp.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "core/DataModule.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
+#include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "startup/Loading.h"
+
+namespace {
+// Support reads standard error; the user reads the message that follows.
+void tellSupport(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+}  // namespace
 
 int RunProgram(int argc, char** argv, const QString& lockName, const MainWindowFactory& createMainWindow) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    AppPaths::init(args);
+    if (!AppPaths::init(args)) {
+        tellSupport(QStringLiteral("usage: %1 [--home DIR]").arg(QFileInfo(args.value(0)).fileName()));
+        return 2;
+    }
 
     // Before anything else: a second copy ends silently, without even opening a display.
     SingleInstance guard(lockName, AppPaths::home());
-    if (!guard.tryLock()) return 0;
+    const SingleInstance::Result lock = guard.tryLock();
+    if (lock == SingleInstance::Result::HeldByAnother) return 0;
 
-    Application app(argc, argv);
+    std::optional<Application> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);  // tests bring their own
+    if (lock == SingleInstance::Result::Unwritable) {
+        tellSupport(QStringLiteral("cannot write %1").arg(guard.fileName()));
+        const QString folder = QDir::toNativeSeparators(AppPaths::home());
+        Prompt::Info(QStringLiteral("程序文件夹%1无法写入，系统将退出！").arg(folder));
+        return 1;
+    }
     return StartProgram(createMainWindow);
 }
 
@@ -33,6 +54,8 @@ int StartProgram(const MainWindowFactory& createMainWindow, bool runEventLoop) {
     try {
         new TF_DataModule(qApp);
     } catch (const std::exception& e) {
+        // The driver's reason (never a statement or a value) first, then the fixed message.
+        tellSupport(QString::fromUtf8(e.what()));
         Application::handleException(e);
         return ProgramExit::requested() ? ProgramExit::requestedCode() : 1;
     }

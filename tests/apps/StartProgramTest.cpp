@@ -1,9 +1,16 @@
 // The start order in-process: splash, main window, data module, and the failure of a foreign database.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <vector>
 
 #include "core/DBO.h"
 #include "core/DataModule.h"
+#include "core/InstallSettings.h"
+#include "platform/SingleInstance.h"
 #include "startup/Loading.h"
 #include "startup/StartUp.h"
 #include "tests/support/DbFixture.h"
@@ -27,22 +34,118 @@ protected:
     bool splashSeenBeforeDatabase = false;
 };
 
+// A main window that records whether it was shown.
+struct MainWindowProbe : QWidget {
+    explicit MainWindowProbe(bool& shown) : m_shown(shown) {}
+    void showEvent(QShowEvent*) override { m_shown = true; }
+    bool& m_shown;
+};
+
+// What the program writes on standard error while it runs.
+class StderrCapture {
+public:
+    StderrCapture() : m_saved(::dup(2)) {
+        m_file.open();
+        std::fflush(stderr);
+        ::dup2(m_file.handle(), 2);
+    }
+    QString text() {
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+    ~StderrCapture() {
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+int runProgram(QStringList args, const MainWindowFactory& factory) {
+    args.prepend(QStringLiteral("velmora"));
+    std::vector<QByteArray> bytes;
+    std::vector<char*> argv;
+    for (const QString& a : args) bytes.push_back(a.toLocal8Bit());
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    return RunProgram(int(args.size()), argv.data(), QStringLiteral("SennaroTestStart"), factory);
+}
+
 TEST_F(StartProgramTest, ANewHomeGetsItsDatabaseAndTheMainWindowShows) {
     expectSplash();
-    QWidget* created = nullptr;
+    bool shown = false;
     bool databaseOpenWhenCreated = true;
     const int rc = StartProgram(
         [&] {
             databaseOpenWhenCreated = F_DataModule != nullptr;
-            created = new QWidget;
-            return created;
+            return new MainWindowProbe(shown);
         },
         false);
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(splashSeenBeforeDatabase);
     EXPECT_FALSE(databaseOpenWhenCreated);  // the main window comes before the data module
     ASSERT_NE(F_DataModule, nullptr);
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
+}
+
+TEST_F(StartProgramTest, ASecondCopyAndAUsageErrorShowNothing) {
+    SingleInstance first(QStringLiteral("SennaroTestStart"), home());
+    ASSERT_EQ(first.tryLock(), SingleInstance::Result::Taken);
+    bool created = false;
+    const auto factory = [&] {
+        created = true;
+        return new QWidget;
+    };
+    EXPECT_EQ(runProgram({QStringLiteral("--home"), home()}, factory), 0);
+    StderrCapture err;
+    EXPECT_EQ(runProgram({QStringLiteral("--home")}, factory), 2);
+    EXPECT_TRUE(err.text().contains(QStringLiteral("--home DIR")));
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(ui->shown().isEmpty());
+}
+
+TEST_F(StartProgramTest, AHomeThatCannotBeWrittenEndsWithAMessageNamingIt) {
+    const QString readOnly = home() + QStringLiteral("/ro");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    ui->info(QStringLiteral("程序文件夹%1无法写入，系统将退出！").arg(readOnly));
+    bool created = false;
+    int rc = 0;
+    {
+        WithoutRootRights unprivileged;
+        rc = runProgram({QStringLiteral("--home"), readOnly}, [&] {
+            created = true;
+            return new QWidget;
+        });
+    }
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(ui->finished());
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(StartProgramTest, AFailedStartTellsSupportTheDriversReasonBeforeItsMessage) {
+    InstallSettings s;
+    s.driver = QStringLiteral("postgresql");
+    s.port = 1;  // nothing listens there
+    s.password = QStringLiteral("vm-secret-pw");
+    s.save();
+    expectSplash();
+    ui->info(QStringLiteral("无法连接数据库服务器，系统将退出！"));
+    bool shown = false;
+    StderrCapture err;
+    const int rc = StartProgram([&] { return new MainWindowProbe(shown); }, false);
+    const QString said = err.text();
+    EXPECT_NE(rc, 0);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(said.contains(QStringLiteral("port 1"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("vm-secret-pw")));
 }
 
 TEST_F(StartProgramTest, AForeignDatabaseIsReportedAndTheProgramEndsWithoutItsMainWindow) {
@@ -54,14 +157,10 @@ TEST_F(StartProgramTest, AForeignDatabaseIsReportedAndTheProgramEndsWithoutItsMa
 
     expectSplash();
     ui->info(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
-    QWidget* created = nullptr;
-    const int rc = StartProgram(
-        [&] {
-            created = new QWidget;
-            return created;
-        },
-        false);
+    bool shown = false;
+    const int rc = StartProgram([&] { return new MainWindowProbe(shown); }, false);
     EXPECT_NE(rc, 0);
+    EXPECT_FALSE(shown);
     EXPECT_EQ(F_DataModule, nullptr);
     EXPECT_EQ(exitRequests().size(), 1u);
 }

@@ -29,7 +29,7 @@ bool waitFor(const QString& file, int ms) {
     return false;
 }
 
-TEST(StartUpTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
+TEST(StartUpTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunningEvenAfterACrash) {
     for (const char* bin : {VELMORA_BIN, TILLWICK_BIN}) {
         QTemporaryDir home;
         QProcess first;
@@ -44,8 +44,14 @@ TEST(StartUpTest, ASecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
         EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
         EXPECT_EQ(first.state(), QProcess::Running) << bin;
 
+        // killed outright (kill -9): its lock is left behind and the next start takes it over
         first.kill();
         first.waitForFinished(5000);
+        QProcess next;
+        start(next, bin, home.path());
+        EXPECT_FALSE(next.waitForFinished(2000)) << bin << " did not start after a crash";
+        next.kill();
+        next.waitForFinished(5000);
     }
 }
 

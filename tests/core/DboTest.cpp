@@ -1,14 +1,20 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <filesystem>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <csignal>
+#include <filesystem>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "core/DComm.h"
 #include "core/DataModule.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
@@ -309,7 +315,10 @@ TEST_F(ConnectTest, TheDataModuleCreatesTheDatabaseAndRoutesEscapedErrors) {
         EXPECT_EQ(F_DataModule, &module);
         EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
         EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT g_name FROM jxc_goods")), QStringLiteral("优惠商品"));
+        // the registry waits for the window that needs it
+        EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/data/codeinfo.db")));
         DBO::ConnectAccountRegistry();
+        DComm::EnsureAccountRegistry();
         EXPECT_EQ(DBO::QueryValueZt(QStringLiteral("SELECT zt_name FROM jxc_xtzt WHERE zt_sn = '100001'")),
                   QStringLiteral("Velmora用品进销存"));
         // an exception escaping an event handler reaches the data module's handler
@@ -364,6 +373,161 @@ TEST_F(ConnectTest, AnUnreachableServerEndsTheProgramWithItsMessage) {
     }
     ASSERT_EQ(exitRequests().size(), 1u);
     EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
+}
+
+using std::filesystem::perms;
+
+perms modeOf(const QString& path) { return std::filesystem::status(path.toStdString()).permissions(); }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST_F(ConnectTest, TheDriverSettingAcceptsTwoNamesInAnyCaseAndRefusesTheRest) {
+    const struct {
+        const char* driver;
+        bool accepted;
+        bool postgres;
+    } cases[] = {{" PostgreSQL ", true, true},
+                 {"SQLITE", true, false},
+                 {"postgres", false, false},
+                 {"mysql", false, false},
+                 {"", false, false}};
+    for (const auto& c : cases) {
+        writeFile(InstallSettings::filePath(), QByteArray("[Database]\nDriver=") + c.driver + "\n");
+        try {
+            EXPECT_EQ(InstallSettings::load().isPostgres(), c.postgres) << c.driver;
+            EXPECT_TRUE(c.accepted) << c.driver;
+        } catch (const DatabaseUnusable& e) {
+            EXPECT_FALSE(c.accepted) << c.driver;
+            EXPECT_TRUE(
+                e.text().contains(QStringLiteral("Driver=") + QString::fromLatin1(c.driver).trimmed()));
+            EXPECT_TRUE(e.text().contains(QStringLiteral("sqlite 或 postgresql"))) << e.what();
+        }
+    }
+    // at start: the message, the end of the program, and no new local database
+    ui->info();
+    try {
+        TF_DataModule module;
+        FAIL() << "started with an unknown driver";
+    } catch (const std::exception& e) {
+        TF_DataModule::ApplicationEvents1Exception(e);
+    }
+    EXPECT_TRUE(ui->lastText().contains(QStringLiteral("Driver=")));
+    EXPECT_EQ(exitRequests().size(), 1u);
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
+}
+
+TEST_F(ConnectTest, ANewHomeKeepsItsDataAndSettingsToItsOwner) {
+    SKIP_ON_POSTGRES("the database files exist only on SQLite");
+    const mode_t oldMask = ::umask(022);
+    {
+        TF_DataModule module;
+        const perms rw = perms::owner_read | perms::owner_write;
+        EXPECT_EQ(modeOf(home() + QStringLiteral("/data")), perms::owner_all);
+        for (const char* file : {"/data/jxc.db", "/data/jxc.db-wal", "/data/jxc.db-shm", "/velmora.ini"})
+            EXPECT_EQ(modeOf(home() + QLatin1String(file)), rw) << file;
+        DBO::DisconnectDatabase();
+    }
+    // an older installation is tightened, but nothing read-only is made writable
+    QFile::setPermissions(home() + QStringLiteral("/data"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ExeOwner | QFile::ReadOther |
+                                                                QFile::ExeOther);
+    QFile::setPermissions(home() + QStringLiteral("/data/jxc.db"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    EXPECT_EQ(modeOf(home() + QStringLiteral("/data")), perms::owner_all);
+    EXPECT_EQ(modeOf(home() + QStringLiteral("/data/jxc.db")), perms::owner_read | perms::owner_write);
+    DBO::DisconnectDatabase();
+    ::umask(oldMask);
+}
+
+TEST_F(ConnectTest, AMissingFileIsAnErrorUnlessANewDatabaseIsAskedFor) {
+    SKIP_ON_POSTGRES("a database file exists only on SQLite");
+    try {
+        DBO::ConnectDatabase(QStringLiteral("jxc_7.db"));
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("jxc_7.db"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/data/jxc_7.db")));
+    DBO::ConnectDatabase(QStringLiteral("jxc_7.db"), DBO::IfMissing::Create);
+    EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/data/jxc_7.db")));
+    DBO::DisconnectDatabase();
+}
+
+TEST_F(ConnectTest, AReadOnlyDatabaseOrFolderIsReportedAsSuchAtStart) {
+    SKIP_ON_POSTGRES("a database file exists only on SQLite");
+    {
+        TF_DataModule made;  // a complete database to start on
+        DBO::DisconnectDatabase();
+    }
+    const QString data = home() + QStringLiteral("/data");
+    const QString file = data + QStringLiteral("/jxc.db");
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                   QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(home(), readOnly);  // reachable by the unprivileged user below
+    const struct {
+        const char* what;
+        QFile::Permissions folder;
+        QFile::Permissions file;
+    } cases[] = {{"file", all, QFile::ReadOwner | QFile::ReadOther}, {"folder", readOnly, all}};
+    for (const auto& c : cases) {
+        QFile::setPermissions(data, c.folder);
+        QFile::setPermissions(file, c.file);
+        ui->info();
+        {
+            WithoutRootRights unprivileged;
+            try {
+                TF_DataModule module;
+                ADD_FAILURE() << "started on a read-only " << c.what;
+            } catch (const std::exception& e) {
+                TF_DataModule::ApplicationEvents1Exception(e);
+            }
+        }
+        EXPECT_TRUE(ui->lastText().contains(QStringLiteral("只读"))) << c.what;
+        EXPECT_TRUE(ui->lastText().contains(file)) << c.what;
+        EXPECT_FALSE(ui->lastText().contains(QStringLiteral("不可识别"))) << c.what;
+    }
+    EXPECT_EQ(exitRequests().size(), 2u);
+    QFile::setPermissions(home(), all);
+    QFile::setPermissions(data, all);
+}
+
+TEST_F(ConnectTest, ADamagedRegistryDoesNotStopTheStart) {
+    SKIP_ON_POSTGRES("a registry file exists only on SQLite");
+    writeFile(home() + QStringLiteral("/data/codeinfo.db"), QByteArray(4096, 'r'));
+    TF_DataModule module;
+    EXPECT_EQ(F_DataModule, &module);
+    EXPECT_THROW(DBO::ConnectAccountRegistry(), DbError);  // found by the window that opens it
+    DBO::DisconnectDatabase();
+}
+
+TEST_F(ConnectTest, AFailedStartLeavesNoHalfMadeDatabase) {
+    SKIP_ON_POSTGRES("a database file exists only on SQLite");
+    // The disk fills up while the new database is built.
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit small = oldLimit;
+    small.rlim_cur = 64 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    try {
+        TF_DataModule module;
+    } catch (const DbError&) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(F_DataModule, nullptr);
+    EXPECT_EQ(QDir(home() + QStringLiteral("/data")).entryList(QDir::Files), QStringList());
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include "core/Comm.h"
 #include "core/CommNumbering.h"
+#include "core/CommRoutines.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "core/CommRoutines.h"
 #include "core/DComm.h"
+#include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"
 
@@ -430,6 +431,39 @@ TEST_F(ClashTest, UsedUpDayRollsTheWholeSettlementBack) {
     EXPECT_EQ(headers(), before);  // li's pending copy is back
     EXPECT_EQ(lineNumbers(QStringLiteral("zhang")), QStringList({number}));
     EXPECT_EQ(Comm::Transaction::depth(), 0);
+}
+
+TEST_F(NumberingTest, NumbersHoldOnAServerWhoseDefaultOrderIsNotByteWise) {
+    SKIP_ON_SQLITE("the order of text is the server's");
+    // ICU sorts ':' before the digits, so a range read by the default order finds no number of the day.
+    const QString icu =
+        QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'en-US'");
+    InstallSettings settings = InstallSettings::load();
+    settings.name = createServerDatabase(QStringLiteral("icu"), icu);
+    settings.save();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    DComm::EnsureDatabase();
+    QStringList drawn;
+    for (int i = 0; i < 3; ++i) {
+        Comm::Transaction tx;
+        drawn << Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_lsxsd (gl_djh) VALUES (?)"), {drawn.last()});
+        tx.commit();
+    }
+    EXPECT_EQ(drawn.join(QLatin1Char(' ')).toStdString(), "XS24030510001 XS24030510002 XS24030510003");
+
+    // A database whose tables were made with the default order is refused, saying how to make one.
+    settings.name = createServerDatabase(QStringLiteral("old"), icu);
+    settings.save();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE jxc_zone (z_sn varchar(8))"));
+    try {
+        DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+        FAIL() << "opened a database ordered by ICU";
+    } catch (const DatabaseUnusable& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("排序规则不是C"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("-l C -T template0 ") + settings.name)) << e.what();
+    }
 }
 
 // Several programs drawing numbers at once: each draw and its insert are one transaction, as every save

@@ -1,5 +1,8 @@
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -7,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +22,7 @@
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
 #include "tests/support/HomeFixture.h"
 
 namespace {
@@ -118,6 +124,75 @@ TEST_F(FormBaseTest, PathsFromUserDataStayInsideTheirFolder) {
               pictures + QStringLiteral("/00012.jpg"));
     for (const char* bad : {"../velmora.ini", "/etc/passwd", "a/../../x", ""})
         EXPECT_TRUE(AppPaths::inside(QStringLiteral("picture"), QString::fromLatin1(bad)).isEmpty()) << bad;
+
+    // symbolic links inside the folder: only those that stay inside it may be followed
+    QTemporaryDir outside;
+    QDir().mkpath(pictures + QStringLiteral("/sub"));
+    QFile::link(outside.path(), pictures + QStringLiteral("/out"));
+    QFile::link(home() + QStringLiteral("/velmora.ini"), pictures + QStringLiteral("/ini.jpg"));
+    QFile::link(outside.path() + QStringLiteral("/not-yet"), pictures + QStringLiteral("/dangling.jpg"));
+    QFile::link(pictures + QStringLiteral("/sub"), pictures + QStringLiteral("/same"));
+    for (const char* bad : {"out/a.jpg", "out", "ini.jpg", "dangling.jpg"})
+        EXPECT_TRUE(AppPaths::inside(QStringLiteral("picture"), QString::fromLatin1(bad)).isEmpty()) << bad;
+    EXPECT_EQ(AppPaths::inside(QStringLiteral("picture"), QStringLiteral("same/a.jpg")),
+              pictures + QStringLiteral("/same/a.jpg"));
+
+    // the folder itself may be a link (pictures kept on another disk)
+    QFile::link(pictures, home() + QStringLiteral("/linked"));
+    EXPECT_EQ(AppPaths::inside(QStringLiteral("linked"), QStringLiteral("sub/b.jpg")),
+              home() + QStringLiteral("/linked/sub/b.jpg"));
+}
+
+class SingleInstanceTest : public HomeFixture {
+protected:
+    QString lockFile() const { return home() + QStringLiteral("/.SennaroTest.lock"); }
+    void writeLock(const QByteArray& bytes, int secondsAgo) {
+        QFile f(lockFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+    }
+};
+
+TEST_F(SingleInstanceTest, ALockWithoutAReadableOwnerIsTakenOverOnceItIsOld) {
+    using R = SingleInstance::Result;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int secondsAgo;
+        R expected;
+    } cases[] = {
+        {"empty, after a power cut", "", 600, R::Taken},
+        {"garbage, after a power cut", QByteArray("\x00\x7f\xffzz\n", 6), 600, R::Taken},
+        {"a dead owner", "999999999\nvelmora\n" + QSysInfo::machineHostName().toUtf8() + "\n", 600, R::Taken},
+        {"empty, being written this moment", "", 0, R::HeldByAnother},
+    };
+    for (const auto& c : cases) {
+        writeLock(c.bytes, c.secondsAgo);
+        SingleInstance guard(QStringLiteral("SennaroTest"), home());
+        EXPECT_EQ(guard.tryLock(), c.expected) << c.what;
+    }
+    QFile::remove(lockFile());
+    SingleInstance first(QStringLiteral("SennaroTest"), home());
+    ASSERT_EQ(first.tryLock(), R::Taken);
+    SingleInstance second(QStringLiteral("SennaroTest"), home());
+    EXPECT_EQ(second.tryLock(), R::HeldByAnother);
+}
+
+TEST_F(SingleInstanceTest, AHomeThatCannotBeWrittenIsNotMistakenForAnotherCopy) {
+    const QString readOnly = home() + QStringLiteral("/ro");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    {
+        WithoutRootRights unprivileged;
+        SingleInstance guard(QStringLiteral("SennaroTest"), readOnly);
+        EXPECT_EQ(guard.tryLock(), SingleInstance::Result::Unwritable);
+        SingleInstance uncreatable(QStringLiteral("SennaroTest"), readOnly + QStringLiteral("/new"));
+        EXPECT_EQ(uncreatable.tryLock(), SingleInstance::Result::Unwritable);
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A form built with the builder: named controls, caption rows in one grid, buttons in the bar, and

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #include "core/CommClock.h"
 #include "core/CommState.h"
@@ -157,9 +158,18 @@ void DbFixture::prepareRegistry() {
               .arg(m_serverDb));
 }
 
+QString DbFixture::createServerDatabase(const QString& suffix, const QString& options) {
+    const QString name = m_serverDb + QLatin1Char('_') + suffix;
+    admin(QStringLiteral("CREATE DATABASE %1 %2").arg(name, options));
+    m_extraDbs << name;
+    return name;
+}
+
 void DbFixture::TearDown() {
     DBO::DisconnectDatabase();
     DBO::DisconnectAccountRegistry();
+    for (const QString& name : std::exchange(m_extraDbs, {}))
+        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     if (!m_serverDb.isEmpty()) {
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDb));
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1_reg WITH (FORCE)").arg(m_serverDb));

@@ -29,9 +29,13 @@ protected:
     // Makes an empty account-set registry database reachable by DBO::ConnectAccountRegistry (on
     // SQLite the file is simply created on connect).
     void prepareRegistry();
+    // Creates a further server database for this test with the given CREATE DATABASE options (dropped
+    // after the test) and returns its name.
+    QString createServerDatabase(const QString& suffix, const QString& options);
 
 private:
     QString m_serverDb;
+    QStringList m_extraDbs;
 };
 
 // Skips a test that only makes sense on one kind of database.

@@ -1,7 +1,19 @@
 #include "tests/support/HomeFixture.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/AppPaths.h"
 #include "platform/ProgramExit.h"
+
+WithoutRootRights::WithoutRootRights() {
+    if (::geteuid() == 0) m_dropped = ::seteuid(65534) == 0;
+}
+
+WithoutRootRights::~WithoutRootRights() {
+    if (m_dropped && ::seteuid(0) != 0) std::abort();
+}
 
 void HomeFixture::SetUp() {
     m_home = std::make_unique<QTemporaryDir>();

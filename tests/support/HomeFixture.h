@@ -25,3 +25,16 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::vector<int> m_exits;
 };
+
+// The enclosed code runs without root's right to write anywhere (as "nobody" when the tests run as
+// root), so files and folders made read-only are read-only to it. What it touches must be reachable.
+class WithoutRootRights {
+public:
+    WithoutRootRights();
+    ~WithoutRootRights();
+    WithoutRootRights(const WithoutRootRights&) = delete;
+    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
+
+private:
+    bool m_dropped = false;
+};
