@@ -499,13 +499,15 @@ TEST_F(ConnectTest, AReadOnlyDatabaseOrFolderIsReportedAsSuchAtStart) {
     QFile::setPermissions(data, all);
 }
 
-TEST_F(ConnectTest, ADamagedRegistryDoesNotStopTheStart) {
-    SKIP_ON_POSTGRES("a registry file exists only on SQLite");
-    writeFile(home() + QStringLiteral("/data/codeinfo.db"), QByteArray(4096, 'r'));
+class RegistryStartTest : public DbFixture {};
+
+TEST_F(RegistryStartTest, ADamagedOrMissingRegistryDoesNotStopTheStart) {
+    // SQLite: a damaged file; the server: a registry database that was never created
+    if (!TestDb::onPostgres()) writeFile(home() + QStringLiteral("/data/codeinfo.db"), QByteArray(4096, 'r'));
     TF_DataModule module;
     EXPECT_EQ(F_DataModule, &module);
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT g_name FROM jxc_goods")), QStringLiteral("优惠商品"));
     EXPECT_THROW(DBO::ConnectAccountRegistry(), DbError);  // found by the window that opens it
-    DBO::DisconnectDatabase();
 }
 
 TEST_F(ConnectTest, AFailedStartLeavesNoHalfMadeDatabase) {
