@@ -17,6 +17,7 @@
 #include "core/CommPassword.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
+#include "core/CommSales.h"
 #include "core/CommSanitize.h"
 #include "core/CommShift.h"
 #include "core/CommSms.h"

@@ -34,20 +34,24 @@ double pointsSettingNumber(const QString& text) {
 qint64 pointsSettingWhole(const QString& text) { return TruncPoints(pointsSettingNumber(text)); }
 
 // A member flag that counts as on unless it says "0" or "False" (an empty flag is on).
-bool flagNotOff(const QString& flag) { return flag != QLatin1String("0") && flag != QLatin1String("False"); }
+bool memberFlagNotOff(const QString& flag) {
+    return flag != QLatin1String("0") && flag != QLatin1String("False");
+}
 
-QDate dateOf(const QString& text) { return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")); }
+QDate planDateOf(const QString& text) {
+    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
 
 // Month boundaries crossed from a to b (negative when b is earlier).
-int monthsBetween(const QDate& a, const QDate& b) {
+int planMonthsBetween(const QDate& a, const QDate& b) {
     return (b.year() - a.year()) * 12 + b.month() - a.month();
 }
 
 // ---- Top-up plans ----
 
-enum class Period { Month, Day };
+enum class PlanPeriod { Month, Day };
 
-struct Plan {
+struct TopUpPlan {
     qint64 id = 0;
     QString hySn;
     QString docNo;  // the top-up that carries the plan
@@ -56,7 +60,7 @@ struct Plan {
     QDate last;  // last payment; invalid when unreadable (never due)
 };
 
-std::vector<Plan> readPlans(int kind, const QString& hySn = {}) {
+std::vector<TopUpPlan> readTopUpPlans(int kind, const QString& hySn = {}) {
     QString sql =
         QStringLiteral("SELECT id, hy_sn, gl_djh, hs_zsje, hs_myje, xf_zsrq FROM jxc_hyxf WHERE hs_zsfs = ?");
     DBO::Params params{kind};
@@ -65,29 +69,29 @@ std::vector<Plan> readPlans(int kind, const QString& hySn = {}) {
         params << hySn;
     }
     const DBO::Rows rows = DBO::OpenSelectSql(sql + QLatin1String(" ORDER BY id"), params);
-    std::vector<Plan> plans;
+    std::vector<TopUpPlan> plans;
     plans.reserve(rows.count());
     for (int i = 0; i < rows.count(); ++i) {
-        Plan p;
+        TopUpPlan p;
         p.id = rows.value(i, QStringLiteral("id")).toLongLong();
         p.hySn = rows.text(i, QStringLiteral("hy_sn"));
         p.docNo = rows.text(i, QStringLiteral("gl_djh"));
         p.left = rows.num(i, QStringLiteral("hs_zsje"));
         p.perPeriod = rows.num(i, QStringLiteral("hs_myje"));
-        p.last = dateOf(rows.text(i, QStringLiteral("xf_zsrq")));
+        p.last = planDateOf(rows.text(i, QStringLiteral("xf_zsrq")));
         plans.push_back(p);
     }
     return plans;
 }
 
-int periodsBetween(Period period, const QDate& from, const QDate& to) {
+int planPeriodsBetween(PlanPeriod period, const QDate& from, const QDate& to) {
     if (!from.isValid()) return 0;
-    return period == Period::Month ? monthsBetween(from, to) : static_cast<int>(from.daysTo(to));
+    return period == PlanPeriod::Month ? planMonthsBetween(from, to) : static_cast<int>(from.daysTo(to));
 }
 
 // One gift row of the stored-value journal.
-void insertGiftRow(const QString& number, const QString& hySn, double amount, const QString& note,
-                   const QString& state, int kind) {
+void insertStoredValueGift(const QString& number, const QString& hySn, double amount, const QString& note,
+                           const QString& state, int kind) {
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, xf_yhje, xf_djq, xf_czk, xf_xj, "
                        "xf_xyk, xf_wxje, xf_zfbje, xf_zlje, a_name, xf_note, xf_zt, xf_zsrq, hs_zsfs, "
@@ -95,12 +99,12 @@ void insertGiftRow(const QString& number, const QString& hySn, double amount, co
         {number, hySn, Clock::todayText(), amount, adminName, note, state, Clock::todayText(), kind});
 }
 
-void advancePlan(qint64 id, double paid, const QString& date) {
+void advanceTopUpPlan(qint64 id, double paid, const QString& date) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET xf_zsrq = ?, hs_zsje = hs_zsje - ? WHERE id = ?"),
                      {date, paid, id});
 }
 
-void creditStoredValue(const QString& hySn, double amount) {
+void creditMemberStoredValue(const QString& hySn, double amount) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zhje = COALESCE(hy_zhje, 0) + ? WHERE hy_sn = ?"),
                      {amount, hySn});
 }
@@ -108,21 +112,22 @@ void creditStoredValue(const QString& hySn, double amount) {
 // Pays the due periods of every plan of a kind, the plans with the most due periods first; a plan
 // whose remaining amount does not cover all its due periods is paid the most it covers. Adds what
 // each member was paid to `credits`.
-void payDuePlans(int kind, Period period, const QString& number, std::map<QString, double>& credits) {
+void payDueTopUpPlans(int kind, PlanPeriod period, const QString& number,
+                      std::map<QString, double>& credits) {
     const QDate today = Clock::today();
     const QString todayText = Clock::todayText();
-    std::vector<Plan> plans = readPlans(kind);
+    std::vector<TopUpPlan> plans = readTopUpPlans(kind);
     std::vector<int> due(plans.size());
     int most = 0;
     for (size_t i = 0; i < plans.size(); ++i) {
-        due[i] = periodsBetween(period, plans[i].last, today);
+        due[i] = planPeriodsBetween(period, plans[i].last, today);
         if (plans[i].left >= plans[i].perPeriod && due[i] >= 1) most = std::max(most, due[i]);
     }
-    const bool monthly = period == Period::Month;
+    const bool monthly = period == PlanPeriod::Month;
     std::vector<bool> paid(plans.size(), false);
     for (int k = most; k >= 1; --k) {
         for (size_t i = 0; i < plans.size(); ++i) {
-            const Plan& p = plans[i];
+            const TopUpPlan& p = plans[i];
             if (paid[i] || p.left < p.perPeriod * k || due[i] < k) continue;
             const double amount = p.perPeriod * k;
             const QString note = p.docNo +
@@ -130,10 +135,10 @@ void payDuePlans(int kind, Period period, const QString& number, std::map<QStrin
                                           : QStringLiteral("该单据充值按天赠送，本次赠送：")) +
                                  QString::number(k) +
                                  (monthly ? QStringLiteral("个月") : QStringLiteral("天"));
-            insertGiftRow(number, p.hySn, amount, note,
-                          monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账"),
-                          monthly ? -1 : -3);
-            advancePlan(p.id, amount, todayText);
+            insertStoredValueGift(number, p.hySn, amount, note,
+                                  monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账"),
+                                  monthly ? -1 : -3);
+            advanceTopUpPlan(p.id, amount, todayText);
             credits[p.hySn] += amount;
             paid[i] = true;
         }
@@ -142,11 +147,11 @@ void payDuePlans(int kind, Period period, const QString& number, std::map<QStrin
 
 // Plans paid only in months (days) the member buys lose the periods that passed without a purchase
 // up to `until`; none goes below zero.
-void lapsePlans(int kind, Period period, const QDate& until) {
+void lapseTopUpPlans(int kind, PlanPeriod period, const QDate& until) {
     const QString untilText = until.toString(QStringLiteral("yyyy-MM-dd"));
-    for (const Plan& p : readPlans(kind)) {
-        const int lapsed = periodsBetween(period, p.last, until);
-        if (p.left >= p.perPeriod && lapsed >= 1) advancePlan(p.id, p.perPeriod * lapsed, untilText);
+    for (const TopUpPlan& p : readTopUpPlans(kind)) {
+        const int lapsed = planPeriodsBetween(period, p.last, until);
+        if (p.left >= p.perPeriod && lapsed >= 1) advanceTopUpPlan(p.id, p.perPeriod * lapsed, untilText);
     }
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET hs_zsje = 0 WHERE hs_zsfs = ? AND hs_zsje < 0"),
                      {kind});
@@ -180,7 +185,7 @@ qint64 TruncPoints(double value) {
 bool BirthdayApplies(const PointsRules& rules, const QString& date, const QString& birthday) {
     static const QRegularExpression monthDay(QStringLiteral("^\\d{2}-\\d{2}$"));
     const QString md = birthday.mid(5, 5);
-    const QDate day = dateOf(date);
+    const QDate day = planDateOf(date);
     if (!monthDay.match(md).hasMatch() || !day.isValid()) return false;
     const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
     if (!rules.birthdayWindow) return QString::number(day.year()) + QLatin1Char('-') + md == dayText;
@@ -209,6 +214,12 @@ QString LevelBandFor(double total) {
     return DBO::QueryValue(
         QStringLiteral("SELECT hl_sn FROM jxc_hyfl WHERE hl_jfxx <= ? AND hl_jfsx >= ? ORDER BY id LIMIT 1"),
         {total, total});
+}
+
+QString LevelForTotal(const QString& current, const QString& followFlag, double total) {
+    if (!memberFlagNotOff(followFlag)) return current;
+    const QString band = LevelBandFor(total);
+    return band.isEmpty() ? current : band;
 }
 
 QString MemberClassForPoints(const QString& hySn, qint64 delta) {
@@ -243,12 +254,9 @@ void PassPointsToReferrers(const QString& hySn, const QString& points) {
             QStringLiteral("SELECT hy_zjf, hy_sj, hl_sn FROM jxc_hyxx WHERE hy_sn = ?"), {referrer});
         if (r.isEmpty()) return;  // a referrer that no longer exists ends the chain
         share /= divisor;
-        QString level = r.text(0, QStringLiteral("hl_sn"));
-        if (flagNotOff(r.text(0, QStringLiteral("hy_sj")))) {
-            const QString band =
-                LevelBandFor(r.num(0, QStringLiteral("hy_zjf")) + static_cast<double>(share));
-            if (!band.isEmpty()) level = band;
-        }
+        const QString level =
+            LevelForTotal(r.text(0, QStringLiteral("hl_sn")), r.text(0, QStringLiteral("hy_sj")),
+                          r.num(0, QStringLiteral("hy_zjf")) + static_cast<double>(share));
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) + ?, "
                                         "hy_jf = COALESCE(hy_jf, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
                          {share, share, level, referrer});
@@ -272,22 +280,22 @@ void UpdatePointsRemainder(const QString& hySn) {
 
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
     const QDate today = Clock::today();
-    std::vector<Plan> due;
+    std::vector<TopUpPlan> due;
     double sum = 0;
-    for (const Plan& p : readPlans(2, hySn)) {
-        if (p.left > p.perPeriod && periodsBetween(Period::Month, p.last, today) >= 1) {
+    for (const TopUpPlan& p : readTopUpPlans(2, hySn)) {
+        if (p.left > p.perPeriod && planPeriodsBetween(PlanPeriod::Month, p.last, today) >= 1) {
             due.push_back(p);
             sum += p.perPeriod;
         }
     }
     if (sum <= 0) return 0;
-    for (const Plan& p : due) {
-        insertGiftRow(saleNo, hySn, p.perPeriod,
-                      p.docNo + QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月"),
-                      saleNo + QStringLiteral("本月消费到账"), 0);
-        advancePlan(p.id, p.perPeriod, Clock::todayText());
+    for (const TopUpPlan& p : due) {
+        insertStoredValueGift(saleNo, hySn, p.perPeriod,
+                              p.docNo + QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月"),
+                              saleNo + QStringLiteral("本月消费到账"), 0);
+        advanceTopUpPlan(p.id, p.perPeriod, Clock::todayText());
     }
-    creditStoredValue(hySn, sum);
+    creditMemberStoredValue(hySn, sum);
     return sum;
 }
 
@@ -298,14 +306,14 @@ void PostScheduledGifts() {
         const QString number = NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
                                                 QStringLiteral("XF"), Clock::todayText());
         std::map<QString, double> credits;
-        if (today.day() >= 10) payDuePlans(1, Period::Month, number, credits);
-        lapsePlans(2, Period::Month, today.addMonths(-1));
+        if (today.day() >= 10) payDueTopUpPlans(1, PlanPeriod::Month, number, credits);
+        lapseTopUpPlans(2, PlanPeriod::Month, today.addMonths(-1));
         std::map<QString, double> daily;
-        payDuePlans(3, Period::Day, number, daily);
+        payDueTopUpPlans(3, PlanPeriod::Day, number, daily);
         // Unbought days lapse only on a day that paid some daily plan.
-        if (!daily.empty()) lapsePlans(4, Period::Day, today.addDays(-1));
+        if (!daily.empty()) lapseTopUpPlans(4, PlanPeriod::Day, today.addDays(-1));
         for (const auto& [hySn, amount] : daily) credits[hySn] += amount;
-        for (const auto& [hySn, amount] : credits) creditStoredValue(hySn, amount);
+        for (const auto& [hySn, amount] : credits) creditMemberStoredValue(hySn, amount);
         tx.commit();
     } catch (const std::exception& e) {
         try {

@@ -50,6 +50,10 @@ QString MemberClassForPoints(const QString& hySn, qint64 delta);
 QString MemberClassForTotal(const QString& points);
 // The band holding a total, empty when none does.
 QString LevelBandFor(double total);
+// The level of a member at `current` level whose points total becomes `total`: the band holding the
+// total while its follow flag hy_sj says neither "0" nor "False"; otherwise, or when no band holds
+// the total, the current level.
+QString LevelForTotal(const QString& current, const QString& followFlag, double total);
 
 // ---- Referrers and remainder ----
 // Passes points (negative: takes them back) up the referrer chain: each referrer gets the share of

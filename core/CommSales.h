@@ -1,0 +1,38 @@
+#pragma once
+// Posting of audited sales (XS) and customer returns (XT), balancing a sale to the amount received,
+// the default price of a new sales line and the handler's sales counter.
+//
+// Each posting is one transaction; called inside the caller's transaction (the one that marks the
+// header audited) it joins it, so a failure leaves the document pending and nothing posted. Member
+// balances change by relative updates, so a till and the back office posting for one member at the
+// same moment both count.
+
+#include <QString>
+
+namespace Comm {
+
+// The walk-in customer: consumption only, no points, gifts, cash back or stored value.
+inline const QString kWalkInMemberSn = QStringLiteral("100001");
+
+// Posts an audited sale: cash row, customer ledger, invoice row (csKp), goods-ledger rows with stock
+// and the card recomputed, log line, month totals, then the member: consumption, a due consumption
+// gift, points with their multipliers and referrers, level, cash back and the stored-value payment.
+// argFlag := the points earned ("0" when points are off and for the walk-in customer).
+void PostSale(const QString& glDjh);
+
+// Posts an audited customer return, the mirror of PostSale: the goods come back into stock and the
+// member loses the consumption, points and cash back they had earned. argFlag is not touched.
+void PostSaleReturn(const QString& glDjh);
+
+// Balances the lines of a saved sale to the received amount: a discount line of goods "00000000"
+// (csXsjgts "1") or the difference spread over the ordinary lines (csXsjgts "0").
+void SettleSaleDifference(const QString& glDjh, double received, double receivable);
+
+// Default unit price of a new sales line: the last price the goods sold at (csXsdj "1"), else its
+// preset sale price; plain decimal text at price decimals.
+QString DefaultSalePrice(const QString& gSn);
+
+// u_xspl += 1 on the staff row.
+void CountSaleUse(const QString& uSn);
+
+}  // namespace Comm
