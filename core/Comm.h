@@ -15,6 +15,7 @@
 #include "core/CommChecks.h"
 #include "core/CommLog.h"
 #include "core/CommPassword.h"
+#include "core/CommPrint.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
 #include "core/CommSales.h"
