@@ -162,7 +162,13 @@ public:
             const int close = closingBracket(text, open);
             if (close < 0) break;
             out += text.mid(i, open - i);
-            out += field(text.mid(open + 1, close - open - 1).trimmed(), format);
+            // A field may carry its own pattern after a bar: [Q_GoodsPrin."jh_sl"|0.##].
+            const QString token = text.mid(open + 1, close - open - 1);
+            const int bar = token.lastIndexOf(QLatin1Char('|'));
+            if (bar > token.lastIndexOf(QLatin1Char('"')))
+                out += field(token.left(bar).trimmed(), token.mid(bar + 1).trimmed());
+            else
+                out += field(token.trimmed(), format);
             i = close + 1;
         }
         return out + text.mid(i);
@@ -186,6 +192,14 @@ private:
         return ref.mid(dot + 2, ref.size() - dot - 3);
     }
 
+    // A filler row of a page-filled document: no field holds anything.
+    bool rowIsBlank(int r) const {
+        if (r < 0 || r >= m_rows.count()) return true;
+        for (const QVariant& v : m_rows.data[static_cast<size_t>(r)])
+            if (!v.isNull() && !v.toString().isEmpty()) return false;
+        return true;
+    }
+
     QString rowText(int r, const QString& name) const {
         if (r < 0 || r >= m_rows.count() || !m_rows.hasField(name)) return {};
         return m_rows.text(r, name);
@@ -196,7 +210,8 @@ private:
         if (token.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) return QString(kTotalPagesToken);
         if (token.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return FormatValue(m_date, format);
         if (token.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return m_time;
-        if (token.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0) return QString::number(row + 1);
+        if (token.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0)
+            return rowIsBlank(row) ? QString() : QString::number(row + 1);
         if (token.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0 ||
             token.compare(QLatin1String("COUNT()"), Qt::CaseInsensitive) == 0)
             return QString::number(scope.to - scope.from);
@@ -240,6 +255,8 @@ public:
         const Band* groupHeader = m_t.band(BandKind::GroupHeader);
         const Band* groupFooter = m_t.band(BandKind::GroupFooter);
         const Band* summary = m_t.band(BandKind::Summary);
+        // Bands above the data read the first line, as the cursor stands there before printing.
+        if (m_rows.count() > 0) m_filler.row = 0;
         startPage(true);
         const int count = data ? m_rows.count() : 0;
         QString group;
@@ -256,9 +273,13 @@ public:
                 }
             }
             m_filler.row = r;
-            place(*data, {0, count});
+            if (data->columns > 1)
+                placeAcross(*data, {0, count}, r % data->columns == 0, r % data->columns);
+            else
+                place(*data, {0, count});
             m_lastRowOnPage = r + 1;
         }
+        if (data && data->columns > 1 && count > 0) m_y += m_acrossHeight;
         m_filler.row = count - 1;
         if (groupHeader && groupFooter && count > 0) place(*groupFooter, {groupStart, count});
         if (summary) place(*summary, {0, count});
@@ -306,6 +327,29 @@ private:
         put(items, height);
     }
 
+    // Labels side by side: a new line of them starts at the first column.
+    void placeAcross(const Band& band, Scope scope, bool lineStart, int column) {
+        std::vector<PlacedObject> items;
+        const double height = build(band, scope, items);
+        if (lineStart) {
+            if (column == 0 && m_acrossOpen) m_y += m_acrossHeight;
+            if (m_y + height > m_bottom + 1e-6 && m_y > m_pageStartY + 1e-6) {
+                finishPage();
+                startPage(false);
+                items.clear();
+                build(band, scope, items);
+            }
+            m_acrossHeight = height;
+            m_acrossOpen = true;
+        }
+        const QSizeF page = m_t.pageSize();
+        const double width = (page.width() - m_t.margins.left() - m_t.margins.right()) / band.columns;
+        for (PlacedObject& item : items) {
+            item.rect.translate(m_t.margins.left() + column * width, m_y);
+            m_out.pages.back().items.push_back(std::move(item));
+        }
+    }
+
     void putBand(const Band& band, Scope scope) {
         std::vector<PlacedObject> items;
         const double height = build(band, scope, items);
@@ -324,14 +368,26 @@ private:
     double build(const Band& band, Scope scope, std::vector<PlacedObject>& items) {
         m_filler.scope = scope;
         double height = band.height;
+        const size_t first = items.size();
+        std::vector<std::pair<double, double>> grown;  // designed bottom of a grown object, growth
         for (const ReportObject& o : band.objects) {
             PlacedObject item{o, o.rect, m_filler.fill(o.text, o.format)};
             if (band.stretch && o.stretch && o.kind == ObjectKind::Text) {
                 const double needed = textHeight(o, item.text, o.rect.width());
-                if (needed > o.rect.height()) item.rect.setHeight(needed);
-                height = std::max(height, item.rect.bottom());
+                if (needed > o.rect.height()) {
+                    grown.emplace_back(o.rect.bottom(), needed - o.rect.height());
+                    item.rect.setHeight(needed);
+                }
             }
             items.push_back(std::move(item));
+        }
+        // Objects under a grown one move down with it (a receipt's amount line under a long name).
+        for (size_t i = first; i < items.size(); ++i) {
+            double shift = 0;
+            for (const auto& [bottom, growth] : grown)
+                if (items[i].object.rect.top() >= bottom - 0.01) shift = std::max(shift, growth);
+            items[i].rect.translate(0, shift);
+            height = std::max(height, items[i].rect.bottom());
         }
         if (height > band.height) {
             // Cells that reach the band's foot grow with it, so the table's rules stay closed.
@@ -349,6 +405,8 @@ private:
     const Band* m_pageFooter = nullptr;
     bool m_roll = false;
     double m_top = 0, m_bottom = 0, m_y = 0, m_pageStartY = 0;
+    double m_acrossHeight = 0;
+    bool m_acrossOpen = false;
     int m_firstRowOnPage = 0, m_lastRowOnPage = 0;
 };
 
@@ -416,7 +474,7 @@ void paintText(QPainter& p, const PlacedObject& item, const QRectF& r, const QSt
         p.drawText(inner, textFlags(o), text);
     }
     if (!o.borders.isEmpty()) {
-        p.setPen(QPen(Qt::black, o.lineWidth * kUnit, Qt::SolidLine, Qt::SquareCap));
+        p.setPen(QPen(Qt::black, o.lineWidth * kUnit, o.dashed ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap));
         if (o.borders.contains(QLatin1Char('l'))) p.drawLine(r.topLeft(), r.bottomLeft());
         if (o.borders.contains(QLatin1Char('r'))) p.drawLine(r.topRight(), r.bottomRight());
         if (o.borders.contains(QLatin1Char('t'))) p.drawLine(r.topLeft(), r.topRight());
@@ -460,7 +518,8 @@ void PaintPage(QPainter& p, const PreparedReport& report, int index) {
             break;
         }
         case ObjectKind::Line:
-            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit));
+            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
+                          item.object.dashed ? Qt::DashLine : Qt::SolidLine));
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         case ObjectKind::Frame:

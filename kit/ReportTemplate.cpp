@@ -109,6 +109,7 @@ bool readObject(QXmlStreamReader& x, ObjectKind kind, const FontSpec& font, Band
     o.borders = str(a, "border") == QLatin1String("all") ? QStringLiteral("lrtb") : str(a, "border");
     o.lineWidth = num(a, "width", kind == ObjectKind::Line || kind == ObjectKind::Frame ? 0.3 : 0.2);
     if (kind == ObjectKind::Text && a.hasAttribute(QLatin1String("linewidth"))) o.lineWidth = num(a, "linewidth", 0.2);
+    o.dashed = str(a, "style") == QLatin1String("dash");
     o.format = str(a, "format");
     if (a.hasAttribute(QLatin1String("color"))) o.color = QColor(str(a, "color"));
     if (a.hasAttribute(QLatin1String("fill"))) o.fill = QColor(str(a, "fill"));
@@ -137,6 +138,7 @@ bool readBand(QXmlStreamReader& x, const FontSpec& font, ReportTemplate& t, QStr
     }
     band.height = num(a, "height", 0);
     band.stretch = flag(a, "stretch", false);
+    band.columns = std::max(1, static_cast<int>(num(a, "columns", 1)));
     band.condition = str(a, "condition");
     while (x.readNextStartElement()) {
         bool done = false;

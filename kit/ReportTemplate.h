@@ -7,11 +7,11 @@
 //     <font family="Noto Sans CJK SC" size="9"/>       default font of the text objects
 //     <variables><variable name="title">商品报损单</variable></variables>
 //     <band type="reportTitle|pageHeader|columnHeader|groupHeader|masterData|groupFooter|summary|pageFooter"
-//           height="8" stretch="1" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
+//           height="8" stretch="1" columns="3" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
 //       <text x="0" y="0" w="40" h="6" align="left|center|right" valign="top|middle|bottom" size="9"
 //             bold="1" italic="1" underline="1" wrap="1" stretch="1" border="lrtb" format="0.00"
 //             color="#000000" fill="#eeeeee">[comName] 第[Page]页</text>
-//       <line x1="0" y1="6" x2="190" y2="6" width="0.3"/>
+//       <line x1="0" y1="6" x2="190" y2="6" width="0.3" style="dash"/>
 //       <frame x="0" y="0" w="190" h="20" width="0.3"/>
 //       <barcode x="0" y="0" w="40" h="12" type="ean13|code128" text="1">[Q_GoodsPrin."g_sptm"]</barcode>
 //       <qrcode x="0" y="0" w="20" h="20">[url]</qrcode>
@@ -20,7 +20,8 @@
 //   </report>
 //
 // Lengths are millimetres. Fields in texts: [variable], [Dataset."field"], [Page], [TotalPages],
-// [Date], [Time], [Line] (row number), [SUM(Dataset."field")], [COUNT].
+// [Date], [Time], [Line] (row number, empty on a blank filler row), [SUM(Dataset."field")], [COUNT]; a
+// field may carry its own display pattern after a bar: [Q_GoodsPrin."jh_sl"|0.##].
 #include <QColor>
 #include <QMarginsF>
 #include <QRectF>
@@ -52,6 +53,7 @@ struct ReportObject {
     bool stretch = false;  // grows its band to fit its wrapped text
     QString borders;       // any of "l", "r", "t", "b"
     double lineWidth = 0.2;
+    bool dashed = false;   // lines and borders
     QString format;        // display pattern of numbers or dates
     QColor color = Qt::black;
     QColor fill;           // invalid: no fill
@@ -65,6 +67,7 @@ struct Band {
     BandKind kind = BandKind::MasterData;
     double height = 0;
     bool stretch = false;
+    int columns = 1;    // master data: labels side by side across the page
     QString condition;  // group header: the fields whose value starts a new group
     std::vector<ReportObject> objects;
 };
