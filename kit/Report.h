@@ -53,6 +53,10 @@ public:
     // Writes every page to a PDF file.
     bool exportPdf(const QString& file);
 
+    // Copies each shipped default template that report/ of the program home lacks; what the shop
+    // changed is never overwritten. Returns how many were copied.
+    static int installShippedTemplates();
+
     // Tests: every print job goes to a PDF file in `folder` instead of a printer (empty: printers
     // again). printJobs() lists the jobs since.
     struct PrintJob {

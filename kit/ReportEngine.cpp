@@ -10,6 +10,7 @@
 #include "core/CommNumbers.h"
 #include "kit/Barcode.h"
 #include "platform/AppPaths.h"
+#include "platform/NumberPattern.h"
 
 namespace ReportModel {
 
@@ -31,41 +32,6 @@ QString withoutTokens(QString s) {
 
 // ---------------------------------------------------------------- display patterns
 
-QString formatNumberSection(const QString& section, double absValue) {
-    int first = -1, last = -1;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    }
-    if (first < 0) return section;
-    const QString prefix = section.left(first);
-    const QString suffix = section.mid(last + 1);
-    const QString core = section.mid(first, last - first + 1);
-    const int point = core.indexOf(QLatin1Char('.'));
-    const QString intPart = point < 0 ? core : core.left(point);
-    const QString decPart = point < 0 ? QString() : core.mid(point + 1);
-    const int intRequired = static_cast<int>(intPart.count(QLatin1Char('0')));
-    const int decRequired = static_cast<int>(decPart.count(QLatin1Char('0')));
-    const int decMax = decRequired + static_cast<int>(decPart.count(QLatin1Char('#')));
-    const bool grouping = intPart.contains(QLatin1Char(','));
-
-    QString digits = QString::number(Comm::RoundAmount(absValue, std::min(decMax, 6)), 'f', decMax);
-    QString whole = digits, frac;
-    if (decMax > 0) {
-        whole = digits.section(QLatin1Char('.'), 0, 0);
-        frac = digits.section(QLatin1Char('.'), 1);
-        while (frac.size() > decRequired && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-    }
-    if (whole == QLatin1String("0") && intRequired == 0) whole.clear();
-    while (whole.size() < intRequired) whole.prepend(QLatin1Char('0'));
-    if (grouping)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
-    return prefix + whole + (frac.isEmpty() ? QString() : QLatin1Char('.') + frac) + suffix;
-}
-
 bool isDatePattern(const QString& pattern) {
     for (const QChar c : pattern)
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
@@ -85,14 +51,7 @@ QString FormatValue(const QString& value, const QString& pattern) {
     }
     bool ok = false;
     const double v = value.trimmed().toDouble(&ok);
-    if (!ok) return value;
-    const QStringList sections = pattern.split(QLatin1Char(';'));
-    if (v == 0 && sections.size() > 2) return formatNumberSection(sections[2], 0);
-    if (v < 0 && sections.size() > 1) return formatNumberSection(sections[1], -v);
-    const QString shown = formatNumberSection(sections[0], std::abs(v));
-    // A negative amount that rounds to zero shows no sign.
-    const bool zeroShown = formatNumberSection(sections[0], 0) == shown;
-    return v < 0 && !zeroShown ? QLatin1Char('-') + shown : shown;
+    return ok ? NumberPattern::format(pattern, v) : value;
 }
 
 QString PreparedReport::plainText() const {
@@ -113,7 +72,7 @@ namespace {
 
 QFont makeFont(const FontSpec& spec) {
     QFont f;
-    f.setFamilies({spec.family, QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({spec.family, kCjkFont});
     f.setPixelSize(std::max(1, qRound(spec.size * 25.4 / 72.0 * kUnit)));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
@@ -153,7 +112,11 @@ public:
     int row = -1;
     Scope scope;
 
+    // Whether any field of the last filled text gave something.
+    bool lastHadValue() const { return m_hadValue; }
+
     QString fill(const QString& text, const QString& format) const {
+        m_hadValue = false;
         QString out;
         int i = 0;
         while (i < text.size()) {
@@ -165,10 +128,11 @@ public:
             // A field may carry its own pattern after a bar: [Q_GoodsPrin."jh_sl"|0.##].
             const QString token = text.mid(open + 1, close - open - 1);
             const int bar = token.lastIndexOf(QLatin1Char('|'));
-            if (bar > token.lastIndexOf(QLatin1Char('"')))
-                out += field(token.left(bar).trimmed(), token.mid(bar + 1).trimmed());
-            else
-                out += field(token.trimmed(), format);
+            const QString value = bar > token.lastIndexOf(QLatin1Char('"'))
+                                      ? field(token.left(bar).trimmed(), token.mid(bar + 1).trimmed())
+                                      : field(token.trimmed(), format);
+            m_hadValue = m_hadValue || !value.isEmpty();
+            out += value;
             i = close + 1;
         }
         return out + text.mid(i);
@@ -231,6 +195,7 @@ private:
     const Comm::PrintVariables& m_vars;
     const DBO::Rows& m_rows;
     QString m_date, m_time;
+    mutable bool m_hadValue = false;
 };
 
 // ---------------------------------------------------------------- laying out bands
@@ -372,6 +337,7 @@ private:
         std::vector<std::pair<double, double>> grown;  // designed bottom of a grown object, growth
         for (const ReportObject& o : band.objects) {
             PlacedObject item{o, o.rect, m_filler.fill(o.text, o.format)};
+            if (o.hideEmpty && !m_filler.lastHadValue()) continue;
             if (band.stretch && o.stretch && o.kind == ObjectKind::Text) {
                 const double needed = textHeight(o, item.text, o.rect.width());
                 if (needed > o.rect.height()) {

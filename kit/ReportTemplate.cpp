@@ -106,6 +106,7 @@ bool readObject(QXmlStreamReader& x, ObjectKind kind, const FontSpec& font, Band
     o.align = alignment(a);
     o.wrap = flag(a, "wrap", false);
     o.stretch = flag(a, "stretch", false);
+    o.hideEmpty = flag(a, "hideempty", false);
     o.borders = str(a, "border") == QLatin1String("all") ? QStringLiteral("lrtb") : str(a, "border");
     o.lineWidth = num(a, "width", kind == ObjectKind::Line || kind == ObjectKind::Frame ? 0.3 : 0.2);
     if (kind == ObjectKind::Text && a.hasAttribute(QLatin1String("linewidth"))) o.lineWidth = num(a, "linewidth", 0.2);

@@ -4,12 +4,12 @@
 //   <report title="采购进货单" dataset="Q_GoodsPrin">
 //     <page size="A4" orientation="portrait" left="10" top="10" right="10" bottom="10"/>
 //     <page width="58" height="auto" .../>            a roll: the page is as long as its content
-//     <font family="Noto Sans CJK SC" size="9"/>       default font of the text objects
+//     <font family="DejaVu Sans" size="9"/>            default font (Han characters: Noto Sans CJK SC)
 //     <variables><variable name="title">商品报损单</variable></variables>
 //     <band type="reportTitle|pageHeader|columnHeader|groupHeader|masterData|groupFooter|summary|pageFooter"
 //           height="8" stretch="1" columns="3" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
 //       <text x="0" y="0" w="40" h="6" align="left|center|right" valign="top|middle|bottom" size="9"
-//             bold="1" italic="1" underline="1" wrap="1" stretch="1" border="lrtb" format="0.00"
+//             bold="1" italic="1" underline="1" wrap="1" stretch="1" hideempty="1" border="lrtb" format="0.00"
 //             color="#000000" fill="#eeeeee">[comName] 第[Page]页</text>
 //       <line x1="0" y1="6" x2="190" y2="6" width="0.3" style="dash"/>
 //       <frame x="0" y="0" w="190" h="20" width="0.3"/>
@@ -33,8 +33,13 @@
 
 namespace ReportModel {
 
+// Latin letters and digits come from a Latin font and Han characters from the CJK fallback: with the
+// CJK font first, the PDF's text layer loses digits that follow Latin letters ("CJ2403..." reads "CJ").
+inline const QString kLatinFont = QStringLiteral("DejaVu Sans");
+inline const QString kCjkFont = QStringLiteral("Noto Sans CJK SC");
+
 struct FontSpec {
-    QString family = QStringLiteral("Noto Sans CJK SC");
+    QString family = kLatinFont;
     double size = 9;  // points
     bool bold = false;
     bool italic = false;
@@ -51,6 +56,7 @@ struct ReportObject {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
     bool stretch = false;  // grows its band to fit its wrapped text
+    bool hideEmpty = false;  // left out when every field in it is empty ("备注：" of a receipt)
     QString borders;       // any of "l", "r", "t", "b"
     double lineWidth = 0.2;
     bool dashed = false;   // lines and borders

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/DataModule.h"
+#include "kit/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
@@ -45,6 +46,8 @@ int RunProgram(int argc, char** argv, const QString& lockName, const MainWindowF
 }
 
 int StartProgram(const MainWindowFactory& createMainWindow, bool runEventLoop) {
+    // A new program home gets the shipped report templates; a shop's own edits stay.
+    Report::installShippedTemplates();
     {
         TF_Loading splash;
         Modal::Show(splash);
