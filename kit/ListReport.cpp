@@ -21,6 +21,13 @@ ReportObject cell(const QRectF& rect, const QString& text, Qt::Alignment align, 
 
 QString fieldOf(int column) { return QStringLiteral("c%1").arg(column); }
 
+Band band(BandKind kind, double height) {
+    Band b;
+    b.kind = kind;
+    b.height = height;
+    return b;
+}
+
 }  // namespace
 
 Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& headings) {
@@ -56,7 +63,7 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     t.margins = QMarginsF(10, 10, 10, 10);
     const double width = t.pageSize().width() - 20;
 
-    Band title{BandKind::ReportTitle, 0};
+    Band title = band(BandKind::ReportTitle, 0);
     title.objects.push_back(cell(QRectF(0, 0, width, 9), data.title, Qt::AlignHCenter, 15, true));
     double y = 10;
     for (const QString& heading : data.headings) {
@@ -67,10 +74,10 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     title.height = y + 7;
     t.bands.push_back(title);
 
-    Band header{BandKind::ColumnHeader, 6.5};
-    Band line{BandKind::MasterData, 6};
+    Band header = band(BandKind::ColumnHeader, 6.5);
+    Band line = band(BandKind::MasterData, 6);
     line.stretch = true;
-    Band footer{BandKind::Summary, 6};
+    Band footer = band(BandKind::Summary, 6);
     double x = 0;
     for (size_t i = 0; i < data.columns.size(); ++i) {
         const Column& c = data.columns[i];
@@ -98,7 +105,7 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     t.bands.push_back(header);
     t.bands.push_back(line);
     if (!data.footer.isEmpty()) t.bands.push_back(footer);
-    Band pageFooter{BandKind::PageFooter, 6};
+    Band pageFooter = band(BandKind::PageFooter, 6);
     ReportObject pages = cell(QRectF(0, 1, width, 5), QStringLiteral("第[Page]页 / 共[TotalPages]页"), Qt::AlignHCenter, 8);
     pages.color = QColor(0x55, 0x55, 0x55);
     pageFooter.objects.push_back(pages);
