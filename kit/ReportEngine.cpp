@@ -437,7 +437,11 @@ void paintText(QPainter& p, const PlacedObject& item, const QRectF& r, const QSt
         p.setFont(makeFont(o.font));
         p.setPen(o.color);
         const QRectF inner = r.adjusted(kPadX * kUnit, kPadY * kUnit, -kPadX * kUnit, -kPadY * kUnit);
+        // Text stays inside its object: a long name must not run over its neighbours or the rules.
+        p.save();
+        p.setClipRect(r);
         p.drawText(inner, textFlags(o), text);
+        p.restore();
     }
     if (!o.borders.isEmpty()) {
         p.setPen(QPen(Qt::black, o.lineWidth * kUnit, o.dashed ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap));
@@ -489,7 +493,8 @@ void PaintPage(QPainter& p, const PreparedReport& report, int index) {
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         case ObjectKind::Frame:
-            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit));
+            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
+                          item.object.dashed ? Qt::DashLine : Qt::SolidLine));
             p.setBrush(item.object.fill.isValid() ? QBrush(item.object.fill) : QBrush());
             p.drawRect(r);
             break;
