@@ -140,26 +140,26 @@ QString AmountInCapitals(const QString& amountText) {
 
 namespace {
 
-QString firstText(const DBO::Rows& rows, const char* field) {
+QString printFirstText(const DBO::Rows& rows, const char* field) {
     return rows.isEmpty() ? QString() : rows.text(0, QString::fromLatin1(field));
 }
 
-DBO::Rows rowBy(const QString& table, const QString& keyColumn, const QString& key) {
+DBO::Rows printRowBy(const QString& table, const QString& keyColumn, const QString& key) {
     return DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
                                   .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(keyColumn)),
                               {key});
 }
 
-QString nameBy(const char* table, const char* keyColumn, const char* nameColumn, const QString& key) {
+QString printNameBy(const char* table, const char* keyColumn, const char* nameColumn, const QString& key) {
     return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                .arg(QLatin1String(nameColumn), QLatin1String(table), QLatin1String(keyColumn)),
                            {key});
 }
 
-QString warehouseName(const QString& ckSn) { return nameBy("jxc_ckxx", "ck_sn", "ck_name", ckSn); }
-QString handlerName(const QString& uSn) { return nameBy("jxc_user", "u_sn", "u_name", uSn); }
+QString printWarehouseName(const QString& ckSn) { return printNameBy("jxc_ckxx", "ck_sn", "ck_name", ckSn); }
+QString printHandlerName(const QString& uSn) { return printNameBy("jxc_user", "u_sn", "u_name", uSn); }
 
-void setCompany(PrintVariables& v) {
+void printSetCompany(PrintVariables& v) {
     v.set(QStringLiteral("comName"), companyName);
     v.set(QStringLiteral("comTele"), companyTele);
     v.set(QStringLiteral("comLxr"), companyContact);
@@ -167,19 +167,19 @@ void setCompany(PrintVariables& v) {
 }
 
 // name <- column of the header row, for each pair.
-void setFields(PrintVariables& v, const DBO::Rows& row,
+void printSetFields(PrintVariables& v, const DBO::Rows& row,
                std::initializer_list<std::pair<const char*, const char*>> pairs) {
-    for (const auto& [name, column] : pairs) v.set(QString::fromLatin1(name), firstText(row, column));
+    for (const auto& [name, column] : pairs) v.set(QString::fromLatin1(name), printFirstText(row, column));
 }
 
-void setSupplier(PrintVariables& v, const QString& ghsSn) {
-    const DBO::Rows s = rowBy(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), ghsSn);
-    setFields(v, s,
+void printSetSupplier(PrintVariables& v, const QString& ghsSn) {
+    const DBO::Rows s = printRowBy(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), ghsSn);
+    printSetFields(v, s,
               {{"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"}, {"ghsTele", "ghs_tele"}, {"ghsAddress", "ghs_address"}});
 }
 
-DBO::Rows memberOf(const DBO::Rows& head) {
-    return rowBy(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"), firstText(head, "kh_sn"));
+DBO::Rows printMemberOf(const DBO::Rows& head) {
+    return printRowBy(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"), printFirstText(head, "kh_sn"));
 }
 
 // The variables shared by split and bundle: the goods being split or bundled. `prefix` is "cf" or
@@ -192,12 +192,12 @@ void setSplitOrBundle(PrintVariables& v, const QString& number, const char* tabl
         {number});
     const auto col = [&](const char* suffix) { return prefix + QLatin1String(suffix); };
     const auto text = [&](const QString& column) { return h.isEmpty() ? QString() : h.text(0, column); };
-    setCompany(v);
+    printSetCompany(v);
     v.set(QStringLiteral("jhDate"), text(col("_") + prefix + QStringLiteral("rq")));
     v.set(QStringLiteral("aName"), text(QStringLiteral("a_name")));
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(text(QStringLiteral("ck_sn"))));
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(text(QStringLiteral("u_sn"))));
-    setFields(v, h,
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(text(QStringLiteral("ck_sn"))));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(text(QStringLiteral("u_sn"))));
+    printSetFields(v, h,
               {{"gName", "g_name"}, {"gSn", "g_sn"}, {"dwName", "dw_name"}, {"ggName", "gg_name"},
                {"colorName", "color_name"}});
     v.set(QStringLiteral("cfCbj"), text(col("_cbj")));
@@ -210,75 +210,75 @@ void setSplitOrBundle(PrintVariables& v, const QString& number, const char* tabl
 void setLossOrOverflow(PrintVariables& v, const QString& number, const char* table, const char* prefix,
                        const QString& title) {
     const QString p = QString::fromLatin1(prefix);
-    const DBO::Rows h = rowBy(QString::fromLatin1(table), QStringLiteral("gl_djh"), number);
+    const DBO::Rows h = printRowBy(QString::fromLatin1(table), QStringLiteral("gl_djh"), number);
     v.set(QStringLiteral("title"), title);
     v.set(QStringLiteral("jhDate"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("_") + p + QStringLiteral("rq")));
-    v.set(QStringLiteral("aName"), firstText(h, "a_name"));
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
+    v.set(QStringLiteral("aName"), printFirstText(h, "a_name"));
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
     v.set(QStringLiteral("dNote"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("_note")));
-    setCompany(v);
+    printSetCompany(v);
 }
 
 void setPurchase(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), number);
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    v.set(QStringLiteral("jhDate"), firstText(h, "j_jhrq"));
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    setFields(v, h,
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), number);
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    v.set(QStringLiteral("jhDate"), printFirstText(h, "j_jhrq"));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    printSetFields(v, h,
               {{"Kmmc", "j_kmmc"}, {"Note", "j_note"}, {"gldjh2", "j_sn2"}, {"checker", "j_checker"},
                {"chkrq", "j_chkrq"}, {"xxyh", "j_yhje"}, {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"},
                {"aName", "a_name"}});
-    setSupplier(v, firstText(h, "ghs_sn"));
-    v.set(QStringLiteral("yf"), AmountInCapitals(firstText(h, "j_yfje")));
-    v.set(QStringLiteral("sf"), AmountInCapitals(firstText(h, "j_sfje")));
+    printSetSupplier(v, printFirstText(h, "ghs_sn"));
+    v.set(QStringLiteral("yf"), AmountInCapitals(printFirstText(h, "j_yfje")));
+    v.set(QStringLiteral("sf"), AmountInCapitals(printFirstText(h, "j_sfje")));
 }
 
 void setPurchaseReturn(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"), number);
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    v.set(QStringLiteral("jhDate"), firstText(h, "th_thrq"));
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    setFields(v, h, {{"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
-    setSupplier(v, firstText(h, "ghs_sn"));
-    v.set(QStringLiteral("yf"), AmountInCapitals(firstText(h, "th_yfje")));
-    v.set(QStringLiteral("sf"), AmountInCapitals(firstText(h, "th_sfje")));
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"), number);
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    v.set(QStringLiteral("jhDate"), printFirstText(h, "th_thrq"));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    printSetFields(v, h, {{"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
+    printSetSupplier(v, printFirstText(h, "ghs_sn"));
+    v.set(QStringLiteral("yf"), AmountInCapitals(printFirstText(h, "th_yfje")));
+    v.set(QStringLiteral("sf"), AmountInCapitals(printFirstText(h, "th_sfje")));
 }
 
 void setSale(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), number);
-    const DBO::Rows m = h.isEmpty() ? DBO::Rows() : memberOf(h);
-    setFields(v, h, {{"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}});
-    setFields(v, m,
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), number);
+    const DBO::Rows m = h.isEmpty() ? DBO::Rows() : printMemberOf(h);
+    printSetFields(v, h, {{"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}});
+    printSetFields(v, m,
               {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"},
                {"hyjf", "hy_jf"}, {"hytele", "hy_tele"}});
-    setFields(v, h, {{"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}});
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    setFields(v, h, {{"jhDate", "ls_xsrq"}, {"Note", "ls_note"}, {"Kmmc", "ls_kmmc"}});
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    setFields(v, h, {{"gldjh2", "gl_djh2"}});
-    v.set(QStringLiteral("yf"), AmountInCapitals(firstText(h, "ls_yfje")));
-    v.set(QStringLiteral("sf"), AmountInCapitals(firstText(h, "ls_sfje")));
+    printSetFields(v, h, {{"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}});
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    printSetFields(v, h, {{"jhDate", "ls_xsrq"}, {"Note", "ls_note"}, {"Kmmc", "ls_kmmc"}});
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    printSetFields(v, h, {{"gldjh2", "gl_djh2"}});
+    v.set(QStringLiteral("yf"), AmountInCapitals(printFirstText(h, "ls_yfje")));
+    v.set(QStringLiteral("sf"), AmountInCapitals(printFirstText(h, "ls_sfje")));
 }
 
 void setSaleReturn(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), number);
-    const DBO::Rows m = h.isEmpty() ? DBO::Rows() : memberOf(h);
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), number);
+    const DBO::Rows m = h.isEmpty() ? DBO::Rows() : printMemberOf(h);
     // A return stores negative amounts; the customer reads them as positive capitals.
     const auto negated = [&](const char* column) {
         return h.isEmpty() ? QString() : AmountInCapitals(NumText(-h.num(0, QString::fromLatin1(column))));
     };
     v.set(QStringLiteral("yf"), negated("th_yfje"));
     v.set(QStringLiteral("sf"), negated("th_sfje"));
-    setFields(v, m, {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"}});
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    setFields(v, h, {{"jhDate", "th_xsrq"}, {"Note", "th_note"}});
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    setFields(v, h, {{"Kmmc", "th_kmmc"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
+    printSetFields(v, m, {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"}});
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    printSetFields(v, h, {{"jhDate", "th_xsrq"}, {"Note", "th_note"}});
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    printSetFields(v, h, {{"Kmmc", "th_kmmc"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
 }
 
 void setTransfer(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), number);
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), number);
     const DBO::Rows lines = DBO::OpenSelectSql(
         QStringLiteral("SELECT a.db_sl, b.g_sj FROM jxc_dbsp a LEFT JOIN jxc_goods b ON b.g_sn = a.g_sn "
                        "WHERE a.gl_djh = ?"),
@@ -287,29 +287,29 @@ void setTransfer(PrintVariables& v, const QString& number) {
     for (int i = 0; i < lines.count(); ++i)
         total += lines.num(i, QStringLiteral("db_sl")) * lines.num(i, QStringLiteral("g_sj"));
     v.set(QStringLiteral("yf"), AmountInCapitals(NumText(total)));
-    v.set(QStringLiteral("jhDate"), firstText(h, "db_dbrq"));
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    v.set(QStringLiteral("ckOut"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_out")));
-    v.set(QStringLiteral("ckIn"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_in")));
-    v.set(QStringLiteral("Note"), firstText(h, "db_note"));
-    setCompany(v);
+    v.set(QStringLiteral("jhDate"), printFirstText(h, "db_dbrq"));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    v.set(QStringLiteral("ckOut"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_out")));
+    v.set(QStringLiteral("ckIn"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_in")));
+    v.set(QStringLiteral("Note"), printFirstText(h, "db_note"));
+    printSetCompany(v);
 }
 
 void setCount(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_kcpd"), QStringLiteral("gl_djh"), number);
-    setFields(v, h, {{"jhDate", "pd_rq"}, {"Note", "pd_note"}});
-    setCompany(v);
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_kcpd"), QStringLiteral("gl_djh"), number);
+    printSetFields(v, h, {{"jhDate", "pd_rq"}, {"Note", "pd_note"}});
+    printSetCompany(v);
 }
 
 void setLoan(PrintVariables& v, const QString& number) {
-    const DBO::Rows h = rowBy(QStringLiteral("jxc_khjh"), QStringLiteral("gl_djh"), number);
-    const DBO::Rows c = rowBy(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), firstText(h, "kh_sn"));
+    const DBO::Rows h = printRowBy(QStringLiteral("jxc_khjh"), QStringLiteral("gl_djh"), number);
+    const DBO::Rows c = printRowBy(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), printFirstText(h, "kh_sn"));
     v.set(QStringLiteral("djName"),
           number.startsWith(QLatin1String("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : warehouseName(firstText(h, "ck_sn")));
-    setFields(v, h, {{"jhDate", "jh_rq"}, {"Note", "jh_note"}});
-    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : handlerName(firstText(h, "u_sn")));
-    setFields(v, c,
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    printSetFields(v, h, {{"jhDate", "jh_rq"}, {"Note", "jh_note"}});
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    printSetFields(v, c,
               {{"khName", "kh_name"}, {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"}, {"khAddress", "kh_address"}});
 }
 
@@ -345,7 +345,7 @@ void SetPrintVariables(PrintVariables& vars, const QString& number, const QStrin
         if (kind != QLatin1String(k.name)) continue;
         if (k.cleared) {
             vars.clear();
-            setCompany(vars);
+            printSetCompany(vars);
         }
         k.set(vars, number);
         return;
@@ -356,7 +356,7 @@ void SetPrintVariables(PrintVariables& vars, const QString& number, const QStrin
 
 namespace {
 
-struct LineKind {
+struct PrintLineKind {
     const char* kind;
     const char* sentence;
     const char* table;
@@ -368,16 +368,16 @@ struct LineKind {
     bool warehouseJoin;
 };
 
-constexpr const char* kGoods = "b.g_name, b.dw_name, b.gg_name, b.color_name";
-constexpr const char* kGoodsMore = "b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name";
+constexpr const char* kPrintGoods = "b.g_name, b.dw_name, b.gg_name, b.color_name";
+constexpr const char* kPrintGoodsMore = "b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name";
 
-const LineKind* lineKind(const QString& kind) {
-    static const QByteArray goodsMore = QByteArray("a.*, ") + kGoodsMore;
-    static const QByteArray goods = QByteArray("a.*, ") + kGoods;
+const PrintLineKind* printLineKind(const QString& kind) {
+    static const QByteArray goodsMore = QByteArray("a.*, ") + kPrintGoodsMore;
+    static const QByteArray goods = QByteArray("a.*, ") + kPrintGoods;
     static const QByteArray sale = QByteArray(
         "a.*, COALESCE(b.g_name, '') || COALESCE(a.t_zp, '') AS g_name, b.dw_name, b.gg_name, b.color_name, "
         "a.ls_taxdj * a.ls_dzl AS sj, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name");
-    static const LineKind kinds[] = {
+    static const PrintLineKind kinds[] = {
         {"XS", "打印商品销售单", "jxc_lsxssp", "gl_djh", sale.constData(), "a.ls_dzl > 0", nullptr, true, false},
         {"XT", "打印顾客退货单", "jxc_xsthsp", "gl_djh", goodsMore.constData(), "", "a.id", true, false},
         {"CJ", "打印采购进货单", "jxc_jhsp", "j_sn", goodsMore.constData(), "a.g_sn IS NOT NULL AND a.g_sn <> ''",
@@ -403,12 +403,12 @@ const LineKind* lineKind(const QString& kind) {
          false, false},
         {"khjh", "打印客户借货单", "jxc_khjhsp", "gl_djh", goods.constData(), "", "a.id", false, false},
     };
-    for (const LineKind& k : kinds)
+    for (const PrintLineKind& k : kinds)
         if (kind == QLatin1String(k.kind)) return &k;
     return nullptr;
 }
 
-QString joins(const LineKind& k) {
+QString printJoins(const PrintLineKind& k) {
     QString out = QStringLiteral(" LEFT JOIN jxc_goods b ON b.g_sn = a.g_sn");
     if (k.classJoin) out += QStringLiteral(" LEFT JOIN jxc_goodsclass c ON c.gc_sn = b.gc_sn");
     if (k.warehouseJoin) out += QStringLiteral(" LEFT JOIN jxc_ckxx d ON d.ck_sn = a.ck_sn");
@@ -416,7 +416,7 @@ QString joins(const LineKind& k) {
 }
 
 // Rows per page of the kind's page filling; 0 when it does not fill.
-int rowsPerPage(const QString& kind) {
+int printRowsPerPage(const QString& kind) {
     const QString setting = kind == QLatin1String("XS") ? csCs005 : kind == QLatin1String("CJ") ? csCs006 : QString();
     if (setting.isEmpty() || setting == QLatin1String("0")) return 0;
     bool ok = false;
@@ -427,7 +427,7 @@ int rowsPerPage(const QString& kind) {
 
 // Writes the operator's scratch rows: one per line of the document in line order, then blanks to
 // a whole multiple of n.
-void fillScratchRows(const LineKind& k, const QString& number, int n) {
+void printFillScratchRows(const PrintLineKind& k, const QString& number, int n) {
     Transaction tx;
     ClearTempLines();
     const DBO::Rows lines =
@@ -445,7 +445,7 @@ void fillScratchRows(const LineKind& k, const QString& number, int n) {
 }
 
 // Order of printed sales and purchase receipts by csDysx. Filled pages keep their blank rows last.
-QString settingsOrder(bool filled) {
+QString printSettingsOrder(bool filled) {
     const QString blanksLast = filled ? QStringLiteral("CASE WHEN a.id IS NULL THEN 1 ELSE 0 END, ") : QString();
     const QString tie = filled ? QStringLiteral(", t.id") : QStringLiteral(", a.id");
     if (csDysx == QLatin1String("0")) return filled ? QStringLiteral(" ORDER BY t.id") : QStringLiteral(" ORDER BY a.id");
@@ -458,26 +458,26 @@ QString settingsOrder(bool filled) {
 
 DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind) {
     DBO::Query query;
-    const LineKind* k = lineKind(kind);
+    const PrintLineKind* k = printLineKind(kind);
     if (!k) return query;
     const QString table = QLatin1String(k->table);
     const QString numberColumn = QLatin1String(k->numberColumn);
     const QString selection = QLatin1String(k->selection);
-    const int perPage = k->order ? 0 : rowsPerPage(kind);
+    const int perPage = k->order ? 0 : printRowsPerPage(kind);
     if (perPage > 0) {
-        fillScratchRows(*k, number, perPage);
+        printFillScratchRows(*k, number, perPage);
         // Every scratch row gives one printed row; a line left out by the selection prints blank.
         QString on = QStringLiteral("a.id = t.rid AND a.%1 = ?").arg(numberColumn);
         if (!selection.isEmpty()) on += QStringLiteral(" AND ") + selection;
         query.sql = QStringLiteral("SELECT %1 FROM jxc_tempspxf t LEFT JOIN %2 a ON %3%4 WHERE t.a_name = ?")
-                        .arg(QLatin1String(k->columns), table, on, joins(*k)) +
-                    settingsOrder(true);
+                        .arg(QLatin1String(k->columns), table, on, printJoins(*k)) +
+                    printSettingsOrder(true);
         query.params = {number, adminName};
     } else {
         QString where = QStringLiteral("a.%1 = ?").arg(numberColumn);
         if (!selection.isEmpty()) where += QStringLiteral(" AND ") + selection;
-        query.sql = QStringLiteral("SELECT %1 FROM %2 a%3 WHERE %4").arg(QLatin1String(k->columns), table, joins(*k), where) +
-                    (k->order ? QStringLiteral(" ORDER BY ") + QLatin1String(k->order) : settingsOrder(false));
+        query.sql = QStringLiteral("SELECT %1 FROM %2 a%3 WHERE %4").arg(QLatin1String(k->columns), table, printJoins(*k), where) +
+                    (k->order ? QStringLiteral(" ORDER BY ") + QLatin1String(k->order) : printSettingsOrder(false));
         query.params = {number};
     }
     WriteLog(QString::fromUtf8(k->sentence));

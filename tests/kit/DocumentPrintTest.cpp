@@ -156,7 +156,7 @@ TEST_F(DocumentPrintTest, TheChooserPicksTheTemplateAndAMissingOneIsNamed) {
     Comm::purchasePrintTemplate = QStringLiteral("cgjh.fr3");
     Comm::csCs011 = QStringLiteral("1");
     // The operator picks the variant without cost prices and leaves with Esc: the choice holds.
-    ui->modal(QStringLiteral("TF_PrinSele"), [](QDialog& d) {
+    ui->modal(QStringLiteral("F_PrinSele"), [](QDialog& d) {
         EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("rPrin1"))->isChecked());
         EXPECT_FALSE(d.findChild<QRadioButton*>(QStringLiteral("rPrin3"))->isVisibleTo(&d));
         d.findChild<QRadioButton*>(QStringLiteral("rPrin2"))->click();
