@@ -2,7 +2,7 @@
 
 #include "core/CommErrors.h"
 #include "core/CommNumbers.h"
-#include "core/CommRights.h"
+#include "core/CommLog.h"
 #include "core/CommRoutines.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
@@ -415,7 +415,8 @@ QString printJoins(const PrintLineKind& k) {
     return out;
 }
 
-// Rows per page of the kind's page filling; 0 when it does not fill.
+// Rows per page of the kind's page filling; 0 when it does not fill. Read from the text itself, not
+// the typed view: a setting that is no whole number must stop the print, not print unfilled.
 int printRowsPerPage(const QString& kind) {
     const QString setting = kind == QLatin1String("XS") ? csCs005 : kind == QLatin1String("CJ") ? csCs006 : QString();
     if (setting.isEmpty() || setting == QLatin1String("0")) return 0;
@@ -448,10 +449,12 @@ void printFillScratchRows(const PrintLineKind& k, const QString& number, int n) 
 QString printSettingsOrder(bool filled) {
     const QString blanksLast = filled ? QStringLiteral("CASE WHEN a.id IS NULL THEN 1 ELSE 0 END, ") : QString();
     const QString tie = filled ? QStringLiteral(", t.id") : QStringLiteral(", a.id");
-    if (csDysx == QLatin1String("0")) return filled ? QStringLiteral(" ORDER BY t.id") : QStringLiteral(" ORDER BY a.id");
-    if (csDysx == QLatin1String("1")) return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("a.g_sn") + tie;
-    if (csDysx == QLatin1String("2")) return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("b.g_name") + tie;
-    return filled ? QStringLiteral(" ORDER BY t.id") : QString();
+    switch (settings.printLineOrder()) {
+    case 0: return filled ? QStringLiteral(" ORDER BY t.id") : QStringLiteral(" ORDER BY a.id");
+    case 1: return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("a.g_sn") + tie;
+    case 2: return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("b.g_name") + tie;
+    default: return filled ? QStringLiteral(" ORDER BY t.id") : QString();
+    }
 }
 
 }  // namespace

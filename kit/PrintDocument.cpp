@@ -1,7 +1,6 @@
 #include "kit/PrintDocument.h"
 
 #include "core/CommPrint.h"
-#include "core/CommRights.h"
 #include "core/CommState.h"
 #include "kit/PrinSele.h"
 #include "kit/Report.h"
@@ -48,8 +47,8 @@ std::optional<DocumentKind> KindOfNumber(const QString& number) {
 bool PrepareSavedDocument(Report& report, const QString& number, bool askChooser) {
     std::optional<DocumentKind> kind = KindOfNumber(number);
     if (!kind) return false;
-    const bool asks = (kind->chooserKind == QLatin1String("cgjh") && Comm::IsTrue(Comm::csCs011)) ||
-                      (kind->chooserKind == QLatin1String("spxs") && Comm::IsTrue(Comm::csCs010));
+    const bool asks = (kind->chooserKind == QLatin1String("cgjh") && Comm::settings.choosePurchasePrintFormat()) ||
+                      (kind->chooserKind == QLatin1String("spxs") && Comm::settings.chooseSalePrintFormat());
     if (askChooser && asks) {
         {
             Comm::ArgGuard args(Comm::argPrintKind, kind->chooserKind);
