@@ -193,6 +193,11 @@ void openPostgres(const QString& connection, const QString& databaseName) {
     // a program stuck inside a transaction loses its session instead of blocking every till.
     run(connection, QStringLiteral("SET lock_timeout = '5s'"), {});
     run(connection, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"), {});
+    // The server's side of the keepalives: a till that lost power mid-statement is dropped and its
+    // locks freed within about a minute.
+    run(connection, QStringLiteral("SET tcp_keepalives_idle = 30"), {});
+    run(connection, QStringLiteral("SET tcp_keepalives_interval = 10"), {});
+    run(connection, QStringLiteral("SET tcp_keepalives_count = 3"), {});
     refuseNonByteOrder(connection, databaseName);
 }
 
