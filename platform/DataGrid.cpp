@@ -328,10 +328,8 @@ void DataGrid::setModel(GridRowModel* model) {
     m_model = model;
     m_view->setModel(model);
     if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            applyColumns();
-            refreshFooter();
-        });
+        // Every reload ends in rowsReloaded, which recomputes the footer once.
+        connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
         connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::refreshFooter);
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

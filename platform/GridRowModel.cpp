@@ -5,7 +5,7 @@
 GridFilter GridFilter::anyOf(const QStringList& fields, const QString& text) {
     GridFilter f;
     if (text.isEmpty()) return f;
-    for (const QString& field : fields) f.conditions.push_back({field, text});
+    f.conditions.push_back({fields, text});
     return f;
 }
 
@@ -138,15 +138,21 @@ void MemoryRowModel::setFilter(const GridFilter& filter) {
 }
 
 void MemoryRowModel::rebuild() {
-    std::vector<std::pair<int, QString>> conditions;
-    for (const auto& c : m_filter.conditions) conditions.push_back({fieldIndex(c.field), c.text});
+    std::vector<std::pair<std::vector<int>, QString>> conditions;
+    for (const auto& c : m_filter.conditions) {
+        std::vector<int> cols;
+        for (const QString& f : c.fields) cols.push_back(fieldIndex(f));
+        conditions.push_back({cols, c.text});
+    }
     const bool all = m_filter.join == GridFilter::Join::And;
     m_shown.clear();
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         bool pass = conditions.empty() || all;
-        for (const auto& [col, text] : conditions) {
-            const bool hit = col >= 0 && col < m_rows[i].size() &&
-                             m_rows[i].at(col).toString().contains(text, Qt::CaseInsensitive);
+        for (const auto& [cols, text] : conditions) {
+            bool hit = false;
+            for (int col : cols)
+                hit = hit || (col >= 0 && col < m_rows[i].size() &&
+                              m_rows[i].at(col).toString().contains(text, Qt::CaseInsensitive));
             if (all && !hit) {
                 pass = false;
                 break;

@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
-// The grid's filter: "contains" conditions on fields, joined by OR or AND. The texts are taken
-// literally (no wildcards) and letter case is ignored.
+// The grid's filter: "contains" conditions joined by OR or AND. A condition holds when any of its
+// fields contains its text. Texts are taken literally (no wildcards); letter case is ignored.
 struct GridFilter {
     enum class Join { Or, And };
     struct Condition {
-        QString field;
+        QStringList fields;
         QString text;
     };
     Join join = Join::Or;

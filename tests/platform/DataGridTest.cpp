@@ -79,7 +79,7 @@ TEST(DataGridTest, ShowsPatternsAndFootersThatFollowFilterAndSort) {
     EXPECT_EQ(g.names(), QStringList{QStringLiteral("香蕉 50%")});
     GridFilter both;
     both.join = GridFilter::Join::And;
-    both.conditions = {{QStringLiteral("g_name"), QStringLiteral("苹果")}, {QStringLiteral("g_sn"), QStringLiteral("4")}};
+    both.conditions = {{{QStringLiteral("g_name")}, QStringLiteral("苹果")}, {{QStringLiteral("g_sn")}, QStringLiteral("4")}};
     g.grid.setFilter(both);
     EXPECT_EQ(g.names(), QStringList{QStringLiteral("苹果干")});
     g.grid.clearFilter();

@@ -1,0 +1,245 @@
+#include "kit/CommCombos.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <memory>
+
+#include "core/CommState.h"
+#include "kit/SqlRowModel.h"
+#include "platform/KeyedCombo.h"
+
+namespace Comm {
+namespace {
+
+// An order list written in code: column names, each optionally followed by asc or desc.
+QString checkedOrder(const QString& orderBy) {
+    static const QRegularExpression ok(QStringLiteral(
+        "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!ok.match(orderBy).hasMatch()) throw DbError(QStringLiteral("invalid order: %1").arg(orderBy));
+    return orderBy;
+}
+
+QString selectAll(const QString& table, const QString& whereClause, const QString& orderBy) {
+    QString sql = QStringLiteral("SELECT * FROM ") + DBO::CheckedIdentifier(table);
+    if (!whereClause.trimmed().isEmpty()) sql += QLatin1Char(' ') + whereClause.trimmed();
+    if (!orderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + checkedOrder(orderBy);
+    return sql;
+}
+
+void addKeyedRows(QComboBox* box, const DBO::Rows& rows, const QString& textField, const QString& keyField) {
+    for (int r = 0; r < rows.count(); ++r) KeyedCombo::addKeyed(box, rows.text(r, textField), rows.text(r, keyField));
+}
+
+void addPlainRows(QComboBox* box, const DBO::Rows& rows, const QString& field) {
+    for (int r = 0; r < rows.count(); ++r) box->addItem(rows.text(r, field));
+}
+
+// csShtc restricts a non-administrator to his own operators, staff, suppliers and customers.
+bool operatorRestricted() { return IsTrue(csShtc) && roleSn != kAdminRoleSn; }
+
+// "ck_sn is -1 or the number of a warehouse whose operator list holds the operator".
+QString ownWarehouses(const QString& column, DBO::Params& params) {
+    params << DBO::Dialect::ContainsParam(adminSn);
+    return QStringLiteral("(%1 = '-1' OR %1 IN (SELECT ck_sn FROM jxc_ckxx WHERE %2))")
+        .arg(column, DBO::Dialect::ContainsCI(QStringLiteral("ck_asn")));
+}
+
+// The first value, or the fallback's when the first is empty.
+QString firstOrFallback(const QString& first, const QString& fallback, const DBO::Params& params = {}) {
+    const QString v = DBO::QueryValue(first, params);
+    return v.isEmpty() && !fallback.isEmpty() ? DBO::QueryValue(fallback) : v;
+}
+
+const QString kAllWarehouses = QStringLiteral("所有仓库");
+
+}  // namespace
+
+void FillOperatorCombo(QComboBox* box, const QString& allCaption) {
+    box->clear();
+    if (!allCaption.isEmpty() && roleSn == kAdminRoleSn) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
+    QString sql = QStringLiteral("SELECT * FROM jxc_admin WHERE a_jyt = 0");
+    DBO::Params params;
+    if (operatorRestricted()) {
+        sql += QStringLiteral(" AND a_sn = ?");
+        params << adminSn;
+    }
+    addKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("a_name"),
+                 QStringLiteral("a_sn"));
+}
+
+void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& allCaption) {
+    box->clear();
+    if (!allCaption.isEmpty() && (roleSn == kAdminRoleSn || !IsTrue(csShtc)))
+        KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
+    QString sql = QStringLiteral("SELECT * FROM jxc_user WHERE u_jy = 0");
+    DBO::Params params;
+    if (!flagField.isEmpty()) sql += QStringLiteral(" AND %1 <> 0").arg(DBO::CheckedIdentifier(flagField));
+    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
+    addKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("u_name"),
+                 QStringLiteral("u_sn"));
+}
+
+void FillCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
+               const QString& blankFlag, const QString& firstItem) {
+    box->clear();
+    if (blankFlag == QLatin1String("1")) box->addItem(QString());
+    if (!firstItem.isEmpty()) box->addItem(firstItem);
+    addPlainRows(box, DBO::OpenSelectSql(selectAll(table, {}, orderBy)), field);
+}
+
+void FillCxCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
+                 const QString& blankFlag, const QString& firstItem) {
+    box->clear();
+    if (!firstItem.isEmpty()) box->addItem(firstItem);
+    if (blankFlag == QLatin1String("1")) box->addItem(QString());
+    addPlainRows(box, DBO::OpenSelectSql(selectAll(table, {}, orderBy)), field);
+}
+
+void FillKeyedCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                    const QString& orderBy, const QString& allCaption) {
+    FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, {}, allCaption);
+}
+
+void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                         const QString& orderBy, const QString& whereClause, const QString& tailCaption,
+                         const DBO::Params& params) {
+    box->clear();
+    addKeyedRows(box, DBO::OpenSelectSql(selectAll(table, whereClause, orderBy), params), textField, keyField);
+    if (!whereClause.trimmed().isEmpty() && !tailCaption.isEmpty())
+        KeyedCombo::addKeyed(box, tailCaption, KeyedCombo::kAllKey);
+}
+
+void FillKeyedComboWhereAll(QComboBox* box, const QString& table, const QString& textField,
+                            const QString& keyField, const QString& orderBy, const QString& whereClause,
+                            const QString& allCaption, const DBO::Params& params) {
+    box->clear();
+    if (!allCaption.isEmpty()) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
+    addKeyedRows(box, DBO::OpenSelectSql(selectAll(table, whereClause, orderBy), params), textField, keyField);
+}
+
+void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                         const QString& orderBy) {
+    FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, {}, {});
+}
+
+void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                        const QString& orderBy, const QString& whereClause, const QString& allCaption,
+                        const DBO::Params& params) {
+    FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, whereClause,
+                           allCaption == kAllWarehouses ? allCaption : QString(), params);
+}
+
+QString ComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }
+QString CxComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }
+
+// ---- Default records ----
+
+QString DefaultStaffSn() {
+    return firstOrFallback(
+        QStringLiteral("SELECT u_sn FROM jxc_user WHERE u_name = '' OR u_name IS NULL ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT u_sn FROM jxc_user ORDER BY id LIMIT 1"));
+}
+QString DefaultStaffName() {
+    return firstOrFallback(
+        QStringLiteral("SELECT u_name FROM jxc_user WHERE u_name = '' OR u_name IS NULL ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT u_name FROM jxc_user ORDER BY id LIMIT 1"));
+}
+
+QString DefaultSupplierSn() {
+    return firstOrFallback(
+        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 AND ghs_forbid = 0 ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
+}
+QString DefaultSupplierName() {
+    return firstOrFallback(
+        QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_default <> 0 AND ghs_forbid = 0 ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
+}
+
+QString DefaultMemberSn() {
+    return firstOrFallback(QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_sn = '100001'"),
+                           QStringLiteral("SELECT hy_sn FROM jxc_hyxx ORDER BY id LIMIT 1"));
+}
+QString DefaultMemberName() {
+    return firstOrFallback(QStringLiteral("SELECT hy_name FROM jxc_hyxx WHERE hy_sn = '100001'"),
+                           QStringLiteral("SELECT hy_name FROM jxc_hyxx ORDER BY id LIMIT 1"));
+}
+
+namespace {
+QString wholesaleMember(const QString& column) {
+    return DBO::QueryValue(QStringLiteral("SELECT h.%1 FROM jxc_hyxx h JOIN jxc_hyfl l ON l.hl_sn = h.hl_sn "
+                                          "WHERE l.hl_pfsp <> 0 ORDER BY l.hl_sn, h.hy_sn, h.id LIMIT 1")
+                               .arg(column));
+}
+}  // namespace
+
+QString DefaultWholesaleMemberSn() { return wholesaleMember(QStringLiteral("hy_sn")); }
+QString DefaultWholesaleMemberName() { return wholesaleMember(QStringLiteral("hy_name")); }
+
+QString DefaultWarehouseSn() {
+    return firstOrFallback(QStringLiteral("SELECT ck_sn FROM jxc_ckxx WHERE ck_default <> 0 ORDER BY id LIMIT 1"),
+                           QStringLiteral("SELECT ck_sn FROM jxc_ckxx ORDER BY id LIMIT 1"));
+}
+QString DefaultWarehouseName() {
+    return firstOrFallback(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_default <> 0 ORDER BY id LIMIT 1"),
+                           QStringLiteral("SELECT ck_name FROM jxc_ckxx ORDER BY id LIMIT 1"));
+}
+
+bool RecordExists(const QString& table, const QString& field, const QString& whereClause, const DBO::Params& params) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(DBO::CheckedIdentifier(field), DBO::CheckedIdentifier(table));
+    if (!whereClause.trimmed().isEmpty()) sql += QLatin1Char(' ') + whereClause.trimmed();
+    return !DBO::QueryValue(sql + QStringLiteral(" LIMIT 1"), params).isEmpty();
+}
+
+// ---- Shared lists ----
+
+namespace {
+const QString kSuppliersStatement = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id");
+const QString kCustomersStatement = QStringLiteral("SELECT * FROM jxc_khxx WHERE kh_forbid = 0 ORDER BY id");
+
+SqlRowModel* sharedList(std::unique_ptr<SqlRowModel>& slot, const QString& statement) {
+    if (!slot) {
+        slot = std::make_unique<SqlRowModel>();
+        slot->setQuery(statement);
+    }
+    return slot.get();
+}
+std::unique_ptr<SqlRowModel> g_suppliers, g_customers;
+
+QString orderDirection(const QString& order) { return order == QLatin1String("1") ? QStringLiteral(" DESC") : QString(); }
+}  // namespace
+
+SqlRowModel* Q_Ghsxx() { return sharedList(g_suppliers, kSuppliersStatement); }
+SqlRowModel* Q_Khxx() { return sharedList(g_customers, kCustomersStatement); }
+
+void ReopenSuppliers() {
+    if (!Q_Ghsxx()->isOpen()) Q_Ghsxx()->open();
+}
+void ReopenCustomers() {
+    if (!Q_Khxx()->isOpen()) Q_Khxx()->open();
+}
+
+void OpenSupplierList(const QString& order) {
+    QString sql = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0");
+    DBO::Params params;
+    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
+    Q_Ghsxx()->setQuery(sql + QStringLiteral(" ORDER BY id") + orderDirection(order), params);
+    Q_Ghsxx()->open();
+}
+
+void OpenCustomerList(const QString& order) {
+    QString sql = QStringLiteral("SELECT k.*, t.kt_name AS ktname FROM jxc_khxx k "
+                                 "LEFT JOIN jxc_khtype t ON t.kt_sn = k.kt_sn WHERE k.kh_forbid = 0");
+    DBO::Params params;
+    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("k.ck_sn"), params);
+    Q_Khxx()->setQuery(sql + QStringLiteral(" ORDER BY k.id") + orderDirection(order), params);
+    Q_Khxx()->open();
+}
+
+void ResetSharedLists() {
+    g_suppliers.reset();
+    g_customers.reset();
+}
+
+}  // namespace Comm

@@ -1,0 +1,76 @@
+#pragma once
+// Combo fillers, combo keys, default records and the shared supplier and customer lists.
+// Table, column and order texts come from code only; a value a user typed is passed in `params`
+// and bound (the where clauses hold "?" for it).
+#include <QString>
+
+#include "core/DBO.h"
+
+class QComboBox;
+class SqlRowModel;
+
+namespace Comm {
+
+// Operators (jxc_admin): "all" first only for the administrator role; with csShtc on, a
+// non-administrator sees only himself.
+void FillOperatorCombo(QComboBox* box, const QString& allCaption);
+// Staff (jxc_user) not disabled, optionally only those with flagField ("u_cg", "u_xs", "u_kc") set;
+// with csShtc on, a non-administrator sees staff of all warehouses and of his own.
+void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& allCaption);
+// Plain items (texts of one column): FillCombo puts the blank item before firstItem, FillCxCombo after.
+void FillCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
+               const QString& blankFlag, const QString& firstItem);
+void FillCxCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
+                 const QString& blankFlag, const QString& firstItem);
+// Keyed items of the whole table, "all" ("-1") first when a caption is given.
+void FillKeyedCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                    const QString& orderBy, const QString& allCaption);
+// Keyed items restricted by whereClause ("where ..."); the tail item ("-1") comes last and only with
+// both a where clause and a caption.
+void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                         const QString& orderBy, const QString& whereClause, const QString& tailCaption,
+                         const DBO::Params& params = {});
+void FillKeyedComboWhereAll(QComboBox* box, const QString& table, const QString& textField,
+                            const QString& keyField, const QString& orderBy, const QString& whereClause,
+                            const QString& allCaption, const DBO::Params& params = {});
+void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                         const QString& orderBy);
+// As FillKeyedComboWhere, with "-1" first only when the caption is exactly "所有仓库".
+void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
+                        const QString& orderBy, const QString& whereClause, const QString& allCaption,
+                        const DBO::Params& params = {});
+
+// The key of the item at `index` (normally the current index).
+QString ComboKey(const QComboBox* box, int index);
+QString CxComboKey(const QComboBox* box, int index);
+
+// Default records: empty text when there is none.
+QString DefaultStaffSn();
+QString DefaultStaffName();
+QString DefaultSupplierSn();
+QString DefaultSupplierName();
+QString DefaultMemberSn();
+QString DefaultMemberName();
+QString DefaultWholesaleMemberSn();
+QString DefaultWholesaleMemberName();
+QString DefaultWarehouseSn();
+QString DefaultWarehouseName();
+
+// Whether the first row of the table restricted by whereClause has a non-empty value in field.
+bool RecordExists(const QString& table, const QString& field, const QString& whereClause,
+                  const DBO::Params& params = {});
+
+// The shared supplier and customer lists of the document windows' lookup panels.
+SqlRowModel* Q_Ghsxx();
+SqlRowModel* Q_Khxx();
+// Opens the list with the statement it holds when it is not open.
+void ReopenSuppliers();
+void ReopenCustomers();
+// Sets and opens the list: order "1" newest first, anything else oldest first; the operator
+// restriction of csShtc applies.
+void OpenSupplierList(const QString& order);
+void OpenCustomerList(const QString& order);
+// Closes both lists and returns them to their resource statements (a new login, tests).
+void ResetSharedLists();
+
+}  // namespace Comm

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/FormBase.h"
+
+// The note shown before the user rearranges a list's columns. OK confirms the change.
+class TF_GridMsg : public FormBase {
+    Q_OBJECT
+public:
+    explicit TF_GridMsg(QWidget* parent = nullptr);
+    void FormActivate() override;
+    void btnOKClick();
+};
+
+TF_GridMsg* F_GridMsg();

@@ -1,0 +1,249 @@
+#include "kit/ListWindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/CommRights.h"
+#include "kit/CommFormats.h"
+#include "kit/SqlRowModel.h"
+#include "platform/AppPaths.h"
+#include "platform/KeyFilter.h"
+#include "platform/Prompt.h"
+
+ListAction ListAction::of(Kind kind, const QString& name, const QString& button, const QString& menu, bool needsRows) {
+    ListAction a;
+    a.kind = kind;
+    a.name = name;
+    a.button = button;
+    a.menu = menu;
+    a.needsRows = needsRows;
+    return a;
+}
+
+ListAction ListAction::custom(const QString& name, const QString& button, const QString& menu,
+                              std::function<void()> run, bool needsRows) {
+    ListAction a = of(Kind::Custom, name, button, menu, needsRows);
+    a.run = std::move(run);
+    return a;
+}
+
+ListAction& ListAction::onlyWhen(std::function<bool()> rule) {
+    allowed = std::move(rule);
+    return *this;
+}
+
+ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spec(std::move(spec)) {
+    setObjectName(m_spec.className);
+    setWindowTitle(m_spec.title);
+    resize(m_spec.size);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    for (const ListAction& a : m_spec.actions) {
+        QPushButton* b = nullptr;
+        if (!a.button.isEmpty()) {
+            b = new QPushButton(a.button, this);
+            b->setObjectName(a.name);
+            b->setAutoDefault(false);
+            const ListAction* action = &a;
+            connect(b, &QPushButton::clicked, this, [this, action] { runAction(*action); });
+            buttons->addWidget(b);
+        }
+        m_buttons.push_back(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    if (!m_spec.searchLabel.isEmpty()) {
+        auto* bar = new QHBoxLayout;
+        bar->addWidget(new QLabel(m_spec.searchLabel, this));
+        m_key = new QLineEdit(this);
+        m_key->setObjectName(QStringLiteral("tkey"));
+        KeyFilter::Install(m_key);
+        bar->addWidget(m_key, 1);
+        auto* query = new QPushButton(QStringLiteral("查询(F2)"), this);
+        query->setObjectName(QStringLiteral("btnQuery"));
+        query->setAutoDefault(false);
+        connect(query, &QPushButton::clicked, this, &ListWindow::quickSearch);
+        connect(m_key, &QLineEdit::returnPressed, this, &ListWindow::quickSearch);
+        bar->addWidget(query);
+        layout->addLayout(bar);
+    }
+
+    m_model = new SqlRowModel(this);
+    m_model->setGridMode(m_spec.gridMode);
+    m_model->setKeyField(m_spec.keyField);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns(m_spec.columns);
+    m_grid->setModel(m_model);
+    m_grid->setMultiSelect(m_spec.multiSelect);
+    layout->addWidget(m_grid, 1);
+
+    m_menu = new QMenu(this);
+    connect(m_grid, &DataGrid::rowActivated, this, [this] {
+        if (m_spec.modify) modifyRecord();
+    });
+    connect(m_grid, &DataGrid::menuRequested, this, [this](const QPoint& at) { buildMenu()->popup(at); });
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::FormActivate() {
+    if (m_key) m_key->clear();
+    if (!m_spec.layoutName.isEmpty()) Comm::LoadGridLayout(m_spec.layoutName, m_grid);
+    m_model->setQuery(m_spec.sql, m_spec.params);
+    m_model->setFilter(GridFilter());
+    m_model->open();
+    applyRights();
+    activated();
+}
+
+void ListWindow::applyRights() {
+    for (size_t i = 0; i < m_spec.actions.size(); ++i)
+        if (m_buttons[i]) m_buttons[i]->setEnabled(!m_spec.actions[i].allowed || m_spec.actions[i].allowed());
+}
+
+int ListWindow::currentRow() const { return m_grid->currentRow(); }
+
+QString ListWindow::currentText(const QString& field) const {
+    const int row = currentRow();
+    return row < 0 ? QString() : m_model->text(row, field);
+}
+
+void ListWindow::refresh() {
+    const QString key = currentText(m_spec.keyField);
+    m_model->open();
+    if (!key.isEmpty()) m_grid->locate(m_spec.keyField, key);
+}
+
+void ListWindow::quickSearch() {
+    const QString text = m_key ? Comm::SanitizeInput(m_key->text().trimmed()) : QString();
+    m_model->setFilter(GridFilter::anyOf(m_spec.searchFields, text));
+}
+
+void ListWindow::showAll() {
+    if (m_key) m_key->clear();
+    m_model->clearSort();
+    quickSearch();
+}
+
+void ListWindow::applySearch(const GridFilter& filter, const QString& sortField, Qt::SortOrder order) {
+    if (m_key) m_key->clear();
+    if (sortField.isEmpty())
+        m_model->clearSort();
+    else
+        m_model->sortBy(sortField, order);
+    m_model->setFilter(filter);
+}
+
+void ListWindow::addRecord() {
+    if (!m_spec.add) return;
+    m_spec.add(*this);
+    refresh();
+}
+
+void ListWindow::modifyRecord() {
+    if (!m_spec.modify || m_grid->rowCount() == 0 || currentRow() < 0) return;
+    m_spec.modify(*this);
+    refresh();
+}
+
+void ListWindow::deleteRecord() {
+    if (!m_spec.remove || m_grid->rowCount() == 0 || currentRow() < 0) return;
+    if (m_spec.remove(*this, currentRow())) m_model->open();
+}
+
+void ListWindow::exportList() {
+    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(), QStringLiteral("Excel文件 (*.xlsx)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".xlsx");
+    QString error;
+    if (!m_grid->exportXlsx(path, &error)) Prompt::Info(error);
+}
+
+void ListWindow::printList() {
+    if (m_grid->rowCount() == 0) return;
+    ListReport::print(m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle, *m_grid);
+}
+
+void ListWindow::runAction(const ListAction& a) {
+    if (a.allowed && !a.allowed()) return;
+    if (a.needsRows && m_grid->rowCount() == 0) return;
+    switch (a.kind) {
+        case ListAction::Kind::Add:
+            return addRecord();
+        case ListAction::Kind::Modify:
+            return modifyRecord();
+        case ListAction::Kind::Delete:
+            return deleteRecord();
+        case ListAction::Kind::Search:
+            if (m_spec.search) m_spec.search(*this);
+            return;
+        case ListAction::Kind::All:
+            return showAll();
+        case ListAction::Kind::Print:
+            return printList();
+        case ListAction::Kind::Export:
+            return exportList();
+        case ListAction::Kind::Exit:
+            reject();
+            return;
+        case ListAction::Kind::Custom:
+            if (a.run) a.run();
+            return;
+    }
+}
+
+QMenu* ListWindow::buildMenu() {
+    m_menu->clear();
+    const bool rows = m_grid->rowCount() > 0;
+    for (const ListAction& a : m_spec.actions) {
+        if (a.menu.isEmpty()) continue;
+        QAction* item = m_menu->addAction(a.menu);
+        item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()));
+        const ListAction* action = &a;
+        connect(item, &QAction::triggered, this, [this, action] { runAction(*action); });
+    }
+    if (!m_spec.layoutName.isEmpty()) {
+        m_menu->addSeparator();
+        QAction* item = m_menu->addAction(Comm::LayoutMenuCaption());
+        item->setObjectName(QStringLiteral("itemLayout"));
+        connect(item, &QAction::triggered, this, [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
+    }
+    return m_menu;
+}
+
+void ListWindow::onQueryKey() {
+    if (m_key) quickSearch();
+}
+
+// ---- Built-in list report ----
+
+namespace ListReport {
+namespace {
+Printer& printer() {
+    static Printer p;
+    return p;
+}
+}  // namespace
+
+void setPrinter(Printer p) { printer() = std::move(p); }
+bool available() { return static_cast<bool>(printer()); }
+
+void print(const QString& title, DataGrid& grid) {
+    if (!available()) {
+        Prompt::Info(QStringLiteral("报表组件未安装，不能打印！"));
+        return;
+    }
+    printer()(title, grid);
+}
+}  // namespace ListReport
+
+#include "moc_ListWindow.cpp"

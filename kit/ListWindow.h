@@ -1,0 +1,118 @@
+#pragma once
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/DBO.h"
+#include "platform/DataGrid.h"
+#include "platform/FormBase.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class SqlRowModel;
+class ListWindow;
+
+// One command of a list window: a button, a pop-up item, or both.
+struct ListAction {
+    enum class Kind { Add, Modify, Delete, Search, All, Print, Export, Exit, Custom };
+    Kind kind = Kind::Custom;
+    QString name;    // object name of the button ("btn_Add")
+    QString button;  // caption on the button bar; empty: pop-up only
+    QString menu;    // caption in the pop-up; empty: button only
+    std::function<void()> run;      // Custom only; the others run the list's own behaviour
+    bool needsRows = false;         // does nothing (and is disabled in the pop-up) on an empty list
+    std::function<bool()> allowed;  // rights, checked on activation; empty: always
+
+    static ListAction of(Kind kind, const QString& name, const QString& button, const QString& menu,
+                         bool needsRows = false);
+    static ListAction custom(const QString& name, const QString& button, const QString& menu,
+                             std::function<void()> run, bool needsRows = false);
+    ListAction& onlyWhen(std::function<bool()> rule);
+};
+
+// What makes one list window: its statement, columns, search and hooks.
+struct ListSpec {
+    QString className;  // object name, e.g. "TF_Ckgl"
+    QString title;      // caption
+    QString sql;        // the statement of the rows, with its own order
+    DBO::Params params;
+    std::vector<GridColumn> columns;
+    QString keyField = QStringLiteral("id");  // finds the row again after a refresh
+    QStringList searchFields;                 // quick search: any of them contains the text
+    QString searchLabel;                      // label of the quick search; empty: no search bar
+    QString layoutName;                       // saved layout Layout/<name>.ini; empty: none
+    QString reportTitle;                      // title of the built-in list report
+    bool gridMode = false;                    // read long lists a page at a time
+    bool multiSelect = false;
+    QSize size{820, 520};
+    std::vector<ListAction> actions;
+
+    // Editors: the list refreshes after they return and finds the row it was on.
+    std::function<void(ListWindow&)> add;
+    std::function<void(ListWindow&)> modify;
+    // Deletes the row when its checks pass (messages, question); true when it deleted.
+    std::function<bool(ListWindow&, int row)> remove;
+    // Shows the search dialog, which calls applySearch.
+    std::function<void(ListWindow&)> search;
+};
+
+// The list window pattern written once: grid with footer, quick OR search, search dialog, button
+// bar and right-click menu, editor hooks with a refresh after, layout item, export and print.
+class ListWindow : public FormBase {
+    Q_OBJECT
+public:
+    explicit ListWindow(ListSpec spec, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    void FormActivate() override;
+
+    DataGrid* grid() const { return m_grid; }
+    SqlRowModel* model() const { return m_model; }
+    QLineEdit* searchEdit() const { return m_key; }
+    const ListSpec& spec() const { return m_spec; }
+    int currentRow() const;
+    QString currentText(const QString& field) const;
+
+    // Re-reads the rows with the filter in force and returns to the row that was current.
+    void refresh();
+    // Quick search: the trimmed, sanitised text in any search field; empty text shows every row.
+    void quickSearch();
+    // "全部": empties the search text and shows every row.
+    void showAll();
+    // The search dialog's filter (and order); empties the quick search text.
+    void applySearch(const GridFilter& filter, const QString& sortField = {}, Qt::SortOrder order = Qt::AscendingOrder);
+    void addRecord();
+    void modifyRecord();
+    void deleteRecord();
+    // Asks for a file name and writes what the grid shows to an .xlsx file.
+    void exportList();
+    void printList();
+    // The pop-up menu as it would show now (tests trigger its items).
+    QMenu* buildMenu();
+    void runAction(const ListAction& action);
+
+protected:
+    // Window-specific steps of the activation (column rights and the like), after the rows are read.
+    virtual void activated() {}
+    void onQueryKey() override;
+
+private:
+    void applyRights();
+    ListSpec m_spec;
+    DataGrid* m_grid = nullptr;
+    SqlRowModel* m_model = nullptr;
+    QLineEdit* m_key = nullptr;
+    QMenu* m_menu = nullptr;
+    std::vector<QPushButton*> m_buttons;  // by index in m_spec.actions (nullptr: pop-up only)
+};
+
+// The built-in list report: the report engine registers how a grid is printed under a title.
+namespace ListReport {
+using Printer = std::function<void(const QString& title, DataGrid& grid)>;
+void setPrinter(Printer printer);
+bool available();
+void print(const QString& title, DataGrid& grid);
+}  // namespace ListReport

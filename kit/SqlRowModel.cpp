@@ -1,0 +1,164 @@
+#include "kit/SqlRowModel.h"
+
+#include <QStringList>
+
+SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
+
+void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
+    m_sql = sql;
+    m_params = params;
+    m_sortField.clear();
+    close();
+}
+
+void SqlRowModel::close() {
+    beginResetModel();
+    m_open = false;
+    m_rows.clear();
+    m_pages.clear();
+    m_total = 0;
+    endResetModel();
+    emit rowsReloaded();
+}
+
+void SqlRowModel::open() { reload(); }
+
+void SqlRowModel::setGridMode(bool on, int pageSize) {
+    m_gridMode = on;
+    m_pageSize = std::max(1, pageSize);
+    if (m_open) reload();
+}
+
+void SqlRowModel::setSortExpression(const QString& field, const QString& expr) { m_sortExpr.insert(field.toLower(), expr); }
+
+SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrder) const {
+    Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, m_sql), m_params};
+    if (!m_filter.isEmpty()) {
+        QStringList terms;
+        for (const auto& c : m_filter.conditions) {
+            QStringList any;
+            for (const QString& field : c.fields) {
+                any << DBO::Dialect::ContainsCI(DBO::Dialect::CastText(QStringLiteral("q.") + DBO::CheckedIdentifier(field)));
+                s.params << DBO::Dialect::ContainsParam(c.text);
+            }
+            terms << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
+        s.sql += QStringLiteral(" WHERE ") +
+                 terms.join(m_filter.join == GridFilter::Join::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    }
+    if (withOrder && !m_sortField.isEmpty()) {
+        const QString dir = m_sortOrder == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+        const QString expr = m_sortExpr.value(m_sortField.toLower(), QStringLiteral("q.") + DBO::CheckedIdentifier(m_sortField));
+        s.sql += QStringLiteral(" ORDER BY ") + expr + dir;
+        // Equal sort values keep one order, so pages never repeat or skip a row.
+        if (fieldIndex(m_keyField) >= 0 && m_keyField.compare(m_sortField, Qt::CaseInsensitive) != 0)
+            s.sql += QStringLiteral(", q.") + DBO::CheckedIdentifier(m_keyField) + dir;
+    }
+    return s;
+}
+
+void SqlRowModel::reload() {
+    beginResetModel();
+    m_rows.clear();
+    m_pages.clear();
+    const bool plain = m_filter.isEmpty() && m_sortField.isEmpty();
+    Statement s = plain ? Statement{m_sql, m_params} : wrapped(QStringLiteral("q.*"), true);
+    if (m_gridMode) {
+        if (plain) s = wrapped(QStringLiteral("q.*"), true);  // LIMIT goes outside the statement
+        s.sql += QStringLiteral(" LIMIT %1 OFFSET 0").arg(m_pageSize);
+    }
+    DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
+    ++m_statements;
+    m_fields = rows.fields;
+    m_total = rows.count();
+    if (m_gridMode) {
+        m_pages[0] = std::move(rows.data);
+        if (m_total == m_pageSize) {
+            const Statement count = wrapped(QStringLiteral("COUNT(*)"), false);
+            m_total = DBO::QueryValue(count.sql, count.params).toInt();
+            ++m_statements;
+        }
+    } else {
+        m_rows = std::move(rows.data);
+    }
+    m_open = true;
+    endResetModel();
+    emit rowsReloaded();
+}
+
+const QVariantList* SqlRowModel::rowAt(int row) const {
+    if (row < 0 || row >= m_total) return nullptr;
+    if (!m_gridMode) return &m_rows[row];
+    const int page = row / m_pageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        Statement s = wrapped(QStringLiteral("q.*"), true);
+        s.sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageSize).arg(page * m_pageSize);
+        it = m_pages.emplace(page, DBO::OpenSelectSql(s.sql, s.params).data).first;
+        ++m_statements;
+    }
+    const int inPage = row % m_pageSize;
+    return inPage < static_cast<int>(it->second.size()) ? &it->second[inPage] : nullptr;
+}
+
+QVariant SqlRowModel::value(int row, int column) const {
+    const QVariantList* r = rowAt(row);
+    return r && column >= 0 && column < r->size() ? r->at(column) : QVariant();
+}
+
+int SqlRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }
+
+void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
+    m_sortField = field;
+    m_sortOrder = order;
+    if (m_open) reload();
+}
+
+void SqlRowModel::clearSort() {
+    m_sortField.clear();
+    if (m_open) reload();
+}
+
+void SqlRowModel::setFilter(const GridFilter& filter) {
+    m_filter = filter;
+    if (m_open) reload();
+}
+
+std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& requests) const {
+    std::vector<QVariant> out(requests.size());
+    if (!m_open || requests.empty()) return out;
+    QStringList terms;
+    for (const GridAggregate& a : requests) {
+        switch (a.kind) {
+            case GridAggregate::Kind::Count:
+                terms << QStringLiteral("COUNT(*)");
+                break;
+            case GridAggregate::Kind::Sum:
+                terms << QStringLiteral("COALESCE(SUM(q.%1), 0)").arg(DBO::CheckedIdentifier(a.field));
+                break;
+            case GridAggregate::Kind::Expr:
+                terms << a.expr;
+                break;
+        }
+    }
+    const Statement s = wrapped(terms.join(QStringLiteral(", ")), false);
+    const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
+    ++m_statements;
+    if (rows.isEmpty()) return out;
+    for (size_t i = 0; i < requests.size(); ++i) out[i] = rows.data[0].value(static_cast<int>(i));
+    return out;
+}
+
+int SqlRowModel::findRow(const QString& field, const QString& v) const {
+    if (!m_open || fieldIndex(field) < 0) return -1;
+    if (!m_gridMode) return GridRowModel::findRow(field, v);
+    // One column of every row in the shown order, instead of reading every page.
+    const Statement s = wrapped(QStringLiteral("q.") + DBO::CheckedIdentifier(field), true);
+    const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
+    ++m_statements;
+    for (int r = 0; r < rows.count(); ++r)
+        if (rows.data[r].value(0).toString() == v) return r;
+    return -1;
+}
+
+#include "moc_SqlRowModel.cpp"

@@ -1,0 +1,70 @@
+#pragma once
+#include <QHash>
+#include <map>
+
+#include "core/DBO.h"
+#include "platform/GridRowModel.h"
+
+// The rows of a grid read by one SQL statement. Sorting, the grid's filter and the footer values
+// are statements over that statement ("select ... from (statement) q"), so they cover every row
+// and never walk the model. In grid mode the rows are read a page at a time as they are shown,
+// while the row count is the true total.
+class SqlRowModel : public GridRowModel {
+    Q_OBJECT
+public:
+    explicit SqlRowModel(QObject* parent = nullptr);
+
+    // Sets the statement and its bound values, clears the sort and closes; open() reads.
+    void setQuery(const QString& sql, const DBO::Params& params = {});
+    const QString& sql() const { return m_sql; }
+    const DBO::Params& params() const { return m_params; }
+    // Reads the rows again with the statement, sort and filter in force (a refresh).
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    // Grid mode: pages of `pageSize` rows read as they are shown.
+    void setGridMode(bool on, int pageSize = 100);
+    // A field whose header sort orders by an expression over the statement's columns.
+    void setSortExpression(const QString& field, const QString& expr);
+    // The column that makes the order unique within equal sort values (default "id" when listed).
+    void setKeyField(const QString& field) { m_keyField = field; }
+
+    QStringList fields() const override { return m_fields; }
+    QVariant value(int row, int column) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void sortBy(const QString& field, Qt::SortOrder order) override;
+    void clearSort() override;
+    void setFilter(const GridFilter& filter) override;
+    const GridFilter& filter() const override { return m_filter; }
+    std::vector<QVariant> aggregates(const std::vector<GridAggregate>& requests) const override;
+    int findRow(const QString& field, const QString& value) const override;
+
+    // Statements issued so far (benchmarks and tests check that grid mode reads pages).
+    int statementsRun() const { return m_statements; }
+
+private:
+    struct Statement {
+        QString sql;
+        DBO::Params params;
+    };
+    Statement wrapped(const QString& select, bool withOrder) const;
+    void reload();
+    const QVariantList* rowAt(int row) const;
+
+    QString m_sql;
+    DBO::Params m_params;
+    QStringList m_fields;
+    bool m_open = false;
+    bool m_gridMode = false;
+    int m_pageSize = 100;
+    int m_total = 0;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QHash<QString, QString> m_sortExpr;
+    QString m_keyField = QStringLiteral("id");
+    GridFilter m_filter;
+    mutable std::vector<QVariantList> m_rows;              // all rows (not grid mode)
+    mutable std::map<int, std::vector<QVariantList>> m_pages;  // grid mode
+    mutable int m_statements = 0;
+};

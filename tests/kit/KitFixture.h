@@ -1,0 +1,26 @@
+#pragma once
+#include "core/CommState.h"
+#include "core/DBO.h"
+#include "kit/CommCombos.h"
+#include "kit/CommFormats.h"
+#include "tests/support/DbFixture.h"
+
+// A fresh database with the default rows and the login state of the administrator.
+class KitFixture : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Comm::ResetState();
+        Comm::ResetSharedLists();
+        Comm::layoutConfirmed.clear();
+        Comm::adminSn = QStringLiteral("100001");
+        Comm::adminName = QStringLiteral("admin");
+        Comm::roleSn = Comm::kAdminRoleSn;
+    }
+    void TearDown() override {
+        Comm::ResetSharedLists();
+        Comm::ResetState();
+        DbFixture::TearDown();
+    }
+    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
+};

@@ -1,0 +1,96 @@
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include "core/CommTransaction.h"
+#include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
+#include "platform/NumberPattern.h"
+#include "tests/kit/KitFixture.h"
+
+namespace {
+
+class SqlRowModelTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        exec("DELETE FROM jxc_goods");
+        Comm::Transaction t;
+        for (int i = 1; i <= 1000; ++i)
+            exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc, g_jj, g_jy) VALUES (?, ?, ?, ?, ?)",
+                 {QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), i % 7 ? QStringLiteral("商品%1").arg(i) : QStringLiteral("特价_%1%").arg(i),
+                  (i % 13) * 1.5, i * 0.37, i % 2});
+        t.commit();
+    }
+    std::vector<GridColumn> columns() const {
+        return {GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称").count("记录数："),
+                GridColumn::number("g_kc", "当前库存", "#0.00;-#.00").sum(),
+                GridColumn::number("g_jj", "预设进价", "#,0.00;-#,0.00").sum("合计："),
+                [] {
+                    GridColumn c = GridColumn::number("g_jy", "禁用数", "0");
+                    c.footer = GridColumn::Footer::Expr;
+                    c.footerExpr = "SUM(CASE WHEN q.g_jy <> 0 THEN 1 ELSE 0 END)";
+                    return c;
+                }()};
+    }
+};
+
+TEST_F(SqlRowModelTest, FootersAreTheSqlSumsAndFollowTheFilter) {
+    SqlRowModel model;
+    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn");
+    DataGrid grid;
+    grid.setColumns(columns());
+    grid.setModel(&model);
+    model.open();
+    const DBO::Rows sums = DBO::OpenSelectSql("SELECT COUNT(*) AS n, SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods");
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：") + sums.text(0, "n"));
+    EXPECT_EQ(grid.footerText("g_kc"), NumberPattern::format("#0.00;-#.00", sums.num(0, "kc")));
+    EXPECT_EQ(grid.footerText("g_jj"), QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")));
+    EXPECT_EQ(grid.footerText("g_kc"), QStringLiteral("9009.00"));
+    EXPECT_EQ(grid.footerText("g_jy"), QStringLiteral("500"));
+
+    // "_" and "%" are literal: only the special-offer names, not every name.
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    EXPECT_EQ(grid.rowCount(), 142);
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：142"));
+    grid.setFilter(GridFilter::anyOf({"g_name", "g_sn"}, "0%"));
+    EXPECT_EQ(grid.rowCount(), 14);  // names ending in "0%"
+    grid.setFilter(GridFilter::anyOf({"g_kc"}, "16.5"));  // numbers are searched as text
+    EXPECT_EQ(grid.rowCount(), 77);
+}
+
+TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
+    SqlRowModel model;
+    model.setGridMode(true, 100);
+    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn DESC");
+    DataGrid grid;
+    grid.resize(500, 300);
+    grid.setColumns(columns());
+    grid.setModel(&model);
+    model.open();
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G01000"));
+    const int before = model.statementsRun();
+    EXPECT_EQ(grid.value(999, "g_sn").toString(), QStringLiteral("G00001"));  // the last page only
+    EXPECT_EQ(model.statementsRun(), before + 1);
+    EXPECT_LE(before, 4);  // first page, count, footer: never every page
+
+    // A header click re-queries with a new order; ties keep their order by id.
+    QHeaderView* h = grid.view()->horizontalHeader();
+    const int l = model.fieldIndex("g_kc");
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+    EXPECT_EQ(grid.value(0, "g_kc").toDouble(), 0.0);
+    EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G00013"));
+    EXPECT_EQ(grid.value(999, "g_kc").toDouble(), 18.0);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+    EXPECT_EQ(grid.value(0, "g_kc").toDouble(), 18.0);
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：1000"));
+    ASSERT_TRUE(grid.locate("g_sn", "G00500"));
+    EXPECT_EQ(grid.value(grid.currentRow(), "g_sn").toString(), QStringLiteral("G00500"));
+    model.clearSort();
+    EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G01000"));
+}
+
+}  // namespace

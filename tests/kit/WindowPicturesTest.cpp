@@ -1,0 +1,48 @@
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/CommTransaction.h"
+#include "kit/GridMsg.h"
+#include "kit/ListDemo.h"
+#include "tests/kit/KitFixture.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+// Every window opens offscreen on a small fixture database; with VELMORA_SHOTS=DIR each leaves
+// DIR/<class>.png. Window issues add their windows to this table.
+class WindowPicturesTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        Comm::csHbfh = "￥";
+        Comm::csJews = "2";
+        Comm::canSeeCost = true;
+        const char* names[] = {"可口可乐 330ml", "农夫山泉矿泉水", "康师傅红烧牛肉面", "旺旺雪饼", "得力中性笔 0.5mm",
+                               "清风抽纸三层", "蓝月亮洗衣液 2kg", "双汇王中王火腿肠"};
+        const char* units[] = {"瓶", "瓶", "袋", "包", "支", "包", "瓶", "根"};
+        Comm::Transaction t;
+        for (int i = 0; i < 8; ++i)
+            exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, color_name, g_kc, g_jj, g_sj, g_jy) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {QStringLiteral("1%1").arg(i + 1, 5, 10, QLatin1Char('0')), QString::fromUtf8(names[i]),
+                  QString::fromUtf8(units[i]), i % 3 ? QStringLiteral("标准") : QString(), i % 4 ? QString() : QStringLiteral("红色"),
+                  (i * 7) % 40 - 3.5, 1.8 + i * 12.35, 2.5 + i * 15.2, i == 5 ? 1 : 0});
+        t.commit();
+    }
+};
+
+TEST_F(WindowPicturesTest, EveryWindowOpens) {
+    const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
+        {"TF_ListDemo", [] { return new TF_ListDemo; }},
+        {"TF_GridMsg", [] { return new TF_GridMsg; }},
+    };
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<QWidget> w(make());
+        QString why;
+        EXPECT_TRUE(OpenForPicture(*w, name, &why)) << name.toStdString() << ": " << why.toStdString();
+    }
+}
+
+}  // namespace

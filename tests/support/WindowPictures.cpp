@@ -1,0 +1,36 @@
+#include "tests/support/WindowPictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+#include <exception>
+
+#include "platform/FormBase.h"
+
+bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
+    try {
+        if (auto* form = qobject_cast<FormBase*>(&window)) form->FormActivate();
+        window.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    } catch (const std::exception& e) {
+        if (why) *why = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (!window.isVisible() || window.width() <= 0 || window.height() <= 0) {
+        if (why) *why = QStringLiteral("not shown");
+        return false;
+    }
+    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(className + QStringLiteral(".png"));
+        if (!window.grab().save(file)) {
+            if (why) *why = QStringLiteral("cannot write ") + file;
+            return false;
+        }
+    }
+    window.hide();
+    return true;
+}

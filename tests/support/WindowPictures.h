@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Opens a window offscreen as its opener would (FormActivate first for a form), lets it lay out
+// and paint, and when VELMORA_SHOTS names a folder saves <folder>/<className>.png. Returns false
+// (and reports why) when the window could not open.
+bool OpenForPicture(QWidget& window, const QString& className, QString* why = nullptr);
