@@ -1,6 +1,38 @@
 #include "kit/SqlRowModel.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+namespace {
+// The statement without its own trailing ORDER BY (outside brackets and quotes), so counts and sums
+// do not sort and a header sort replaces the order. Unchanged when the order is not the last clause.
+QString withoutOrder(const QString& sql) {
+    int depth = 0, lastOrder = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && (i == 0 || sql.at(i - 1).isSpace()) &&
+                   QStringView(sql).mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
+            lastOrder = i;
+        }
+    }
+    if (lastOrder < 0) return sql;
+    const QString tail = sql.mid(lastOrder);
+    static const QRegularExpression orderOnly(
+        QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"), QRegularExpression::CaseInsensitiveOption);
+    if (!orderOnly.match(tail).hasMatch()) return sql;
+    static const QRegularExpression limit(QStringLiteral("\\b(limit|offset)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return limit.match(tail).hasMatch() ? sql : sql.left(lastOrder);
+}
+}  // namespace
 
 SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
 
@@ -32,7 +64,9 @@ void SqlRowModel::setGridMode(bool on, int pageSize) {
 void SqlRowModel::setSortExpression(const QString& field, const QString& expr) { m_sortExpr.insert(field.toLower(), expr); }
 
 SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrder) const {
-    Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, m_sql), m_params};
+    // The statement keeps its own order only where that order is the one shown.
+    const QString base = withOrder && m_sortField.isEmpty() ? m_sql : withoutOrder(m_sql);
+    Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, base), m_params};
     if (!m_filter.isEmpty()) {
         QStringList terms;
         for (const auto& c : m_filter.conditions) {
@@ -57,7 +91,7 @@ SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrde
     return s;
 }
 
-void SqlRowModel::reload() {
+void SqlRowModel::reload(bool recount) {
     beginResetModel();
     m_rows.clear();
     m_pages.clear();
@@ -67,13 +101,16 @@ void SqlRowModel::reload() {
         if (plain) s = wrapped(QStringLiteral("q.*"), true);  // LIMIT goes outside the statement
         s.sql += QStringLiteral(" LIMIT %1 OFFSET 0").arg(m_pageSize);
     }
+    const int knownTotal = m_total;
     DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;
     m_fields = rows.fields;
     m_total = rows.count();
     if (m_gridMode) {
         m_pages[0] = std::move(rows.data);
-        if (m_total == m_pageSize) {
+        if (!recount) {
+            m_total = knownTotal;
+        } else if (m_total == m_pageSize) {
             const Statement count = wrapped(QStringLiteral("COUNT(*)"), false);
             m_total = DBO::QueryValue(count.sql, count.params).toInt();
             ++m_statements;
@@ -83,7 +120,7 @@ void SqlRowModel::reload() {
     }
     m_open = true;
     endResetModel();
-    emit rowsReloaded();
+    if (recount) emit rowsReloaded();  // a new order changes no footer value
 }
 
 const QVariantList* SqlRowModel::rowAt(int row) const {
@@ -111,12 +148,12 @@ int SqlRowModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
     m_sortField = field;
     m_sortOrder = order;
-    if (m_open) reload();
+    if (m_open) reload(false);
 }
 
 void SqlRowModel::clearSort() {
     m_sortField.clear();
-    if (m_open) reload();
+    if (m_open) reload(false);
 }
 
 void SqlRowModel::setFilter(const GridFilter& filter) {

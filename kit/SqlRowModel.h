@@ -49,7 +49,7 @@ private:
         DBO::Params params;
     };
     Statement wrapped(const QString& select, bool withOrder) const;
-    void reload();
+    void reload(bool recount = true);
     const QVariantList* rowAt(int row) const;
 
     QString m_sql;

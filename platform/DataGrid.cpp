@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -330,7 +331,7 @@ void DataGrid::setModel(GridRowModel* model) {
     if (model) {
         // Every reload ends in rowsReloaded, which recomputes the footer once.
         connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
-        connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::refreshFooter);
+        connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::footerOutdated);
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
@@ -401,7 +402,17 @@ void DataGrid::setFilter(const GridFilter& filter) {
 
 void DataGrid::clearFilter() { setFilter(GridFilter()); }
 
+// The rows show first; the sums follow on the next turn of the event loop (or at once when read).
+void DataGrid::footerOutdated() {
+    if (m_footerOutdated) return;
+    m_footerOutdated = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_footerOutdated) refreshFooter();
+    });
+}
+
 void DataGrid::refreshFooter() {
+    m_footerOutdated = false;
     m_footerTexts.assign(m_columns.size(), QString());
     bool any = false;
     std::vector<GridAggregate> requests;
@@ -448,6 +459,7 @@ void DataGrid::refreshFooter() {
 }
 
 QString DataGrid::footerText(const QString& field) const {
+    if (m_footerOutdated) const_cast<DataGrid*>(this)->refreshFooter();
     for (size_t i = 0; i < m_columns.size() && i < m_footerTexts.size(); ++i)
         if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return m_footerTexts[i];
     return {};

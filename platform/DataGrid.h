@@ -122,6 +122,7 @@ private:
 
     void applyColumns();
     void repaintStrips();
+    void footerOutdated();
     void fitAutoWidth();
     void takeUserLayout();
     void onHeaderClicked(int logical);
@@ -139,4 +140,5 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_autoWidth = true;
     bool m_applying = false;
+    bool m_footerOutdated = false;
 };
