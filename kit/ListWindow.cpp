@@ -7,12 +7,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include "core/CommRights.h"
+#include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
 #include "platform/AppPaths.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
@@ -43,37 +44,29 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spe
     setWindowTitle(m_spec.title);
     resize(m_spec.size);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    for (const ListAction& a : m_spec.actions) {
-        QPushButton* b = nullptr;
-        if (!a.button.isEmpty()) {
-            b = new QPushButton(a.button, this);
-            b->setObjectName(a.name);
-            b->setAutoDefault(false);
-            const ListAction* action = &a;
-            connect(b, &QPushButton::clicked, this, [this, action] { runAction(*action); });
-            buttons->addWidget(b);
-        }
-        m_buttons.push_back(b);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-
+    FormBuilder ui(this);
     if (!m_spec.searchLabel.isEmpty()) {
         auto* bar = new QHBoxLayout;
         bar->addWidget(new QLabel(m_spec.searchLabel, this));
-        m_key = new QLineEdit(this);
-        m_key->setObjectName(QStringLiteral("tkey"));
+        m_key = ui.make<QLineEdit>("tkey");
         KeyFilter::Install(m_key);
         bar->addWidget(m_key, 1);
-        auto* query = new QPushButton(QStringLiteral("查询(F2)"), this);
-        query->setObjectName(QStringLiteral("btnQuery"));
+        auto* query = ui.make<QPushButton>("btnQuery");
+        query->setText(QStringLiteral("查询(F2)"));
         query->setAutoDefault(false);
-        connect(query, &QPushButton::clicked, this, &ListWindow::quickSearch);
-        connect(m_key, &QLineEdit::returnPressed, this, &ListWindow::quickSearch);
+        Guarded::connect(query, &QPushButton::clicked, this, &ListWindow::quickSearch);
+        Guarded::connect(m_key, &QLineEdit::returnPressed, this, &ListWindow::quickSearch);
         bar->addWidget(query);
-        layout->addLayout(bar);
+        ui.add(bar);
+    }
+    for (const ListAction& a : m_spec.actions) {
+        QPushButton* b = nullptr;
+        if (!a.button.isEmpty()) {
+            b = ui.button(a.name.toLatin1().constData(), a.button);
+            const ListAction* action = &a;
+            Guarded::connect(b, &QPushButton::clicked, this, [this, action] { runAction(*action); });
+        }
+        m_buttons.push_back(b);
     }
 
     m_model = new SqlRowModel(this);
@@ -84,13 +77,13 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spe
     m_grid->setColumns(m_spec.columns);
     m_grid->setModel(m_model);
     m_grid->setMultiSelect(m_spec.multiSelect);
-    layout->addWidget(m_grid, 1);
+    ui.add(m_grid, 1);
 
     m_menu = new QMenu(this);
-    connect(m_grid, &DataGrid::rowActivated, this, [this] {
+    Guarded::connect(m_grid, &DataGrid::rowActivated, this, [this] {
         if (m_spec.modify) modifyRecord();
     });
-    connect(m_grid, &DataGrid::menuRequested, this, [this](const QPoint& at) { buildMenu()->popup(at); });
+    Guarded::connect(m_grid, &DataGrid::menuRequested, this, [this](const QPoint& at) { buildMenu()->popup(at); });
 }
 
 ListWindow::~ListWindow() = default;
@@ -209,13 +202,13 @@ QMenu* ListWindow::buildMenu() {
         QAction* item = m_menu->addAction(a.menu);
         item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()));
         const ListAction* action = &a;
-        connect(item, &QAction::triggered, this, [this, action] { runAction(*action); });
+        Guarded::connect(item, &QAction::triggered, this, [this, action] { runAction(*action); });
     }
     if (!m_spec.layoutName.isEmpty()) {
         m_menu->addSeparator();
         QAction* item = m_menu->addAction(Comm::LayoutMenuCaption());
         item->setObjectName(QStringLiteral("itemLayout"));
-        connect(item, &QAction::triggered, this, [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
+        Guarded::connect(item, &QAction::triggered, this, [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
     }
     return m_menu;
 }

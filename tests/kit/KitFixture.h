@@ -5,22 +5,14 @@
 #include "kit/CommFormats.h"
 #include "tests/support/DbFixture.h"
 
-// A fresh database with the default rows and the login state of the administrator.
+// A fresh database with the default rows and the administrator logged in.
 class KitFixture : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::ResetState();
-        Comm::ResetSharedLists();
-        Comm::layoutConfirmed.clear();
         Comm::adminSn = QStringLiteral("100001");
         Comm::adminName = QStringLiteral("admin");
         Comm::roleSn = Comm::kAdminRoleSn;
-    }
-    void TearDown() override {
-        Comm::ResetSharedLists();
-        Comm::ResetState();
-        DbFixture::TearDown();
     }
     static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
 };

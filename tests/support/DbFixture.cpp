@@ -13,6 +13,8 @@
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
+#include "kit/CommCombos.h"
+#include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/AppPaths.h"
 
@@ -124,6 +126,8 @@ bool onPostgres() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 void StateFixture::resetState() {
     KeptRegistry::destroyAll();
     Comm::ResetState();
+    Comm::ResetSharedLists();
+    Comm::layoutConfirmed.clear();
     Comm::Clock::reset();
 }
 
