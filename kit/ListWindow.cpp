@@ -10,6 +10,7 @@
 
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
+#include "kit/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"
@@ -163,7 +164,7 @@ void ListWindow::exportList() {
 
 void ListWindow::printList() {
     if (m_grid->rowCount() == 0) return;
-    ListReport::print(m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle, *m_grid);
+    ListReport::Preview(ListReport::FromGrid(*m_grid, m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle));
 }
 
 void ListWindow::runAction(const ListAction& a) {
@@ -216,27 +217,5 @@ QMenu* ListWindow::buildMenu() {
 void ListWindow::onQueryKey() {
     if (m_key) quickSearch();
 }
-
-// ---- Built-in list report ----
-
-namespace ListReport {
-namespace {
-Printer& printer() {
-    static Printer p;
-    return p;
-}
-}  // namespace
-
-void setPrinter(Printer p) { printer() = std::move(p); }
-bool available() { return static_cast<bool>(printer()); }
-
-void print(const QString& title, DataGrid& grid) {
-    if (!available()) {
-        Prompt::Info(QStringLiteral("报表组件未安装，不能打印！"));
-        return;
-    }
-    printer()(title, grid);
-}
-}  // namespace ListReport
 
 #include "moc_ListWindow.cpp"

@@ -89,6 +89,7 @@ public:
     void deleteRecord();
     // Asks for a file name and writes what the grid shows to an .xlsx file.
     void exportList();
+    // Previews the built-in list report of what the grid shows.
     void printList();
     // The pop-up menu as it would show now (tests trigger its items).
     QMenu* buildMenu();
@@ -108,11 +109,3 @@ private:
     QMenu* m_menu = nullptr;
     std::vector<QPushButton*> m_buttons;  // by index in m_spec.actions (nullptr: pop-up only)
 };
-
-// The built-in list report: the report engine registers how a grid is printed under a title.
-namespace ListReport {
-using Printer = std::function<void(const QString& title, DataGrid& grid)>;
-void setPrinter(Printer printer);
-bool available();
-void print(const QString& title, DataGrid& grid);
-}  // namespace ListReport

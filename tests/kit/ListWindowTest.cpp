@@ -38,6 +38,7 @@ protected:
                          .onlyWhen([] { return Comm::roleSn == Comm::kAdminRoleSn; }),
                      ListAction::of(ListAction::Kind::Search, "btn_Search", "查找", "查找(&X)"),
                      ListAction::of(ListAction::Kind::All, {}, {}, "全部(&Y)"),
+                     ListAction::of(ListAction::Kind::Print, "btn_Print", "打印", "打印(&Z)", true),
                      ListAction::of(ListAction::Kind::Export, "btn_Export", "导出", {}, true)};
         s.add = [this](ListWindow&) {
             ++edits;
@@ -93,7 +94,7 @@ TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
     QStringList items;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "定义列表布局(&B)"}));
+    EXPECT_EQ(items, (QStringList{"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)", "定义列表布局(&B)"}));
     menu->actions().at(4)->trigger();  // 全部
     EXPECT_EQ(names(w).size(), 4);
 
@@ -137,7 +138,7 @@ TEST_F(ListWindowTest, EditorsRefreshAndDeleteGoesThroughItsHook) {
     EXPECT_EQ(edits, 3);  // the two modifications and the addition above
 }
 
-TEST_F(ListWindowTest, ExportsWhatTheListShows) {
+TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     ListWindow w(spec());
     w.FormActivate();
     w.searchEdit()->setText("0571");
@@ -158,7 +159,13 @@ TEST_F(ListWindowTest, ExportsWhatTheListShows) {
     EXPECT_EQ(rows[3], QStringList{"合计:2"});
     ui->choose({});  // cancelled: nothing written
     w.exportList();
+
+    ui->modal("dlgPrintPreview", [](QDialog&) { return int(QDialog::Accepted); });
+    w.findChild<QPushButton*>("btn_Print")->click();
     EXPECT_TRUE(ui->finished());
+    exec("DELETE FROM jxc_ckxx");
+    w.refresh();
+    w.printList();  // an empty list prints nothing
 }
 
 }  // namespace
