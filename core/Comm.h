@@ -1,7 +1,8 @@
 #pragma once
 // The shared routines of both programs: clock, numbers, errors, transactions, login state and
-// settings, rights and log, numbering, member points, the stock card, postings, money ledgers and the
+// settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and the
 // small routines.
+#include "core/CommCancel.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"

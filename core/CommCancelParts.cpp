@@ -1,0 +1,113 @@
+#include "core/CommCancelParts.h"
+
+#include <QStringList>
+
+#include "core/CommErrors.h"
+#include "core/CommRights.h"
+#include "core/CommState.h"
+#include "core/CommStock.h"
+#include "core/CommTransaction.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+Comm::CancelAuditCheck& cancelAuditCheckSeam() {
+    static Comm::CancelAuditCheck check;
+    return check;
+}
+
+}  // namespace
+
+namespace Comm {
+
+void SetCancelAuditCheck(CancelAuditCheck check) { cancelAuditCheckSeam() = std::move(check); }
+
+}  // namespace Comm
+
+namespace Comm::CancelParts {
+
+CancelResult refuse(CancelStatus status, const QString& text) {
+    Prompt::Info(text);
+    return {status, text};
+}
+
+std::optional<CancelResult> rightStop(const QString& module, int position, const QString& noRightText) {
+    if (HasRight(module, position)) return std::nullopt;
+    return refuse(CancelStatus::NoRight, noRightText);
+}
+
+std::optional<CancelResult> hookStop(const QString& docNo) {
+    const CancelAuditCheck& seam = cancelAuditCheckSeam();
+    const QString answer = seam ? seam(docNo) : CheckCancelAudit(docNo);
+    if (answer == QLatin1String("ok")) return std::nullopt;
+    return refuse(CancelStatus::Hook, answer);
+}
+
+std::optional<CancelResult> confirmStop(const QString& question) {
+    if (argContext == kBulkCancelContext || Prompt::Ask(question)) return std::nullopt;
+    return CancelResult{CancelStatus::Declined, {}};
+}
+
+std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind) {
+    const QString message = StockShortage(docNo, ckSn, kind);
+    if (message.isEmpty()) return std::nullopt;
+    if (!IsTrue(csKc)) return refuse(CancelStatus::Shortage, message);
+    if (Prompt::Ask(message)) return std::nullopt;
+    return CancelResult{CancelStatus::Shortage, message};
+}
+
+QString notAuditedText(const QString& docNo) {
+    return QStringLiteral("没有找到已审核的单据：") + docNo + QStringLiteral("，不能取消审核！");
+}
+
+bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn, const QString& docNo) {
+    return !DBO::QueryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1 LIMIT 1")
+                                .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(keyColumn),
+                                     DBO::CheckedIdentifier(statusColumn)),
+                            {docNo})
+                .isEmpty();
+}
+
+CancelResult commitCancel(const std::function<void()>& reversal) {
+    Transaction tx;
+    reversal();
+    tx.commit();
+    cancelAuditResult = QStringLiteral("ok");
+    return {CancelStatus::Done, {}};
+}
+
+void removeGoodsLedgerRows(const QString& condition, const DBO::Params& params) {
+    // The discount goods keep no card of their own.
+    DBO::Params cardParams = params;
+    cardParams << kDiscountGoodsSn;
+    const DBO::Rows cards = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, ck_sn, min(gl_kdrq) AS since FROM jxc_goodslist WHERE (%1) AND g_sn <> ? "
+                       "GROUP BY g_sn, ck_sn ORDER BY g_sn, ck_sn")
+            .arg(condition),
+        cardParams);
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE ") + condition, params);
+    for (int i = 0; i < cards.count(); ++i)
+        RecomputeGoodsCard(cards.text(i, QStringLiteral("g_sn")), cards.text(i, QStringLiteral("ck_sn")),
+                           cards.text(i, QStringLiteral("since")));
+}
+
+void restoreGoodsAverage(const QString& gSn, double price) {
+    const double average = GoodsAverageCost(gSn);
+    // No book stock left anywhere: the removed row's price is the best guess of the cost.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_pjjj = ? WHERE g_sn = ?"),
+                     {average < 0 ? price : average, gSn});
+}
+
+void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) - ?, js_zje = COALESCE(js_zje, 0) - ? "
+                                    "WHERE ck_sn = ? AND js_rq = ?"),
+                     {quantity, value, ckSn, month});
+}
+
+QString placeholders(int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+}  // namespace Comm::CancelParts

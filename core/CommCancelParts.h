@@ -1,0 +1,45 @@
+#pragma once
+// Pieces the cancel routines share (CommCancelTrade.cpp, CommCancelStock.cpp); not for other callers.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/CommCancel.h"
+#include "core/DBO.h"
+
+namespace Comm::CancelParts {
+
+// Shows a refusal under "系统提示" and returns it.
+CancelResult refuse(CancelStatus status, const QString& text);
+// The right of the kind; nullopt when the operator holds it.
+std::optional<CancelResult> rightStop(const QString& module, int position, const QString& noRightText);
+// The cancel hook; nullopt when it answers "ok".
+std::optional<CancelResult> hookStop(const QString& docNo);
+// The confirmation question, skipped during a bulk cancel; nullopt when it may go on.
+std::optional<CancelResult> confirmStop(const QString& question);
+// The stock test of a cancel that takes goods out again: a question while stock may go below zero
+// (csKc), else a refusal; nullopt when there is enough or the answer was yes.
+std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind);
+
+// The text of a number that is not (or no longer) an audited document.
+QString notAuditedText(const QString& docNo);
+// Whether `table` holds an audited header (`statusColumn` 1) with the number in `keyColumn`.
+bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn, const QString& docNo);
+
+// Runs the reversal as one transaction; on success cancelAuditResult := "ok".
+CancelResult commitCancel(const std::function<void()>& reversal);
+
+// Deletes the goods-ledger rows that `condition` selects and recomputes each stock card they stood
+// on once, from the earliest date removed. Recomputing per removed row while the document's other
+// rows of the same card are still there would leave that card wrong.
+void removeGoodsLedgerRows(const QString& condition, const DBO::Params& params);
+// g_pjjj := the goods-wide average cost, or `price` when no book stock is left; never below 0.
+void restoreGoodsAverage(const QString& gSn, double price);
+// Takes a movement back out of the warehouse's month total.
+void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value);
+
+// "?, ?, ?" for an IN list of n values (n >= 1).
+QString placeholders(int n);
+
+}  // namespace Comm::CancelParts
