@@ -2,9 +2,10 @@
 
 #include <QStringList>
 
-#include "core/CommErrors.h"
+#include "core/CommArgs.h"
+#include "core/CommChecks.h"
 #include "core/CommRights.h"
-#include "core/CommState.h"
+#include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "platform/Prompt.h"
@@ -51,7 +52,7 @@ std::optional<CancelResult> confirmStop(const QString& question) {
 std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind) {
     const QString message = StockShortage(docNo, ckSn, kind);
     if (message.isEmpty()) return std::nullopt;
-    if (!IsTrue(csKc)) return refuse(CancelStatus::Shortage, message);
+    if (!settings.issueAtZeroStock()) return refuse(CancelStatus::Shortage, message);
     if (Prompt::Ask(message)) return std::nullopt;
     return CancelResult{CancelStatus::Shortage, message};
 }
@@ -60,7 +61,8 @@ QString notAuditedText(const QString& docNo) {
     return QStringLiteral("没有找到已审核的单据：") + docNo + QStringLiteral("，不能取消审核！");
 }
 
-bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn, const QString& docNo) {
+bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn,
+               const QString& docNo) {
     return !DBO::QueryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1 LIMIT 1")
                                 .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(keyColumn),
                                      DBO::CheckedIdentifier(statusColumn)),
@@ -81,8 +83,9 @@ void removeGoodsLedgerRows(const QString& condition, const DBO::Params& params) 
     DBO::Params cardParams = params;
     cardParams << kDiscountGoodsSn;
     const DBO::Rows cards = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, ck_sn, min(gl_kdrq) AS since FROM jxc_goodslist WHERE (%1) AND g_sn <> ? "
-                       "GROUP BY g_sn, ck_sn ORDER BY g_sn, ck_sn")
+        QStringLiteral(
+            "SELECT g_sn, ck_sn, min(gl_kdrq) AS since FROM jxc_goodslist WHERE (%1) AND g_sn <> ? "
+            "GROUP BY g_sn, ck_sn ORDER BY g_sn, ck_sn")
             .arg(condition),
         cardParams);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE ") + condition, params);
@@ -99,9 +102,10 @@ void restoreGoodsAverage(const QString& gSn, double price) {
 }
 
 void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) - ?, js_zje = COALESCE(js_zje, 0) - ? "
-                                    "WHERE ck_sn = ? AND js_rq = ?"),
-                     {quantity, value, ckSn, month});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) - ?, js_zje = COALESCE(js_zje, 0) - ? "
+                       "WHERE ck_sn = ? AND js_rq = ?"),
+        {quantity, value, ckSn, month});
 }
 
 QString placeholders(int n) {

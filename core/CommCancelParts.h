@@ -25,7 +25,8 @@ std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ck
 // The text of a number that is not (or no longer) an audited document.
 QString notAuditedText(const QString& docNo);
 // Whether `table` holds an audited header (`statusColumn` 1) with the number in `keyColumn`.
-bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn, const QString& docNo);
+bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn,
+               const QString& docNo);
 
 // Runs the reversal as one transaction; on success cancelAuditResult := "ok".
 CancelResult commitCancel(const std::function<void()>& reversal);

@@ -3,8 +3,8 @@
 #include "core/CommCancel.h"
 #include "core/CommCancelParts.h"
 #include "core/CommErrors.h"
+#include "core/CommLog.h"
 #include "core/CommRights.h"
-#include "core/CommState.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
 
@@ -25,12 +25,16 @@ struct StockCancelKind {
 
 const StockCancelKind& stockCancelKind(StockDocKind kind) {
     static const StockCancelKind kinds[] = {
-        {StockDocKind::Transfer, 12, "您没有取消审核库存调拨单的权限！", "取消审核库存调拨单", "jxc_kcdbd", "db_"},
-        {StockDocKind::Stocktake, 13, "您没有取消审核库存盘点单的权限！", "取消审核库存盘点单：", "jxc_kcpd", "pd_"},
+        {StockDocKind::Transfer, 12, "您没有取消审核库存调拨单的权限！", "取消审核库存调拨单", "jxc_kcdbd",
+         "db_"},
+        {StockDocKind::Stocktake, 13, "您没有取消审核库存盘点单的权限！", "取消审核库存盘点单：", "jxc_kcpd",
+         "pd_"},
         {StockDocKind::Split, 15, "您没有取消审核商品拆分单的权限！", "取消审核商品拆分单", "jxc_cfd", "cf_"},
-        {StockDocKind::Bundle, 15, "您没有取消审核商品捆绑单的权限！", "取消审核商品捆绑单", "jxc_kbd", "kb_"},
+        {StockDocKind::Bundle, 15, "您没有取消审核商品捆绑单的权限！", "取消审核商品捆绑单", "jxc_kbd",
+         "kb_"},
         {StockDocKind::Loss, 14, "您没有取消审核商品报损单的权限！", "取消审核商品报损单", "jxc_bsd", "bs_"},
-        {StockDocKind::Overflow, 14, "您没有取消审核商品报溢单的权限！", "取消审核商品报溢单", "jxc_byd", "by_"},
+        {StockDocKind::Overflow, 14, "您没有取消审核商品报溢单的权限！", "取消审核商品报溢单", "jxc_byd",
+         "by_"},
     };
     return kinds[static_cast<int>(kind)];
 }
@@ -38,19 +42,22 @@ const StockCancelKind& stockCancelKind(StockDocKind kind) {
 // A count cannot be taken back once its goods have moved in its warehouse after the count day.
 std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
     const DBO::Rows h = DBO::OpenSelectSql(
-        QStringLiteral("SELECT pd_rq, ck_sn FROM jxc_kcpd WHERE gl_djh = ? AND pd_status = 1 ORDER BY id"), {docNo});
+        QStringLiteral("SELECT pd_rq, ck_sn FROM jxc_kcpd WHERE gl_djh = ? AND pd_status = 1 ORDER BY id"),
+        {docNo});
     if (h.isEmpty()) return std::nullopt;
     const QString day = h.text(0, "pd_rq");
-    const QString lastOwnRow =
-        DBO::QueryValue(QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo});
+    const QString lastOwnRow = DBO::QueryValue(
+        QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo});
     const DBO::Rows later = DBO::OpenSelectSql(
         QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE ck_sn = ? AND gl_kdrq >= ? AND id > ? "
                        "AND g_sn IN (SELECT g_sn FROM jxc_kcpdsp WHERE gl_djh = ?) ORDER BY id LIMIT 1"),
         {h.text(0, "ck_sn"), day + QStringLiteral(" 23:59:59"), lastOwnRow.toLongLong(), docNo});
     if (later.isEmpty()) return std::nullopt;
     return refuse(CancelStatus::LaterBusiness,
-                  QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") + later.text(0, "gl_djh") +
-                      QStringLiteral("】，\r\n\r\n该盘点单 ") + docNo + QStringLiteral(" 不能撤销！"));
+                  QStringLiteral("在【") + day +
+                      QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") +
+                      later.text(0, "gl_djh") + QStringLiteral("】，\r\n\r\n该盘点单 ") + docNo +
+                      QStringLiteral(" 不能撤销！"));
 }
 
 // Takes every ledger row of the document back out of stock, goods totals and month totals, removes
@@ -59,25 +66,29 @@ void reverseStockDocument(StockDocKind kind, const QString& docNo) {
     const bool count = kind == StockDocKind::Stocktake;
     // A count's rows carry the quantities the stock had when it was counted, on their count lines.
     const DBO::Rows rows = DBO::OpenSelectSql(
-        count ? QStringLiteral("SELECT gl.g_sn, gl.ck_sn, gl.gl_sl, gl.gl_je, gl.gl_zje, gl.gl_dj, gl.gl_kdrq, "
-                               "l.kc_sl AS was_sl, l.kc_zsl AS was_zsl FROM jxc_goodslist gl "
-                               "JOIN jxc_kcpdsp l ON l.gl_djh = gl.gl_djh AND l.id2 = gl.id2 "
-                               "WHERE gl.gl_djh = ? ORDER BY gl.id")
-              : QStringLiteral("SELECT g_sn, ck_sn, gl_sl, gl_je, gl_zje, gl_dj, gl_kdrq FROM jxc_goodslist "
-                               "WHERE gl_djh = ? ORDER BY id"),
+        count
+            ? QStringLiteral("SELECT gl.g_sn, gl.ck_sn, gl.gl_sl, gl.gl_je, gl.gl_zje, gl.gl_dj, gl.gl_kdrq, "
+                             "l.kc_sl AS was_sl, l.kc_zsl AS was_zsl FROM jxc_goodslist gl "
+                             "JOIN jxc_kcpdsp l ON l.gl_djh = gl.gl_djh AND l.id2 = gl.id2 "
+                             "WHERE gl.gl_djh = ? ORDER BY gl.id")
+            : QStringLiteral("SELECT g_sn, ck_sn, gl_sl, gl_je, gl_zje, gl_dj, gl_kdrq FROM jxc_goodslist "
+                             "WHERE gl_djh = ? ORDER BY id"),
         {docNo});
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
         const QString ckSn = rows.text(i, "ck_sn");
         const double sl = rows.num(i, "gl_sl");
         if (count)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ? WHERE g_sn = ? AND ck_sn = ?"),
-                             {rows.num(i, "was_sl"), rows.num(i, "was_zsl"), gSn, ckSn});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ? WHERE g_sn = ? AND ck_sn = ?"),
+                {rows.num(i, "was_sl"), rows.num(i, "was_zsl"), gSn, ckSn});
         else
             Comm::AddToStockRow(gSn, ckSn, -sl, -sl, 0, rows.num(i, "gl_dj"));
         // A transfer only moves goods between warehouses: the goods total stays.
         if (kind != StockDocKind::Transfer)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ? WHERE g_sn = ?"), {sl, gSn});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ? WHERE g_sn = ?"),
+                {sl, gSn});
         const double value = kind == StockDocKind::Transfer ? rows.num(i, "gl_je") : rows.num(i, "gl_zje");
         takeFromMonthTotal(ckSn, rows.text(i, "gl_kdrq").left(7), sl, value);
     }
@@ -99,14 +110,15 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
     if (!count) {
         if (auto stop = hookStop(docNo)) return *stop;
     }
-    const QString question = count ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
-                                   : QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo +
-                                         QStringLiteral("，确认吗？");
+    const QString question =
+        count ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
+              : QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo + QStringLiteral("，确认吗？");
     if (auto stop = confirmStop(question)) return *stop;
     if (kind == StockDocKind::Transfer) {
         // Cancelling takes the goods back out of the receiving warehouse.
         const QString receiving = DBO::QueryValue(
-            QStringLiteral("SELECT ck_in FROM jxc_kcdbd WHERE gl_djh = ? AND db_status = 1 ORDER BY id"), {docNo});
+            QStringLiteral("SELECT ck_in FROM jxc_kcdbd WHERE gl_djh = ? AND db_status = 1 ORDER BY id"),
+            {docNo});
         if (auto stop = shortageStop(docNo, receiving, QStringLiteral("DB"))) return *stop;
     }
     if (count) {
@@ -114,13 +126,16 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
     }
 
     return commitCancel([&] {
-        if (!isAudited(k.header, QStringLiteral("gl_djh"), status, docNo)) throw Comm::Refusal(notAuditedText(docNo));
+        if (!isAudited(k.header, QStringLiteral("gl_djh"), status, docNo))
+            throw Comm::Refusal(notAuditedText(docNo));
         if (!count) Comm::WriteLog(k.logText + docNo);
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND %2 = 0").arg(k.header, status), {docNo});
-        reverseStockDocument(kind, docNo);
-        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2status = 0, %2chkrq = '', %2checker = '' WHERE gl_djh = ?")
-                             .arg(k.header, k.prefix),
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND %2 = 0").arg(k.header, status),
                          {docNo});
+        reverseStockDocument(kind, docNo);
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2status = 0, %2chkrq = '', %2checker = '' WHERE gl_djh = ?")
+                .arg(k.header, k.prefix),
+            {docNo});
         if (kind != StockDocKind::Transfer)
             DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE gl_djh = ? OR ") +
                                  DBO::Dialect::ContainsCI(QStringLiteral("fy_note")),
@@ -133,21 +148,27 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
 
 namespace Comm {
 
-CancelResult CancelTransferAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Transfer, docNo); }
-CancelResult CancelStocktakeAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Stocktake, docNo); }
+CancelResult CancelTransferAudit(const QString& docNo) {
+    return cancelStockAudit(StockDocKind::Transfer, docNo);
+}
+CancelResult CancelStocktakeAudit(const QString& docNo) {
+    return cancelStockAudit(StockDocKind::Stocktake, docNo);
+}
 CancelResult CancelSplitAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Split, docNo); }
 CancelResult CancelBundleAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Bundle, docNo); }
 CancelResult CancelLossAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Loss, docNo); }
-CancelResult CancelOverflowAudit(const QString& docNo) { return cancelStockAudit(StockDocKind::Overflow, docNo); }
+CancelResult CancelOverflowAudit(const QString& docNo) {
+    return cancelStockAudit(StockDocKind::Overflow, docNo);
+}
 
 CancelRoutine CancelRoutineFor(const QString& docNo) {
     static const struct {
         const char* prefix;
         CancelRoutine routine;
     } routines[] = {
-        {"CJ", CancelPurchaseAudit}, {"CT", CancelPurchaseReturnAudit}, {"XS", CancelSaleAudit},
-        {"XT", CancelSaleReturnAudit}, {"DB", CancelTransferAudit},     {"PD", CancelStocktakeAudit},
-        {"CF", CancelSplitAudit},     {"KB", CancelBundleAudit},        {"BS", CancelLossAudit},
+        {"CJ", CancelPurchaseAudit},   {"CT", CancelPurchaseReturnAudit}, {"XS", CancelSaleAudit},
+        {"XT", CancelSaleReturnAudit}, {"DB", CancelTransferAudit},       {"PD", CancelStocktakeAudit},
+        {"CF", CancelSplitAudit},      {"KB", CancelBundleAudit},         {"BS", CancelLossAudit},
         {"BY", CancelOverflowAudit},
     };
     const QString prefix = docNo.left(2);

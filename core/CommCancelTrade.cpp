@@ -9,9 +9,10 @@
 #include "core/CommCancelParts.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
+#include "core/CommLog.h"
 #include "core/CommMembers.h"
 #include "core/CommRights.h"
-#include "core/CommState.h"
+#include "core/CommSession.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
@@ -41,14 +42,14 @@ struct TradeCancelKind {
 
 const TradeCancelKind& tradeCancelKind(TradeKind kind) {
     static const TradeCancelKind kinds[] = {
-        {TradeKind::Purchase, "CJ", "cggl", 10, "您没有取消审核采购进货单的权限！", "取消审核采购进货单", "jxc_jhd",
-         "j_sn", "j_status", "j_jhrq", "j_checker", "j_chkrq", "j_hkje", "ghs_sn", "ghs",
+        {TradeKind::Purchase, "CJ", "cggl", 10, "您没有取消审核采购进货单的权限！", "取消审核采购进货单",
+         "jxc_jhd", "j_sn", "j_status", "j_jhrq", "j_checker", "j_chkrq", "j_hkje", "ghs_sn", "ghs",
          "j_status = 0, j_chkrq = '', j_checker = '', j_hkje = 0"},
-        {TradeKind::PurchaseReturn, "CT", "cggl", 11, "您没有取消审核采购退货单的权限！", "取消审核采购退货单",
-         "jxc_thd", "gl_djh", "th_status", "th_thrq", "th_checker", "th_chkrq", "th_hkje", "ghs_sn", "ghs",
-         "th_status = 0, th_chkrq = '', th_checker = '', th_hkje = 0"},
-        {TradeKind::Sale, "XS", "xsgl", 11, "您没有取消审核商品销售单的权限！", "取消审核商品销售单", "jxc_lsxsd",
-         "gl_djh", "ls_status", "ls_xsrq", "ls_checker", "ls_chkrq", "ls_hkje", "kh_sn", "kh",
+        {TradeKind::PurchaseReturn, "CT", "cggl", 11, "您没有取消审核采购退货单的权限！",
+         "取消审核采购退货单", "jxc_thd", "gl_djh", "th_status", "th_thrq", "th_checker", "th_chkrq",
+         "th_hkje", "ghs_sn", "ghs", "th_status = 0, th_chkrq = '', th_checker = '', th_hkje = 0"},
+        {TradeKind::Sale, "XS", "xsgl", 11, "您没有取消审核商品销售单的权限！", "取消审核商品销售单",
+         "jxc_lsxsd", "gl_djh", "ls_status", "ls_xsrq", "ls_checker", "ls_chkrq", "ls_hkje", "kh_sn", "kh",
          "ls_dhbz = 0, ls_status = 0, ls_chkrq = '', ls_checker = '', ls_hkje = 0"},
         {TradeKind::SaleReturn, "XT", "xsgl", 12, "您没有取消审核顾客退货单的权限！", "取消审核顾客退货单",
          "jxc_xsthd", "gl_djh", "th_status", "th_xsrq", "th_checker", "th_chkrq", "th_hkje", "kh_sn", "kh",
@@ -63,7 +64,8 @@ struct TradeHeader {
 
 std::optional<TradeHeader> readAuditedTradeHeader(const TradeCancelKind& k, const QString& docNo) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT %1 AS rq, ck_sn, %2 AS party, %3 AS checker FROM %4 WHERE %5 = ? AND %6 = 1 ORDER BY id")
+        QStringLiteral(
+            "SELECT %1 AS rq, ck_sn, %2 AS party, %3 AS checker FROM %4 WHERE %5 = ? AND %6 = 1 ORDER BY id")
             .arg(k.date, k.party, k.checker, k.header, k.key, k.status),
         {docNo});
     if (r.isEmpty()) return std::nullopt;
@@ -85,18 +87,21 @@ std::optional<CancelResult> dependentStop(const TradeCancelKind& k, const QStrin
         return std::nullopt;
     }
     if (DBO::QueryValue(sql, {docNo}).isEmpty()) return std::nullopt;
-    return refuse(CancelStatus::Dependent, QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what +
-                                               QStringLiteral("信息，不能取消审核！\r\n\r\n请在") + where +
-                                               QStringLiteral("中删除该单据的所有信息，\r\n\r\n然后再取消审核！"));
+    return refuse(CancelStatus::Dependent,
+                  QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what +
+                      QStringLiteral("信息，不能取消审核！\r\n\r\n请在") + where +
+                      QStringLiteral("中删除该单据的所有信息，\r\n\r\n然后再取消审核！"));
 }
 
 // Only the administrator role, the auditor himself or an operator whose auditor could also cancel may
 // take back another operator's audit.
-std::optional<CancelResult> otherAuditorStop(const TradeCancelKind& k, const QString& docNo, const QString& checker) {
-    if (Comm::roleSn == Comm::kAdminRoleSn || checker == Comm::adminName ||
+std::optional<CancelResult> otherAuditorStop(const TradeCancelKind& k, const QString& docNo,
+                                             const QString& checker) {
+    if (Comm::session.isAdministrator() || checker == Comm::adminName ||
         Comm::OperatorHasRight(k.module, k.position, checker))
         return std::nullopt;
-    return refuse(CancelStatus::OtherAuditor, QStringLiteral("单据：") + docNo + QStringLiteral("，的审核人：") + checker +
+    return refuse(CancelStatus::OtherAuditor, QStringLiteral("单据：") + docNo +
+                                                  QStringLiteral("，的审核人：") + checker +
                                                   QStringLiteral("\r\n\r\n不允许其他人取消审核！"));
 }
 
@@ -133,7 +138,8 @@ qint64 reversePurchaseReturnStock(const QString& docNo) {
         const double sl = rows.num(i, "gl_sl");
         const bool linked = rows.value(i, "id2").toLongLong() != 0;
         if (linked)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_qxsl = 0 WHERE id2 = ?"), {rows.value(i, "id2")});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_qxsl = 0 WHERE id2 = ?"),
+                             {rows.value(i, "id2")});
         // kc_sl goes back up for a linked line before it comes down with every line.
         Comm::AddToStockRow(rows.text(i, "g_sn"), rows.text(i, "ck_sn"), linked ? 0.0 : -sl, -sl, 0,
                             rows.num(i, "gl_dj"));
@@ -182,7 +188,8 @@ qint64 reverseSaleReturnStock(const QString& docNo) {
         const double sl = rows.num(i, "gl_sl");
         const bool linked = rows.value(i, "id2").toLongLong() != 0;
         if (linked)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_qxsl = 0 WHERE id2 = ?"), {rows.value(i, "id2")});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_qxsl = 0 WHERE id2 = ?"),
+                             {rows.value(i, "id2")});
         // The posting counted the return as a sale of the goods; the count comes back down with it.
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, "
                                         "g_xspl = COALESCE(g_xspl, 0) - 1 WHERE g_sn = ?"),
@@ -200,15 +207,18 @@ void reopenReturnSource(TradeKind kind, const QString& docNo, qint64 sourceLine)
     if (kind == TradeKind::PurchaseReturn) {
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_thsp SET id2 = 0 WHERE gl_djh = ?"), {docNo});
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_thd SET th_note = '' WHERE gl_djh = ?"), {docNo});
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_crk = 0 WHERE j_sn IN (SELECT j_sn FROM jxc_jhsp WHERE id2 = ?) "
-                                        "AND EXISTS (SELECT 1 FROM jxc_jhsp l WHERE l.j_sn = jxc_jhd.j_sn "
-                                        "AND COALESCE(l.jh_sl, 0) > COALESCE(l.jh_rksl, 0) + COALESCE(l.jh_qxsl, 0))"),
-                         {sourceLine});
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_jhd SET j_crk = 0 WHERE j_sn IN (SELECT j_sn FROM jxc_jhsp WHERE id2 = ?) "
+                "AND EXISTS (SELECT 1 FROM jxc_jhsp l WHERE l.j_sn = jxc_jhd.j_sn "
+                "AND COALESCE(l.jh_sl, 0) > COALESCE(l.jh_rksl, 0) + COALESCE(l.jh_qxsl, 0))"),
+            {sourceLine});
     } else {
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xsthsp SET id2 = 0 WHERE gl_djh = ?"), {docNo});
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xsthd SET th_note = '' WHERE gl_djh = ?"), {docNo});
         DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxsd SET ls_crk = 0 WHERE gl_djh IN (SELECT gl_djh FROM jxc_lsxssp WHERE id2 = ?) "
+            QStringLiteral("UPDATE jxc_lsxsd SET ls_crk = 0 WHERE gl_djh IN (SELECT gl_djh FROM jxc_lsxssp "
+                           "WHERE id2 = ?) "
                            "AND EXISTS (SELECT 1 FROM jxc_lsxssp l WHERE l.gl_djh = jxc_lsxsd.gl_djh "
                            "AND COALESCE(l.ls_sl, 0) > COALESCE(l.ls_cksl, 0) + COALESCE(l.ls_qxsl, 0))"),
             {sourceLine});
@@ -235,10 +245,11 @@ void removeMoneyRows(const QString& table, const QString& condition, const DBO::
                      const QStringList& groupColumns, const QString& dateColumn,
                      const std::function<void(const QStringList&, const QString&)>& recompute) {
     const QString groups = groupColumns.join(QStringLiteral(", "));
-    const DBO::Rows touched = DBO::OpenSelectSql(QStringLiteral("SELECT %1, min(%2) AS since FROM %3 WHERE %4 GROUP BY %1 "
-                                                                "ORDER BY %1")
-                                                     .arg(groups, dateColumn, table, condition),
-                                                 params);
+    const DBO::Rows touched =
+        DBO::OpenSelectSql(QStringLiteral("SELECT %1, min(%2) AS since FROM %3 WHERE %4 GROUP BY %1 "
+                                          "ORDER BY %1")
+                               .arg(groups, dateColumn, table, condition),
+                           params);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition), params);
     for (int i = 0; i < touched.count(); ++i) {
         QStringList key;
@@ -251,12 +262,14 @@ void removeMoneyRows(const QString& table, const QString& condition, const DBO::
 // against it with their write-offs, and the expense rows a sale names.
 void removeTradeMoney(const TradeCancelKind& k, const QString& docNo, const TradeHeader& h) {
     if (k.kind == TradeKind::Sale)
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE ") + DBO::Dialect::ContainsCI(QStringLiteral("fy_note")),
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE ") +
+                             DBO::Dialect::ContainsCI(QStringLiteral("fy_note")),
                          {DBO::Dialect::ContainsParam(docNo)});
 
     // Receipts and payments made for this document, and the write-off rows those carried.
     const QStringList registered = cancelFirstColumn(DBO::OpenSelectSql(
-        QStringLiteral("SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 = ? AND gl_djh <> ? ORDER BY gl_djh"),
+        QStringLiteral(
+            "SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 = ? AND gl_djh <> ? ORDER BY gl_djh"),
         {docNo, docNo}));
     QStringList writeOffs;
     if (!registered.isEmpty()) {
@@ -274,15 +287,17 @@ void removeTradeMoney(const TradeCancelKind& k, const QString& docNo, const Trad
     }
 
     // Cash: the document's own row, rows whose note names it, and the registered receipts' rows.
-    QString cashWhere = QStringLiteral("gl_djh = ? OR ") + DBO::Dialect::ContainsCI(QStringLiteral("xj_note"));
+    QString cashWhere =
+        QStringLiteral("gl_djh = ? OR ") + DBO::Dialect::ContainsCI(QStringLiteral("xj_note"));
     DBO::Params cashParams{docNo, DBO::Dialect::ContainsParam(docNo)};
     if (!registered.isEmpty()) {
         cashWhere += QStringLiteral(" OR gl_djh IN (%1)").arg(placeholders(registered.size()));
         cashParams += cancelTextParams(registered);
     }
     removeMoneyRows(QStringLiteral("jxc_xjyh"), cashWhere, cashParams, {QStringLiteral("xj_kmmc")},
-                    QStringLiteral("xj_rq"),
-                    [](const QStringList& key, const QString& since) { Comm::RecomputeCashLedger(key[0], since); });
+                    QStringLiteral("xj_rq"), [](const QStringList& key, const QString& since) {
+                        Comm::RecomputeCashLedger(key[0], since);
+                    });
 
     QString ledgerWhere = QStringLiteral("gl_djh = ? OR gl_djh2 = ?");
     DBO::Params ledgerParams{docNo, docNo};
@@ -294,15 +309,18 @@ void removeTradeMoney(const TradeCancelKind& k, const QString& docNo, const Trad
         Comm::RecomputeLedger(key[0], key[1], since);
     };
     removeMoneyRows(QStringLiteral("jxc_ysyfk"), ledgerWhere, ledgerParams,
-                    {QStringLiteral("k_ghskh"), QStringLiteral("k_type")}, QStringLiteral("k_rq"), recomputeParty);
+                    {QStringLiteral("k_ghskh"), QStringLiteral("k_type")}, QStringLiteral("k_rq"),
+                    recomputeParty);
     recomputeParty({h.party, k.side}, h.date.left(10));
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE gl_djh = ? OR gl_djh2 = ?"), {docNo, docNo});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE gl_djh = ? OR gl_djh2 = ?"),
+                     {docNo, docNo});
 
     const auto recomputeInvoices = [](const QStringList& key, const QString& since) {
         Comm::RecomputeInvoiceLedger(key[0], key[1], since);
     };
     removeMoneyRows(QStringLiteral("jxc_fpdjb"), QStringLiteral("gl_djh = ?"), {docNo},
-                    {QStringLiteral("fp_ghskh"), QStringLiteral("fp_type")}, QStringLiteral("fp_rq"), recomputeInvoices);
+                    {QStringLiteral("fp_ghskh"), QStringLiteral("fp_type")}, QStringLiteral("fp_rq"),
+                    recomputeInvoices);
     recomputeInvoices({h.party, k.side}, h.date.left(10));
 }
 
@@ -314,10 +332,12 @@ void reverseTradeMember(TradeKind kind, const QString& docNo, const QString& par
     if (party.isEmpty()) return;
     const bool sale = kind == TradeKind::Sale;
     const DBO::Rows r = DBO::OpenSelectSql(
-        sale ? QStringLiteral("SELECT ls_yfje AS yfje, ls_sfje AS sfje, ls_jsfs AS jsfs, pos_czk, pos_jfye, pos_sdjf "
-                              "FROM jxc_lsxsd WHERE gl_djh = ? ORDER BY id")
-             : QStringLiteral("SELECT th_yfje AS yfje, th_sfje AS sfje, '' AS jsfs, pos_czk, pos_jfye, pos_sdjf "
-                              "FROM jxc_xsthd WHERE gl_djh = ? ORDER BY id"),
+        sale ? QStringLiteral(
+                   "SELECT ls_yfje AS yfje, ls_sfje AS sfje, ls_jsfs AS jsfs, pos_czk, pos_jfye, pos_sdjf "
+                   "FROM jxc_lsxsd WHERE gl_djh = ? ORDER BY id")
+             : QStringLiteral(
+                   "SELECT th_yfje AS yfje, th_sfje AS sfje, '' AS jsfs, pos_czk, pos_jfye, pos_sdjf "
+                   "FROM jxc_xsthd WHERE gl_djh = ? ORDER BY id"),
         {docNo});
     if (r.isEmpty()) return;
     // A sale paid in full (settlement "0") booked the amount received; a return its amount due.
@@ -336,9 +356,11 @@ void reverseTradeMember(TradeKind kind, const QString& docNo, const QString& par
     // The sale took stored value and paid cash back into it; the return refunded into it and took
     // its cash back out.
     const double storedDelta = sale ? storedValue - cashBack : storedValue + cashBack;
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) + ?, hy_jf = COALESCE(hy_jf, 0) + ?, "
-                                    "hy_zhje = COALESCE(hy_zhje, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
-                     {static_cast<double>(delta), static_cast<double>(delta), storedDelta, level, party});
+    DBO::ExecSqlText(
+        QStringLiteral(
+            "UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) + ?, hy_jf = COALESCE(hy_jf, 0) + ?, "
+            "hy_zhje = COALESCE(hy_zhje, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
+        {static_cast<double>(delta), static_cast<double>(delta), storedDelta, level, party});
     Comm::UpdatePointsRemainder(party);
     if (Comm::CurrentPointsRules().referrersOn()) Comm::PassPointsToReferrers(party, QString::number(delta));
 }
@@ -353,7 +375,8 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
     if (!h) return refuse(CancelStatus::NotAudited, notAuditedText(docNo));
     if (auto stop = otherAuditorStop(k, docNo, h->checker)) return *stop;
     if (auto stop = hookStop(docNo)) return *stop;
-    if (auto stop = confirmStop(QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo + QStringLiteral("，确认吗？")))
+    if (auto stop = confirmStop(QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo +
+                                QStringLiteral("，确认吗？")))
         return *stop;
     if (kind == TradeKind::Purchase || kind == TradeKind::SaleReturn) {
         if (auto stop = shortageStop(docNo, h->ckSn, k.code)) return *stop;
@@ -363,7 +386,8 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
         // Another workstation may have cancelled it while the questions were open.
         if (!isAudited(k.header, k.key, k.status, docNo)) throw Comm::Refusal(notAuditedText(docNo));
         Comm::WriteLog(k.logText + docNo);
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(k.header, k.key, k.status), {docNo});
+        DBO::ExecSqlText(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(k.header, k.key, k.status), {docNo});
         qint64 sourceLine = 0;
         switch (kind) {
             case TradeKind::Purchase:
@@ -381,8 +405,10 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
         }
         reopenReturnSource(kind, docNo, sourceLine);
         // The member reversal reads the amounts the posting left on the header.
-        if (kind == TradeKind::Sale || kind == TradeKind::SaleReturn) reverseTradeMember(kind, docNo, h->party);
-        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(k.header, k.reset, k.key), {docNo});
+        if (kind == TradeKind::Sale || kind == TradeKind::SaleReturn)
+            reverseTradeMember(kind, docNo, h->party);
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(k.header, k.reset, k.key),
+                         {docNo});
         removeTradeMoney(k, docNo, *h);
         const QString month = h->date.left(7);
         Comm::EnsureMonthStockRows(month);
@@ -394,19 +420,24 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
 
 namespace Comm {
 
-CancelResult CancelPurchaseAudit(const QString& docNo) { return cancelTradeAudit(TradeKind::Purchase, docNo); }
+CancelResult CancelPurchaseAudit(const QString& docNo) {
+    return cancelTradeAudit(TradeKind::Purchase, docNo);
+}
 CancelResult CancelPurchaseReturnAudit(const QString& docNo) {
     return cancelTradeAudit(TradeKind::PurchaseReturn, docNo);
 }
 CancelResult CancelSaleAudit(const QString& docNo) { return cancelTradeAudit(TradeKind::Sale, docNo); }
-CancelResult CancelSaleReturnAudit(const QString& docNo) { return cancelTradeAudit(TradeKind::SaleReturn, docNo); }
+CancelResult CancelSaleReturnAudit(const QString& docNo) {
+    return cancelTradeAudit(TradeKind::SaleReturn, docNo);
+}
 
 void DeleteContractAttachment(const QString& contractNo) {
     QString file;
     {
         Transaction tx;
         const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT ht_path, ht_fjname FROM jxc_htgl WHERE ht_sn = ? ORDER BY id"), {contractNo});
+            QStringLiteral("SELECT ht_path, ht_fjname FROM jxc_htgl WHERE ht_sn = ? ORDER BY id"),
+            {contractNo});
         if (!r.isEmpty() && r.text(0, "ht_path") != QLatin1String("远程FTP服务器")) {
             QString folder = r.text(0, "ht_path");
             folder.replace(QLatin1Char('\\'), QLatin1Char('/'));

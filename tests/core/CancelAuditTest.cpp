@@ -1,0 +1,664 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/Comm.h"
+#include "core/CommCancel.h"
+#include "core/CommPosting.h"
+#include "core/CommPurchasePost.h"
+#include "core/CommReceiptPost.h"
+#include "core/CommStock.h"
+#include "core/DBO.h"
+#include "core/SchemaDefs.h"
+#include "platform/AppPaths.h"
+#include "tests/support/DbFixture.h"
+
+namespace {
+
+struct Line {
+    const char* goods;
+    double dj, sl, zje;
+};
+
+// A movement of a stock document: goods, warehouse, signed quantity, unit value.
+struct Move {
+    const char* goods;
+    const char* ck;
+    double sl, dj;
+};
+
+const QString kMain = QStringLiteral("100001");
+const QString kBranch = QStringLiteral("100002");
+
+// Columns a cancel leaves as the audit set them, by design: the log and the staff's usage counters,
+// the audit's marks on the lines (set again by the next audit), the goods' last purchase price and
+// supplier, and the points and cash back the posting noted on a sales header.
+const std::map<QString, QStringList> kKeptByCancel = {
+    {"jxc_log", {"*"}},
+    {"jxc_user", {"u_cgpl", "u_xspl"}},
+    {"jxc_jhsp", {"jh_rksl", "id2", "jh_qxsl"}},
+    {"jxc_lsxssp", {"ls_cksl", "id2", "ls_qxsl"}},
+    {"jxc_kcpdsp", {"id2"}},
+    {"jxc_goods", {"g_scjj", "ghs_sn"}},
+    {"jxc_lsxsd", {"pos_sdjf", "pos_jfye"}},
+    {"jxc_xsthd", {"pos_sdjf", "pos_jfye"}},
+};
+
+class CancelAuditTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Comm::ResetState();
+        Comm::adminName = QStringLiteral("li");
+        Comm::roleSn = Comm::kAdminRoleSn;
+        Comm::csZjews = QStringLiteral("0");
+        Comm::csCs009 = QStringLiteral("0");
+        Comm::csKp = QStringLiteral("1");
+        Comm::csSprk = QStringLiteral("0");
+        Comm::csKc = QStringLiteral("0");
+        Comm::Clock::set(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_default) VALUES (?, '分仓库', 0)"),
+            {kBranch});
+        for (const char* g : {"G1", "G2"})
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_pjjj, g_kc, g_cgpl, "
+                               "g_xspl, g_scjj, ghs_sn) VALUES (?, ?, 'JM', '个', 0, 0, 0, 0, 0, '')"),
+                {QString::fromLatin1(g), QStringLiteral("商品") + QString::fromLatin1(g)});
+        // Stock bought before the documents under test, and a later purchase whose card rows every
+        // back-dated cancel has to put right again.
+        receipt("CJ24030110001", "2024-03-01", kMain, 250, 250, 1, {{"G1", 10, 20, 200}, {"G2", 5, 10, 50}});
+        auditReceipt("CJ24030110001");
+        receipt("CJ24030110002", "2024-03-01", kBranch, 30, 30, 1, {{"G1", 9, 2, 18}, {"G2", 6, 2, 12}});
+        auditReceipt("CJ24030110002");
+        receipt("CJ24030810001", "2024-03-08", kMain, 22, 0, 1, {{"G1", 11, 2, 22}});
+        auditReceipt("CJ24030810001");
+    }
+    void TearDown() override {
+        Comm::SetCancelAuditCheck({});
+        Comm::ResetState();
+        DbFixture::TearDown();
+    }
+
+    // A pending receipt as the purchase window saves it.
+    static void receipt(const QString& no, const QString& date, const QString& ck, double yfje, double sfje,
+                        int jsfs, const std::vector<Line>& lines) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, "
+                           "a_name, j_sn2, j_fpno, j_fpje, j_status, j_jsfs, j_kmmc, j_chkrq, j_checker, "
+                           "j_hkje) VALUES (?, '100001', ?, ?, ?, ?, '100001', '', 'li', '', '', ?, 0, ?, "
+                           "'现金', '', '', 0)"),
+            {no, ck, date, yfje, sfje, sfje, jsfs});
+        for (const Line& l : lines)
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
+                               "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 1, '', 'li')"),
+                {no, QString::fromLatin1(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj});
+    }
+    static void purchaseReturn(const QString& no, const QString& date, double yfje, double sfje,
+                               const std::vector<Line>& lines) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, "
+                           "th_note, a_name, th_fpno, th_fpje, th_status, th_jsfs, th_kmmc, th_chkrq, "
+                           "th_checker, th_hkje) VALUES (?, '100001', '100001', ?, ?, ?, '100001', '', "
+                           "'li', '', 0, 0, 1, '建行帐号', '', '', 0)"),
+            {no, date, yfje, sfje});
+        for (const Line& l : lines)
+            DBO::ExecSqlText(
+                QStringLiteral(
+                    "INSERT INTO jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
+                    "th_taxdj, th_taxje, th_dzl, th_bz, a_name) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, "
+                    "1, '', 'li')"),
+                {no, QString::fromLatin1(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj});
+    }
+    // What the windows do at audit: mark the header and post, as one transaction.
+    static void auditReceipt(const QString& no) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_jhd SET j_status = 1, j_checker = ?, j_chkrq = ? WHERE j_sn = ?"),
+            {Comm::adminName, Comm::Clock::todayText(), no});
+        Comm::PostPurchase(no);
+        tx.commit();
+    }
+    static void auditReturn(const QString& no) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_thd SET th_status = 1, th_checker = ?, th_chkrq = ? WHERE gl_djh = ?"),
+            {Comm::adminName, Comm::Clock::todayText(), no});
+        Comm::PostPurchaseReturn(no);
+        tx.commit();
+    }
+    // A supplier payment made for one document, with a write-off, audited at once.
+    static void payFor(const QString& payNo, const QString& docNo, const QString& date, double paid,
+                       double writeOff) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, "
+                           "k_ljje, k_mlje, k_flag, k_type, k_djlx, k_djtxt, gl_djh2, k_note, k_check, "
+                           "u_sn, a_name, k_ghskh) VALUES (?, ?, '工行帐号', 0, ?, 0, 0, 0, ?, 1, 'ghs', "
+                           "'FK', '单据付款', ?, ?, 0, '100001', 'li', '100001')"),
+            {payNo, date, paid, writeOff, docNo,
+             QStringLiteral("单据【") + docNo + QStringLiteral("】付款")});
+        Comm::PostPayment(payNo);
+    }
+
+    // Every table as text, row by row in id order; `keep` leaves out what a cancel keeps by design.
+    static QStringList snapshot(bool keep = true) {
+        QStringList out;
+        for (const DComm::TableDef& t : DComm::SchemaTables()) {
+            const QString table = QString::fromLatin1(t.name);
+            const auto kept = keep ? kKeptByCancel.find(table) : kKeptByCancel.end();
+            if (kept != kKeptByCancel.end() && kept->second.contains(QStringLiteral("*"))) continue;
+            const DBO::Rows rows =
+                DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+            for (int i = 0; i < rows.count(); ++i) {
+                QString line = table;
+                for (const QString& f : rows.fields)
+                    if (kept == kKeptByCancel.end() || !kept->second.contains(f))
+                        line += QLatin1Char('|') + f + QLatin1Char('=') + rows.text(i, f);
+                out << line;
+            }
+        }
+        return out;
+    }
+    // The rows that differ, "-" before and "+" after, for a readable failure.
+    static QString differences(const QStringList& before, const QStringList& after) {
+        QStringList d;
+        for (const QString& l : before)
+            if (!after.contains(l)) d << QStringLiteral("- ") + l;
+        for (const QString& l : after)
+            if (!before.contains(l)) d << QStringLiteral("+ ") + l;
+        return d.join(QLatin1Char('\n'));
+    }
+    static QString text(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryValue(sql, params);
+    }
+
+    // What an inventory window's audit leaves for a stock document: the header marked, one ledger row
+    // per movement, stock, goods total (a transfer moves none), month total, the recomputed card, the
+    // goods averages the kind moves, and the cost-difference voucher.
+    static void auditStockFixture(const QString& header, const QString& prefix, const QString& flag,
+                                  const QString& no, const QString& date, const std::vector<Move>& moves) {
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2status = 1, %2checker = 'li', %2chkrq = ? WHERE gl_djh = ?")
+                .arg(header, prefix),
+            {date, no});
+        Comm::EnsureMonthStockRows(date.left(7));
+        for (const Move& m : moves) {
+            const QString g = QString::fromLatin1(m.goods), ck = QString::fromLatin1(m.ck);
+            const qint64 id =
+                Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", flag},
+                                                                          {"gl_djh", no},
+                                                                          {"gl_kdrq", date},
+                                                                          {"g_sn", g},
+                                                                          {"ck_sn", ck},
+                                                                          {"gl_dj", m.dj},
+                                                                          {"gl_sl", m.sl},
+                                                                          {"gl_je", m.sl * m.dj},
+                                                                          {"gl_zje", m.sl * m.dj}});
+            Comm::AddToStockRow(g, ck, m.sl, m.sl, 0, m.dj);
+            if (flag != QLatin1String("db"))
+                DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = g_kc + ? WHERE g_sn = ?"),
+                                 {m.sl, g});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? "
+                                            "WHERE ck_sn = ? AND js_rq = ?"),
+                             {m.sl, m.sl * m.dj, ck, date.left(7)});
+            Comm::RecomputeGoodsLedger(QString::number(id));
+            if ((flag == QLatin1String("cf") && m.sl > 0) || (flag == QLatin1String("kb") && m.sl < 0)) {
+                const double avg = Comm::GoodsAverageCost(g);
+                DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_pjjj = ? WHERE g_sn = ?"),
+                                 {avg < 0 ? m.dj : avg, g});
+            }
+        }
+        if (flag != QLatin1String("db"))
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_yyfy (fy_rq, gl_djh, fy_lx, fy_je, fy_note) VALUES "
+                               "(?, '', '费用', -3, ?)"),
+                {date, QStringLiteral("单据：") + no + QStringLiteral("成本差额")});
+    }
+    static void stockHeader(const QString& table, const QString& prefix, const QString& dateColumn,
+                            const QString& no, const QString& date, const QString& extraColumns = {},
+                            const QString& extraValues = {}) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO %1 (gl_djh, %2, %3status, %3checker, %3chkrq, u_sn, a_name%4) "
+                           "VALUES (?, ?, 0, '', '', '100001', 'li'%5)")
+                .arg(table, dateColumn, prefix, extraColumns, extraValues),
+            {no, date});
+    }
+};
+
+// ---- Round trips: audit then cancel leaves every table as it was ----
+
+TEST_F(CancelAuditTest, PurchaseDocumentsComeBackExactly) {
+    // A receipt with two lines of one goods, a discount line and a payment with a write-off made
+    // for it; a return from a bank account. Both are back-dated before a later purchase.
+    receipt("CJ24030510001", "2024-03-05", kMain, 120, 100, 1,
+            {{"G1", 12, 5, 60}, {"G1", 14, 3, 42}, {"G2", 6, 4, 24}, {"00000000", 0, 0, -6}});
+    purchaseReturn("CT24030610001", "2024-03-06", -35, -35, {{"G1", 10, 3, 30}, {"G2", 5, 1, 5}});
+    struct Case {
+        const char* no;
+        std::function<void()> audit;
+        Comm::CancelResult (*cancel)(const QString&);
+    } cases[] = {
+        {"CJ24030510001",
+         [] {
+             auditReceipt("CJ24030510001");
+             payFor("FK24030910001", "CJ24030510001", "2024-03-09", 15, 0.5);
+         },
+         Comm::CancelPurchaseAudit},
+        {"CT24030610001", [] { auditReturn("CT24030610001"); }, Comm::CancelPurchaseReturnAudit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        const QStringList before = snapshot();
+        c.audit();
+        ASSERT_NE(differences(before, snapshot()), QString());
+        ui->ask(true,
+                QStringLiteral("您的操作将取消当前选中的已审核单据：") + c.no + QStringLiteral("，确认吗？"));
+        Comm::cancelAuditResult.clear();
+        EXPECT_TRUE(c.cancel(QString::fromLatin1(c.no)).done());
+        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
+        EXPECT_EQ(differences(before, snapshot()), QString());
+        EXPECT_TRUE(ui->finished());
+    }
+    EXPECT_EQ(text("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"),
+              "取消审核采购退货单CT24030610001");
+    // Audited again, the receipt posts afresh.
+    auditReceipt("CJ24030510001");
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'CJ24030510001'"), "4");
+}
+
+TEST_F(CancelAuditTest, StockDocumentsComeBackExactly) {
+    // Counted stock: G1 in the main warehouse was 22 and is counted 20; G2 was 10, counted 12.
+    stockHeader("jxc_kcpd", "pd_", "pd_rq", "PD24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    struct CountLine {
+        const char* goods;
+        double counted, was, dj;
+    } countLines[] = {{"G1", 20, 22, 10}, {"G2", 12, 10, 5}};
+    for (const CountLine& l : countLines)
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, pd_dj, kc_sl, kc_zsl, a_name) "
+                           "VALUES ('PD24030510001', ?, ?, ?, ?, ?, 'li')"),
+            {QString::fromLatin1(l.goods), l.counted, l.dj, l.was, l.was});
+    const auto auditCount = [&] {
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcpd SET pd_status = 1 WHERE gl_djh = 'PD24030510001'"));
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcpdsp SET id2 = id WHERE gl_djh = 'PD24030510001'"));
+        for (const CountLine& l : countLines) {
+            const QString g = QString::fromLatin1(l.goods);
+            const double diff = l.counted - l.was;
+            const qint64 id = Comm::InsertFieldValues(
+                QStringLiteral("jxc_goodslist"),
+                {{"gl_flag", "pd"},
+                 {"gl_djh", "PD24030510001"},
+                 {"gl_kdrq", "2024-03-05"},
+                 {"g_sn", g},
+                 {"ck_sn", kMain},
+                 {"gl_dj", l.dj},
+                 {"gl_sl", diff},
+                 {"gl_je", diff * l.dj},
+                 {"gl_zje", diff * l.dj},
+                 {"id2", text("SELECT id2 FROM jxc_kcpdsp WHERE g_sn = ?", {g}).toInt()}});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ? WHERE g_sn = ? AND ck_sn = ?"),
+                {l.counted, l.counted, g, kMain});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = g_kc + ? WHERE g_sn = ?"),
+                             {diff, g});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? "
+                                            "WHERE ck_sn = ? AND js_rq = '2024-03'"),
+                             {diff, diff * l.dj, kMain});
+            Comm::RecomputeGoodsLedger(QString::number(id));
+        }
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_yyfy (fy_rq, gl_djh, fy_lx, fy_je) VALUES "
+                           "('2024-03-05', 'PD24030510001', '收入', 10)"));
+    };
+
+    stockHeader("jxc_kcdbd", "db_", "db_dbrq", "DB24030510001", "2024-03-05", ", ck_out, ck_in",
+                ", '100001', '100002'");
+    stockHeader("jxc_cfd", "cf_", "cf_cfrq", "CF24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    stockHeader("jxc_kbd", "kb_", "kb_kbrq", "KB24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    stockHeader("jxc_bsd", "bs_", "bs_bsrq", "BS24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    stockHeader("jxc_byd", "by_", "by_byrq", "BY24030510001", "2024-03-05", ", ck_sn", ", '100002'");
+    // A second, pending header of the loss's number: the cancel leaves only the audited one, reset.
+    const auto fixture = [](const char* header, const char* prefix, const char* flag, const char* no,
+                            std::vector<Move> moves) {
+        return [=] { auditStockFixture(header, prefix, flag, no, "2024-03-05", moves); };
+    };
+    struct Case {
+        const char* no;
+        std::function<void()> audit;
+        Comm::CancelResult (*cancel)(const QString&);
+        const char* question;
+    } cases[] = {
+        {"PD24030510001", auditCount, Comm::CancelStocktakeAudit, "您的操作将取消当前的单据，确认吗？"},
+        {"DB24030510001",
+         fixture("jxc_kcdbd", "db_", "db", "DB24030510001",
+                 {{"G1", "100002", 4, 10}, {"G1", "100001", -4, 10}}),
+         Comm::CancelTransferAudit, nullptr},
+        {"CF24030510001",
+         fixture("jxc_cfd", "cf_", "cf", "CF24030510001",
+                 {{"G1", "100001", -2, 10}, {"G2", "100001", 8, 2.5}}),
+         Comm::CancelSplitAudit, nullptr},
+        {"KB24030510001",
+         fixture("jxc_kbd", "kb_", "kb", "KB24030510001", {{"G1", "100001", 1, 30}, {"G2", "100001", -4, 5}}),
+         Comm::CancelBundleAudit, nullptr},
+        {"BS24030510001",
+         fixture("jxc_bsd", "bs_", "bs", "BS24030510001",
+                 {{"G1", "100001", -3, 10}, {"G1", "100001", -1, 10}}),
+         Comm::CancelLossAudit, nullptr},
+        {"BY24030510001", fixture("jxc_byd", "by_", "by", "BY24030510001", {{"G2", "100002", 2, 6}}),
+         Comm::CancelOverflowAudit, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        const QString no = QString::fromLatin1(c.no);
+        const QStringList before = snapshot();
+        c.audit();
+        ASSERT_NE(differences(before, snapshot()), QString());
+        ui->ask(true, c.question ? QString::fromUtf8(c.question)
+                                 : QStringLiteral("您的操作将取消当前选中的已审核单据：") + no +
+                                       QStringLiteral("，确认吗？"));
+        Comm::cancelAuditResult.clear();
+        EXPECT_TRUE(c.cancel(no).done());
+        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
+        EXPECT_EQ(differences(before, snapshot()), QString());
+        EXPECT_TRUE(ui->finished());
+    }
+    EXPECT_EQ(
+        text("SELECT log_note FROM jxc_log WHERE log_note LIKE '%PD24030510001' ORDER BY id DESC LIMIT 1"),
+        "取消审核库存盘点单：PD24030510001");
+}
+
+TEST_F(CancelAuditTest, TwoRowsOfOneCardAreRemovedBeforeItIsRecomputed) {
+    // A loss of 3 and 1 of G1 before the later purchase: that purchase's card row must read 22 - 4 + 4.
+    stockHeader("jxc_bsd", "bs_", "bs_bsrq", "BS24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    auditStockFixture("jxc_bsd", "bs_", "bs", "BS24030510001", "2024-03-05",
+                      {{"G1", "100001", -3, 10}, {"G1", "100001", -1, 10}});
+    EXPECT_EQ(text("SELECT gl_kc FROM jxc_goodslist WHERE gl_djh = 'CJ24030810001'"), "18");
+    Comm::argContext = Comm::kBulkCancelContext;  // no question asked
+    EXPECT_TRUE(Comm::CancelLossAudit(QStringLiteral("BS24030510001")).done());
+    EXPECT_EQ(text("SELECT gl_kc FROM jxc_goodslist WHERE gl_djh = 'CJ24030810001'"), "22");
+    EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
+}
+
+TEST_F(CancelAuditTest, ACountCancelRestoresTheRecordedQuantities) {
+    // Counted 20 against a recorded 22; a same-day sale of 5 followed. The cancel puts back 22, as
+    // recorded at count time, not 22 - 5.
+    stockHeader("jxc_kcpd", "pd_", "pd_rq", "PD24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, pd_dj, kc_sl, kc_zsl, id2, a_name) "
+                       "VALUES ('PD24030510001', 'G1', 20, 10, 22, 22, 7, 'li')"));
+    auditStockFixture("jxc_kcpd", "pd_", "pd", "PD24030510001", "2024-03-05", {{"G1", "100001", -2, 10}});
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET id2 = 7 WHERE gl_djh = 'PD24030510001'"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je) "
+                       "VALUES ('xs', 'XS24030510001', '2024-03-05 18:00:00', 'G1', '100001', 5, 50)"));
+    Comm::AddToStockRow(QStringLiteral("G1"), kMain, -5, -5, 5, 0);
+    ui->ask(true);
+    EXPECT_TRUE(Comm::CancelStocktakeAudit(QStringLiteral("PD24030510001")).done());
+    EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
+    EXPECT_EQ(text("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_yyfy"), "0");
+}
+
+// ---- Refusals: each is decided before anything is written ----
+
+TEST_F(CancelAuditTest, RefusalsChangeNothing) {
+    receipt("CJ24030510001", "2024-03-05", kMain, 60, 60, 1, {{"G1", 12, 5, 60}});
+    auditReceipt("CJ24030510001");
+    receipt("CJ24030910001", "2024-03-09", kMain, 0, 0, 1, {{"G2", 6, 1, 6}});  // pending
+    stockHeader("jxc_kcdbd", "db_", "db_dbrq", "DB24030510001", "2024-03-05", ", ck_out, ck_in",
+                ", '100001', '100002'");
+    auditStockFixture("jxc_kcdbd", "db_", "db", "DB24030510001", "2024-03-05",
+                      {{"G2", "100002", 5, 5}, {"G2", "100001", -5, 5}});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl) VALUES ('DB24030510001', 'G2', 5)"));
+    // Of the 7 G2 now in the branch, 4 have been sold since.
+    Comm::AddToStockRow(QStringLiteral("G2"), kBranch, -4, -4, 4, 0);
+    stockHeader("jxc_kcpd", "pd_", "pd_rq", "PD24030510001", "2024-03-05", ", ck_sn", ", '100001'");
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, kc_zsl, a_name) "
+                       "VALUES ('PD24030510001', 'G1', 25, 27, 27, 'li')"));
+    auditStockFixture("jxc_kcpd", "pd_", "pd", "PD24030510001", "2024-03-05", {{"G1", "100001", -2, 10}});
+
+    const QString confirmCj = QStringLiteral("您的操作将取消当前选中的已审核单据：CJ24030510001，确认吗？");
+    const QString cjShortage = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能出库！");
+    const auto withRole = [](const QString& cggl, const QString& checker) {
+        return [=] {
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('200001', '店员', ?), "
+                               "('200002', '收银', '000000000000000')"),
+                {cggl});
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn) VALUES ('200001', 'zhao', "
+                               "'200001'), ('200002', 'wang', '200002')"));
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_checker = ? WHERE j_sn = 'CJ24030510001'"),
+                             {checker});
+            Comm::roleSn = QStringLiteral("200001");
+            Comm::adminName = QStringLiteral("zhao");
+        };
+    };
+    const auto sellG1Down = [] {
+        // 5 of G1 came in with the receipt; 24 of its 27 have been sold since.
+        Comm::AddToStockRow(QStringLiteral("G1"), kMain, -24, -24, 24, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        Comm::CancelResult (*cancel)(const QString&);
+        const char* no;
+        std::function<void()> script;
+        Comm::CancelStatus status;
+        QString message;
+    } cases[] = {
+        {"right missing", withRole("111111111011111", "zhao"), Comm::CancelPurchaseAudit, "CJ24030510001",
+         [&] { ui->info(QStringLiteral("您没有取消审核采购进货单的权限！")); }, Comm::CancelStatus::NoRight,
+         QStringLiteral("您没有取消审核采购进货单的权限！")},
+        {"stock right missing",
+         [] {
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_role (r_sn, kcgl) VALUES ('200001', '11111111111101111')"));
+             Comm::roleSn = QStringLiteral("200001");
+         },
+         Comm::CancelStocktakeAudit, "PD24030510001",
+         [&] { ui->info(QStringLiteral("您没有取消审核库存盘点单的权限！")); }, Comm::CancelStatus::NoRight,
+         QStringLiteral("您没有取消审核库存盘点单的权限！")},
+        {"audited by an operator who may not cancel", withRole("111111111111111", "wang"),
+         Comm::CancelPurchaseAudit, "CJ24030510001",
+         [&] {
+             ui->info(QStringLiteral("单据：CJ24030510001，的审核人：wang\r\n\r\n不允许其他人取消审核！"));
+         },
+         Comm::CancelStatus::OtherAuditor,
+         QStringLiteral("单据：CJ24030510001，的审核人：wang\r\n\r\n不允许其他人取消审核！")},
+        {"hook answer",
+         [] { Comm::SetCancelAuditCheck([](const QString&) { return QStringLiteral("本月已结账！"); }); },
+         Comm::CancelTransferAudit, "DB24030510001", [&] { ui->info(QStringLiteral("本月已结账！")); },
+         Comm::CancelStatus::Hook, QStringLiteral("本月已结账！")},
+        {"goods receipt made against it",
+         [] {
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_rksp (gl_djh, rk_sl, g_sn, j_sn) VALUES ('RK1', 1, 'G1', "
+                                "'CJ24030510001')"));
+         },
+         Comm::CancelPurchaseAudit, "CJ24030510001", [&] { ui->info(); }, Comm::CancelStatus::Dependent,
+         QStringLiteral(
+             "该单据CJ24030510001已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
+             "\r\n\r\n然后再取消审核！")},
+        {"not audited",
+         {},
+         Comm::CancelPurchaseAudit,
+         "CJ24030910001",
+         [&] { ui->info(); },
+         Comm::CancelStatus::NotAudited,
+         QStringLiteral("没有找到已审核的单据：CJ24030910001，不能取消审核！")},
+        {"confirmation answered no",
+         {},
+         Comm::CancelPurchaseAudit,
+         "CJ24030510001",
+         [&] { ui->ask(false, confirmCj); },
+         Comm::CancelStatus::Declined,
+         QString()},
+        {"stock shortage, issuing below zero not allowed", sellG1Down, Comm::CancelPurchaseAudit,
+         "CJ24030510001", [&] { ui->ask(true, confirmCj).info(cjShortage); }, Comm::CancelStatus::Shortage,
+         cjShortage},
+        {"stock shortage asked and answered no",
+         [&] {
+             sellG1Down();
+             Comm::csKc = QStringLiteral("1");
+         },
+         Comm::CancelPurchaseAudit, "CJ24030510001",
+         [&] {
+             ui->ask(true, confirmCj)
+                 .ask(false,
+                      QStringLiteral(
+                          "该单据中至少一种商品库存不足，\r\n\r\n“G1”：出库将会出现负库存，是否继续？"));
+         },
+         Comm::CancelStatus::Shortage,
+         QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：出库将会出现负库存，是否继续？")},
+        {"a transfer whose goods have left the receiving warehouse",
+         {},
+         Comm::CancelTransferAudit,
+         "DB24030510001",
+         [&] {
+             ui->ask(true).info(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G2”：不能出库！"));
+         },
+         Comm::CancelStatus::Shortage,
+         QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G2”：不能出库！")},
+        {"a count whose goods moved after the count day",
+         [] {
+             receipt("CJ24030610001", "2024-03-06", kMain, 11, 11, 1, {{"G1", 11, 1, 11}});
+             auditReceipt("CJ24030610001");
+         },
+         Comm::CancelStocktakeAudit, "PD24030510001", [&] { ui->ask(true).info(); },
+         Comm::CancelStatus::LaterBusiness,
+         QStringLiteral(
+             "在【2024-03-05】日期之后盘点商品已发生业务，\r\n\r\n单号为：【CJ24030610001】，\r\n\r\n"
+             "该盘点单 PD24030510001 不能撤销！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case's own set-up is rolled back after it.
+        Comm::Transaction scope;
+        const QString role = Comm::roleSn, admin = Comm::adminName, kc = Comm::csKc;
+        if (c.setup) c.setup();
+        c.script();
+        const QStringList before = snapshot(false);
+        Comm::cancelAuditResult = QStringLiteral("left alone");
+        const Comm::CancelResult r = c.cancel(QString::fromLatin1(c.no));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(differences(before, snapshot(false)), QString());  // not even a log line
+        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("left alone"));
+        EXPECT_TRUE(ui->finished());
+        ui->clear();
+        Comm::SetCancelAuditCheck({});
+        Comm::roleSn = role;
+        Comm::adminName = admin;
+        Comm::csKc = kc;
+    }
+
+    // The same shortage asked and answered yes goes ahead; so does the administrator's role, whoever
+    // audited; a same-day sale does not block a count; the bulk cancel asks no confirmation.
+    sellG1Down();
+    Comm::csKc = QStringLiteral("1");
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_checker = 'wang' WHERE j_sn = 'CJ24030510001'"));
+    ui->ask(true, confirmCj).ask(true);
+    EXPECT_TRUE(Comm::CancelPurchaseAudit(QStringLiteral("CJ24030510001")).done());
+    EXPECT_EQ(text("SELECT j_status FROM jxc_jhd WHERE j_sn = 'CJ24030510001'"), "0");
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl) "
+                       "VALUES ('xs', 'XS24030510001', '2024-03-05 20:00:00', 'G1', '100001', 1)"));
+    Comm::argContext = Comm::kBulkCancelContext;
+    EXPECT_TRUE(Comm::CancelStocktakeAudit(QStringLiteral("PD24030510001")).done());
+    EXPECT_TRUE(ui->finished());
+}
+
+TEST_F(CancelAuditTest, ARaceLostWhileTheQuestionWasOpenRollsBack) {
+    receipt("CJ24030510001", "2024-03-05", kMain, 60, 60, 1, {{"G1", 12, 5, 60}});
+    auditReceipt("CJ24030510001");
+    const QStringList before = snapshot(false);
+    // Another workstation cancels it while this one's confirmation is open.
+    const Prompt::Handler scripted = Prompt::setHandler([](const Prompt::Request&) {
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 0 WHERE j_sn = 'CJ24030510001'"));
+        return Prompt::Reply{Prompt::Answer::Yes, {}};
+    });
+    EXPECT_THROW(Comm::CancelPurchaseAudit(QStringLiteral("CJ24030510001")), Comm::Refusal);
+    Prompt::setHandler(scripted);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 1 WHERE j_sn = 'CJ24030510001'"));
+    EXPECT_EQ(differences(before, snapshot(false)), QString());
+}
+
+TEST_F(CancelAuditTest, TheRoutineOfANumberByItsKind) {
+    const std::pair<const char*, Comm::CancelRoutine> cases[] = {
+        {"CJ24030510001", Comm::CancelPurchaseAudit},
+        {"CT1", Comm::CancelPurchaseReturnAudit},
+        {"XS1", Comm::CancelSaleAudit},
+        {"XT1", Comm::CancelSaleReturnAudit},
+        {"DB1", Comm::CancelTransferAudit},
+        {"PD1", Comm::CancelStocktakeAudit},
+        {"CF1", Comm::CancelSplitAudit},
+        {"KB1", Comm::CancelBundleAudit},
+        {"BS1", Comm::CancelLossAudit},
+        {"BY1", Comm::CancelOverflowAudit},
+        {"SK1", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [no, routine] : cases)
+        EXPECT_EQ(Comm::CancelRoutineFor(QString::fromLatin1(no)), routine) << no;
+}
+
+// ---- Contract attachments ----
+
+TEST_F(CancelAuditTest, OnlyOwnAttachmentFilesAreDeleted) {
+    const QString own = AppPaths::path(Comm::kContractFolder);
+    const QString outside = home() + QStringLiteral("/data");
+    QDir().mkpath(own);
+    QDir().mkpath(outside);
+    const auto touch = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(own + QStringLiteral("/合同1.pdf"));
+    touch(outside + QStringLiteral("/keep.pdf"));
+    QFile::link(outside + QStringLiteral("/keep.pdf"), own + QStringLiteral("/link.pdf"));
+    struct Case {
+        const char* sn;
+        QString path, name;
+        QString file;  // what must be gone (empty: nothing) ...
+        QString kept;  // ... and what must stay
+    } cases[] = {
+        {"H1",
+         own + QStringLiteral("/"),
+         QStringLiteral("合同1.pdf"),
+         own + QStringLiteral("/合同1.pdf"),
+         {}},
+        {"H2", outside, QStringLiteral("keep.pdf"), {}, outside + QStringLiteral("/keep.pdf")},
+        {"H3", own, QStringLiteral("../data/keep.pdf"), {}, outside + QStringLiteral("/keep.pdf")},
+        {"H4", own, QStringLiteral("link.pdf"), {}, outside + QStringLiteral("/keep.pdf")},
+        {"H5",
+         QStringLiteral("远程FTP服务器"),
+         QStringLiteral("link.pdf"),
+         {},
+         own + QStringLiteral("/link.pdf")},
+        {"H6", own, QStringLiteral("missing.pdf"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sn);
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_htgl (ht_sn, ht_path, ht_fjname) VALUES (?, ?, ?), (?, '', '')"),
+            {QString::fromLatin1(c.sn), c.path, c.name, QString::fromLatin1(c.sn)});
+        Comm::DeleteContractAttachment(QString::fromLatin1(c.sn));
+        EXPECT_EQ(text("SELECT count(*) FROM jxc_htgl WHERE ht_sn = ?", {QString::fromLatin1(c.sn)}), "0");
+        if (!c.file.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(c.file));
+        }
+        if (!c.kept.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.kept));
+        }
+    }
+}
+
+}  // namespace
