@@ -12,7 +12,7 @@ namespace Comm {
 namespace {
 
 // An order list written in code: column names, each optionally followed by asc or desc.
-QString checkedOrder(const QString& orderBy) {
+QString comboCheckedOrder(const QString& orderBy) {
     static const QRegularExpression ok(QStringLiteral(
         "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?)*\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -20,18 +20,18 @@ QString checkedOrder(const QString& orderBy) {
     return orderBy;
 }
 
-QString selectAll(const QString& table, const QString& whereClause, const QString& orderBy) {
+QString comboSelectAll(const QString& table, const QString& whereClause, const QString& orderBy) {
     QString sql = QStringLiteral("SELECT * FROM ") + DBO::CheckedIdentifier(table);
     if (!whereClause.trimmed().isEmpty()) sql += QLatin1Char(' ') + whereClause.trimmed();
-    if (!orderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + checkedOrder(orderBy);
+    if (!orderBy.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + comboCheckedOrder(orderBy);
     return sql;
 }
 
-void addKeyedRows(QComboBox* box, const DBO::Rows& rows, const QString& textField, const QString& keyField) {
+void comboAddKeyedRows(QComboBox* box, const DBO::Rows& rows, const QString& textField, const QString& keyField) {
     for (int r = 0; r < rows.count(); ++r) KeyedCombo::addKeyed(box, rows.text(r, textField), rows.text(r, keyField));
 }
 
-void addPlainRows(QComboBox* box, const DBO::Rows& rows, const QString& field) {
+void comboAddPlainRows(QComboBox* box, const DBO::Rows& rows, const QString& field) {
     for (int r = 0; r < rows.count(); ++r) box->addItem(rows.text(r, field));
 }
 
@@ -64,7 +64,7 @@ void FillOperatorCombo(QComboBox* box, const QString& allCaption) {
         sql += QStringLiteral(" AND a_sn = ?");
         params << adminSn;
     }
-    addKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("a_name"),
+    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("a_name"),
                  QStringLiteral("a_sn"));
 }
 
@@ -76,7 +76,7 @@ void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& all
     DBO::Params params;
     if (!flagField.isEmpty()) sql += QStringLiteral(" AND %1 <> 0").arg(DBO::CheckedIdentifier(flagField));
     if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
-    addKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("u_name"),
+    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("u_name"),
                  QStringLiteral("u_sn"));
 }
 
@@ -85,7 +85,7 @@ void FillCombo(QComboBox* box, const QString& table, const QString& field, const
     box->clear();
     if (blankFlag == QLatin1String("1")) box->addItem(QString());
     if (!firstItem.isEmpty()) box->addItem(firstItem);
-    addPlainRows(box, DBO::OpenSelectSql(selectAll(table, {}, orderBy)), field);
+    comboAddPlainRows(box, DBO::OpenSelectSql(comboSelectAll(table, {}, orderBy)), field);
 }
 
 void FillCxCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
@@ -93,7 +93,7 @@ void FillCxCombo(QComboBox* box, const QString& table, const QString& field, con
     box->clear();
     if (!firstItem.isEmpty()) box->addItem(firstItem);
     if (blankFlag == QLatin1String("1")) box->addItem(QString());
-    addPlainRows(box, DBO::OpenSelectSql(selectAll(table, {}, orderBy)), field);
+    comboAddPlainRows(box, DBO::OpenSelectSql(comboSelectAll(table, {}, orderBy)), field);
 }
 
 void FillKeyedCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
@@ -105,7 +105,7 @@ void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& te
                          const QString& orderBy, const QString& whereClause, const QString& tailCaption,
                          const DBO::Params& params) {
     box->clear();
-    addKeyedRows(box, DBO::OpenSelectSql(selectAll(table, whereClause, orderBy), params), textField, keyField);
+    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField, keyField);
     if (!whereClause.trimmed().isEmpty() && !tailCaption.isEmpty())
         KeyedCombo::addKeyed(box, tailCaption, KeyedCombo::kAllKey);
 }
@@ -115,7 +115,7 @@ void FillKeyedComboWhereAll(QComboBox* box, const QString& table, const QString&
                             const QString& allCaption, const DBO::Params& params) {
     box->clear();
     if (!allCaption.isEmpty()) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
-    addKeyedRows(box, DBO::OpenSelectSql(selectAll(table, whereClause, orderBy), params), textField, keyField);
+    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField, keyField);
 }
 
 void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
@@ -198,7 +198,7 @@ namespace {
 const QString kSuppliersStatement = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id");
 const QString kCustomersStatement = QStringLiteral("SELECT * FROM jxc_khxx WHERE kh_forbid = 0 ORDER BY id");
 
-SqlRowModel* sharedList(std::unique_ptr<SqlRowModel>& slot, const QString& statement) {
+SqlRowModel* comboSharedList(std::unique_ptr<SqlRowModel>& slot, const QString& statement) {
     if (!slot) {
         slot = std::make_unique<SqlRowModel>();
         slot->setQuery(statement);
@@ -207,11 +207,11 @@ SqlRowModel* sharedList(std::unique_ptr<SqlRowModel>& slot, const QString& state
 }
 std::unique_ptr<SqlRowModel> g_suppliers, g_customers;
 
-QString orderDirection(const QString& order) { return order == QLatin1String("1") ? QStringLiteral(" DESC") : QString(); }
+QString comboOrderDirection(const QString& order) { return order == QLatin1String("1") ? QStringLiteral(" DESC") : QString(); }
 }  // namespace
 
-SqlRowModel* Q_Ghsxx() { return sharedList(g_suppliers, kSuppliersStatement); }
-SqlRowModel* Q_Khxx() { return sharedList(g_customers, kCustomersStatement); }
+SqlRowModel* Q_Ghsxx() { return comboSharedList(g_suppliers, kSuppliersStatement); }
+SqlRowModel* Q_Khxx() { return comboSharedList(g_customers, kCustomersStatement); }
 
 void ReopenSuppliers() {
     if (!Q_Ghsxx()->isOpen()) Q_Ghsxx()->open();
@@ -224,7 +224,7 @@ void OpenSupplierList(const QString& order) {
     QString sql = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0");
     DBO::Params params;
     if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
-    Q_Ghsxx()->setQuery(sql + QStringLiteral(" ORDER BY id") + orderDirection(order), params);
+    Q_Ghsxx()->setQuery(sql + QStringLiteral(" ORDER BY id") + comboOrderDirection(order), params);
     Q_Ghsxx()->open();
 }
 
@@ -233,7 +233,7 @@ void OpenCustomerList(const QString& order) {
                                  "LEFT JOIN jxc_khtype t ON t.kt_sn = k.kt_sn WHERE k.kh_forbid = 0");
     DBO::Params params;
     if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("k.ck_sn"), params);
-    Q_Khxx()->setQuery(sql + QStringLiteral(" ORDER BY k.id") + orderDirection(order), params);
+    Q_Khxx()->setQuery(sql + QStringLiteral(" ORDER BY k.id") + comboOrderDirection(order), params);
     Q_Khxx()->open();
 }
 

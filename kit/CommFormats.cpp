@@ -16,62 +16,62 @@ namespace Comm {
 QString layoutConfirmed;
 
 namespace {
-bool inRange(int n) { return n >= 0 && n <= 6; }
-QString zeros(int n) { return QString(n, QLatin1Char('0')); }
+bool formatDecimalsInRange(int n) { return n >= 0 && n <= 6; }
+QString formatZeros(int n) { return QString(n, QLatin1Char('0')); }
 
 // csJews is text: "2" when empty or outside 0..6.
-int totalsDecimals() {
+int formatTotalsDecimals() {
     bool ok = false;
     const int n = csJews.trimmed().toInt(&ok);
-    return ok && inRange(n) ? n : 2;
+    return ok && formatDecimalsInRange(n) ? n : 2;
 }
 
-void setEditor(NumberEdit* edit, int n, const QString& pattern) {
+void applyEditorFormat(NumberEdit* edit, int n, const QString& pattern) {
     edit->setDecimals(n);
     edit->setMaxLength(n + 13);
-    if (inRange(n)) edit->setDisplayPattern(pattern);
+    if (formatDecimalsInRange(n)) edit->setDisplayPattern(pattern);
 }
 
-QString layoutPath(const QString& name) { return AppPaths::path(QStringLiteral("Layout/") + name + QStringLiteral(".ini")); }
+QString gridLayoutPath(const QString& name) { return AppPaths::path(QStringLiteral("Layout/") + name + QStringLiteral(".ini")); }
 }  // namespace
 
 QString AmountPattern(int n, const QString& symbol) {
     const QString s = symbol.isEmpty() ? QStringLiteral("#") : symbol;
-    const QString number = n == 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + zeros(n);
+    const QString number = n == 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + formatZeros(n);
     return s + number + QStringLiteral(";-") + s + number;
 }
 
 QString AmountFooterPattern(int n) {
-    const QString number = n == 0 ? QStringLiteral("#,0") : QStringLiteral("#,0.") + zeros(n);
+    const QString number = n == 0 ? QStringLiteral("#,0") : QStringLiteral("#,0.") + formatZeros(n);
     return number + QStringLiteral(";-") + number;
 }
 
 QString QtyPattern(int n) {
     if (n == 0) return QStringLiteral("#;-#");
-    return QStringLiteral("#0.") + zeros(n) + QStringLiteral(";-#.") + zeros(n);
+    return QStringLiteral("#0.") + formatZeros(n) + QStringLiteral(";-#.") + formatZeros(n);
 }
 
-void ApplyAmountFormat(NumberEdit* edit) { setEditor(edit, csXsws, AmountPattern(csXsws, csHbfh)); }
-void ApplyQtyFormat(NumberEdit* edit) { setEditor(edit, csCbjs, QtyPattern(csCbjs)); }
+void ApplyAmountFormat(NumberEdit* edit) { applyEditorFormat(edit, csXsws, AmountPattern(csXsws, csHbfh)); }
+void ApplyQtyFormat(NumberEdit* edit) { applyEditorFormat(edit, csCbjs, QtyPattern(csCbjs)); }
 
 void ApplyAmountFormatColumn(DataGrid* grid, const QString& field) {
-    if (inRange(csXsws)) grid->setColumnPattern(field, AmountPattern(csXsws, csHbfh));
+    if (formatDecimalsInRange(csXsws)) grid->setColumnPattern(field, AmountPattern(csXsws, csHbfh));
 }
 void ApplyAmountFormatBandedColumn(DataGrid* grid, const QString& field) { ApplyAmountFormatColumn(grid, field); }
 
 void ApplyAmountFooterFormat(DataGrid* grid, const QString& field) {
-    if (inRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(totalsDecimals()));
+    if (formatDecimalsInRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(formatTotalsDecimals()));
 }
 void ApplyAmountFooterFormatBanded(DataGrid* grid, const QString& field) {
-    if (inRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(csXsws));
+    if (formatDecimalsInRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(csXsws));
 }
 
 void ApplyQtyFormatColumn(DataGrid* grid, const QString& field) {
-    if (inRange(csCbjs)) grid->setColumnPattern(field, QtyPattern(csCbjs));
+    if (formatDecimalsInRange(csCbjs)) grid->setColumnPattern(field, QtyPattern(csCbjs));
 }
 void ApplyQtyFormatBandedColumn(DataGrid* grid, const QString& field) { ApplyQtyFormatColumn(grid, field); }
 void ApplyQtyFooterFormat(DataGrid* grid, const QString& field) {
-    if (inRange(csCbjs)) grid->setFooterPattern(field, QtyPattern(csCbjs));
+    if (formatDecimalsInRange(csCbjs)) grid->setFooterPattern(field, QtyPattern(csCbjs));
 }
 void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field) { ApplyQtyFooterFormat(grid, field); }
 
@@ -79,7 +79,7 @@ void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field) { ApplyQty
 
 void LoadGridLayout(const QString& name, DataGrid* grid) {
     layoutConfirmed.clear();
-    const QString path = layoutPath(name);
+    const QString path = gridLayoutPath(name);
     if (QFileInfo::exists(path) && !grid->loadLayout(path))
         throw Refusal(QStringLiteral("列表布局文件“%1”无法读取！").arg(QFileInfo(path).fileName()));
 }
@@ -90,7 +90,7 @@ void ConfirmLayoutChange(DataGrid* grid) {
 }
 
 void SaveGridLayout(const QString& name, DataGrid* grid) {
-    const QString path = layoutPath(name);
+    const QString path = gridLayoutPath(name);
     if (!grid->saveLayout(path))
         throw Refusal(QStringLiteral("列表布局文件“%1”无法写入！").arg(QFileInfo(path).fileName()));
     Prompt::Info(QStringLiteral("布局调整成功！"));

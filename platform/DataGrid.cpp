@@ -90,7 +90,7 @@ using DataGridCells::CellFormat;
 
 namespace {
 
-bool isNumberVariant(const QVariant& v) {
+bool isGridNumber(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
@@ -104,7 +104,7 @@ bool isNumberVariant(const QVariant& v) {
     }
 }
 
-QString cellText(const CellFormat* f, const QVariant& v) {
+QString gridCellText(const CellFormat* f, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     if (f && f->check) {
         const QString t = v.toString();
@@ -113,7 +113,7 @@ QString cellText(const CellFormat* f, const QVariant& v) {
                    : QStringLiteral("√");
     }
     if (f && f->numeric) {
-        bool ok = isNumberVariant(v);
+        bool ok = isGridNumber(v);
         const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
         if (ok) return f->pattern.format(d);
     }
@@ -164,7 +164,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const CellFormat* f = formatOf(index.column());
-        option->text = cellText(f, index.data(Qt::DisplayRole));
+        option->text = gridCellText(f, index.data(Qt::DisplayRole));
         if (f && f->numeric) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         if (f && f->check) option->displayAlignment = Qt::AlignCenter;
     }
@@ -173,7 +173,7 @@ protected:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QVariant v = index.data(Qt::EditRole);
-        static_cast<QLineEdit*>(editor)->setText(isNumberVariant(v) ? NumberPattern().format(v.toDouble()) : v.toString());
+        static_cast<QLineEdit*>(editor)->setText(isGridNumber(v) ? NumberPattern().format(v.toDouble()) : v.toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
@@ -387,13 +387,13 @@ QVariant DataGrid::value(int row, const QString& field) const { return m_model ?
 QString DataGrid::shownText(int row, const QString& field) const {
     const int c = modelColumn(field);
     if (c < 0) return {};
-    return cellText(m_delegate->formatOf(c), m_model->value(row, c));
+    return gridCellText(m_delegate->formatOf(c), m_model->value(row, c));
 }
 
 void DataGrid::copyCurrentCell() const {
     const QModelIndex i = m_view->currentIndex();
     if (!i.isValid() || !m_model) return;
-    QApplication::clipboard()->setText(cellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
+    QApplication::clipboard()->setText(gridCellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
 }
 
 void DataGrid::setFilter(const GridFilter& filter) {
@@ -660,11 +660,11 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         const CellFormat* f = m_delegate->formatOf(l);
         const QVariant v = m_model->value(row, l);
         if (f && f->numeric) {
-            bool ok = isNumberVariant(v);
+            bool ok = isGridNumber(v);
             const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
             if (ok) return d;
         }
-        return cellText(f, v);
+        return gridCellText(f, v);
     };
     bool anyFooter = false;
     for (const ShownColumn& c : shown) {

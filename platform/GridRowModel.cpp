@@ -87,7 +87,7 @@ bool GridRowModel::setData(const QModelIndex& index, const QVariant& v, int role
 // ---- MemoryRowModel ----
 
 namespace {
-bool lessValue(const QVariant& a, const QVariant& b) {
+bool lessGridValue(const QVariant& a, const QVariant& b) {
     const bool an = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong;
     const bool bn = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong;
     if (an && bn) return a.toDouble() < b.toDouble();
@@ -169,7 +169,7 @@ void MemoryRowModel::rebuild() {
         std::stable_sort(m_shown.begin(), m_shown.end(), [&](int a, int b) {
             const QVariant va = c < m_rows[a].size() ? m_rows[a].at(c) : QVariant();
             const QVariant vb = c < m_rows[b].size() ? m_rows[b].at(c) : QVariant();
-            return m_sortOrder == Qt::AscendingOrder ? lessValue(va, vb) : lessValue(vb, va);
+            return m_sortOrder == Qt::AscendingOrder ? lessGridValue(va, vb) : lessGridValue(vb, va);
         });
     }
 }

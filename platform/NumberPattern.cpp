@@ -43,13 +43,13 @@ QString fixedHalfUp(double value, int decimals) {
     return intPart + QLatin1Char('.') + digits.mid(pointAt);
 }
 
-bool isAllZero(const QString& text) {
+bool patternIsAllZero(const QString& text) {
     for (QChar c : text)
         if (c.isDigit() && c != QLatin1Char('0')) return false;
     return true;
 }
 
-QString quotedLiteral(const QString& text) {
+QString patternQuotedLiteral(const QString& text) {
     if (text.isEmpty()) return {};
     QString t = text;
     t.replace(QLatin1Char('"'), QLatin1String("\\\""));
@@ -139,18 +139,18 @@ QString NumberPattern::format(double value) const {
         plain.intRequired = 1;
         plain.decOptional = 15;
         const QString text = formatSection(plain, value);
-        return value < 0 && !isAllZero(text) ? QLatin1Char('-') + text : text;
+        return value < 0 && !patternIsAllZero(text) ? QLatin1Char('-') + text : text;
     }
     const Section& positive = m_sections[0];
     if (value < 0) {
         const Section& negative = m_sections.size() >= 2 ? m_sections[1] : positive;
         const QString text = formatSection(negative, -value);
-        if (!isAllZero(text) || !negative.hasDigits) return m_sections.size() >= 2 ? text : QLatin1Char('-') + text;
+        if (!patternIsAllZero(text) || !negative.hasDigits) return m_sections.size() >= 2 ? text : QLatin1Char('-') + text;
         value = 0;  // rounds to nothing: shown as zero
     }
     if (value == 0 && m_sections.size() >= 3) return formatSection(m_sections[2], 0);
     const QString text = formatSection(positive, value);
-    if (isAllZero(text) && m_sections.size() >= 3) return formatSection(m_sections[2], 0);
+    if (patternIsAllZero(text) && m_sections.size() >= 3) return formatSection(m_sections[2], 0);
     return text;
 }
 
@@ -172,7 +172,7 @@ QString NumberPattern::spreadsheetFormat() const {
                 number += QLatin1Char('.') + QString(s.decRequired, QLatin1Char('0')) +
                           QString(s.decOptional, QLatin1Char('#'));
         }
-        out << quotedLiteral(s.prefix) + number + quotedLiteral(s.suffix);
+        out << patternQuotedLiteral(s.prefix) + number + patternQuotedLiteral(s.suffix);
     }
     return out.join(QLatin1Char(';'));
 }

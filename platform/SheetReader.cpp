@@ -66,7 +66,7 @@ int columnOfRef(QStringView ref) {
     return col - 1;
 }
 
-void trimRow(QStringList& cells) {
+void trimSheetRow(QStringList& cells) {
     while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
 }
 
@@ -204,7 +204,7 @@ public:
                     while (cells.size() <= col) cells << QString();
                     cells[col] = cellText(type, style, value);
                 } else if (n == QLatin1String("row")) {
-                    trimRow(cells);
+                    trimSheetRow(cells);
                     stopped = !onRow(cells);
                     ++nextRow;
                 }
@@ -367,7 +367,7 @@ public:
                         cells << QString();
                 }
             }
-            trimRow(cells);
+            trimSheetRow(cells);
             if (!onRow(cells)) break;
         }
         return true;

@@ -8,13 +8,13 @@
 #include <functional>
 
 namespace {
-constexpr int kKeyRole = Qt::UserRole;
-constexpr int kInitialsRole = Qt::UserRole + 1;
-constexpr int kCaptionRole = Qt::UserRole + 2;  // the caption before an in-place edit
+constexpr int kTreeKeyRole = Qt::UserRole;
+constexpr int kTreeInitialsRole = Qt::UserRole + 1;
+constexpr int kTreeCaptionRole = Qt::UserRole + 2;  // the caption before an in-place edit
 
-void forEachItem(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& visit) {
+void forEachTreeItem(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& visit) {
     visit(item);
-    for (int i = 0; i < item->childCount(); ++i) forEachItem(item->child(i), visit);
+    for (int i = 0; i < item->childCount(); ++i) forEachTreeItem(item->child(i), visit);
 }
 }  // namespace
 
@@ -26,11 +26,11 @@ ClassTree::ClassTree(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (m_building) return;
         const QString now = item->text(0);
-        if (now == item->data(0, kCaptionRole).toString()) return;  // only the check box changed
+        if (now == item->data(0, kTreeCaptionRole).toString()) return;  // only the check box changed
         m_building = true;
-        item->setData(0, kCaptionRole, now);
+        item->setData(0, kTreeCaptionRole, now);
         m_building = false;
-        emit nodeRenamed(item->data(0, kKeyRole).toString(), now);
+        emit nodeRenamed(item->data(0, kTreeKeyRole).toString(), now);
     });
 }
 
@@ -41,9 +41,9 @@ void ClassTree::setRows(const std::vector<Row>& rows) {
     std::vector<QTreeWidgetItem*> items;
     for (const Row& r : rows) {
         auto* item = new QTreeWidgetItem(QStringList{r.caption});
-        item->setData(0, kKeyRole, r.key);
-        item->setData(0, kInitialsRole, r.initials);
-        item->setData(0, kCaptionRole, r.caption);
+        item->setData(0, kTreeKeyRole, r.key);
+        item->setData(0, kTreeInitialsRole, r.initials);
+        item->setData(0, kTreeCaptionRole, r.caption);
         byKey.insert(r.key, item);
         items.push_back(item);
     }
@@ -65,7 +65,7 @@ void ClassTree::markKinds() {
     const QIcon node = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setIcon(0, it->childCount() ? node : leaf); });
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setIcon(0, it->childCount() ? node : leaf); });
 }
 
 void ClassTree::setCheckable(bool on) {
@@ -73,7 +73,7 @@ void ClassTree::setCheckable(bool on) {
     const bool was = m_building;
     m_building = true;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
             Qt::ItemFlags f = it->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             if (on) {
                 f |= Qt::ItemIsUserCheckable;
@@ -90,7 +90,7 @@ void ClassTree::setRenamable(bool on) {
     const bool was = m_building;
     m_building = true;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setFlags(on ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable); });
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setFlags(on ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable); });
     setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
     m_building = was;
@@ -99,14 +99,14 @@ void ClassTree::setRenamable(bool on) {
 QTreeWidgetItem* ClassTree::itemOf(const QString& key) const {
     QTreeWidgetItem* found = nullptr;
     for (int i = 0; i < topLevelItemCount() && !found; ++i)
-        forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
-            if (!found && it->data(0, kKeyRole).toString() == key) found = it;
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
+            if (!found && it->data(0, kTreeKeyRole).toString() == key) found = it;
         });
     return found;
 }
 
 QString ClassTree::currentKey() const {
-    return currentItem() ? currentItem()->data(0, kKeyRole).toString() : QString();
+    return currentItem() ? currentItem()->data(0, kTreeKeyRole).toString() : QString();
 }
 
 QString ClassTree::captionOf(const QString& key) const {
@@ -140,7 +140,7 @@ void ClassTree::markCurrent(QTreeWidgetItem* current, QTreeWidgetItem* previous)
         f.setBold(true);
         current->setFont(0, f);
         current->setForeground(0, QColor(Qt::red));
-        if (!m_building) emit nodeChosen(current->data(0, kKeyRole).toString());
+        if (!m_building) emit nodeChosen(current->data(0, kTreeKeyRole).toString());
     }
 }
 
@@ -148,7 +148,7 @@ bool ClassTree::findNext(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
     std::vector<QTreeWidgetItem*> order;
-    for (int i = 0; i < topLevelItemCount(); ++i) forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) { order.push_back(it); });
+    for (int i = 0; i < topLevelItemCount(); ++i) forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { order.push_back(it); });
     const auto n = order.size();
     size_t start = 0;
     for (size_t i = 0; i < n; ++i)
@@ -156,7 +156,7 @@ bool ClassTree::findNext(const QString& text) {
     for (size_t k = 0; k < n; ++k) {
         QTreeWidgetItem* it = order[(start + k) % n];
         if (it->text(0).contains(t, Qt::CaseInsensitive) ||
-            it->data(0, kInitialsRole).toString().startsWith(t, Qt::CaseInsensitive)) {
+            it->data(0, kTreeInitialsRole).toString().startsWith(t, Qt::CaseInsensitive)) {
             setCurrentItem(it);
             scrollToItem(it);
             return true;
@@ -172,8 +172,8 @@ void ClassTree::renameCurrent() {
 QStringList ClassTree::checkedKeys() const {
     QStringList keys;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
-            if (it->checkState(0) == Qt::Checked) keys << it->data(0, kKeyRole).toString();
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
+            if (it->checkState(0) == Qt::Checked) keys << it->data(0, kTreeKeyRole).toString();
         });
     return keys;
 }
