@@ -135,56 +135,37 @@ QString CxComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box
 
 // ---- Default records ----
 
-QString DefaultStaffSn() {
-    return firstOrFallback(
-        QStringLiteral("SELECT u_sn FROM jxc_user WHERE u_name = '' OR u_name IS NULL ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT u_sn FROM jxc_user ORDER BY id LIMIT 1"));
-}
-QString DefaultStaffName() {
-    return firstOrFallback(
-        QStringLiteral("SELECT u_name FROM jxc_user WHERE u_name = '' OR u_name IS NULL ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT u_name FROM jxc_user ORDER BY id LIMIT 1"));
-}
-
-QString DefaultSupplierSn() {
-    return firstOrFallback(
-        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 AND ghs_forbid = 0 ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
-}
-QString DefaultSupplierName() {
-    return firstOrFallback(
-        QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_default <> 0 AND ghs_forbid = 0 ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
-}
-
-QString DefaultMemberSn() {
-    return firstOrFallback(QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_sn = '100001'"),
-                           QStringLiteral("SELECT hy_sn FROM jxc_hyxx ORDER BY id LIMIT 1"));
-}
-QString DefaultMemberName() {
-    return firstOrFallback(QStringLiteral("SELECT hy_name FROM jxc_hyxx WHERE hy_sn = '100001'"),
-                           QStringLiteral("SELECT hy_name FROM jxc_hyxx ORDER BY id LIMIT 1"));
-}
-
 namespace {
+// One column of the first row by id that passes `first`, else of the first that passes `fallback`.
+QString defaultRecord(const QString& table, const QString& column, const QString& first, const QString& fallback) {
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id LIMIT 1");
+    return firstOrFallback(select.arg(column, table, first), select.arg(column, table, fallback));
+}
+
 QString wholesaleMember(const QString& column) {
     return DBO::QueryValue(QStringLiteral("SELECT h.%1 FROM jxc_hyxx h JOIN jxc_hyfl l ON l.hl_sn = h.hl_sn "
                                           "WHERE l.hl_pfsp <> 0 ORDER BY l.hl_sn, h.hy_sn, h.id LIMIT 1")
                                .arg(column));
 }
+
+const QString kStaffFirst = QStringLiteral("u_name = '' OR u_name IS NULL");
+const QString kSupplierFirst = QStringLiteral("ghs_default <> 0 AND ghs_forbid = 0");
+const QString kSupplierFallback = QStringLiteral("ghs_forbid = 0");
+const QString kMemberFirst = QStringLiteral("hy_sn = '100001'");
+const QString kWarehouseFirst = QStringLiteral("ck_default <> 0");
+const QString kAnyRow = QStringLiteral("1 = 1");
 }  // namespace
 
+QString DefaultStaffSn() { return defaultRecord("jxc_user", "u_sn", kStaffFirst, kAnyRow); }
+QString DefaultStaffName() { return defaultRecord("jxc_user", "u_name", kStaffFirst, kAnyRow); }
+QString DefaultSupplierSn() { return defaultRecord("jxc_ghsxx", "ghs_sn", kSupplierFirst, kSupplierFallback); }
+QString DefaultSupplierName() { return defaultRecord("jxc_ghsxx", "ghs_name", kSupplierFirst, kSupplierFallback); }
+QString DefaultMemberSn() { return defaultRecord("jxc_hyxx", "hy_sn", kMemberFirst, kAnyRow); }
+QString DefaultMemberName() { return defaultRecord("jxc_hyxx", "hy_name", kMemberFirst, kAnyRow); }
 QString DefaultWholesaleMemberSn() { return wholesaleMember(QStringLiteral("hy_sn")); }
 QString DefaultWholesaleMemberName() { return wholesaleMember(QStringLiteral("hy_name")); }
-
-QString DefaultWarehouseSn() {
-    return firstOrFallback(QStringLiteral("SELECT ck_sn FROM jxc_ckxx WHERE ck_default <> 0 ORDER BY id LIMIT 1"),
-                           QStringLiteral("SELECT ck_sn FROM jxc_ckxx ORDER BY id LIMIT 1"));
-}
-QString DefaultWarehouseName() {
-    return firstOrFallback(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_default <> 0 ORDER BY id LIMIT 1"),
-                           QStringLiteral("SELECT ck_name FROM jxc_ckxx ORDER BY id LIMIT 1"));
-}
+QString DefaultWarehouseSn() { return defaultRecord("jxc_ckxx", "ck_sn", kWarehouseFirst, kAnyRow); }
+QString DefaultWarehouseName() { return defaultRecord("jxc_ckxx", "ck_name", kWarehouseFirst, kAnyRow); }
 
 bool RecordExists(const QString& table, const QString& field, const QString& whereClause, const DBO::Params& params) {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(DBO::CheckedIdentifier(field), DBO::CheckedIdentifier(table));
