@@ -62,6 +62,9 @@ bool PrepareSavedDocument(Report& report, const QString& number, bool askChooser
     }
     Comm::SetPrintVariables(report.variables(), number, kind->variablesKind);
     report.setLines(Comm::BuildPrintLinesSql(number, kind->linesKind));
+    // The lines were filled up to whole pages of this many rows: each page shows exactly that many.
+    if (kind->linesKind == QLatin1String("XS")) report.setLinesPerPage(Comm::settings.saleFixedPrintLines());
+    if (kind->linesKind == QLatin1String("CJ")) report.setLinesPerPage(Comm::settings.purchaseFixedPrintLines());
     return true;
 }
 

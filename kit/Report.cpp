@@ -58,6 +58,11 @@ void Report::setTemplate(ReportModel::ReportTemplate t) {
     m_error.clear();
 }
 
+void Report::setLinesPerPage(int n) {
+    for (ReportModel::Band& band : m_template.bands)
+        if (band.kind == ReportModel::BandKind::MasterData) band.rowsPerPage = std::max(0, n);
+}
+
 void Report::setLines(const DBO::Query& query) {
     m_lines = query.sql.isEmpty() ? DBO::Rows() : DBO::OpenSelectSql(query.sql, query.params);
 }

@@ -42,6 +42,9 @@ public:
     void closeLines() { m_lines = DBO::Rows(); }
     const DBO::Rows& lines() const { return m_lines; }
 
+    // A new page after every n lines (the settings' fixed lines per printed page); 0: as they fit.
+    void setLinesPerPage(int n);
+
     // The pages as they would print.
     ReportModel::PreparedReport prepare() const;
 

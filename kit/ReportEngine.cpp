@@ -238,11 +238,17 @@ public:
                 }
             }
             m_filler.row = r;
+            // Forms with a fixed number of lines per sheet start a new page after that many rows.
+            if (data->rowsPerPage > 0 && m_rowsOnPage == data->rowsPerPage) {
+                finishPage();
+                startPage(false);
+            }
             if (data->columns > 1)
                 placeAcross(*data, {0, count}, r % data->columns == 0, r % data->columns);
             else
                 place(*data, {0, count});
             m_lastRowOnPage = r + 1;
+            ++m_rowsOnPage;
         }
         if (data && data->columns > 1 && count > 0) m_y += m_acrossHeight;
         m_filler.row = count - 1;
@@ -262,6 +268,7 @@ private:
         m_out.pages.emplace_back();
         m_y = m_top;
         m_firstRowOnPage = m_lastRowOnPage;
+        m_rowsOnPage = 0;
         if (first)
             if (const Band* title = m_t.band(BandKind::ReportTitle)) putBand(*title, {0, m_rows.count()});
         if (const Band* header = m_t.band(BandKind::PageHeader)) putBand(*header, {0, m_rows.count()});
@@ -373,7 +380,7 @@ private:
     double m_top = 0, m_bottom = 0, m_y = 0, m_pageStartY = 0;
     double m_acrossHeight = 0;
     bool m_acrossOpen = false;
-    int m_firstRowOnPage = 0, m_lastRowOnPage = 0;
+    int m_firstRowOnPage = 0, m_lastRowOnPage = 0, m_rowsOnPage = 0;
 };
 
 // ---------------------------------------------------------------- painting

@@ -140,6 +140,7 @@ bool readBand(QXmlStreamReader& x, const FontSpec& font, ReportTemplate& t, QStr
     band.height = num(a, "height", 0);
     band.stretch = flag(a, "stretch", false);
     band.columns = std::max(1, static_cast<int>(num(a, "columns", 1)));
+    band.rowsPerPage = std::max(0, static_cast<int>(num(a, "rowsperpage", 0)));
     band.condition = str(a, "condition");
     while (x.readNextStartElement()) {
         bool done = false;

@@ -7,7 +7,7 @@
 //     <font family="DejaVu Sans" size="9"/>            default font (Han characters: Noto Sans CJK SC)
 //     <variables><variable name="title">商品报损单</variable></variables>
 //     <band type="reportTitle|pageHeader|columnHeader|groupHeader|masterData|groupFooter|summary|pageFooter"
-//           height="8" stretch="1" columns="3" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
+//           height="8" stretch="1" columns="3" rowsperpage="10" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
 //       <text x="0" y="0" w="40" h="6" align="left|center|right" valign="top|middle|bottom" size="9"
 //             bold="1" italic="1" underline="1" wrap="1" stretch="1" hideempty="1" border="lrtb" format="0.00"
 //             color="#000000" fill="#eeeeee">[comName] 第[Page]页</text>
@@ -74,6 +74,7 @@ struct Band {
     double height = 0;
     bool stretch = false;
     int columns = 1;    // master data: labels side by side across the page
+    int rowsPerPage = 0;  // master data: a new page after this many rows (0: as they fit)
     QString condition;  // group header: the fields whose value starts a new group
     std::vector<ReportObject> objects;
 };

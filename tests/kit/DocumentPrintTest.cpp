@@ -139,6 +139,13 @@ TEST_F(DocumentPrintTest, PurchaseReceiptPrintsItsNumberLinesAndCapitals) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_NEAR(pdfPageMm(pdf).width(), 210, 0.5);
 
+    // With a fixed number of lines per page, each page holds exactly that many (blanks fill the last).
+    Comm::csCs006 = QStringLiteral("1");
+    ASSERT_TRUE(DocPrint::PrepareSavedDocument(report, QStringLiteral("CJ24030110001")));
+    ASSERT_EQ(report.prepare().pages.size(), 2u);
+    EXPECT_TRUE(report.prepare().plainText().contains(QStringLiteral("第2页 / 共2页")));
+    Comm::csCs006.clear();
+
     // Preview and printing go through the same preparation.
     ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog&) { return int(QDialog::Accepted); });
     EXPECT_TRUE(DocPrint::PrintSavedDocument(QStringLiteral("CJ24030110001")));
