@@ -37,7 +37,7 @@ Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& hea
     const auto shown = grid.shownColumns();
     bool anyFooter = false;
     for (const auto& c : shown) {
-        data.columns.push_back({c.caption, static_cast<double>(std::max(c.width, 20)), c.numeric});
+        data.columns.push_back({c.caption, c.numeric});
         data.footer << grid.footerText(c.field);
         anyFooter = anyFooter || !data.footer.back().isEmpty();
     }
@@ -56,12 +56,26 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     t.title = data.title;
     t.paperName = QStringLiteral("A4");
     t.paper = QSizeF(210, 297);
+    // Each column as wide as its widest text (caption, cells, footer); the page turns when they do
+    // not fit upright, and long texts wrap when not even then.
+    FontSpec font;
+    font.size = 9;
+    FontSpec bold = font;
+    bold.bold = true;
+    std::vector<double> natural;
+    for (size_t i = 0; i < data.columns.size(); ++i) {
+        double w = TextWidthMm(bold, data.columns[i].caption);
+        for (size_t r = 0; r < std::min<size_t>(data.rows.size(), 500); ++r)
+            if (int(i) < data.rows[r].size()) w = std::max(w, TextWidthMm(font, data.rows[r][int(i)]));
+        if (int(i) < data.footer.size()) w = std::max(w, TextWidthMm(bold, data.footer[int(i)]));
+        natural.push_back(std::min(w, 80.0));
+    }
     double total = 0;
-    for (const Column& c : data.columns) total += c.width;
-    // More than about a portrait page of columns (a grid's pixels) turns the page.
-    t.landscape = total > 760;
+    for (const double w : natural) total += w;
     t.margins = QMarginsF(10, 10, 10, 10);
+    t.landscape = total > 190;
     const double width = t.pageSize().width() - 20;
+    if (total <= 0) total = 1;
 
     Band title = band(BandKind::ReportTitle, 0);
     title.objects.push_back(cell(QRectF(0, 0, width, 9), data.title, Qt::AlignHCenter, 15, true));
@@ -81,7 +95,7 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     double x = 0;
     for (size_t i = 0; i < data.columns.size(); ++i) {
         const Column& c = data.columns[i];
-        const double w = total > 0 ? width * c.width / total : width / data.columns.size();
+        const double w = width * natural[i] / total;
         const Qt::Alignment align = c.numeric ? Qt::AlignRight : Qt::AlignLeft;
         ReportObject h = cell(QRectF(x, 0, w, 6.5), c.caption, Qt::AlignHCenter, 9, true);
         h.borders = QStringLiteral("lrtb");

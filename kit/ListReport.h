@@ -16,7 +16,6 @@ namespace ListReport {
 // What a list report shows, independent of where the list comes from.
 struct Column {
     QString caption;
-    double width = 80;     // relative width (a grid's pixels)
     bool numeric = false;  // right-aligned
 };
 

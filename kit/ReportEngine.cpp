@@ -473,6 +473,10 @@ void paintImage(QPainter& p, const QString& file, const QRectF& r) {
 
 }  // namespace
 
+double TextWidthMm(const FontSpec& font, const QString& text) {
+    return QFontMetricsF(makeFont(font)).horizontalAdvance(text) / kUnit + 2 * kPadX;
+}
+
 PreparedReport Prepare(const ReportTemplate& t, const Comm::PrintVariables& vars, const DBO::Rows& lines) {
     return Layout(t, vars, lines).run();
 }

@@ -44,6 +44,9 @@ PreparedReport Prepare(const ReportTemplate& t, const Comm::PrintVariables& vars
 // Paints page `index` (0-based) onto the painter's device at true size, from the device's corner.
 void PaintPage(QPainter& painter, const PreparedReport& report, int index);
 
+// Width in mm of one line of text in that font, with the padding a text object keeps.
+double TextWidthMm(const FontSpec& font, const QString& text);
+
 // A value as a display pattern shows it: numbers by "0.00", "#,##0.00", "￥,0.00;-￥,0.00" ...,
 // dates and times by "yyyy-MM-dd", "yyyy年MM月dd日 HH:mm" ...; empty text and text the pattern does
 // not fit stay as they are.

@@ -43,9 +43,10 @@ TEST_F(ListReportTest, PrintsWhatTheGridShows) {
     EXPECT_FALSE(text.contains(QStringLiteral("1000.5")));  // the hidden id and raw numbers stay out
     EXPECT_EQ(text.count(QStringLiteral("供货商")), 2);      // the caption on each page
 
-    // Many wide columns turn the page.
+    // Columns too wide for an upright page turn it.
     ListReport::Data wide;
-    for (int i = 0; i < 12; ++i) wide.columns.push_back({QStringLiteral("列%1").arg(i), 90, false});
+    for (int i = 0; i < 9; ++i) wide.columns.push_back({QStringLiteral("列%1").arg(i), false});
+    wide.rows.push_back(QStringList(9, QStringLiteral("绿野茶业有限公司")));
     ListReport::Fill(report, wide);
     EXPECT_TRUE(report.prepare().landscape);
 }
