@@ -3,12 +3,15 @@
 // settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and the
 // small routines.
 #include "core/CommCancel.h"
+#include "core/CommChecks.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
+#include "core/CommLog.h"
 #include "core/CommMembers.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
+#include "core/CommPassword.h"
 #include "core/CommPay.h"
 #include "core/CommPosting.h"
 #include "core/CommPurchasePost.h"

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include "core/CommNumbers.h"
 #include "core/CommTransaction.h"
@@ -57,17 +59,53 @@ QVariant bindable(const QVariant& v) {
     }
 }
 
-QSqlQuery run(const QString& connection, const QString& sql, const Params& params) {
-    QSqlQuery q(database(connection));
-    q.setForwardOnly(true);
+// Statements with bound values stay prepared per connection. Qt's PostgreSQL driver otherwise sends
+// PREPARE, EXECUTE and DEALLOCATE for every statement: three round trips where a posting needs one.
+// The texts are the code's own (values are bound), so the set stays small; the bound keeps it so.
+constexpr int kKeptStatements = 256;
+
+QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>>& keptStatements() {
+    static QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>> kept;
+    return kept;
+}
+
+// Closes the connection, dropping its prepared statements first (they belong to it).
+void closeConnection(const QString& connection) {
+    keptStatements().remove(connection);
+    if (QSqlDatabase::contains(connection)) QSqlDatabase::database(connection, false).close();
+}
+
+// Runs the statement and hands the executed query to `use`. A kept statement is reset afterwards
+// (finish), so it holds no lock and blocks no DROP or COMMIT.
+template <typename Use>
+auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use) {
     if (params.isEmpty()) {
+        QSqlQuery q(database(connection));
+        q.setForwardOnly(true);
         if (!q.exec(sql)) throw DbError(driverText(q.lastError()), sql);
-        return q;
+        return use(q);
     }
-    if (!q.prepare(sql)) throw DbError(driverText(q.lastError()), sql);
-    for (const QVariant& v : params) q.addBindValue(bindable(v));
-    if (!q.exec()) throw DbError(driverText(q.lastError()), sql);
-    return q;
+    QHash<QString, std::shared_ptr<QSqlQuery>>& kept = keptStatements()[connection];
+    std::shared_ptr<QSqlQuery> q = kept.value(sql);
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(database(connection));
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
+        if (kept.size() >= kKeptStatements) kept.clear();
+        kept.insert(sql, q);
+    }
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
+    struct ResetAfterUse {
+        QSqlQuery& query;
+        ~ResetAfterUse() { query.finish(); }
+    } reset{*q};
+    if (!q->exec()) throw DbError(driverText(q->lastError()), sql);
+    return use(*q);
+}
+
+// A statement whose result nobody reads (session settings, probes).
+void run(const QString& connection, const QString& sql, const Params& params = {}) {
+    withStatement(connection, sql, params, [](QSqlQuery&) { return 0; });
 }
 
 Rows readAll(QSqlQuery& q) {
@@ -130,7 +168,7 @@ void prepareFile(const QString& path) {
 
 void openSqlite(const QString& connection, const QString& path, bool probeSchema) {
     if (QSqlDatabase::contains(connection)) {
-        QSqlDatabase::database(connection, false).close();
+        closeConnection(connection);
         QSqlDatabase::removeDatabase(connection);
     }
     prepareFile(path);
@@ -142,6 +180,9 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
     try {
         if (probeSchema) run(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
         run(connection, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+        // A page cache of 64 MB instead of 2 MB: the indexes of a goods ledger with a million rows stay
+        // in memory, so a posting costs the same on a long ledger as on a short one.
+        run(connection, QStringLiteral("PRAGMA cache_size=-65536"), {});
     } catch (const DbError& e) {
         db.close();
         throw DbError(e.text() + QLatin1String(" (") + path + QLatin1Char(')'), e.statement());
@@ -173,7 +214,7 @@ void refuseNonByteOrder(const QString& connection, const QString& databaseName) 
 void openPostgres(const QString& connection, const QString& databaseName) {
     const InstallSettings s = InstallSettings::load();
     if (QSqlDatabase::contains(connection)) {
-        QSqlDatabase::database(connection, false).close();
+        closeConnection(connection);
         QSqlDatabase::removeDatabase(connection);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
@@ -238,14 +279,18 @@ int Rows::integer(int row, const QString& field) const {
     return v.toInt();
 }
 
+static QString queryValueOn(const QString& connection, const QString& sql, const Params& params) {
+    return withStatement(connection, sql, params, [](QSqlQuery& q) {
+        return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
+    });
+}
+
 Rows select(const QString& connection, const QString& sql, const Params& params) {
-    QSqlQuery q = run(connection, sql, params);
-    return readAll(q);
+    return withStatement(connection, sql, params, [](QSqlQuery& q) { return readAll(q); });
 }
 
 int exec(const QString& connection, const QString& sql, const Params& params) {
-    QSqlQuery q = run(connection, sql, params);
-    return q.numRowsAffected();
+    return withStatement(connection, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 void SetQuerySql(Query& query, const QString& sql, const Params& params) {
@@ -254,15 +299,9 @@ void SetQuerySql(Query& query, const QString& sql, const Params& params) {
     query.rows = Rows();
 }
 
-QString QueryValue(const QString& sql, const Params& params) {
-    QSqlQuery q = run(kMain, sql, params);
-    return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
-}
+QString QueryValue(const QString& sql, const Params& params) { return queryValueOn(kMain, sql, params); }
 
-QString QueryValueZt(const QString& sql, const Params& params) {
-    QSqlQuery q = run(kRegistry, sql, params);
-    return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
-}
+QString QueryValueZt(const QString& sql, const Params& params) { return queryValueOn(kRegistry, sql, params); }
 
 int ExecSqlText(const QString& sql, const Params& params) { return exec(kMain, sql, params); }
 int ExecSqlTextZt(const QString& sql, const Params& params) { return exec(kRegistry, sql, params); }
@@ -347,7 +386,7 @@ void ConnectDatabase(const QString& fileName, IfMissing ifMissing) {
 }
 
 void DisconnectDatabase() {
-    if (QSqlDatabase::contains(kMain)) QSqlDatabase::database(kMain, false).close();
+    closeConnection(kMain);
 }
 
 void ConnectAccountRegistry() {
@@ -359,7 +398,7 @@ void ConnectAccountRegistry() {
 }
 
 void DisconnectAccountRegistry() {
-    if (QSqlDatabase::contains(kRegistry)) QSqlDatabase::database(kRegistry, false).close();
+    closeConnection(kRegistry);
 }
 
 void PrepareExcelConnection(const QString& workbookPath) {
