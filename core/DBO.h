@@ -95,6 +95,11 @@ bool ExcelWorkbookIsXls();
 
 // Whether a table exists on the working connection.
 bool TableExists(const QString& table, const QString& connection = kMain);
+// The column names of a table in table order, from the driver's metadata; empty when it is missing.
+QStringList TableColumns(const QString& table, const QString& connection = kMain);
+// Whether a table has a column (letter case ignored), from the driver's metadata; asking provokes no
+// error, so it also serves inside a transaction on PostgreSQL.
+bool ColumnExists(const QString& table, const QString& column, const QString& connection = kMain);
 
 // Identifiers (table and column names) are never user input; this refuses anything else before it
 // reaches a statement.
@@ -127,6 +132,13 @@ QString CastReal(const QString& expr, const QString& connection = kMain);
 QString CastRoundInt(const QString& expr, const QString& connection = kMain);
 // Text of a number expression.
 QString CastText(const QString& expr, const QString& connection = kMain);
+// Gives an existing column the definition `definition` ("name type", as this database's create
+// statement writes it). PostgreSQL changes the column's type in place. SQLite cannot, so the table is
+// rebuilt from its own create statement with that one definition replaced, keeping its rows, id
+// counter and indexes; nothing happens when the definition is already the same. A missing table or
+// column, or rows that do not fit, throw DbError and change nothing.
+void ChangeColumn(const QString& table, const QString& column, const QString& definition,
+                  const QString& connection = kMain);
 }  // namespace Dialect
 
 }  // namespace DBO

@@ -254,6 +254,8 @@ QString CreateTableSql(const TableDef& table, DBO::Dialect::Kind kind) {
     return sql;
 }
 
+QString ColumnSql(const ColumnDef& column, DBO::Dialect::Kind kind) { return columnSql(column, kind); }
+
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     Q_UNUSED(kind);  // the same statement serves both databases
     const QString name = QString::fromLatin1(table.name);

@@ -14,6 +14,8 @@ const TableDef* FindTable(const QString& name);
 
 // The create statement of a table in the given dialect (no trailing semicolon).
 QString CreateTableSql(const TableDef& table, DBO::Dialect::Kind kind);
+// One column's definition as CreateTableSql writes it ("name type [constraints]").
+QString ColumnSql(const ColumnDef& column, DBO::Dialect::Kind kind);
 // The secondary indexes of a table; they are created with the table and dropped with it.
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind);
 
@@ -37,5 +39,21 @@ void EnsureDatabase();
 // Makes the account-set registry usable: when its table is missing or empty, creates it with the
 // built-in set "100001", which names the working database.
 void EnsureAccountRegistry();
+
+// Brings a database made by an earlier version up to the current schema: the dated steps whose date
+// is later than the version stamp in jxc_xtcs run in order, each as one transaction that writes its
+// stamp when its work is done, so a step that fails runs again at the next login. A failure ends the
+// ladder and propagates. The back office's login calls it after loading the settings.
+void UpgradeDatabase();
+// The steps (numbered from 1) a database with the version stamp `stamp` runs, in order.
+QList<int> UpgradeStepsDue(const QString& stamp);
+// One step of the ladder as it is described: its guard date, the stamp it writes, and "table.column" of
+// every column it adds when its probes find the column missing. Empty for a number outside the ladder.
+struct UpgradeStepFacts {
+    QString guard;
+    QString stamp;
+    QStringList columns;
+};
+UpgradeStepFacts UpgradeStep(int step);
 
 }  // namespace DComm
