@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "core/CommClock.h"
-#include "core/CommState.h"
+#include "core/CommSession.h"
 #include "core/CommTransaction.h"
 #include "core/DComm.h"
 #include "core/PYComm.h"

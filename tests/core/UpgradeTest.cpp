@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 
 #include "core/CommClock.h"
-#include "core/CommState.h"
+#include "core/CommSession.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "tests/support/DbFixture.h"
