@@ -1,5 +1,7 @@
 #include "platform/Modal.h"
 
+#include <QDialog>
+
 #include "platform/FormBase.h"
 
 namespace {

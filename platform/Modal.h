@@ -1,6 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <functional>
+
+class QDialog;
 
 // Every modal window is shown through here. It runs the window's FormActivate first (when it is a
 // FormBase), then the event loop of the dialog, or a test's handler instead of it.
