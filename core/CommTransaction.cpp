@@ -1,13 +1,8 @@
 #include "core/CommTransaction.h"
 
-#include <QHash>
 #include <QDebug>
 
 namespace {
-QHash<QString, int>& depths() {
-    static QHash<QString, int> d;
-    return d;
-}
 QString savepointName(int level) { return QStringLiteral("vm_sp%1").arg(level); }
 
 // Ends what a failed statement left behind; the first failure is the one the caller hears about.
@@ -22,7 +17,7 @@ void endQuietly(const QString& connection, const QString& sql) {
 
 namespace Comm {
 
-int Transaction::depth(const QString& connection) { return depths().value(connection, 0); }
+int Transaction::depth(const QString& connection) { return DBO::TransactionDepth(connection); }
 
 Transaction::Transaction(const QString& connection) : m_connection(connection) {
     const int level = depth(connection) + 1;
@@ -39,7 +34,7 @@ Transaction::Transaction(const QString& connection) : m_connection(connection) {
         DBO::exec(connection, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }
     m_level = level;
-    depths()[connection] = level;
+    DBO::SetTransactionDepth(connection, level);
 }
 
 Transaction::~Transaction() {
@@ -54,7 +49,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (m_done) return;
     m_done = true;
-    depths()[m_connection] = m_level - 1;
+    DBO::SetTransactionDepth(m_connection, m_level - 1);
     try {
         if (m_level == 1)
             DBO::exec(m_connection, QStringLiteral("COMMIT"));
@@ -77,7 +72,7 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (m_done) return;
     m_done = true;
-    depths()[m_connection] = m_level - 1;
+    DBO::SetTransactionDepth(m_connection, m_level - 1);
     if (m_level == 1) {
         DBO::exec(m_connection, QStringLiteral("ROLLBACK"));
     } else {

@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "core/CommNumbers.h"
-#include "core/CommTransaction.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 
@@ -29,7 +28,8 @@ bool g_workbookIsXls = false;
 
 QSqlDatabase database(const QString& connection) {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.isValid() || !db.isOpen()) throw DbError(QStringLiteral("database connection %1 is not open").arg(connection));
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("database connection %1 is not open").arg(connection));
     return db;
 }
 
@@ -211,8 +211,7 @@ void refuseNonByteOrder(const QString& connection, const QString& databaseName) 
             .arg(databaseName));
 }
 
-void openPostgres(const QString& connection, const QString& databaseName) {
-    const InstallSettings s = InstallSettings::load();
+void openPostgres(const QString& connection, const InstallSettings& s, const QString& databaseName) {
     if (QSqlDatabase::contains(connection)) {
         closeConnection(connection);
         QSqlDatabase::removeDatabase(connection);
@@ -303,6 +302,24 @@ QString QueryValue(const QString& sql, const Params& params) { return queryValue
 
 QString QueryValueZt(const QString& sql, const Params& params) { return queryValueOn(kRegistry, sql, params); }
 
+int QueryInt(const QString& sql, const Params& params) {
+    QSqlQuery q = run(kMain, sql, params);
+    if (!q.next()) return 0;
+    bool ok = false;
+    const double value = q.value(0).toDouble(&ok);
+    return ok ? static_cast<int>(value) : 0;
+}
+
+double QueryDouble(const QString& sql, const Params& params) {
+    QSqlQuery q = run(kMain, sql, params);
+    if (!q.next()) return 0.0;
+    bool ok = false;
+    const double value = q.value(0).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool RowExists(const QString& sql, const Params& params) { return run(kMain, sql, params).next(); }
+
 int ExecSqlText(const QString& sql, const Params& params) { return exec(kMain, sql, params); }
 int ExecSqlTextZt(const QString& sql, const Params& params) { return exec(kRegistry, sql, params); }
 
@@ -317,29 +334,35 @@ void OpenQuerySql(Query& query, const QString& sql, const Params& params) {
 void OpenQuerySql(Query& query) { query.rows = select(query.connection, query.sql, query.params); }
 
 namespace {
-// Runs a statement whose failure is ignored. Inside a transaction it runs under a savepoint, so a
-// failure does not abort the transaction on PostgreSQL.
+QHash<QString, int>& transactionDepths() {
+    static QHash<QString, int> depths;
+    return depths;
+}
+
+// Runs a statement whose failure is ignored. Inside a transaction it runs under a savepoint of its
+// own, so a failure does not abort the transaction on PostgreSQL.
 template <typename Statement>
 bool ignoringFailure(Statement statement) {
-    if (Comm::Transaction::depth(kMain) == 0) {
-        try {
-            statement();
-            return true;
-        } catch (const DbError&) {
-            return false;
-        }
-    }
-    Comm::Transaction inner(kMain);
+    const bool inside = TransactionDepth(kMain) > 0;
+    const QString savepoint = QStringLiteral("vm_try");
+    if (inside) exec(kMain, QStringLiteral("SAVEPOINT ") + savepoint);
     try {
         statement();
     } catch (const DbError&) {
-        inner.rollback();
+        if (inside) {
+            exec(kMain, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            exec(kMain, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        }
         return false;
     }
-    inner.commit();
+    if (inside) exec(kMain, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     return true;
 }
 }  // namespace
+
+int TransactionDepth(const QString& connection) { return transactionDepths().value(connection, 0); }
+
+void SetTransactionDepth(const QString& connection, int depth) { transactionDepths()[connection] = depth; }
 
 bool TryExecSqlText(const QString& sql, const Params& params) {
     return ignoringFailure([&] { exec(kMain, sql, params); });
@@ -364,18 +387,17 @@ void DropTableIfExists(const QString& table) {
 }
 
 bool TableExists(const QString& table, const QString& connection) {
-    const QString sql = Dialect::isPostgres(connection)
-                            ? QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                             "WHERE table_schema = current_schema() AND table_name = ?")
-                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-    const Rows r = select(connection, sql, {table});
+    const Rows r = select(connection, Dialect::CountTablesSql(connection), {table});
     return !r.isEmpty() && r.data[0][0].toInt() > 0;
 }
 
 void ConnectDatabase(const QString& fileName, IfMissing ifMissing) {
-    const InstallSettings s = InstallSettings::load();
+    ConnectDatabase(fileName, ifMissing, InstallSettings::load());
+}
+
+void ConnectDatabase(const QString& fileName, IfMissing ifMissing, const InstallSettings& s) {
     if (s.isPostgres()) {
-        openPostgres(kMain, serverDatabaseName(fileName, s.name));
+        openPostgres(kMain, s, serverDatabaseName(fileName, s.name));
         return;
     }
     const QString path = AppPaths::path(QStringLiteral("data/")) + fileName;
@@ -392,7 +414,7 @@ void DisconnectDatabase() {
 void ConnectAccountRegistry() {
     const InstallSettings s = InstallSettings::load();
     if (s.isPostgres())
-        openPostgres(kRegistry, s.registryName);
+        openPostgres(kRegistry, s, s.registryName);
     else
         openSqlite(kRegistry, AppPaths::path(QStringLiteral("data/codeinfo.db")), true);
 }
@@ -413,59 +435,5 @@ bool ExcelWorkbookIsXls() { return g_workbookIsXls; }
 void CloseExcelConnection(const QString&) {
     // The reader opens the workbook per read; nothing stays open between reads.
 }
-
-namespace Dialect {
-
-Kind kind(const QString& connection) {
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    return db.isValid() && db.driverName() == QLatin1String("QPSQL") ? Kind::Postgres : Kind::Sqlite;
-}
-
-bool isPostgres(const QString& connection) { return kind(connection) == Kind::Postgres; }
-
-QStringList BeginWrite(const QString& connection) {
-    // Advisory locks live per database, so account sets on one server do not wait for each other.
-    if (isPostgres(connection))
-        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7315000)")};
-    return {QStringLiteral("BEGIN IMMEDIATE")};
-}
-
-bool FailedCommitEndsTransaction(const QString& connection) { return isPostgres(connection); }
-
-QString ContainsCI(const QString& columnExpr, const QString& connection) {
-    // Both sides lower-cased: SQLite's LIKE folds ASCII only, PostgreSQL's LIKE folds nothing.
-    Q_UNUSED(connection);
-    return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(columnExpr);
-}
-
-QString ContainsParam(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-QString TruncToInt(const QString& expr, const QString& connection) {
-    return isPostgres(connection) ? QStringLiteral("CAST(trunc(%1) AS bigint)").arg(expr)
-                                  : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
-}
-
-QString CastReal(const QString& expr, const QString& connection) {
-    return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)
-                                  : QStringLiteral("CAST(%1 AS REAL)").arg(expr);
-}
-
-QString CastRoundInt(const QString& expr, const QString& connection) {
-    return isPostgres(connection) ? QStringLiteral("CAST(round(CAST(%1 AS numeric)) AS bigint)").arg(expr)
-                                  : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(expr);
-}
-
-QString CastText(const QString& expr, const QString& connection) {
-    return isPostgres(connection) ? QStringLiteral("CAST(%1 AS varchar)").arg(expr)
-                                  : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
-}
-
-}  // namespace Dialect
 
 }  // namespace DBO

@@ -11,10 +11,12 @@
 
 #include "core/DbError.h"
 
+struct InstallSettings;
+
 namespace DBO {
 
 // Connection names owned by the data module.
-inline const QString kMain = QStringLiteral("ADOConn");       // the working database
+inline const QString kMain = QStringLiteral("ADOConn");        // the working database
 inline const QString kRegistry = QStringLiteral("ADOConnZT");  // the account-set registry
 
 // Bound values. Bind text for text columns and numbers for number columns: PostgreSQL does not
@@ -53,6 +55,12 @@ struct Query {
 void SetQuerySql(Query& query, const QString& sql, const Params& params = {});
 // First field of the first row as text; empty text when there is no row or the value is NULL.
 QString QueryValue(const QString& sql, const Params& params = {});
+// The same as a number: 0 when there is no row or the value is NULL or not a number. QueryInt
+// truncates a real value.
+int QueryInt(const QString& sql, const Params& params = {});
+double QueryDouble(const QString& sql, const Params& params = {});
+// Whether the select returns a row.
+bool RowExists(const QString& sql, const Params& params = {});
 // The same on the account-set registry.
 QString QueryValueZt(const QString& sql, const Params& params = {});
 // Runs an insert, update, delete or DDL statement; returns the number of rows it touched.
@@ -82,6 +90,8 @@ bool TrySelect(const QString& sql, const Params& params = {});
 // asks for a new database (the first start, a new account set).
 enum class IfMissing { Fail, Create };
 void ConnectDatabase(const QString& fileName, IfMissing ifMissing = IfMissing::Fail);
+// The same with the installation file already read (the data module reads it once at start).
+void ConnectDatabase(const QString& fileName, IfMissing ifMissing, const InstallSettings& install);
 void DisconnectDatabase();
 void ConnectAccountRegistry();
 void DisconnectAccountRegistry();
@@ -105,6 +115,11 @@ bool ColumnExists(const QString& table, const QString& column, const QString& co
 // reaches a statement.
 QString CheckedIdentifier(const QString& name);
 
+// Nesting depth of the transaction open on a connection (0: none). Comm::Transaction keeps it; the
+// routines that ignore a failure read it to know whether they need a savepoint.
+int TransactionDepth(const QString& connection = kMain);
+void SetTransactionDepth(const QString& connection, int depth);
+
 // Low-level forms on any connection.
 Rows select(const QString& connection, const QString& sql, const Params& params = {});
 int exec(const QString& connection, const QString& sql, const Params& params = {});
@@ -121,6 +136,20 @@ bool isPostgres(const QString& connection = kMain);
 QStringList BeginWrite(const QString& connection = kMain);
 // Whether a failed COMMIT has already ended the transaction (PostgreSQL); SQLite keeps it open.
 bool FailedCommitEndsTransaction(const QString& connection = kMain);
+
+// ---- schema ----
+enum class Column { Counter, Varchar, Real, Integer, Flag, Text };
+// One column of CREATE TABLE: name, type, NOT NULL, and the checks SQLite needs for widths and flags.
+// Counter is the id: AUTOINCREMENT on SQLite, an identity on PostgreSQL. Text sorts byte-wise on both.
+QString ColumnDefinition(const QString& name, Column type, int width, bool notNull, Kind kind);
+// What follows the column list of CREATE TABLE (STRICT on SQLite).
+QString TableOptions(Kind kind);
+// A select of the number of tables named ? on the connection (the catalogue).
+QString CountTablesSql(const QString& connection = kMain);
+// A select of the number of tables whose name begins with ?, a prefix of `prefixLength` characters.
+QString CountTablesWithPrefixSql(int prefixLength, const QString& connection = kMain);
+// After `table` was dropped: a table made again under that name numbers its ids from 1.
+void ResetIdCounter(const QString& table, const QString& connection = kMain);
 // Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);

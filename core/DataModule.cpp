@@ -19,12 +19,13 @@ TF_DataModule::TF_DataModule(QObject* parent) : QObject(parent) {
     Application::setExceptionHandler(&TF_DataModule::ApplicationEvents1Exception);
     // The account-set registry is opened by the window that needs it, so a damaged registry never
     // stops a start, and the terminal never touches it.
-    const bool onServer = InstallSettings::load().isPostgres();
+    const InstallSettings install = InstallSettings::load();
+    const bool onServer = install.isPostgres();
     const QString file = AppPaths::path(QStringLiteral("data/jxc.db"));
     const bool newFile = !onServer && !QFileInfo::exists(file);
     try {
         try {
-            DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
+            DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create, install);
         } catch (const DatabaseUnusable&) {
             throw;
         } catch (const DbError& e) {

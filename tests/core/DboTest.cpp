@@ -46,6 +46,31 @@ TEST_F(DboTest, QueryValueGivesTextForCountsMissingRowsAndNulls) {
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT count(*) FROM t_probe WHERE flag = 1")), QStringLiteral("1"));
 }
 
+TEST_F(DboTest, TypedQueriesReadNumbersAndRowsWithZeroForNothing) {
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES (?, ?), (?, ?), (?, NULL)"),
+                     {QStringLiteral("12"), 2.75, QStringLiteral("x"), 1.5, QStringLiteral("甲")});
+    const struct {
+        const char* sql;
+        int asInt;
+        double asDouble;
+    } cases[] = {
+        {"SELECT count(*) FROM t_probe", 3, 3.0},
+        {"SELECT sum(qty) FROM t_probe", 4, 4.25},             // a real value truncates to int
+        {"SELECT max(qty) FROM t_probe WHERE id < 0", 0, 0.0},  // NULL
+        {"SELECT qty FROM t_probe WHERE id < 0", 0, 0.0},       // no row
+        {"SELECT name FROM t_probe WHERE qty = 2.75", 12, 12.0},
+        {"SELECT name FROM t_probe WHERE qty = 1.5", 0, 0.0},   // not a number
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DBO::QueryInt(QString::fromUtf8(c.sql)), c.asInt) << c.sql;
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QString::fromUtf8(c.sql)), c.asDouble) << c.sql;
+    }
+    EXPECT_TRUE(DBO::RowExists(QStringLiteral("SELECT 1 FROM t_probe WHERE name = ?"), {QStringLiteral("甲")}));
+    EXPECT_FALSE(DBO::RowExists(QStringLiteral("SELECT 1 FROM t_probe WHERE name = ?"), {QStringLiteral("乙")}));
+    // a row whose only value is NULL is still a row
+    EXPECT_TRUE(DBO::RowExists(QStringLiteral("SELECT qty FROM t_probe WHERE qty IS NULL")));
+}
+
 TEST_F(DboTest, EmptyTextBindsAsEmptyStringAndExplicitNullAsNull) {
     DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES (?)"), {QString()});
     DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES (?)"), {QVariant()});
