@@ -302,23 +302,24 @@ QString QueryValue(const QString& sql, const Params& params) { return queryValue
 
 QString QueryValueZt(const QString& sql, const Params& params) { return queryValueOn(kRegistry, sql, params); }
 
-int QueryInt(const QString& sql, const Params& params) {
-    QSqlQuery q = run(kMain, sql, params);
-    if (!q.next()) return 0;
-    bool ok = false;
-    const double value = q.value(0).toDouble(&ok);
-    return ok ? static_cast<int>(value) : 0;
+namespace {
+// The first value of the first row as a number; 0 for no row, NULL or a text that is no number.
+double firstNumber(const QString& sql, const Params& params) {
+    return withStatement(kMain, sql, params, [](QSqlQuery& q) {
+        bool ok = false;
+        const double value = q.next() ? q.value(0).toDouble(&ok) : 0.0;
+        return ok ? value : 0.0;
+    });
 }
+}  // namespace
 
-double QueryDouble(const QString& sql, const Params& params) {
-    QSqlQuery q = run(kMain, sql, params);
-    if (!q.next()) return 0.0;
-    bool ok = false;
-    const double value = q.value(0).toDouble(&ok);
-    return ok ? value : 0.0;
+int QueryInt(const QString& sql, const Params& params) { return static_cast<int>(firstNumber(sql, params)); }
+
+double QueryDouble(const QString& sql, const Params& params) { return firstNumber(sql, params); }
+
+bool RowExists(const QString& sql, const Params& params) {
+    return withStatement(kMain, sql, params, [](QSqlQuery& q) { return q.next(); });
 }
-
-bool RowExists(const QString& sql, const Params& params) { return run(kMain, sql, params).next(); }
 
 int ExecSqlText(const QString& sql, const Params& params) { return exec(kMain, sql, params); }
 int ExecSqlTextZt(const QString& sql, const Params& params) { return exec(kRegistry, sql, params); }
