@@ -383,6 +383,8 @@ QString CheckedIdentifier(const QString& name) {
     return name;
 }
 
+void ForgetPreparedStatements(const QString& connection) { keptStatements().remove(connection); }
+
 void DropTableIfExists(const QString& table) {
     TryExecSqlText(QStringLiteral("DROP TABLE IF EXISTS ") + CheckedIdentifier(table));
 }

@@ -103,6 +103,10 @@ void CloseExcelConnection(const QString& unused = {});
 QString ExcelWorkbook();
 bool ExcelWorkbookIsXls();
 
+// Drops the statements kept prepared on the connection. Call it after changing the columns of tables:
+// a statement prepared before would still expect the old columns (PostgreSQL refuses to run it, Qt's
+// SQLite driver reads past its end).
+void ForgetPreparedStatements(const QString& connection = kMain);
 // Whether a table exists on the working connection.
 bool TableExists(const QString& table, const QString& connection = kMain);
 // The column names of a table in table order, from the driver's metadata; empty when it is missing.

@@ -880,6 +880,10 @@ void UpgradeDatabase() {
     const QString stamp =
         DBO::QueryValue(QStringLiteral("SELECT cs_employdate FROM jxc_xtcs ORDER BY id LIMIT 1"));
     const auto& list = ladder::steps();
+    // Columns change under statements prepared before the ladder, whether it ends or fails.
+    struct ForgetStatements {
+        ~ForgetStatements() { DBO::ForgetPreparedStatements(); }
+    } forget;
     for (int number : UpgradeStepsDue(stamp)) {
         Comm::Transaction tx;
         ladder::runActs(list[number - 1].acts);

@@ -147,6 +147,16 @@ TEST(UpgradeLadder, RunsTheStepsWhoseGuardIsLaterThanTheStampInListOrder) {
                                   "69:2020-11-03", "72:2021-02-21", "76:2021-06-15"}));
 }
 
+// A statement kept prepared from before the ladder would still expect the old columns.
+TEST_F(UpgradeTest, StatementsReadBeforeTheLadderSeeTheColumnsItAdds) {
+    setStamp("2021-07-14");
+    dropColumns({"jxc_goods.g_tclr"});
+    const QString sql = "SELECT * FROM jxc_goods WHERE g_sn = ?";
+    ASSERT_FALSE(DBO::OpenSelectSql(sql, {"00000000"}).hasField("g_tclr"));
+    DComm::UpgradeDatabase();
+    EXPECT_EQ(DBO::OpenSelectSql(sql, {"00000000"}).text(0, "g_tclr"), "0");
+}
+
 // A new database: every probe finds its column, the schema and the default rows stay as created, and
 // the next login runs nothing.
 TEST_F(UpgradeTest, NewDatabaseEndsAtTheLastStampWithItsSchemaAndRunsNothingTheNextTime) {
