@@ -362,7 +362,9 @@ void reverseTradeMember(TradeKind kind, const QString& docNo, const QString& par
             "hy_zhje = COALESCE(hy_zhje, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
         {static_cast<double>(delta), static_cast<double>(delta), storedDelta, level, party});
     Comm::UpdatePointsRemainder(party);
-    if (Comm::CurrentPointsRules().referrersOn()) Comm::PassPointsToReferrers(party, QString::number(delta));
+    // Nothing was passed up for a document that earned no points.
+    if (delta != 0 && Comm::CurrentPointsRules().referrersOn())
+        Comm::PassPointsToReferrers(party, QString::number(delta));
 }
 
 // ---- The course ----

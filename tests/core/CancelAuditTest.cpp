@@ -10,6 +10,7 @@
 #include "core/CommPosting.h"
 #include "core/CommPurchasePost.h"
 #include "core/CommReceiptPost.h"
+#include "core/CommSales.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
 #include "core/SchemaDefs.h"
@@ -143,6 +144,77 @@ protected:
             {payNo, date, paid, writeOff, docNo,
              QStringLiteral("单据【") + docNo + QStringLiteral("】付款")});
         Comm::PostPayment(payNo);
+    }
+
+    // A pending sale or customer return as the sales windows save it; `gift` marks a gift line.
+    static void sale(const QString& no, const QString& date, const QString& member, double yfje, double sfje,
+                     int jsfs, double czk, const std::vector<Line>& lines, int giftLine = -1) {
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, "
+                "ls_note, a_name, gl_djh2, ls_fpno, ls_fpje, ls_status, ls_jsfs, ls_kmmc, "
+                "pos_czk, ls_chkrq, ls_checker, ls_hkje, ls_dhbz) VALUES (?, ?, '100001', ?, ?, ?, "
+                "'100001', '', 'li', '', '', 0, 0, ?, '现金', ?, '', '', 0, 0)"),
+            {no, member, date, yfje, sfje, jsfs, czk});
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            const Line& l = lines[i];
+            DBO::ExecSqlText(
+                QStringLiteral(
+                    "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_je, ls_tax, "
+                    "ls_taxdj, ls_taxje, ls_cksl, ls_qxsl, ls_dzl, ls_bz, a_name, ls_lsj, ls_cbj, "
+                    "ls_zcb, t_zp) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 1, '', 'li', 0, 10, ?, "
+                    "?)"),
+                {no, QString::fromLatin1(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj, 10 * l.sl,
+                 i == giftLine ? QStringLiteral("赠品") : QString()});
+        }
+    }
+    static void saleReturn(const QString& no, const QString& date, const QString& member, double yfje,
+                           double czk, const std::vector<Line>& lines) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, "
+                           "th_note, a_name, th_fpno, th_fpje, th_status, th_jsfs, th_kmmc, pos_czk, "
+                           "th_chkrq, th_checker, th_hkje) VALUES (?, ?, '100001', ?, ?, ?, '100001', '', "
+                           "'li', '', 0, 0, 1, '现金', ?, '', '', 0)"),
+            {no, member, date, yfje, yfje, czk});
+        for (const Line& l : lines)
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
+                               "th_taxdj, th_taxje, th_dzl, th_bz, a_name, th_cbj, th_zcb) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 1, '', 'li', 10, ?)"),
+                {no, QString::fromLatin1(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj, 10 * l.sl});
+    }
+    static void auditSale(const QString& no) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_lsxsd SET ls_status = 1, ls_checker = ?, ls_chkrq = ? WHERE gl_djh = ?"),
+            {Comm::adminName, Comm::Clock::todayText(), no});
+        Comm::PostSale(no);
+        tx.commit();
+    }
+    static void auditSaleReturn(const QString& no) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_xsthd SET th_status = 1, th_checker = ?, th_chkrq = ? WHERE gl_djh = ?"),
+            {Comm::adminName, Comm::Clock::todayText(), no});
+        Comm::PostSaleReturn(no);
+        tx.commit();
+    }
+    // What the receipt dialog of one sale does: a receipt with a write-off, audited at once, and the
+    // amount collected noted on the sale.
+    static void collectFor(const QString& receiptNo, const QString& saleNo, const QString& member,
+                           const QString& date, double paid, double writeOff) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, "
+                           "k_ljje, k_mlje, k_flag, k_type, k_djlx, k_djtxt, gl_djh2, k_note, k_check, "
+                           "u_sn, a_name, k_ghskh) VALUES (?, ?, '工行帐号', 0, ?, 0, 0, 0, ?, 1, 'kh', "
+                           "'SK', '单据收款', ?, ?, 0, '100001', 'li', ?)"),
+            {receiptNo, date, paid, writeOff, saleNo,
+             QStringLiteral("单据【") + saleNo + QStringLiteral("】收款 "), member});
+        Comm::PostReceipt(receiptNo);
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxsd SET ls_hkje = ls_hkje + ? WHERE gl_djh = ?"),
+                         {paid, saleNo});
     }
 
     // Every table as text, row by row in id order; `keep` leaves out what a cancel keeps by design.
@@ -402,6 +474,96 @@ TEST_F(CancelAuditTest, ACountCancelRestoresTheRecordedQuantities) {
     EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
     EXPECT_EQ(text("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
     EXPECT_EQ(text("SELECT count(*) FROM jxc_yyfy"), "0");
+}
+
+TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
+    // Members earn points (one per 10, the remainder carried), pass them up to a referrer, move up a
+    // level at 100 points and get 5 back into stored value for every 100 spent.
+    Comm::csSpck = QStringLiteral("0");
+    Comm::jfMfje = QStringLiteral("10");
+    Comm::jfYelj = QStringLiteral("1");
+    Comm::jfJfgz = QStringLiteral("1");
+    Comm::jfDjjf = QStringLiteral("1");
+    Comm::jfJsrjf = QStringLiteral("10");
+    for (QString* zero : {&Comm::jfSrjfbs, &Comm::jfDbjf}) *zero = QStringLiteral("0");
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyfl SET hl_jfsx = 99 WHERE hl_sn = '100002'"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) "
+                       "VALUES ('100003', '金卡', 1, 100, 499, 0)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) "
+                       "VALUES ('100002', '满百返五', 1, 1, 100, 5)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_fsn, hy_name, hl_sn, hh_sn, hy_jf, hy_zjf, hy_zhje, "
+                       "hy_ye, hy_zje, hy_sj, hy_sr) VALUES ('200001', '200002', '张三', '100002', '100002', "
+                       "95, 95, 500, 4, 1234, 1, '1990-07-01'), ('200002', '', '李四', '100002', '100001', "
+                       "50, 50, 0, 0, 0, 1, '1990-08-01')"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zje = 300 WHERE hy_sn = '100001'"));
+
+    // A sale with a gift line of the same goods, a discount line, stored value used and a receipt
+    // with a write-off; a walk-in sale settled in full; a member's return refunded partly to stored value.
+    sale("XS24030510001", "2024-03-05 10:20:30", "200001", 130, 80, 1, 20,
+         {{"G1", 6, 20, 120}, {"G1", 0, 1, 0}, {"G2", 6, 2, 12}, {"00000000", 0, 0, -2}}, 1);
+    sale("XS24030510002", "2024-03-05 11:00:00", "100001", 12, 10, 0, 0, {{"G2", 6, 2, 12}});
+    saleReturn("XT24030610001", "2024-03-06", "200001", -12, -5, {{"G1", 6, 2, 12}});
+    struct Case {
+        const char* no;
+        std::function<void()> audit;
+        Comm::CancelResult (*cancel)(const QString&);
+    } cases[] = {
+        {"XS24030510001",
+         [] {
+             auditSale("XS24030510001");
+             collectFor("SK24030910001", "XS24030510001", "200001", "2024-03-09", 30, 0.5);
+         },
+         Comm::CancelSaleAudit},
+        {"XS24030510002", [] { auditSale("XS24030510002"); }, Comm::CancelSaleAudit},
+        {"XT24030610001", [] { auditSaleReturn("XT24030610001"); }, Comm::CancelSaleReturnAudit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        const QStringList before = snapshot();
+        c.audit();
+        ASSERT_NE(differences(before, snapshot()), QString());
+        ui->ask(true,
+                QStringLiteral("您的操作将取消当前选中的已审核单据：") + c.no + QStringLiteral("，确认吗？"));
+        Comm::cancelAuditResult.clear();
+        EXPECT_TRUE(c.cancel(QString::fromLatin1(c.no)).done());
+        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
+        EXPECT_EQ(differences(before, snapshot()), QString());
+        EXPECT_TRUE(ui->finished());
+    }
+    // The first sale did move the member up a level and pay the referrer, so the round trip above
+    // really took those back.
+    auditSale("XS24030510001");
+    EXPECT_EQ(text("SELECT hl_sn FROM jxc_hyxx WHERE hy_sn = '200001'"), "100003");
+    EXPECT_EQ(text("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '200002'"), "51");
+}
+
+TEST_F(CancelAuditTest, AReturnDrawnFromASaleLetsGoOfIt) {
+    Comm::csSpck = QStringLiteral("1");  // issues are separate: the sale keeps an outstanding line
+    sale("XS24030510001", "2024-03-05", "100001", 60, 60, 1, 0, {{"G1", 6, 10, 60}});
+    auditSale("XS24030510001");
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxsd SET ls_crk = 1 WHERE gl_djh = 'XS24030510001'"));
+    saleReturn("XT24030610001", "2024-03-06", "100001", -12, 0, {{"G1", 6, 2, 12}});
+    const QString saleLine = text("SELECT id2 FROM jxc_lsxssp WHERE gl_djh = 'XS24030510001'");
+    // The return window links its lines and ledger rows to the sale line and notes the sale.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xsthsp SET id2 = ?"), {saleLine.toInt()});
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xsthd SET th_note = '退XS24030510001'"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_qxsl = 2"));
+    auditSaleReturn("XT24030610001");
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET id2 = ? WHERE gl_djh = 'XT24030610001'"),
+                     {saleLine.toInt()});
+    const QString g1Stock = text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'");
+
+    ui->ask(true);
+    EXPECT_TRUE(Comm::CancelSaleReturnAudit(QStringLiteral("XT24030610001")).done());
+    EXPECT_EQ(text("SELECT ls_qxsl FROM jxc_lsxssp"), "0");
+    EXPECT_EQ(text("SELECT id2 FROM jxc_xsthsp"), "0");
+    EXPECT_EQ(text("SELECT th_note FROM jxc_xsthd"), "");
+    EXPECT_EQ(text("SELECT ls_crk FROM jxc_lsxsd"), "0");
+    // A linked line moved the current stock back when it was returned against the sale line.
+    EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), g1Stock);
 }
 
 // ---- Refusals: each is decided before anything is written ----
