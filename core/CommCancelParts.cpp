@@ -108,6 +108,15 @@ void takeFromMonthTotal(const QString& ckSn, const QString& month, double quanti
         {quantity, value, ckSn, month});
 }
 
+void removeExpenseRows(const QString& docNo, bool byNumberToo) {
+    const QString named = DBO::Dialect::ContainsCI(QStringLiteral("fy_note"));
+    const QString param = DBO::Dialect::ContainsParam(docNo);
+    if (byNumberToo)
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE gl_djh = ? OR ") + named, {docNo, param});
+    else
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE ") + named, {param});
+}
+
 QString placeholders(int n) {
     QStringList marks;
     for (int i = 0; i < n; ++i) marks << QStringLiteral("?");

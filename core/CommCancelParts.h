@@ -40,6 +40,10 @@ void restoreGoodsAverage(const QString& gSn, double price);
 // Takes a movement back out of the warehouse's month total.
 void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value);
 
+// Deletes the expense and income rows (jxc_yyfy) whose note names the document and, with
+// `byNumberToo`, those that carry its number.
+void removeExpenseRows(const QString& docNo, bool byNumberToo);
+
 // "?, ?, ?" for an IN list of n values (n >= 1).
 QString placeholders(int n);
 

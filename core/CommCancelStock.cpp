@@ -136,10 +136,7 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
             QStringLiteral("UPDATE %1 SET %2status = 0, %2chkrq = '', %2checker = '' WHERE gl_djh = ?")
                 .arg(k.header, k.prefix),
             {docNo});
-        if (kind != StockDocKind::Transfer)
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE gl_djh = ? OR ") +
-                                 DBO::Dialect::ContainsCI(QStringLiteral("fy_note")),
-                             {docNo, DBO::Dialect::ContainsParam(docNo)});
+        if (kind != StockDocKind::Transfer) removeExpenseRows(docNo, true);
         if (count) Comm::WriteLog(k.logText + docNo);
     });
 }

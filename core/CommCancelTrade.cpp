@@ -127,13 +127,18 @@ void reversePurchaseStock(const QString& docNo) {
     }
 }
 
-// A purchase return: the returned (negative) quantity comes back; a return line drawn from a
-// purchase line gives that line its cancelled quantity back. Returns the last row's id2.
-qint64 reversePurchaseReturnStock(const QString& docNo) {
-    const DBO::Rows rows = DBO::OpenSelectSql(
+// A return's goods rows, with the source line each was drawn from (0: none).
+DBO::Rows returnLedgerRows(const QString& docNo) {
+    return DBO::OpenSelectSql(
         QStringLiteral("SELECT g_sn, ck_sn, gl_sl, gl_dj, COALESCE(id2, 0) AS id2 FROM jxc_goodslist "
                        "WHERE gl_djh = ? AND g_sn <> ? ORDER BY id"),
         {docNo, Comm::kDiscountGoodsSn});
+}
+
+// A purchase return: the returned (negative) quantity comes back; a return line drawn from a
+// purchase line gives that line its cancelled quantity back. Returns the last row's id2.
+qint64 reversePurchaseReturnStock(const QString& docNo) {
+    const DBO::Rows rows = returnLedgerRows(docNo);
     for (int i = 0; i < rows.count(); ++i) {
         const double sl = rows.num(i, "gl_sl");
         const bool linked = rows.value(i, "id2").toLongLong() != 0;
@@ -179,10 +184,7 @@ void reverseSaleStock(const QString& docNo) {
 // A customer return: the returned (negative) quantity leaves the stock again; a return line drawn
 // from a sale line gives that line its cancelled quantity back. Returns the last row's id2.
 qint64 reverseSaleReturnStock(const QString& docNo) {
-    const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, ck_sn, gl_sl, gl_dj, COALESCE(id2, 0) AS id2 FROM jxc_goodslist "
-                       "WHERE gl_djh = ? AND g_sn <> ? ORDER BY id"),
-        {docNo, Comm::kDiscountGoodsSn});
+    const DBO::Rows rows = returnLedgerRows(docNo);
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
         const double sl = rows.num(i, "gl_sl");
@@ -261,10 +263,7 @@ void removeMoneyRows(const QString& table, const QString& condition, const DBO::
 // Cash, receivable/payable and invoice rows of the document, the receipts and payments registered
 // against it with their write-offs, and the expense rows a sale names.
 void removeTradeMoney(const TradeCancelKind& k, const QString& docNo, const TradeHeader& h) {
-    if (k.kind == TradeKind::Sale)
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE ") +
-                             DBO::Dialect::ContainsCI(QStringLiteral("fy_note")),
-                         {DBO::Dialect::ContainsParam(docNo)});
+    if (k.kind == TradeKind::Sale) removeExpenseRows(docNo, false);
 
     // Receipts and payments made for this document, and the write-off rows those carried.
     const QStringList registered = cancelFirstColumn(DBO::OpenSelectSql(

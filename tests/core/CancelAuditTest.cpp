@@ -31,6 +31,14 @@ struct Move {
     double sl, dj;
 };
 
+// One document audited and cancelled again; without a question the usual confirmation is expected.
+struct RoundTrip {
+    const char* no;
+    std::function<void()> audit;
+    Comm::CancelResult (*cancel)(const QString&);
+    const char* question = nullptr;
+};
+
 const QString kMain = QStringLiteral("100001");
 const QString kBranch = QStringLiteral("100002");
 
@@ -245,6 +253,24 @@ protected:
             if (!before.contains(l)) d << QStringLiteral("+ ") + l;
         return d.join(QLatin1Char('\n'));
     }
+    // Audit then cancel leaves every table as before the audit (but what kKeptByCancel names).
+    void roundTrips(const std::vector<RoundTrip>& cases) {
+        for (const RoundTrip& c : cases) {
+            SCOPED_TRACE(c.no);
+            const QString no = QString::fromLatin1(c.no);
+            const QStringList before = snapshot();
+            c.audit();
+            ASSERT_NE(differences(before, snapshot()), QString());
+            ui->ask(true, c.question ? QString::fromUtf8(c.question)
+                                     : QStringLiteral("您的操作将取消当前选中的已审核单据：") + no +
+                                           QStringLiteral("，确认吗？"));
+            Comm::cancelAuditResult.clear();
+            EXPECT_TRUE(c.cancel(no).done());
+            EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
+            EXPECT_EQ(differences(before, snapshot()), QString());
+            EXPECT_TRUE(ui->finished());
+        }
+    }
     static QString text(const QString& sql, const DBO::Params& params = {}) {
         return DBO::QueryValue(sql, params);
     }
@@ -310,11 +336,7 @@ TEST_F(CancelAuditTest, PurchaseDocumentsComeBackExactly) {
     receipt("CJ24030510001", "2024-03-05", kMain, 120, 100, 1,
             {{"G1", 12, 5, 60}, {"G1", 14, 3, 42}, {"G2", 6, 4, 24}, {"00000000", 0, 0, -6}});
     purchaseReturn("CT24030610001", "2024-03-06", -35, -35, {{"G1", 10, 3, 30}, {"G2", 5, 1, 5}});
-    struct Case {
-        const char* no;
-        std::function<void()> audit;
-        Comm::CancelResult (*cancel)(const QString&);
-    } cases[] = {
+    roundTrips({
         {"CJ24030510001",
          [] {
              auditReceipt("CJ24030510001");
@@ -322,20 +344,7 @@ TEST_F(CancelAuditTest, PurchaseDocumentsComeBackExactly) {
          },
          Comm::CancelPurchaseAudit},
         {"CT24030610001", [] { auditReturn("CT24030610001"); }, Comm::CancelPurchaseReturnAudit},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.no);
-        const QStringList before = snapshot();
-        c.audit();
-        ASSERT_NE(differences(before, snapshot()), QString());
-        ui->ask(true,
-                QStringLiteral("您的操作将取消当前选中的已审核单据：") + c.no + QStringLiteral("，确认吗？"));
-        Comm::cancelAuditResult.clear();
-        EXPECT_TRUE(c.cancel(QString::fromLatin1(c.no)).done());
-        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
-        EXPECT_EQ(differences(before, snapshot()), QString());
-        EXPECT_TRUE(ui->finished());
-    }
+    });
     EXPECT_EQ(text("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"),
               "取消审核采购退货单CT24030610001");
     // Audited again, the receipt posts afresh.
@@ -399,12 +408,7 @@ TEST_F(CancelAuditTest, StockDocumentsComeBackExactly) {
                             std::vector<Move> moves) {
         return [=] { auditStockFixture(header, prefix, flag, no, "2024-03-05", moves); };
     };
-    struct Case {
-        const char* no;
-        std::function<void()> audit;
-        Comm::CancelResult (*cancel)(const QString&);
-        const char* question;
-    } cases[] = {
+    roundTrips({
         {"PD24030510001", auditCount, Comm::CancelStocktakeAudit, "您的操作将取消当前的单据，确认吗？"},
         {"DB24030510001",
          fixture("jxc_kcdbd", "db_", "db", "DB24030510001",
@@ -423,22 +427,7 @@ TEST_F(CancelAuditTest, StockDocumentsComeBackExactly) {
          Comm::CancelLossAudit, nullptr},
         {"BY24030510001", fixture("jxc_byd", "by_", "by", "BY24030510001", {{"G2", "100002", 2, 6}}),
          Comm::CancelOverflowAudit, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.no);
-        const QString no = QString::fromLatin1(c.no);
-        const QStringList before = snapshot();
-        c.audit();
-        ASSERT_NE(differences(before, snapshot()), QString());
-        ui->ask(true, c.question ? QString::fromUtf8(c.question)
-                                 : QStringLiteral("您的操作将取消当前选中的已审核单据：") + no +
-                                       QStringLiteral("，确认吗？"));
-        Comm::cancelAuditResult.clear();
-        EXPECT_TRUE(c.cancel(no).done());
-        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
-        EXPECT_EQ(differences(before, snapshot()), QString());
-        EXPECT_TRUE(ui->finished());
-    }
+    });
     EXPECT_EQ(
         text("SELECT log_note FROM jxc_log WHERE log_note LIKE '%PD24030510001' ORDER BY id DESC LIMIT 1"),
         "取消审核库存盘点单：PD24030510001");
@@ -506,11 +495,7 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
          {{"G1", 6, 20, 120}, {"G1", 0, 1, 0}, {"G2", 6, 2, 12}, {"00000000", 0, 0, -2}}, 1);
     sale("XS24030510002", "2024-03-05 11:00:00", "100001", 12, 10, 0, 0, {{"G2", 6, 2, 12}});
     saleReturn("XT24030610001", "2024-03-06", "200001", -12, -5, {{"G1", 6, 2, 12}});
-    struct Case {
-        const char* no;
-        std::function<void()> audit;
-        Comm::CancelResult (*cancel)(const QString&);
-    } cases[] = {
+    roundTrips({
         {"XS24030510001",
          [] {
              auditSale("XS24030510001");
@@ -519,20 +504,7 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
          Comm::CancelSaleAudit},
         {"XS24030510002", [] { auditSale("XS24030510002"); }, Comm::CancelSaleAudit},
         {"XT24030610001", [] { auditSaleReturn("XT24030610001"); }, Comm::CancelSaleReturnAudit},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.no);
-        const QStringList before = snapshot();
-        c.audit();
-        ASSERT_NE(differences(before, snapshot()), QString());
-        ui->ask(true,
-                QStringLiteral("您的操作将取消当前选中的已审核单据：") + c.no + QStringLiteral("，确认吗？"));
-        Comm::cancelAuditResult.clear();
-        EXPECT_TRUE(c.cancel(QString::fromLatin1(c.no)).done());
-        EXPECT_EQ(Comm::cancelAuditResult, QStringLiteral("ok"));
-        EXPECT_EQ(differences(before, snapshot()), QString());
-        EXPECT_TRUE(ui->finished());
-    }
+    });
     // The first sale did move the member up a level and pay the referrer, so the round trip above
     // really took those back.
     auditSale("XS24030510001");
