@@ -63,11 +63,10 @@ QString notAuditedText(const QString& docNo) {
 
 bool isAudited(const QString& table, const QString& keyColumn, const QString& statusColumn,
                const QString& docNo) {
-    return !DBO::QueryValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1 LIMIT 1")
-                                .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(keyColumn),
-                                     DBO::CheckedIdentifier(statusColumn)),
-                            {docNo})
-                .isEmpty();
+    return DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1")
+                              .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(keyColumn),
+                                   DBO::CheckedIdentifier(statusColumn)),
+                          {docNo});
 }
 
 CancelResult commitCancel(const std::function<void()>& reversal) {

@@ -46,12 +46,12 @@ std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
         {docNo});
     if (h.isEmpty()) return std::nullopt;
     const QString day = h.text(0, "pd_rq");
-    const QString lastOwnRow = DBO::QueryValue(
-        QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo});
+    const auto lastOwnRow = static_cast<qint64>(DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo}));
     const DBO::Rows later = DBO::OpenSelectSql(
         QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE ck_sn = ? AND gl_kdrq >= ? AND id > ? "
                        "AND g_sn IN (SELECT g_sn FROM jxc_kcpdsp WHERE gl_djh = ?) ORDER BY id LIMIT 1"),
-        {h.text(0, "ck_sn"), day + QStringLiteral(" 23:59:59"), lastOwnRow.toLongLong(), docNo});
+        {h.text(0, "ck_sn"), day + QStringLiteral(" 23:59:59"), lastOwnRow, docNo});
     if (later.isEmpty()) return std::nullopt;
     return refuse(CancelStatus::LaterBusiness,
                   QStringLiteral("在【") + day +

@@ -76,17 +76,17 @@ std::optional<TradeHeader> readAuditedTradeHeader(const TradeCancelKind& k, cons
 std::optional<CancelResult> dependentStop(const TradeCancelKind& k, const QString& docNo) {
     QString sql, what, where;
     if (k.kind == TradeKind::Purchase) {
-        sql = QStringLiteral("SELECT 1 FROM jxc_rksp WHERE j_sn = ? LIMIT 1");
+        sql = QStringLiteral("SELECT 1 FROM jxc_rksp WHERE j_sn = ?");
         what = QStringLiteral("入库");
         where = QStringLiteral("商品入库单");
     } else if (k.kind == TradeKind::Sale) {
-        sql = QStringLiteral("SELECT 1 FROM jxc_cksp WHERE gl_djh2 = ? LIMIT 1");
+        sql = QStringLiteral("SELECT 1 FROM jxc_cksp WHERE gl_djh2 = ?");
         what = QStringLiteral("出库");
         where = QStringLiteral("商品出库单");
     } else {
         return std::nullopt;
     }
-    if (DBO::QueryValue(sql, {docNo}).isEmpty()) return std::nullopt;
+    if (!DBO::RowExists(sql, {docNo})) return std::nullopt;
     return refuse(CancelStatus::Dependent,
                   QStringLiteral("该单据") + docNo + QStringLiteral("已有") + what +
                       QStringLiteral("信息，不能取消审核！\r\n\r\n请在") + where +
