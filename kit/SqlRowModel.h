@@ -31,6 +31,7 @@ public:
     void setKeyField(const QString& field) { m_keyField = field; }
 
     QStringList fields() const override { return m_fields; }
+    using GridRowModel::value;  // value(row, field) too
     QVariant value(int row, int column) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     void sortBy(const QString& field, Qt::SortOrder order) override;

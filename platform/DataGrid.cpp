@@ -173,10 +173,18 @@ protected:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QVariant v = index.data(Qt::EditRole);
-        static_cast<QLineEdit*>(editor)->setText(isGridNumber(v) ? NumberPattern().format(v.toDouble()) : v.toString());
+        auto* line = static_cast<QLineEdit*>(editor);
+        line->setText(isGridNumber(v) ? NumberPattern().format(v.toDouble()) : v.toString());
+        line->selectAll();  // typing replaces the value
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        // The edit handler usually writes and reopens the list; it runs once the editor has closed,
+        // so the reload never pulls the editor from under the view.
+        const QPersistentModelIndex at(index);
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        QTimer::singleShot(0, model, [model, at, text] {
+            if (at.isValid()) model->setData(at, text, Qt::EditRole);
+        });
     }
 };
 

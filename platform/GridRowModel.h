@@ -92,6 +92,7 @@ public:
     void setRows(std::vector<QVariantList> rows);
 
     QStringList fields() const override { return m_fields; }
+    using GridRowModel::value;  // value(row, field) too
     QVariant value(int row, int column) const override;
     void sortBy(const QString& field, Qt::SortOrder order) override;
     void clearSort() override;

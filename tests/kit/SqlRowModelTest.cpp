@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -91,6 +92,47 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     EXPECT_EQ(grid.value(grid.currentRow(), "g_sn").toString(), QStringLiteral("G00500"));
     model.clearSort();
     EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G01000"));
+}
+
+}  // namespace
+
+namespace {
+
+// An in-grid edit whose handler writes and reopens the list, as document windows do.
+TEST_F(SqlRowModelTest, AnEditThatReopensTheListLeavesAWorkingGrid) {
+    SqlRowModel model;
+    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods WHERE id <= 5 ORDER BY id");
+    DataGrid grid;
+    grid.resize(600, 300);
+    auto cols = columns();
+    cols[2].canEdit();
+    grid.setColumns(cols);
+    grid.setModel(&model);
+    model.open();
+    model.setEditHandler([&](int row, const QString& field, const QVariant& v) {
+        bool ok = false;
+        const double qty = v.toString().toDouble(&ok);
+        if (!ok || qty < 0) return false;
+        exec(QStringLiteral("UPDATE jxc_goods SET %1 = ? WHERE id = ?").arg(field), {qty, model.value(row, "id")});
+        const QString id = model.text(row, "id");
+        model.open();
+        grid.locate("id", id);
+        return true;
+    });
+    grid.show();
+    QApplication::processEvents();
+    const QModelIndex cell = model.index(2, model.fieldIndex("g_kc"));
+    grid.view()->setCurrentIndex(cell);
+    grid.view()->edit(cell);
+    auto* editor = grid.view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QString id = model.text(2, "id");
+    QTest::keyClicks(editor, "12.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();  // commit, then the handler
+    EXPECT_EQ(DBO::QueryValue("SELECT g_kc FROM jxc_goods WHERE id = ?", {id.toInt()}), QStringLiteral("12.5"));
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.footerText("g_kc"), NumberPattern::format("#0.00;-#.00", DBO::QueryValue("SELECT SUM(g_kc) FROM jxc_goods WHERE id <= 5").toDouble()));
 }
 
 }  // namespace
