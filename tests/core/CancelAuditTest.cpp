@@ -445,6 +445,18 @@ TEST_F(CancelAuditTest, TwoRowsOfOneCardAreRemovedBeforeItIsRecomputed) {
     EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
 }
 
+TEST_F(CancelAuditTest, NoBookStockLeftPricesTheGoodsAtTheRemovedRow) {
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl) VALUES ('G3', '新品', 0, "
+                       "0, 0)"));
+    receipt("CJ24030510001", "2024-03-05", kMain, 37, 37, 1, {{"G3", 7, 1, 7}, {"G3", 7.5, 4, 30}});
+    auditReceipt("CJ24030510001");
+    Comm::argContext = Comm::kBulkCancelContext;
+    EXPECT_TRUE(Comm::CancelPurchaseAudit(QStringLiteral("CJ24030510001")).done());
+    EXPECT_EQ(text("SELECT g_pjjj FROM jxc_goods WHERE g_sn = 'G3'"), "7.5");
+    EXPECT_EQ(text("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G3'"), "0");
+}
+
 TEST_F(CancelAuditTest, ACountCancelRestoresTheRecordedQuantities) {
     // Counted 20 against a recorded 22; a same-day sale of 5 followed. The cancel puts back 22, as
     // recorded at count time, not 22 - 5.
@@ -620,6 +632,16 @@ TEST_F(CancelAuditTest, RefusalsChangeNothing) {
          Comm::CancelPurchaseAudit, "CJ24030510001", [&] { ui->info(); }, Comm::CancelStatus::Dependent,
          QStringLiteral(
              "该单据CJ24030510001已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
+             "\r\n\r\n然后再取消审核！")},
+        {"goods issue made against a sale",
+         [] {
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_cksp (gl_djh, ck_sl, g_sn, gl_djh2) VALUES ('CK1', 1, "
+                                "'G1', 'XS24030510001')"));
+         },
+         Comm::CancelSaleAudit, "XS24030510001", [&] { ui->info(); }, Comm::CancelStatus::Dependent,
+         QStringLiteral(
+             "该单据XS24030510001已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，"
              "\r\n\r\n然后再取消审核！")},
         {"not audited",
          {},
