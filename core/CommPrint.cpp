@@ -1,8 +1,8 @@
 #include "core/CommPrint.h"
 
 #include "core/CommErrors.h"
-#include "core/CommNumbers.h"
 #include "core/CommLog.h"
+#include "core/CommNumbers.h"
 #include "core/CommRoutines.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
@@ -46,22 +46,35 @@ QString DigitToCapital(const QString& digit) {
 
 QString CapitalUnit(int place) {
     switch (place) {
-    case 1: return QStringLiteral("分");
-    case 2: return QStringLiteral("角");
-    case 7: return QStringLiteral("万");
-    case 11: return QStringLiteral("亿");
-    case 15: return QStringLiteral("万亿");
-    case 19: return QStringLiteral("亿亿");
-    case 23: return QStringLiteral("万亿亿");
-    case 27: return QStringLiteral("亿亿亿");
-    default: break;
+        case 1:
+            return QStringLiteral("分");
+        case 2:
+            return QStringLiteral("角");
+        case 7:
+            return QStringLiteral("万");
+        case 11:
+            return QStringLiteral("亿");
+        case 15:
+            return QStringLiteral("万亿");
+        case 19:
+            return QStringLiteral("亿亿");
+        case 23:
+            return QStringLiteral("万亿亿");
+        case 27:
+            return QStringLiteral("亿亿亿");
+        default:
+            break;
     }
     if (place < 4 || place > 30) return {};
     switch (place % 4) {
-    case 0: return QStringLiteral("拾");
-    case 1: return QStringLiteral("佰");
-    case 2: return QStringLiteral("仟");
-    default: return {};
+        case 0:
+            return QStringLiteral("拾");
+        case 1:
+            return QStringLiteral("佰");
+        case 2:
+            return QStringLiteral("仟");
+        default:
+            return {};
     }
 }
 
@@ -151,9 +164,10 @@ DBO::Rows printRowBy(const QString& table, const QString& keyColumn, const QStri
 }
 
 QString printNameBy(const char* table, const char* keyColumn, const char* nameColumn, const QString& key) {
-    return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(QLatin1String(nameColumn), QLatin1String(table), QLatin1String(keyColumn)),
-                           {key});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QLatin1String(nameColumn), QLatin1String(table), QLatin1String(keyColumn)),
+        {key});
 }
 
 QString printWarehouseName(const QString& ckSn) { return printNameBy("jxc_ckxx", "ck_sn", "ck_name", ckSn); }
@@ -168,14 +182,17 @@ void printSetCompany(PrintVariables& v) {
 
 // name <- column of the header row, for each pair.
 void printSetFields(PrintVariables& v, const DBO::Rows& row,
-               std::initializer_list<std::pair<const char*, const char*>> pairs) {
+                    std::initializer_list<std::pair<const char*, const char*>> pairs) {
     for (const auto& [name, column] : pairs) v.set(QString::fromLatin1(name), printFirstText(row, column));
 }
 
 void printSetSupplier(PrintVariables& v, const QString& ghsSn) {
     const DBO::Rows s = printRowBy(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), ghsSn);
     printSetFields(v, s,
-              {{"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"}, {"ghsTele", "ghs_tele"}, {"ghsAddress", "ghs_address"}});
+                   {{"ghsName", "ghs_name"},
+                    {"ghsLxr", "ghs_lxr"},
+                    {"ghsTele", "ghs_tele"},
+                    {"ghsAddress", "ghs_address"}});
 }
 
 DBO::Rows printMemberOf(const DBO::Rows& head) {
@@ -186,8 +203,9 @@ DBO::Rows printMemberOf(const DBO::Rows& head) {
 // "kb"; the date column is cf_cfrq or kb_kbrq.
 void setSplitOrBundle(PrintVariables& v, const QString& number, const char* table, const QString& prefix) {
     const DBO::Rows h = DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, b.g_name, b.dw_name, b.gg_name, b.color_name FROM %1 a "
-                       "LEFT JOIN jxc_goods b ON b.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id DESC LIMIT 1")
+        QStringLiteral(
+            "SELECT a.*, b.g_name, b.dw_name, b.gg_name, b.color_name FROM %1 a "
+            "LEFT JOIN jxc_goods b ON b.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id DESC LIMIT 1")
             .arg(QLatin1String(table)),
         {number});
     const auto col = [&](const char* suffix) { return prefix + QLatin1String(suffix); };
@@ -195,14 +213,19 @@ void setSplitOrBundle(PrintVariables& v, const QString& number, const char* tabl
     printSetCompany(v);
     v.set(QStringLiteral("jhDate"), text(col("_") + prefix + QStringLiteral("rq")));
     v.set(QStringLiteral("aName"), text(QStringLiteral("a_name")));
-    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(text(QStringLiteral("ck_sn"))));
+    v.set(QStringLiteral("ckName"),
+          h.isEmpty() ? QString() : printWarehouseName(text(QStringLiteral("ck_sn"))));
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(text(QStringLiteral("u_sn"))));
     printSetFields(v, h,
-              {{"gName", "g_name"}, {"gSn", "g_sn"}, {"dwName", "dw_name"}, {"ggName", "gg_name"},
-               {"colorName", "color_name"}});
+                   {{"gName", "g_name"},
+                    {"gSn", "g_sn"},
+                    {"dwName", "dw_name"},
+                    {"ggName", "gg_name"},
+                    {"colorName", "color_name"}});
     v.set(QStringLiteral("cfCbj"), text(col("_cbj")));
     v.set(QStringLiteral("cfSl"), text(col("_sl")));
-    v.set(QStringLiteral("cfZje"), h.isEmpty() ? QString() : NumText(h.num(0, col("_cbj")) * h.num(0, col("_sl"))));
+    v.set(QStringLiteral("cfZje"),
+          h.isEmpty() ? QString() : NumText(h.num(0, col("_cbj")) * h.num(0, col("_sl"))));
     v.set(QStringLiteral("cfNote"), text(col("_note")));
 }
 
@@ -212,7 +235,8 @@ void setLossOrOverflow(PrintVariables& v, const QString& number, const char* tab
     const QString p = QString::fromLatin1(prefix);
     const DBO::Rows h = printRowBy(QString::fromLatin1(table), QStringLiteral("gl_djh"), number);
     v.set(QStringLiteral("title"), title);
-    v.set(QStringLiteral("jhDate"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("_") + p + QStringLiteral("rq")));
+    v.set(QStringLiteral("jhDate"),
+          h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("_") + p + QStringLiteral("rq")));
     v.set(QStringLiteral("aName"), printFirstText(h, "a_name"));
     v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
@@ -226,9 +250,15 @@ void setPurchase(PrintVariables& v, const QString& number) {
     v.set(QStringLiteral("jhDate"), printFirstText(h, "j_jhrq"));
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
     printSetFields(v, h,
-              {{"Kmmc", "j_kmmc"}, {"Note", "j_note"}, {"gldjh2", "j_sn2"}, {"checker", "j_checker"},
-               {"chkrq", "j_chkrq"}, {"xxyh", "j_yhje"}, {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"},
-               {"aName", "a_name"}});
+                   {{"Kmmc", "j_kmmc"},
+                    {"Note", "j_note"},
+                    {"gldjh2", "j_sn2"},
+                    {"checker", "j_checker"},
+                    {"chkrq", "j_chkrq"},
+                    {"xxyh", "j_yhje"},
+                    {"xxyf", "j_yfje"},
+                    {"xxsf", "j_sfje"},
+                    {"aName", "a_name"}});
     printSetSupplier(v, printFirstText(h, "ghs_sn"));
     v.set(QStringLiteral("yf"), AmountInCapitals(printFirstText(h, "j_yfje")));
     v.set(QStringLiteral("sf"), AmountInCapitals(printFirstText(h, "j_sfje")));
@@ -239,7 +269,8 @@ void setPurchaseReturn(PrintVariables& v, const QString& number) {
     v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
     v.set(QStringLiteral("jhDate"), printFirstText(h, "th_thrq"));
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
-    printSetFields(v, h, {{"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
+    printSetFields(
+        v, h, {{"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}});
     printSetSupplier(v, printFirstText(h, "ghs_sn"));
     v.set(QStringLiteral("yf"), AmountInCapitals(printFirstText(h, "th_yfje")));
     v.set(QStringLiteral("sf"), AmountInCapitals(printFirstText(h, "th_sfje")));
@@ -248,10 +279,15 @@ void setPurchaseReturn(PrintVariables& v, const QString& number) {
 void setSale(PrintVariables& v, const QString& number) {
     const DBO::Rows h = printRowBy(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), number);
     const DBO::Rows m = h.isEmpty() ? DBO::Rows() : printMemberOf(h);
-    printSetFields(v, h, {{"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}});
+    printSetFields(v, h,
+                   {{"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}});
     printSetFields(v, m,
-              {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"},
-               {"hyjf", "hy_jf"}, {"hytele", "hy_tele"}});
+                   {{"hybh", "hy_bh"},
+                    {"hyname", "hy_name"},
+                    {"hyzje", "hy_zje"},
+                    {"hyzhje", "hy_zhje"},
+                    {"hyjf", "hy_jf"},
+                    {"hytele", "hy_tele"}});
     printSetFields(v, h, {{"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}});
     v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
     printSetFields(v, h, {{"jhDate", "ls_xsrq"}, {"Note", "ls_note"}, {"Kmmc", "ls_kmmc"}});
@@ -270,7 +306,8 @@ void setSaleReturn(PrintVariables& v, const QString& number) {
     };
     v.set(QStringLiteral("yf"), negated("th_yfje"));
     v.set(QStringLiteral("sf"), negated("th_sfje"));
-    printSetFields(v, m, {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"}});
+    printSetFields(v, m,
+                   {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyzje", "hy_zje"}, {"hyzhje", "hy_zhje"}});
     v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
     printSetFields(v, h, {{"jhDate", "th_xsrq"}, {"Note", "th_note"}});
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
@@ -303,14 +340,16 @@ void setCount(PrintVariables& v, const QString& number) {
 
 void setLoan(PrintVariables& v, const QString& number) {
     const DBO::Rows h = printRowBy(QStringLiteral("jxc_khjh"), QStringLiteral("gl_djh"), number);
-    const DBO::Rows c = printRowBy(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), printFirstText(h, "kh_sn"));
+    const DBO::Rows c =
+        printRowBy(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), printFirstText(h, "kh_sn"));
     v.set(QStringLiteral("djName"),
           number.startsWith(QLatin1String("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
     v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
     printSetFields(v, h, {{"jhDate", "jh_rq"}, {"Note", "jh_note"}});
     v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
-    printSetFields(v, c,
-              {{"khName", "kh_name"}, {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"}, {"khAddress", "kh_address"}});
+    printSetFields(
+        v, c,
+        {{"khName", "kh_name"}, {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"}, {"khAddress", "kh_address"}});
 }
 
 }  // namespace
@@ -328,8 +367,14 @@ void SetPrintVariables(PrintVariables& vars, const QString& number, const QStrin
         {"spxs", true, setSale},
         {"xsth", true, setSaleReturn},
         {"kcdb", false, setTransfer},
-        {"spcf", false, [](PrintVariables& v, const QString& n) { setSplitOrBundle(v, n, "jxc_cfd", QStringLiteral("cf")); }},
-        {"spkb", false, [](PrintVariables& v, const QString& n) { setSplitOrBundle(v, n, "jxc_kbd", QStringLiteral("kb")); }},
+        {"spcf", false,
+         [](PrintVariables& v, const QString& n) {
+             setSplitOrBundle(v, n, "jxc_cfd", QStringLiteral("cf"));
+         }},
+        {"spkb", false,
+         [](PrintVariables& v, const QString& n) {
+             setSplitOrBundle(v, n, "jxc_kbd", QStringLiteral("kb"));
+         }},
         {"spbs", false,
          [](PrintVariables& v, const QString& n) {
              setLossOrOverflow(v, n, "jxc_bsd", "bs", QStringLiteral("商品报损单"));
@@ -369,7 +414,8 @@ struct PrintLineKind {
 };
 
 constexpr const char* kPrintGoods = "b.g_name, b.dw_name, b.gg_name, b.color_name";
-constexpr const char* kPrintGoodsMore = "b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name";
+constexpr const char* kPrintGoodsMore =
+    "b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name";
 
 const PrintLineKind* printLineKind(const QString& kind) {
     static const QByteArray goodsMore = QByteArray("a.*, ") + kPrintGoodsMore;
@@ -378,14 +424,15 @@ const PrintLineKind* printLineKind(const QString& kind) {
         "a.*, COALESCE(b.g_name, '') || COALESCE(a.t_zp, '') AS g_name, b.dw_name, b.gg_name, b.color_name, "
         "a.ls_taxdj * a.ls_dzl AS sj, b.g_sptm, b.g_bz, b.g_sccs, c.gc_name");
     static const PrintLineKind kinds[] = {
-        {"XS", "打印商品销售单", "jxc_lsxssp", "gl_djh", sale.constData(), "a.ls_dzl > 0", nullptr, true, false},
+        {"XS", "打印商品销售单", "jxc_lsxssp", "gl_djh", sale.constData(), "a.ls_dzl > 0", nullptr, true,
+         false},
         {"XT", "打印顾客退货单", "jxc_xsthsp", "gl_djh", goodsMore.constData(), "", "a.id", true, false},
-        {"CJ", "打印采购进货单", "jxc_jhsp", "j_sn", goodsMore.constData(), "a.g_sn IS NOT NULL AND a.g_sn <> ''",
-         nullptr, true, false},
+        {"CJ", "打印采购进货单", "jxc_jhsp", "j_sn", goodsMore.constData(),
+         "a.g_sn IS NOT NULL AND a.g_sn <> ''", nullptr, true, false},
         {"CT", "打印采购退货单", "jxc_thsp", "gl_djh", goodsMore.constData(), "", "a.id", true, false},
         {"DB", "打印库存调拨单", "jxc_dbsp", "gl_djh",
-         "a.*, b.g_name, b.g_jm, b.dw_name, b.gg_name, b.color_name, b.g_sj, a.db_sl * b.g_sj AS zje", "", "a.id",
-         false, false},
+         "a.*, b.g_name, b.g_jm, b.dw_name, b.gg_name, b.color_name, b.g_sj, a.db_sl * b.g_sj AS zje", "",
+         "a.id", false, false},
         {"BS", "打印商品报损单", "jxc_bssp", "gl_djh",
          "a.bs_sl AS sl, a.bs_dj AS dj, a.bs_zje AS zje, a.bs_note AS dnote, a.gl_djh, a.g_sn, "
          "b.g_name, b.dw_name, b.gg_name, b.color_name",
@@ -394,13 +441,13 @@ const PrintLineKind* printLineKind(const QString& kind) {
          "a.by_sl AS sl, a.by_dj AS dj, a.by_zje AS zje, a.by_note AS dnote, a.gl_djh, a.g_sn, "
          "b.g_name, b.dw_name, b.gg_name, b.color_name",
          "", "a.id", false, false},
-        {"CF", "打印商品拆分单", "jxc_cfsp", "gl_djh", "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, d.ck_name", "",
-         "a.id", false, true},
-        {"KB", "打印商品捆绑单", "jxc_kbsp", "gl_djh", "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, d.ck_name", "",
-         "a.id", false, true},
+        {"CF", "打印商品拆分单", "jxc_cfsp", "gl_djh",
+         "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, d.ck_name", "", "a.id", false, true},
+        {"KB", "打印商品捆绑单", "jxc_kbsp", "gl_djh",
+         "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, d.ck_name", "", "a.id", false, true},
         {"PD", "打印库存盘点单", "jxc_kcpdsp", "gl_djh",
-         "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl - a.kc_sl AS cysl, b.g_sptm", "", "a.id DESC",
-         false, false},
+         "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl - a.kc_sl AS cysl, b.g_sptm", "",
+         "a.id DESC", false, false},
         {"khjh", "打印客户借货单", "jxc_khjhsp", "gl_djh", goods.constData(), "", "a.id", false, false},
     };
     for (const PrintLineKind& k : kinds)
@@ -418,7 +465,9 @@ QString printJoins(const PrintLineKind& k) {
 // Rows per page of the kind's page filling; 0 when it does not fill. Read from the text itself, not
 // the typed view: a setting that is no whole number must stop the print, not print unfilled.
 int printRowsPerPage(const QString& kind) {
-    const QString setting = kind == QLatin1String("XS") ? csCs005 : kind == QLatin1String("CJ") ? csCs006 : QString();
+    const QString setting = kind == QLatin1String("XS")   ? csCs005
+                            : kind == QLatin1String("CJ") ? csCs006
+                                                          : QString();
     if (setting.isEmpty() || setting == QLatin1String("0")) return 0;
     bool ok = false;
     const int n = setting.trimmed().toInt(&ok);
@@ -436,9 +485,11 @@ void printFillScratchRows(const PrintLineKind& k, const QString& number, int n) 
                                .arg(QLatin1String(k.table), QLatin1String(k.numberColumn)),
                            {number});
     const QString insert = QStringLiteral("INSERT INTO jxc_tempspxf (rid, a_name) VALUES (?, ?)");
-    for (int i = 0; i < lines.count(); ++i) DBO::ExecSqlText(insert, {lines.integer(i, QStringLiteral("id")), adminName});
-    const int count = DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_tempspxf WHERE a_name = ?"), {adminName})
-                          .toInt();
+    for (int i = 0; i < lines.count(); ++i)
+        DBO::ExecSqlText(insert, {lines.integer(i, QStringLiteral("id")), adminName});
+    const int count =
+        DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_tempspxf WHERE a_name = ?"), {adminName})
+            .toInt();
     const int blanks = n - count % n;
     if (blanks != n)
         for (int i = 0; i < blanks; ++i) DBO::ExecSqlText(insert, {0, adminName});
@@ -447,13 +498,18 @@ void printFillScratchRows(const PrintLineKind& k, const QString& number, int n) 
 
 // Order of printed sales and purchase receipts by csDysx. Filled pages keep their blank rows last.
 QString printSettingsOrder(bool filled) {
-    const QString blanksLast = filled ? QStringLiteral("CASE WHEN a.id IS NULL THEN 1 ELSE 0 END, ") : QString();
+    const QString blanksLast =
+        filled ? QStringLiteral("CASE WHEN a.id IS NULL THEN 1 ELSE 0 END, ") : QString();
     const QString tie = filled ? QStringLiteral(", t.id") : QStringLiteral(", a.id");
     switch (settings.printLineOrder()) {
-    case 0: return filled ? QStringLiteral(" ORDER BY t.id") : QStringLiteral(" ORDER BY a.id");
-    case 1: return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("a.g_sn") + tie;
-    case 2: return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("b.g_name") + tie;
-    default: return filled ? QStringLiteral(" ORDER BY t.id") : QString();
+        case 0:
+            return filled ? QStringLiteral(" ORDER BY t.id") : QStringLiteral(" ORDER BY a.id");
+        case 1:
+            return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("a.g_sn") + tie;
+        case 2:
+            return QStringLiteral(" ORDER BY ") + blanksLast + QStringLiteral("b.g_name") + tie;
+        default:
+            return filled ? QStringLiteral(" ORDER BY t.id") : QString();
     }
 }
 
@@ -479,8 +535,10 @@ DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind) {
     } else {
         QString where = QStringLiteral("a.%1 = ?").arg(numberColumn);
         if (!selection.isEmpty()) where += QStringLiteral(" AND ") + selection;
-        query.sql = QStringLiteral("SELECT %1 FROM %2 a%3 WHERE %4").arg(QLatin1String(k->columns), table, printJoins(*k), where) +
-                    (k->order ? QStringLiteral(" ORDER BY ") + QLatin1String(k->order) : printSettingsOrder(false));
+        query.sql =
+            QStringLiteral("SELECT %1 FROM %2 a%3 WHERE %4")
+                .arg(QLatin1String(k->columns), table, printJoins(*k), where) +
+            (k->order ? QStringLiteral(" ORDER BY ") + QLatin1String(k->order) : printSettingsOrder(false));
         query.params = {number};
     }
     WriteLog(QString::fromUtf8(k->sentence));

@@ -9,7 +9,8 @@ namespace {
 
 using namespace ReportModel;
 
-ReportObject cell(const QRectF& rect, const QString& text, Qt::Alignment align, double size, bool bold = false) {
+ReportObject cell(const QRectF& rect, const QString& text, Qt::Alignment align, double size,
+                  bool bold = false) {
     ReportObject o;
     o.rect = rect;
     o.text = text;
@@ -41,8 +42,10 @@ Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& hea
         data.footer << grid.footerText(c.field);
         anyFooter = anyFooter || !data.footer.back().isEmpty();
     }
-    if (!anyFooter) data.footer.clear();
-    else if (!data.footer.isEmpty() && data.footer.first().isEmpty()) data.footer.first() = QStringLiteral("合计");
+    if (!anyFooter)
+        data.footer.clear();
+    else if (!data.footer.isEmpty() && data.footer.first().isEmpty())
+        data.footer.first() = QStringLiteral("合计");
     for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList row;
         for (const auto& c : shown) row << grid.shownText(r, c.field);
@@ -84,7 +87,8 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
         title.objects.push_back(cell(QRectF(0, y, width, 5.5), heading, Qt::AlignLeft, 9));
         y += 5.5;
     }
-    title.objects.push_back(cell(QRectF(0, y, width, 5.5), QStringLiteral("打印时间：[Date] [Time]"), Qt::AlignRight, 9));
+    title.objects.push_back(
+        cell(QRectF(0, y, width, 5.5), QStringLiteral("打印时间：[Date] [Time]"), Qt::AlignRight, 9));
     title.height = y + 7;
     t.bands.push_back(title);
 
@@ -102,15 +106,18 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
         h.fill = QColor(0xec, 0xec, 0xec);
         header.objects.push_back(h);
         // Cells are shown as the list showed them; brackets in them print as typed.
-        ReportObject v = cell(QRectF(x, 0, w, 6), QStringLiteral("[Q_GoodsPrin.\"%1\"]").arg(fieldOf(int(i))), align, 9);
+        ReportObject v =
+            cell(QRectF(x, 0, w, 6), QStringLiteral("[Q_GoodsPrin.\"%1\"]").arg(fieldOf(int(i))), align, 9);
         v.borders = QStringLiteral("lrtb");
         v.wrap = true;
         v.stretch = true;
         line.objects.push_back(v);
         if (!data.footer.isEmpty()) {
-            ReportObject f = cell(QRectF(x, 0, w, 6), i < size_t(data.footer.size()) ? data.footer[int(i)] : QString(),
-                                  align, 9, true);
-            f.text.replace(QLatin1Char('['), QStringLiteral("［")).replace(QLatin1Char(']'), QStringLiteral("］"));
+            ReportObject f =
+                cell(QRectF(x, 0, w, 6), i < size_t(data.footer.size()) ? data.footer[int(i)] : QString(),
+                     align, 9, true);
+            f.text.replace(QLatin1Char('['), QStringLiteral("［"))
+                .replace(QLatin1Char(']'), QStringLiteral("］"));
             f.borders = QStringLiteral("lrtb");
             footer.objects.push_back(f);
         }
@@ -120,7 +127,8 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     t.bands.push_back(line);
     if (!data.footer.isEmpty()) t.bands.push_back(footer);
     Band pageFooter = band(BandKind::PageFooter, 6);
-    ReportObject pages = cell(QRectF(0, 1, width, 5), QStringLiteral("第[Page]页 / 共[TotalPages]页"), Qt::AlignHCenter, 8);
+    ReportObject pages =
+        cell(QRectF(0, 1, width, 5), QStringLiteral("第[Page]页 / 共[TotalPages]页"), Qt::AlignHCenter, 8);
     pages.color = QColor(0x55, 0x55, 0x55);
     pageFooter.objects.push_back(pages);
     t.bands.push_back(pageFooter);
@@ -131,7 +139,8 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     for (size_t i = 0; i < data.columns.size(); ++i) rows.fields << fieldOf(int(i));
     for (const QStringList& r : data.rows) {
         QVariantList values;
-        for (size_t i = 0; i < data.columns.size(); ++i) values << (int(i) < r.size() ? r[int(i)] : QString());
+        for (size_t i = 0; i < data.columns.size(); ++i)
+            values << (int(i) < r.size() ? r[int(i)] : QString());
         rows.data.push_back(values);
     }
     report.setLines(rows);

@@ -16,7 +16,8 @@ struct PrinSeleChoice {
     const char* file;
 };
 // By radio: the sale choices, then the purchase choices (the third radio has none).
-const PrinSeleChoice kPrinSeleSale[] = {{"销售单", "spxs.fr3"}, {"销售单(不含售价)", "spxs4.fr3"}, {"销售单(含零售价)", "spxs2.fr3"}};
+const PrinSeleChoice kPrinSeleSale[] = {
+    {"销售单", "spxs.fr3"}, {"销售单(不含售价)", "spxs4.fr3"}, {"销售单(含零售价)", "spxs2.fr3"}};
 const PrinSeleChoice kPrinSelePurchase[] = {{"采购进货单", "cgjh.fr3"}, {"采购进货单(无进价)", "cgjh2.fr3"}};
 
 bool prinSeleForSale() { return Comm::argPrintKind == QLatin1String("spxs"); }
@@ -62,7 +63,8 @@ void TF_PrinSele::FormActivate() {
         if (Comm::purchasePrintTemplate.isEmpty()) Comm::purchasePrintTemplate = QStringLiteral("cgjh.fr3");
         for (int i = 0; i < 2; ++i) {
             radios[i]->setText(QString::fromUtf8(kPrinSelePurchase[i].caption));
-            if (Comm::purchasePrintTemplate == QLatin1String(kPrinSelePurchase[i].file)) radios[i]->setChecked(true);
+            if (Comm::purchasePrintTemplate == QLatin1String(kPrinSelePurchase[i].file))
+                radios[i]->setChecked(true);
         }
         rPrin3->setVisible(false);
     }

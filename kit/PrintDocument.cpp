@@ -47,8 +47,9 @@ std::optional<DocumentKind> KindOfNumber(const QString& number) {
 bool PrepareSavedDocument(Report& report, const QString& number, bool askChooser) {
     std::optional<DocumentKind> kind = KindOfNumber(number);
     if (!kind) return false;
-    const bool asks = (kind->chooserKind == QLatin1String("cgjh") && Comm::settings.choosePurchasePrintFormat()) ||
-                      (kind->chooserKind == QLatin1String("spxs") && Comm::settings.chooseSalePrintFormat());
+    const bool asks =
+        (kind->chooserKind == QLatin1String("cgjh") && Comm::settings.choosePurchasePrintFormat()) ||
+        (kind->chooserKind == QLatin1String("spxs") && Comm::settings.chooseSalePrintFormat());
     if (askChooser && asks) {
         {
             Comm::ArgGuard args(Comm::argPrintKind, kind->chooserKind);
@@ -64,7 +65,8 @@ bool PrepareSavedDocument(Report& report, const QString& number, bool askChooser
     report.setLines(Comm::BuildPrintLinesSql(number, kind->linesKind));
     // The lines were filled up to whole pages of this many rows: each page shows exactly that many.
     if (kind->linesKind == QLatin1String("XS")) report.setLinesPerPage(Comm::settings.saleFixedPrintLines());
-    if (kind->linesKind == QLatin1String("CJ")) report.setLinesPerPage(Comm::settings.purchaseFixedPrintLines());
+    if (kind->linesKind == QLatin1String("CJ"))
+        report.setLinesPerPage(Comm::settings.purchaseFixedPrintLines());
     return true;
 }
 
@@ -73,9 +75,15 @@ bool PrintSavedDocument(const QString& number, Output output, int copies) {
     if (!PrepareSavedDocument(report, number)) return false;
     bool done = true;
     switch (output) {
-    case Output::Preview: report.preview(); break;
-    case Output::Print: done = report.print(copies, false); break;
-    case Output::PrintWithDialog: done = report.print(copies, true); break;
+        case Output::Preview:
+            report.preview();
+            break;
+        case Output::Print:
+            done = report.print(copies, false);
+            break;
+        case Output::PrintWithDialog:
+            done = report.print(copies, true);
+            break;
     }
     report.closeLines();
     return done;

@@ -67,7 +67,9 @@ void Report::setLines(const DBO::Query& query) {
     m_lines = query.sql.isEmpty() ? DBO::Rows() : DBO::OpenSelectSql(query.sql, query.params);
 }
 
-ReportModel::PreparedReport Report::prepare() const { return ReportModel::Prepare(m_template, m_vars, m_lines); }
+ReportModel::PreparedReport Report::prepare() const {
+    return ReportModel::Prepare(m_template, m_vars, m_lines);
+}
 
 void Report::preparePrinter(QPrinter& printer, const ReportModel::PreparedReport& prepared) {
     printer.setFullPage(true);
@@ -119,7 +121,8 @@ bool Report::print(int copies, bool showDialog, QWidget* parent) {
         if (Modal::Show(dialog) != QDialog::Accepted) return false;
     }
     render(printer, prepared);
-    if (!g_captureFolder.isEmpty()) g_jobs.push_back({printer.outputFileName(), printer.copyCount(), prepared.title});
+    if (!g_captureFolder.isEmpty())
+        g_jobs.push_back({printer.outputFileName(), printer.copyCount(), prepared.title});
     return true;
 }
 

@@ -46,7 +46,8 @@ QString FormatValue(const QString& value, const QString& pattern) {
     if (value.isEmpty() || pattern.isEmpty()) return value;
     if (isDatePattern(pattern)) {
         QDateTime when = QDateTime::fromString(value.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!when.isValid()) when = QDateTime(QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (!when.isValid())
+            when = QDateTime(QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
         return when.isValid() ? when.toString(pattern) : value;
     }
     bool ok = false;
@@ -89,7 +90,8 @@ int textFlags(const ReportObject& o) {
 double textHeight(const ReportObject& o, const QString& text, double width) {
     const QFontMetricsF fm(makeFont(o.font));
     const double w = std::max(1.0, (width - 2 * kPadX) * kUnit);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(o), text.isEmpty() ? QStringLiteral(" ") : text);
+    const QRectF r =
+        fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(o), text.isEmpty() ? QStringLiteral(" ") : text);
     if (r.height() < fm.lineSpacing() * 1.5) return 0;
     return r.height() / kUnit + 2 * kPadY;
 }
@@ -171,15 +173,18 @@ private:
 
     QString field(const QString& token, const QString& format) const {
         if (token.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) return QString(kPageToken);
-        if (token.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) return QString(kTotalPagesToken);
-        if (token.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return FormatValue(m_date, format);
+        if (token.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0)
+            return QString(kTotalPagesToken);
+        if (token.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
+            return FormatValue(m_date, format);
         if (token.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return m_time;
         if (token.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0)
             return rowIsBlank(row) ? QString() : QString::number(row + 1);
         if (token.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0 ||
             token.compare(QLatin1String("COUNT()"), Qt::CaseInsensitive) == 0)
             return QString::number(scope.to - scope.from);
-        if (token.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) && token.endsWith(QLatin1Char(')'))) {
+        if (token.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) &&
+            token.endsWith(QLatin1Char(')'))) {
             const QString name = fieldName(token.mid(4, token.size() - 5).trimmed());
             double sum = 0;
             for (int r = scope.from; r < scope.to; ++r)
@@ -212,7 +217,8 @@ public:
         m_roll = page.height() <= 0;
         m_top = t.margins.top();
         m_pageFooter = t.band(BandKind::PageFooter);
-        m_bottom = m_roll ? 1e12 : page.height() - t.margins.bottom() - (m_pageFooter ? m_pageFooter->height : 0);
+        m_bottom =
+            m_roll ? 1e12 : page.height() - t.margins.bottom() - (m_pageFooter ? m_pageFooter->height : 0);
     }
 
     PreparedReport run() {
@@ -273,7 +279,8 @@ private:
             if (const Band* title = m_t.band(BandKind::ReportTitle)) putBand(*title, {0, m_rows.count()});
         if (const Band* header = m_t.band(BandKind::PageHeader)) putBand(*header, {0, m_rows.count()});
         if (m_t.band(BandKind::MasterData))
-            if (const Band* columns = m_t.band(BandKind::ColumnHeader)) putBand(*columns, {0, m_rows.count()});
+            if (const Band* columns = m_t.band(BandKind::ColumnHeader))
+                putBand(*columns, {0, m_rows.count()});
         m_pageStartY = m_y;
     }
 
@@ -365,7 +372,8 @@ private:
         if (height > band.height) {
             // Cells that reach the band's foot grow with it, so the table's rules stay closed.
             for (PlacedObject& item : items)
-                if (item.object.kind != ObjectKind::Line && std::abs(item.object.rect.bottom() - band.height) < 0.01)
+                if (item.object.kind != ObjectKind::Line &&
+                    std::abs(item.object.rect.bottom() - band.height) < 0.01)
                     item.rect.setBottom(height);
         }
         return height;
@@ -385,7 +393,9 @@ private:
 
 // ---------------------------------------------------------------- painting
 
-QRectF units(const QRectF& mm) { return QRectF(mm.x() * kUnit, mm.y() * kUnit, mm.width() * kUnit, mm.height() * kUnit); }
+QRectF units(const QRectF& mm) {
+    return QRectF(mm.x() * kUnit, mm.y() * kUnit, mm.width() * kUnit, mm.height() * kUnit);
+}
 
 void paintModules(QPainter& p, const QString& modules, const QRectF& r) {
     if (modules.isEmpty()) return;
@@ -418,7 +428,8 @@ void paintBarcode(QPainter& p, const PlacedObject& item, const QRectF& r) {
         bars.setHeight(std::max(r.height() - textH, r.height() / 2));
         p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(QRectF(r.x(), bars.bottom(), r.width(), r.bottom() - bars.bottom()), Qt::AlignCenter, shown);
+        p.drawText(QRectF(r.x(), bars.bottom(), r.width(), r.bottom() - bars.bottom()), Qt::AlignCenter,
+                   shown);
     }
     // Light margins of ten modules each side keep the code readable by scanners.
     const double quiet = bars.width() / (modules.size() + 20) * 10;
@@ -451,7 +462,8 @@ void paintText(QPainter& p, const PlacedObject& item, const QRectF& r, const QSt
         p.restore();
     }
     if (!o.borders.isEmpty()) {
-        p.setPen(QPen(Qt::black, o.lineWidth * kUnit, o.dashed ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap));
+        p.setPen(
+            QPen(Qt::black, o.lineWidth * kUnit, o.dashed ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap));
         if (o.borders.contains(QLatin1Char('l'))) p.drawLine(r.topLeft(), r.bottomLeft());
         if (o.borders.contains(QLatin1Char('r'))) p.drawLine(r.topRight(), r.bottomRight());
         if (o.borders.contains(QLatin1Char('t'))) p.drawLine(r.topLeft(), r.topRight());
@@ -467,7 +479,8 @@ void paintImage(QPainter& p, const QString& file, const QRectF& r) {
     if (image.isNull()) return;
     QSizeF s = image.size();
     s.scale(r.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height()),
+    p.drawImage(QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(),
+                       s.height()),
                 image);
 }
 
@@ -492,26 +505,32 @@ void PaintPage(QPainter& p, const PreparedReport& report, int index) {
     for (const PlacedObject& item : report.pages[static_cast<size_t>(index)].items) {
         const QRectF r = units(item.rect);
         switch (item.object.kind) {
-        case ObjectKind::Text: {
-            QString text = item.text;
-            text.replace(kPageToken, page).replace(kTotalPagesToken, total);
-            paintText(p, item, r, text);
-            break;
-        }
-        case ObjectKind::Line:
-            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
-                          item.object.dashed ? Qt::DashLine : Qt::SolidLine));
-            p.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case ObjectKind::Frame:
-            p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
-                          item.object.dashed ? Qt::DashLine : Qt::SolidLine));
-            p.setBrush(item.object.fill.isValid() ? QBrush(item.object.fill) : QBrush());
-            p.drawRect(r);
-            break;
-        case ObjectKind::Barcode: paintBarcode(p, item, r); break;
-        case ObjectKind::QrCode: paintQr(p, item.text, r); break;
-        case ObjectKind::Image: paintImage(p, item.text, r); break;
+            case ObjectKind::Text: {
+                QString text = item.text;
+                text.replace(kPageToken, page).replace(kTotalPagesToken, total);
+                paintText(p, item, r, text);
+                break;
+            }
+            case ObjectKind::Line:
+                p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
+                              item.object.dashed ? Qt::DashLine : Qt::SolidLine));
+                p.drawLine(r.topLeft(), r.bottomRight());
+                break;
+            case ObjectKind::Frame:
+                p.setPen(QPen(item.object.color, item.object.lineWidth * kUnit,
+                              item.object.dashed ? Qt::DashLine : Qt::SolidLine));
+                p.setBrush(item.object.fill.isValid() ? QBrush(item.object.fill) : QBrush());
+                p.drawRect(r);
+                break;
+            case ObjectKind::Barcode:
+                paintBarcode(p, item, r);
+                break;
+            case ObjectKind::QrCode:
+                paintQr(p, item.text, r);
+                break;
+            case ObjectKind::Image:
+                paintImage(p, item.text, r);
+                break;
         }
     }
     p.restore();

@@ -44,10 +44,10 @@ void readFont(const Attrs& a, FontSpec& f) {
 }
 
 const std::pair<const char*, BandKind> kBandNames[] = {
-    {"reportTitle", BandKind::ReportTitle}, {"pageHeader", BandKind::PageHeader},
+    {"reportTitle", BandKind::ReportTitle},   {"pageHeader", BandKind::PageHeader},
     {"columnHeader", BandKind::ColumnHeader}, {"groupHeader", BandKind::GroupHeader},
-    {"masterData", BandKind::MasterData},   {"groupFooter", BandKind::GroupFooter},
-    {"summary", BandKind::Summary},         {"pageFooter", BandKind::PageFooter},
+    {"masterData", BandKind::MasterData},     {"groupFooter", BandKind::GroupFooter},
+    {"summary", BandKind::Summary},           {"pageFooter", BandKind::PageFooter},
 };
 
 const std::pair<const char*, ObjectKind> kObjectNames[] = {
@@ -61,7 +61,9 @@ Qt::Alignment alignment(const Attrs& a) {
     Qt::Alignment out = h == QLatin1String("center")  ? Qt::AlignHCenter
                         : h == QLatin1String("right") ? Qt::AlignRight
                                                       : Qt::AlignLeft;
-    out |= v == QLatin1String("top") ? Qt::AlignTop : v == QLatin1String("bottom") ? Qt::AlignBottom : Qt::AlignVCenter;
+    out |= v == QLatin1String("top")      ? Qt::AlignTop
+           : v == QLatin1String("bottom") ? Qt::AlignBottom
+                                          : Qt::AlignVCenter;
     return out;
 }
 
@@ -109,14 +111,16 @@ bool readObject(QXmlStreamReader& x, ObjectKind kind, const FontSpec& font, Band
     o.hideEmpty = flag(a, "hideempty", false);
     o.borders = str(a, "border") == QLatin1String("all") ? QStringLiteral("lrtb") : str(a, "border");
     o.lineWidth = num(a, "width", kind == ObjectKind::Line || kind == ObjectKind::Frame ? 0.3 : 0.2);
-    if (kind == ObjectKind::Text && a.hasAttribute(QLatin1String("linewidth"))) o.lineWidth = num(a, "linewidth", 0.2);
+    if (kind == ObjectKind::Text && a.hasAttribute(QLatin1String("linewidth")))
+        o.lineWidth = num(a, "linewidth", 0.2);
     o.dashed = str(a, "style") == QLatin1String("dash");
     o.format = str(a, "format");
     if (a.hasAttribute(QLatin1String("color"))) o.color = QColor(str(a, "color"));
     if (a.hasAttribute(QLatin1String("fill"))) o.fill = QColor(str(a, "fill"));
     o.barcodeType = str(a, "type").toLower();
     o.barcodeText = flag(a, "text", true);
-    o.text = kind == ObjectKind::Image ? str(a, "src") : x.readElementText(QXmlStreamReader::IncludeChildElements);
+    o.text =
+        kind == ObjectKind::Image ? str(a, "src") : x.readElementText(QXmlStreamReader::IncludeChildElements);
     if (kind == ObjectKind::Image) x.skipCurrentElement();
     band.objects.push_back(std::move(o));
     return true;
@@ -192,7 +196,8 @@ bool ParseTemplate(const QByteArray& xml, const QString& source, ReportTemplate&
         }
     }
     if (why.isEmpty() && x.hasError()) why = x.errorString();
-    if (why.isEmpty() && (t.paper.width() <= 0 || t.paper.height() < 0)) why = QStringLiteral("纸张大小不正确");
+    if (why.isEmpty() && (t.paper.width() <= 0 || t.paper.height() < 0))
+        why = QStringLiteral("纸张大小不正确");
     if (!why.isEmpty()) {
         if (error) *error = QStringLiteral("报表模板文件“%1”格式不正确：%2").arg(source, why);
         return false;
@@ -205,7 +210,8 @@ bool LoadTemplate(const QString& path, ReportTemplate& out, QString* error) {
     const QString shown = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.exists()) {
-        if (error) *error = QStringLiteral("找不到报表模板文件“%1”。").arg(QFileInfo(path).absoluteFilePath());
+        if (error)
+            *error = QStringLiteral("找不到报表模板文件“%1”。").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

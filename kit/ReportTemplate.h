@@ -7,10 +7,11 @@
 //     <font family="DejaVu Sans" size="9"/>            default font (Han characters: Noto Sans CJK SC)
 //     <variables><variable name="title">商品报损单</variable></variables>
 //     <band type="reportTitle|pageHeader|columnHeader|groupHeader|masterData|groupFooter|summary|pageFooter"
-//           height="8" stretch="1" columns="3" rowsperpage="10" condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
+//           height="8" stretch="1" columns="3" rowsperpage="10"
+//           condition="[Q_GoodsPrin.&quot;gc_name&quot;]">
 //       <text x="0" y="0" w="40" h="6" align="left|center|right" valign="top|middle|bottom" size="9"
-//             bold="1" italic="1" underline="1" wrap="1" stretch="1" hideempty="1" border="lrtb" format="0.00"
-//             color="#000000" fill="#eeeeee">[comName] 第[Page]页</text>
+//             bold="1" italic="1" underline="1" wrap="1" stretch="1" hideempty="1" border="lrtb"
+//             format="0.00" color="#000000" fill="#eeeeee">[comName] 第[Page]页</text>
 //       <line x1="0" y1="6" x2="190" y2="6" width="0.3" style="dash"/>
 //       <frame x="0" y="0" w="190" h="20" width="0.3"/>
 //       <barcode x="0" y="0" w="40" h="12" type="ean13|code128" text="1">[Q_GoodsPrin."g_sptm"]</barcode>
@@ -50,40 +51,49 @@ enum class ObjectKind { Text, Line, Frame, Barcode, QrCode, Image };
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
-    QRectF rect;        // within the band; for a line x/y are the start and the size the way to the end
-    QString text;       // text with fields; the data of a barcode or QR code; the file of an image
+    QRectF rect;   // within the band; for a line x/y are the start and the size the way to the end
+    QString text;  // text with fields; the data of a barcode or QR code; the file of an image
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    bool stretch = false;  // grows its band to fit its wrapped text
+    bool stretch = false;    // grows its band to fit its wrapped text
     bool hideEmpty = false;  // left out when every field in it is empty ("备注：" of a receipt)
-    QString borders;       // any of "l", "r", "t", "b"
+    QString borders;         // any of "l", "r", "t", "b"
     double lineWidth = 0.2;
-    bool dashed = false;   // lines and borders
-    QString format;        // display pattern of numbers or dates
+    bool dashed = false;  // lines and borders
+    QString format;       // display pattern of numbers or dates
     QColor color = Qt::black;
-    QColor fill;           // invalid: no fill
-    QString barcodeType;   // "ean13" or "code128"
+    QColor fill;          // invalid: no fill
+    QString barcodeType;  // "ean13" or "code128"
     bool barcodeText = true;
 };
 
-enum class BandKind { ReportTitle, PageHeader, ColumnHeader, GroupHeader, MasterData, GroupFooter, Summary, PageFooter };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    MasterData,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
 
 struct Band {
     BandKind kind = BandKind::MasterData;
     double height = 0;
     bool stretch = false;
-    int columns = 1;    // master data: labels side by side across the page
+    int columns = 1;      // master data: labels side by side across the page
     int rowsPerPage = 0;  // master data: a new page after this many rows (0: as they fit)
-    QString condition;  // group header: the fields whose value starts a new group
+    QString condition;    // group header: the fields whose value starts a new group
     std::vector<ReportObject> objects;
 };
 
 struct ReportTemplate {
     QString title;
     QString dataset = QStringLiteral("Q_GoodsPrin");
-    QString paperName;          // "A4", "A5", ... or empty for a custom size
-    QSizeF paper{210, 297};     // portrait width x height in mm; height 0 = as long as the content
+    QString paperName;       // "A4", "A5", ... or empty for a custom size
+    QSizeF paper{210, 297};  // portrait width x height in mm; height 0 = as long as the content
     bool landscape = false;
     QMarginsF margins{10, 10, 10, 10};
     FontSpec font;

@@ -33,10 +33,11 @@ TEST(AmountInCapitals, Cases) {
 
 TEST(AmountInCapitals, DigitsAndUnits) {
     EXPECT_EQ(Comm::DigitToCapital("0") + Comm::DigitToCapital("9") + Comm::DigitToCapital("."), "零玖");
-    const std::pair<int, const char*> units[] = {{1, "分"}, {2, "角"}, {3, ""}, {4, "拾"}, {5, "佰"}, {6, "仟"},
-                                                 {7, "万"}, {8, "拾"}, {11, "亿"}, {15, "万亿"}, {19, "亿亿"},
-                                                 {23, "万亿亿"}, {27, "亿亿亿"}, {30, "仟"}};
-    for (const auto& [place, unit] : units) EXPECT_EQ(Comm::CapitalUnit(place), QString::fromUtf8(unit)) << place;
+    const std::pair<int, const char*> units[] = {
+        {1, "分"}, {2, "角"},  {3, ""},      {4, "拾"},    {5, "佰"},      {6, "仟"},      {7, "万"},
+        {8, "拾"}, {11, "亿"}, {15, "万亿"}, {19, "亿亿"}, {23, "万亿亿"}, {27, "亿亿亿"}, {30, "仟"}};
+    for (const auto& [place, unit] : units)
+        EXPECT_EQ(Comm::CapitalUnit(place), QString::fromUtf8(unit)) << place;
 }
 
 class CommPrintTest : public DbFixture {
@@ -76,19 +77,23 @@ protected:
 };
 
 TEST_F(CommPrintTest, PurchaseVariablesAreClearedAndKeepQuotesAsText) {
-    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_lxr, ghs_tele, ghs_address) "
-         "VALUES ('100009', 'O''Brien [comName] 供货', '赵', '88', '杭州')");
-    exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, j_sn2, "
-         "j_status, j_checker, j_chkrq, j_kmmc) VALUES ('CJ24030110001', '100009', '200001', '2024-03-01', 1005, "
-         "12.5, 0, '300001', 'it''s ok', 'li', 'W-1', 1, '张三', '2024-03-02', '现金')");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_lxr, ghs_tele, ghs_address) "
+        "VALUES ('100009', 'O''Brien [comName] 供货', '赵', '88', '杭州')");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, "
+        "j_sn2, "
+        "j_status, j_checker, j_chkrq, j_kmmc) VALUES ('CJ24030110001', '100009', '200001', '2024-03-01', "
+        "1005, "
+        "12.5, 0, '300001', 'it''s ok', 'li', 'W-1', 1, '张三', '2024-03-02', '现金')");
     Comm::PrintVariables vars;
     vars.set(QStringLiteral("fromTemplate"), QStringLiteral("x"));
     Comm::SetPrintVariables(vars, QStringLiteral("CJ24030110001"), QStringLiteral("cgjh"));
 
-    const QStringList expected = {"comName", "comTele", "comLxr",  "comAddress", "ckName",     "jhDate",  "uName",
-                                  "Kmmc",    "Note",    "gldjh2",  "checker",    "chkrq",      "xxyh",    "xxyf",
-                                  "xxsf",    "aName",   "ghsName", "ghsLxr",     "ghsTele",    "ghsAddress",
-                                  "yf",      "sf"};
+    const QStringList expected = {"comName", "comTele",    "comLxr", "comAddress", "ckName",  "jhDate",
+                                  "uName",   "Kmmc",       "Note",   "gldjh2",     "checker", "chkrq",
+                                  "xxyh",    "xxyf",       "xxsf",   "aName",      "ghsName", "ghsLxr",
+                                  "ghsTele", "ghsAddress", "yf",     "sf"};
     EXPECT_EQ(sorted(vars.names()), sorted(expected));
     EXPECT_EQ(vars.value("comName"), "青禾商行");
     EXPECT_EQ(vars.value("ckName"), "东仓");
@@ -102,12 +107,15 @@ TEST_F(CommPrintTest, PurchaseVariablesAreClearedAndKeepQuotesAsText) {
 }
 
 TEST_F(CommPrintTest, SaleAndReturnVariables) {
-    exec("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_zje, hy_zhje, hy_jf, hy_tele) "
-         "VALUES ('100005', 'M005', '钱七', 900, 50, 120, '139')");
-    exec("INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, a_name) "
-         "VALUES ('XS24030110001', '100005', '200002', '2024-03-01', 88, 88, 2, '300001', 'li')");
-    exec("INSERT INTO jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, a_name) "
-         "VALUES ('XT24030110001', '100005', '200002', '2024-03-03', -230, -230, '300001', 'li')");
+    exec(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_zje, hy_zhje, hy_jf, hy_tele) "
+        "VALUES ('100005', 'M005', '钱七', 900, 50, 120, '139')");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, a_name) "
+        "VALUES ('XS24030110001', '100005', '200002', '2024-03-01', 88, 88, 2, '300001', 'li')");
+    exec(
+        "INSERT INTO jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, a_name) "
+        "VALUES ('XT24030110001', '100005', '200002', '2024-03-03', -230, -230, '300001', 'li')");
 
     Comm::PrintVariables sale;
     Comm::SetPrintVariables(sale, QStringLiteral("XS24030110001"), QStringLiteral("spxs"));
@@ -128,15 +136,19 @@ TEST_F(CommPrintTest, SaleAndReturnVariables) {
 TEST_F(CommPrintTest, KindsThatKeepTheTemplatesVariables) {
     goods("10000001", "整箱可乐", 3.5);
     goods("10000002", "散装可乐");
-    exec("INSERT INTO jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, u_sn, a_name, cf_note) VALUES "
-         "('CF1', '200001', '2024-01-01', '10000002', 1, 1, '300001', 'li', 'old'), "
-         "('CF1', '200001', '2024-01-02', '10000001', 24.5, 2, '300001', 'li', 'new')");
-    exec("INSERT INTO jxc_bsd (gl_djh, ck_sn, bs_bsrq, u_sn, bs_note, a_name) "
-         "VALUES ('BS1', '200001', '2024-02-01', '300001', '破损', 'li')");
-    exec("INSERT INTO jxc_byd (gl_djh, ck_sn, by_byrq, u_sn, by_note, a_name) "
-         "VALUES ('BY1', '200002', '2024-02-02', '300001', '', 'li')");
-    exec("INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, u_sn, db_note, a_name) "
-         "VALUES ('DB1', '200001', '200002', '2024-02-03', '300001', 'n', 'li')");
+    exec(
+        "INSERT INTO jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, u_sn, a_name, cf_note) VALUES "
+        "('CF1', '200001', '2024-01-01', '10000002', 1, 1, '300001', 'li', 'old'), "
+        "('CF1', '200001', '2024-01-02', '10000001', 24.5, 2, '300001', 'li', 'new')");
+    exec(
+        "INSERT INTO jxc_bsd (gl_djh, ck_sn, bs_bsrq, u_sn, bs_note, a_name) "
+        "VALUES ('BS1', '200001', '2024-02-01', '300001', '破损', 'li')");
+    exec(
+        "INSERT INTO jxc_byd (gl_djh, ck_sn, by_byrq, u_sn, by_note, a_name) "
+        "VALUES ('BY1', '200002', '2024-02-02', '300001', '', 'li')");
+    exec(
+        "INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, u_sn, db_note, a_name) "
+        "VALUES ('DB1', '200001', '200002', '2024-02-03', '300001', 'n', 'li')");
     exec("INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl) VALUES ('DB1', '10000001', 10), ('DB1', '10000001', 2)");
 
     Comm::PrintVariables split;
@@ -167,8 +179,10 @@ TEST_F(CommPrintTest, KindsThatKeepTheTemplatesVariables) {
 
 TEST_F(CommPrintTest, LoanNamesLendingOrReturning) {
     exec("INSERT INTO jxc_khxx (kh_sn, kh_name) VALUES ('100003', '孙八')");
-    exec("INSERT INTO jxc_khjh (gl_djh, kh_sn, jh_rq, ck_sn, u_sn) VALUES ('JH1', '100003', '2024-01-01', '200001', "
-         "'300001'), ('HH1', '100003', '2024-01-05', '200001', '300001')");
+    exec(
+        "INSERT INTO jxc_khjh (gl_djh, kh_sn, jh_rq, ck_sn, u_sn) VALUES ('JH1', '100003', '2024-01-01', "
+        "'200001', "
+        "'300001'), ('HH1', '100003', '2024-01-05', '200001', '300001')");
     for (const auto& [number, name] : {std::pair{"JH1", "借货"}, std::pair{"HH1", "还货"}}) {
         Comm::PrintVariables vars;
         vars.set(QStringLiteral("own"), QStringLiteral("dropped"));
@@ -191,13 +205,15 @@ protected:
     static void saleLines(const QString& number, int count) {
         const char* goodsSn[] = {"10000003", "10000001", "10000002"};
         for (int i = 0; i < count; ++i)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_taxdj, ls_dzl, t_zp, "
-                                            "a_name) VALUES (?, ?, ?, 10, ?, ?, 'li')"),
-                             {number, QString::fromLatin1(goodsSn[i % 3]), i + 1, i == 3 ? 0.0 : 0.8,
-                              i == 1 ? QStringLiteral("(赠品)") : QString()});
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_taxdj, ls_dzl, t_zp, "
+                               "a_name) VALUES (?, ?, ?, 10, ?, ?, 'li')"),
+                {number, QString::fromLatin1(goodsSn[i % 3]), i + 1, i == 3 ? 0.0 : 0.8,
+                 i == 1 ? QStringLiteral("(赠品)") : QString()});
     }
     static int scratchRows() {
-        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_tempspxf WHERE a_name = 'li'")).toInt();
+        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_tempspxf WHERE a_name = 'li'"))
+            .toInt();
     }
 };
 
@@ -206,12 +222,15 @@ TEST_F(PrintLinesTest, SalePagesAreFilledWithBlankRowsAfterTheLines) {
     saleLines(QStringLiteral("XS2"), 10);
     Comm::csCs005 = QStringLiteral("5");
 
-    const QStringList seven = column(Comm::BuildPrintLinesSql(QStringLiteral("XS1"), QStringLiteral("XS")), "ls_sl");
+    const QStringList seven =
+        column(Comm::BuildPrintLinesSql(QStringLiteral("XS1"), QStringLiteral("XS")), "ls_sl");
     EXPECT_EQ(seven, (QStringList{"1", "2", "3", "", "5", "6", "7", "", "", ""}));
-    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("XS2"), QStringLiteral("XS")), "ls_sl").size(), 10);
+    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("XS2"), QStringLiteral("XS")), "ls_sl").size(),
+              10);
 
     Comm::csDysx = QStringLiteral("2");  // by goods name: blanks still come last
-    const QStringList byName = column(Comm::BuildPrintLinesSql(QStringLiteral("XS1"), QStringLiteral("XS")), "g_name");
+    const QStringList byName =
+        column(Comm::BuildPrintLinesSql(QStringLiteral("XS1"), QStringLiteral("XS")), "g_name");
     EXPECT_EQ(byName, (QStringList{"A茶(赠品)", "A茶", "B茶", "B茶", "C茶", "C茶", "", "", "", ""}));
 
     for (const char* off : {"0", ""}) {
@@ -220,16 +239,17 @@ TEST_F(PrintLinesTest, SalePagesAreFilledWithBlankRowsAfterTheLines) {
         Comm::csDysx = QStringLiteral("1");
         const DBO::Query q = Comm::BuildPrintLinesSql(QStringLiteral("XS1"), QStringLiteral("XS"));
         EXPECT_EQ(scratchRows(), 0) << off;
-        EXPECT_EQ(column(q, "g_sn"), (QStringList{"10000001", "10000001", "10000002", "10000002", "10000003",
-                                                  "10000003"}))
+        EXPECT_EQ(column(q, "g_sn"),
+                  (QStringList{"10000001", "10000001", "10000002", "10000002", "10000003", "10000003"}))
             << off;
         EXPECT_EQ(column(q, "sj").first(), "8");
     }
 }
 
 TEST_F(PrintLinesTest, PurchaseFillingAndAWrongSetting) {
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl) VALUES ('CJ1', '10000001', 1), ('CJ1', '', 2), "
-         "('CJ1', '10000002', 3)");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl) VALUES ('CJ1', '10000001', 1), ('CJ1', '', 2), "
+        "('CJ1', '10000002', 3)");
     Comm::csCs006 = QStringLiteral("4");
     EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("CJ1"), QStringLiteral("CJ")), "jh_sl"),
               (QStringList{"1", "", "3", ""}));
@@ -241,9 +261,12 @@ TEST_F(PrintLinesTest, PurchaseFillingAndAWrongSetting) {
 }
 
 TEST_F(PrintLinesTest, EveryKindReadsItsLinesAndLogs) {
-    exec("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl) VALUES ('PD1', '10000001', 5, 7), "
-         "('PD1', '10000002', 9, 4)");
-    exec("INSERT INTO jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, bs_note) VALUES ('BS1', '10000001', 2, 3, 6, 'x')");
+    exec(
+        "INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl) VALUES ('PD1', '10000001', 5, 7), "
+        "('PD1', '10000002', 9, 4)");
+    exec(
+        "INSERT INTO jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, bs_note) VALUES ('BS1', '10000001', 2, 3, "
+        "6, 'x')");
     exec("INSERT INTO jxc_cfsp (gl_djh, g_sn, cf_sl, ck_sn) VALUES ('CF1', '10000002', 4, '200002')");
     exec("INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl) VALUES ('DB1', '10000003', 3)");
     exec("UPDATE jxc_goods SET g_sj = 2.5");
@@ -251,20 +274,25 @@ TEST_F(PrintLinesTest, EveryKindReadsItsLinesAndLogs) {
     const DBO::Query count = Comm::BuildPrintLinesSql(QStringLiteral("PD1"), QStringLiteral("PD"));
     EXPECT_EQ(column(count, "g_name"), (QStringList{"B茶", "A茶"}));  // newest first
     EXPECT_EQ(column(count, "cysl"), (QStringList{"5", "-2"}));
-    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("BS1"), QStringLiteral("BS")), "dnote"), QStringList{"x"});
+    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("BS1"), QStringLiteral("BS")), "dnote"),
+              QStringList{"x"});
     EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("CF1"), QStringLiteral("CF")), "ck_name"),
               QStringList{"西仓"});
-    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("DB1"), QStringLiteral("DB")), "zje"), QStringList{"7.5"});
+    EXPECT_EQ(column(Comm::BuildPrintLinesSql(QStringLiteral("DB1"), QStringLiteral("DB")), "zje"),
+              QStringList{"7.5"});
     for (const char* kind : {"XT", "CT", "BY", "KB", "khjh", "CJ", "XS"})
-        EXPECT_TRUE(column(Comm::BuildPrintLinesSql(QStringLiteral("NONE"), QString::fromLatin1(kind)), "g_sn").isEmpty());
+        EXPECT_TRUE(
+            column(Comm::BuildPrintLinesSql(QStringLiteral("NONE"), QString::fromLatin1(kind)), "g_sn")
+                .isEmpty());
     EXPECT_TRUE(Comm::BuildPrintLinesSql(QStringLiteral("X"), QStringLiteral("ZZ")).sql.isEmpty());
 
-    const DBO::Rows log = DBO::OpenSelectSql(QStringLiteral("SELECT log_note FROM jxc_log WHERE a_name = 'li' ORDER BY id"));
+    const DBO::Rows log =
+        DBO::OpenSelectSql(QStringLiteral("SELECT log_note FROM jxc_log WHERE a_name = 'li' ORDER BY id"));
     QStringList notes;
     for (int i = 0; i < log.count(); ++i) notes << log.text(i, QStringLiteral("log_note"));
-    EXPECT_EQ(notes, (QStringList{"打印库存盘点单", "打印商品报损单", "打印商品拆分单", "打印库存调拨单", "打印顾客退货单",
-                                  "打印采购退货单", "打印商品报溢单", "打印商品捆绑单", "打印客户借货单", "打印采购进货单",
-                                  "打印商品销售单"}));
+    EXPECT_EQ(notes, (QStringList{"打印库存盘点单", "打印商品报损单", "打印商品拆分单", "打印库存调拨单",
+                                  "打印顾客退货单", "打印采购退货单", "打印商品报溢单", "打印商品捆绑单",
+                                  "打印客户借货单", "打印采购进货单", "打印商品销售单"}));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ QString unifyRadicals(QString text) {
 }
 
 QString pdfText(const QString& file) {
-    return unifyRadicals(tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
+    return unifyRadicals(
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
 }
 
 // Page width and height in millimetres as pdfinfo reports the first page.
@@ -61,7 +62,8 @@ QSizeF pdfPageMm(const QString& file) {
     const QString info = tool(QStringLiteral("pdfinfo"), {file});
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72) : QSizeF();
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72)
+                        : QSizeF();
 }
 
 class DocumentPrintTest : public DbFixture {
@@ -77,12 +79,14 @@ protected:
         Comm::csDysx = QStringLiteral("0");
         exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('200001', '总仓')");
         exec("INSERT INTO jxc_user (u_sn, u_name) VALUES ('300001', '王五')");
-        exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_lxr, ghs_tele, ghs_address) "
-             "VALUES ('100009', '绿野茶业有限公司', '赵六', '0571-12345678', '龙井路8号')");
-        exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_sptm) VALUES "
-             "('10000001', '西湖龙井特级明前茶叶礼盒装二百五十克', '盒', '250g', '6901234567892'), "
-             "('10000002', '安吉白茶', '罐', '100g', '6901234567908'), "
-             "('10000003', '茶具套装', '套', '', '')");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_lxr, ghs_tele, ghs_address) "
+            "VALUES ('100009', '绿野茶业有限公司', '赵六', '0571-12345678', '龙井路8号')");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_sptm) VALUES "
+            "('10000001', '西湖龙井特级明前茶叶礼盒装二百五十克', '盒', '250g', '6901234567892'), "
+            "('10000002', '安吉白茶', '罐', '100g', '6901234567908'), "
+            "('10000003', '茶具套装', '套', '', '')");
     }
     void TearDown() override {
         Comm::ResetState();
@@ -92,18 +96,24 @@ protected:
 
     // A purchase receipt as the purchase window saves it: header and lines under the number.
     static void purchaseReceipt() {
-        exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, j_sn2, "
-             "j_status, j_kmmc, j_jsfs) VALUES ('CJ24030110001', '100009', '200001', '2024-03-01', 1005, 1000, 5, "
-             "'300001', '春茶到货', 'li', 'GH-88', 0, '现金', '0')");
-        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl, jh_je, jh_zje, jh_taxje, "
-             "jh_bz, a_name) VALUES "
-             "('CJ24030110001', '10000001', 180, 5, 0, 180, 1, 900, 900, 0, '', 'li'), "
-             "('CJ24030110001', '10000002', 35, 3, 0, 35, 1, 105, 105, 0, '样品', 'li')");
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, "
+            "j_sn2, "
+            "j_status, j_kmmc, j_jsfs) VALUES ('CJ24030110001', '100009', '200001', '2024-03-01', 1005, "
+            "1000, 5, "
+            "'300001', '春茶到货', 'li', 'GH-88', 0, '现金', '0')");
+        exec(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl, jh_je, jh_zje, "
+            "jh_taxje, "
+            "jh_bz, a_name) VALUES "
+            "('CJ24030110001', '10000001', 180, 5, 0, 180, 1, 900, 900, 0, '', 'li'), "
+            "('CJ24030110001', '10000002', 35, 3, 0, 35, 1, 105, 105, 0, '样品', 'li')");
     }
 };
 
 TEST_F(DocumentPrintTest, EveryShippedTemplateLoadsAndRenders) {
-    const QStringList names = QDir(AppPaths::path(QStringLiteral("report"))).entryList({QStringLiteral("*.fr3")});
+    const QStringList names =
+        QDir(AppPaths::path(QStringLiteral("report"))).entryList({QStringLiteral("*.fr3")});
     EXPECT_EQ(names.size(), 72);
     const DBO::Rows none;
     for (const QString& name : names) {
@@ -134,8 +144,8 @@ TEST_F(DocumentPrintTest, PurchaseReceiptPrintsItsNumberLinesAndCapitals) {
     const QString pdf = QDir(home()).filePath(QStringLiteral("cgjh.pdf"));
     ASSERT_TRUE(report.exportPdf(pdf));
     const QString text = pdfText(pdf);
-    for (const char* expected : {"青禾商行", "采购进货单", "CJ24030110001", "绿野茶业有限公司", "总仓", "安吉白茶",
-                                 "壹仟零伍元整", "1,005.00", "王五", "GH-88", "第1页 / 共1页"})
+    for (const char* expected : {"青禾商行", "采购进货单", "CJ24030110001", "绿野茶业有限公司", "总仓",
+                                 "安吉白茶", "壹仟零伍元整", "1,005.00", "王五", "GH-88", "第1页 / 共1页"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_NEAR(pdfPageMm(pdf).width(), 210, 0.5);
 
@@ -156,6 +166,33 @@ TEST_F(DocumentPrintTest, PurchaseReceiptPrintsItsNumberLinesAndCapitals) {
     EXPECT_TRUE(pdfText(Report::printJobs()[0].file).contains(QStringLiteral("西湖龙井")));
     Report::capturePrintsInto({});
     EXPECT_FALSE(DocPrint::PrintSavedDocument(QStringLiteral("ZZ1")));
+}
+
+TEST_F(DocumentPrintTest, TheNumbersPrefixChoosesKindAndTemplate) {
+    Comm::salePrintTemplate = QStringLiteral("spxs4.fr3");
+    const std::tuple<const char*, const char*, const char*, const char*, bool> cases[] = {
+        {"CJ24030110001", "CJ", "cgjh", "cgjh.fr3", true},
+        {"XS24030110001", "XS", "spxs", "spxs4.fr3", true},
+        {"CT1", "CT", "cgth", "cgth.fr3", true},
+        {"XT1", "XT", "xsth", "xsth.fr3", true},
+        {"DB1", "DB", "kcdb", "kcdbd.fr3", true},
+        {"PD1", "PD", "kcpd", "kcpdd.fr3", true},
+        {"CF1", "CF", "spcf", "cfd.fr3", true},
+        {"KB1", "KB", "spkb", "kbd2.fr3", false},
+        {"BS1", "BS", "spbs", "bsby2.fr3", false},
+        {"BY1", "BY", "spby", "bsby.fr3", true},
+        {"HH1", "khjh", "khjh", "khjh.fr3", true},
+        {"JH1", "khjh", "khjh", "khjh.fr3", true},
+    };
+    for (const auto& [number, lines, vars, file, cost] : cases) {
+        Comm::canSeeCost = cost;
+        const auto kind = DocPrint::KindOfNumber(QString::fromLatin1(number));
+        ASSERT_TRUE(kind.has_value()) << number;
+        EXPECT_EQ(kind->linesKind + kind->variablesKind + kind->templateName,
+                  QString::fromLatin1(lines) + QString::fromLatin1(vars) + QString::fromLatin1(file))
+            << number;
+    }
+    EXPECT_FALSE(DocPrint::KindOfNumber(QStringLiteral("SK1")).has_value());
 }
 
 TEST_F(DocumentPrintTest, TheChooserPicksTheTemplateAndAMissingOneIsNamed) {
@@ -182,7 +219,8 @@ TEST_F(DocumentPrintTest, TheChooserPicksTheTemplateAndAMissingOneIsNamed) {
     Comm::argPrintKind = QStringLiteral("spxs");
     F_PrinSele()->FormActivate();
     EXPECT_TRUE(F_PrinSele()->findChild<QRadioButton*>(QStringLiteral("rPrin3"))->isChecked());
-    EXPECT_EQ(F_PrinSele()->findChild<QRadioButton*>(QStringLiteral("rPrin3"))->text(), QStringLiteral("销售单(含零售价)"));
+    EXPECT_EQ(F_PrinSele()->findChild<QRadioButton*>(QStringLiteral("rPrin3"))->text(),
+              QStringLiteral("销售单(含零售价)"));
     Comm::argPrintKind.clear();
 
     QFile::remove(AppPaths::path(QStringLiteral("report/cgjh2.fr3")));
@@ -193,16 +231,21 @@ TEST_F(DocumentPrintTest, TheChooserPicksTheTemplateAndAMissingOneIsNamed) {
 }
 
 TEST_F(DocumentPrintTest, A58mmReceiptIsARollOf58mm) {
-    exec("INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, pos_zlje) "
-         "VALUES ('XS24030110002', '100001', '200001', '2024-03-01 10:15:00', 87.5, 87.5, '300001', 'li', 12.5)");
-    exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, t_zp, a_name) VALUES "
-         "('XS24030110002', '10000001', 80, 1, 80, 1, '', 'li'), ('XS24030110002', '10000002', 7.5, 1, 7.5, 1, '', 'li'),"
-         "('XS24030110002', '10000003', 0, 1, 0, 1, '(赠品)', 'li')");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, pos_zlje) "
+        "VALUES ('XS24030110002', '100001', '200001', '2024-03-01 10:15:00', 87.5, 87.5, '300001', 'li', "
+        "12.5)");
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, t_zp, a_name) VALUES "
+        "('XS24030110002', '10000001', 80, 1, 80, 1, '', 'li'), ('XS24030110002', '10000002', 7.5, 1, 7.5, "
+        "1, '', 'li'),"
+        "('XS24030110002', '10000003', 0, 1, 0, 1, '(赠品)', 'li')");
     Report report;
     ASSERT_TRUE(report.loadTemplate(QStringLiteral("posxp58.fr3")));
-    for (const auto& [name, value] : {std::pair{"bt1", "青禾商行"}, std::pair{"bt2", "欢迎光临"}, std::pair{"yfje", "87.5"},
-                                      std::pair{"sfje", "100"}, std::pair{"zlje", "12.5"}, std::pair{"zffs", "现金结账"},
-                                      std::pair{"jz1", "谢谢惠顾"}})
+    for (const auto& [name, value] :
+         {std::pair{"bt1", "青禾商行"}, std::pair{"bt2", "欢迎光临"}, std::pair{"yfje", "87.5"},
+          std::pair{"sfje", "100"}, std::pair{"zlje", "12.5"}, std::pair{"zffs", "现金结账"},
+          std::pair{"jz1", "谢谢惠顾"}})
         report.setVariable(QString::fromLatin1(name), QString::fromUtf8(value));
     report.setLines(DBO::OpenSelectSql(
         QStringLiteral("SELECT a.*, a.ls_dj AS pos_dj, a.ls_sl AS pos_sl, a.ls_zje AS pos_zje, "

@@ -15,14 +15,14 @@ namespace {
 
 using namespace ReportModel;
 
-QString run(const QString& program, const QStringList& args) {
+QString engineTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-ReportTemplate parse(const QString& xml) {
+ReportTemplate parseTemplateText(const QString& xml) {
     ReportTemplate t;
     QString error;
     EXPECT_TRUE(ParseTemplate(xml.toUtf8(), QStringLiteral("test.fr3"), t, &error)) << error.toStdString();
@@ -36,7 +36,7 @@ DBO::Rows rowsOf(const QStringList& fields, const std::vector<QVariantList>& dat
     return rows;
 }
 
-QImage paint(const PreparedReport& r, int page, int dpi) {
+QImage paintToImage(const PreparedReport& r, int page, int dpi) {
     const QSizeF mm = r.pageSize();
     QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -58,22 +58,26 @@ TEST_F(ReportEngineTest, BarcodesAndQrCodesScanBack) {
         {QStringLiteral("code128"), QStringLiteral("12345678")},
         {QStringLiteral("qr"), QStringLiteral("青禾商行 https://example.com/?a=1")},
     };
-    const QStringList expected = {"6901234567892", "6901234567892", "6901234567891", "AB-12345x", "12345678",
-                                  "青禾商行 https://example.com/?a=1"};
+    const QStringList expected = {"6901234567892", "6901234567892", "6901234567891",
+                                  "AB-12345x",     "12345678",      "青禾商行 https://example.com/?a=1"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& [type, data] = cases[i];
-        const QString object = type == QLatin1String("qr")
-                                   ? QStringLiteral("<qrcode x='0' y='0' w='30' h='30'>[code]</qrcode>")
-                                   : QStringLiteral("<barcode x='0' y='0' w='60' h='20' type='%1'>[code]</barcode>").arg(type);
-        const ReportTemplate t = parse(QStringLiteral("<report><page width='80' height='50' left='10' top='10' "
-                                                      "right='0' bottom='0'/><band type='reportTitle' height='30'>%1"
-                                                      "</band></report>")
-                                           .arg(object));
+        const QString object =
+            type == QLatin1String("qr")
+                ? QStringLiteral("<qrcode x='0' y='0' w='30' h='30'>[code]</qrcode>")
+                : QStringLiteral("<barcode x='0' y='0' w='60' h='20' type='%1'>[code]</barcode>").arg(type);
+        const ReportTemplate t =
+            parseTemplateText(QStringLiteral("<report><page width='80' height='50' left='10' top='10' "
+                                             "right='0' bottom='0'/><band type='reportTitle' height='30'>%1"
+                                             "</band></report>")
+                                  .arg(object));
         Comm::PrintVariables vars;
         vars.set(QStringLiteral("code"), data);
         const QString file = QDir(home()).filePath(QStringLiteral("code%1.png").arg(i));
-        ASSERT_TRUE(paint(Prepare(t, vars, {}), 0, 300).save(file));
-        EXPECT_EQ(run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file}), expected[int(i)])
+        ASSERT_TRUE(paintToImage(Prepare(t, vars, {}), 0, 300).save(file));
+        EXPECT_EQ(
+            engineTool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file}),
+            expected[int(i)])
             << data.toStdString();
     }
     EXPECT_TRUE(Barcode::Code128Modules(QStringLiteral("价格")).isEmpty());
@@ -81,14 +85,17 @@ TEST_F(ReportEngineTest, BarcodesAndQrCodesScanBack) {
 }
 
 TEST_F(ReportEngineTest, PagesRepeatTheirHeadersAndCountThemselves) {
-    const ReportTemplate t = parse(QStringLiteral(
-        "<report title='清单'><page size='A5' orientation='landscape' left='10' top='10' right='10' bottom='10'/>"
+    const ReportTemplate t = parseTemplateText(QStringLiteral(
+        "<report title='清单'><page size='A5' orientation='landscape' left='10' top='10' right='10' "
+        "bottom='10'/>"
         "<band type='reportTitle' height='10'><text x='0' y='0' w='100' h='10'>[title] [Date]</text></band>"
         "<band type='pageHeader' height='6'><text x='0' y='0' w='100' h='6'>页眉</text></band>"
         "<band type='columnHeader' height='6'><text x='0' y='0' w='100' h='6'>名称</text></band>"
-        "<band type='masterData' height='6'><text x='0' y='0' w='100' h='6'>[Line]:[Q_GoodsPrin.\"g_name\"]</text>"
+        "<band type='masterData' height='6'><text x='0' y='0' w='100' "
+        "h='6'>[Line]:[Q_GoodsPrin.\"g_name\"]</text>"
         "<text x='100' y='0' w='30' h='6' format='#,##0.00'>[Q_GoodsPrin.\"zje\"]</text></band>"
-        "<band type='summary' height='6'><text x='0' y='0' w='100' h='6' format='0.00'>合计[SUM(Q_GoodsPrin.\"zje\")]"
+        "<band type='summary' height='6'><text x='0' y='0' w='100' h='6' "
+        "format='0.00'>合计[SUM(Q_GoodsPrin.\"zje\")]"
         "</text><text x='100' y='0' w='30' h='6'>共[COUNT]行</text></band>"
         "<band type='pageFooter' height='6'><text x='0' y='0' w='100' h='6'>第[Page]页 共[TotalPages]页 "
         "本页[SUM(Q_GoodsPrin.\"zje\")]</text></band></report>"));
@@ -116,7 +123,7 @@ TEST_F(ReportEngineTest, PagesRepeatTheirHeadersAndCountThemselves) {
 }
 
 TEST_F(ReportEngineTest, ValuesPrintAsTextAndLongNamesGrowTheirRow) {
-    const ReportTemplate t = parse(QStringLiteral(
+    const ReportTemplate t = parseTemplateText(QStringLiteral(
         "<report><page width='58' height='auto' left='2' top='2' right='2' bottom='2'/>"
         "<variables><variable name='own'>模板自带</variable></variables>"
         "<band type='reportTitle' height='6'><text x='0' y='0' w='54' h='6'>[name]|[own]|[nosuch]</text>"
@@ -140,15 +147,15 @@ TEST_F(ReportEngineTest, ValuesPrintAsTextAndLongNamesGrowTheirRow) {
 }
 
 TEST_F(ReportEngineTest, GroupsHaveTheirOwnFooters) {
-    const ReportTemplate t = parse(QStringLiteral(
+    const ReportTemplate t = parseTemplateText(QStringLiteral(
         "<report><page size='A4'/>"
         "<band type='groupHeader' height='5' condition='[Q_GoodsPrin.\"gc\"]'><text x='0' y='0' w='50' h='5'>"
         "类别[Q_GoodsPrin.\"gc\"]</text></band>"
         "<band type='masterData' height='5'><text x='0' y='0' w='50' h='5'>[Q_GoodsPrin.\"n\"]</text></band>"
-        "<band type='groupFooter' height='5'><text x='0' y='0' w='50' h='5'>小计[SUM(Q_GoodsPrin.\"n\")]</text></band>"
+        "<band type='groupFooter' height='5'><text x='0' y='0' w='50' "
+        "h='5'>小计[SUM(Q_GoodsPrin.\"n\")]</text></band>"
         "</report>"));
-    const PreparedReport r =
-        Prepare(t, {}, rowsOf({"gc", "n"}, {{"甲", 1}, {"甲", 2}, {"乙", 4}}));
+    const PreparedReport r = Prepare(t, {}, rowsOf({"gc", "n"}, {{"甲", 1}, {"甲", 2}, {"乙", 4}}));
     EXPECT_EQ(r.plainText(), QStringLiteral("类别甲\n1\n2\n小计3\n类别乙\n4\n小计4"));
 }
 
@@ -184,9 +191,10 @@ TEST_F(ReportEngineTest, LoadingFailuresNameTheFile) {
 
 TEST_F(ReportEngineTest, PrintsCopiesWithoutADialogAndHonoursACancelledDialog) {
     Report report;
-    report.setTemplate(parse(QStringLiteral("<report title='小票'><page width='80' height='auto'/><band "
-                                            "type='reportTitle' height='10'><text x='0' y='0' w='60' h='10'>谢谢惠顾"
-                                            "</text></band></report>")));
+    report.setTemplate(parseTemplateText(
+        QStringLiteral("<report title='小票'><page width='80' height='auto'/><band "
+                       "type='reportTitle' height='10'><text x='0' y='0' w='60' h='10'>谢谢惠顾"
+                       "</text></band></report>")));
     Report::capturePrintsInto(home());
     EXPECT_TRUE(report.print(3));
     EXPECT_FALSE(report.print(0));
@@ -196,7 +204,7 @@ TEST_F(ReportEngineTest, PrintsCopiesWithoutADialogAndHonoursACancelledDialog) {
     EXPECT_TRUE(report.print(1, true));
     ASSERT_EQ(Report::printJobs().size(), 2u);
     EXPECT_EQ(Report::printJobs()[0].copies, 3);
-    EXPECT_EQ(run(QStringLiteral("pdftotext"), {Report::printJobs()[0].file, QStringLiteral("-")}),
+    EXPECT_EQ(engineTool(QStringLiteral("pdftotext"), {Report::printJobs()[0].file, QStringLiteral("-")}),
               QStringLiteral("谢谢惠顾"));
     ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog&) { return int(QDialog::Accepted); });
     report.preview();
