@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/CommSanitize.h"
+#include "core/DBO.h"
 #include "platform/Timings.h"
 
 namespace Comm {
@@ -53,6 +54,41 @@ bool CheckPassword(const QString& plain, const QString& stored) {
     unsigned char diff = 0;
     for (int i = 0; i < kKeyBytes; ++i) diff |= static_cast<unsigned char>(key[i] ^ expected[i]);
     return diff == 0;
+}
+
+bool IsPasswordHash(const QString& stored) { return stored.startsWith(kHashScheme + QLatin1Char('$')); }
+
+std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QString& typed) {
+    // A database from before the disabled flag existed has no a_jyt: every operator is enabled there.
+    std::optional<DBO::Rows> rows = DBO::TrySelectRows(
+        QStringLiteral("SELECT id, a_sn, a_name, a_pwd, r_sn, a_jyt FROM jxc_admin WHERE a_name = ? ORDER BY id"),
+        {name});
+    if (!rows)
+        rows = DBO::OpenSelectSql(
+            QStringLiteral("SELECT id, a_sn, a_name, a_pwd, r_sn FROM jxc_admin WHERE a_name = ? ORDER BY id"),
+            {name});
+    const QString normal = PasswordNormalForm(typed);
+    for (int i = 0; i < rows->count(); ++i) {
+        const QString stored = rows->text(i, QStringLiteral("a_pwd"));
+        const bool legacy = !stored.isEmpty() && !IsPasswordHash(stored);
+        if (legacy ? stored != normal : !CheckPassword(normal, stored)) continue;
+        if (legacy)
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_admin SET a_pwd = ? WHERE id = ?"),
+                             {HashPassword(normal), rows->value(i, QStringLiteral("id"))});
+        OperatorMatch m;
+        m.sn = rows->text(i, QStringLiteral("a_sn"));
+        m.name = rows->text(i, QStringLiteral("a_name"));
+        m.roleSn = rows->text(i, QStringLiteral("r_sn"));
+        m.disabled = rows->hasField(QStringLiteral("a_jyt")) && rows->integer(i, QStringLiteral("a_jyt")) == 1;
+        return m;
+    }
+    return std::nullopt;
+}
+
+bool OperatorPasswordEmpty(const QString& name) {
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = ? ORDER BY id LIMIT 1"), {name});
+    return !rows.isEmpty() && rows.text(0, QStringLiteral("a_pwd")).isEmpty();
 }
 
 }  // namespace Comm

@@ -1,6 +1,7 @@
 #pragma once
 // Operator passwords: normal form, salted hashes, checks.
 #include <QString>
+#include <optional>
 
 namespace Comm {
 
@@ -13,6 +14,21 @@ QString HashPassword(const QString& plain);
 // Whether `plain` (in normal form) matches the stored text. An empty stored password matches only
 // an empty one; a stored text of another form matches nothing.
 bool CheckPassword(const QString& plain, const QString& stored);
+// Whether a stored a_pwd is one of our hashes (not a clear value written before hashing).
+bool IsPasswordHash(const QString& stored);
+
+// The operator row a login or the screen lock accepted.
+struct OperatorMatch {
+    QString sn, name, roleSn;
+    bool disabled = false;  // a_jyt = 1
+};
+// Finds the operator named `name` whose stored password matches `typed` (brought into the normal
+// form first). A stored clear value (a database from before hashing) is compared as it stands and, on
+// a match, replaced by its hash, so it is accepted in clear only once.
+std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QString& typed);
+// Whether the operator's stored password is empty ("no password").
+bool OperatorPasswordEmpty(const QString& name);
+
 // Iterations of new hashes (Timings::passwordIterations; stored hashes keep their own count).
 void SetPasswordIterations(int iterations);
 int PasswordIterations();

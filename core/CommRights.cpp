@@ -87,7 +87,7 @@ QString RightCaption(const QString& module, int position) {
 }
 
 QString NoRightText(const QString& functionName) {
-    return NoRightShortText(functionName) + QStringLiteral("\n\n或者没有可用的仓库。");
+    return NoRightShortText(functionName) + QStringLiteral("\r\n\r\n或者没有可用的仓库。");
 }
 
 QString NoRightShortText(const QString& functionName) {

@@ -24,7 +24,7 @@ const RightsModule* FindRightsModule(const QString& column);
 // Caption of a right; empty when the module has no such position.
 QString RightCaption(const QString& module, int position);
 
-// The main window's refusal: "您没有权限进行" + name + "！", a blank line, "或者没有可用的仓库。".
+// The main window's refusal: "您没有权限进行" + name + "！", two CR LF line breaks, "或者没有可用的仓库。".
 QString NoRightText(const QString& functionName);
 // The shorter refusal of the maintenance windows: "您没有权限进行" + name + "！".
 QString NoRightShortText(const QString& functionName);

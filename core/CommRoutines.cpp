@@ -1,5 +1,7 @@
 #include "core/CommRoutines.h"
 
+#include <QNetworkInterface>
+
 #include "core/CommClock.h"
 #include "core/CommNumbering.h"
 #include "core/CommState.h"
@@ -66,6 +68,16 @@ void ApplyDefaultUnit(const QString& goodsSn) {
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET dw_name2 = dw_name, g_zhxs = 1 WHERE g_sn = ?"),
                          {goodsSn});
     tx.commit();
+}
+
+QString LocalIpAddress() {
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto flags = nic.flags();
+        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack)) continue;
+        for (const QNetworkAddressEntry& entry : nic.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) return entry.ip().toString();
+    }
+    return QStringLiteral("127.0.0.1");
 }
 
 }  // namespace Comm

@@ -7,6 +7,8 @@ namespace Comm {
 
 // Today's weekday by the clock, "星期日 " to "星期六 " (with one trailing blank).
 QString WeekdayName();
+// The workstation's address: its first IPv4 address that is up and not the loopback, else 127.0.0.1.
+QString LocalIpAddress();
 
 // Deletes the logged-in operator's rows of the scratch table jxc_tempspxf; other operators' rows stay.
 void ClearTempLines();

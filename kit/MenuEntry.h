@@ -1,7 +1,7 @@
 #pragma once
 // One row a feature folder adds to the main window's menu table, through its face. The main window
-// builds its buttons from these rows and registers each row's window in the opener registry, so
-// adding a window never edits another folder.
+// builds its buttons from these rows and registers each row's window in the opener registry
+// (kit/Openers.h), so adding a window never edits another folder.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,12 +11,20 @@
 class QWidget;
 
 struct MenuEntry {
-    QString panel;         // the menu page the button sits on
+    QString panel;         // "1".."8": the menu page; "top": the top bar; "pos": the terminal-reports pop-up
     QString control;       // the button's objectName
     QString functionName;  // the name in the refusal "您没有权限进行" + name + "！"
     QStringList rights;    // "module:position" (e.g. "cggl:1"); any one of them opens the window
-    QString setting;       // the typed setting that must be on for the button to show; empty: always
+    std::function<bool()> shown;  // the setting that shows the button; empty: always shown
     std::vector<std::pair<QString*, QString>> args;  // inter-window slots set before showing it
     QString windowClass;                             // "TF_Cgjh": the name other folders open it by
     std::function<QWidget*()> window;                // its F_X() accessor
+    QString caption;  // the button's text; empty: the function name
+    QString icon;     // a name of the icon theme
+    QString sameAs;   // a shortcut: runs the handler of that control's row (and shows only with it)
 };
+
+// The opening pattern of a menu row: test its rights (refused: the main window's refusal text under
+// "系统提示", false), set its slots for the showing, create its window on first use and show it
+// modally. True when the window was shown.
+bool OpenMenuEntry(const MenuEntry& entry);

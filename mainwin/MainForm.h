@@ -1,12 +1,72 @@
 #pragma once
 #include <QMainWindow>
+#include <QMap>
+#include <QTimer>
+#include <vector>
 
-// The back office's main window. Its creation touches no database object: everything that reads the
-// database runs when it is first shown.
+#include "kit/MenuEntry.h"
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+
+// The back office's main window: seven panels of menu buttons built from the menu table, the top bar,
+// the status bar, F1 help, F2 screen lock and Esc exit. Its creation touches no database object:
+// everything that reads the database runs when it is first shown.
 class TF_MainForm : public QMainWindow {
     Q_OBJECT
 public:
+    explicit TF_MainForm(std::vector<MenuEntry> table, QWidget* parent = nullptr);
     explicit TF_MainForm(QWidget* parent = nullptr);
+
+    // The first showing: skin, login, status bar, the tips timer, then the first activation.
+    void FormShow();
+    // Every activation: the first one and every return from a window it opened.
+    void FormActivate();
+    // Shows panel `number` (1..6, 8) and hides the others, with the buttons its settings show.
+    void showPanel(int number);
+    // Runs a menu button's handler (by its objectName): rights, slots, window, then the activation.
+    void clickControl(const QString& control);
+    void btn_HbglClick();
+    void lockScreen();  // F2
+    void showHelp();    // F1
+    // The rows the buttons are built from.
+    const std::vector<MenuEntry>& table() const { return m_table; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose: the exit question
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTopBar(QWidget* bar);
+    QWidget* buildPanel(int number);
+    QToolButton* menuButton(const MenuEntry& row, bool big);
+    const MenuEntry* row(const QString& control) const;
+    bool available(const MenuEntry& row) const;
+    void updateStatus();
+    void Timer1Timer();
+    void backupDatabase();
+    void TimeremailTimer();
+
+    std::vector<MenuEntry> m_table;
+    QStackedWidget* m_panels = nullptr;
+    QMap<int, QWidget*> m_panelOf;
+    QMap<int, QToolButton*> m_selectorOf;
+    QMenu* PopupMenu_Pos = nullptr;
+    QLabel* RzStatusPane_Rj = nullptr;
+    QLabel* RzStatusPane_Admin = nullptr;
+    QLabel* RzClockStatus1 = nullptr;
+    QLabel* RzStatusPane_Btns = nullptr;
+    QLabel* RzStatusPane_Help = nullptr;
+    QLabel* homeUrl = nullptr;
+    QTimer Timer1;
+    QTimer TimerBackUp;
+    QTimer Timeremail;
+    QTimer m_clock;
+    bool m_shownOnce = false;
 };
 
 extern TF_MainForm* F_MainForm;

@@ -4,24 +4,26 @@
 #include <QVBoxLayout>
 
 #include "core/Para.h"
+#include "kit/Banner.h"
 #include "platform/Timings.h"
 
 namespace {
-const char* const kSteps[] = {"正在初始化系统...", "正在连接数据库...", "正在加载程序..."};
+const char* const kSteps[] = {"正在装载系统......", "正在设置环境参数......", "系统即将启动......"};
 }  // namespace
 
 TF_Loading::TF_Loading(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("F_Loading"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(Para::makerShortName + QStringLiteral(" Velmora ") + Para::versionText, this);
-    title->setAlignment(Qt::AlignCenter);
+    setWindowTitle(Para::makerShortName + QStringLiteral("Velmora用品进销存管理系统"));
+    auto* title = Banner::make(this, QStringLiteral("Image1"), QStringLiteral("用品进销存管理系统 ") + Para::versionText);
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setObjectName(QStringLiteral("lMsg"));
     m_status->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addWidget(m_status);
-    resize(360, 160);
+    layout->setContentsMargins(0, 0, 0, 8);
+    resize(440, 150);
     connect(&m_timer, &QTimer::timeout, this, &TF_Loading::step);
 }
 

@@ -1,11 +1,23 @@
 #pragma once
 #include <QMainWindow>
 
-// The point-of-sale terminal's main window.
+class QLabel;
+
+// The point-of-sale terminal's main window. At its first showing the operator logs in (the shared
+// login in the terminal's mode); the till's own windows come later.
 class TF_PosMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_PosMainForm(QWidget* parent = nullptr);
+    // The first showing: the operator's login, then who is at the till.
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* m_operator = nullptr;
+    bool m_shownOnce = false;
 };
 
 extern TF_PosMainForm* F_PosMainForm;

@@ -14,6 +14,7 @@
 #include "startup/Loading.h"
 #include "startup/StartUp.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -163,6 +164,16 @@ TEST_F(StartProgramTest, AForeignDatabaseIsReportedAndTheProgramEndsWithoutItsMa
     EXPECT_FALSE(shown);
     EXPECT_EQ(F_DataModule, nullptr);
     EXPECT_EQ(exitRequests().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadingPicture, TheSplashOpens) {
+    TF_Loading splash;
+    QString why;
+    EXPECT_TRUE(OpenForPicture(splash, QStringLiteral("TF_Loading"), &why)) << why.toStdString();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(CommRightsCatalogue, ModulesAndCaptions) {
     EXPECT_EQ(Comm::RightCaption(QStringLiteral("nope"), 1), QString());
 
     EXPECT_EQ(Comm::NoRightText(QStringLiteral("采购进货")),
-              QStringLiteral("您没有权限进行采购进货！\n\n或者没有可用的仓库。"));
+              QStringLiteral("您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"));
     EXPECT_EQ(Comm::NoRightShortText(QStringLiteral("清除日志")), QStringLiteral("您没有权限进行清除日志！"));
 }
 

@@ -5,6 +5,9 @@
 #include "core/CommTransaction.h"
 #include "kit/GridMsg.h"
 #include "kit/ListDemo.h"
+#include "kit/Login.h"
+#include "kit/Skin.h"
+#include "kit/Xtsd.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -37,6 +40,9 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
     const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
         {"TF_ListDemo", [] { return new TF_ListDemo; }},
         {"TF_GridMsg", [] { return new TF_GridMsg; }},
+        {"TF_Login", [] { return new TF_Login; }},
+        {"TF_Skin", [] { return new TF_Skin; }},
+        {"TF_Xtsd", [] { return new TF_Xtsd; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());

@@ -1,0 +1,70 @@
+#include "kit/Openers.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include "core/CommArgs.h"
+#include "core/CommRights.h"
+#include "kit/MenuEntry.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
+
+namespace Openers {
+
+namespace {
+QMap<QString, std::function<QWidget*()>>& registry() {
+    static QMap<QString, std::function<QWidget*()>> map;
+    return map;
+}
+
+bool showWindow(QWidget* w) {
+    if (!w) return false;
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        Modal::Show(*dialog);
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
+    return true;
+}
+}  // namespace
+
+void Register(const QString& windowClass, std::function<QWidget*()> window) {
+    registry().insert(windowClass, std::move(window));
+}
+
+bool IsRegistered(const QString& windowClass) { return registry().contains(windowClass); }
+
+QStringList Names() { return registry().keys(); }
+
+QWidget* Window(const QString& windowClass) {
+    const auto it = registry().constFind(windowClass);
+    return it == registry().constEnd() ? nullptr : (*it)();
+}
+
+bool Show(const QString& windowClass) { return showWindow(Window(windowClass)); }
+
+void Clear() { registry().clear(); }
+
+}  // namespace Openers
+
+bool OpenMenuEntry(const MenuEntry& entry) {
+    if (!entry.rights.isEmpty()) {
+        bool allowed = false;
+        for (const QString& right : entry.rights) {
+            const QString module = right.section(QLatin1Char(':'), 0, 0);
+            if (Comm::HasRight(module, right.section(QLatin1Char(':'), 1).toInt())) {
+                allowed = true;
+                break;
+            }
+        }
+        if (!allowed) {
+            Prompt::Info(Comm::NoRightText(entry.functionName));
+            return false;
+        }
+    }
+    if (!entry.window) return false;
+    Comm::ArgGuard args;
+    for (const auto& [slot, value] : entry.args) args.set(*slot, value);
+    return Openers::showWindow(entry.window());
+}

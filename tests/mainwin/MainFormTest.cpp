@@ -1,0 +1,284 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/CommRights.h"
+#include "core/CommState.h"
+#include "core/DBO.h"
+#include "kit/Login.h"
+#include "kit/Openers.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/MainMenu.h"
+#include "platform/FormBase.h"
+#include "platform/Modal.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+const QString kNoRights = QStringLiteral("100009");
+
+// A window standing in for one a later folder builds: it remembers the slots it was shown with.
+class ProbeWindow : public FormBase {
+public:
+    explicit ProbeWindow(const QString& name) { setObjectName(name); }
+    void FormActivate() override { docNoSeen = Comm::argDocNo; }
+    QString docNoSeen;
+};
+
+MenuEntry probeRow(const char* panel, const char* control, const char* name, QStringList rights,
+                   ProbeWindow* window) {
+    MenuEntry e;
+    e.panel = QString::fromLatin1(panel);
+    e.control = QString::fromLatin1(control);
+    e.functionName = QString::fromUtf8(name);
+    e.rights = std::move(rights);
+    e.window = [window] { return static_cast<QWidget*>(window); };
+    e.windowClass = QStringLiteral("TF_") + e.control;
+    return e;
+}
+
+// The administrator logged in; role 100009 holds no right at all.
+class MainFormTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Comm::adminSn = QStringLiteral("100001");
+        Comm::adminName = QStringLiteral("admin");
+        Comm::roleSn = Comm::kAdminRoleSn;
+        const QString none(60, QLatin1Char('0'));
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
+                                        "VALUES (?, 'none', ?, ?, ?, ?, ?, ?, ?)"),
+                         {kNoRights, none, none, none, none, none, none, none});
+    }
+    void TearDown() override {
+        Openers::Clear();
+        DbFixture::TearDown();
+    }
+    // Gives role 100009 the one right "module:position".
+    static void grant(const QString& right) {
+        const QString module = right.section(QLatin1Char(':'), 0, 0);
+        const int pos = right.section(QLatin1Char(':'), 1).toInt();
+        QString flags(60, QLatin1Char('0'));
+        flags[pos - 1] = QLatin1Char('1');
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(module), {flags, kNoRights});
+    }
+    static void revokeAll() {
+        const QString none(60, QLatin1Char('0'));
+        for (const auto& m : Comm::RightsCatalogue())
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(m.column), {none, kNoRights});
+    }
+    static int shifts() { return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_jbgl2")).toInt(); }
+    static QToolButton* button(TF_MainForm& w, const QString& name) { return w.findChild<QToolButton*>(name); }
+    static bool onPanel1(TF_MainForm& w) {
+        return w.findChild<QStackedWidget*>()->currentWidget()->objectName() == QLatin1String("RzPanel_Menu1");
+    }
+    // Runs the button and expects its window, or the refusal when `refused`.
+    void expectOpens(TF_MainForm& w, const MenuEntry& row, bool refused) {
+        SCOPED_TRACE(row.control.toStdString());
+        const int before = shifts();
+        if (refused) {
+            ui->info(Comm::NoRightText(row.functionName));
+        } else {
+            ui->modal(row.window()->objectName(), [](QDialog&) { return int(QDialog::Accepted); });
+        }
+        w.showPanel(row.panel.toInt() > 0 ? row.panel.toInt() : 1);
+        w.clickControl(row.control);
+        EXPECT_TRUE(ui->finished());
+        // The return from an opened window is an activation: a new shift row, panel 1 again.
+        EXPECT_EQ(shifts(), before + (refused ? 0 : 1));
+        if (!refused) EXPECT_TRUE(onPanel1(w));
+    }
+};
+
+TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
+    ProbeWindow receipt(QStringLiteral("F_Probe1"));
+    std::vector<MenuEntry> table = MainMenu::Table();
+    MenuEntry row = probeRow("1", "btn_Menu1_Btn1", "采购进货", {"cggl:1", "cggl:6", "cggl:10"}, &receipt);
+    row.args = {{&Comm::argDocNo, QStringLiteral("0")}};
+    table.push_back(row);
+    TF_MainForm w(table);
+    Comm::roleSn = kNoRights;
+    for (const MenuEntry& r : w.table()) {
+        if (!r.window || !r.sameAs.isEmpty()) continue;
+        ASSERT_NE(button(w, r.control), nullptr) << r.control.toStdString();
+        revokeAll();
+        if (!r.rights.isEmpty()) expectOpens(w, r, true);
+        for (const QString& right : r.rights.isEmpty() ? QStringList{QString()} : r.rights) {
+            revokeAll();
+            if (!right.isEmpty()) grant(right);
+            expectOpens(w, r, false);
+        }
+    }
+    EXPECT_EQ(ui->shown().first(),
+              QStringLiteral("系统提示|您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"));
+    EXPECT_EQ(receipt.docNoSeen, QStringLiteral("0"));
+    EXPECT_TRUE(Comm::argDocNo.isEmpty());  // cleared again by the activation
+}
+
+TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirTarget) {
+    {
+        TF_MainForm w;
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn1")), nullptr);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // goods not built yet
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);   // no terminal report yet
+        EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
+    }
+    ProbeWindow goods(QStringLiteral("F_Goods"));
+    ProbeWindow report(QStringLiteral("F_PosReport"));
+    std::vector<MenuEntry> table = MainMenu::Table();
+    table.push_back(probeRow("6", "btn_Menu6_Btn1", "商品管理", {"qtcz:1"}, &goods));
+    MenuEntry pos = probeRow("pos", "PosLsz", "POS销售流水账", {"tjgl:13"}, &report);
+    pos.caption = QStringLiteral("POS销售流水账(&T)");
+    table.push_back(pos);
+    TF_MainForm w(table);
+    for (const char* shortcut : {"btn_Menu1_Right1", "btn_Menu2_Right1", "btn_Menu3_Right1", "btn_Menu4_Right1"}) {
+        ASSERT_NE(button(w, QString::fromLatin1(shortcut)), nullptr) << shortcut;
+        ui->modal(QStringLiteral("F_Goods"), [](QDialog&) { return int(QDialog::Accepted); });
+        button(w, QString::fromLatin1(shortcut))->click();
+    }
+    // The pop-up's reports: their own rights, the caption without its accelerator in the refusal.
+    EXPECT_NE(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);
+    Comm::roleSn = kNoRights;
+    revokeAll();
+    ui->info(QStringLiteral("您没有权限进行POS销售流水账！\r\n\r\n或者没有可用的仓库。"));
+    w.clickControl(QStringLiteral("PosLsz"));
+    EXPECT_TRUE(ui->finished());
+}
+
+TEST_F(MainFormTest, SettingsChooseBetweenButtonsThatShareAPlace) {
+    ProbeWindow stock(QStringLiteral("F_Stock")), issue(QStringLiteral("F_Issue"));
+    std::vector<MenuEntry> table = MainMenu::Table();
+    MenuEntry query = probeRow("2", "btn_Menu2_Btn7", "当前库存查询", {"xsgl:5"}, &stock);
+    query.shown = [] { return !Comm::settings.goodsIssueOn(); };
+    MenuEntry goodsIssue = probeRow("2", "btn_Menu2_Btn8", "商品出库", {"xsgl:9"}, &issue);
+    goodsIssue.shown = [] { return Comm::settings.goodsIssueOn(); };
+    table.push_back(query);
+    table.push_back(goodsIssue);
+    TF_MainForm w(table);
+    for (const bool on : {false, true}) {
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_spck = ?"), {on ? 1 : 0});
+        Comm::LoadSystemParameters();
+        w.showPanel(2);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu2_Btn8"))->isVisibleTo(&w), on);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu2_Btn7"))->isVisibleTo(&w), !on);
+    }
+}
+
+TEST_F(MainFormTest, TheFirstShowingLogsInAndFillsTheStatusBar) {
+    Comm::session = {};
+    TF_MainForm w;
+    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
+        auto& login = static_cast<TF_Login&>(d);
+        login.btnOK->click();  // admin, empty password
+        return login.result();
+    });
+    w.FormShow();
+    EXPECT_EQ(Comm::adminName, QStringLiteral("admin"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Admin"))->text(), QStringLiteral("操作员：admin"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Rj"))->text(),
+              QStringLiteral("当前帐套:") + Comm::accountSetName);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Btns"))->text(), QStringLiteral("按F2键锁定屏幕"));
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[") + Comm::companyShortName + QStringLiteral("]")));
+    EXPECT_EQ(shifts(), 1);
+}
+
+TEST_F(MainFormTest, AChangeOfOperatorCancelledKeepsTheOldOne) {
+    TF_MainForm w;
+    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
+        EXPECT_EQ(Comm::argMode, QStringLiteral("hb"));
+        static_cast<TF_Login&>(d).btnCancel->click();
+        return d.result();
+    });
+    button(w, QStringLiteral("btn_Hbgl"))->click();
+    EXPECT_EQ(Comm::adminName, QStringLiteral("admin"));
+    EXPECT_TRUE(Comm::argMode.isEmpty());
+    EXPECT_TRUE(exitRequests().empty());
+}
+
+TEST_F(MainFormTest, EscAsksBeforeLeavingAndOnlyYesLogsTheExit) {
+    TF_MainForm w;
+    w.show();
+    const auto exitLines = [] {
+        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = '退出系统'")).toInt();
+    };
+    ui->ask(false, QStringLiteral("是否要退出系统？"));
+    QTest::keyClick(w.findChild<QToolButton*>(QStringLiteral("btn_Hbgl")), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(exitLines(), 0);
+    EXPECT_TRUE(exitRequests().empty());
+    ui->ask(true, QStringLiteral("是否要退出系统？"));
+    button(w, QStringLiteral("btn_Tcxt"))->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(exitLines(), 1);
+    EXPECT_EQ(exitRequests().size(), 1u);
+}
+
+TEST_F(MainFormTest, F2LocksTheScreenUntilThePasswordIsGiven) {
+    TF_MainForm w;
+    w.show();
+    ui->modal(QStringLiteral("F_Xtsd"), [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();  // admin's empty password
+        return d.result();
+    });
+    QTest::keyClick(w.findChild<QToolButton*>(QStringLiteral("menu1_btn")), Qt::Key_F2);
+    EXPECT_TRUE(ui->finished());
+}
+
+// Windows open another folder's window by class name through kit's registry; each such name must be
+// one the main window registers from its table. (The main window's own openings of windows not yet
+// built ask the registry first.)
+TEST_F(MainFormTest, EveryWindowOpenedByNameIsRegistered) {
+    TF_MainForm w;
+    const QRegularExpression call(QStringLiteral(R"(Openers::(?:Show|Window)\(\s*QStringLiteral\(\"(\w+)\"\))"));
+    QStringList opened;
+    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/build")) || path.contains(QLatin1String("/tests/")) ||
+            path.endsWith(QLatin1String("mainwin/MainForm.cpp")))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // Code only: the headers show the call in their comments.
+        QStringList code = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        code.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("//")); });
+        for (const auto& m : call.globalMatch(code.join(QLatin1Char('\n')))) opened << m.captured(1);
+    }
+    for (const QString& name : opened) EXPECT_TRUE(Openers::IsRegistered(name)) << name.toStdString();
+    EXPECT_TRUE(Openers::IsRegistered(QStringLiteral("TF_Skin")));
+}
+
+TEST_F(MainFormTest, TheMainWindowPicture) {
+    // Stand-ins for the purchasing panel's windows, to see its buttons laid out.
+    ProbeWindow probe(QStringLiteral("F_Probe"));
+    std::vector<MenuEntry> table = MainMenu::Table();
+    const char* names[][3] = {{"btn_Menu1_Btn1", "采购进货", "emblem-downloads"}, {"btn_Menu1_Btn2", "采购退货", "edit-undo"},
+                              {"btn_Menu1_Btn3", "往来账务", "accessories-calculator"},
+                              {"btn_Menu1_Btn4", "进退货查询", "edit-find"}, {"btn_Menu1_Btn5", "当前库存查询", "emblem-package"},
+                              {"btn_Menu6_Btn1", "商品管理", "emblem-package"}};
+    for (const auto& n : names) {
+        MenuEntry e = probeRow(n[0][8] == '6' ? "6" : "1", n[0], n[1], {}, &probe);
+        e.icon = QString::fromLatin1(n[2]);
+        table.push_back(e);
+    }
+    TF_MainForm w(table);
+    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
+        static_cast<TF_Login&>(d).btnOK->click();
+        return d.result();
+    });
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1280, 760);
+    QString why;
+    EXPECT_TRUE(OpenForPicture(w, QStringLiteral("TF_MainForm"), &why)) << why.toStdString();
+    EXPECT_TRUE(ui->finished());
+}
+
+}  // namespace
