@@ -76,6 +76,11 @@ void Apply(const QString& skinName) {
 
 QString Current() { return g_current; }
 
+void Reset() {
+    g_current.clear();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(QString());
+}
+
 QIcon ThemeIcon(const QString& name) {
     static const bool themeSet = [] {
         QIcon::setThemeName(QStringLiteral("Adwaita"));

@@ -18,6 +18,8 @@ QString StyleSheet(const QString& skinName);
 void Apply(const QString& skinName);
 // The skin applied last (empty before any).
 QString Current();
+// Back to the plain look of the start, before any skin (tests).
+void Reset();
 // A picture of the freely licensed icon theme installed with the programs; an empty icon when the
 // theme lacks it (the button then shows its text only).
 QIcon ThemeIcon(const QString& name);

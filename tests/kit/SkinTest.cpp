@@ -19,10 +19,6 @@ protected:
         DbFixture::SetUp();
         Comm::adminName = QStringLiteral("admin");
     }
-    void TearDown() override {
-        qApp->setStyleSheet(QString());
-        DbFixture::TearDown();
-    }
     static QString stored() {
         return DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = 'admin'"));
     }

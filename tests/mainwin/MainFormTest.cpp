@@ -57,10 +57,6 @@ protected:
                                         "VALUES (?, 'none', ?, ?, ?, ?, ?, ?, ?)"),
                          {kNoRights, none, none, none, none, none, none, none});
     }
-    void TearDown() override {
-        Openers::Clear();
-        DbFixture::TearDown();
-    }
     // Gives role 100009 the one right "module:position".
     static void grant(const QString& right) {
         const QString module = right.section(QLatin1Char(':'), 0, 0);

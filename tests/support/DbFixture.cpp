@@ -16,7 +16,9 @@
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
+#include "kit/Openers.h"
 #include "platform/AppPaths.h"
+#include "platform/Skins.h"
 
 namespace {
 
@@ -125,6 +127,8 @@ bool onPostgres() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
 void StateFixture::resetState() {
     KeptRegistry::destroyAll();
+    Openers::Clear();
+    Skins::Reset();
     Comm::ResetState();
     Comm::ResetSharedLists();
     Comm::layoutConfirmed.clear();
