@@ -14,6 +14,7 @@
 #include "core/CommRoutines.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
+#include "core/DComm.h"
 #include "core/Para.h"
 #include "kit/Kept.h"
 #include "kit/Banner.h"
@@ -100,6 +101,7 @@ void TF_Login::btnOKClick() {
         } catch (const std::exception&) {
             // The settings load again at the main window's activation; a failure here stops nothing.
         }
+        DComm::UpgradeDatabase();
     }
     Comm::PostScheduledGifts();
     m_accepted = true;

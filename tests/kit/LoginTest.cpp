@@ -46,6 +46,9 @@ protected:
     static int logLines(const QString& sentence) {
         return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = ?"), {sentence}).toInt();
     }
+    static QString versionStamp() {
+        return DBO::QueryValue(QStringLiteral("SELECT cs_employdate FROM jxc_xtcs ORDER BY id LIMIT 1"));
+    }
     static void logIn(TF_Login& login, const QString& name, const QString& password) {
         login.comAdmin->setCurrentIndex(login.comAdmin->findText(name));
         login.tpwd->setText(password);
@@ -99,7 +102,8 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirNormalForm) {
     }
 }
 
-TEST_F(LoginTest, AnAcceptedLoginSetsTheStateLogsLoadsTheSettingsAndTheOperatorsSkin) {
+TEST_F(LoginTest, AnAcceptedLoginSetsTheStateLogsLoadsTheSettingsUpgradesAndAppliesTheOperatorsSkin) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_employdate = ''"));
     TF_Login login;
     show(login, [](TF_Login& l) { logIn(l, QStringLiteral("zhang"), QStringLiteral("a-b+(c)/d")); });
     EXPECT_EQ(Comm::adminSn, QStringLiteral("100002"));
@@ -109,18 +113,21 @@ TEST_F(LoginTest, AnAcceptedLoginSetsTheStateLogsLoadsTheSettingsAndTheOperators
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT a_name FROM jxc_log WHERE log_note = '登录系统'")),
               QStringLiteral("zhang"));
     EXPECT_FALSE(Comm::companyShortName.isEmpty());  // the settings were loaded
+    EXPECT_FALSE(versionStamp().isEmpty());           // the upgrade ran
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = 'zhang'")),
               Skins::kDefaultSkin);
     EXPECT_EQ(Skins::Current(), Skins::kDefaultSkin);
 }
 
-TEST_F(LoginTest, TheTerminalsLoginWritesNoLogAndLoadsNoSettings) {
+TEST_F(LoginTest, TheTerminalsLoginWritesNoLogLoadsNoSettingsAndUpgradesNothing) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_employdate = ''"));
     Comm::ArgGuard flag(Comm::argFlag, QStringLiteral("PosLogin"));
     TF_Login login;
     show(login, [](TF_Login& l) { logIn(l, QStringLiteral("admin"), QString()); });
     EXPECT_EQ(Comm::adminName, QStringLiteral("admin"));
     EXPECT_EQ(logLines(QStringLiteral("登录系统")), 0);
     EXPECT_TRUE(Comm::companyShortName.isEmpty());
+    EXPECT_TRUE(versionStamp().isEmpty());
 }
 
 TEST_F(LoginTest, AClearPasswordOfAnOlderDatabaseIsAcceptedOnceAndStoredAsItsHash) {

@@ -89,7 +89,9 @@ protected:
         EXPECT_TRUE(ui->finished());
         // The return from an opened window is an activation: a new shift row, panel 1 again.
         EXPECT_EQ(shifts(), before + (refused ? 0 : 1));
-        if (!refused) EXPECT_TRUE(onPanel1(w));
+        if (!refused) {
+            EXPECT_TRUE(onPanel1(w));
+        }
     }
 };
 
