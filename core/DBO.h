@@ -157,6 +157,9 @@ void ResetIdCounter(const QString& table, const QString& connection = kMain);
 // Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);
+// Whether a text expression is a non-empty string of the digits 0-9 only (a whole number the database
+// can count as numeric, without sign, point, blanks or exponent).
+QString AllDigits(const QString& expr, const QString& connection = kMain);
 // Integer part of an expression (truncating on both databases).
 QString TruncToInt(const QString& expr, const QString& connection = kMain);
 // A real number of 8 bytes.

@@ -108,6 +108,11 @@ QString ContainsParam(const QString& text) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+QString AllDigits(const QString& expr, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr)
+                                  : QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr);
+}
+
 QString TruncToInt(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(trunc(%1) AS bigint)").arg(expr)
                                   : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
