@@ -1,8 +1,13 @@
 #include "core/CommPosting.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "core/CommLedgers.h"
+#include "core/CommNumbers.h"
+#include "core/CommSettings.h"
+#include "core/CommStock.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 
 namespace {
@@ -26,17 +31,19 @@ qint64 InsertFieldValues(const QString& table, const FieldValues& values) {
         params << value;
     }
     // RETURNING works on both databases and saves a second statement per row.
-    const DBO::Rows rows = DBO::OpenSelectSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                                                  .arg(DBO::CheckedIdentifier(table), columns.join(QStringLiteral(", ")),
-                                                       marks.join(QStringLiteral(", "))),
-                                              params);
+    const DBO::Rows rows =
+        DBO::OpenSelectSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                               .arg(DBO::CheckedIdentifier(table), columns.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", "))),
+                           params);
     if (rows.isEmpty()) throw DbError(QStringLiteral("no id returned by the insert into %1").arg(table));
     return rows.value(0, QStringLiteral("id")).toLongLong();
 }
 
 qint64 AppendCashRow(const FieldValues& values) {
     const qint64 id = InsertFieldValues(QStringLiteral("jxc_xjyh"), values);
-    RecomputeCashLedger(postingField(values, "xj_kmmc").toString(), postingField(values, "xj_rq").toString(), id);
+    RecomputeCashLedger(postingField(values, "xj_kmmc").toString(), postingField(values, "xj_rq").toString(),
+                        id);
     return id;
 }
 
@@ -49,9 +56,87 @@ qint64 AppendPartyLedgerRow(const FieldValues& values) {
 
 qint64 AppendInvoiceRow(const FieldValues& values) {
     const qint64 id = InsertFieldValues(QStringLiteral("jxc_fpdjb"), values);
-    RecomputeInvoiceLedger(postingField(values, "fp_ghskh").toString(), postingField(values, "fp_type").toString(),
+    RecomputeInvoiceLedger(postingField(values, "fp_ghskh").toString(),
+                           postingField(values, "fp_type").toString(),
                            postingField(values, "fp_rq").toString(), id);
     return id;
+}
+
+void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, double paid, double payable) {
+    if (std::fabs(paid - payable) < 0.000001) return;
+    const QString& p = d.prefix;
+    const QString lines = DBO::CheckedIdentifier(d.lines), key = DBO::CheckedIdentifier(d.lineKey);
+    Transaction tx;
+    if (csXsjgts == QLatin1String("1")) {
+        // The difference becomes (or rewrites) the document's discount line.
+        const double difference = paid - payable;
+        const int updated = DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %3zje = ?, %3je = ? WHERE %2 = ? AND g_sn = ?").arg(lines, key, p),
+            {difference, difference, docNo, kDiscountGoodsSn});
+        if (updated == 0) {
+            FieldValues values{{d.lineKey, docNo},
+                               {QStringLiteral("g_sn"), kDiscountGoodsSn},
+                               {p + QStringLiteral("zje"), difference},
+                               {p + QStringLiteral("je"), difference}};
+            for (auto& v : d.discountLine()) values.push_back(std::move(v));
+            InsertFieldValues(d.lines, values);
+        }
+    } else if (csXsjgts == QLatin1String("0")) {
+        const QString withQty = QStringLiteral("%1 = ? AND %2sl > 0").arg(key, p);
+        const QString takesShare =
+            d.keepsPrices.isEmpty() ? withQty : withQty + QStringLiteral(" AND NOT (%1)").arg(d.keepsPrices);
+        const int count =
+            DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(lines, takesShare),
+                            {docNo})
+                .toInt();
+        if (count == 0) return;
+        const QString keeps = d.keepsPrices.isEmpty()
+                                  ? QStringLiteral("0")
+                                  : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(d.keepsPrices);
+        const int decimals = AmountDecimals();
+        double total = payable;
+        double excess = payable - paid;
+        while (excess > 0.4) {
+            const double share = RoundAmount(excess / count, decimals);
+            const int lowered =
+                DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2zje = %2zje - ? WHERE %3 AND %2zje >= ?")
+                                     .arg(lines, p, takesShare),
+                                 {share, docNo, share});
+            // Unit prices follow the new line totals.
+            const DBO::Rows rows = DBO::OpenSelectSql(
+                QStringLiteral("SELECT id, %2sl AS sl, %2zje AS zje, %2tax AS tax, %2dzl AS dzl, %2dj AS dj, "
+                               "%2taxdj AS taxdj, %3 AS keeps FROM %1 WHERE %4 ORDER BY id")
+                    .arg(lines, p, keeps, withQty),
+                {docNo});
+            for (int i = 0; i < rows.count(); ++i) {
+                const double sl = rows.num(i, QStringLiteral("sl")), zje = rows.num(i, QStringLiteral("zje"));
+                double taxdj = rows.num(i, QStringLiteral("taxdj")), dj = rows.num(i, QStringLiteral("dj"));
+                const double perUnit = d.discountInUnitPrice ? rows.num(i, QStringLiteral("dzl")) * sl : sl;
+                const double taxFactor = 1 + rows.num(i, QStringLiteral("tax")) / 100;
+                if (rows.integer(i, QStringLiteral("keeps")) == 0 && perUnit != 0 && taxFactor != 0) {
+                    taxdj = RoundAmount(zje / perUnit, decimals);
+                    dj = RoundAmount(taxdj / taxFactor, decimals);
+                }
+                DBO::ExecSqlText(
+                    QStringLiteral("UPDATE %1 SET %2taxdj = ?, %2dj = ?, %2je = ?, %2taxje = ? WHERE id = ?")
+                        .arg(lines, p),
+                    {taxdj, dj, dj * sl, zje - dj * sl, rows.value(i, QStringLiteral("id"))});
+            }
+            total =
+                DBO::QueryValue(
+                    QStringLiteral("SELECT COALESCE(sum(%2zje), 0) FROM %1 WHERE %3 = ?").arg(lines, p, key),
+                    {docNo})
+                    .toDouble();
+            excess = total - paid;
+            // A share that no line can absorb would repeat the same pass for ever.
+            if (lowered == 0 || share == 0) break;
+        }
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                             .arg(DBO::CheckedIdentifier(d.header), DBO::CheckedIdentifier(d.headerPayable),
+                                  DBO::CheckedIdentifier(d.headerPaid), DBO::CheckedIdentifier(d.headerKey)),
+                         {total, total, docNo});
+    }
+    tx.commit();
 }
 
 WarehouseRef PostingDefaultWarehouse() {

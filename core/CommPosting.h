@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,26 @@ qint64 AppendCashRow(const FieldValues& values);
 qint64 AppendPartyLedgerRow(const FieldValues& values);
 // Appends an invoice ledger row (needs fp_ghskh, fp_type and fp_rq) and recomputes from it.
 qint64 AppendInvoiceRow(const FieldValues& values);
+
+// How a saved document's lines are brought to the amount actually paid (purchase receipts and
+// sales): its tables and columns.
+struct PaidDifferenceDoc {
+    QString header, headerKey, headerPayable, headerPaid;  // jxc_jhd, j_sn, j_yfje, j_sfje
+    QString lines, lineKey, prefix;                        // jxc_jhsp, j_sn, "jh_"
+    // Condition of the lines that take no share and keep their prices (a sale's gift lines); empty: none.
+    QString keepsPrices;
+    // The unit price with tax is the line total over discount factor x quantity (sales), else over
+    // the quantity.
+    bool discountInUnitPrice = false;
+    // Columns of a new discount line besides its key, goods, line total and amount.
+    std::function<FieldValues()> discountLine;
+};
+
+// With csXsjgts "1" the difference paid - payable becomes (or rewrites) the discount line of goods
+// "00000000"; with "0" it is spread in equal shares over the lines with a quantity, unit prices
+// follow the new totals (a line whose discount or tax would divide by zero keeps them) and the
+// header gets the lines' total as payable and paid. Nothing when the two differ by less than 0.000001.
+void SettlePaidDifference(const PaidDifferenceDoc& doc, const QString& docNo, double paid, double payable);
 
 // The default warehouse of documents: the first one marked default, else the first one.
 struct WarehouseRef {

@@ -272,65 +272,21 @@ void CountPurchaseUse(const QString& uSn) {
 }
 
 void SettlePurchaseDifference(const QString& jSn, double paid, double payable) {
-    if (std::fabs(paid - payable) < 0.000001) return;
-    Transaction tx;
-    if (csXsjgts == QLatin1String("1")) {
-        // The difference becomes (or rewrites) the receipt's discount line.
-        const double difference = paid - payable;
-        const int updated = DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_jhsp SET jh_zje = ?, jh_je = ? WHERE j_sn = ? AND g_sn = ?"),
-            {difference, difference, jSn, kDiscountGoodsSn});
-        if (updated == 0)
-            InsertFieldValues(QStringLiteral("jxc_jhsp"), {{"j_sn", jSn},
-                                                           {"jh_dj", 0.0},
-                                                           {"jh_sl", 0.0},
-                                                           {"jh_zje", difference},
-                                                           {"g_sn", kDiscountGoodsSn},
-                                                           {"a_name", adminName},
-                                                           {"jh_je", difference},
-                                                           {"jh_tax", 0.0},
-                                                           {"jh_taxdj", 0.0},
-                                                           {"jh_taxje", 0.0},
-                                                           {"jh_rksl", 0.0},
-                                                           {"jh_dzl", 1.0}});
-    } else if (csXsjgts == QLatin1String("0")) {
-        const int count = DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ? AND jh_sl > 0"),
-                                          {jSn})
-                              .toInt();
-        if (count == 0) {
-            tx.commit();
-            return;
-        }
-        const int decimals = AmountDecimals();
-        double total = payable;
-        double excess = payable - paid;
-        while (excess > 0.4) {
-            const double share = RoundAmount(excess / count, decimals);
-            const int lowered = DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_jhsp SET jh_zje = jh_zje - ? WHERE j_sn = ? AND jh_sl > 0 AND jh_zje >= ?"),
-                {share, jSn, share});
-            // Unit prices follow the new line totals.
-            const DBO::Rows lines = DBO::OpenSelectSql(
-                QStringLiteral("SELECT id, jh_sl, jh_zje, jh_tax FROM jxc_jhsp WHERE j_sn = ? AND jh_sl > 0 ORDER BY id"),
-                {jSn});
-            for (int i = 0; i < lines.count(); ++i) {
-                const double sl = lines.num(i, "jh_sl");
-                const double zje = lines.num(i, "jh_zje");
-                const double taxdj = RoundAmount(zje / sl, decimals);
-                const double dj = RoundAmount(taxdj / (1 + lines.num(i, "jh_tax") / 100), decimals);
-                DBO::ExecSqlText(
-                    QStringLiteral("UPDATE jxc_jhsp SET jh_taxdj = ?, jh_dj = ?, jh_je = ?, jh_taxje = ? WHERE id = ?"),
-                    {taxdj, dj, dj * sl, zje - dj * sl, lines.value(i, "id")});
-            }
-            total = DBO::QueryValue(QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {jSn})
-                        .toDouble();
-            excess = total - paid;
-            // A share that no line can absorb would repeat the same pass for ever.
-            if (lowered == 0 || share == 0) break;
-        }
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ?, j_sfje = ? WHERE j_sn = ?"), {total, total, jSn});
-    }
-    tx.commit();
+    PaidDifferenceDoc doc{QStringLiteral("jxc_jhd"),
+                          QStringLiteral("j_sn"),
+                          QStringLiteral("j_yfje"),
+                          QStringLiteral("j_sfje"),
+                          QStringLiteral("jxc_jhsp"),
+                          QStringLiteral("j_sn"),
+                          QStringLiteral("jh_"),
+                          {},
+                          false,
+                          [] {
+                              return FieldValues{{"jh_dj", 0.0},   {"jh_sl", 0.0},    {"a_name", adminName},
+                                                 {"jh_tax", 0.0},  {"jh_taxdj", 0.0}, {"jh_taxje", 0.0},
+                                                 {"jh_rksl", 0.0}, {"jh_dzl", 1.0}};
+                          }};
+    SettlePaidDifference(doc, jSn, paid, payable);
 }
 
 }  // namespace Comm

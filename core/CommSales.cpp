@@ -445,69 +445,34 @@ void PostSaleReturn(const QString& glDjh) {
 }
 
 void SettleSaleDifference(const QString& glDjh, double received, double receivable) {
-    if (std::fabs(received - receivable) < 0.000001) return;
-    Transaction tx;
-    if (csXsjgts == QLatin1String("1")) {
-        const double difference = received - receivable;
-        const int changed = DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxssp SET ls_zje = ?, ls_je = ? WHERE gl_djh = ? AND g_sn = ?"),
-            {difference, difference, glDjh, kDiscountGoodsSn});
-        if (changed == 0)
-            DBO::ExecSqlText(
-                QStringLiteral(
-                    "INSERT INTO jxc_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, "
-                    "t_zp, ghs_sn, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_cksl, ls_lsj, ls_cbj, ls_zcb, "
-                    "ls_cbj2) VALUES (?, 0, 0, ?, ?, ?, 1, 0, '', ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                {glDjh, difference, kDiscountGoodsSn, adminName, discountLineSupplier(), difference});
-        tx.commit();
-        return;
-    }
-    if (csXsjgts != QLatin1String("0")) return;
-
-    const QString ordinary = QStringLiteral("gl_djh = ? AND COALESCE(t_zp, '') = '' AND ls_sl > 0");
-    const int count =
-        DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_lsxssp WHERE ") + ordinary, {glDjh}).toInt();
-    if (count == 0) return;
-    const int decimals = AmountDecimals();
-    double total = receivable;
-    double excess = receivable - received;
-    while (excess > 0.4) {
-        const double share = RoundAmount(excess / count, decimals);
-        const int lowered =
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_zje = ls_zje - ? WHERE ") + ordinary +
-                                 QStringLiteral(" AND ls_zje >= ?"),
-                             {share, glDjh, share});
-        const DBO::Rows lines = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, ls_sl, ls_zje, ls_dzl, ls_tax, ls_dj, t_zp FROM jxc_lsxssp "
-                           "WHERE gl_djh = ? AND ls_sl > 0 ORDER BY id"),
-            {glDjh});
-        for (int i = 0; i < lines.count(); ++i) {
-            const double qty = lines.num(i, QStringLiteral("ls_sl")),
-                         lineTotal = lines.num(i, QStringLiteral("ls_zje"));
-            double price = lines.num(i, QStringLiteral("ls_dj"));
-            const double perUnit = lines.num(i, QStringLiteral("ls_dzl")) * qty;
-            const double taxFactor = 1 + lines.num(i, QStringLiteral("ls_tax")) / 100;
-            // Gift lines keep their prices; a line whose discount or tax would divide by zero too.
-            if (lines.text(i, QStringLiteral("t_zp")).isEmpty() && perUnit != 0 && taxFactor != 0) {
-                const double taxPrice = RoundAmount(lineTotal / perUnit, decimals);
-                price = RoundAmount(taxPrice / taxFactor, decimals);
-                DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_taxdj = ?, ls_dj = ? WHERE id = ?"),
-                                 {taxPrice, price, lines.value(i, QStringLiteral("id"))});
-            }
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_je = ?, ls_taxje = ? WHERE id = ?"),
-                             {price * qty, lineTotal - price * qty, lines.value(i, QStringLiteral("id"))});
-        }
-        total =
-            DBO::QueryValue(
-                QStringLiteral("SELECT COALESCE(SUM(ls_zje), 0) FROM jxc_lsxssp WHERE gl_djh = ?"), {glDjh})
-                .toDouble();
-        excess = total - received;
-        // A share that no line can absorb would repeat the same pass for ever.
-        if (lowered == 0 || share == 0) break;
-    }
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxsd SET ls_yfje = ?, ls_sfje = ? WHERE gl_djh = ?"),
-                     {total, total, glDjh});
-    tx.commit();
+    // Gift lines take no share of the difference and keep their prices.
+    PaidDifferenceDoc doc{QStringLiteral("jxc_lsxsd"),
+                          QStringLiteral("gl_djh"),
+                          QStringLiteral("ls_yfje"),
+                          QStringLiteral("ls_sfje"),
+                          QStringLiteral("jxc_lsxssp"),
+                          QStringLiteral("gl_djh"),
+                          QStringLiteral("ls_"),
+                          QStringLiteral("COALESCE(t_zp, '') <> ''"),
+                          true,
+                          [] {
+                              return FieldValues{{"ls_dj", 0.0},
+                                                 {"ls_sl", 0.0},
+                                                 {"a_name", adminName},
+                                                 {"ls_dzl", 1.0},
+                                                 {"ls_zhje", 0.0},
+                                                 {"t_zp", QStringLiteral("")},
+                                                 {"ghs_sn", discountLineSupplier()},
+                                                 {"ls_tax", 0.0},
+                                                 {"ls_taxdj", 0.0},
+                                                 {"ls_taxje", 0.0},
+                                                 {"ls_cksl", 0.0},
+                                                 {"ls_lsj", 0.0},
+                                                 {"ls_cbj", 0.0},
+                                                 {"ls_zcb", 0.0},
+                                                 {"ls_cbj2", 0.0}};
+                          }};
+    SettlePaidDifference(doc, glDjh, received, receivable);
 }
 
 QString DefaultSalePrice(const QString& gSn) {
