@@ -15,6 +15,14 @@
 #include "startup/StartUp.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
+#include "kit/Login.h"
+#include "mainwin/MainForm.h"
+#include "terminal/PosMainForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -174,6 +182,50 @@ TEST(LoadingPicture, TheSplashOpens) {
     TF_Loading splash;
     QString why;
     EXPECT_TRUE(OpenForPicture(splash, QStringLiteral("TF_Loading"), &why)) << why.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Both programs as scripts/run starts them: splash, main window, the operator login (admin, empty
+// password), then the program's main window with the operator named in it.
+TEST_F(StartProgramTest, BothProgramsReachTheirMainWindowAfterTheLogin) {
+    const std::vector<std::pair<const char*, MainWindowFactory>> programs = {
+        {"velmora", [] { return F_MainForm = new TF_MainForm; }},
+        {"tillwick", [] { return F_PosMainForm = new TF_PosMainForm; }},
+    };
+    for (const auto& [name, factory] : programs) {
+        SCOPED_TRACE(name);
+        expectSplash();
+        QString operatorText;
+        bool visible = false;
+        ui->modal(QStringLiteral("F_Login"), [&](QDialog& d) {
+            static_cast<TF_Login&>(d).btnOK->click();
+            // What the user sees once the login has closed.
+            QTimer::singleShot(0, [&] {
+                QWidget* main = F_MainForm ? static_cast<QWidget*>(F_MainForm) : F_PosMainForm;
+                visible = main->isVisible();
+                const char* pane = F_MainForm ? "RzStatusPane_Admin" : "lAdmin";
+                operatorText = main->findChild<QLabel*>(QString::fromLatin1(pane))->text();
+                QApplication::exit(0);
+            });
+            return d.result();
+        });
+        // Never wait for ever when the login does not come.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+        guard.start(20000);
+        EXPECT_EQ(StartProgram(factory, true), 0);
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(operatorText, QStringLiteral("操作员：admin"));
+        EXPECT_TRUE(ui->finished());
+        F_MainForm = nullptr;
+        F_PosMainForm = nullptr;
+        delete F_DataModule;
+        DBO::DisconnectDatabase();
+    }
 }
 
 }  // namespace
