@@ -29,6 +29,7 @@
 #include "kit/Xtsd.h"
 #include "mainwin/MainMenu.h"
 #include "platform/AppPaths.h"
+#include "platform/FirstShow.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
@@ -130,6 +131,7 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     resize(1100, 720);
     setWindowState(Qt::WindowMaximized);
+    FirstShow::Then(this, [this] { FormShow(); });
 }
 
 void TF_MainForm::buildTopBar(QWidget* bar) {
@@ -281,20 +283,6 @@ void TF_MainForm::clickControl(const QString& control) {
     if (!r || !available(*r)) return;
     const bool opened = OpenMenuEntry(*r);
     if (opened) FormActivate();
-}
-
-void TF_MainForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    // After the window is on screen, so the login shows over it.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            FormShow();
-        } catch (const std::exception& e) {
-            Guarded::report(e);
-        }
-    });
 }
 
 void TF_MainForm::FormShow() {

@@ -36,7 +36,6 @@ public:
     const std::vector<MenuEntry>& table() const { return m_table; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormClose: the exit question
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,7 +65,6 @@ private:
     QTimer TimerBackUp;
     QTimer Timeremail;
     QTimer m_clock;
-    bool m_shownOnce = false;
 };
 
 extern TF_MainForm* F_MainForm;

@@ -1,13 +1,12 @@
 #include "terminal/PosMainForm.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include "core/CommArgs.h"
 #include "core/CommSession.h"
 #include "core/Para.h"
 #include "kit/Login.h"
-#include "platform/GuardedConnect.h"
+#include "platform/FirstShow.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 
@@ -21,19 +20,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     m_operator->setAlignment(Qt::AlignCenter);
     setCentralWidget(m_operator);
     resize(1024, 700);
-}
-
-void TF_PosMainForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_shownOnce) return;
-    m_shownOnce = true;
-    QTimer::singleShot(0, this, [this] {
-        try {
-            FormShow();
-        } catch (const std::exception& e) {
-            Guarded::report(e);
-        }
-    });
+    FirstShow::Then(this, [this] { FormShow(); });
 }
 
 void TF_PosMainForm::FormShow() {

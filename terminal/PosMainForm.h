@@ -12,12 +12,8 @@ public:
     // The first showing: the operator's login, then who is at the till.
     void FormShow();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QLabel* m_operator = nullptr;
-    bool m_shownOnce = false;
 };
 
 extern TF_PosMainForm* F_PosMainForm;

@@ -17,7 +17,7 @@
 #include "mainwin/MainMenu.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
-#include "tests/support/DbFixture.h"
+#include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
@@ -45,13 +45,10 @@ MenuEntry probeRow(const char* panel, const char* control, const char* name, QSt
 }
 
 // The administrator logged in; role 100009 holds no right at all.
-class MainFormTest : public DbFixture {
+class MainFormTest : public KitFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("admin");
-        Comm::roleSn = Comm::kAdminRoleSn;
+        KitFixture::SetUp();
         const QString none(60, QLatin1Char('0'));
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
                                         "VALUES (?, 'none', ?, ?, ?, ?, ?, ?, ?)"),
