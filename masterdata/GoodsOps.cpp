@@ -1,0 +1,148 @@
+#include "masterdata/GoodsOps.h"
+
+#include <QFile>
+
+#include "core/CommNumbers.h"
+#include "core/CommSanitize.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+#include "platform/AppPaths.h"
+
+namespace MasterData {
+
+namespace {
+
+void deleteRows(const QString& gsn) {
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods WHERE g_sn = ?"), {gsn});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE g_sn = ?"), {gsn});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_kcsp WHERE g_sn = ?"), {gsn});
+}
+
+// Only after the commit, and only a file inside picture/: a code with a separator or ".." names none.
+void deletePicture(const QString& gsn) {
+    if (gsn.contains(QLatin1Char('/')) || gsn.contains(QLatin1Char('\\')) || gsn.contains(QLatin1String("..")))
+        return;
+    const QString file = AppPaths::inside(QStringLiteral("picture"), gsn + QStringLiteral(".jpg"));
+    if (!file.isEmpty() && QFile::exists(file)) QFile::remove(file);
+}
+
+QString idList(const std::vector<int>& ids) {
+    QStringList out;
+    for (int id : ids) out << QString::number(id);
+    return out.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QString GoodsBusinessNumber(const QString& gsn) {
+    const QString probes[] = {
+        QStringLiteral("SELECT j_sn FROM jxc_jhsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT gl_djh FROM jxc_lsxssp WHERE g_sn = ? ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc' ORDER BY id LIMIT 1"),
+    };
+    for (const QString& sql : probes) {
+        const DBO::Rows r = DBO::OpenSelectSql(sql, {gsn});
+        if (!r.isEmpty()) return r.text(0, r.fields.first());
+    }
+    return {};
+}
+
+QString GoodsDeleteRefusal(const QString& gsn) {
+    if (gsn == kDiscountGoods) return QStringLiteral("该商品为系统内置商品，不能删除！");
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhsp WHERE g_sn = ?"), {gsn}) ||
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_lsxssp WHERE g_sn = ?"), {gsn}) ||
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc'"), {gsn}))
+        return QStringLiteral("该商品已发生过业务，单据号：") + GoodsBusinessNumber(gsn) + QStringLiteral(" 不能删除！");
+    return {};
+}
+
+void DeleteGoods(const QString& gsn) {
+    Comm::Transaction tx;
+    deleteRows(gsn);
+    tx.commit();
+    deletePicture(gsn);
+}
+
+BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
+    BatchDeleteResult result;
+    QStringList gone;
+    Comm::Transaction tx;
+    for (const Goods& g : goods) {
+        const QString head = QStringLiteral("商品编号：") + g.sn + QStringLiteral(" 商品名称：") + g.name;
+        if (g.sn == kDiscountGoods) {
+            result.refusals << head + QStringLiteral("  为系统内置商品，不能删除！");
+            continue;
+        }
+        const QString number = GoodsBusinessNumber(g.sn);
+        if (!number.isEmpty()) {
+            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！");
+            continue;
+        }
+        deleteRows(g.sn);
+        gone << g.sn;
+        ++result.deleted;
+    }
+    tx.commit();
+    for (const QString& sn : gone) deletePicture(sn);
+    return result;
+}
+
+void SetGoodsDisabled(int id, bool disabled) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jy = ? WHERE id = ? AND g_sn <> ?"),
+                     {disabled ? 1 : 0, id, kDiscountGoods});
+}
+
+void FlipGoodsDisabled(const std::vector<int>& ids) {
+    if (ids.empty()) return;
+    Comm::Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jy = CASE WHEN g_jy = 1 THEN 0 ELSE 1 END "
+                                    "WHERE g_sn <> ? AND id IN (%1)")
+                         .arg(idList(ids)),
+                     {kDiscountGoods});
+    tx.commit();
+}
+
+int SetSaleCostFromPurchase(const std::vector<int>& ids, bool on) {
+    if (ids.empty()) return 0;
+    Comm::Transaction tx;
+    const int n = DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_goods SET g_gdcbj = ? WHERE id IN (%1)").arg(idList(ids)), {on ? 1 : 0});
+    tx.commit();
+    return n;
+}
+
+void ChangeGoodsClass(const std::vector<int>& ids, const QString& classSn) {
+    if (ids.empty() || classSn.isEmpty()) return;
+    Comm::Transaction tx;
+    const int cid = DBO::QueryInt(QStringLiteral("SELECT gc_cid FROM jxc_goodsclass WHERE gc_sn = ?"), {classSn});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_goods SET gc_sn = ?, gc_cid = ? WHERE id IN (%1)").arg(idList(ids)),
+        {classSn, cid});
+    tx.commit();
+}
+
+void SetRetailByRatio(const QString& classSn, bool allGoods, double ratio) {
+    Comm::Transaction tx;
+    const double r = Comm::RoundAmount(ratio, 4);
+    if (allGoods)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_lsj = g_sj * ?"), {r});
+    else
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_lsj = g_sj * ? WHERE gc_sn = ?"), {r, classSn});
+    tx.commit();
+}
+
+int SetMinimumStock(const std::vector<int>& ids, int minimum) {
+    if (ids.empty()) return 0;
+    Comm::Transaction tx;
+    const int n = DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_goods SET g_zdkc = ? WHERE id IN (%1)").arg(idList(ids)), {minimum});
+    tx.commit();
+    return n;
+}
+
+void SetGoodsShortCode(int id, const QString& text) {
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jm = ? WHERE id = ?"),
+                     {Comm::SanitizeInputKeepMath(text.trimmed().toUpper()).left(20), id});
+}
+
+}  // namespace MasterData
