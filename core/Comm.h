@@ -5,6 +5,7 @@
 #include "core/CommCancel.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
+#include "core/CommDefaults.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
 #include "core/CommLog.h"

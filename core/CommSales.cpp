@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/CommClock.h"
+#include "core/CommDefaults.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
 #include "core/CommMembers.h"
@@ -212,16 +213,6 @@ void closeSaleStockPart(const QString& logText, const SaleHeader& h, int goodsCo
 void addMemberConsumption(const QString& member, double amount) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zje = COALESCE(hy_zje, 0) + ? WHERE hy_sn = ?"),
                      {amount, member});
-}
-
-// The supplier a new discount line names: the default one that is not disabled, else the first one
-// that is not disabled.
-QString discountLineSupplier() {
-    const QString marked = DBO::QueryValue(QStringLiteral(
-        "SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 AND ghs_forbid = 0 ORDER BY id LIMIT 1"));
-    if (!marked.isEmpty()) return marked;
-    return DBO::QueryValue(
-        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
 }
 
 bool isWalkInMember(const QString& member) { return member.isEmpty() || member == kWalkInMemberSn; }
@@ -462,7 +453,7 @@ void SettleSaleDifference(const QString& glDjh, double received, double receivab
                                                  {"ls_dzl", 1.0},
                                                  {"ls_zhje", 0.0},
                                                  {"t_zp", QStringLiteral("")},
-                                                 {"ghs_sn", discountLineSupplier()},
+                                                 {"ghs_sn", DefaultSupplierSn()},
                                                  {"ls_tax", 0.0},
                                                  {"ls_taxdj", 0.0},
                                                  {"ls_taxje", 0.0},

@@ -46,11 +46,6 @@ QString ownWarehouses(const QString& column, DBO::Params& params) {
 }
 
 // The first value, or the fallback's when the first is empty.
-QString firstOrFallback(const QString& first, const QString& fallback, const DBO::Params& params = {}) {
-    const QString v = DBO::QueryValue(first, params);
-    return v.isEmpty() && !fallback.isEmpty() ? DBO::QueryValue(fallback) : v;
-}
-
 const QString kAllWarehouses = QStringLiteral("所有仓库");
 
 }  // namespace
@@ -132,46 +127,6 @@ void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& tex
 
 QString ComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }
 QString CxComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }
-
-// ---- Default records ----
-
-namespace {
-// One column of the first row by id that passes `first`, else of the first that passes `fallback`.
-QString defaultRecord(const QString& table, const QString& column, const QString& first, const QString& fallback) {
-    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id LIMIT 1");
-    return firstOrFallback(select.arg(column, table, first), select.arg(column, table, fallback));
-}
-
-QString wholesaleMember(const QString& column) {
-    return DBO::QueryValue(QStringLiteral("SELECT h.%1 FROM jxc_hyxx h JOIN jxc_hyfl l ON l.hl_sn = h.hl_sn "
-                                          "WHERE l.hl_pfsp <> 0 ORDER BY l.hl_sn, h.hy_sn, h.id LIMIT 1")
-                               .arg(column));
-}
-
-const QString kStaffFirst = QStringLiteral("u_name = '' OR u_name IS NULL");
-const QString kSupplierFirst = QStringLiteral("ghs_default <> 0 AND ghs_forbid = 0");
-const QString kSupplierFallback = QStringLiteral("ghs_forbid = 0");
-const QString kMemberFirst = QStringLiteral("hy_sn = '100001'");
-const QString kWarehouseFirst = QStringLiteral("ck_default <> 0");
-const QString kAnyRow = QStringLiteral("1 = 1");
-}  // namespace
-
-QString DefaultStaffSn() { return defaultRecord("jxc_user", "u_sn", kStaffFirst, kAnyRow); }
-QString DefaultStaffName() { return defaultRecord("jxc_user", "u_name", kStaffFirst, kAnyRow); }
-QString DefaultSupplierSn() { return defaultRecord("jxc_ghsxx", "ghs_sn", kSupplierFirst, kSupplierFallback); }
-QString DefaultSupplierName() { return defaultRecord("jxc_ghsxx", "ghs_name", kSupplierFirst, kSupplierFallback); }
-QString DefaultMemberSn() { return defaultRecord("jxc_hyxx", "hy_sn", kMemberFirst, kAnyRow); }
-QString DefaultMemberName() { return defaultRecord("jxc_hyxx", "hy_name", kMemberFirst, kAnyRow); }
-QString DefaultWholesaleMemberSn() { return wholesaleMember(QStringLiteral("hy_sn")); }
-QString DefaultWholesaleMemberName() { return wholesaleMember(QStringLiteral("hy_name")); }
-QString DefaultWarehouseSn() { return defaultRecord("jxc_ckxx", "ck_sn", kWarehouseFirst, kAnyRow); }
-QString DefaultWarehouseName() { return defaultRecord("jxc_ckxx", "ck_name", kWarehouseFirst, kAnyRow); }
-
-bool RecordExists(const QString& table, const QString& field, const QString& whereClause, const DBO::Params& params) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(DBO::CheckedIdentifier(field), DBO::CheckedIdentifier(table));
-    if (!whereClause.trimmed().isEmpty()) sql += QLatin1Char(' ') + whereClause.trimmed();
-    return !DBO::QueryValue(sql + QStringLiteral(" LIMIT 1"), params).isEmpty();
-}
 
 // ---- Shared lists ----
 

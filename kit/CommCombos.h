@@ -4,6 +4,7 @@
 // and bound (the where clauses hold "?" for it).
 #include <QString>
 
+#include "core/CommDefaults.h"
 #include "core/DBO.h"
 
 class QComboBox;
@@ -43,22 +44,6 @@ void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& tex
 // The key of the item at `index` (normally the current index).
 QString ComboKey(const QComboBox* box, int index);
 QString CxComboKey(const QComboBox* box, int index);
-
-// Default records: empty text when there is none.
-QString DefaultStaffSn();
-QString DefaultStaffName();
-QString DefaultSupplierSn();
-QString DefaultSupplierName();
-QString DefaultMemberSn();
-QString DefaultMemberName();
-QString DefaultWholesaleMemberSn();
-QString DefaultWholesaleMemberName();
-QString DefaultWarehouseSn();
-QString DefaultWarehouseName();
-
-// Whether the first row of the table restricted by whereClause has a non-empty value in field.
-bool RecordExists(const QString& table, const QString& field, const QString& whereClause,
-                  const DBO::Params& params = {});
 
 // The shared supplier and customer lists of the document windows' lookup panels.
 SqlRowModel* Q_Ghsxx();
