@@ -4,6 +4,8 @@
 # Every library and test executable builds as a unity build: fewer, larger translation units cost far
 # less on two cores. Names at file scope (anonymous namespaces, statics) must therefore be unique
 # within a library: prefix them with the unit's name when two files would share one.
+# -DVELMORA_UNITY_BUILD=OFF builds file by file (to find such a clash, or to compare build times).
+option(VELMORA_UNITY_BUILD "Build libraries and tests as unity builds" ON)
 
 # velmora_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...]): a static library whose headers are
 # found from the repo root. DEPS are private; PUBLIC_DEPS only where a public header exposes the other
@@ -13,7 +15,7 @@ function(velmora_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} PUBLIC ${ARG_PUBLIC_DEPS})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_BUILD})
 endfunction()
 
 # velmora_feature(name SOURCES ... [OPENS folder ...] [DEPS ...]): a feature folder of the back office.
@@ -38,7 +40,7 @@ function(velmora_test name)
         target_link_libraries(${name} PRIVATE testsupport_db)
     endif()
     target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_BUILD})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(ARG_LABELS)
