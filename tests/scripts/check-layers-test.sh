@@ -25,19 +25,11 @@ copy() {
     echo '#include "masterdata/MasterData.h"' > "$tmp/src/masterdata/Goods.h"
 }
 
-# expect_fail FILE TEXT: plants TEXT as the 3rd line of FILE and expects the check to name it.
-# The file gets its own text back afterwards, so the cases do not add up.
-expect_fail() {
-    local f="$tmp/src/$1"
-    cp "$f" "$tmp/kept"
-    sed -i "2a $2" "$f"
-    local out
-    if out="$(bash "$repo/scripts/check-layers" "$tmp/src" 2>&1)"; then
-        echo "FAIL: check passed with $2 in $1"; failures=$((failures + 1))
-    elif ! grep -qF "$1:3: " <<<"$out"; then
-        echo "FAIL: $1:3 not named for $2:"; echo "$out"; failures=$((failures + 1))
-    fi
-    cp "$tmp/kept" "$f"
+# plant FILE TEXT: puts TEXT as the 3rd line of FILE; the check must then name FILE:3.
+planted=()
+plant() {
+    sed -i "2a $2" "$tmp/src/$1"
+    planted+=("$1:3: |$2")
 }
 
 copy
@@ -45,17 +37,35 @@ if ! out="$(bash "$repo/scripts/check-layers" "$tmp/src" 2>&1)"; then
     echo "FAIL: clean tree refused:"; echo "$out"; failures=$((failures + 1))
 fi
 
-expect_fail platform/Prompt.cpp '#include "core/DBO.h"'
-expect_fail core/DBO.cpp '#include "kit/Kept.h"'
-expect_fail kit/Kept.cpp '#include "masterdata/MasterData.h"'
-expect_fail startup/StartUp.cpp '#include "mainwin/MainForm.h"'
-expect_fail terminal/PosMainForm.cpp '#include "masterdata/MasterData.h"'
-expect_fail apps/tillwick/main.cpp '#include "mainwin/MainForm.h"'
-expect_fail stock/Kc.cpp '#include "masterdata/MasterData.h"'    # not in its OPENS
-expect_fail sales/Xsd.cpp '#include "masterdata/Goods.h"'        # not the face
-expect_fail sales/Xsd.cpp '#include "stock/Stock.h"'             # not in its OPENS
-expect_fail mainwin/MainForm.cpp '#include "masterdata/Goods.h"' # not the face
-expect_fail masterdata/MasterData.cpp '#include "tests/support/HomeFixture.h"'
+# One bad include per file, all checked in one run.
+plant platform/Prompt.cpp '#include "core/DBO.h"'
+plant core/DBO.cpp '#include "kit/Kept.h"'
+plant kit/Kept.cpp '#include "masterdata/MasterData.h"'
+plant startup/StartUp.cpp '#include "mainwin/MainForm.h"'
+plant terminal/PosMainForm.cpp '#include "masterdata/MasterData.h"'
+plant apps/tillwick/main.cpp '#include "mainwin/MainForm.h"'
+plant stock/Kc.cpp '#include "masterdata/MasterData.h"'     # not in its OPENS
+plant sales/Xsd.cpp '#include "masterdata/Goods.h"'         # not the face
+plant mainwin/MainForm.cpp '#include "masterdata/Goods.h"'  # not the face
+plant masterdata/MasterData.cpp '#include "tests/support/HomeFixture.h"'
+if out="$(bash "$repo/scripts/check-layers" "$tmp/src" 2>&1)"; then
+    echo "FAIL: the check passed with bad includes"; failures=$((failures + 1))
+fi
+# ... and nothing else: the face sales opens stays allowed.
+if [ "$(grep -c 'may not include' <<<"$out")" -ne ${#planted[@]} ]; then
+    echo "FAIL: expected ${#planted[@]} offending lines:"; echo "$out"; failures=$((failures + 1))
+fi
+for p in "${planted[@]}"; do
+    if ! grep -qF "${p%%|*}" <<<"$out"; then
+        echo "FAIL: ${p%%|*} not named for ${p#*|}"; failures=$((failures + 1))
+    fi
+done
+# A face that is not in OPENS, in a file whose other includes are fine.
+copy
+sed -i '2a #include "stock/Stock.h"' "$tmp/src/sales/Xsd.cpp"
+if bash "$repo/scripts/check-layers" "$tmp/src" >/dev/null 2>&1; then
+    echo "FAIL: a face outside OPENS passed"; failures=$((failures + 1))
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
