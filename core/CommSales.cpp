@@ -7,6 +7,7 @@
 #include "core/CommDefaults.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
+#include "core/CommLog.h"
 #include "core/CommMembers.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
