@@ -5,6 +5,7 @@
 
 #include "core/CommLedgers.h"
 #include "core/CommNumbers.h"
+#include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
@@ -60,6 +61,64 @@ qint64 AppendInvoiceRow(const FieldValues& values) {
                            postingField(values, "fp_type").toString(),
                            postingField(values, "fp_rq").toString(), id);
     return id;
+}
+
+void AppendDocumentMoneyRows(const DocumentMoney& m) {
+    AppendCashRow({{"xj_rq", m.date},
+                   {"gl_djh", m.docNo},
+                   {"xj_dlx", m.cashText},
+                   {"xj_je", m.cashAmount},
+                   {"u_name", m.handlerName},
+                   {"ghs_name", m.partyName},
+                   {"ghs_sn", m.partySn},
+                   {"ck_name", m.warehouseName},
+                   {"xj_kmmc", m.account},
+                   {"xj_note", m.note},
+                   {"a_name", adminName},
+                   {"xj_chk", QStringLiteral("1")},
+                   {"xj_ljje", 0.0}});
+
+    const double balance =
+        LedgerBalanceBefore(m.partySn, m.partyType, QStringLiteral("0"), m.date).toDouble();
+    AppendPartyLedgerRow({{"k_ghskh", m.partySn},
+                          {"a_name", adminName},
+                          {"u_sn", m.handlerSn},
+                          {"k_fkfs", m.account},
+                          {"k_sfje", m.paid},
+                          {"k_yhje", 0.0},
+                          {"k_qcje", 0.0},
+                          {"k_ljje", balance + m.payable - m.paid},
+                          {"k_yfje", m.payable},
+                          {"k_type", m.partyType},
+                          {"k_djlx", m.ledgerCode},
+                          {"k_djtxt", m.ledgerText},
+                          {"k_note", m.note},
+                          {"k_flag", 1},
+                          {"k_rq", m.date},
+                          {"gl_djh", m.docNo}});
+
+    if (!IsTrue(csKp)) return;
+    const double invoiced =
+        InvoiceBalanceBefore(m.partySn, m.partyType, QStringLiteral("0"), m.date).toDouble();
+    AppendInvoiceRow({{"fp_ghskh", m.partySn},
+                      {"a_name", adminName},
+                      {"u_sn", m.handlerSn},
+                      {"fp_sfje", m.paid},
+                      {"fp_qcje", 0.0},
+                      {"fp_ljje", invoiced + m.payable - m.invoiced},
+                      {"fp_yfje", m.payable},
+                      {"fp_kpje", m.invoiced},
+                      {"fp_no", m.invoiceNo},
+                      {"fp_type", m.partyType},
+                      {"fp_djlx", m.ledgerCode},
+                      {"fp_djtxt", m.ledgerText},
+                      {"fp_note", m.note},
+                      {"fp_flag", 1},
+                      {"fp_rq", m.date},
+                      {"gl_djh", m.docNo},
+                      {"fp_check", 1},
+                      {"fp_checker", adminName},
+                      {"fp_chkrq", m.date}});
 }
 
 void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, double paid, double payable) {

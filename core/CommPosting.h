@@ -27,6 +27,20 @@ qint64 AppendPartyLedgerRow(const FieldValues& values);
 // Appends an invoice ledger row (needs fp_ghskh, fp_type and fp_rq) and recomputes from it.
 qint64 AppendInvoiceRow(const FieldValues& values);
 
+// What an audited purchase or sales document books to the money ledgers.
+struct DocumentMoney {
+    QString docNo, date;
+    QString partySn, partyName, partyType;  // partyType "ghs" suppliers, "kh" members
+    QString handlerSn, handlerName, warehouseName, account, note;
+    QString cashText, ledgerCode, ledgerText;  // xj_dlx; k_djlx/fp_djlx; k_djtxt/fp_djtxt
+    double cashAmount = 0;                     // signed as the cash journal books it
+    double paid = 0, payable = 0, invoiced = 0;
+    QString invoiceNo;
+};
+// The cash row, the party ledger row and, when invoices are kept (csKp), the invoice row, each
+// ledger recomputed from its new row.
+void AppendDocumentMoneyRows(const DocumentMoney& m);
+
 // How a saved document's lines are brought to the amount actually paid (purchase receipts and
 // sales): its tables and columns.
 struct PaidDifferenceDoc {

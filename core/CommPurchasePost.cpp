@@ -105,60 +105,26 @@ PurchaseHeader readPurchaseHeader(const PurchaseDocKind& k, const QString& docNo
 }
 
 void appendPurchaseMoneyRows(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
-    Comm::AppendCashRow({{"xj_rq", h.date},
-                         {"gl_djh", docNo},
-                         {"xj_dlx", k.cashText},
-                         {"xj_je", -h.sfje},
-                         {"u_name", h.uName},
-                         {"ghs_name", h.ghsName},
-                         {"ghs_sn", h.ghsSn},
-                         {"ck_name", h.ckName},
-                         {"xj_kmmc", h.kmmc},
-                         {"xj_note", h.note},
-                         {"a_name", Comm::adminName},
-                         {"xj_chk", QStringLiteral("1")},
-                         {"xj_ljje", 0.0}});
-
-    const double balance = Comm::LedgerBalanceBefore(h.ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), h.date).toDouble();
-    Comm::AppendPartyLedgerRow({{"k_ghskh", h.ghsSn},
-                                {"a_name", Comm::adminName},
-                                {"u_sn", h.uSn},
-                                {"k_fkfs", h.kmmc},
-                                {"k_sfje", h.sfje},
-                                {"k_yhje", 0.0},
-                                {"k_qcje", 0.0},
-                                {"k_ljje", balance + h.payable - h.sfje},
-                                {"k_yfje", h.payable},
-                                {"k_type", QStringLiteral("ghs")},
-                                {"k_djlx", k.ledgerCode},
-                                {"k_djtxt", k.ledgerText},
-                                {"k_note", h.note},
-                                {"k_flag", 1},
-                                {"k_rq", h.date},
-                                {"gl_djh", docNo}});
-
-    if (!Comm::IsTrue(Comm::csKp)) return;
-    const double invoiced =
-        Comm::InvoiceBalanceBefore(h.ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), h.date).toDouble();
-    Comm::AppendInvoiceRow({{"fp_ghskh", h.ghsSn},
-                            {"a_name", Comm::adminName},
-                            {"u_sn", h.uSn},
-                            {"fp_sfje", h.sfje},
-                            {"fp_qcje", 0.0},
-                            {"fp_ljje", invoiced + h.payable - h.fpje},
-                            {"fp_yfje", h.payable},
-                            {"fp_kpje", h.fpje},
-                            {"fp_no", h.fpno},
-                            {"fp_type", QStringLiteral("ghs")},
-                            {"fp_djlx", k.ledgerCode},
-                            {"fp_djtxt", k.ledgerText},
-                            {"fp_note", h.note},
-                            {"fp_flag", 1},
-                            {"fp_rq", h.date},
-                            {"gl_djh", docNo},
-                            {"fp_check", 1},
-                            {"fp_checker", Comm::adminName},
-                            {"fp_chkrq", h.date}});
+    Comm::DocumentMoney m;
+    m.docNo = docNo;
+    m.date = h.date;
+    m.partySn = h.ghsSn;
+    m.partyName = h.ghsName;
+    m.partyType = QStringLiteral("ghs");
+    m.handlerSn = h.uSn;
+    m.handlerName = h.uName;
+    m.warehouseName = h.ckName;
+    m.account = h.kmmc;
+    m.note = h.note;
+    m.cashText = k.cashText;
+    m.ledgerCode = k.ledgerCode;
+    m.ledgerText = k.ledgerText;
+    m.cashAmount = -h.sfje;  // money paid out
+    m.paid = h.sfje;
+    m.payable = h.payable;
+    m.invoiced = h.fpje;
+    m.invoiceNo = h.fpno;
+    Comm::AppendDocumentMoneyRows(m);
 }
 
 // One goods-ledger row per line whose goods exists, in line order, with empty balances.

@@ -89,66 +89,28 @@ SaleHeader readSaleHeader(const SaleKind& kind, const QString& docNo) {
     return h;
 }
 
-// The cash row, the customer ledger row and, when invoices are kept, the invoice row of a document;
-// each ledger recomputed from its new row.
+// The cash row, the customer ledger row and, when invoices are kept, the invoice row.
 void postSaleMoneyRows(const SaleKind& kind, const SaleHeader& h, double payable) {
-    const QString ledgerKind = QLatin1String(kind.ledgerKind),
-                  ledgerText = QString::fromUtf8(kind.ledgerText);
-    AppendCashRow({{"xj_rq", h.date},
-                   {"gl_djh", h.docNo},
-                   {"xj_dlx", QString::fromUtf8(kind.cashText)},
-                   {"xj_je", h.paid},
-                   {"u_name", h.handlerName},
-                   {"ghs_name", h.memberName},
-                   {"ghs_sn", h.member},
-                   {"ck_name", h.warehouseName},
-                   {"xj_kmmc", h.account},
-                   {"xj_note", h.note},
-                   {"a_name", adminName},
-                   {"xj_chk", QStringLiteral("1")},
-                   {"xj_ljje", 0.0}});
-
-    const double balance =
-        LedgerBalanceBefore(h.member, QStringLiteral("kh"), QStringLiteral("0"), h.date).toDouble();
-    AppendPartyLedgerRow({{"k_ghskh", h.member},
-                          {"a_name", adminName},
-                          {"u_sn", h.handler},
-                          {"k_fkfs", h.account},
-                          {"k_sfje", h.paid},
-                          {"k_yhje", 0.0},
-                          {"k_qcje", 0.0},
-                          {"k_ljje", balance + payable - h.paid},
-                          {"k_yfje", payable},
-                          {"k_type", QStringLiteral("kh")},
-                          {"k_djlx", ledgerKind},
-                          {"k_djtxt", ledgerText},
-                          {"k_note", h.note},
-                          {"k_flag", 1},
-                          {"k_rq", h.date},
-                          {"gl_djh", h.docNo}});
-
-    if (!IsTrue(csKp)) return;
-    const double invoiced =
-        InvoiceBalanceBefore(h.member, QStringLiteral("kh"), QStringLiteral("0"), h.date).toDouble();
-    AppendInvoiceRow({{"fp_ghskh", h.member},
-                      {"a_name", adminName},
-                      {"u_sn", h.handler},
-                      {"fp_sfje", h.paid},
-                      {"fp_qcje", 0.0},
-                      {"fp_ljje", invoiced + payable - h.invoiced},
-                      {"fp_yfje", payable},
-                      {"fp_kpje", h.invoiced},
-                      {"fp_no", h.invoiceNo},
-                      {"fp_type", QStringLiteral("kh")},
-                      {"fp_djlx", ledgerKind},
-                      {"fp_djtxt", ledgerText},
-                      {"fp_note", h.note},
-                      {"fp_flag", 1},
-                      {"fp_rq", h.date},
-                      {"gl_djh", h.docNo},
-                      {"fp_check", 1},
-                      {"fp_checker", adminName},
-                      {"fp_chkrq", h.date}});
+    DocumentMoney m;
+    m.docNo = h.docNo;
+    m.date = h.date;
+    m.partySn = h.member;
+    m.partyName = h.memberName;
+    m.partyType = QStringLiteral("kh");
+    m.handlerSn = h.handler;
+    m.handlerName = h.handlerName;
+    m.warehouseName = h.warehouseName;
+    m.account = h.account;
+    m.note = h.note;
+    m.cashText = QString::fromUtf8(kind.cashText);
+    m.ledgerCode = QLatin1String(kind.ledgerKind);
+    m.ledgerText = QString::fromUtf8(kind.ledgerText);
+    m.cashAmount = h.paid;  // money received (a refund is stored negative)
+    m.paid = h.paid;
+    m.payable = payable;
+    m.invoiced = h.invoiced;
+    m.invoiceNo = h.invoiceNo;
+    AppendDocumentMoneyRows(m);
 }
 
 // Inserts one goods-ledger row per line whose goods exists, in line order, with empty balance
