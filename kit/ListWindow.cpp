@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 
 #include "core/CommSanitize.h"
@@ -48,7 +49,9 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spe
     FormBuilder ui(this);
     if (!m_spec.searchLabel.isEmpty()) {
         auto* bar = new QHBoxLayout;
-        bar->addWidget(new QLabel(m_spec.searchLabel, this));
+        auto* label = new QLabel(m_spec.searchLabel, this);
+        label->setObjectName(QStringLiteral("lblSearch"));
+        bar->addWidget(label);
         m_key = ui.make<QLineEdit>("tkey");
         KeyFilter::Install(m_key);
         bar->addWidget(m_key, 1);
@@ -78,7 +81,13 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spe
     m_grid->setColumns(m_spec.columns);
     m_grid->setModel(m_model);
     m_grid->setMultiSelect(m_spec.multiSelect);
-    ui.add(m_grid, 1);
+    if (m_spec.sidePanel) {
+        m_splitter = new QSplitter(this);
+        m_splitter->addWidget(m_grid);
+        ui.add(m_splitter, 1);
+    } else {
+        ui.add(m_grid, 1);
+    }
 
     m_menu = new QMenu(this);
     Guarded::connect(m_grid, &DataGrid::rowActivated, this, [this] {
@@ -92,9 +101,11 @@ ListWindow::~ListWindow() = default;
 void ListWindow::FormActivate() {
     if (m_key) m_key->clear();
     if (!m_spec.layoutName.isEmpty()) Comm::LoadGridLayout(m_spec.layoutName, m_grid);
-    m_model->setQuery(m_spec.sql, m_spec.params);
     m_model->setFilter(GridFilter());
-    m_model->open();
+    if (!m_spec.sql.isEmpty()) {  // empty: the window builds its statement in activated()
+        m_model->setQuery(m_spec.sql, m_spec.params);
+        m_model->open();
+    }
     applyRights();
     activated();
 }

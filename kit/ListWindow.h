@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class SqlRowModel;
 class ListWindow;
 
@@ -47,6 +48,7 @@ struct ListSpec {
     QString reportTitle;                      // title of the built-in list report
     bool gridMode = false;                    // read long lists a page at a time
     bool multiSelect = false;
+    bool sidePanel = false;  // the grid sits in a splitter whose left part the window fills
     QSize size{820, 520};
     std::vector<ListAction> actions;
 
@@ -79,7 +81,7 @@ public:
     // Re-reads the rows with the filter in force and returns to the row that was current.
     void refresh();
     // Quick search: the trimmed, sanitised text in any search field; empty text shows every row.
-    void quickSearch();
+    virtual void quickSearch();
     // "全部": empties the search text and shows every row.
     void showAll();
     // The search dialog's filter (and order); empties the quick search text.
@@ -96,6 +98,8 @@ public:
     void runAction(const ListAction& action);
 
 protected:
+    // The splitter left of the grid (sidePanel only): a window inserts its tree at index 0.
+    QSplitter* splitter() const { return m_splitter; }
     // Window-specific steps of the activation (column rights and the like), after the rows are read.
     virtual void activated() {}
     void onQueryKey() override;
@@ -107,5 +111,6 @@ private:
     SqlRowModel* m_model = nullptr;
     QLineEdit* m_key = nullptr;
     QMenu* m_menu = nullptr;
+    QSplitter* m_splitter = nullptr;
     std::vector<QPushButton*> m_buttons;  // by index in m_spec.actions (nullptr: pop-up only)
 };

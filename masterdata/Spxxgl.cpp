@@ -1,0 +1,258 @@
+#include "masterdata/Spxxgl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "core/CommArgs.h"
+#include "core/CommSanitize.h"
+#include "core/CommState.h"
+#include "kit/CommFormats.h"
+#include "kit/GoodsClassTree.h"
+#include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "masterdata/GoodsOps.h"
+#include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Move.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+const QStringList kSpxxglSearchFields = {"g_sn", "g_name", "g_jm", "g_sptm", "gg_name", "color_name"};
+
+ListSpec spxxglSpec(TF_Spxxgl* w) {
+    ListSpec s;
+    s.className = QStringLiteral("TF_Spxxgl");
+    s.title = QStringLiteral("商品信息管理");
+    s.reportTitle = QStringLiteral("商品基本信息");
+    s.gridMode = true;
+    s.multiSelect = true;
+    s.sidePanel = true;
+    s.layoutName = QStringLiteral("spxxgl");
+    s.searchLabel = QStringLiteral("输入商品相关信息查询商品(F6)：");
+    s.searchFields = kSpxxglSearchFields;
+    s.size = QSize(1000, 620);
+    const QString money = QStringLiteral("￥,0.00;￥-,0.00");
+    s.columns = {
+        GridColumn::text("g_sn", "商品编号", 90).footerText(QStringLiteral("商品合计:")),
+        GridColumn::text("g_name", "商品名称", 150).count({}),
+        GridColumn::text("gc_name", "商品类别", 90),
+        GridColumn::flag("g_jy", "禁用", 40),
+        GridColumn::text("dw_name", "单位", 45),
+        GridColumn::text("gg_name", "规格型号", 80),
+        GridColumn::text("color_name", "颜色", 60),
+        GridColumn::number("g_zdkc", "最低库存", {}, 70),
+        GridColumn::number("g_kc", "当前库存", {}, 70),
+        GridColumn::number("g_jj", "预设进价", money, 80),
+        GridColumn::number("g_sj", "预设售价", money, 80),
+        GridColumn::number("g_lsj", "零售价", {}, 70),
+        GridColumn::flag("g_gdcbj", "销售成本价", 70),
+        GridColumn::number("g_tc", "提成", "0.0000", 60),
+        GridColumn::text("g_sptm", "商品条码", 110),
+        GridColumn::text("g_jm", "名称简码", 70),
+        GridColumn::text("g_sccs", "生产厂商", 100),
+        GridColumn::text("g_bz", "备注", 100),
+    };
+    for (const char* f : {"id", "g_tjsp", "g_scjj", "g_cbj", "g_cgpl", "g_xspl", "g_pjjj", "gc_cid", "gc_sn", "ghs_sn",
+                          "fzkc"})
+        s.columns.push_back(GridColumn::hidden(QString::fromLatin1(f)));
+    // Only goods in use count towards the stock sum, even while disabled goods are shown.
+    s.columns[8].footer = GridColumn::Footer::Expr;
+    s.columns[8].footerExpr = QStringLiteral("sum(CASE WHEN g_jy = 0 THEN g_kc ELSE 0 END)");
+    using K = ListAction::Kind;
+    auto on = [w](void (TF_Spxxgl::*f)()) { return [w, f] { (w->*f)(); }; };
+    s.actions = {
+        ListAction::custom("btnDele2", "删除", "删除(&M)", on(&TF_Spxxgl::deleteGoods), true),
+        ListAction::of(K::Export, "btnExport2", "导出", {}, true),
+        ListAction::of(K::Exit, "btnExit2", "退出", {}),
+        ListAction::custom({}, {}, "修改类别(&Q)", on(&TF_Spxxgl::changeClass), true),
+        ListAction::custom({}, {}, "禁用(&S)", on(&TF_Spxxgl::toggleDisabled), true),
+        ListAction::custom({}, {}, "批量禁用(&T)", on(&TF_Spxxgl::batchDisable), true),
+        ListAction::custom({}, {}, "显示该类别商品(&V)", on(&TF_Spxxgl::showFocusedClass), true),
+        ListAction::custom({}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
+        ListAction::custom({}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
+        ListAction::of(K::Print, {}, {}, "打印商品信息(&Z)", true),
+    };
+    return s;
+}
+
+}  // namespace
+
+TF_Spxxgl::TF_Spxxgl(QWidget* parent) : ListWindow(spxxglSpec(this), parent) {
+    auto* left = new QWidget(this);
+    auto* box = new QVBoxLayout(left);
+    box->setContentsMargins(0, 0, 0, 0);
+    tree = new GoodsClassTree(left);
+    tree->setMenu(GoodsClassTree::listMenu());
+    box->addWidget(tree, 1);
+    chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), left);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    box->addWidget(chkDisp);
+    splitter()->insertWidget(0, left);
+    splitter()->setStretchFactor(1, 1);
+    model()->setSortExpression(QStringLiteral("fzkc"), QStringLiteral("g_kc / g_zhxs"));
+    Guarded::connect(tree, &GoodsClassTree::classChosen, this, &TF_Spxxgl::classClick);
+    Guarded::connect(tree, &GoodsClassTree::classRenamed, this, [this] { loadGoods(); });
+    Guarded::connect(tree, &GoodsClassTree::moveRequested, this, [](int key) {
+        F_Spxxgl_Move()->setSource(key);
+        Modal::Show(*F_Spxxgl_Move());
+    });
+    Guarded::connect(chkDisp, &QCheckBox::toggled, this, [this] { loadGoods(); });
+    Guarded::connect(searchEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!queryMode()) quickSearch();
+    });
+}
+
+bool TF_Spxxgl::queryMode() const { return Comm::settings.pickerSearchesOnEnter(); }
+
+void TF_Spxxgl::activated() {
+    findChild<QLabel*>(QStringLiteral("lblSearch"))
+        ->setText(queryMode() ? QStringLiteral("输入商品相关信息,回车查询(F6)：")
+                              : QStringLiteral("输入商品相关信息查询商品(F6)："));
+    tree->reload();
+    tree->selectRoot();
+    m_classCode.clear();
+    loadGoods();
+    grid()->setColumnVisible("g_kc", !(Comm::settings.operatorWarehouseBinding() && !Comm::session.isAdministrator()));
+    grid()->setColumnVisible("g_jj", Comm::canSeeCost);
+    grid()->setColumnVisible("g_lsj", Comm::settings.retailPriceOn());
+    Comm::ApplyQtyFormatColumn(grid(), QStringLiteral("g_kc"));
+    Comm::ApplyQtyFooterFormat(grid(), QStringLiteral("g_kc"));
+}
+
+// The goods of the statement: in query mode the search text or the class narrows it; in live-filter
+// mode the class does and the text filters the loaded rows.
+void TF_Spxxgl::loadGoods() {
+    QString sql = QStringLiteral(
+        "SELECT g.id, g.g_sn, g.g_name, c.gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
+        "g.g_jj, g.g_sj, g.g_lsj, g.g_gdcbj, g.g_tc, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.g_tjsp, g.g_scjj, "
+        "g.g_cbj, g.g_cgpl, g.g_xspl, g.g_pjjj, g.gc_cid, g.gc_sn, g.ghs_sn, g.g_zhxs, "
+        "CASE WHEN g.g_zhxs = 0 THEN 0 ELSE g.g_kc / g.g_zhxs END AS fzkc "
+        "FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE 1 = 1");
+    DBO::Params params;
+    if (!chkDisp->isChecked()) {
+        sql += QStringLiteral(" AND g.g_jy = 0 AND g.g_sn <> ?");
+        params << MasterData::kDiscountGoods;
+    }
+    const QString text = Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper());
+    if (queryMode() && !text.isEmpty()) {
+        QStringList any;
+        for (const QString& f : kSpxxglSearchFields) {
+            any << DBO::Dialect::ContainsCI(QStringLiteral("g.") + f);
+            params << DBO::Dialect::ContainsParam(text);
+        }
+        sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    } else if (!m_classCode.isEmpty()) {
+        sql += QStringLiteral(" AND substr(g.gc_sn, 1, ?) = ?");
+        params << static_cast<int>(m_classCode.size()) << m_classCode;
+    }
+    sql += QStringLiteral(" ORDER BY g.g_sn");
+    model()->setQuery(sql, params);
+    model()->open();
+    if (!queryMode()) ListWindow::quickSearch();
+}
+
+void TF_Spxxgl::quickSearch() {
+    if (queryMode()) {
+        model()->setFilter(GridFilter());
+        m_classCode.clear();
+        loadGoods();
+    } else {
+        ListWindow::quickSearch();
+    }
+}
+
+void TF_Spxxgl::reloadClasses() {
+    tree->reload();
+    tree->selectRoot();
+    m_classCode.clear();
+    loadGoods();
+}
+
+void TF_Spxxgl::classClick(int) {
+    searchEdit()->clear();
+    model()->setFilter(GridFilter());
+    m_classCode = tree->currentCode();
+    loadGoods();
+}
+
+std::vector<int> TF_Spxxgl::selectedIds() const {
+    std::vector<int> ids;
+    for (int row : grid()->selectedRows()) ids.push_back(model()->text(row, QStringLiteral("id")).toInt());
+    return ids;
+}
+
+void TF_Spxxgl::deleteGoods() {
+    const QString gsn = currentText(QStringLiteral("g_sn"));
+    if (gsn.isEmpty()) return;
+    const QString refusal = MasterData::GoodsDeleteRefusal(gsn);
+    if (!refusal.isEmpty()) {
+        Prompt::Info(refusal);
+        return;
+    }
+    if (!Prompt::Ask(QStringLiteral("您确定要删除该商品信息吗！"))) return;
+    MasterData::DeleteGoods(gsn);
+    refresh();
+}
+
+void TF_Spxxgl::afterDisable() {
+    if (chkDisp->isChecked())
+        loadGoods();
+    else
+        chkDisp->setChecked(true);  // reloads
+}
+
+void TF_Spxxgl::toggleDisabled() {
+    const int row = currentRow();
+    if (row < 0) return;
+    MasterData::SetGoodsDisabled(model()->text(row, QStringLiteral("id")).toInt(),
+                                 model()->text(row, QStringLiteral("g_jy")) != QLatin1String("1"));
+    afterDisable();
+}
+
+void TF_Spxxgl::batchDisable() {
+    if (!Prompt::Ask(QStringLiteral("您的操作将禁用选中的所有商品，\n\n已禁用的商品将会解除禁用。\n\n确认吗？"))) return;
+    MasterData::FlipGoodsDisabled(selectedIds());
+    afterDisable();
+}
+
+void TF_Spxxgl::setSaleCost(bool on) {
+    if (!Prompt::Ask(on ? QStringLiteral("您的操作将选中的商品预设进价作为销售成本价，确定修改吗？")
+                        : QStringLiteral("您的操作将取消选中的商品预设进价作为销售成本价，确定修改吗？")))
+        return;
+    const int n = MasterData::SetSaleCostFromPurchase(selectedIds(), on);
+    refresh();
+    Prompt::Info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(n) +
+                 QStringLiteral("  个商品预设进价作为销售成本价。"));
+}
+
+void TF_Spxxgl::changeClass() {
+    const std::vector<int> ids = selectedIds();
+    QString chosen;
+    {
+        Comm::ArgGuard args(Comm::argGoodsSn, QString::number(ids.size()));
+        Modal::Show(*F_Spxxgl_Class());
+        chosen = Comm::argGoodsSn;
+    }
+    if (chosen.isEmpty()) return;
+    MasterData::ChangeGoodsClass(ids, chosen);
+    refresh();
+}
+
+// Goods whose class code begins with the focused goods' class code: a plain "contains" would also
+// show classes whose codes merely hold it inside.
+void TF_Spxxgl::showFocusedClass() {
+    const QString code = currentText(QStringLiteral("gc_sn"));
+    searchEdit()->clear();
+    model()->setFilter(GridFilter());
+    m_classCode = code;
+    loadGoods();
+}
+
+TF_Spxxgl* F_Spxxgl() { return Kept<TF_Spxxgl>::get(); }
+
+#include "moc_Spxxgl.cpp"

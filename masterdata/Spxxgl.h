@@ -1,0 +1,38 @@
+#pragma once
+#include "kit/ListWindow.h"
+
+class GoodsClassTree;
+class QCheckBox;
+
+// The goods master list: the class tree on the left, the goods of the chosen class on the right.
+class TF_Spxxgl : public ListWindow {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl(QWidget* parent = nullptr);
+
+    void quickSearch() override;
+    // Re-reads the class tree (root selected) and the goods.
+    void reloadClasses();
+    void loadGoods();
+    void classClick(int gcKey);
+    void deleteGoods();
+    void toggleDisabled();
+    void batchDisable();
+    void setSaleCost(bool on);
+    void changeClass();
+    void showFocusedClass();
+
+    GoodsClassTree* tree = nullptr;
+    QCheckBox* chkDisp = nullptr;
+
+protected:
+    void activated() override;
+
+private:
+    bool queryMode() const;
+    std::vector<int> selectedIds() const;
+    void afterDisable();
+    QString m_classCode;
+};
+
+TF_Spxxgl* F_Spxxgl();

@@ -1,0 +1,140 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "core/CommArgs.h"
+#include "core/CommState.h"
+#include "core/DBO.h"
+#include "kit/GoodsClassTree.h"
+#include "kit/SqlRowModel.h"
+#include "masterdata/Spxxgl.h"
+#include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Move.h"
+#include "platform/Modal.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/UiScript.h"
+
+namespace {
+
+class SpxxglTest : public DbFixture {
+protected:
+    TF_Spxxgl* w = nullptr;
+    void SetUp() override {
+        DbFixture::SetUp();
+        Comm::roleSn = Comm::kAdminRoleSn;
+        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+             "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1100', '烟酒', 'YJ'), "
+             "(6, 5, 6, '1100100', '白酒', 'BJ')");
+        exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES "
+             "('10010001', '可乐', '1001', 5, 0, 0), ('10010002', '橙汁', '1001100', 7, 0, 2), "
+             "('11000001', '二锅头', '1100100', 11, 0, 1), ('11000002', '旧酒', '1100', 100, 1, 1)");
+        w = F_Spxxgl();
+    }
+    static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
+    QStringList codes() const {
+        QStringList out;
+        for (int r = 0; r < w->model()->rowCount(); ++r) out << w->model()->text(r, "g_sn");
+        return out;
+    }
+};
+
+TEST_F(SpxxglTest, ClassesSearchModesFooterAndDisabled) {
+    Comm::csHcj = "0";  // live filter
+    w->FormActivate();
+    EXPECT_EQ(codes(), QStringList({"10010001", "10010002", "11000001"}));
+    EXPECT_EQ(w->grid()->footerText("g_kc"), "23.00");
+    w->tree->selectKey("3");
+    EXPECT_EQ(codes(), QStringList({"10010001", "10010002"}));
+    w->searchEdit()->setText("橙");
+    w->quickSearch();
+    EXPECT_EQ(codes(), QStringList({"10010002"}));
+
+    // Query mode: the search ignores the chosen class.
+    Comm::csHcj = "1";
+    w->FormActivate();
+    w->tree->selectKey("6");
+    EXPECT_EQ(codes(), QStringList({"11000001"}));
+    w->searchEdit()->setText("1001");
+    w->quickSearch();
+    EXPECT_EQ(codes(), QStringList({"10010001", "10010002"}));
+
+    // Disabled goods shown, the discount goods too; the stock sum stays with goods in use.
+    w->searchEdit()->clear();
+    w->chkDisp->setChecked(true);
+    EXPECT_TRUE(codes().contains("11000002"));
+    EXPECT_TRUE(codes().contains("00000000"));
+    EXPECT_EQ(w->grid()->footerText("g_kc"), "23.00");
+    EXPECT_EQ(w->model()->text(codes().indexOf("10010001"), "fzkc"), "0");  // no second unit
+}
+
+TEST_F(SpxxglTest, FocusedClassMatchesByPrefixOnly) {
+    exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+         "(7, 5, 7, '1100101', '啤酒', 'PJ')");
+    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('11000003', '啤酒', '1100101', 0)");
+    Comm::csHcj = "0";
+    w->FormActivate();
+    w->grid()->locate("g_sn", "10010001");  // class "1001" lies inside "1100101"
+    w->showFocusedClass();
+    EXPECT_EQ(codes(), QStringList({"10010001", "10010002"}));
+}
+
+TEST_F(SpxxglTest, DeleteDisableAndClassChange) {
+    Comm::csHcj = "0";
+    w->FormActivate();
+    exec("INSERT INTO jxc_jhsp (j_sn, g_sn) VALUES ('JH-7', '10010001')");
+    w->grid()->locate("g_sn", "10010001");
+    {
+        UiScript ui;
+        ui.info("该商品已发生过业务，单据号：JH-7 不能删除！");
+        w->deleteGoods();
+        w->grid()->locate("g_sn", "11000001");
+        ui.ask(true, "您确定要删除该商品信息吗！");
+        w->deleteGoods();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_FALSE(codes().contains("11000001"));
+
+    w->grid()->locate("g_sn", "10010002");
+    w->toggleDisabled();
+    EXPECT_TRUE(w->chkDisp->isChecked());
+    EXPECT_EQ(DBO::QueryInt("SELECT g_jy FROM jxc_goods WHERE g_sn = '10010002'"), 1);
+
+    // Esc in the class dialog changes nothing; a chosen class moves the goods.
+    w->grid()->locate("g_sn", "10010001");
+    {
+        UiScript ui;
+        ui.modal("TF_Spxxgl_Class", [](QDialog& d) { return d.reject(), 0; });
+        w->changeClass();
+        ui.modal("TF_Spxxgl_Class", [](QDialog& d) {
+            auto& c = static_cast<TF_Spxxgl_Class&>(d);
+            c.tree->selectKey("6");
+            c.btnOKClick();
+            return 1;
+        });
+        w->changeClass();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(DBO::QueryValue("SELECT gc_sn || ':' || gc_cid FROM jxc_goods WHERE g_sn = '10010001'"), "1100100:6");
+}
+
+TEST_F(SpxxglTest, MoveDialogRecodesAndRefreshesTheList) {
+    Comm::csHcj = "0";
+    w->FormActivate();
+    UiScript ui;
+    ui.modal("TF_Spxxgl_Move", [](QDialog& d) {
+        auto& m = static_cast<TF_Spxxgl_Move&>(d);
+        m.tree->selectKey("5");
+        m.comLb->setCurrentIndex(0);
+        m.btnOKClick();
+        return 1;
+    });
+    ui.info("类别移动成功！");
+    w->tree->selectKey("3");
+    w->tree->moveRequested(3);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(DBO::QueryValue("SELECT gc_sn FROM jxc_goods WHERE g_sn = '10010002'"), "1100101100");
+    EXPECT_EQ(w->tree->currentClassKey(), 1);
+}
+
+}  // namespace
