@@ -111,8 +111,8 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
             expectOpens(w, r, false);
         }
     }
-    EXPECT_EQ(ui->shown().first(),
-              QStringLiteral("系统提示|您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"));
+    EXPECT_TRUE(ui->shown().contains(
+        QStringLiteral("系统提示|您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。")));
     EXPECT_EQ(receipt.docNoSeen, QStringLiteral("0"));
     EXPECT_TRUE(Comm::argDocNo.isEmpty());  // cleared again by the activation
 }
@@ -121,21 +121,19 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     {
         TF_MainForm w;
         EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn1")), nullptr);
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // goods not built yet
+        EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
         EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);   // no terminal report yet
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }
-    ProbeWindow goods(QStringLiteral("F_Goods"));
     ProbeWindow report(QStringLiteral("F_PosReport"));
     std::vector<MenuEntry> table = MainMenu::Table();
-    table.push_back(probeRow("6", "btn_Menu6_Btn1", "商品管理", {"qtcz:1"}, &goods));
     MenuEntry pos = probeRow("pos", "PosLsz", "POS销售流水账", {"tjgl:13"}, &report);
     pos.caption = QStringLiteral("POS销售流水账(&T)");
     table.push_back(pos);
     TF_MainForm w(table);
     for (const char* shortcut : {"btn_Menu1_Right1", "btn_Menu2_Right1", "btn_Menu3_Right1", "btn_Menu4_Right1"}) {
         ASSERT_NE(button(w, QString::fromLatin1(shortcut)), nullptr) << shortcut;
-        ui->modal(QStringLiteral("F_Goods"), [](QDialog&) { return int(QDialog::Accepted); });
+        ui->modal(QStringLiteral("TF_Spxxgl"), [](QDialog&) { return int(QDialog::Accepted); });
         button(w, QString::fromLatin1(shortcut))->click();
     }
     // The pop-up's reports: their own rights, the caption without its accelerator in the refusal.
