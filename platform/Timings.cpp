@@ -9,5 +9,7 @@ Timings Timings::shortened() {
     Timings t;
     t.splashMs = 30;
     t.passwordIterations = 1000;
+    t.toastTickMs = 0;
+    t.toastHoldMs = 20;
     return t;
 }

@@ -5,6 +5,8 @@
 struct Timings {
     int splashMs = 3000;              // the start-up splash, all its steps together
     int passwordIterations = 100000;  // PBKDF2 rounds of new password hashes
+    int toastTickMs = 1;              // one 2-pixel step of the toast sliding up or down
+    int toastHoldMs = 3000;           // how long the toast stays up
 
     // The lengths in force (the real ones unless a test shortened them).
     static Timings& current();

@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "core/CommTransaction.h"
+#include "kit/Bqjl.h"
+#include "kit/DjbzAdd.h"
 #include "kit/GridMsg.h"
 #include "kit/ListDemo.h"
 #include "kit/Login.h"
 #include "kit/Skin.h"
 #include "kit/Xtsd.h"
+#include "kit/Mryt.h"
+#include "kit/Tips.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -43,6 +47,10 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
         {"TF_Login", [] { return new TF_Login; }},
         {"TF_Skin", [] { return new TF_Skin; }},
         {"TF_Xtsd", [] { return new TF_Xtsd; }},
+        {"TF_Mryt", [] { auto* w = new TF_Mryt; w->FormActivate(); return w; }},
+        {"TF_Bqjl", [] { auto* w = new TF_Bqjl; w->FormActivate(); return w; }},
+        {"TF_Djbz_Add", [] { return new TF_Djbz_Add; }},
+        {"TF_Tips", [] { auto* w = new TF_Tips; w->tipMsg = QStringLiteral("商品条码添加操作执行完毕！"); return w; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
