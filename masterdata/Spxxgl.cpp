@@ -15,7 +15,11 @@
 #include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
 #include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Dele.h"
+#include "masterdata/Spxxgl_JmModi.h"
 #include "masterdata/Spxxgl_Move.h"
+#include "masterdata/Spxxgl_Pfj.h"
+#include "masterdata/Spxxgl_Zdkc.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
@@ -70,9 +74,13 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         ListAction::of(K::Export, "btnExport2", "导出", {}, true),
         ListAction::of(K::Exit, "btnExit2", "退出", {}),
         ListAction::custom({}, {}, "修改类别(&Q)", on(&TF_Spxxgl::changeClass), true),
+        ListAction::custom({}, {}, "批量删除(&R)", [] { Modal::Show(*F_Spxxgl_Dele()); }, true),
+        ListAction::custom({}, {}, "修改最低库存(&I)", [] { Modal::Show(*F_Spxxgl_Zdkc()); }, true),
         ListAction::custom({}, {}, "禁用(&S)", on(&TF_Spxxgl::toggleDisabled), true),
         ListAction::custom({}, {}, "批量禁用(&T)", on(&TF_Spxxgl::batchDisable), true),
+        ListAction::custom({}, {}, "修改简码(&U)", [] { Modal::Show(*F_Spxxgl_JmModi()); }, true),
         ListAction::custom({}, {}, "显示该类别商品(&V)", on(&TF_Spxxgl::showFocusedClass), true),
+        ListAction::custom({}, {}, "批量定义零售价(&W)", [] { Modal::Show(*F_Spxxgl_Pfj()); }, true),
         ListAction::custom({}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
         ListAction::custom({}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
         ListAction::of(K::Print, {}, {}, "打印商品信息(&Z)", true),

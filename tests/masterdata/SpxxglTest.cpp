@@ -1,6 +1,10 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
@@ -10,7 +14,11 @@
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Class.h"
+#include "masterdata/Spxxgl_Dele.h"
+#include "masterdata/Spxxgl_JmModi.h"
 #include "masterdata/Spxxgl_Move.h"
+#include "masterdata/Spxxgl_Pfj.h"
+#include "masterdata/Spxxgl_Zdkc.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -135,6 +143,53 @@ TEST_F(SpxxglTest, MoveDialogRecodesAndRefreshesTheList) {
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(DBO::QueryValue("SELECT gc_sn FROM jxc_goods WHERE g_sn = '10010002'"), "1100101100");
     EXPECT_EQ(w->tree->currentClassKey(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
+    Comm::csHcj = "0";
+    exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn) VALUES ('LS-5', '10010002')");
+    w->FormActivate();
+    w->grid()->findChild<QTableView*>()->selectAll();
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除选中商品信息吗！").info("成功删除：2  个商品信息。");
+        F_Spxxgl_Dele()->FormActivate();
+        EXPECT_EQ(F_Spxxgl_Dele()->lCount->text(), "3");
+        F_Spxxgl_Dele()->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(F_Spxxgl_Dele()->mResult->toPlainText(),
+              "商品编号：10010002 商品名称：橙汁  已发生过业务，单据号：LS-5 不能删除！");
+    EXPECT_EQ(codes(), QStringList({"10010002"}));
+
+    w->grid()->locate("g_sn", "10010002");
+    F_Spxxgl_JmModi()->FormActivate();
+    F_Spxxgl_JmModi()->tjm->setText("cz ");
+    F_Spxxgl_JmModi()->btnOKClick();
+    EXPECT_EQ(DBO::QueryValue("SELECT g_jm FROM jxc_goods WHERE g_sn = '10010002'"), "CZ");
+
+    w->grid()->findChild<QTableView*>()->selectAll();
+    {
+        UiScript ui;
+        ui.ask(true).info("成功修改：1  个商品信息。");
+        F_Spxxgl_Zdkc()->FormActivate();
+        F_Spxxgl_Zdkc()->tsl->setValue(6);
+        F_Spxxgl_Zdkc()->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(DBO::QueryInt("SELECT g_zdkc FROM jxc_goods WHERE g_sn = '10010002'"), 6);
+
+    exec("UPDATE jxc_goods SET g_sj = 10");
+    w->grid()->locate("g_sn", "10010002");
+    F_Spxxgl_Pfj()->FormActivate();
+    F_Spxxgl_Pfj()->tjgbl->setValue(1.1);
+    F_Spxxgl_Pfj()->btnOKClick();
+    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '10010002'"), 11);
+    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '11000002'"), 0);  // other class
 }
 
 }  // namespace
