@@ -102,6 +102,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : ListWindow(spxxglSpec(this), parent) {
     box->addWidget(chkDisp);
     splitter()->insertWidget(0, left);
     splitter()->setStretchFactor(1, 1);
+    splitter()->setSizes({190, 810});
+    grid()->setAutoWidth(false);  // eighteen columns: scroll rather than cut the codes short
     model()->setSortExpression(QStringLiteral("fzkc"), QStringLiteral("g_kc / g_zhxs"));
     Guarded::connect(tree, &GoodsClassTree::classChosen, this, &TF_Spxxgl::classClick);
     Guarded::connect(tree, &GoodsClassTree::classRenamed, this, [this] { loadGoods(); });

@@ -193,3 +193,26 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
 }
 
 }  // namespace
+
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+TEST_F(SpxxglTest, EveryWindowOpensForItsPicture) {
+    Comm::csHcj = "0";
+    w->FormActivate();
+    w->grid()->locate("g_sn", "10010002");
+    F_Spxxgl_Move()->setSource(3);
+    const std::pair<QWidget*, QString> windows[] = {
+        {F_Spxxgl(), "TF_Spxxgl"},           {F_Spxxgl_Move(), "TF_Spxxgl_Move"},
+        {F_Spxxgl_Class(), "TF_Spxxgl_Class"}, {F_Spxxgl_Dele(), "TF_Spxxgl_Dele"},
+        {F_Spxxgl_JmModi(), "TF_Spxxgl_JmModi"}, {F_Spxxgl_Pfj(), "TF_Spxxgl_Pfj"},
+        {F_Spxxgl_Zdkc(), "TF_Spxxgl_Zdkc"},
+    };
+    for (const auto& [win, name] : windows) {
+        QString why;
+        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
+    }
+}
+
+}  // namespace
