@@ -1,0 +1,29 @@
+#pragma once
+#include "kit/ListWindow.h"
+
+// The operator list: add, modify, delete, copy and paste operators.
+class TF_Admin : public ListWindow {
+    Q_OBJECT
+public:
+    explicit TF_Admin(QWidget* parent = nullptr);
+
+    void FormActivate() override;
+    void btnRCopyClick();
+    void btnRPasteClick();
+    bool hasCopy() const { return m_hasCopy; }
+
+private:
+    // The copy buffer, kept for the run; the flag is cleared on each activation.
+    bool m_hasCopy = false;
+    QString m_copyName, m_copyRole, m_copyPwd;
+    double m_copyZreoje = 0;
+};
+
+TF_Admin* F_Admin();
+
+namespace Admin {
+// Deletes an operator after its checks and the question; true when it deleted.
+bool DeleteOperator(const QString& sn, const QString& name);
+// Replaces the entry `oldName` of a comma-terminated name list ("admin,张三,") by `newName`.
+QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName);
+}  // namespace Admin
