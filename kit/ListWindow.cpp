@@ -47,12 +47,15 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spe
     resize(m_spec.size);
 
     FormBuilder ui(this);
+    m_top = new QHBoxLayout;
+    ui.add(m_top);
     if (!m_spec.searchLabel.isEmpty()) {
         auto* bar = new QHBoxLayout;
         auto* label = new QLabel(m_spec.searchLabel, this);
         label->setObjectName(QStringLiteral("lblSearch"));
         bar->addWidget(label);
         m_key = ui.make<QLineEdit>("tkey");
+        m_key->setObjectName(m_spec.searchName);
         KeyFilter::Install(m_key);
         bar->addWidget(m_key, 1);
         auto* query = ui.make<QPushButton>("btnQuery");
@@ -128,9 +131,18 @@ void ListWindow::refresh() {
     if (!key.isEmpty()) m_grid->locate(m_spec.keyField, key);
 }
 
-void ListWindow::quickSearch() {
+GridFilter ListWindow::quickFilter() const {
     const QString text = m_key ? Comm::SanitizeInput(m_key->text().trimmed()) : QString();
-    m_model->setFilter(GridFilter::anyOf(m_spec.searchFields, text));
+    return GridFilter::anyOf(m_spec.searchFields, text);
+}
+
+void ListWindow::quickSearch() { m_model->setFilter(quickFilter()); }
+
+void ListWindow::setParams(const DBO::Params& params) {
+    m_spec.params = params;
+    m_model->setQuery(m_spec.sql, params);
+    m_model->setFilter(quickFilter());
+    m_model->open();
 }
 
 void ListWindow::showAll() {

@@ -8,6 +8,7 @@
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -44,6 +45,7 @@ struct ListSpec {
     QString keyField = QStringLiteral("id");  // finds the row again after a refresh
     QStringList searchFields;                 // quick search: any of them contains the text
     QString searchLabel;                      // label of the quick search; empty: no search bar
+    QString searchName = QStringLiteral("tkey");  // object name of the quick search field
     QString layoutName;                       // saved layout Layout/<name>.ini; empty: none
     QString reportTitle;                      // title of the built-in list report
     bool gridMode = false;                    // read long lists a page at a time
@@ -80,7 +82,10 @@ public:
 
     // Re-reads the rows with the filter in force and returns to the row that was current.
     void refresh();
+    // Re-reads the rows of the list's statement with new bound values (a period) and the quick search.
+    void setParams(const DBO::Params& params);
     // Quick search: the trimmed, sanitised text in any search field; empty text shows every row.
+    // A window whose search takes more than the text (a period) overrides it.
     virtual void quickSearch();
     // "全部": empties the search text and shows every row.
     void showAll();
@@ -102,10 +107,14 @@ protected:
     QSplitter* splitter() const { return m_splitter; }
     // Window-specific steps of the activation (column rights and the like), after the rows are read.
     virtual void activated() {}
+    // The row above the quick search where a window puts its own fields (a period).
+    QBoxLayout* topArea() const { return m_top; }
     void onQueryKey() override;
 
 private:
     void applyRights();
+    GridFilter quickFilter() const;
+    QBoxLayout* m_top = nullptr;
     ListSpec m_spec;
     DataGrid* m_grid = nullptr;
     SqlRowModel* m_model = nullptr;

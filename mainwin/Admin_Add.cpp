@@ -32,6 +32,7 @@ AdminForm::AdminForm(QWidget* parent) : FormBase(parent) {
     FormBuilder fields(inner);
     tname = fields.make<QLineEdit>("tname");
     tname->setMaxLength(16);
+    tname->setMinimumWidth(180);
     tpwd = fields.make<QLineEdit>("tpwd");
     tpwd1 = fields.make<QLineEdit>("tpwd1");
     for (QLineEdit* e : {tpwd, tpwd1}) {

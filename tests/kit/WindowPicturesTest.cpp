@@ -12,6 +12,7 @@
 #include "kit/Xtsd.h"
 #include "kit/Mryt.h"
 #include "kit/Tips.h"
+#include "kit/PwdModi.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -51,6 +52,7 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
         {"TF_Bqjl", [] { auto* w = new TF_Bqjl; w->FormActivate(); return w; }},
         {"TF_Djbz_Add", [] { return new TF_Djbz_Add; }},
         {"TF_Tips", [] { auto* w = new TF_Tips; w->tipMsg = QStringLiteral("商品条码添加操作执行完毕！"); return w; }},
+        {"TF_PwdModi", [] { return new TF_PwdModi; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
