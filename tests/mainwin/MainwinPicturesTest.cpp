@@ -7,6 +7,8 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Admin_Add.h"
 #include "mainwin/Admin_Modi.h"
+#include "mainwin/Role.h"
+#include "mainwin/Role_Add.h"
 #include "mainwin/ViewLog.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -25,12 +27,14 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         exec("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES (?, ?, ?)",
              {QStringLiteral("%1 09:%2:00").arg(Comm::Clock::todayText()).arg(i, 2, 10, QLatin1Char('0')),
               i % 2 ? QStringLiteral("张三") : QStringLiteral("admin"), QString::fromUtf8(notes[i % 4])});
-    Comm::ArgGuard args(Comm::argExtra, QStringLiteral("100002"));
+    Comm::ArgGuard args{{Comm::argExtra, QStringLiteral("100002")}, {Comm::argMode, QStringLiteral("modi")}};
     const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
         {"TF_Admin", [] { return new TF_Admin; }},
         {"TF_Admin_Add", [] { return new TF_Admin_Add; }},
         {"TF_Admin_Modi", [] { return new TF_Admin_Modi; }},
         {"TF_ViewLog", [] { return new TF_ViewLog; }},
+        {"TF_Role", [] { return new TF_Role; }},
+        {"TF_Role_Add", [] { return new TF_Role_Add; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
