@@ -1,7 +1,11 @@
 #include "mainwin/MainMenu.h"
 
 #include "kit/Openers.h"
+#include "kit/PwdModi.h"
 #include "kit/Skin.h"
+#include "mainwin/Admin.h"
+#include "mainwin/Role.h"
+#include "mainwin/ViewLog.h"
 #include "masterdata/MasterData.h"
 
 namespace MainMenu {
@@ -59,7 +63,25 @@ std::vector<MenuEntry> ownRows() {
         e.window = [] { return static_cast<QWidget*>(F_Skin()); };
         rows.push_back(e);
     }
+
+    // Administration on the basic-data panel.
+    MenuEntry admin;
+    admin.panel = QStringLiteral("6");
+    admin.control = QStringLiteral("btn_Menu6_Btn3");
+    admin.functionName = QStringLiteral("操作员设置");
+    admin.rights = {QStringLiteral("qtcz:6")};
+    admin.icon = QStringLiteral("system-users");
+    admin.windowClass = QStringLiteral("TF_Admin");
+    admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
+    rows.push_back(admin);
     return rows;
+}
+
+// Windows without a button of their own: the maintenance window opens them by name.
+void registerHubWindows() {
+    Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
+    Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
+    Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
 }
 
 }  // namespace
@@ -74,6 +96,7 @@ std::vector<MenuEntry> Table() {
 void RegisterOpeners(const std::vector<MenuEntry>& table) {
     for (const MenuEntry& e : table)
         if (!e.windowClass.isEmpty() && e.window) Openers::Register(e.windowClass, e.window);
+    registerHubWindows();
 }
 
 const std::vector<Panel>& Panels() {

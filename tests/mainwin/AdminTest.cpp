@@ -12,6 +12,8 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Admin_Add.h"
 #include "mainwin/Admin_Modi.h"
+#include "mainwin/MainMenu.h"
+#include "kit/Openers.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -240,6 +242,23 @@ TEST(AdminListEntry, RenamesWholeEntriesOnly) {
     EXPECT_EQ(Admin::RenameListEntry("admin,张三,张三丰,", "张三", "李四"), "admin,李四,张三丰,");
     EXPECT_EQ(Admin::RenameListEntry("张三丰,", "张三", "李四"), "张三丰,");
     EXPECT_EQ(Admin::RenameListEntry("", "张三", "李四"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdminMenu, OperatorsOnTheBasicDataPanelAndTheRestByName) {
+    const std::vector<MenuEntry> table = MainMenu::Table();
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn3"; });
+    ASSERT_NE(row, table.end());
+    EXPECT_EQ(row->windowClass, "TF_Admin");
+    EXPECT_EQ(row->rights, QStringList{"qtcz:6"});
+    MainMenu::RegisterOpeners(table);
+    for (const char* name : {"TF_Admin", "TF_Role", "TF_ViewLog", "TF_PwdModi"})
+        EXPECT_TRUE(Openers::IsRegistered(QString::fromLatin1(name))) << name;
+    Openers::Clear();
 }
 
 }  // namespace

@@ -111,8 +111,11 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
             expectOpens(w, r, false);
         }
     }
+    // Real rows of the table come first; the probe's refusal is among what was shown.
     EXPECT_TRUE(ui->shown().contains(
         QStringLiteral("系统提示|您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。")));
+    EXPECT_TRUE(ui->shown().contains(
+        QStringLiteral("系统提示|您没有权限进行操作员设置！\r\n\r\n或者没有可用的仓库。")));
     EXPECT_EQ(receipt.docNoSeen, QStringLiteral("0"));
     EXPECT_TRUE(Comm::argDocNo.isEmpty());  // cleared again by the activation
 }
