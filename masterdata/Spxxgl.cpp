@@ -138,11 +138,11 @@ void TF_Spxxgl::activated() {
 // mode the class does and the text filters the loaded rows.
 void TF_Spxxgl::loadGoods() {
     QString sql = QStringLiteral(
-        "SELECT g.id, g.g_sn, g.g_name, c.gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
+        "SELECT g.id, g.g_sn, g.g_name, (SELECT c.gc_name FROM jxc_goodsclass c WHERE c.gc_sn = g.gc_sn) AS gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
         "g.g_jj, g.g_sj, g.g_lsj, g.g_gdcbj, g.g_tc, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.g_tjsp, g.g_scjj, "
         "g.g_cbj, g.g_cgpl, g.g_xspl, g.g_pjjj, g.gc_cid, g.gc_sn, g.ghs_sn, g.g_zhxs, "
         "CASE WHEN g.g_zhxs = 0 THEN 0 ELSE g.g_kc / g.g_zhxs END AS fzkc "
-        "FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE 1 = 1");
+        "FROM jxc_goods g WHERE 1 = 1");  // the class name read per shown row keeps the code order on its index
     DBO::Params params;
     if (!chkDisp->isChecked()) {
         sql += QStringLiteral(" AND g.g_jy = 0 AND g.g_sn <> ?");
@@ -162,8 +162,9 @@ void TF_Spxxgl::loadGoods() {
     }
     sql += QStringLiteral(" ORDER BY g.g_sn");
     model()->setQuery(sql, params);
+    // The live filter is set before opening, so the rows, count and footer are read once.
+    model()->setFilter(queryMode() || text.isEmpty() ? GridFilter() : GridFilter::anyOf(kSpxxglSearchFields, text));
     model()->open();
-    if (!queryMode()) ListWindow::quickSearch();
 }
 
 void TF_Spxxgl::quickSearch() {
