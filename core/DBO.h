@@ -154,9 +154,11 @@ QString CountTablesSql(const QString& connection = kMain);
 QString CountTablesWithPrefixSql(int prefixLength, const QString& connection = kMain);
 // After `table` was dropped: a table made again under that name numbers its ids from 1.
 void ResetIdCounter(const QString& table, const QString& connection = kMain);
-// Case-insensitive "column contains ?": bind the plain search text through ContainsParam.
+// Case-insensitive "column contains ?": bind the plain search text through ContainsParam, or through
+// PrefixParam for "column begins with ?".
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);
+QString PrefixParam(const QString& text);
 // Whether a text expression is a non-empty string of the digits 0-9 only (a whole number the database
 // can count as numeric, without sign, point, blanks or exponent).
 QString AllDigits(const QString& expr, const QString& connection = kMain);

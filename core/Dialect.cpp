@@ -100,13 +100,15 @@ QString ContainsCI(const QString& columnExpr, const QString& connection) {
     return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(columnExpr);
 }
 
-QString ContainsParam(const QString& text) {
+QString PrefixParam(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
     escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return escaped + QLatin1Char('%');
 }
+
+QString ContainsParam(const QString& text) { return QLatin1Char('%') + PrefixParam(text); }
 
 QString AllDigits(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr)

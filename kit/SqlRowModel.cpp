@@ -73,7 +73,7 @@ SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrde
             QStringList any;
             for (const QString& field : c.fields) {
                 any << DBO::Dialect::ContainsCI(DBO::Dialect::CastText(QStringLiteral("q.") + DBO::CheckedIdentifier(field)));
-                s.params << DBO::Dialect::ContainsParam(c.text);
+                s.params << (c.prefix ? DBO::Dialect::PrefixParam(c.text) : DBO::Dialect::ContainsParam(c.text));
             }
             terms << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         }

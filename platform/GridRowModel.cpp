@@ -9,6 +9,12 @@ GridFilter GridFilter::anyOf(const QStringList& fields, const QString& text) {
     return f;
 }
 
+GridFilter GridFilter::startsWith(const QString& field, const QString& text) {
+    GridFilter f;
+    if (!text.isEmpty()) f.conditions.push_back({{field}, text, true});
+    return f;
+}
+
 int GridRowModel::fieldIndex(const QString& field) const {
     const QStringList all = fields();
     for (int i = 0; i < all.size(); ++i)
@@ -138,21 +144,27 @@ void MemoryRowModel::setFilter(const GridFilter& filter) {
 }
 
 void MemoryRowModel::rebuild() {
-    std::vector<std::pair<std::vector<int>, QString>> conditions;
+    struct Test {
+        std::vector<int> cols;
+        QString text;
+        bool prefix;
+    };
+    std::vector<Test> conditions;
     for (const auto& c : m_filter.conditions) {
         std::vector<int> cols;
         for (const QString& f : c.fields) cols.push_back(fieldIndex(f));
-        conditions.push_back({cols, c.text});
+        conditions.push_back({cols, c.text, c.prefix});
     }
     const bool all = m_filter.join == GridFilter::Join::And;
     m_shown.clear();
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         bool pass = conditions.empty() || all;
-        for (const auto& [cols, text] : conditions) {
+        for (const Test& t : conditions) {
             bool hit = false;
-            for (int col : cols)
-                hit = hit || (col >= 0 && col < m_rows[i].size() &&
-                              m_rows[i].at(col).toString().contains(text, Qt::CaseInsensitive));
+            for (int col : t.cols) {
+                const QString v = col >= 0 && col < m_rows[i].size() ? m_rows[i].at(col).toString() : QString();
+                hit = hit || (t.prefix ? v.startsWith(t.text, Qt::CaseInsensitive) : v.contains(t.text, Qt::CaseInsensitive));
+            }
             if (all && !hit) {
                 pass = false;
                 break;

@@ -8,12 +8,14 @@
 #include <vector>
 
 // The grid's filter: "contains" conditions joined by OR or AND. A condition holds when any of its
-// fields contains its text. Texts are taken literally (no wildcards); letter case is ignored.
+// fields contains its text (or begins with it, for a prefix condition). Texts are taken literally
+// (no wildcards); letter case is ignored.
 struct GridFilter {
     enum class Join { Or, And };
     struct Condition {
         QStringList fields;
         QString text;
+        bool prefix = false;
     };
     Join join = Join::Or;
     std::vector<Condition> conditions;
@@ -21,6 +23,8 @@ struct GridFilter {
     bool isEmpty() const { return conditions.empty(); }
     // Every field that contains `text`, joined by OR (the quick search of a list).
     static GridFilter anyOf(const QStringList& fields, const QString& text);
+    // The field begins with `text` (a class and its sub-classes by their code).
+    static GridFilter startsWith(const QString& field, const QString& text);
 };
 
 // One footer value: the row count, the sum of a field, or (SQL models) an aggregate expression.

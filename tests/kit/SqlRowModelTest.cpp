@@ -58,6 +58,10 @@ TEST_F(SqlRowModelTest, FootersAreTheSqlSumsAndFollowTheFilter) {
     EXPECT_EQ(grid.rowCount(), 14);  // names ending in "0%"
     grid.setFilter(GridFilter::anyOf({"g_kc"}, "16.5"));  // numbers are searched as text
     EXPECT_EQ(grid.rowCount(), 77);
+    grid.setFilter(GridFilter::startsWith("g_sn", "g0001"));  // G00010 .. G00019, not G00100
+    EXPECT_EQ(grid.rowCount(), 10);
+    grid.setFilter(GridFilter::startsWith("g_name", "_"));
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {

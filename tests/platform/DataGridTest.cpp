@@ -82,6 +82,10 @@ TEST(DataGridTest, ShowsPatternsAndFootersThatFollowFilterAndSort) {
     both.conditions = {{{QStringLiteral("g_name")}, QStringLiteral("苹果")}, {{QStringLiteral("g_sn")}, QStringLiteral("4")}};
     g.grid.setFilter(both);
     EXPECT_EQ(g.names(), QStringList{QStringLiteral("苹果干")});
+    g.grid.setFilter(GridFilter::startsWith(QStringLiteral("g_sn"), QStringLiteral("A")));  // not "contains"
+    EXPECT_EQ(g.names(), (QStringList{QStringLiteral("苹果"), QStringLiteral("苹果干")}));
+    g.grid.setFilter(GridFilter::startsWith(QStringLiteral("g_sn"), QStringLiteral("0")));
+    EXPECT_EQ(g.grid.rowCount(), 0);
     g.grid.clearFilter();
 
     // A header click sorts ascending, a second click descending; footers stay.
