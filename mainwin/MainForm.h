@@ -39,6 +39,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose: the exit question
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // The start timer: the tip of the day, then the reminders, as the start flags say.
+    void Timer1Timer();
+
 private:
     void buildTopBar(QWidget* bar);
     QWidget* buildPanel(int number);
@@ -46,7 +50,6 @@ private:
     const MenuEntry* row(const QString& control) const;
     bool available(const MenuEntry& row) const;
     void updateStatus();
-    void Timer1Timer();
     void backupDatabase();
     void TimeremailTimer();
 

@@ -1,5 +1,7 @@
 #include "mainwin/MainMenu.h"
 
+#include "kit/Bqjl.h"
+#include "kit/Mryt.h"
 #include "kit/Openers.h"
 #include "kit/PwdModi.h"
 #include "kit/Skin.h"
@@ -74,6 +76,15 @@ std::vector<MenuEntry> ownRows() {
     admin.windowClass = QStringLiteral("TF_Admin");
     admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
     rows.push_back(admin);
+
+    MenuEntry note;
+    note.panel = QStringLiteral("top");
+    note.control = QStringLiteral("btn_Bqjl");
+    note.caption = QStringLiteral("便签");
+    note.icon = QStringLiteral("accessories-text-editor");
+    note.windowClass = QStringLiteral("TF_Bqjl");
+    note.window = [] { return static_cast<QWidget*>(F_Bqjl()); };
+    rows.push_back(note);
     return rows;
 }
 
@@ -82,6 +93,8 @@ void registerHubWindows() {
     Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
+    // The start timer opens the tip of the day.
+    Openers::Register(QStringLiteral("TF_Mryt"), [] { return static_cast<QWidget*>(F_Mryt()); });
 }
 
 }  // namespace

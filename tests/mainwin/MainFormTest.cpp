@@ -278,3 +278,21 @@ TEST_F(MainFormTest, TheMainWindowPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, StartTimerShowsTheTipAsTheFlagSaysAndTheTopBarOpensTheNote) {
+    TF_MainForm w;
+    ui->modal(QStringLiteral("F_Mryt"), [](QDialog&) { return int(QDialog::Rejected); });
+    w.Timer1Timer();
+    EXPECT_TRUE(ui->finished());
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0'"));
+    w.Timer1Timer();  // nothing scripted: an unexpected window would fail here
+
+    ASSERT_NE(button(w, QStringLiteral("btn_Bqjl")), nullptr);
+    ui->modal(QStringLiteral("F_Bqjl"), [](QDialog&) { return int(QDialog::Rejected); });
+    w.clickControl(QStringLiteral("btn_Bqjl"));
+    EXPECT_TRUE(ui->finished());
+}
+
+}  // namespace
