@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/BenchShop.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
@@ -50,11 +51,4 @@ BENCHMARK(BM_PinyinInitials);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchShop::RunWithWidgets(argc, argv); }

@@ -3,44 +3,29 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <map>
-#include <memory>
 
+#include "bench/support/BenchShop.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
-#include "core/DComm.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
 void useShop(int goods) {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> homes;
-    static int current = -1;
-    if (current == goods) return;
-    DBO::DisconnectDatabase();
-    auto& home = homes[goods];
-    const bool fresh = !home;
-    if (fresh) home = std::make_unique<QTemporaryDir>();
-    AppPaths::setHome(home->path());
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
-    current = goods;
-    if (!fresh) return;
-    DComm::EnsureDatabase();
-    Comm::Transaction tx;
-    for (int c = 0; c < 20; ++c)
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
-                                        "VALUES (?, 1, ?, ?, ?, '')"),
-                         {c + 3, c + 3, QString::number(1001 + c), QStringLiteral("类别%1").arg(c)});
-    for (int i = 0; i < goods; ++i)
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, dw_name, g_kc, g_jj, g_sj, g_jy, "
-                                        "g_zhxs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                         {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
-                          QStringLiteral("商品名称%1号").arg(i), QString::number(1001 + i % 20), QStringLiteral("个"),
-                          (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
-    tx.commit();
+    BenchShop::Use(goods, [goods] {
+        for (int c = 0; c < 20; ++c)
+            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
+                                            "VALUES (?, 1, ?, ?, ?, '')"),
+                             {c + 3, c + 3, QString::number(1001 + c), QStringLiteral("类别%1").arg(c)});
+        for (int i = 0; i < goods; ++i)
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, dw_name, g_kc, g_jj, g_sj, g_jy, "
+                               "g_zhxs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
+                 QStringLiteral("商品名称%1号").arg(i), QString::number(1001 + i % 20), QStringLiteral("个"),
+                 (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
+    });
 }
 
 void BM_GoodsListOpen(benchmark::State& state) {
@@ -58,12 +43,4 @@ BENCHMARK(BM_GoodsListOpen)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DBO::DisconnectDatabase();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchShop::RunWithWidgets(argc, argv); }

@@ -5,15 +5,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <map>
-#include <memory>
 
+#include "bench/support/BenchShop.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
-#include "core/DComm.h"
 #include "kit/SqlRowModel.h"
-#include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 
 namespace {
@@ -23,27 +19,16 @@ const QString kGoods = QStringLiteral(
 
 // One database per list length, filled once and reopened when a benchmark switches to it.
 void useGoodsDatabase(int rows) {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> homes;
-    static int current = -1;
-    if (current == rows) return;
-    DBO::DisconnectDatabase();
-    auto& home = homes[rows];
-    const bool fresh = !home;
-    if (fresh) home = std::make_unique<QTemporaryDir>();
-    AppPaths::setHome(home->path());
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
-    current = rows;
-    if (!fresh) return;
-    DComm::EnsureDatabase();
-    Comm::Transaction tx;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods"));
-    for (int i = 0; i < rows; ++i)
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_kc, g_jj, g_sj, g_jy) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
-                          QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), QStringLiteral("规格%1").arg(i % 50),
-                          (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
-    tx.commit();
+    BenchShop::Use(rows, [rows] {
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods"));
+        for (int i = 0; i < rows; ++i)
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_kc, g_jj, g_sj, g_jy) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
+                 QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), QStringLiteral("规格%1").arg(i % 50),
+                 (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
+    });
 }
 
 std::vector<GridColumn> goodsColumns() {
@@ -128,12 +113,4 @@ BENCHMARK(BM_GridFooterSums)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DBO::DisconnectDatabase();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchShop::RunWithWidgets(argc, argv); }
