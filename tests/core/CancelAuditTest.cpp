@@ -15,7 +15,7 @@
 #include "core/DBO.h"
 #include "core/SchemaDefs.h"
 #include "platform/AppPaths.h"
-#include "tests/support/DbFixture.h"
+#include "tests/core/PostingFixture.h"
 
 namespace {
 
@@ -56,19 +56,14 @@ const std::map<QString, QStringList> kKeptByCancel = {
     {"jxc_xsthd", {"pos_sdjf", "pos_jfye"}},
 };
 
-class CancelAuditTest : public DbFixture {
+class CancelAuditTest : public PostingFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
+        setUpPosting(QDate(2024, 3, 10));
         Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::csZjews = QStringLiteral("0");
-        Comm::csCs009 = QStringLiteral("0");
         Comm::csKp = QStringLiteral("1");
         Comm::csSprk = QStringLiteral("0");
         Comm::csKc = QStringLiteral("0");
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
         DBO::ExecSqlText(
             QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_default) VALUES (?, '分仓库', 0)"),
             {kBranch});
@@ -88,8 +83,7 @@ protected:
     }
     void TearDown() override {
         Comm::SetCancelAuditCheck({});
-        Comm::ResetState();
-        DbFixture::TearDown();
+        PostingFixture::TearDown();
     }
 
     // A pending receipt as the purchase window saves it.

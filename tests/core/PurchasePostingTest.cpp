@@ -5,7 +5,7 @@
 #include "core/CommPurchasePost.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
-#include "tests/support/DbFixture.h"
+#include "tests/core/PostingFixture.h"
 
 namespace {
 
@@ -14,25 +14,16 @@ struct Line {
     double dj, sl, zje;
 };
 
-class PurchasePostingTest : public DbFixture {
+class PurchasePostingTest : public PostingFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
-        Comm::csZjews = QStringLiteral("0");
-        Comm::csCs009 = QStringLiteral("0");
+        setUpPosting(QDate(2024, 3, 5));
         Comm::csKp = QStringLiteral("0");
         Comm::csSprk = QStringLiteral("0");
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         for (const char* g : {"G1", "G2"})
             DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_pjjj, g_kc, g_cgpl) "
                                             "VALUES (?, ?, 'JM', '个', 0, 0, 0)"),
                              {QString::fromLatin1(g), QStringLiteral("商品") + QString::fromLatin1(g)});
-    }
-    void TearDown() override {
-        Comm::ResetState();
-        DbFixture::TearDown();
     }
 
     // A pending receipt as the purchase window saves it.

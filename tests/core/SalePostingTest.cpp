@@ -7,7 +7,7 @@
 #include "core/CommSales.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
-#include "tests/support/DbFixture.h"
+#include "tests/core/PostingFixture.h"
 
 namespace {
 
@@ -19,18 +19,13 @@ struct SaleLine {
 
 const QString kSaleMember = QStringLiteral("200001");
 
-class SalePostingTest : public DbFixture {
+class SalePostingTest : public PostingFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
-        Comm::csZjews = QStringLiteral("0");
-        Comm::csCs009 = QStringLiteral("0");
+        setUpPosting(QDate(2024, 3, 7));
         Comm::csKp = QStringLiteral("0");
         Comm::csSpck = QStringLiteral("0");
         Comm::jfJfgz = QStringLiteral("1");
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 7), QTime(9, 30)));
         goods("G1", 0, 0);
         goods("G2", 0, 0);
         goods("G3", 1, 2);  // special: 2 points a unit
@@ -55,10 +50,6 @@ protected:
             QStringLiteral("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) "
                            "VALUES ('100003', '金卡', 1, 100, 499, 0)"));
         member(kSaleMember);
-    }
-    void TearDown() override {
-        Comm::ResetState();
-        DbFixture::TearDown();
     }
 
     static void goods(const char* sn, int special, double pointsPerUnit) {

@@ -4,7 +4,7 @@
 #include "core/Comm.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
-#include "tests/support/DbFixture.h"
+#include "tests/core/PostingFixture.h"
 
 namespace {
 
@@ -18,20 +18,11 @@ struct Balance {
     double sqsl, sqje, kc, pjjj, kczje;
 };
 
-class StockCardTest : public DbFixture {
+class StockCardTest : public PostingFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
-        Comm::csZjews = QStringLiteral("0");
-        Comm::csCs009 = QStringLiteral("0");
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        setUpPosting(QDate(2024, 3, 5));
         addGoods(QStringLiteral("G1"), 0);
-    }
-    void TearDown() override {
-        Comm::ResetState();
-        DbFixture::TearDown();
     }
 
     static void addGoods(const QString& sn, double pjjj, int fixedCost = 0, const QVariant& jj = 0.0) {
