@@ -41,7 +41,7 @@ ListAction& ListAction::onlyWhen(std::function<bool()> rule) {
     return *this;
 }
 
-ListWindow::ListWindow(ListSpec spec, QWidget* parent) : FormBase(parent), m_spec(std::move(spec)) {
+ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m_spec(std::move(listSpec)) {
     setObjectName(m_spec.className);
     setWindowTitle(m_spec.title);
     resize(m_spec.size);

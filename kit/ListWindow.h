@@ -68,7 +68,7 @@ struct ListSpec {
 class ListWindow : public FormBase {
     Q_OBJECT
 public:
-    explicit ListWindow(ListSpec spec, QWidget* parent = nullptr);
+    explicit ListWindow(ListSpec listSpec, QWidget* parent = nullptr);
     ~ListWindow() override;
 
     void FormActivate() override;
@@ -76,7 +76,7 @@ public:
     DataGrid* grid() const { return m_grid; }
     SqlRowModel* model() const { return m_model; }
     QLineEdit* searchEdit() const { return m_key; }
-    const ListSpec& spec() const { return m_spec; }
+    const ListSpec& listSpec() const { return m_spec; }
     int currentRow() const;
     QString currentText(const QString& field) const;
 

@@ -71,13 +71,13 @@ QString PreparedReport::plainText() const {
 
 namespace {
 
-QFont makeFont(const FontSpec& spec) {
+QFont makeFont(const FontSpec& fontSpec) {
     QFont f;
-    f.setFamilies({spec.family, kCjkFont});
-    f.setPixelSize(std::max(1, qRound(spec.size * 25.4 / 72.0 * kUnit)));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    f.setFamilies({fontSpec.family, kCjkFont});
+    f.setPixelSize(std::max(1, qRound(fontSpec.size * 25.4 / 72.0 * kUnit)));
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

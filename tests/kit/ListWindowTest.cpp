@@ -22,7 +22,7 @@ protected:
              "('100002', '北仓', 'BC', '张三', '0571-1'), ('100003', '南仓', 'NC', '李四', '0571-2'), "
              "('100004', '东仓50%', 'DC', '张三丰', '')");
     }
-    ListSpec spec() {
+    ListSpec demoList() {
         ListSpec s;
         s.className = "TF_TestList";
         s.title = "仓库管理";
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
-    ListWindow w(spec());
+    ListWindow w(demoList());
     w.FormActivate();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("仓库管理"));
     EXPECT_EQ(w.grid()->footerText("ck_name"), QStringLiteral("合计:4"));
@@ -106,7 +106,7 @@ TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
 }
 
 TEST_F(ListWindowTest, EditorsRefreshAndDeleteGoesThroughItsHook) {
-    ListWindow w(spec());
+    ListWindow w(demoList());
     w.FormActivate();
     w.grid()->locate("ck_sn", "100003");
     w.findChild<QPushButton*>("btn_Modi")->click();
@@ -139,7 +139,7 @@ TEST_F(ListWindowTest, EditorsRefreshAndDeleteGoesThroughItsHook) {
 }
 
 TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
-    ListWindow w(spec());
+    ListWindow w(demoList());
     w.FormActivate();
     w.searchEdit()->setText("0571");
     w.quickSearch();

@@ -29,7 +29,7 @@ protected:
             body(static_cast<TF_Role_Add&>(d));
             return d.result();
         });
-        w.runAction(*std::find_if(w.spec().actions.begin(), w.spec().actions.end(),
+        w.runAction(*std::find_if(w.listSpec().actions.begin(), w.listSpec().actions.end(),
                                   [&](const ListAction& a) { return a.name == button; }));
         EXPECT_TRUE(ui.finished()) << "the editor did not open";
     }
