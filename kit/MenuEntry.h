@@ -22,9 +22,11 @@ struct MenuEntry {
     QString caption;  // the button's text; empty: the function name
     QString icon;     // a name of the icon theme
     QString sameAs;   // a shortcut: runs the handler of that control's row (and shows only with it)
+    bool administrator = false;  // only the administrator's role opens it ("只有系统管理员才能使用此功能！")
+    bool shortRefusal = false;   // the refusal without the main window's second line
 };
 
-// The opening pattern of a menu row: test its rights (refused: the main window's refusal text under
-// "系统提示", false), set its slots for the showing, create its window on first use and show it
+// The opening pattern of a menu row: test the administrator gate and its rights (refused: the
+// refusal text under "系统提示", false), set its slots for the showing, create its window on first use and show it
 // modally. True when the window was shown.
 bool OpenMenuEntry(const MenuEntry& entry);

@@ -5,6 +5,7 @@
 
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
+#include "core/CommSession.h"
 #include "kit/MenuEntry.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
@@ -49,6 +50,10 @@ void Clear() { registry().clear(); }
 }  // namespace Openers
 
 bool OpenMenuEntry(const MenuEntry& entry) {
+    if (entry.administrator && !Comm::IsAdministrator()) {
+        Prompt::Info(Comm::kAdminOnlyText);
+        return false;
+    }
     if (!entry.rights.isEmpty()) {
         bool allowed = false;
         for (const QString& right : entry.rights) {
@@ -59,7 +64,8 @@ bool OpenMenuEntry(const MenuEntry& entry) {
             }
         }
         if (!allowed) {
-            Prompt::Info(Comm::NoRightText(entry.functionName));
+            Prompt::Info(entry.shortRefusal ? Comm::NoRightShortText(entry.functionName)
+                                            : Comm::NoRightText(entry.functionName));
             return false;
         }
     }

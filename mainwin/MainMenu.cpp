@@ -8,6 +8,7 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Role.h"
 #include "mainwin/ViewLog.h"
+#include "mainwin/Xtwh.h"
 #include "masterdata/MasterData.h"
 
 namespace MainMenu {
@@ -76,6 +77,15 @@ std::vector<MenuEntry> ownRows() {
     admin.windowClass = QStringLiteral("TF_Admin");
     admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
     rows.push_back(admin);
+
+    MenuEntry hub;
+    hub.panel = QStringLiteral("6");
+    hub.control = QStringLiteral("btn_Menu6_Btn9");
+    hub.caption = QStringLiteral("系统维护");
+    hub.icon = QStringLiteral("preferences-system");
+    hub.windowClass = QStringLiteral("TF_Xtwh");
+    hub.window = [] { return static_cast<QWidget*>(F_Xtwh()); };
+    rows.push_back(hub);
 
     MenuEntry note;
     note.panel = QStringLiteral("top");

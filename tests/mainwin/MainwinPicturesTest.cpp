@@ -10,6 +10,10 @@
 #include "mainwin/Role.h"
 #include "mainwin/Role_Add.h"
 #include "mainwin/ViewLog.h"
+#include "mainwin/Xtwh.h"
+#include "kit/Openers.h"
+#include "kit/PwdModi.h"
+#include "kit/Skin.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -35,12 +39,19 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_ViewLog", [] { return new TF_ViewLog; }},
         {"TF_Role", [] { return new TF_Role; }},
         {"TF_Role_Add", [] { return new TF_Role_Add; }},
+        {"TF_Xtwh", [] { return new TF_Xtwh; }},
     };
+    // The hub shows the buttons of the windows built so far.
+    Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
+    Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
+    Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
+    Openers::Register(QStringLiteral("TF_Skin"), [] { return static_cast<QWidget*>(F_Skin()); });
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
         QString why;
         EXPECT_TRUE(OpenForPicture(*w, name, &why)) << name.toStdString() << ": " << why.toStdString();
     }
+    Openers::Clear();
 }
 
 }  // namespace
