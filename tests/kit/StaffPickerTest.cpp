@@ -1,0 +1,54 @@
+#include <QComboBox>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include "core/CommArgs.h"
+#include "kit/Openers.h"
+#include "kit/StaffPicker.h"
+#include "tests/support/UiScript.h"
+
+namespace {
+
+class StaffPickerTest : public ::testing::Test {
+protected:
+    void TearDown() override { Openers::Clear(); }
+};
+
+// The picker lives in a folder the document windows do not link: they only reach it by name.
+TEST(StaffPickerFlags, CallerKindsChooseTheirArea) {
+    const struct {
+        const char* caller;
+        const char* flag;
+    } cases[] = {{"jh", "u_cg"},   {"th", "u_cg"},   {"cgrk", "u_cg"}, {"xs", "u_xs"}, {"xsth", "u_xs"},
+                 {"spck", "u_xs"}, {"kcdb", "u_kc"}, {"bsby", "u_kc"}, {"kcpd", "u_kc"}, {"qtxs", ""}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StaffPicker::FlagOf(QString::fromLatin1(c.caller)), QString::fromLatin1(c.flag)) << c.caller;
+}
+
+TEST_F(StaffPickerTest, WithoutThePickerNothingOpens) {
+    UiScript ui;  // any dialog would fail the test
+    QComboBox combo;
+    EXPECT_FALSE(PickStaff(&combo, QStringLiteral("jh")));
+    EXPECT_TRUE(Comm::argCaller.isEmpty());
+}
+
+TEST_F(StaffPickerTest, ThePickerSeesTheCallerAndItsComboOnlyWhileOpen) {
+    QDialog picker;
+    picker.setObjectName(QStringLiteral("F_User2"));
+    Openers::Register(QStringLiteral("TF_User2"), [&picker] { return static_cast<QWidget*>(&picker); });
+    QComboBox combo;
+    UiScript ui;
+    ui.modal(QStringLiteral("F_User2"), [&](QDialog&) {
+        EXPECT_EQ(Comm::argCaller, QStringLiteral("kcpd"));
+        EXPECT_EQ(StaffPicker::Target(), &combo);
+        StaffPicker::Target()->addItem(QStringLiteral("张三"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(PickStaff(&combo, QStringLiteral("kcpd")));
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("张三"));
+    EXPECT_TRUE(Comm::argCaller.isEmpty());
+    EXPECT_EQ(StaffPicker::Target(), nullptr);
+}
+
+}  // namespace
