@@ -458,11 +458,12 @@ const std::vector<Step>& steps() {
         {"2015-02-21",
          nullptr,
          {ifMissing("jxc_xtcs", "cs_djrq", {recreate({"jxc_poshb"}), add("jxc_xtcs", {{"cs_djrq", "0"}})})}},
-        // 18
+        // 18: a rights position added by that version; a rerun must not lengthen every role again
         {"2015-02-24",
          nullptr,
-         {trapped(
-             {sql("UPDATE jxc_role SET cggl = cggl || '1', xsgl = xsgl || '1' WHERE r_sn <> '100001'")})}},
+         {whileLacking("jxc_posprint", "pp_kd",
+                       {trapped({sql("UPDATE jxc_role SET cggl = cggl || '1', xsgl = xsgl || '1' "
+                                     "WHERE r_sn <> '100001'")})})}},
         // 19
         {"2015-02-25",
          nullptr,

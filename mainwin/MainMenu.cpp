@@ -8,6 +8,7 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Role.h"
 #include "mainwin/ViewLog.h"
+#include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
 #include "masterdata/MasterData.h"
 
@@ -77,6 +78,16 @@ std::vector<MenuEntry> ownRows() {
     admin.windowClass = QStringLiteral("TF_Admin");
     admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
     rows.push_back(admin);
+
+    MenuEntry settings;
+    settings.panel = QStringLiteral("6");
+    settings.control = QStringLiteral("btn_Menu6_Btn4");
+    settings.functionName = QStringLiteral("系统设置");
+    settings.rights = {QStringLiteral("qtcz:12")};
+    settings.icon = QStringLiteral("document-properties");
+    settings.windowClass = QStringLiteral("TF_Xtcs");
+    settings.window = [] { return static_cast<QWidget*>(F_Xtcs()); };
+    rows.push_back(settings);
 
     MenuEntry hub;
     hub.panel = QStringLiteral("6");

@@ -1,3 +1,4 @@
+#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "mainwin/Role.h"
 #include "mainwin/Role_Add.h"
 #include "mainwin/ViewLog.h"
+#include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
 #include "kit/Openers.h"
 #include "kit/PwdModi.h"
@@ -21,6 +23,19 @@ namespace {
 
 // The administration windows on a few rows; with VELMORA_SHOTS=DIR each leaves DIR/<class>.png.
 class MainwinPicturesTest : public KitFixture {};
+
+// The settings window showing another of its tabs, so every tab gets its picture.
+class XtcsOnTab : public TF_Xtcs {
+public:
+    explicit XtcsOnTab(int tab) : m_tab(tab) {}
+    void FormActivate() override {
+        TF_Xtcs::FormActivate();
+        cxPage->setCurrentIndex(m_tab);
+    }
+
+private:
+    int m_tab;
+};
 
 TEST_F(MainwinPicturesTest, EveryWindowOpens) {
     exec("INSERT INTO jxc_role (r_sn, r_name) VALUES ('100002', '收银员'), ('100003', '仓库管理员')");
@@ -40,6 +55,9 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_Role", [] { return new TF_Role; }},
         {"TF_Role_Add", [] { return new TF_Role_Add; }},
         {"TF_Xtwh", [] { return new TF_Xtwh; }},
+        {"TF_Xtcs", [] { return new TF_Xtcs; }},
+        {"TF_Xtcs_tab2", [] { return new XtcsOnTab(1); }},
+        {"TF_Xtcs_tab3", [] { return new XtcsOnTab(2); }},
     };
     // The hub shows the buttons of the windows built so far.
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
