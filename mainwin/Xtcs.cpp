@@ -608,6 +608,11 @@ bool TF_Xtcs::outstandingLinesAllowOff(bool receipts, bool wasOn, bool* markDone
 }
 
 bool TF_Xtcs::saveValue() {
+    // F5 leaves the focus where it is: a number typed but not yet confirmed counts as well.
+    if (QWidget* focused = focusWidget()) {
+        focused->clearFocus();
+        focused->setFocus();
+    }
     if (tname->text().trimmed().isEmpty() || tjc->text().trimmed().isEmpty()) {
         Prompt::Info(QStringLiteral("公司信息必须填写！"));
         return false;

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTest>
 #include <functional>
 
 #include "core/CommMail.h"
@@ -14,6 +15,8 @@
 #include "core/CommSettings.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
+#include "kit/MenuEntry.h"
+#include "mainwin/MainMenu.h"
 #include "mainwin/Xtcs.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
@@ -149,6 +152,20 @@ TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) 
     EXPECT_TRUE(w->chkCgyh->isChecked());
     EXPECT_EQ(w->tjzqz->text(), "21");
     EXPECT_EQ(w->tXsws->value(), 3);
+}
+
+TEST_F(XtcsTest, F5SavesANumberTypedButNotYetConfirmed) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->cxPage->setCurrentIndex(1);
+    w->chkJhzk->setChecked(true);
+    w->tzdzk->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->tzdzk->hasFocus());
+    QTest::keyClicks(w->tzdzk, "0.8");
+    QTest::keyClick(w->tzdzk, Qt::Key_F5);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(value("SELECT cs_zdzk FROM jxc_xtcs"), "0.8");
 }
 
 TEST_F(XtcsTest, ChecksRefuseInOrderAndLeaveEveryTableUntouched) {
@@ -418,6 +435,32 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     }
     EXPECT_EQ(sink.mails().size(), 1);
     EXPECT_TRUE(refusing.mails().isEmpty());
+}
+
+// The basic-data panel's row opens the window with right qtcz 12 only.
+TEST_F(XtcsTest, OpensFromItsMenuRowWithItsRight) {
+    const std::vector<MenuEntry> table = MainMenu::Table();
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn4"; });
+    ASSERT_NE(row, table.end());
+    exec("INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店长', '111111111110'), "
+         "('100003', '会计', '000000000001')");
+    Comm::roleSn = QStringLiteral("100002");
+    {
+        UiScript ui;
+        ui.info(QStringLiteral("您没有权限进行系统设置！\r\n\r\n或者没有可用的仓库。"));
+        EXPECT_FALSE(OpenMenuEntry(*row));
+        EXPECT_TRUE(ui.finished());
+    }
+    Comm::roleSn = QStringLiteral("100003");
+    UiScript ui;
+    ui.modal("TF_Xtcs", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TF_Xtcs&>(d).tname->text(), "老街百货有限公司");
+        EXPECT_TRUE(static_cast<TF_Xtcs&>(d).RzGroupBox_EMail->isHidden());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(OpenMenuEntry(*row));
+    EXPECT_TRUE(ui.finished());
 }
 
 TEST_F(XtcsTest, MailGroupOnlyForTheAdministratorAndTheSharedMailboxHidesTheOwnAccountFields) {
