@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <functional>
 
@@ -364,14 +363,6 @@ TEST_F(XtcsTest, RestoreIsRefusedWhileGoodsAwaitTheirReceipt) {
     EXPECT_EQ(value("SELECT cs_sprk FROM jxc_xtcs"), "1");
 }
 
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
-
 TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     exec("UPDATE jxc_email SET e_sqpwd = 'auth-code-1'");
     SmtpSink sink({false, false});
@@ -419,7 +410,7 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
         {"无法连接SMTP邮件服务器，请检查服务器地址和网络！",
          [&] {
              ownMailbox(QStringLiteral("127.0.0.1"));
-             setMailIni("Mail/Port", closedPort());
+             setMailIni("Mail/Port", ClosedLoopbackPort());
          }},
     };
     for (const auto& c : cases) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -19,14 +18,6 @@
 namespace {
 
 // A port on which nothing listens.
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
-
 HttpRequest requestTo(quint16 port, bool tls, const QByteArray& body = "a=1") {
     HttpRequest r;
     r.url = QStringLiteral("%1://127.0.0.1:%2/pay/gateway").arg(tls ? "https" : "http").arg(port);
@@ -111,7 +102,7 @@ TEST(HttpClientTest, FailuresComeBackAsTextNeverAsExceptions) {
     EXPECT_EQ(reply.status, 500);
     EXPECT_EQ(reply.error, QStringLiteral("HTTP 500"));
 
-    reply = client.post(requestTo(closedPort(), false));
+    reply = client.post(requestTo(ClosedLoopbackPort(), false));
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.status, 0);
     EXPECT_FALSE(reply.error.isEmpty());
@@ -194,7 +185,7 @@ TEST(SmtpClientTest, PlainServersWorkAndAnUnreachableServerIsToldApartFromARefus
     m.subject = QStringLiteral("测试邮件");
     m.body = QStringLiteral("测试邮件，没有其他信息了。");
 
-    server.port = closedPort();
+    server.port = ClosedLoopbackPort();
     MailResult r = SmtpClient::send(server, m);
     EXPECT_EQ(r.status, MailResult::Status::ConnectFailed);
     EXPECT_FALSE(r.error.isEmpty());

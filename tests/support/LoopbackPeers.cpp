@@ -570,3 +570,11 @@ void SmtpSink::serve(QSslSocket* socket) {
         }
     });
 }
+
+quint16 ClosedLoopbackPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}

@@ -25,6 +25,9 @@ struct TestCertificate {
     static const TestCertificate& get();
 };
 
+// A loopback port nothing listens on (it was free a moment ago): a peer that cannot be reached.
+quint16 ClosedLoopbackPort();
+
 // A TCP (or TLS) server in its own thread; `onConnection` runs in that thread for every connection.
 class LoopbackServer {
 public:
