@@ -35,27 +35,27 @@ void comboAddPlainRows(QComboBox* box, const DBO::Rows& rows, const QString& fie
     for (int r = 0; r < rows.count(); ++r) box->addItem(rows.text(r, field));
 }
 
-// csShtc restricts a non-administrator to his own operators, staff, suppliers and customers.
-bool operatorRestricted() { return IsTrue(csShtc) && roleSn != kAdminRoleSn; }
-
-// "ck_sn is -1 or the number of a warehouse whose operator list holds the operator".
-QString ownWarehouses(const QString& column, DBO::Params& params) {
-    params << DBO::Dialect::ContainsParam(adminSn);
-    return QStringLiteral("(%1 = '-1' OR %1 IN (SELECT ck_sn FROM jxc_ckxx WHERE %2))")
-        .arg(column, DBO::Dialect::ContainsCI(QStringLiteral("ck_asn")));
-}
-
 // The first value, or the fallback's when the first is empty.
 const QString kAllWarehouses = QStringLiteral("所有仓库");
 
 }  // namespace
+
+// csShtc restricts a non-administrator to his own operators, staff, suppliers and customers.
+bool OwnListsRestricted() { return IsTrue(csShtc) && roleSn != kAdminRoleSn; }
+
+// "ck_sn is -1 or the number of a warehouse whose operator list holds the operator".
+QString OwnWarehousesCondition(const QString& column, DBO::Params& params) {
+    params << DBO::Dialect::ContainsParam(adminSn);
+    return QStringLiteral("(%1 = '-1' OR %1 IN (SELECT ck_sn FROM jxc_ckxx WHERE %2))")
+        .arg(column, DBO::Dialect::ContainsCI(QStringLiteral("ck_asn")));
+}
 
 void FillOperatorCombo(QComboBox* box, const QString& allCaption) {
     box->clear();
     if (!allCaption.isEmpty() && roleSn == kAdminRoleSn) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
     QString sql = QStringLiteral("SELECT * FROM jxc_admin WHERE a_jyt = 0");
     DBO::Params params;
-    if (operatorRestricted()) {
+    if (OwnListsRestricted()) {
         sql += QStringLiteral(" AND a_sn = ?");
         params << adminSn;
     }
@@ -70,7 +70,7 @@ void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& all
     QString sql = QStringLiteral("SELECT * FROM jxc_user WHERE u_jy = 0");
     DBO::Params params;
     if (!flagField.isEmpty()) sql += QStringLiteral(" AND %1 <> 0").arg(DBO::CheckedIdentifier(flagField));
-    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
+    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
     comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("u_name"),
                  QStringLiteral("u_sn"));
 }
@@ -159,7 +159,7 @@ void ReopenCustomers() {
 void OpenSupplierList(const QString& order) {
     QString sql = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0");
     DBO::Params params;
-    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("ck_sn"), params);
+    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
     Q_Ghsxx()->setQuery(sql + QStringLiteral(" ORDER BY id") + comboOrderDirection(order), params);
     Q_Ghsxx()->open();
 }
@@ -168,7 +168,7 @@ void OpenCustomerList(const QString& order) {
     QString sql = QStringLiteral("SELECT k.*, t.kt_name AS ktname FROM jxc_khxx k "
                                  "LEFT JOIN jxc_khtype t ON t.kt_sn = k.kt_sn WHERE k.kh_forbid = 0");
     DBO::Params params;
-    if (operatorRestricted()) sql += QStringLiteral(" AND ") + ownWarehouses(QStringLiteral("k.ck_sn"), params);
+    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("k.ck_sn"), params);
     Q_Khxx()->setQuery(sql + QStringLiteral(" ORDER BY k.id") + comboOrderDirection(order), params);
     Q_Khxx()->open();
 }

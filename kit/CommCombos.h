@@ -18,6 +18,12 @@ void FillOperatorCombo(QComboBox* box, const QString& allCaption);
 // Staff (jxc_user) not disabled, optionally only those with flagField ("u_cg", "u_xs", "u_kc") set;
 // with csShtc on, a non-administrator sees staff of all warehouses and of his own.
 void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& allCaption);
+// csShtc on for a non-administrator: his staff, supplier and customer lists hold only rows of his
+// warehouses and of all warehouses.
+bool OwnListsRestricted();
+// That restriction as a condition on `column` ("ck_sn is -1 or one of his warehouses"); its bound
+// value is appended to `params`.
+QString OwnWarehousesCondition(const QString& column, DBO::Params& params);
 // Plain items (texts of one column): FillCombo puts the blank item before firstItem, FillCxCombo after.
 void FillCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
                const QString& blankFlag, const QString& firstItem);

@@ -14,8 +14,7 @@ QPointer<QComboBox>& target() {
 }  // namespace
 
 bool PickStaff(QComboBox* comUser, const QString& argCaller) {
-    const QString name = QString::fromLatin1(StaffPicker::kWindowClass);
-    if (!Openers::IsRegistered(name)) return false;
+    if (!Openers::IsRegistered(QStringLiteral("TF_User2"))) return false;
     // A picker opened from inside the picker's own dialogs must hand the outer combo back.
     const QPointer<QComboBox> before = target();
     target() = comUser;
@@ -24,7 +23,7 @@ bool PickStaff(QComboBox* comUser, const QString& argCaller) {
         ~Restore() { target() = combo; }
     } restore{before};
     Comm::ArgGuard args(Comm::argCaller, argCaller);
-    return Openers::Show(name);
+    return Openers::Show(QStringLiteral("TF_User2"));
 }
 
 namespace StaffPicker {

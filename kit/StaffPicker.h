@@ -14,8 +14,6 @@ class QComboBox;
 bool PickStaff(QComboBox* comUser, const QString& argCaller);
 
 namespace StaffPicker {
-// The window class the picker is registered under.
-inline constexpr const char* kWindowClass = "TF_User2";
 // The combo handed to the picker that is open now; nullptr when none (or it was destroyed).
 QComboBox* Target();
 // The staff flag column of a caller kind: "u_cg" for purchasing, "u_xs" for sales, "u_kc" for

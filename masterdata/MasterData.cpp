@@ -1,8 +1,37 @@
 #include "masterdata/MasterData.h"
 
+#include "masterdata/Ckgl.h"
 #include "masterdata/Spxxgl.h"
+#include "masterdata/User.h"
+#include "masterdata/User2.h"
 
 namespace MasterData {
+
+namespace {
+
+MenuEntry row(const char* panel, const char* control, const char* function, const char* right,
+              const char* windowClass, std::function<QWidget*()> window, const char* icon) {
+    MenuEntry e;
+    e.panel = QString::fromLatin1(panel);
+    e.control = QString::fromLatin1(control);
+    e.functionName = QString::fromUtf8(function);
+    if (right) e.rights = {QString::fromLatin1(right)};
+    e.windowClass = QString::fromLatin1(windowClass);
+    e.window = std::move(window);
+    e.icon = QString::fromLatin1(icon);
+    return e;
+}
+
+// Warehouses and staff; the handling-staff picker has no button: the document windows open it by name.
+void staffRows(std::vector<MenuEntry>& rows) {
+    rows.push_back(row("6", "btn_Menu6_Btn5", "仓库设置", "qtcz:5", "TF_Ckgl", [] { return static_cast<QWidget*>(F_Ckgl()); },
+                       "system-file-manager"));
+    rows.push_back(row("6", "btn_Menu6_Btn7", "员工设置", "qtcz:4", "TF_User", [] { return static_cast<QWidget*>(F_User()); },
+                       "user-info"));
+    rows.push_back(row("", "", "", nullptr, "TF_User2", [] { return static_cast<QWidget*>(F_User2()); }, ""));
+}
+
+}  // namespace
 
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry goods;
@@ -13,7 +42,9 @@ std::vector<MenuEntry> MenuEntries() {
     goods.windowClass = QStringLiteral("TF_Spxxgl");
     goods.window = [] { return static_cast<QWidget*>(F_Spxxgl()); };
     goods.icon = QStringLiteral("emblem-package");
-    return {goods};
+    std::vector<MenuEntry> rows{goods};
+    staffRows(rows);
+    return rows;
 }
 
 }  // namespace MasterData

@@ -1,0 +1,163 @@
+#include "masterdata/Ckgl.h"
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommNumbering.h"
+#include "core/CommSanitize.h"
+#include "core/CommTransaction.h"
+#include "core/PYComm.h"
+#include "kit/Kept.h"
+#include "kit/ListReport.h"
+#include "kit/SqlRowModel.h"
+#include "masterdata/Ckgl_Add.h"
+#include "masterdata/Ckgl_Modi.h"
+#include "masterdata/Ckgl_Search.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+ListSpec warehouseSpec(TF_Ckgl* self) {
+    using K = ListAction::Kind;
+    ListSpec s;
+    s.className = QStringLiteral("TF_Ckgl");
+    s.title = QStringLiteral("仓库管理");
+    s.sql = QStringLiteral("SELECT id, ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, ck_address, "
+                           "ck_default, ck_pos, ck_note FROM jxc_ckxx ORDER BY id");
+    s.keyField = QStringLiteral("ck_sn");
+    s.searchLabel = QStringLiteral("请输入仓库的相关信息进行查询：");
+    s.searchFields = {QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
+                      QStringLiteral("ck_tele"), QStringLiteral("ck_address")};
+    s.size = QSize(900, 480);
+    s.columns = {
+        GridColumn::hidden(QStringLiteral("id")),
+        GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计:")),
+        GridColumn::text(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
+        GridColumn::text(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 130),
+        GridColumn::text(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
+        GridColumn::text(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 130),
+        GridColumn::flag(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 65),
+        GridColumn::flag(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 85),
+        GridColumn::text(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
+        GridColumn::text(QStringLiteral("ck_note"), QStringLiteral("备注"), 110),
+        GridColumn::hidden(QStringLiteral("ck_jm")),
+        GridColumn::hidden(QStringLiteral("ck_asn")),
+    };
+    s.actions = {
+        ListAction::of(K::Add, QStringLiteral("btn_Add"), QStringLiteral("增加"), QStringLiteral("增加(&T)")),
+        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"), QStringLiteral("修改(&V)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"), QStringLiteral("删除(&W)"), true),
+        ListAction::of(K::Search, QStringLiteral("btn_Search"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
+        ListAction::of(K::All, QStringLiteral("btn_All"), {}, QStringLiteral("全部(&Y)")),
+        ListAction::custom(QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
+                           [self] { self->btnPrintClick(); }, true),
+        ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
+    };
+    s.add = [](ListWindow&) { Modal::Show(*F_Ckgl_Add()); };
+    s.modify = [](ListWindow& w) {
+        Comm::ArgGuard args(Comm::argExtra, w.currentText(QStringLiteral("ck_sn")));
+        Modal::Show(*F_Ckgl_Modi());
+    };
+    s.remove = [](ListWindow& w, int row) { return Ckgl::DeleteWarehouse(w.model()->text(row, QStringLiteral("ck_sn"))); };
+    s.search = [](ListWindow&) { Modal::Show(*F_Ckgl_Search()); };
+    return s;
+}
+
+void clearOtherFlags(const Ckgl::Warehouse& w) {
+    if (w.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_default = 0"));
+    if (w.pos) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_pos = 0"));
+}
+
+}  // namespace
+
+TF_Ckgl::TF_Ckgl(QWidget* parent) : ListWindow(warehouseSpec(this), parent) {}
+
+void TF_Ckgl::btnPrintClick() {
+    if (grid()->rowCount() == 0) return;
+    // The report lists what the grid shows, with its own columns.
+    ListReport::Data data;
+    data.title = QStringLiteral("仓库信息");
+    data.headings = {QStringLiteral("报表日期：") + Comm::Clock::todayText()};
+    for (const char* caption : {"仓库名称", "负责人", "联系电话", "仓库地址", "备注"})
+        data.columns.push_back({QString::fromUtf8(caption), false});
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        QStringList line;
+        for (const char* field : {"ck_name", "ck_fzr", "ck_tele", "ck_address", "ck_note"})
+            line << model()->text(r, QString::fromLatin1(field));
+        data.rows.push_back(line);
+    }
+    ListReport::Preview(data);
+}
+
+TF_Ckgl* F_Ckgl() { return Kept<TF_Ckgl>::get(); }
+
+namespace Ckgl {
+
+bool CheckWarehouse(const Warehouse& w) {
+    if (w.name.isEmpty()) {
+        Prompt::Info(QStringLiteral("仓库名称必须填写！"));
+        return false;
+    }
+    if (w.nameList.isEmpty()) {
+        Prompt::Info(QStringLiteral("必须选择操作员！"));
+        return false;
+    }
+    // Both lists live in columns of 200 characters; a cut list would bind the wrong operators.
+    if (w.nameList.size() > 200 || w.numberList.size() > 200) {
+        Prompt::Info(QStringLiteral("所选操作员太多，请减少后再保存！"));
+        return false;
+    }
+    return true;
+}
+
+QString AddWarehouse(const Warehouse& w) {
+    Comm::Transaction t;
+    clearOtherFlags(w);
+    const QString sn = Comm::NextSerial(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"));
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, "
+                                    "ck_address, ck_note, ck_default, ck_pos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {sn, w.name, PYComm::PinyinInitialsAnsi(w.name), w.fzr, w.nameList, w.numberList, w.tele,
+                      w.address, w.note, w.isDefault ? 1 : 0, w.pos ? 1 : 0});
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
+                                    "js_cgje, js_xslr, js_xscb) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                     {Comm::Clock::today().toString(QStringLiteral("yyyy-MM")), sn});
+    t.commit();
+    return sn;
+}
+
+void ModifyWarehouse(const QString& ckSn, const QString& oldName, const Warehouse& w) {
+    Comm::Transaction t;
+    clearOtherFlags(w);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_name = ?, ck_fzr = ?, ck_aname = ?, ck_asn = ?, ck_tele = ?, "
+                                    "ck_address = ?, ck_note = ?, ck_default = ?, ck_pos = ?, ck_jm = ? WHERE ck_sn = ?"),
+                     {w.name, w.fzr, w.nameList, w.numberList, w.tele, w.address, w.note, w.isDefault ? 1 : 0,
+                      w.pos ? 1 : 0, PYComm::PinyinInitialsAnsi(w.name), ckSn});
+    // The ledgers keep the warehouse's name as documents wrote it, sanitised.
+    const QString ledgerName = Comm::SanitizeInputKeepMath(w.name);
+    if (oldName != ledgerName) {
+        for (const char* table : {"jxc_goodslist", "jxc_xjyh"})
+            DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET ck_name = ? WHERE ck_name = ?").arg(QLatin1String(table)),
+                             {ledgerName, oldName});
+    }
+    t.commit();
+}
+
+bool DeleteWarehouse(const QString& ckSn) {
+    if (DBO::RowExists(QStringLiteral("SELECT id FROM jxc_goodslist WHERE ck_sn = ?"), {ckSn})) {
+        Prompt::Info(QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
+        return false;
+    }
+    if (ckSn == QLatin1String("100001")) {
+        Prompt::Info(QStringLiteral("该仓库为系统内置仓库，不能删除！"));
+        return false;
+    }
+    if (!Prompt::Ask(QStringLiteral("您确定要删除该仓库信息吗！"))) return false;
+    Comm::Transaction t;
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ckxx WHERE ck_sn = ?"), {ckSn});
+    t.commit();
+    return true;
+}
+
+}  // namespace Ckgl
+
+#include "moc_Ckgl.cpp"

@@ -1,0 +1,195 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "core/CommClock.h"
+#include "core/CommState.h"
+#include "core/DBO.h"
+#include "kit/SqlRowModel.h"
+#include "masterdata/Ckgl.h"
+#include "masterdata/Ckgl_Add.h"
+#include "masterdata/Ckgl_Modi.h"
+#include "masterdata/Ckgl_Search.h"
+#include "platform/Trees.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/UiScript.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+class CkglTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Comm::roleSn = Comm::kAdminRoleSn;
+        Comm::adminSn = "100001";
+        Comm::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+        // Operators of two roles: the tree lists them by role, then as added.
+        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES "
+             "('100002', '收银员', '100003', '', 0, 0), ('100003', '李四', '100002', '', 0, 0)");
+        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
+             "('100002', '门店仓', 'MDC', '王五', '李四,', '100003,', 0, 0)");
+    }
+    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
+    static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
+    static QString flags() {
+        QStringList out;
+        const DBO::Rows r = DBO::OpenSelectSql("SELECT ck_sn, ck_default, ck_pos FROM jxc_ckxx ORDER BY id");
+        for (int i = 0; i < r.count(); ++i)
+            out << r.text(i, "ck_sn") + ":" + r.text(i, "ck_default") + r.text(i, "ck_pos");
+        return out.join(' ');
+    }
+    static QStringList names(const ListWindow& w) {
+        QStringList out;
+        for (int r = 0; r < w.model()->rowCount(); ++r) out << w.model()->text(r, "ck_name");
+        return out;
+    }
+};
+
+TEST_F(CkglTest, AddingTakesTheTickedOperatorsInTreeOrderMovesTheDefaultAndOpensTheMonth) {
+    TF_Ckgl_Add& d = *F_Ckgl_Add();
+    d.FormActivate();
+    EXPECT_EQ(d.chkTree->topLevelItem(0)->text(0), "选择操作员");
+    // Role 100001 first, then 100002, then 100003.
+    QStringList shown;
+    for (int i = 0; i < d.chkTree->topLevelItem(0)->childCount(); ++i) shown << d.chkTree->topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(shown, QStringList({"admin", "李四", "收银员"}));
+    d.tname->setText("  二号仓 ");
+    d.tfzr->setText("赵六");
+    d.chkDefault->setChecked(true);
+    d.chkTree->setChecked("2", true);  // 收银员
+    d.chkTree->setChecked("0", true);  // admin
+    ASSERT_TRUE(d.saveValue());
+    const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_ckxx WHERE ck_name = '二号仓'");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.text(0, "ck_sn"), "100003");
+    EXPECT_EQ(r.text(0, "ck_jm"), "EHC");
+    EXPECT_EQ(r.text(0, "ck_aname"), "admin,收银员,");
+    EXPECT_EQ(r.text(0, "ck_asn"), "100001,100002,");
+    EXPECT_EQ(flags(), "100001:01 100002:00 100003:10");
+    EXPECT_EQ(value("SELECT js_rq || ':' || CAST(js_sl AS INTEGER) FROM jxc_kcjs WHERE ck_sn = '100003'"), "2024-05:0");
+}
+
+TEST_F(CkglTest, RefusedSavesWriteNothing) {
+    // Enough operators that their names overflow the 200-character list.
+    for (int i = 0; i < 30; ++i)
+        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES (?, ?, '100002', '', 0, 0)",
+             {QString::number(200001 + i), QString("操作员%1号名字较长的").arg(i)});
+    const struct {
+        const char* name;
+        int ticked;  // how many operators, from the top of the tree
+        const char* message;
+    } cases[] = {{"  ", 1, "仓库名称必须填写！"}, {"三号仓", 0, "必须选择操作员！"}, {"三号仓", 33, "所选操作员太多，请减少后再保存！"}};
+    for (const auto& c : cases) {
+        TF_Ckgl_Add& d = *F_Ckgl_Add();
+        d.FormActivate();
+        d.tname->setText(QString::fromUtf8(c.name));
+        d.chkDefault->setChecked(true);
+        d.chkPos->setChecked(true);
+        for (int i = 0; i < c.ticked; ++i) d.chkTree->setChecked(QString::number(i), true);
+        UiScript ui;
+        ui.info(QString::fromUtf8(c.message));
+        EXPECT_FALSE(d.saveValue()) << c.message;
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(flags(), "100001:11 100002:00") << c.message;
+        EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_kcjs"), "0");
+    }
+}
+
+TEST_F(CkglTest, ModifyingReticksTheStoredOperatorsAndCarriesTheNameIntoTheLedgers) {
+    exec("UPDATE jxc_ckxx SET ck_aname = '李四,admin,收银员,' WHERE ck_sn = '100002'");
+    exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, ck_sn, ck_name) VALUES ('CJ1', '1', '100002', '门店仓'), "
+         "('CJ2', '1', '100001', '主仓库')");
+    exec("INSERT INTO jxc_xjyh (gl_djh, ck_name) VALUES ('CJ1', '门店仓')");
+    TF_Ckgl& list = *F_Ckgl();
+    list.FormActivate();
+    ASSERT_TRUE(list.grid()->locate("ck_sn", "100002"));
+    UiScript ui;
+    ui.modal("TF_Ckgl_Modi", [](QDialog& dlg) {
+        auto& d = static_cast<TF_Ckgl_Modi&>(dlg);
+        EXPECT_EQ(d.chkTree->topLevelItem(0)->text(0), "选择负责人");
+        EXPECT_EQ(d.tname->text(), "门店仓");
+        // Stored "李四,admin,收银员" against the tree's admin, 李四, 收银员: each person must be the next
+        // stored name not yet matched, so after 李四 only admin could match, and it came earlier.
+        EXPECT_EQ(d.chkTree->nameList(), "李四,");
+        d.tname->setText("门店'仓");
+        d.chkPos->setChecked(true);
+        d.btnSaveClick();
+        return d.result();
+    });
+    list.modifyRecord();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(value("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = '100002'"), "门店'仓");
+    EXPECT_EQ(value("SELECT ck_aname || ck_asn FROM jxc_ckxx WHERE ck_sn = '100002'"), "李四,100003,");
+    EXPECT_EQ(flags(), "100001:10 100002:01");
+    EXPECT_EQ(value("SELECT ck_name FROM jxc_goodslist WHERE gl_djh = 'CJ1'"), "门店‘仓");
+    EXPECT_EQ(value("SELECT ck_name FROM jxc_goodslist WHERE gl_djh = 'CJ2'"), "主仓库");
+    EXPECT_EQ(value("SELECT ck_name FROM jxc_xjyh WHERE gl_djh = 'CJ1'"), "门店‘仓");
+    EXPECT_EQ(list.currentText("ck_name"), "门店'仓");
+
+    // Saved again unchanged: the sanitised name differs from the stored one, so the ledgers are
+    // written again (to the same text); a plain name leaves them alone.
+    exec("UPDATE jxc_goodslist SET ck_name = '门店''仓' WHERE gl_djh = 'CJ1'");
+    Ckgl::Warehouse w;
+    w.name = "门店'仓";
+    w.nameList = "李四,";
+    w.numberList = "100003,";
+    Ckgl::ModifyWarehouse("100002", "门店'仓", w);
+    EXPECT_EQ(value("SELECT ck_name FROM jxc_goodslist WHERE gl_djh = 'CJ1'"), "门店‘仓");
+    w.name = "主仓库";
+    Ckgl::ModifyWarehouse("100001", "主仓库", w);
+    EXPECT_EQ(value("SELECT ck_default FROM jxc_ckxx WHERE ck_sn = '100001'"), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_goodslist WHERE ck_name = '主仓库'"), "1");
+}
+
+TEST_F(CkglTest, DeleteRefusesUsedWarehousesFirstThenTheBuiltInOneThenAsks) {
+    exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, ck_sn) VALUES ('CJ1', '1', '100001')");
+    UiScript ui;
+    ui.info("该仓库中有商品，或已发生过业务，不能删除！");
+    EXPECT_FALSE(Ckgl::DeleteWarehouse("100001"));
+    exec("DELETE FROM jxc_goodslist");
+    ui.info("该仓库为系统内置仓库，不能删除！");
+    EXPECT_FALSE(Ckgl::DeleteWarehouse("100001"));
+    exec("INSERT INTO jxc_kcjs (js_rq, ck_sn) VALUES ('2024-05', '100002')");
+    ui.ask(false, "您确定要删除该仓库信息吗！").ask(true, "您确定要删除该仓库信息吗！");
+    EXPECT_FALSE(Ckgl::DeleteWarehouse("100002"));
+    EXPECT_TRUE(Ckgl::DeleteWarehouse("100002"));
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_ckxx"), "1");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_kcjs WHERE ck_sn = '100002'"), "1");
+}
+
+TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllItsFields) {
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_address, ck_default, ck_pos) VALUES "
+         "('100003', '东区仓', 'DQC', '王五', '东街', 0, 0)");
+    TF_Ckgl& list = *F_Ckgl();
+    list.FormActivate();
+    EXPECT_EQ(list.grid()->footerText("ck_name"), "合计:3");
+    list.searchEdit()->setText("王五");
+    list.quickSearch();
+    EXPECT_EQ(names(list), QStringList({"门店仓", "东区仓"}));
+
+    TF_Ckgl_Search& s = *F_Ckgl_Search();
+    s.tname->setText("c");  // the short code, letter case ignored
+    s.tfzr->setText("王");
+    s.btnOKClick();
+    EXPECT_EQ(names(list), QStringList({"东区仓", "门店仓"}));
+    EXPECT_TRUE(list.searchEdit()->text().isEmpty());
+    s.taddress->setText("东");
+    s.btnOKClick();
+    EXPECT_EQ(names(list), QStringList({"东区仓"}));
+}
+
+TEST_F(CkglTest, EveryWindowOpensForItsPicture) {
+    F_Ckgl()->FormActivate();
+    Comm::ArgGuard args(Comm::argExtra, "100001");
+    const std::pair<QWidget*, QString> windows[] = {
+        {F_Ckgl(), "TF_Ckgl"}, {F_Ckgl_Add(), "TF_Ckgl_Add"}, {F_Ckgl_Modi(), "TF_Ckgl_Modi"},
+        {F_Ckgl_Search(), "TF_Ckgl_Search"}};
+    for (const auto& [win, name] : windows) {
+        QString why;
+        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
+    }
+}
+
+}  // namespace
