@@ -11,7 +11,8 @@
 class QWidget;
 
 struct MenuEntry {
-    QString panel;         // "1".."8": the menu page; "top": the top bar; "pos": the terminal-reports pop-up
+    QString panel;         // "1".."8": the menu page; "top": the top bar; "pos": the terminal-reports pop-up;
+                           // empty (and no control): no button, the window is only registered by name
     QString control;       // the button's objectName
     QString functionName;  // the name in the refusal "您没有权限进行" + name + "！"
     QStringList rights;    // "module:position" (e.g. "cggl:1"); any one of them opens the window

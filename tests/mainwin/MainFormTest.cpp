@@ -101,7 +101,7 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
     TF_MainForm w(table);
     Comm::roleSn = kNoRights;
     for (const MenuEntry& r : w.table()) {
-        if (!r.window || !r.sameAs.isEmpty()) continue;
+        if (!r.window || !r.sameAs.isEmpty() || r.control.isEmpty()) continue;  // opened by name only
         ASSERT_NE(button(w, r.control), nullptr) << r.control.toStdString();
         revokeAll();
         if (!r.rights.isEmpty()) expectOpens(w, r, true);
