@@ -11,6 +11,7 @@
 #include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
 #include "masterdata/MasterData.h"
+#include "purchasing/Purchasing.h"
 
 namespace MainMenu {
 
@@ -122,7 +123,7 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part : {MasterData::MenuEntries(), ownRows()})
+    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The face of the purchasing folder: the only header of this folder that other folders include. It
+// declares the F_X() accessors of the windows other folders open and the rows this folder adds to
+// the main window's menu table.
+#include <vector>
+
+#include "kit/MenuEntry.h"
+
+class TF_Cgjh;
+TF_Cgjh* F_Cgjh();
+
+namespace Purchasing {
+
+// This folder's rows of the menu table, in menu order.
+std::vector<MenuEntry> MenuEntries();
+
+}  // namespace Purchasing

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "core/CommSettings.h"
+#include "kit/LineMath.h"
+
+namespace {
+
+struct EditCase {
+    const char* name;
+    const char* zjews;  // csZjews
+    const char* jews;   // csJews
+    LineMath::Line before;
+    const char* field;
+    const char* typed;
+    LineMath::Line after;
+};
+
+// One line, one edit: the fields the edit sets and the amounts that follow. Price decimals are 2.
+TEST(LineMathTest, EditsTable) {
+    const LineMath::Line base{10, 2, 0, 10, 1, 20, 20, 0};
+    const LineMath::Line taxed{10, 2, 13, 11.3, 1, 20, 22.6, 2.6};
+    const EditCase cases[] = {
+        {"quantity", "0", "2", base, "sl", "3", {10, 3, 0, 10, 1, 30, 30, 0}},
+        {"quantity 0 becomes 1", "0", "2", base, "sl", "0", {10, 1, 0, 10, 1, 10, 10, 0}},
+        {"negative quantity becomes 1", "0", "2", base, "sl", "-4", {10, 1, 0, 10, 1, 10, 10, 0}},
+        {"empty quantity becomes 1", "0", "2", base, "sl", "", {10, 1, 0, 10, 1, 10, 10, 0}},
+        {"negative price becomes 0", "0", "2", base, "dj", "-5", {0, 2, 0, 0, 1, 0, 0, 0}},
+        {"price with tax", "0", "2", taxed, "dj", "20", {20, 2, 13, 22.6, 1, 40, 45.2, 5.2}},
+        {"tax rate keeps the amount before tax", "0", "2", {10, 2, 0, 10, 1, 19.99, 20, 0}, "tax", "10",
+         {10, 2, 10, 11, 1, 19.99, 22, 2}},
+        {"tax-inclusive price", "0", "2", taxed, "taxdj", "22.6", {20, 2, 13, 22.6, 1, 40, 45.2, 5.2}},
+        {"discount", "0", "2", base, "dzl", "0.85", {10, 2, 0, 10, 0.85, 17, 17, 0}},
+        {"discount 0 becomes 1", "0", "2", base, "dzl", "0", {10, 2, 0, 10, 1, 20, 20, 0}},
+        {"text that is no number", "0", "2", base, "sl", "abc", {10, 1, 0, 10, 1, 10, 10, 0}},
+        // Amounts round to the totals decimals when those are kept apart, half away from zero.
+        {"totals decimals", "1", "0", {3.35, 1, 0, 3.35, 1, 0, 0, 0}, "sl", "3", {3.35, 3, 0, 3.35, 1, 10, 10, 0}},
+        {"price decimals otherwise", "0", "0", {3.335, 1, 0, 3.335, 1, 0, 0, 0}, "sl", "1",
+         {3.335, 1, 0, 3.335, 1, 3.34, 3.34, 0}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comm::settings = {};
+        Comm::csXsws = 2;
+        Comm::csZjews = QString::fromLatin1(c.zjews);
+        Comm::csJews = QString::fromLatin1(c.jews);
+        const auto field = LineMath::FieldOf(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field);
+        const LineMath::Line l = LineMath::Apply(c.before, *field, QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(l.dj, c.after.dj);
+        EXPECT_DOUBLE_EQ(l.sl, c.after.sl);
+        EXPECT_DOUBLE_EQ(l.tax, c.after.tax);
+        EXPECT_DOUBLE_EQ(l.taxdj, c.after.taxdj);
+        EXPECT_DOUBLE_EQ(l.dzl, c.after.dzl);
+        EXPECT_NEAR(l.je, c.after.je, 1e-9);
+        EXPECT_NEAR(l.zje, c.after.zje, 1e-9);
+        EXPECT_NEAR(l.taxje, c.after.taxje, 1e-9);
+    }
+    Comm::settings = {};
+    EXPECT_FALSE(LineMath::FieldOf(QStringLiteral("je")));
+}
+
+}  // namespace

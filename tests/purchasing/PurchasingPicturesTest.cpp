@@ -1,0 +1,54 @@
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/Comm.h"
+#include "core/DBO.h"
+#include "purchasing/Cgjh.h"
+#include "purchasing/Cgjh_Check.h"
+#include "purchasing/Purchasing.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+// The purchasing windows on a few rows; with VELMORA_SHOTS=DIR each leaves DIR/<class>.png.
+class PurchasingPicturesTest : public DbFixture {};
+
+TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
+    Comm::canSeeCost = true;
+    Comm::csYsdh = QStringLiteral("1");
+    Comm::csKp = QStringLiteral("1");
+    Comm::csHs = QStringLiteral("1");
+    Comm::csJhzk = QStringLiteral("1");
+    Comm::csSprk = QStringLiteral("1");
+    Comm::csXjyh = QStringLiteral("1");
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_kc, g_cgpl, g_jy) "
+        "VALUES ('10010001', '青禾龙井茶礼盒装', 'QHLJ', '盒', '250克', '绿', '6901', 88, 0, 0, 0), "
+        "('10010002', '白瓷茶杯', 'BCCB', '个', '大号', '白', '6902', 12.5, 0, 0, 0)"));
+    TF_Cgjh* w = F_Cgjh();
+    QString why;
+    ASSERT_TRUE(OpenForPicture(*w, "TF_Cgjh_empty", &why)) << why.toStdString();
+    w->FormActivate();
+    for (const char* code : {"6901", "6901", "6902"}) {
+        w->tSptm->setText(QString::fromLatin1(code));
+        w->tSptmKeyDown();
+    }
+    EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh", &why)) << why.toStdString();
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, j_status, "
+        "j_jsfs, j_kmmc, j_yhje) VALUES ('CJ24030510007', '100001', '100001', '2024-03-05', 188.5, 150, '100001', "
+        "'三月补货', 'admin', 'S-001', 0, 1, '现金', 0)"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET j_sn = 'CJ24030510007'"));
+    w->pageControl->setCurrentIndex(1);
+    w->show();
+    w->btnSearch2Click();
+    w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
+    EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh_pending", &why)) << why.toStdString();
+    EXPECT_TRUE(OpenForPicture(*F_Cgjh_Check(), "TF_Cgjh_Check", &why)) << why.toStdString();
+}
+
+}  // namespace
