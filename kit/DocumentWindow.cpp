@@ -59,6 +59,11 @@ namespace {
 
 DocumentWindow::DateCheck g_dateCheck;
 
+// The supplier editors belong to the master data; they show once registered.
+const QString kSupplierAdd = QStringLiteral("TF_Ghsgl_Add");
+const QString kSupplierModi = QStringLiteral("TF_Ghsgl_Modi");
+const QString kStaffPicker = QStringLiteral("TF_User2");
+
 const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 const QString kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
 
@@ -682,8 +687,8 @@ void DocumentWindow::applyRights() {
     btnModi->setEnabled(m_rightAdd);
     btnDele->setEnabled(m_rightAdd);
     const bool partyEdits = Comm::HasRight(QStringLiteral("qtcz"), 2);
-    btnPartyAdd->setVisible(partyEdits && Openers::IsRegistered(QStringLiteral("TF_Ghsgl_Add")));
-    btnPartyModi->setVisible(partyEdits && Openers::IsRegistered(QStringLiteral("TF_Ghsgl_Modi")));
+    btnPartyAdd->setVisible(partyEdits && Openers::IsRegistered(kSupplierAdd));
+    btnPartyModi->setVisible(partyEdits && Openers::IsRegistered(kSupplierModi));
     const bool audit = Comm::HasRight(m, m_kind.rightAudit);
     btnCheckAll->setEnabled(audit);
     btnDeleDoc->setEnabled(Comm::HasRight(m, m_kind.rightDelete));
@@ -746,7 +751,7 @@ void DocumentWindow::focusMoved(QWidget* now) {
     } else if (!RzPanel_Yhzh->isAncestorOf(now)) {
         RzPanel_Yhzh->hide();
     }
-    const bool handlerReady = m_kind.handlerPicker && Openers::IsRegistered(QStringLiteral("TF_User2"));
+    const bool handlerReady = m_kind.handlerPicker && Openers::IsRegistered(kStaffPicker);
     btnUser->setVisible(handlerReady && (now == comUser || now == comJsfs || now == btnUser));
     btnDjbz->setVisible(bool(m_kind.remarkPicker) && (now == tnote || now == btnDjbz));
 }
@@ -1311,7 +1316,7 @@ void DocumentWindow::chooseParty(int row) {
 
 void DocumentWindow::addParty() {
     if (!btnPartyAdd->isVisible() && !btnPartyAdd->isVisibleTo(partyPicker)) return;
-    Openers::Show(QStringLiteral("TF_Ghsgl_Add"));
+    Openers::Show(kSupplierAdd);
     Comm::OpenSupplierList(QStringLiteral("1"));
     comPartyOrder->setCurrentIndex(1);
     runPartySearch(QString());
@@ -1323,7 +1328,7 @@ void DocumentWindow::modifyParty() {
     if (row < 0) return;
     {
         Comm::ArgGuard args(Comm::argExtra, partyPicker->grid->value(row, m_kind.partySnColumn).toString());
-        Openers::Show(QStringLiteral("TF_Ghsgl_Modi"));
+        Openers::Show(kSupplierModi);
     }
     Comm::OpenSupplierList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     runPartySearch(partyEdit->text());

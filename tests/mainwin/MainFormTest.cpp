@@ -93,12 +93,7 @@ protected:
 };
 
 TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
-    ProbeWindow receipt(QStringLiteral("F_Probe1"));
-    std::vector<MenuEntry> table = MainMenu::Table();
-    MenuEntry row = probeRow("1", "btn_Menu1_Btn1", "采购进货", {"cggl:1", "cggl:6", "cggl:10"}, &receipt);
-    row.args = {{&Comm::argDocNo, QStringLiteral("0")}};
-    table.push_back(row);
-    TF_MainForm w(table);
+    TF_MainForm w;
     Comm::roleSn = kNoRights;
     for (const MenuEntry& r : w.table()) {
         if (!r.window || !r.sameAs.isEmpty() || r.control.isEmpty()) continue;  // opened by name only
@@ -111,19 +106,17 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
             expectOpens(w, r, false);
         }
     }
-    // Real rows of the table come first; the probe's refusal is among what was shown.
     EXPECT_TRUE(ui->shown().contains(
         QStringLiteral("系统提示|您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。")));
     EXPECT_TRUE(ui->shown().contains(
         QStringLiteral("系统提示|您没有权限进行操作员设置！\r\n\r\n或者没有可用的仓库。")));
-    EXPECT_EQ(receipt.docNoSeen, QStringLiteral("0"));
-    EXPECT_TRUE(Comm::argDocNo.isEmpty());  // cleared again by the activation
+    EXPECT_TRUE(Comm::argDocNo.isEmpty());  // the purchase row's "0", cleared again by the activation
 }
 
 TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirTarget) {
     {
         TF_MainForm w;
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn1")), nullptr);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn2")), nullptr);
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
         EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);   // no terminal report yet
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
@@ -256,7 +249,7 @@ TEST_F(MainFormTest, TheMainWindowPicture) {
     // Stand-ins for the purchasing panel's windows, to see its buttons laid out.
     ProbeWindow probe(QStringLiteral("F_Probe"));
     std::vector<MenuEntry> table = MainMenu::Table();
-    const char* names[][3] = {{"btn_Menu1_Btn1", "采购进货", "emblem-downloads"}, {"btn_Menu1_Btn2", "采购退货", "edit-undo"},
+    const char* names[][3] = {{"btn_Menu1_Btn2", "采购退货", "edit-undo"},
                               {"btn_Menu1_Btn3", "往来账务", "accessories-calculator"},
                               {"btn_Menu1_Btn4", "进退货查询", "edit-find"}, {"btn_Menu1_Btn5", "当前库存查询", "emblem-package"},
                               {"btn_Menu6_Btn1", "商品管理", "emblem-package"}};
