@@ -16,6 +16,7 @@
 #include "kit/Kept.h"
 #include "kit/LineMath.h"
 #include "kit/Report.h"
+#include "kit/StaffPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -152,6 +153,7 @@ DocumentKind PurchaseReceiptKind() {
     k.pendingColumns = pendingColumns();
     k.pendingLineColumns = pendingLineColumns();
     k.auditDialog = [](DocumentWindow&) { Modal::Show(*F_Cgjh_Check()); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
     return k;
 }
 

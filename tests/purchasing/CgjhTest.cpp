@@ -18,6 +18,7 @@
 #include "core/DBO.h"
 #include "kit/DocumentWindow.h"
 #include "kit/MenuEntry.h"
+#include "kit/Openers.h"
 #include "kit/QuickPicker.h"
 #include "kit/Report.h"
 #include "kit/SqlRowModel.h"
@@ -554,6 +555,21 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
         EXPECT_FALSE(w->btnModiDate->isVisibleTo(w));
         EXPECT_FALSE(w->btnShAdd->isVisibleTo(w));
     }
+}
+
+TEST_F(CgjhTest, HandlerButtonOpensTheStaffPickerForPurchases) {
+    FormBase picker;
+    picker.setObjectName("TF_User2");
+    Openers::Register("TF_User2", [&picker] { return static_cast<QWidget*>(&picker); });
+    UiScript ui;
+    ui.modal("TF_User2", [](QDialog&) {
+        EXPECT_EQ(Comm::argCaller, "jh");
+        return 0;
+    });
+    w->btnUser->click();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_TRUE(Comm::argCaller.isEmpty());
+    Openers::Clear();
 }
 
 TEST_F(CgjhTest, PrintOnSaveAndExportOfThePendingList) {
