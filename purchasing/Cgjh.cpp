@@ -152,7 +152,10 @@ DocumentKind PurchaseReceiptKind() {
     k.lineColumns = entryColumns();
     k.pendingColumns = pendingColumns();
     k.pendingLineColumns = pendingLineColumns();
-    k.auditDialog = [](DocumentWindow&) { Modal::Show(*F_Cgjh_Check()); };
+    k.auditDialog = [](DocumentWindow& w) {
+        F_Cgjh_Check()->setSource(&w);
+        Modal::Show(*F_Cgjh_Check());
+    };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
     return k;
 }

@@ -117,12 +117,16 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+DocumentWindow* TF_Cgjh_Check::source() const {
+    return m_source ? m_source.data() : static_cast<DocumentWindow*>(F_Cgjh());
+}
+
 void TF_Cgjh_Check::FormActivate() {
     tnote->clear();
     Comm::FillSettlementCombo(comJsfs, QStringLiteral("cg"));
     Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
                               QStringLiteral("id"));
-    TF_Cgjh* w = F_Cgjh();
+    DocumentWindow* w = source();
     const int row = w->cxGrid2->currentRow();
     SqlRowModel* q = w->pendingModel();
     auto text = [&](const char* field) { return row < 0 ? QString() : q->text(row, QString::fromLatin1(field)); };
@@ -162,7 +166,7 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
     const int mode = comJsfs->currentIndex();
     const QString account = comYhzh->currentText();
     double payable = 0;
-    F_Cgjh()->auditWith(
+    source()->auditWith(
         number,
         [&](const DBO::Rows& header, Comm::FieldValues& f) {
             payable = header.num(0, QStringLiteral("j_yfje"));

@@ -1,5 +1,9 @@
 #pragma once
+#include <QPointer>
+
 #include "platform/FormBase.h"
+
+class DocumentWindow;
 
 class NumberEdit;
 class QComboBox;
@@ -14,6 +18,8 @@ class TF_Cgjh_Check : public FormBase {
 public:
     explicit TF_Cgjh_Check(QWidget* parent = nullptr);
 
+    // The receipt window whose pending document is audited (the kept one unless set).
+    void setSource(DocumentWindow* window) { m_source = window; }
     void FormActivate() override;
     void saveCheckedValueTab2();  // "审核通过(F5)"
 
@@ -28,7 +34,9 @@ public:
     QPushButton* btnCancel = nullptr;
 
 private:
+    DocumentWindow* source() const;
     QString m_date;
+    QPointer<DocumentWindow> m_source;
 };
 
 TF_Cgjh_Check* F_Cgjh_Check();
