@@ -410,6 +410,10 @@ void ConnectDatabase(const QString& fileName, IfMissing ifMissing, const Install
     openSqlite(kMain, path, true);
 }
 
+QString ServerDatabaseName(const QString& fileName, const InstallSettings& install) {
+    return serverDatabaseName(fileName, install.name);
+}
+
 void DisconnectDatabase() {
     closeConnection(kMain);
 }

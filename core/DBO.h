@@ -93,6 +93,9 @@ void ConnectDatabase(const QString& fileName, IfMissing ifMissing = IfMissing::F
 // The same with the installation file already read (the data module reads it once at start).
 void ConnectDatabase(const QString& fileName, IfMissing ifMissing, const InstallSettings& install);
 void DisconnectDatabase();
+// The server database that holds `fileName` on PostgreSQL ("jxc.db" -> the configured name,
+// "jxc_100002.db" -> that name + "_100002").
+QString ServerDatabaseName(const QString& fileName, const InstallSettings& install);
 void ConnectAccountRegistry();
 void DisconnectAccountRegistry();
 // Records the workbook the next spreadsheet import reads and its kind (by lower-cased extension).

@@ -1,0 +1,352 @@
+#include "core/DatabaseBackup.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+#include <cstdio>
+#include <functional>
+
+#include "core/CommClock.h"
+#include "core/CommSession.h"
+#include "core/DBO.h"
+#include "core/InstallSettings.h"
+#include "platform/AppPaths.h"
+
+namespace DatabaseBackup {
+
+namespace {
+
+const QString kStampPattern = QStringLiteral("yy_MM_dd_HH_mm_ss");
+
+Outcome failed(const QString& reason) {
+    Outcome o;
+    o.reason = reason;
+    return o;
+}
+
+// A connection of its own to one SQLite file, closed and forgotten when it goes out of scope.
+class FileConnection {
+public:
+    FileConnection(const QString& path, bool readOnly) {
+        m_name = QStringLiteral("vm_backup_") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_open = db.open();
+        if (!m_open) m_error = db.lastError().text();
+    }
+    ~FileConnection() {
+        DBO::ForgetPreparedStatements(m_name);
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    FileConnection(const FileConnection&) = delete;
+    FileConnection& operator=(const FileConnection&) = delete;
+
+    bool open() const { return m_open; }
+    const QString& error() const { return m_error; }
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+sqlite3* sqliteHandle(const QString& connection) {
+    const QVariant v = QSqlDatabase::database(connection, false).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Where a database of this installation lives: a file on SQLite, a server database on PostgreSQL.
+struct Source {
+    bool postgres = false;
+    QString file;      // SQLite
+    QString database;  // PostgreSQL
+    InstallSettings install;
+};
+
+Source workingSource() {
+    Source s;
+    s.postgres = DBO::Dialect::isPostgres(DBO::kMain);
+    const QString name = QSqlDatabase::database(DBO::kMain, false).databaseName();
+    if (s.postgres) {
+        s.install = InstallSettings::load();
+        s.database = name;
+    } else {
+        s.file = name;
+    }
+    return s;
+}
+
+Source accountSetSource(const QString& dbFileName) {
+    Source s;
+    s.install = InstallSettings::load();
+    s.postgres = s.install.isPostgres();
+    if (s.postgres)
+        s.database = DBO::ServerDatabaseName(dbFileName, s.install);
+    else
+        s.file = AppPaths::path(QStringLiteral("data/")) + dbFileName;
+    return s;
+}
+
+// The PostgreSQL client programs come with the server package; Debian keeps them off PATH at times.
+QString clientProgram(const QString& name) {
+    QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty()) return found;
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    const QStringList entries = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString& v : entries) {
+        found = QStandardPaths::findExecutable(name, {versions.filePath(v) + QStringLiteral("/bin")});
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
+// Runs a PostgreSQL client program. The password goes to the child's environment only, never onto
+// its command line, where every user of the machine could read it.
+struct ClientRun {
+    bool ok = false;
+    QString output;
+    QString reason;
+};
+
+ClientRun runClient(const QString& program, QStringList args, const InstallSettings& install) {
+    ClientRun r;
+    const QString path = clientProgram(program);
+    if (path.isEmpty()) {
+        r.reason = QStringLiteral("找不到程序%1，请安装PostgreSQL客户端程序！").arg(program);
+        return r;
+    }
+    args = QStringList{QStringLiteral("-h"), install.host, QStringLiteral("-p"), QString::number(install.port),
+                       QStringLiteral("-U"), install.user, QStringLiteral("--no-password")} +
+           args;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), install.password);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(path, args);
+    if (!p.waitForStarted(30000)) {
+        r.reason = QStringLiteral("无法启动程序%1：").arg(program) + p.errorString();
+        return r;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    r.output = QString::fromUtf8(p.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.ok)
+        r.reason = QStringLiteral("%1执行失败").arg(program) +
+                   (errors.isEmpty() ? QString() : QStringLiteral("：") + errors.left(400));
+    return r;
+}
+
+// Writes the copy under a temporary name beside the target; `write` fills it.
+Outcome writeThenRename(const QString& folder, const QString& stem,
+                        const std::function<QString(const QString& temp)>& write) {
+    const QString dirText = folder.trimmed();
+    if (dirText.isEmpty() || !QFileInfo(dirText).isDir()) return failed(QStringLiteral("备份文件夹不存在！"));
+    const QDir dir(dirText);
+    const QString target = dir.absoluteFilePath(FileName(stem, Comm::Clock::now()));
+    const QString temp = dir.absoluteFilePath(QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
+                                              QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
+    const QString error = write(temp);
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        return failed(error);
+    }
+    // rename() replaces an older file of the same name in one step.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        return failed(QStringLiteral("无法写入备份文件：") + target);
+    }
+    Outcome o;
+    o.ok = true;
+    o.path = target;
+    return o;
+}
+
+Outcome backupSource(const Source& source, const QString& folder, const QString& stem) {
+    return writeThenRename(folder, stem, [&](const QString& temp) -> QString {
+        if (source.postgres) {
+            const ClientRun r = runClient(QStringLiteral("pg_dump"),
+                                          {QStringLiteral("-Fc"), QStringLiteral("--lock-wait-timeout=30000"),
+                                           QStringLiteral("-f"), temp, QStringLiteral("-d"), source.database},
+                                          source.install);
+            return r.ok ? QString() : r.reason;
+        }
+        if (!QFileInfo::exists(source.file)) return QStringLiteral("数据库文件不存在：") + source.file;
+        // VACUUM INTO reads one snapshot: the copy holds what was committed when it began.
+        FileConnection c(source.file, false);
+        if (!c.open()) return QStringLiteral("无法打开数据库：") + c.error();
+        try {
+            DBO::exec(c.name(), QStringLiteral("VACUUM INTO ?"), {temp});
+        } catch (const DbError& e) {
+            return QStringLiteral("无法写入备份文件：") + e.text();
+        }
+        return {};
+    });
+}
+
+bool sqliteHeader(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool sqliteBackupOfThisSystem(const QString& file) {
+    if (!sqliteHeader(file)) return false;
+    FileConnection c(file, true);
+    if (!c.open()) return false;
+    try {
+        const DBO::Rows check = DBO::select(c.name(), QStringLiteral("PRAGMA quick_check"));
+        if (check.isEmpty() || check.data[0][0].toString() != QLatin1String("ok")) return false;
+        DBO::select(c.name(), QStringLiteral("SELECT cs_employdate FROM jxc_xtcs LIMIT 1"));
+        DBO::select(c.name(), QStringLiteral("SELECT a_name, a_pwd FROM jxc_admin LIMIT 1"));
+        DBO::select(c.name(), QStringLiteral("SELECT g_sn FROM jxc_goods LIMIT 1"));
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+bool dumpOfThisSystem(const QString& file, const InstallSettings& install) {
+    const ClientRun r = runClient(QStringLiteral("pg_restore"), {QStringLiteral("-l"), file}, install);
+    if (!r.ok) return false;
+    for (const char* table : {"jxc_xtcs", "jxc_admin", "jxc_goods"}) {
+        const QRegularExpression line(QStringLiteral("\\bTABLE \\S+ %1 ").arg(QLatin1String(table)));
+        if (!line.match(r.output).hasMatch()) return false;
+    }
+    return true;
+}
+
+// Copies every page of `file` into the database open on `connection`, through that connection, so
+// other programs on the file wait for it and then see the restored data.
+QString restorePages(const QString& file, const QString& connection) {
+    FileConnection source(file, true);
+    if (!source.open()) return QStringLiteral("无法打开备份文件：") + source.error();
+    sqlite3* from = sqliteHandle(source.name());
+    sqlite3* to = sqliteHandle(connection);
+    if (!from || !to) return QStringLiteral("数据库驱动不支持恢复！");
+    DBO::ForgetPreparedStatements(connection);
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) return QString::fromUtf8(sqlite3_errmsg(to));
+    int rc = SQLITE_OK;
+    // Another program writing holds the lock for a moment; wait for it up to about half a minute.
+    for (int tries = 0; tries < 300; ++tries) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(100);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) return QString::fromUtf8(sqlite3_errstr(rc));
+    return {};
+}
+
+Outcome restoreInto(const QString& file, const Source& target, const QString& sqliteConnection) {
+    if (!IsBackupOfThisSystem(file)) return failed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
+    QString error;
+    if (target.postgres) {
+        DBO::ForgetPreparedStatements(DBO::kMain);
+        const ClientRun r = runClient(QStringLiteral("pg_restore"),
+                                      {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                                       QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                                       QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                                       QStringLiteral("-d"), target.database, file},
+                                      target.install);
+        if (!r.ok) error = r.reason;
+    } else if (!sqliteConnection.isEmpty()) {
+        error = restorePages(file, sqliteConnection);
+    } else {
+        FileConnection c(target.file, false);
+        error = c.open() ? restorePages(file, c.name()) : QStringLiteral("无法打开数据库：") + c.error();
+    }
+    if (!error.isEmpty()) return failed(error);
+    Outcome o;
+    o.ok = true;
+    o.path = file;
+    return o;
+}
+
+}  // namespace
+
+QString FileName(const QString& stem, const QDateTime& at) {
+    return stem + at.toString(kStampPattern) + QStringLiteral(".DAT");
+}
+
+bool FollowsNameRule(const QString& fileName) {
+    static const QRegularExpression rule(QStringLiteral("^.+(\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d)\\.DAT$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = rule.match(fileName);
+    return m.hasMatch() && QDateTime::fromString(m.captured(1), kStampPattern).isValid();
+}
+
+QString SettlementStem() { return Comm::accountSetName + QStringLiteral("(数据结算)"); }
+
+Outcome BackupDatabase(const QString& folder, const QString& stem) {
+    return backupSource(workingSource(), folder, stem);
+}
+
+Outcome BackupAccountSet(const QString& dbFileName, const QString& folder, const QString& stem) {
+    return backupSource(accountSetSource(dbFileName), folder, stem);
+}
+
+int PurgeOldBackups(const QString& folder, int days) {
+    if (days <= 0 || folder.trimmed().isEmpty()) return 0;
+    const QDateTime cutoff(Comm::Clock::today().addDays(-days), QTime(0, 0));
+    int deleted = 0;
+    const QFileInfoList files = QDir(folder.trimmed()).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : files)
+        if (FollowsNameRule(f.fileName()) && f.lastModified() < cutoff && QFile::remove(f.absoluteFilePath()))
+            ++deleted;
+    return deleted;
+}
+
+bool IsBackupOfThisSystem(const QString& file) {
+    if (!QFileInfo(file).isFile()) return false;
+    if (DBO::Dialect::isPostgres(DBO::kMain)) return dumpOfThisSystem(file, InstallSettings::load());
+    return sqliteBackupOfThisSystem(file);
+}
+
+Outcome RestoreDatabase(const QString& file) {
+    const Source target = workingSource();
+    return restoreInto(file, target, target.postgres ? QString() : DBO::kMain);
+}
+
+Outcome RestoreAccountSet(const QString& file, const QString& dbFileName) {
+    return restoreInto(file, accountSetSource(dbFileName), {});
+}
+
+Outcome RunAutomaticBackup() {
+    const DBO::Rows row =
+        DBO::OpenSelectSql(QStringLiteral("SELECT back_path, back_days FROM jxc_backup ORDER BY id LIMIT 1"));
+    if (row.isEmpty() || row.text(0, QStringLiteral("back_path")).trimmed().isEmpty()) {
+        Outcome nothing;
+        nothing.ok = true;
+        return nothing;
+    }
+    const QString folder = row.text(0, QStringLiteral("back_path")).trimmed();
+    // Before the first login the name is not loaded yet; the files must still follow the rule.
+    const Outcome o = BackupDatabase(folder, Comm::accountSetName.isEmpty() ? Comm::kAccountSetName
+                                                                             : Comm::accountSetName);
+    if (o.ok) PurgeOldBackups(folder, row.integer(0, QStringLiteral("back_days")));
+    return o;
+}
+
+}  // namespace DatabaseBackup
