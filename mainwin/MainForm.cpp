@@ -22,6 +22,7 @@
 #include "core/CommShift.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
+#include "core/DatabaseBackup.h"
 #include "core/Para.h"
 #include "kit/Login.h"
 #include "kit/Openers.h"
@@ -318,8 +319,7 @@ void TF_MainForm::FormActivate() {
     setWindowTitle(Para::makerShortName + kTitle + QStringLiteral(" [") + Comm::companyShortName +
                    QStringLiteral("] ") + Para::versionText);
     // Setting the interval restarts the countdown: both count from the latest activation.
-    if (Comm::settings.autoBackup()) TimerBackUp.start(qMax(1, Comm::backSj) * 3600000);
-    else TimerBackUp.stop();
+    setBackupTimer(Comm::settings.autoBackup(), Comm::backSj);
     if (Comm::memberSettings.dailyMailDue()) Timeremail.start(120000);
     if (!isVisible()) show();
 }
@@ -335,8 +335,30 @@ void TF_MainForm::Timer1Timer() {
         Openers::Show(QStringLiteral("TF_Sjtx"));
 }
 
-// Automatic backup and the daily mail: no-ops until the backup and mail windows are built.
-void TF_MainForm::backupDatabase() {}
+// Runs on a timer or at exit, in the middle of someone's work: a failure goes to the operation log,
+// never into a box.
+void TF_MainForm::backupDatabase() {
+    QString reason;
+    try {
+        const DatabaseBackup::Outcome o = DatabaseBackup::RunAutomaticBackup();
+        if (o.ok) return;
+        reason = o.reason;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    try {
+        Comm::WriteLog(QStringLiteral("自动备份失败：") + reason);
+    } catch (const std::exception&) {
+        // Nothing more can be done without interrupting the user.
+    }
+}
+
+void TF_MainForm::setBackupTimer(bool on, int hours) {
+    if (on) TimerBackUp.start(qMax(1, hours) * 3600000);
+    else TimerBackUp.stop();
+}
+
+// The daily mail: a no-op until the mail window is built.
 void TF_MainForm::TimeremailTimer() { Timeremail.stop(); }
 
 void TF_MainForm::btn_HbglClick() {

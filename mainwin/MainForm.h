@@ -32,6 +32,10 @@ public:
     void btn_HbglClick();
     void lockScreen();  // F2
     void showHelp();    // F1
+    // Starts the automatic backup timer with `hours` between backups (counted from now), or stops it.
+    void setBackupTimer(bool on, int hours);
+    bool backupTimerActive() const { return TimerBackUp.isActive(); }
+    int backupTimerInterval() const { return TimerBackUp.interval(); }
     // The rows the buttons are built from.
     const std::vector<MenuEntry>& table() const { return m_table; }
 
@@ -42,6 +46,8 @@ protected:
 public:
     // The start timer: the tip of the day, then the reminders, as the start flags say.
     void Timer1Timer();
+    // The automatic backup (timer and exit).
+    void backupDatabase();
 
 private:
     void buildTopBar(QWidget* bar);
@@ -50,7 +56,6 @@ private:
     const MenuEntry* row(const QString& control) const;
     bool available(const MenuEntry& row) const;
     void updateStatus();
-    void backupDatabase();
     void TimeremailTimer();
 
     std::vector<MenuEntry> m_table;

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/CommRights.h"
+#include "core/CommLoad.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/Login.h"
@@ -17,6 +20,7 @@
 #include "mainwin/MainMenu.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
+#include "platform/ProgramExit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -207,6 +211,35 @@ TEST_F(MainFormTest, EscAsksBeforeLeavingAndOnlyYesLogsTheExit) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(exitLines(), 1);
     EXPECT_EQ(exitRequests().size(), 1u);
+}
+
+// The backup at exit and on the timer runs in the middle of work: a failure is logged, never shown.
+TEST_F(MainFormTest, TheExitBackupWritesTheBackupOrLogsWhyItFailed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto failures = [] {
+        return DBO::QueryValue(QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE '自动备份失败%'"));
+    };
+    for (const bool folderExists : {true, false}) {
+        SCOPED_TRACE(folderExists);
+        ProgramExit::reset();
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_backup"));
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
+                                        "VALUES (?, 0, 1, 0, 1)"),
+                         {folderExists ? folder.path() : folder.path() + QStringLiteral("/gone")});
+        Comm::LoadSystemParameters();
+        TF_MainForm w;
+        w.show();
+        ui->ask(true, QStringLiteral("是否要退出系统？"));
+        w.close();
+        EXPECT_TRUE(ui->finished());
+        if (folderExists) {
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+            EXPECT_EQ(failures(), QString());
+        } else {
+            EXPECT_EQ(failures(), QStringLiteral("自动备份失败：备份文件夹不存在！"));
+        }
+    }
 }
 
 TEST_F(MainFormTest, F2LocksTheScreenUntilThePasswordIsGiven) {
