@@ -372,6 +372,17 @@ void TF_MainForm::btn_HbglClick() {
     FormActivate();
 }
 
+void ShowLoginAsAtStart() {
+    {
+        Comm::ArgGuard asAtStart{{Comm::argMode, QString()}, {Comm::argFlag, QString()}};
+        TF_Login login;
+        Modal::Show(login);
+    }
+    if (ProgramExit::requested()) return;
+    Comm::LoadSystemParameters();
+    if (F_MainForm) F_MainForm->updateStatus();
+}
+
 void TF_MainForm::lockScreen() {
     Modal::Show(*F_Xtsd());
     FormActivate();

@@ -32,6 +32,8 @@ public:
     void btn_HbglClick();
     void lockScreen();  // F2
     void showHelp();    // F1
+    // The operator and account-set panes of the status bar.
+    void updateStatus();
     // Starts the automatic backup timer with `hours` between backups (counted from now), or stops it.
     void setBackupTimer(bool on, int hours);
     bool backupTimerActive() const { return TimerBackUp.isActive(); }
@@ -55,7 +57,6 @@ private:
     QToolButton* menuButton(const MenuEntry& row, bool big);
     const MenuEntry* row(const QString& control) const;
     bool available(const MenuEntry& row) const;
-    void updateStatus();
     void TimeremailTimer();
 
     std::vector<MenuEntry> m_table;
@@ -76,3 +77,8 @@ private:
 };
 
 extern TF_MainForm* F_MainForm;
+
+// Shows the login as at start, after the data under the program changed (a restore, a rebuild): the
+// operator, rights and settings may differ, and the login brings an older database up to date.
+// Abandoning it ends the program (ProgramExit::requested() then holds).
+void ShowLoginAsAtStart();

@@ -6,6 +6,7 @@
 #include "kit/PwdModi.h"
 #include "kit/Skin.h"
 #include "mainwin/Admin.h"
+#include "mainwin/Backup.h"
 #include "mainwin/Role.h"
 #include "mainwin/ViewLog.h"
 #include "mainwin/Xtcs.h"
@@ -115,6 +116,7 @@ void registerHubWindows() {
     Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
+    Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
     // The start timer opens the tip of the day.
     Openers::Register(QStringLiteral("TF_Mryt"), [] { return static_cast<QWidget*>(F_Mryt()); });
 }

@@ -8,6 +8,8 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Admin_Add.h"
 #include "mainwin/Admin_Modi.h"
+#include "mainwin/Backup.h"
+#include "mainwin/Backup2.h"
 #include "mainwin/Role.h"
 #include "mainwin/Role_Add.h"
 #include "mainwin/ViewLog.h"
@@ -42,6 +44,8 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
     exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) VALUES "
          "('100002', '张三', '100002', '', 0.5, 1, 0, 0), ('100003', '李四', '100003', '', 0, 0, 1, 1)");
     const char* notes[] = {"登录系统", "增加操作员：张三", "修改操作员：李四", "作废采购进货单：JH2024050100012"};
+    exec("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) VALUES (?, 1, 2, 7, 1)",
+         {QStringLiteral("/home/shop/备份")});
     for (int i = 0; i < 12; ++i)
         exec("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES (?, ?, ?)",
              {QStringLiteral("%1 09:%2:00").arg(Comm::Clock::todayText()).arg(i, 2, 10, QLatin1Char('0')),
@@ -58,11 +62,14 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_Xtcs", [] { return new TF_Xtcs; }},
         {"TF_Xtcs_tab2", [] { return new XtcsOnTab(1); }},
         {"TF_Xtcs_tab3", [] { return new XtcsOnTab(2); }},
+        {"TF_Backup", [] { return new TF_Backup; }},
+        {"TF_Backup2", [] { return new TF_Backup2; }},
     };
     // The hub shows the buttons of the windows built so far.
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
+    Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
     Openers::Register(QStringLiteral("TF_Skin"), [] { return static_cast<QWidget*>(F_Skin()); });
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
