@@ -291,6 +291,8 @@ TEST_F(MainFormTest, TheMainWindowPicture) {
         e.icon = QString::fromLatin1(n[2]);
         table.push_back(e);
     }
+    // The start timer may fire while a loaded machine paints: it must find nothing to open.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'"));
     TF_MainForm w(table);
     ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
         static_cast<TF_Login&>(d).btnOK->click();
