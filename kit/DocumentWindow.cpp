@@ -47,7 +47,6 @@
 #include "kit/QuickPicker.h"
 #include "kit/Report.h"
 #include "kit/SqlRowModel.h"
-#include "kit/StaffPicker.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -63,7 +62,7 @@ DocumentWindow::DateCheck g_dateCheck;
 // The supplier editors and the staff picker belong to the master data; they show once registered.
 const QString kSupplierAdd = QStringLiteral("TF_Ghsgl_Add");
 const QString kSupplierModi = QStringLiteral("TF_Ghsgl_Modi");
-const QString kStaffPicker = QString::fromLatin1(StaffPicker::kWindowClass);
+const QString kStaffPicker = QStringLiteral("TF_User2");
 
 const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 const QString kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
