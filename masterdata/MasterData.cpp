@@ -4,6 +4,7 @@
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
 #include "masterdata/User2.h"
+#include "masterdata/Ywygl.h"
 
 namespace MasterData {
 
@@ -28,6 +29,8 @@ void staffRows(std::vector<MenuEntry>& rows) {
                        "system-file-manager"));
     rows.push_back(row("6", "btn_Menu6_Btn7", "员工设置", "qtcz:4", "TF_User", [] { return static_cast<QWidget*>(F_User()); },
                        "user-info"));
+    rows.push_back(row("5", "btn_Menu5_Btn3", "业务员管理", "rcgl:2", "TF_Ywygl", [] { return static_cast<QWidget*>(F_Ywygl()); },
+                       "x-office-address-book"));
     rows.push_back(row("", "", "", nullptr, "TF_User2", [] { return static_cast<QWidget*>(F_User2()); }, ""));
 }
 
