@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "core/CommRights.h"
 #include "core/CommState.h"
 #include "kit/SqlRowModel.h"
 #include "platform/KeyedCombo.h"
@@ -123,6 +124,17 @@ void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& tex
                         const DBO::Params& params) {
     FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, whereClause,
                            allCaption == kAllWarehouses ? allCaption : QString(), params);
+}
+
+void FillOperatorWarehouseCombo(QComboBox* box) {
+    if (!settings.operatorWarehouseBinding() || roleSn == kAdminRoleSn) {
+        FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                           QStringLiteral("id"), {}, kAllWarehouses);
+        return;
+    }
+    FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), QStringLiteral("WHERE ") + OperatorListCondition(), {},
+                       {OperatorListParam(adminSn)});
 }
 
 QString ComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }

@@ -46,6 +46,10 @@ void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& te
 void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
                         const QString& orderBy, const QString& whereClause, const QString& allCaption,
                         const DBO::Params& params = {});
+// The warehouses the logged-in operator works in: "所有仓库" ("-1") and every warehouse by id when the
+// operator-warehouse binding is off or for the administrator role; otherwise only the warehouses whose
+// operator list holds him as a whole entry, without the "all" item.
+void FillOperatorWarehouseCombo(QComboBox* box);
 
 // The key of the item at `index` (normally the current index).
 QString ComboKey(const QComboBox* box, int index);

@@ -177,13 +177,15 @@ void ListWindow::deleteRecord() {
     if (m_spec.remove(*this, currentRow())) m_model->open();
 }
 
-void ListWindow::exportList() {
+void ExportGridToXlsx(const DataGrid& grid) {
     QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(), QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".xlsx");
     QString error;
-    if (!m_grid->exportXlsx(path, &error)) Prompt::Info(error);
+    if (!grid.exportXlsx(path, &error)) Prompt::Info(error);
 }
+
+void ListWindow::exportList() { ExportGridToXlsx(*m_grid); }
 
 void ListWindow::printList() {
     if (m_grid->rowCount() == 0) return;

@@ -17,6 +17,9 @@ class QSplitter;
 class SqlRowModel;
 class ListWindow;
 
+// Asks for a file name and writes what the grid shows to an .xlsx file (every window's "导出").
+void ExportGridToXlsx(const DataGrid& grid);
+
 // One command of a list window: a button, a pop-up item, or both.
 struct ListAction {
     enum class Kind { Add, Modify, Delete, Search, All, Print, Export, Exit, Custom };

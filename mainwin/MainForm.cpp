@@ -1,7 +1,6 @@
 #include "mainwin/MainForm.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -29,11 +28,13 @@
 #include "kit/Skin.h"
 #include "kit/Xtsd.h"
 #include "mainwin/MainMenu.h"
+#include "mainwin/Rjbz.h"
 #include "platform/AppPaths.h"
 #include "platform/FirstShow.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
+#include "platform/Shell.h"
 #include "platform/Prompt.h"
 #include "platform/Skins.h"
 
@@ -388,9 +389,7 @@ void TF_MainForm::lockScreen() {
     FormActivate();
 }
 
-void TF_MainForm::showHelp() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppPaths::home() + QStringLiteral("/readme.htm")));
-}
+void TF_MainForm::showHelp() { Shell::Open(TF_Rjbz::HelpPage()); }
 
 bool TF_MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
@@ -408,7 +407,7 @@ bool TF_MainForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == RzStatusPane_Help && event->type() == QEvent::MouseButtonRelease)
-        showHelp();
+        Shell::Open(QUrl(Para::makerUrl));
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -7,7 +7,9 @@
 #include "kit/Skin.h"
 #include "mainwin/Admin.h"
 #include "mainwin/Backup.h"
+#include "mainwin/Rjbz.h"
 #include "mainwin/Role.h"
+#include "mainwin/Sjtx.h"
 #include "mainwin/ViewLog.h"
 #include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
@@ -100,6 +102,15 @@ std::vector<MenuEntry> ownRows() {
     hub.window = [] { return static_cast<QWidget*>(F_Xtwh()); };
     rows.push_back(hub);
 
+    MenuEntry help;
+    help.panel = QStringLiteral("top");
+    help.control = QStringLiteral("btn_Rjbz");
+    help.caption = QStringLiteral("软件帮助");
+    help.icon = QStringLiteral("help-contents");
+    help.windowClass = QStringLiteral("TF_Rjbz");
+    help.window = [] { return static_cast<QWidget*>(F_Rjbz()); };
+    rows.push_back(help);
+
     MenuEntry note;
     note.panel = QStringLiteral("top");
     note.control = QStringLiteral("btn_Bqjl");
@@ -108,6 +119,16 @@ std::vector<MenuEntry> ownRows() {
     note.windowClass = QStringLiteral("TF_Bqjl");
     note.window = [] { return static_cast<QWidget*>(F_Bqjl()); };
     rows.push_back(note);
+
+    MenuEntry reminders;
+    reminders.panel = QStringLiteral("5");
+    reminders.control = QStringLiteral("btn_Menu5_Btn6");
+    reminders.functionName = QStringLiteral("事件提醒");
+    reminders.rights = {QStringLiteral("rcgl:4")};
+    reminders.icon = QStringLiteral("appointment-new");
+    reminders.windowClass = QStringLiteral("TF_Sjtx");
+    reminders.window = [] { return static_cast<QWidget*>(F_Sjtx()); };
+    rows.push_back(reminders);
     return rows;
 }
 

@@ -309,12 +309,18 @@ TEST_F(MainFormTest, TheMainWindowPicture) {
 
 namespace {
 
-TEST_F(MainFormTest, StartTimerShowsTheTipAsTheFlagSaysAndTheTopBarOpensTheNote) {
+TEST_F(MainFormTest, StartTimerShowsTheTipAndTheRemindersAsTheFlagsSayAndTheTopBarOpensTheNote) {
     TF_MainForm w;
+    // The delivered flags show both, the tip first.
     ui->modal(QStringLiteral("F_Mryt"), [](QDialog&) { return int(QDialog::Rejected); });
+    ui->modal(QStringLiteral("F_Sjtx"), [](QDialog&) { return int(QDialog::Rejected); });
     w.Timer1Timer();
     EXPECT_TRUE(ui->finished());
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0'"));
+    ui->modal(QStringLiteral("F_Sjtx"), [](QDialog&) { return int(QDialog::Rejected); });
+    w.Timer1Timer();
+    EXPECT_TRUE(ui->finished());
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_sjtx = '1'"));
     w.Timer1Timer();  // nothing scripted: an unexpected window would fail here
 
     ASSERT_NE(button(w, QStringLiteral("btn_Bqjl")), nullptr);

@@ -1,4 +1,5 @@
 #include <QTabWidget>
+#include <QFile>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -11,7 +12,11 @@
 #include "mainwin/Backup.h"
 #include "mainwin/Backup2.h"
 #include "mainwin/Role.h"
+#include "mainwin/Rjbz.h"
 #include "mainwin/Role_Add.h"
+#include "mainwin/Sjtx.h"
+#include "mainwin/Sjtxgl_Add.h"
+#include "mainwin/Sjtxgl_Modi.h"
 #include "mainwin/ViewLog.h"
 #include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
@@ -50,6 +55,21 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         exec("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES (?, ?, ?)",
              {QStringLiteral("%1 09:%2:00").arg(Comm::Clock::todayText()).arg(i, 2, 10, QLatin1Char('0')),
               i % 2 ? QStringLiteral("张三") : QStringLiteral("admin"), QString::fromUtf8(notes[i % 4])});
+    // Reminders: goods, low stock and an open member balance on the picture's day.
+    exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_zdkc, g_jy, dw_name, gg_name, color_name, g_sccs) VALUES "
+         "('A01', '碧螺春绿茶', 'BLC', 2, 10, 0, '盒', '250g', '', '洞庭茶厂'), "
+         "('A02', '铁观音', 'TGY', 1, 5, 0, '袋', '500g', '', '安溪茶厂'), "
+         "('A03', '紫砂茶壶', 'ZSCH', 0, 2, 0, '把', '中号', '紫色', '宜兴陶瓷')");
+    exec("INSERT INTO jxc_tx (g_sn, tx_dx, tx_fs, tx_sj, tx_note, tx_tjsj, a_name, tx_lb) VALUES "
+         "('A01', '-1', 2, '程序启动时', '检查保质期，临期商品放到前排', '2024-03-01', 'admin', 0), "
+         "('A02', '100002', 1, ?, '联系供货商补货', '2024-03-02', 'admin', 0), "
+         "('A03', '-1', 4, '每月05日', '盘点紫砂茶壶', '2024-03-03', 'admin', 0)",
+         {Comm::Clock::todayText()});
+    exec("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_mobile, hy_status) VALUES "
+         "('200001', 'VIP001', '王小明', '13800000001', 1)");
+    exec("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh, k_fkfs, k_djtxt, k_note) VALUES "
+         "('200001', '2024-03-01 10:12:00', 356.5, 'kh', 'XS2024030100001', '挂账', '批发销售', '月底结清')");
+    QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/readme.htm"), home() + QStringLiteral("/readme.htm"));
     Comm::ArgGuard args{{Comm::argExtra, QStringLiteral("100002")}, {Comm::argMode, QStringLiteral("modi")}};
     const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
         {"TF_Admin", [] { return new TF_Admin; }},
@@ -64,6 +84,15 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_Xtcs_tab3", [] { return new XtcsOnTab(2); }},
         {"TF_Backup", [] { return new TF_Backup; }},
         {"TF_Backup2", [] { return new TF_Backup2; }},
+        {"TF_Rjbz", [] { return new TF_Rjbz; }},
+        {"TF_Sjtx", [] { return new TF_Sjtx; }},
+        {"TF_Sjtxgl_Add", [] { return new TF_Sjtxgl_Add; }},
+        {"TF_Sjtxgl_Modi", [] {
+             auto* w = new TF_Sjtxgl_Modi;
+             w->row = {1, QStringLiteral("A01"), QStringLiteral("碧螺春绿茶"), QStringLiteral("检查保质期"), 3,
+                       QStringLiteral("每周1,3,5"), QStringLiteral("全体人员")};
+             return static_cast<QWidget*>(w);
+         }},
     };
     // The hub shows the buttons of the windows built so far.
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
