@@ -36,6 +36,12 @@ Range Of(Preset preset, const QDate& today) {
 PeriodButton::PeriodButton(QDateEdit* from, QDateEdit* to, QWidget* parent)
     : QToolButton(parent), m_from(from), m_to(to) {
     setObjectName(QStringLiteral("btnPeriod"));
+    // Both fields show whole days and reach the last day of "所有时间".
+    for (QDateEdit* d : {from, to}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+        d->setMaximumDate(QDate(9999, 12, 31));
+    }
     setArrowType(Qt::DownArrow);
     setToolTip(QStringLiteral("常用时间段"));
     setPopupMode(QToolButton::InstantPopup);

@@ -20,7 +20,8 @@ Range Of(Preset preset, const QDate& today);
 }  // namespace Period
 
 // A drop-down button with the presets ("今天(&T)" .. "所有时间(&A)"): a choice sets the two date
-// fields from Comm's clock and then reports it, so the window searches.
+// fields from Comm's clock and then reports it, so the window searches. It gives both fields the
+// day format "yyyy-MM-dd" and a calendar.
 class PeriodButton : public QToolButton {
     Q_OBJECT
 public:

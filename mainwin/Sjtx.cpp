@@ -101,11 +101,6 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
         tdate21->setObjectName(QStringLiteral("tdate21"));
         tdate22 = new QDateEdit(cxTab2);
         tdate22->setObjectName(QStringLiteral("tdate22"));
-        for (QDateEdit* d : {tdate21, tdate22}) {
-            d->setDisplayFormat(kDay);
-            d->setCalendarPopup(true);
-            d->setMaximumDate(QDate(9999, 12, 31));
-        }
         period = new PeriodButton(tdate21, tdate22, cxTab2);
         tname2 = sjtxKeyword(cxTab2, "tname2");
         KeyFilter::Install(tname2);

@@ -50,11 +50,6 @@ TF_ViewLog::TF_ViewLog(QWidget* parent) : ListWindow(viewLogSpec(this), parent) 
     tdate11->setObjectName(QStringLiteral("tdate11"));
     tdate12 = new QDateEdit(this);
     tdate12->setObjectName(QStringLiteral("tdate12"));
-    for (QDateEdit* d : {tdate11, tdate12}) {
-        d->setDisplayFormat(kLogDateFormat);
-        d->setCalendarPopup(true);
-        d->setMaximumDate(QDate(9999, 12, 31));
-    }
     period = new PeriodButton(tdate11, tdate12, this);
     topArea()->addWidget(new QLabel(QStringLiteral("日志记录的时间段："), this));
     topArea()->addWidget(tdate11);
