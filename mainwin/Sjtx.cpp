@@ -213,13 +213,13 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
         cxGrid1->setColumns({
             GridColumn::hidden(QStringLiteral("id")),
             GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 120).count(QStringLiteral("记录数：")),
-            GridColumn::text(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-            GridColumn::text(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 130),
+            GridColumn::text(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
+            GridColumn::text(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 150),
             GridColumn::number(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), QStringLiteral("0.00"), 90),
             GridColumn::text(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
             GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
             GridColumn::text(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 80),
-            GridColumn::text(QStringLiteral("k_note"), QStringLiteral("备注"), 150),
+            GridColumn::text(QStringLiteral("k_note"), QStringLiteral("备注"), 120),
         });
         Q_Sjtx1 = new SqlRowModel(this);
         cxGrid1->setModel(Q_Sjtx1);

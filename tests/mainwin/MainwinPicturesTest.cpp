@@ -44,6 +44,19 @@ private:
     int m_tab;
 };
 
+// The reminders on their low-stock and member pages.
+class SjtxOnPage : public TF_Sjtx {
+public:
+    explicit SjtxOnPage(bool members) : m_members(members) {}
+    void FormActivate() override {
+        TF_Sjtx::FormActivate();
+        cxPage->setCurrentWidget(m_members ? cxTab1 : cxTab3);
+    }
+
+private:
+    bool m_members;
+};
+
 TEST_F(MainwinPicturesTest, EveryWindowOpens) {
     exec("INSERT INTO jxc_role (r_sn, r_name) VALUES ('100002', '收银员'), ('100003', '仓库管理员')");
     exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) VALUES "
@@ -86,6 +99,8 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_Backup2", [] { return new TF_Backup2; }},
         {"TF_Rjbz", [] { return new TF_Rjbz; }},
         {"TF_Sjtx", [] { return new TF_Sjtx; }},
+        {"TF_Sjtx_stock", [] { return new SjtxOnPage(false); }},
+        {"TF_Sjtx_members", [] { return new SjtxOnPage(true); }},
         {"TF_Sjtxgl_Add", [] { return new TF_Sjtxgl_Add; }},
         {"TF_Sjtxgl_Modi", [] {
              auto* w = new TF_Sjtxgl_Modi;
