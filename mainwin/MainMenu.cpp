@@ -8,6 +8,8 @@
 #include "mainwin/Admin.h"
 #include "mainwin/Backup.h"
 #include "mainwin/Rjbz.h"
+#include "mainwin/Guide.h"
+#include "mainwin/Sjql.h"
 #include "mainwin/Role.h"
 #include "mainwin/Sjtx.h"
 #include "mainwin/ViewLog.h"
@@ -138,6 +140,9 @@ void registerHubWindows() {
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
+    Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
+    // The help hub opens the guide by name.
+    Openers::Register(QStringLiteral("TF_Guide"), [] { return static_cast<QWidget*>(F_Guide()); });
     // The start timer opens the tip of the day.
     Openers::Register(QStringLiteral("TF_Mryt"), [] { return static_cast<QWidget*>(F_Mryt()); });
 }

@@ -11,6 +11,8 @@
 #include "mainwin/Admin_Modi.h"
 #include "mainwin/Backup.h"
 #include "mainwin/Backup2.h"
+#include "mainwin/Guide.h"
+#include "mainwin/Sjql.h"
 #include "mainwin/Role.h"
 #include "mainwin/Rjbz.h"
 #include "mainwin/Role_Add.h"
@@ -55,6 +57,29 @@ public:
 
 private:
     bool m_members;
+};
+
+// The guide at a later step, and the cleanup window on its second panel.
+class GuideAtStep : public TF_Guide {
+public:
+    explicit GuideAtStep(int step) : m_step(step) {}
+    void FormActivate() override {
+        TF_Guide::FormActivate();
+        showStep(m_step);
+        if (m_step == 2) setCompanyVaue();
+    }
+
+private:
+    int m_step;
+};
+
+class SjqlSecondPanel : public TF_Sjql {
+public:
+    void FormActivate() override {
+        TF_Sjql::FormActivate();
+        rSele11->setChecked(true);
+        btnOkClick();
+    }
 };
 
 TEST_F(MainwinPicturesTest, EveryWindowOpens) {
@@ -108,12 +133,23 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
                        QStringLiteral("每周1,3,5"), QStringLiteral("全体人员")};
              return static_cast<QWidget*>(w);
          }},
+        {"TF_Sjql", [] { return new TF_Sjql; }},
+        {"TF_Sjql_panel2", [] { return new SjqlSecondPanel; }},
+        {"TF_Guide", [] { return new TF_Guide; }},
+        {"TF_Guide_step2", [] { return new GuideAtStep(2); }},
+        {"TF_Guide_step3", [] { return new GuideAtStep(3); }},
+        {"TF_Guide_step4", [] { return new GuideAtStep(4); }},
+        {"TF_Guide_step5", [] { return new GuideAtStep(5); }},
     };
     // The hub shows the buttons of the windows built so far.
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
+    Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
+    // The guide's set-up buttons of the windows built so far.
+    for (const char* cls : {"TF_Admin", "TF_Ckgl", "TF_User", "TF_Spxxgl", "TF_Xtcs", "TF_Cgjh"})
+        Openers::Register(QString::fromLatin1(cls), [] { return static_cast<QWidget*>(nullptr); });
     Openers::Register(QStringLiteral("TF_Skin"), [] { return static_cast<QWidget*>(F_Skin()); });
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
