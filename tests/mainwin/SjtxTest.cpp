@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString kClerk = QStringLiteral("100009");
+const QString kReminderClerk = QStringLiteral("100009");
 
 // Tuesday 5 March 2024; one goods below its minimum stock is added by the tests that need it.
 class SjtxTest : public KitFixture {
@@ -104,8 +105,8 @@ TEST_F(SjtxTest, ActivationShowsThePageWithRowsAndItsCounts) {
     const QString none(60, QLatin1Char('0'));
     exec(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
                         "VALUES (?, 'clerk', ?, ?, ?, ?, ?, ?, ?)"),
-         {kClerk, none, none, none, none, none, none, none});
-    Comm::roleSn = kClerk;
+         {kReminderClerk, none, none, none, none, none, none, none});
+    Comm::roleSn = kReminderClerk;
     w.FormActivate();
     EXPECT_FALSE(w.cxPage->isTabVisible(w.cxPage->indexOf(w.cxTab1)));
 }
