@@ -227,6 +227,10 @@ QMenu* ListWindow::buildMenu() {
         if (a.menu.isEmpty()) continue;
         QAction* item = m_menu->addAction(a.menu);
         item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()));
+        if (a.checked) {
+            item->setCheckable(true);
+            item->setChecked(rows && a.checked());
+        }
         const ListAction* action = &a;
         Guarded::connect(item, &QAction::triggered, this, [this, action] { runAction(*action); });
     }

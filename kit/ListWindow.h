@@ -30,6 +30,7 @@ struct ListAction {
     std::function<void()> run;      // Custom only; the others run the list's own behaviour
     bool needsRows = false;         // does nothing (and is disabled in the pop-up) on an empty list
     std::function<bool()> allowed;  // rights, checked on activation; empty: always
+    std::function<bool()> checked;  // a check item of the pop-up, ticked when this holds; empty: plain
 
     static ListAction of(Kind kind, const QString& name, const QString& button, const QString& menu,
                          bool needsRows = false);

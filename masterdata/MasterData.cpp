@@ -1,6 +1,12 @@
 #include "masterdata/MasterData.h"
 
 #include "masterdata/Ckgl.h"
+#include "masterdata/GhsZhgl.h"
+#include "masterdata/Ghsgl.h"
+#include "masterdata/Ghsgl_Add.h"
+#include "masterdata/Ghsgl_Modi.h"
+#include "masterdata/Khgl.h"
+#include "masterdata/Khgl_Modi.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
 #include "masterdata/User2.h"
@@ -34,6 +40,19 @@ void staffRows(std::vector<MenuEntry>& rows) {
     rows.push_back(row("", "", "", nullptr, "TF_User2", [] { return static_cast<QWidget*>(F_User2()); }, ""));
 }
 
+// Suppliers and their account view. The supplier editors (the purchase windows), the customer list
+// (the set-up guide) and the customer editor (the sales-return picker) have no button: opened by name.
+void partnerRows(std::vector<MenuEntry>& rows) {
+    rows.push_back(row("6", "btn_Menu6_Btn2", "供货商设置", "qtcz:2", "TF_Ghsgl", [] { return static_cast<QWidget*>(F_Ghsgl()); },
+                       "system-users"));
+    rows.push_back(row("5", "btn_Menu5_Btn1", "供货商管理", "rcgl:1", "TF_GhsZhgl",
+                       [] { return static_cast<QWidget*>(F_GhsZhgl()); }, "x-office-address-book"));
+    rows.push_back(row("", "", "", nullptr, "TF_Ghsgl_Add", [] { return static_cast<QWidget*>(F_Ghsgl_Add()); }, ""));
+    rows.push_back(row("", "", "", nullptr, "TF_Ghsgl_Modi", [] { return static_cast<QWidget*>(F_Ghsgl_Modi()); }, ""));
+    rows.push_back(row("", "", "", nullptr, "TF_Khgl", [] { return static_cast<QWidget*>(F_Khgl()); }, ""));
+    rows.push_back(row("", "", "", nullptr, "TF_Khgl_Modi", [] { return static_cast<QWidget*>(F_Khgl_Modi()); }, ""));
+}
+
 }  // namespace
 
 std::vector<MenuEntry> MenuEntries() {
@@ -47,6 +66,7 @@ std::vector<MenuEntry> MenuEntries() {
     goods.icon = QStringLiteral("emblem-package");
     std::vector<MenuEntry> rows{goods};
     staffRows(rows);
+    partnerRows(rows);
     return rows;
 }
 

@@ -58,6 +58,10 @@ void InfoWithCaption(const QString& caption, const QString& text) {
 
 bool Ask(const QString& text) { return run({Kind::Ask, kAskCaption, text, {}, {}}).answer == Answer::Yes; }
 
+bool AskWithCaption(const QString& caption, const QString& text) {
+    return run({Kind::Ask, caption, text, {}, {}}).answer == Answer::Yes;
+}
+
 Answer AskYesNoCancel(const QString& text) {
     return run({Kind::AskYesNoCancel, kAskCaption, text, {}, {}}).answer;
 }

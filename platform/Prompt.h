@@ -32,6 +32,8 @@ void Info(const QString& text);
 void InfoWithCaption(const QString& caption, const QString& text);
 // Yes/no question with caption "信息提醒"; true for yes.
 bool Ask(const QString& text);
+// Yes/no question under another caption.
+bool AskWithCaption(const QString& caption, const QString& text);
 Answer AskYesNoCancel(const QString& text);
 
 // File and folder choosers; empty text when the user cancels.

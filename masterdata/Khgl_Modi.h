@@ -1,0 +1,16 @@
+#pragma once
+#include "masterdata/Khgl_Add.h"
+
+// "修改客户": edits the customer whose number is in argKhSn.
+class TF_Khgl_Modi : public KhForm {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Modi(QWidget* parent = nullptr);
+    void FormActivate() override;
+    bool saveValue() override;
+
+private:
+    QString m_id, m_sn;
+};
+
+TF_Khgl_Modi* F_Khgl_Modi();
