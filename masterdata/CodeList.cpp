@@ -134,14 +134,14 @@ void CodeListDialog::btnAddClick() {
 }
 
 void CodeListDialog::btnModiClick() {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0 || pnlEdit->isVisible()) return;
+    if (grid->rowCount() == 0 || grid->currentRow() < 0 || !pnlEdit->isHidden()) return;
     tname->setText(currentText(m_spec.nameField));
     chkDefault->setChecked(currentText(m_spec.defaultField).toInt() != 0);
     showPanel(QStringLiteral("Modi"));
 }
 
 void CodeListDialog::btnOKClick() {
-    if (!pnlEdit->isVisible()) return;
+    if (pnlEdit->isHidden()) return;
     const QString typed = tname->text().trimmed();
     if (typed.isEmpty()) {
         Prompt::Info(m_spec.emptyText);
@@ -204,10 +204,11 @@ void CodeListDialog::btnExitClick() {
 void CodeListDialog::search() {
     const QString text = Comm::SanitizeInput(tKey->text().trimmed()).toUpper();
     m_model->setFilter(GridFilter::anyOf({m_spec.snField, m_spec.nameField, m_spec.jmField}, text));
+    if (grid->rowCount() > 0 && grid->currentRow() < 0) grid->setCurrentRow(0);
 }
 
 void CodeListDialog::onSaveKey() {
-    if (pnlEdit->isVisible()) btnOKClick();
+    if (!pnlEdit->isHidden()) btnOKClick();
 }
 
 #include "moc_CodeList.cpp"

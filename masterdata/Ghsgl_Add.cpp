@@ -101,7 +101,7 @@ GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_c
     Guarded::connect(btnZone, &QPushButton::clicked, this, &GhsForm::btnZoneClick);
     Guarded::connect(btnZAdd, &QPushButton::clicked, this, &GhsForm::btnZAddClick);
     Guarded::connect(tZone, &QLineEdit::textChanged, this, [this] {
-        if (cxPanelZone->isVisible()) filterZones();
+        if (!cxPanelZone->isHidden()) filterZones();
     });
     Guarded::connect(cxPanelZone, &QuickPicker::picked, this,
                      [this](int row) { tZone->setText(cxPanelZone->grid->value(row, QStringLiteral("z_name")).toString()); });
@@ -170,13 +170,13 @@ void GhsForm::btnZAddClick() {
         Comm::ArgGuard args(Comm::argCaller, m_caller);
         Modal::Show(*F_Zone());
     }
-    const bool shown = cxPanelZone->isVisible();
+    const bool shown = !cxPanelZone->isHidden();
     openZones();
     if (shown) btnZoneClick();
 }
 
 void GhsForm::keyPressEvent(QKeyEvent* event) {
-    if (cxPanelZone->isVisible()) {
+    if (!cxPanelZone->isHidden()) {
         if (event->key() == Qt::Key_F5 && cxPanelZone->handleSave()) return;
         if (event->key() == Qt::Key_Escape && cxPanelZone->handleExit()) return;
         if (event->key() == Qt::Key_F8) {
