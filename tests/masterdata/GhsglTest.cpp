@@ -20,10 +20,9 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/masterdata/PrintQString.h"
 #include "tests/support/UiScript.h"
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
