@@ -370,6 +370,7 @@ void TF_GhsZhgl::loadContacts() {
                                         "JOIN jxc_user u ON u.u_sn = l.u_sn WHERE l.ghs_sn = ? ORDER BY l.id"),
                          {m_sn});
     m_contacts->open();
+    if (gridLx->rowCount() > 0) gridLx->setCurrentRow(0);
 }
 
 void TF_GhsZhgl::btnSaveNoteClick() {
