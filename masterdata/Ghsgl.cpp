@@ -64,13 +64,9 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
         ListAction::of(K::All, QStringLiteral("itemAll"), {}, QStringLiteral("全部(&Y)")),
         ListAction::of(K::Export, QStringLiteral("btnExport"), QStringLiteral("导出"), {}, true),
     };
-    s.add = [](ListWindow&) {
-        Comm::ArgGuard args;
-        args.clearOnExit(Comm::argResult);
-        Modal::Show(*F_Ghsgl_Add());
-    };
+    s.add = [](ListWindow&) { Modal::Show(*F_Ghsgl_Add()); };
     s.modify = [](ListWindow& list) {
-        Comm::ArgGuard args(Comm::argGhsSn, list.currentText(QStringLiteral("ghs_sn")));
+        Comm::ArgGuard args(Comm::argExtra, list.currentText(QStringLiteral("ghs_sn")));
         Modal::Show(*F_Ghsgl_Modi());
     };
     s.remove = [](ListWindow& list, int row) {

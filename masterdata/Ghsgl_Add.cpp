@@ -193,7 +193,6 @@ TF_Ghsgl_Add::TF_Ghsgl_Add(QWidget* parent) : GhsForm(QStringLiteral("ghsgl_add"
 }
 
 void TF_Ghsgl_Add::FormActivate() {
-    Comm::argResult.clear();
     fillTypes(QString());
     openZones();
     clearFields();
@@ -211,7 +210,7 @@ bool TF_Ghsgl_Add::saveValue() {
                        {Partners::StoredName(ghs_name->text())}) &&
         !Prompt::Ask(QStringLiteral("供货商名称已经存在，确认重复添加吗？")))
         return false;
-    Comm::argResult = Partners::AddSupplier(input());
+    Partners::AddSupplier(input());
     return true;
 }
 

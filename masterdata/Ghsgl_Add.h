@@ -54,7 +54,7 @@ private:
     QString m_caller;  // "ghsgl_add" or "ghsgl_modi": the slot argCaller while its dialogs show
 };
 
-// "添加供货商": answers the new supplier's number in argResult (empty when left without saving).
+// "添加供货商".
 class TF_Ghsgl_Add : public GhsForm {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/Ghsgl_Add.h"
 
-// "修改供货商": edits the supplier whose number is in argGhsSn.
+// "修改供货商": edits the supplier whose number the opener put in argExtra.
 class TF_Ghsgl_Modi : public GhsForm {
     Q_OBJECT
 public:

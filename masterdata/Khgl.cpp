@@ -61,7 +61,7 @@ ListSpec khglSpec(TF_Khgl* w) {
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Khgl_Add()); };
     s.modify = [](ListWindow& list) {
-        Comm::ArgGuard args(Comm::argKhSn, list.currentText(QStringLiteral("kh_sn")));
+        Comm::ArgGuard args(Comm::argExtra, list.currentText(QStringLiteral("kh_sn")));
         Modal::Show(*F_Khgl_Modi());
     };
     s.remove = [](ListWindow& list, int row) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/Khgl_Add.h"
 
-// "修改客户": edits the customer whose number is in argKhSn.
+// "修改客户": edits the customer whose number the opener put in argExtra.
 class TF_Khgl_Modi : public KhForm {
     Q_OBJECT
 public:

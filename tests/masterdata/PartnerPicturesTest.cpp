@@ -62,13 +62,13 @@ TEST_F(PartnerPicturesTest, EveryWindowOpens) {
     exec("INSERT INTO jxc_ghslx (lx_rq, lx_note, u_sn, ghs_sn) VALUES ('2030-01-10', '约定下周二送货', '100002', "
          "'100001')");
 
-    Comm::ArgGuard args{{Comm::argGhsSn, first}, {Comm::argKhSn, customer}};
+    Comm::ArgGuard args(Comm::argExtra, first);
     F_Ghsgl_Jm()->setSupplier(QStringLiteral("华联食品批发部"), QStringLiteral("HLSPPFB"));
     F_Ghslx_Modi()->setContact(DBO::QueryValue("SELECT max(id) FROM jxc_ghslx"));
     const std::pair<QWidget*, QString> windows[] = {
         {F_Ghsgl(), "TF_Ghsgl"},           {F_Ghsgl_Add(), "TF_Ghsgl_Add"},   {F_Ghsgl_Modi(), "TF_Ghsgl_Modi"},
         {F_Ghsgl_Search(), "TF_Ghsgl_Search"}, {F_Ghsgl_Jm(), "TF_Ghsgl_Jm"}, {F_Ghsgl_Type(), "TF_Ghsgl_Type"},
-        {F_Khgl(), "TF_Khgl"},             {F_Khgl_Add(), "TF_Khgl_Add"},     {F_Khgl_Modi(), "TF_Khgl_Modi"},
+        {F_Khgl(), "TF_Khgl"},             {F_Khgl_Add(), "TF_Khgl_Add"},
         {F_Khgl_Search(), "TF_Khgl_Search"}, {F_Khgl_Type(), "TF_Khgl_Type"}, {F_Zone(), "TF_Zone"},
         {F_GhsZhgl(), "TF_GhsZhgl"},       {F_Ghslx_Add(), "TF_Ghslx_Add"},   {F_Ghslx_Modi(), "TF_Ghslx_Modi"},
     };
@@ -76,6 +76,9 @@ TEST_F(PartnerPicturesTest, EveryWindowOpens) {
         QString why;
         EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
     }
+    Comm::ArgGuard onCustomer(Comm::argExtra, customer);
+    QString why;
+    EXPECT_TRUE(OpenForPicture(*F_Khgl_Modi(), "TF_Khgl_Modi", &why)) << why.toStdString();
 }
 
 }  // namespace
