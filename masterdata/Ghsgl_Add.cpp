@@ -16,6 +16,7 @@
 #include "kit/Kept.h"
 #include "kit/QuickPicker.h"
 #include "masterdata/Ghsgl_Type.h"
+#include "masterdata/PartnerForm.h"
 #include "masterdata/PartnerOps.h"
 #include "masterdata/Zone.h"
 #include "platform/DataGrid.h"
@@ -27,37 +28,22 @@
 #include "platform/Prompt.h"
 
 GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_caller(caller) {
+    using namespace PartnerForm;
     FormBuilder ui(this);
-    auto line = [&ui](const char* name, int length) {
-        auto* e = ui.make<QLineEdit>(name);
-        e->setMaxLength(length);
-        return e;
-    };
-    ghs_name = line("ghs_name", 128);
+    ghs_name = Line(ui, "ghs_name", 128);
     ghs_name->setMinimumWidth(300);
     comType = ui.make<QComboBox>("comType");
-    btnType = ui.make<QPushButton>("btnType");
-    btnType->setText(QStringLiteral("..."));
-    btnType->setAutoDefault(false);
-    btnType->setFixedWidth(32);
-    tZone = line("tZone", 16);
+    btnType = Dots(ui, "btnType");
+    tZone = Line(ui, "tZone", 16);
     tZone->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
-    btnZone = ui.make<QPushButton>("btnZone");
-    btnZone->setText(QStringLiteral("..."));
-    btnZone->setAutoDefault(false);
-    btnZone->setFixedWidth(32);
-    ghs_lxr = line("ghs_lxr", 16);
-    ghs_tele = line("ghs_tele", 32);
-    ghs_lwje = ui.make<NumberEdit>("ghs_lwje");
-    ghs_lwje->setDecimals(2);
-    ghs_lwje->setDisplayPattern(QStringLiteral("￥,0.00;￥-,0.00"));
-    ghs_lwje->setMaxLength(10);
-    chkDefault = ui.make<QCheckBox>("chkDefault");
-    chkDefault->setText(QStringLiteral("默认供货商"));
-    chkForbid = ui.make<QCheckBox>("chkForbid");
-    chkForbid->setText(QStringLiteral("禁用"));
-    ghs_address = line("ghs_address", 128);
-    ghs_note = line("ghs_note", 255);
+    btnZone = Dots(ui, "btnZone");
+    ghs_lxr = Line(ui, "ghs_lxr", 16);
+    ghs_tele = Line(ui, "ghs_tele", 32);
+    ghs_lwje = Opening(ui, "ghs_lwje");
+    chkDefault = Check(ui, "chkDefault", QStringLiteral("默认供货商"));
+    chkForbid = Check(ui, "chkForbid", QStringLiteral("禁用"));
+    ghs_address = Line(ui, "ghs_address", 128);
+    ghs_note = Line(ui, "ghs_note", 255);
 
     ui.row(QStringLiteral("供货商名称："), ghs_name);
     ui.row(QStringLiteral("供货商类型："), comType, btnType);
@@ -65,24 +51,11 @@ GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_c
     ui.row(QStringLiteral("联系人："), ghs_lxr);
     ui.row(QStringLiteral("联系电话："), ghs_tele);
     ui.row(QStringLiteral("期初应付："), ghs_lwje);
-    auto* flags = new QWidget(this);
-    auto* flagBox = new QHBoxLayout(flags);
-    flagBox->setContentsMargins(0, 0, 0, 0);
-    flagBox->addWidget(chkDefault);
-    flagBox->addWidget(chkForbid);
-    flagBox->addStretch();
-    ui.row(QString(), flags);
+    FlagRow(ui, chkDefault, chkForbid);
     ui.row(QStringLiteral("联系地址："), ghs_address);
     ui.row(QStringLiteral("备        注："), ghs_note);
-    auto* hint = new QLabel(QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\n"
-                                           "可以在往来帐款的应付款功能中输入期初金额.)"),
-                            this);
-    hint->setObjectName(QStringLiteral("lblHint"));
-    hint->setStyleSheet(QStringLiteral("color: red;"));
-    ui.add(hint);
-    auto* ok = ui.button("btnOK", QStringLiteral("确定(F5)"));
-    auto* cancel = ui.button("btnCancel", QStringLiteral("取消(Esc)"));
-    ui.fixedSize();
+    auto* ok = Finish(ui, QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\n"
+                                         "可以在往来帐款的应付款功能中输入期初金额.)"));
 
     // The zone panel lies over the form under the zone field, hidden until asked for.
     cxPanelZone = new QuickPicker(this);
@@ -96,7 +69,6 @@ GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_c
         if (auto* bar = qobject_cast<QBoxLayout*>(box->itemAt(box->count() - 1)->layout())) bar->insertWidget(1, btnZAdd);
 
     Guarded::connect(ok, &QPushButton::clicked, this, &GhsForm::btnOKClick);
-    Guarded::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(btnType, &QPushButton::clicked, this, &GhsForm::btnTypeClick);
     Guarded::connect(btnZone, &QPushButton::clicked, this, &GhsForm::btnZoneClick);
     Guarded::connect(btnZAdd, &QPushButton::clicked, this, &GhsForm::btnZAddClick);

@@ -12,6 +12,7 @@
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "masterdata/Khgl_Type.h"
+#include "masterdata/PartnerForm.h"
 #include "masterdata/PartnerOps.h"
 #include "masterdata/Zone.h"
 #include "platform/FormBuilder.h"
@@ -22,37 +23,21 @@
 #include "platform/Trees.h"
 
 KhForm::KhForm(const QString& caller, QWidget* parent) : FormBase(parent), m_caller(caller) {
+    using namespace PartnerForm;
     FormBuilder ui(this);
-    auto line = [&ui](const char* name, int length) {
-        auto* e = ui.make<QLineEdit>(name);
-        e->setMaxLength(length);
-        return e;
-    };
-    auto small = [&ui](const char* name) {
-        auto* b = ui.make<QPushButton>(name);
-        b->setText(QStringLiteral("..."));
-        b->setAutoDefault(false);
-        b->setFixedWidth(32);
-        return b;
-    };
-    kh_name = line("kh_name", 128);
+    kh_name = Line(ui, "kh_name", 128);
     kh_name->setMinimumWidth(300);
     comType = ui.make<QComboBox>("comType");
-    btnType = small("btnType");
+    btnType = Dots(ui, "btnType");
     comZone = ui.make<QComboBox>("comZone");
-    btnZone = small("btnZone");
-    kh_lxr = line("kh_lxr", 16);
-    kh_tele = line("kh_tele", 32);
-    kh_lwje = ui.make<NumberEdit>("kh_lwje");
-    kh_lwje->setDecimals(2);
-    kh_lwje->setDisplayPattern(QStringLiteral("￥,0.00;￥-,0.00"));
-    kh_lwje->setMaxLength(10);
-    chkDefault = ui.make<QCheckBox>("chkDefault");
-    chkDefault->setText(QStringLiteral("默认客户"));
-    chkForbid = ui.make<QCheckBox>("chkForbid");
-    chkForbid->setText(QStringLiteral("禁用"));
-    kh_address = line("kh_address", 128);
-    kh_note = line("kh_note", 200);  // the column holds 200 characters
+    btnZone = Dots(ui, "btnZone");
+    kh_lxr = Line(ui, "kh_lxr", 16);
+    kh_tele = Line(ui, "kh_tele", 32);
+    kh_lwje = Opening(ui, "kh_lwje");
+    chkDefault = Check(ui, "chkDefault", QStringLiteral("默认客户"));
+    chkForbid = Check(ui, "chkForbid", QStringLiteral("禁用"));
+    kh_address = Line(ui, "kh_address", 128);
+    kh_note = Line(ui, "kh_note", 200);  // the column holds 200 characters
     chkTree = ui.make<PeopleCheckTree>("chkTree");
     chkTree->setMinimumHeight(120);
 
@@ -62,28 +47,14 @@ KhForm::KhForm(const QString& caller, QWidget* parent) : FormBase(parent), m_cal
     ui.row(QStringLiteral("联系人："), kh_lxr);
     ui.row(QStringLiteral("联系电话："), kh_tele);
     ui.row(QStringLiteral("期初应收："), kh_lwje);
-    auto* flags = new QWidget(this);
-    auto* flagBox = new QHBoxLayout(flags);
-    flagBox->setContentsMargins(0, 0, 0, 0);
-    flagBox->addWidget(chkDefault);
-    flagBox->addWidget(chkForbid);
-    flagBox->addStretch();
-    ui.row(QString(), flags);
+    FlagRow(ui, chkDefault, chkForbid);
     ui.row(QStringLiteral("联系地址："), kh_address);
     ui.row(QStringLiteral("备        注："), kh_note);
     ui.row(QStringLiteral("所属业务员："), chkTree);
-    auto* hint = new QLabel(QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额,在往来帐款\n"
-                                           "中的应收款功能输入期初金额.)"),
-                            this);
-    hint->setObjectName(QStringLiteral("lblHint"));
-    hint->setStyleSheet(QStringLiteral("color: red;"));
-    ui.add(hint);
-    auto* ok = ui.button("btnOK", QStringLiteral("确定(F5)"));
-    auto* cancel = ui.button("btnCancel", QStringLiteral("取消(Esc)"));
-    ui.fixedSize();
+    auto* ok = Finish(ui, QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额,在往来帐款\n"
+                                         "中的应收款功能输入期初金额.)"));
 
     Guarded::connect(ok, &QPushButton::clicked, this, &KhForm::btnOKClick);
-    Guarded::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(btnType, &QPushButton::clicked, this, &KhForm::btnTypeClick);
     Guarded::connect(btnZone, &QPushButton::clicked, this, &KhForm::btnZoneClick);
 }
