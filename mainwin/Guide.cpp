@@ -50,7 +50,7 @@ MenuEntry guideRow(const char* control, const char* caption, const char* functio
 // has one there; the guide's own row otherwise.
 MenuEntry gateOf(const MenuEntry& own) {
     for (const MenuEntry& r : MainMenu::Table())
-        if (r.windowClass == own.windowClass && r.window && r.sameAs.isEmpty()) return r;
+        if (r.windowClass == own.windowClass && r.window && r.sameAs.isEmpty() && !r.control.isEmpty()) return r;
     for (const MenuEntry& r : TF_Xtwh::Rows())
         if (r.windowClass == own.windowClass) return r;
     return own;

@@ -145,6 +145,9 @@ TEST_F(GuideTest, SkippingAsksAndOnlyTheAdministratorClears) {
 
 TEST_F(GuideTest, SetupButtonsShowForBuiltWindowsAndTestTheirRights) {
     GuideProbe probe;
+    // Registered windows show their buttons. The supplier list has its button on the basic-data
+    // panel: that row is its gate and opens it. The customer list has none, so the guide's own row
+    // opens whatever is registered under its name.
     Openers::Register(QStringLiteral("TF_Ghsgl"), [&probe] { return static_cast<QWidget*>(&probe); });
     Openers::Register(QStringLiteral("TF_Khgl"), [&probe] { return static_cast<QWidget*>(&probe); });
     TF_Guide w;
@@ -155,12 +158,12 @@ TEST_F(GuideTest, SetupButtonsShowForBuiltWindowsAndTestTheirRights) {
     auto* suppliers = w.findChild<QPushButton*>(QStringLiteral("btnGhs"));
     ASSERT_TRUE(suppliers->isVisible());
 
-    ui->modal(QStringLiteral("F_GuideProbe"), [](QDialog&) { return int(QDialog::Accepted); });
+    ui->modal(QStringLiteral("TF_Ghsgl"), [](QDialog&) { return int(QDialog::Accepted); });
     suppliers->click();
     EXPECT_TRUE(ui->finished());
 
     loginWithoutRights();
-    ui->info(Comm::NoRightText(QStringLiteral("供货商管理")));
+    ui->info(Comm::NoRightText(QStringLiteral("供货商设置")));
     suppliers->click();
     // The customer list has no right of its own.
     ui->modal(QStringLiteral("F_GuideProbe"), [](QDialog&) { return int(QDialog::Accepted); });
