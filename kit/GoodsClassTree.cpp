@@ -22,7 +22,7 @@ GoodsClassTree::GoodsClassTree(QWidget* parent) : ClassTree(parent) {
     setObjectName(QStringLiteral("treeGoodsClass"));
     setHeaderHidden(true);
     Guarded::connect(this, &ClassTree::nodeChosen, this, [this](const QString& key) {
-        emit classChosen(key.toInt());
+        if (!m_quiet) emit classChosen(key.toInt());
     });
     Guarded::connect(this, &ClassTree::nodeRenamed, this, [this](const QString& key, const QString& caption) {
         const QString name = caption.trimmed().left(64);
@@ -51,6 +51,12 @@ void GoodsClassTree::reload() {
                         r.text(i, QStringLiteral("gc_name")), r.text(i, QStringLiteral("gc_jm"))});
     setRows(rows);
     if (keep.isEmpty() || !selectKey(keep)) selectRoot();
+}
+
+void GoodsClassTree::reloadQuietly() {
+    m_quiet = true;
+    reload();
+    m_quiet = false;
 }
 
 void GoodsClassTree::selectRoot() {

@@ -27,6 +27,8 @@ public:
 
     // Re-reads every class; keeps the current class when it still exists, else selects the root.
     void reload();
+    // The same without announcing the class again (a window whose rows follow the class keeps them).
+    void reloadQuietly();
     void selectRoot();
 
     int currentClassKey() const;  // 0 without a current node
@@ -58,4 +60,5 @@ private:
     QString field(const QString& column) const;
     Menu m_menu;
     QMenu* m_popup = nullptr;
+    bool m_quiet = false;
 };

@@ -6,7 +6,7 @@
 #include "core/CommSanitize.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
-#include "platform/AppPaths.h"
+#include "kit/Pictures.h"
 
 namespace MasterData {
 
@@ -18,11 +18,9 @@ void deleteRows(const QString& gsn) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_kcsp WHERE g_sn = ?"), {gsn});
 }
 
-// Only after the commit, and only a file inside picture/: a code with a separator or ".." names none.
+// Only after the commit, and only a file directly inside picture/.
 void deletePicture(const QString& gsn) {
-    if (gsn.contains(QLatin1Char('/')) || gsn.contains(QLatin1Char('\\')) || gsn.contains(QLatin1String("..")))
-        return;
-    const QString file = AppPaths::inside(QStringLiteral("picture"), gsn + QStringLiteral(".jpg"));
+    const QString file = Pictures::PathOf(gsn + QStringLiteral(".jpg"));
     if (!file.isEmpty() && QFile::exists(file)) QFile::remove(file);
 }
 

@@ -69,10 +69,16 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
     s.columns[8].footerExpr = QStringLiteral("sum(CASE WHEN g_jy = 0 THEN g_kc ELSE 0 END)");
     using K = ListAction::Kind;
     auto on = [w](void (TF_Spxxgl::*f)()) { return [w, f] { (w->*f)(); }; };
+    s.add = [w](ListWindow&) { w->addGoods(); };
+    s.modify = [w](ListWindow&) { w->modifyGoods(); };
     s.actions = {
+        ListAction::of(K::Add, "btnAdd2", "增加", "增加(&J)"),
+        ListAction::of(K::Modify, "btnModi2", "修改", "修改(&L)", true),
         ListAction::custom("btnDele2", "删除", "删除(&M)", on(&TF_Spxxgl::deleteGoods), true),
         ListAction::of(K::Export, "btnExport2", "导出", {}, true),
         ListAction::of(K::Exit, "btnExit2", "退出", {}),
+        ListAction::custom({}, {}, "复制(&N)", on(&TF_Spxxgl::copyGoods), true),
+        ListAction::custom({}, {}, "粘贴(&P)", on(&TF_Spxxgl::pasteGoods)).onlyWhen([w] { return w->hasCopy(); }),
         ListAction::custom({}, {}, "修改类别(&Q)", on(&TF_Spxxgl::changeClass), true),
         ListAction::custom({}, {}, "批量删除(&R)", [] { Modal::Show(*F_Spxxgl_Dele()); }, true),
         ListAction::custom({}, {}, "修改最低库存(&I)", [] { Modal::Show(*F_Spxxgl_Zdkc()); }, true),
@@ -84,6 +90,7 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         ListAction::custom({}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
         ListAction::custom({}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
         ListAction::of(K::Print, {}, {}, "打印商品信息(&Z)", true),
+        ListAction::custom({}, {}, "查看图片(&D)", on(&TF_Spxxgl::viewPicture), true),
     };
     return s;
 }
@@ -126,6 +133,7 @@ void TF_Spxxgl::activated() {
     tree->reload();
     tree->selectRoot();
     m_classCode.clear();
+    m_copiedId = 0;
     loadGoods();
     grid()->setColumnVisible("g_kc", !(Comm::settings.operatorWarehouseBinding() && !Comm::session.isAdministrator()));
     grid()->setColumnVisible("g_jj", Comm::canSeeCost);

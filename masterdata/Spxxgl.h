@@ -21,6 +21,13 @@ public:
     void setSaleCost(bool on);
     void changeClass();
     void showFocusedClass();
+    // The goods editors and the picture viewer (SpxxglEditing.cpp).
+    void addGoods();
+    void modifyGoods();
+    void copyGoods();
+    void pasteGoods();
+    void viewPicture();
+    bool hasCopy() const { return m_copiedId > 0; }
 
     GoodsClassTree* tree = nullptr;
     QCheckBox* chkDisp = nullptr;
@@ -33,6 +40,8 @@ private:
     std::vector<int> selectedIds() const;
     void afterDisable();
     QString m_classCode;
+    int m_copiedId = 0;  // goods remembered by 复制 for 粘贴
+    bool m_pasting = false;
 };
 
 TF_Spxxgl* F_Spxxgl();

@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,6 +15,9 @@
 #include "kit/Mryt.h"
 #include "kit/Tips.h"
 #include "kit/PwdModi.h"
+#include "kit/Pictures.h"
+#include "kit/Spxxgl_Pic.h"
+#include "kit/Spxxgl_Pic2.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -53,7 +58,14 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
         {"TF_Djbz_Add", [] { return new TF_Djbz_Add; }},
         {"TF_Tips", [] { auto* w = new TF_Tips; w->tipMsg = QStringLiteral("商品条码添加操作执行完毕！"); return w; }},
         {"TF_PwdModi", [] { return new TF_PwdModi; }},
+        {"TF_Spxxgl_Pic", [] { Comm::argExtra = QStringLiteral("10001"); return new TF_Spxxgl_Pic; }},
+        {"TF_Spxxgl_Pic2", [] { Comm::argExtra = QStringLiteral("10001.jpg"); return new TF_Spxxgl_Pic2; }},
     };
+    // The photo dialog and the viewer show a stored goods picture.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(0x2e, 0x7d, 0x32));
+    QPainter(&photo).fillRect(40, 40, 160, 120, QColor(0xff, 0xc1, 0x07));
+    ASSERT_TRUE(Pictures::WriteJpeg(photo, QStringLiteral("10001.jpg")).isEmpty());
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
         QString why;

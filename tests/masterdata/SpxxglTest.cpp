@@ -19,6 +19,9 @@
 #include "masterdata/Spxxgl_Move.h"
 #include "masterdata/Spxxgl_Pfj.h"
 #include "masterdata/Spxxgl_Zdkc.h"
+#include "masterdata/Spxxgl_Add.h"
+#include "masterdata/Spxxgl_Modi.h"
+#include "masterdata/PickList.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -200,6 +203,9 @@ namespace {
 
 TEST_F(SpxxglTest, EveryWindowOpensForItsPicture) {
     Comm::csHcj = "0";
+    Comm::csLsj = "1";
+    exec("UPDATE jxc_goods SET dw_name = '瓶', gg_name = '500ml', color_name = '红色', g_jj = 2.5, g_sj = 3.8, "
+         "g_tclb = 1, g_tc = 0.2, g_sccs = '华润怡宝', g_bz = '常温保存' WHERE g_sn = '10010002'");
     w->FormActivate();
     w->grid()->locate("g_sn", "10010002");
     F_Spxxgl_Move()->setSource(3);
@@ -208,11 +214,18 @@ TEST_F(SpxxglTest, EveryWindowOpensForItsPicture) {
         {F_Spxxgl_Class(), "TF_Spxxgl_Class"}, {F_Spxxgl_Dele(), "TF_Spxxgl_Dele"},
         {F_Spxxgl_JmModi(), "TF_Spxxgl_JmModi"}, {F_Spxxgl_Pfj(), "TF_Spxxgl_Pfj"},
         {F_Spxxgl_Zdkc(), "TF_Spxxgl_Zdkc"},
+        {F_Spxxgl_Add(), "TF_Spxxgl_Add"},
+        {F_Dwgl(), "TF_Dwgl"},                 {F_Dwgl_Add(), "TF_Dwgl_Add"},
+        {F_Color(), "TF_Color"},               {F_Color_Add(), "TF_Color_Add"},
+        {F_Ggxh(), "TF_Ggxh"},                 {F_Ggxh_Add(), "TF_Ggxh_Add"},
     };
     for (const auto& [win, name] : windows) {
         QString why;
         EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
     }
+    w->grid()->locate("g_sn", "10010002");  // the goods the modification dialog edits
+    EXPECT_TRUE(OpenForPicture(*F_Spxxgl_Modi(), "TF_Spxxgl_Modi"));
+    EXPECT_EQ(F_Spxxgl_Modi()->g_name->text(), "橙汁");
 }
 
 }  // namespace

@@ -1,0 +1,530 @@
+#include "masterdata/GoodsEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include "core/CommArgs.h"
+#include "core/CommRights.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/DBO.h"
+#include "kit/CommCombos.h"
+#include "kit/CommFormats.h"
+#include "kit/GoodsClassTree.h"
+#include "kit/Pictures.h"
+#include "kit/Spxxgl_Pic.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyedCombo.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+const QStringList kCommissionTypes = {QStringLiteral("不提成"), QStringLiteral("按件数提成"),
+                                      QStringLiteral("按比例提成"), QStringLiteral("按毛利提成")};
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QWidget* pair(QWidget* parent, QWidget* a, QWidget* b, QWidget* c = nullptr) {
+    auto* w = new QWidget(parent);
+    auto* box = new QHBoxLayout(w);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(4);
+    box->addWidget(a, 1);
+    box->addWidget(b);
+    if (c) box->addWidget(c);
+    return w;
+}
+
+}  // namespace
+
+GoodsEditor::GoodsEditor(const Config& config, QWidget* parent) : FormBase(parent), m_config(config) {
+    setObjectName(config.objectName);
+    setWindowTitle(config.caption);
+    buildForm();
+}
+
+void GoodsEditor::buildForm() {
+    FormBuilder ui(this);
+    auto* body = new QHBoxLayout;
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(1, 200);
+    grid->setColumnMinimumWidth(3, 200);
+    int r = 0;
+    auto put = [&](int row, int col, const QString& text, QWidget* field, int span = 1) {
+        if (!text.isEmpty()) grid->addWidget(caption(this, text), row, col);
+        grid->addWidget(field, row, col + 1, 1, span);
+    };
+
+    gc_name = ui.make<QLineEdit>("gc_name");
+    gc_name->setReadOnly(true);
+    gc_name->installEventFilter(this);
+    btnClass = ui.make<QPushButton>("btnClass");
+    btnClass->setText(QStringLiteral("..."));
+    btnClass->setFixedWidth(28);
+    btnClass->setAutoDefault(false);
+    btnClass->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #c62828; border-radius: 3px; }"));
+    g_sn = ui.make<QLineEdit>("g_sn");
+    g_sn->setMaxLength(32);
+    if (!m_config.isNew) g_sn->setPlaceholderText(QStringLiteral("可以输入条形码"));
+    put(r, 0, QStringLiteral("所属类别："), pair(this, gc_name, btnClass));
+    put(r++, 2, QStringLiteral("商品编号："), g_sn);
+
+    g_name = ui.make<QLineEdit>("g_name");
+    g_name->setMaxLength(128);
+    g_sptm = ui.make<QLineEdit>("g_sptm");
+    g_sptm->setMaxLength(64);
+    put(r, 0, QStringLiteral("商品名称："), g_name);
+    put(r++, 2, QStringLiteral("商品条码："), g_sptm);
+
+    auto combo = [&](const char* name) {
+        auto* c = ui.make<QComboBox>(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setMaxLength(64);
+        return c;
+    };
+    auto small = [&](const char* name) {
+        auto* b = ui.make<QPushButton>(name);
+        b->setText(QStringLiteral("..."));
+        b->setFixedWidth(28);
+        b->setAutoDefault(false);
+        return b;
+    };
+    comGgxh = combo("comGgxh");
+    btnGgxh = small("btnGgxh");
+    ComDw = combo("ComDw");
+    put(r, 0, QStringLiteral("规格型号："), pair(this, comGgxh, btnGgxh));
+    put(r++, 2, QStringLiteral("单        位："), ComDw);
+
+    comColor = combo("comColor");
+    btnColor = small("btnColor");
+    g_zdkc = ui.make<NumberEdit>("g_zdkc");
+    g_zdkc->setDecimals(0);
+    g_zdkc->setMaxLength(6);
+    put(r, 0, QStringLiteral("颜        色："), pair(this, comColor, btnColor));
+    put(r++, 2, QStringLiteral("库存下限："), g_zdkc);
+
+    g_jj = ui.make<NumberEdit>("g_jj");
+    g_jj->setMaxLength(9);
+    g_sj = ui.make<NumberEdit>("g_sj");
+    g_sj->setMaxLength(9);
+    put(r, 0, QStringLiteral("预设进价："), g_jj);
+    put(r++, 2, QStringLiteral("预设售价："), g_sj);
+
+    g_lsj = ui.make<NumberEdit>("g_lsj");
+    g_lsj->setMaxLength(9);
+    auto* lLsj = caption(this, QStringLiteral("零  售  价："));
+    lLsj->setObjectName(QStringLiteral("lLsj"));
+    auto* lLsjNote = new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"), this);
+    lLsjNote->setObjectName(QStringLiteral("lLsjNote"));
+    lLsjNote->setStyleSheet(QStringLiteral("color: #1565c0;"));
+    grid->addWidget(lLsj, r, 0);
+    grid->addWidget(g_lsj, r, 1);
+    grid->addWidget(lLsjNote, r++, 2, 1, 2);
+
+    comTcbl = ui.make<QComboBox>("comTcbl");
+    comTcbl->addItems(kCommissionTypes);
+    lTctxt = caption(this, QStringLiteral("提成金额："));
+    lTctxt->setObjectName(QStringLiteral("lTctxt"));
+    tTcbl = ui.make<NumberEdit>("tTcbl");
+    tTcbl->setMaxLength(6);
+    lTcbl = ui.make<QLabel>("lTcbl");
+    lTcbl->setFixedWidth(16);
+    grid->addWidget(comTcbl, r, 1);
+    grid->addWidget(lTctxt, r, 2);
+    grid->addWidget(pair(this, tTcbl, lTcbl), r++, 3);
+
+    g_kc = ui.make<NumberEdit>("g_kc");
+    g_kc->setMaxLength(7);
+    g_kc->installEventFilter(this);
+    RzPanel_Ck = ui.make<QFrame>("RzPanel_Ck");
+    {
+        auto* box = new QHBoxLayout(RzPanel_Ck);
+        box->setContentsMargins(0, 0, 0, 0);
+        comCk = ui.make<QComboBox>("comCk");
+        auto* close = ui.make<QPushButton>("btnCkClose");
+        close->setText(QStringLiteral("X"));
+        close->setFixedWidth(24);
+        close->setAutoDefault(false);
+        box->addWidget(caption(RzPanel_Ck, QStringLiteral("期初仓库：")));
+        box->addWidget(comCk, 1);
+        box->addWidget(close);
+        Guarded::connect(close, &QPushButton::clicked, this, [this] { RzPanel_Ck->hide(); });
+    }
+    if (m_config.isNew) {
+        auto* lKc = caption(this, QStringLiteral("期初库存："));
+        lKc->setObjectName(QStringLiteral("lKc"));
+        grid->addWidget(lKc, r, 0);
+        grid->addWidget(g_kc, r, 1);
+        grid->addWidget(RzPanel_Ck, r++, 2, 1, 2);
+    } else {
+        g_kc->hide();
+        RzPanel_Ck->hide();
+    }
+
+    g_sccs = ui.make<QLineEdit>("g_sccs");
+    g_sccs->setMaxLength(m_config.makerLimit);
+    put(r++, 0, QStringLiteral("生产厂商："), g_sccs, 3);
+    g_bz = ui.make<QLineEdit>("g_bz");
+    g_bz->setMaxLength(m_config.remarkLimit);
+    put(r++, 0, QStringLiteral("备        注："), g_bz, 3);
+    if (m_config.isNew) {
+        tewm = ui.make<QLineEdit>("tewm");
+        tewm->setMaxLength(200);
+        tewm->setPlaceholderText(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
+        put(r++, 0, QStringLiteral("商品二维码：\n(在此扫码)："), tewm, 3);
+        Guarded::connect(tewm, &QLineEdit::returnPressed, this, &GoodsEditor::scanTwoDimensionalCode);
+    }
+
+    auto* checks = new QHBoxLayout;
+    chkGdcbj = ui.make<QCheckBox>("chkGdcbj");
+    chkGdcbj->setText(QStringLiteral("预设进价作为销售成本价"));
+    chkAlert = ui.make<QCheckBox>("chkAlert");
+    chkAlert->setText(QStringLiteral("重名提醒"));
+    checks->addWidget(chkGdcbj);
+    checks->addWidget(chkAlert);
+    if (!m_config.isNew) {
+        chkTclb = ui.make<QCheckBox>("chkTclb");
+        chkTclb->setText(QStringLiteral("当前类别采用相同提成"));
+        checks->addWidget(chkTclb);
+    }
+    checks->addStretch(1);
+    grid->addLayout(checks, r++, 1, 1, 3);
+    body->addLayout(grid, 1);
+
+    // The picture column.
+    auto* pic = new QVBoxLayout;
+    pic->addWidget(new QLabel(QStringLiteral("商品图片："), this));
+    Image_Pic = ui.make<QLabel>("Image_Pic");
+    Image_Pic->setFixedSize(180, 180);
+    Image_Pic->setFrameShape(QFrame::StyledPanel);
+    Image_Pic->setAlignment(Qt::AlignCenter);
+    pic->addWidget(Image_Pic);
+    tpic = ui.make<QLineEdit>("tpic");
+    tpic->setReadOnly(true);
+    tpic->setFixedWidth(180);
+    pic->addWidget(tpic);
+    btnUpload = ui.make<QToolButton>("btnUpload");
+    btnUpload->setText(QStringLiteral("操作"));
+    btnUpload->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(btnUpload);
+    menu->setObjectName(QStringLiteral("pmPicture"));
+    Guarded::connect(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this, [this] { takePhoto(); });
+    Guarded::connect(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this, &GoodsEditor::browsePicture);
+    Guarded::connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this, &GoodsEditor::clearPicture);
+    btnUpload->setMenu(menu);
+    pic->addWidget(btnUpload, 0, Qt::AlignLeft);
+    pic->addStretch(1);
+    body->addSpacing(8);
+    body->addLayout(pic);
+    ui.add(body, 1);
+
+    btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    ui.fixedSize();
+
+    // The class panel lies over the form while it is open.
+    RzPanel_Class = ui.make<QFrame>("RzPanel_Class");
+    RzPanel_Class->setFrameShape(QFrame::Panel);
+    RzPanel_Class->setAutoFillBackground(true);
+    {
+        auto* box = new QVBoxLayout(RzPanel_Class);
+        classTree = new GoodsClassTree(RzPanel_Class);
+        classTree->setMenu(GoodsClassTree::editorMenu());
+        box->addWidget(classTree, 1);
+        auto* buttons = new QHBoxLayout;
+        auto* op = new QPushButton(QStringLiteral("操作"), RzPanel_Class);
+        op->setObjectName(QStringLiteral("btnClassMenu"));
+        auto* ok = new QPushButton(QStringLiteral("确认"), RzPanel_Class);
+        ok->setObjectName(QStringLiteral("btnClassOK"));
+        auto* exit = new QPushButton(QStringLiteral("退出"), RzPanel_Class);
+        exit->setObjectName(QStringLiteral("btnClassExit"));
+        for (QPushButton* b : {op, ok, exit}) {
+            b->setAutoDefault(false);
+            buttons->addWidget(b);
+        }
+        box->addLayout(buttons);
+        Guarded::connect(op, &QPushButton::clicked, this,
+                         [this, op] { classTree->buildMenu()->popup(op->mapToGlobal(QPoint(0, op->height()))); });
+        Guarded::connect(ok, &QPushButton::clicked, this, &GoodsEditor::btnClassOKClick);
+        Guarded::connect(exit, &QPushButton::clicked, this, [this] { RzPanel_Class->hide(); });
+        Guarded::connect(classTree, &QTreeWidget::itemDoubleClicked, this, &GoodsEditor::btnClassOKClick);
+    }
+    RzPanel_Class->hide();
+
+    Guarded::connect(btnClass, &QPushButton::clicked, this, &GoodsEditor::showClassPanel);
+    Guarded::connect(g_sn, &QLineEdit::textEdited, this, &GoodsEditor::barcodeRule);
+    Guarded::connect(comTcbl, &QComboBox::activated, this, &GoodsEditor::commissionTypeChanged);
+    Guarded::connect(ComDw, &QComboBox::activated, this, &GoodsEditor::ComDwChange);
+    Guarded::connect(btnGgxh, &QPushButton::clicked, this, [this] { Modal::Show(*F_Ggxh()); });
+    Guarded::connect(btnColor, &QPushButton::clicked, this, [this] { Modal::Show(*F_Color()); });
+    Guarded::connect(btnUpload, &QToolButton::clicked, this, [this] { pictureMainClick(); });
+    Guarded::connect(btnSave, &QPushButton::clicked, this, &GoodsEditor::btnSaveClick);
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool GoodsEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gc_name && event->type() == QEvent::MouseButtonPress) showClassPanel();
+    if (watched == g_kc && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
+        RzPanel_Ck->show();
+    return FormBase::eventFilter(watched, event);
+}
+
+bool GoodsEditor::prepare() {
+    m_callerBefore = Comm::argCaller;
+    Comm::argCaller = m_config.caller;
+    RzPanel_Class->hide();
+    if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodsclass"))) {
+        Prompt::Info(QStringLiteral("请添加商品类别！"));
+        return false;
+    }
+    classTree->reload();
+    for (PickKind k : {PickKind::Size, PickKind::Colour, PickKind::Unit}) fillPickList(k);
+    Comm::FillKeyedComboPlain(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                              QStringLiteral("id"));
+    if (m_config.isNew && comCk->count() == 0) {
+        Prompt::Info(QStringLiteral("请添加仓库信息！"));
+        return false;
+    }
+    KeyedCombo::selectKey(comCk, Comm::DefaultWarehouseSn());
+    g_jj->setDecimals(2);
+    g_sj->setDecimals(2);
+    g_lsj->setDecimals(2);
+    g_kc->setDecimals(Comm::QuantityDecimals());
+    const bool retail = Comm::settings.retailPriceOn();
+    for (const char* name : {"lLsj", "lLsjNote"}) findChild<QWidget*>(QString::fromLatin1(name))->setVisible(retail);
+    g_lsj->setVisible(retail);
+    return true;
+}
+
+void GoodsEditor::fillPickList(PickKind kind) {
+    const PickListConfig& c = PickListOf(kind);
+    QComboBox* box = kind == PickKind::Unit ? ComDw : kind == PickKind::Colour ? comColor : comGgxh;
+    Comm::FillCombo(box, c.table, c.nameField, QStringLiteral("id DESC"), QStringLiteral("0"),
+                    kind == PickKind::Unit ? MasterData::kNewUnitItem : QString());
+}
+
+void GoodsEditor::refillPickList(PickKind kind, const QString& preset) {
+    fillPickList(kind);
+    QComboBox* box = kind == PickKind::Unit ? ComDw : kind == PickKind::Colour ? comColor : comGgxh;
+    if (KeyedCombo::selectText(box, preset) < 0) box->setEditText(preset);
+}
+
+void GoodsEditor::selectFirstClass() {
+    if (classTree->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* root = classTree->topLevelItem(0);
+    classTree->setCurrentItem(root->childCount() > 0 ? root->child(0) : root);
+}
+
+void GoodsEditor::clearInputs() {
+    for (QLineEdit* e : {gc_name, g_sn, g_sptm, g_name, g_sccs, g_bz, tpic}) e->clear();
+    if (tewm) tewm->clear();
+    for (QComboBox* c : {comGgxh, ComDw, comColor}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    for (NumberEdit* n : {g_zdkc, g_jj, g_sj, g_lsj, g_kc}) n->setValue(0);
+    comTcbl->setCurrentIndex(0);
+    commissionTypeChanged();
+    chkGdcbj->setChecked(false);
+    chkAlert->setChecked(false);
+    if (chkTclb) chkTclb->setChecked(false);
+    showPicture({});
+    RzPanel_Ck->hide();
+    m_gcSn.clear();
+    m_gcCid.clear();
+}
+
+GoodsEditor::GoodsEntry GoodsEditor::entry() const {
+    GoodsEntry e;
+    e.id = m_id;
+    e.loadedSn = m_loadedSn;
+    e.className = gc_name->text();
+    e.gcSn = m_gcSn;
+    e.gcCid = m_gcCid;
+    e.sn = g_sn->text();
+    e.barcode = g_sptm->text();
+    e.name = g_name->text();
+    e.size = comGgxh->currentText();
+    e.unit = ComDw->currentText();
+    e.colour = comColor->currentText();
+    e.maker = g_sccs->text();
+    e.remark = g_bz->text();
+    e.minimum = static_cast<int>(g_zdkc->value());
+    e.purchase = g_jj->value();
+    e.sale = g_sj->value();
+    e.retail = g_lsj->value();
+    e.commissionType = comTcbl->currentIndex();
+    e.commission = tTcbl->value();
+    e.fixedCost = chkGdcbj->isChecked();
+    e.warnSameName = chkAlert->isChecked();
+    e.openingQty = m_config.isNew && g_kc->isVisibleTo(this) ? g_kc->value() : 0;
+    e.warehouseSn = KeyedCombo::currentKey(comCk);
+    e.sameClassCommission = chkTclb && chkTclb->isChecked();
+    return e;
+}
+
+void GoodsEditor::setEntry(const GoodsEntry& e) {
+    m_id = e.id;
+    m_loadedSn = e.loadedSn;
+    gc_name->setText(e.className);
+    m_gcSn = e.gcSn;
+    m_gcCid = e.gcCid;
+    g_sn->setText(e.sn);
+    g_sptm->setText(e.barcode);
+    g_name->setText(e.name);
+    comGgxh->setEditText(e.size);
+    if (KeyedCombo::selectText(ComDw, e.unit) < 0) ComDw->setEditText(e.unit);
+    comColor->setEditText(e.colour);
+    g_sccs->setText(e.maker);
+    g_bz->setText(e.remark);
+    g_zdkc->setValue(e.minimum);
+    g_jj->setValue(e.purchase);
+    g_sj->setValue(e.sale);
+    g_lsj->setValue(e.retail);
+    chkGdcbj->setChecked(e.fixedCost);
+    comTcbl->setCurrentIndex(std::clamp(e.commissionType, 0, 3));
+    commissionTypeChanged();
+    if (e.commissionType != 0) tTcbl->setValue(e.commission);
+}
+
+void GoodsEditor::showClassPanel() {
+    if (classTree->topLevelItemCount() == 0) {
+        Prompt::Info(QStringLiteral("请添加商品类别！"));
+        return;
+    }
+    const QPoint at = gc_name->mapTo(this, QPoint(0, gc_name->height()));
+    RzPanel_Class->setGeometry(at.x(), at.y(), 300, std::min(380, height() - at.y() - 8));
+    RzPanel_Class->raise();
+    RzPanel_Class->show();
+    classTree->setFocus();
+}
+
+void GoodsEditor::btnClassOKClick() {
+    if (classTree->currentKey().isEmpty()) return;
+    if (classTree->currentItem() == classTree->topLevelItem(0)) return;  // the root is no class
+    gc_name->setText(classTree->currentName());
+    m_gcSn = classTree->currentCode();
+    m_gcCid = classTree->currentCid();
+    m_classCid = m_gcCid;
+    classTaken();
+    RzPanel_Class->hide();
+    barcodeRule();
+}
+
+void GoodsEditor::barcodeRule() {
+    if (!Comm::IsOnForKind(Comm::csTmzdsc, {})) return;
+    const QString code = g_sn->text().trimmed();
+    if (code.isEmpty()) return;
+    if (Comm::csTmscff == QLatin1String("0"))
+        g_sptm->setText(code);
+    else if (Comm::csTmscff == QLatin1String("1"))
+        g_sptm->setText(m_classCid + code);
+}
+
+void GoodsEditor::commissionTypeChanged() {
+    const int type = comTcbl->currentIndex();
+    tTcbl->setValue(0);
+    const bool right = Comm::HasRight(QStringLiteral("qtcz"), 20);
+    tTcbl->setEnabled(right && type > 0);
+    lTcbl->setVisible(type > 0);
+    lTcbl->setText(type == 1 ? QStringLiteral("元") : QStringLiteral("%"));
+    lTctxt->setText(type == 0   ? QStringLiteral("提成金额：")
+                    : type == 1 ? QStringLiteral("每件提成：")
+                                : QStringLiteral("提成比例："));
+    comTcbl->setEnabled(right);
+    if (chkTclb) chkTclb->setEnabled(right);
+}
+
+void GoodsEditor::ComDwChange() {
+    if (ComDw->currentIndex() == 0 && ComDw->currentText() == MasterData::kNewUnitItem) Modal::Show(*F_Dwgl());
+}
+
+void GoodsEditor::scanTwoDimensionalCode() {
+    const QStringList parts = tewm->text().trimmed().split(QLatin1Char(' '));
+    if (parts.size() != 5) return;
+    g_name->setText(parts[1]);
+    comGgxh->setEditText(parts[2]);
+    g_sccs->setText(parts[3] + QLatin1Char(' ') + parts[4]);
+    tewm->clear();
+}
+
+void GoodsEditor::showPicture(const QString& path) {
+    Pictures::Show(Image_Pic, path.isEmpty() ? QImage() : QImage(path));
+}
+
+QString GoodsEditor::runPhotoDialog(const QString& stem) {
+    Comm::ArgGuard args(Comm::argExtra, stem);
+    args.clearOnExit(Comm::argResult);
+    Comm::argResult.clear();
+    Modal::Show(*F_Spxxgl_Pic());
+    return Comm::argResult;
+}
+
+void GoodsEditor::browsePicture() {
+    const QString path = Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
+    if (path.isEmpty()) return;
+    tpic->setText(path);
+    showPicture(path);
+}
+
+void GoodsEditor::clearPicture() {
+    const QString photo = clearablePhoto();
+    if (!photo.isEmpty() && QFile::exists(photo)) {
+        if (!Prompt::Ask(QStringLiteral("您确定要删除当前会员的照片吗？"))) return;
+        QFile::remove(photo);
+    }
+    showPicture({});
+    tpic->clear();
+}
+
+void GoodsEditor::fileChosenPicture(const QString& code) {
+    if (tpic->text().isEmpty()) return;
+    const QString why = F_Spxxgl_Pic()->savePic(tpic->text(), code + QStringLiteral(".jpg"));
+    if (!why.isEmpty()) Prompt::Info(why);
+}
+
+void GoodsEditor::btnSaveClick() {
+    const GoodsEntry e = entry();
+    for (const MasterData::SaveCheck& c : m_config.isNew ? MasterData::NewGoodsChecks(e) : MasterData::ModifiedGoodsChecks(e)) {
+        if (c.kind == MasterData::SaveCheck::Kind::Refusal) {
+            Prompt::Info(c.text);
+            return;
+        }
+        if (!Prompt::Ask(c.text)) {
+            if (c.text == MasterData::kZeroCostQuestion) g_jj->setFocus();
+            return;
+        }
+    }
+    save(e);
+}
+
+void GoodsEditor::onSaveKey() { btnSave->click(); }
+
+void GoodsEditor::done(int result) {
+    Comm::argCaller = m_callerBefore;
+    FormBase::done(result);
+}
+
+#include "moc_GoodsEditor.cpp"

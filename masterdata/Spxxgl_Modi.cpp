@@ -1,0 +1,69 @@
+#include "masterdata/Spxxgl_Modi.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "kit/GoodsClassTree.h"
+#include "kit/Kept.h"
+#include "kit/Pictures.h"
+#include "masterdata/Spxxgl.h"
+#include "platform/Prompt.h"
+
+namespace {
+GoodsEditor::Config modiConfig() {
+    GoodsEditor::Config c;
+    c.isNew = false;
+    c.objectName = QStringLiteral("TF_Spxxgl_Modi");
+    c.caption = QStringLiteral("修改商品");
+    c.caller = QStringLiteral("spxxgl_modi");
+    c.makerLimit = 32;
+    c.remarkLimit = 32;
+    return c;
+}
+}  // namespace
+
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : GoodsEditor(modiConfig(), parent) {}
+
+void TF_Spxxgl_Modi::FormActivate() {
+    if (!prepare()) return;
+    selectFirstClass();
+    clearInputs();
+    const TF_Spxxgl* list = Kept<TF_Spxxgl>::existing();
+    if (list) loadGoods(list->currentText(QStringLiteral("id")).toInt());
+}
+
+void TF_Spxxgl_Modi::loadGoods(int id) {
+    const GoodsEntry e = MasterData::ReadGoods(id);
+    setEntry(e);
+    m_classCid = e.gcCid;
+    chkTclb->setChecked(false);
+    tpic->clear();
+    const QString picture = Pictures::PathOf(e.sn + QStringLiteral(".jpg"));
+    showPicture(!picture.isEmpty() && QFile::exists(picture) ? picture : QString());
+    g_sn->setEnabled(!MasterData::GoodsCodeLocked(e.sn));
+}
+
+void TF_Spxxgl_Modi::save(const GoodsEntry& e) {
+    MasterData::UpdateGoods(e);
+    fileChosenPicture(e.sn.trimmed());
+    accept();
+}
+
+void TF_Spxxgl_Modi::pictureMainClick() {
+    if (g_sn->text().trimmed().isEmpty()) {
+        Prompt::Info(QStringLiteral("请选择商品类别！"));
+        return;
+    }
+    takePhoto();
+}
+
+void TF_Spxxgl_Modi::takePhoto() { showPicture(runPhotoDialog(g_sn->text().trimmed())); }
+
+QString TF_Spxxgl_Modi::clearablePhoto() const {
+    return Pictures::PathOf(g_sn->text().trimmed() + QStringLiteral(".jpg"));
+}
+
+TF_Spxxgl_Modi* F_Spxxgl_Modi() { return Kept<TF_Spxxgl_Modi>::get(); }
+
+#include "moc_Spxxgl_Modi.cpp"
