@@ -55,6 +55,8 @@ ListSpec pickListSpec(PickKind kind, PickListWindow* w) {
 
 }  // namespace
 
+static PickListWindow* existingPickList(PickKind kind);
+
 const PickListConfig& PickListOf(PickKind kind) { return kPickLists[static_cast<int>(kind)]; }
 
 PickListUser* PickListCaller() {
@@ -84,6 +86,7 @@ void PickListWindow::btnDeleClick() {
 void PickListWindow::btnAddClick() { Modal::Show(*PickListAddOf(m_kind)); }
 
 void PickListWindow::reloadNewestFirst() {
+    if (!model()->isOpen()) return;  // the add dialog used without its list
     model()->open();
     if (grid()->rowCount() > 0) grid()->setCurrentRow(0);
 }
@@ -121,7 +124,7 @@ void PickListAdd::btnSaveClick() {
     DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(c.table, c.snField, c.nameField),
                      {Comm::NextSerial(c.table, c.snField), stored});
     tx.commit();
-    PickListWindowOf(m_kind)->reloadNewestFirst();
+    if (PickListWindow* list = existingPickList(m_kind)) list->reloadNewestFirst();
     refillCaller(m_kind, stored);
     accept();
 }
@@ -132,6 +135,18 @@ TF_Ggxh* F_Ggxh() { return Kept<TF_Ggxh>::get(); }
 TF_Dwgl_Add* F_Dwgl_Add() { return Kept<TF_Dwgl_Add>::get(); }
 TF_Color_Add* F_Color_Add() { return Kept<TF_Color_Add>::get(); }
 TF_Ggxh_Add* F_Ggxh_Add() { return Kept<TF_Ggxh_Add>::get(); }
+
+static PickListWindow* existingPickList(PickKind kind) {
+    switch (kind) {
+        case PickKind::Unit:
+            return Kept<TF_Dwgl>::existing();
+        case PickKind::Colour:
+            return Kept<TF_Color>::existing();
+        case PickKind::Size:
+            break;
+    }
+    return Kept<TF_Ggxh>::existing();
+}
 
 PickListWindow* PickListWindowOf(PickKind kind) {
     switch (kind) {

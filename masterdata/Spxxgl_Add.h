@@ -9,6 +9,7 @@ class TF_Spxxgl_Add : public GoodsEditor {
 public:
     explicit TF_Spxxgl_Add(QWidget* parent = nullptr);
     void FormActivate() override;
+    void browsePicture() override;
 
     // The camera photo taken for these goods before they had a code; empty when none.
     QString cameraPhoto() const { return m_cameraPhoto; }
@@ -19,7 +20,6 @@ protected:
     void pictureMainClick() override;
     void takePhoto() override;
     QString clearablePhoto() const override;
-    void browsePicture() override;
 
 private:
     bool purchaseMode() const;
