@@ -267,8 +267,9 @@ void TF_GhsZhgl::btnQueryClick() {
 
 void TF_GhsZhgl::chooseSupplier(const QString& ghsSn) {
     pageControl->setCurrentIndex(0);
+    // Kept here; the slot gets it only while this window's dialogs show (ArgGuard), since the
+    // document windows hold their own party there.
     m_sn = ghsSn;
-    Comm::argGhsSn = ghsSn;
     const DBO::Rows s =
         DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {ghsSn});
     auto text = [&s](const char* f) { return s.isEmpty() ? QString() : s.text(0, QString::fromLatin1(f)); };

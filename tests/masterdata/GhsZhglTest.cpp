@@ -51,7 +51,6 @@ TEST_F(GhsZhglTest, AmountsComeFromAuditedDocumentsAndTheNewestBalance) {
     w->FormActivate();
     EXPECT_EQ(w->ghsSn(), "100001");  // the first active supplier
     w->chooseSupplier(sn);
-    EXPECT_EQ(Comm::argGhsSn, sn);
     EXPECT_EQ(w->lblName->text(), "甲供");
     EXPECT_EQ(w->gridDocs->rowCount(), 0);
     EXPECT_EQ(amounts(), QStringList({"0", "0", "0"}));  // the opening 300 is not read without documents
