@@ -303,8 +303,10 @@ TEST_F(UpgradeTest, RerunAfterRestoringDefaultSettingsKeepsUserData) {
         "VALUES (?, 1, 80, 80, 4)",
         {"XS9"});
     DBO::ExecSqlText("INSERT INTO jxc_xjyh (gl_djh, xj_je) VALUES (?, ?)", {"FK0009", 30.0});
-    const QStringList kept = {"jxc_kdgs",  "jxc_htgl", "jxc_ftpcs", "jxc_nj",  "jxc_gnb",
-                              "jxc_goods", "jxc_jhd",  "jxc_lsxsd", "jxc_xjyh"};
+    DBO::ExecSqlText("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl) VALUES (?, ?, ?, ?)",
+                     {"100002", u("收银员"), "1010", "0110"});
+    const QStringList kept = {"jxc_kdgs",  "jxc_htgl", "jxc_ftpcs", "jxc_nj",   "jxc_gnb",
+                              "jxc_goods", "jxc_jhd",  "jxc_lsxsd", "jxc_xjyh", "jxc_role"};
     std::vector<std::vector<QVariantList>> before;
     for (const QString& table : kept) before.push_back(rowsOf(table));
 
