@@ -201,6 +201,8 @@ TEST_F(StartProgramTest, BothProgramsReachTheirMainWindowAfterTheLogin) {
         QString operatorText;
         bool visible = false;
         ui->modal(QStringLiteral("F_Login"), [&](QDialog& d) {
+            // The start timer may fire first on a loaded machine: it must find nothing to open.
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'"));
             static_cast<TF_Login&>(d).btnOK->click();
             // What the user sees once the login has closed.
             QTimer::singleShot(0, [&] {
