@@ -36,7 +36,8 @@ bool EnsureFolder() { return QDir().mkpath(AppPaths::path(kFolder)); }
 QString WriteJpeg(const QImage& image, const QString& target) {
     const QString path = PathOf(target);
     if (path.isEmpty()) return kBadNameText;
-    if (!EnsureFolder()) return QStringLiteral("不能建立图片文件夹：") + QDir::toNativeSeparators(AppPaths::path(kFolder));
+    if (!EnsureFolder())
+        return QStringLiteral("不能建立图片文件夹：") + QDir::toNativeSeparators(AppPaths::path(kFolder));
     // JPEG has no transparency: transparent parts become white rather than black.
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -57,7 +58,8 @@ QString FileImage(const QString& source, const QString& target) {
     if (bytes.isEmpty() || !image.loadFromData(bytes))
         return QStringLiteral("图片文件不能读取：") + QDir::toNativeSeparators(source);
     if (ext == QLatin1String("jpg")) {
-        if (!EnsureFolder()) return QStringLiteral("不能建立图片文件夹：") + QDir::toNativeSeparators(AppPaths::path(kFolder));
+        if (!EnsureFolder())
+            return QStringLiteral("不能建立图片文件夹：") + QDir::toNativeSeparators(AppPaths::path(kFolder));
         return writeBytes(bytes, path);
     }
     if (ext == QLatin1String("bmp") || ext == QLatin1String("gif") || ext == QLatin1String("png"))

@@ -31,6 +31,8 @@ void TF_Spxxgl_Pic2::FormActivate() {
     const QString path = Pictures::PathOf(Comm::argExtra);
     if (path.isEmpty() || !QFile::exists(path)) {
         Prompt::Info(QStringLiteral("图片不存在！"));
+        // Nothing to show: the viewer closes as soon as it would open.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
     Pictures::Show(Image_Pic, QImage(path));

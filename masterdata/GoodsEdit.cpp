@@ -40,8 +40,9 @@ QString negativeCommission(const GoodsEntry& e) {
 
 // Whether a goods row other than `id` (0: any) has `value` in `column`.
 bool otherGoodsHas(const char* column, const QString& value, int id) {
-    return DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE %1 = ? AND id <> ?").arg(QLatin1String(column)),
-                          {value, id});
+    return DBO::RowExists(
+        QStringLiteral("SELECT 1 FROM jxc_goods WHERE %1 = ? AND id <> ?").arg(QLatin1String(column)),
+        {value, id});
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ bool otherGoodsHas(const char* column, const QString& value, int id) {
 std::vector<SaveCheck> NewGoodsChecks(const GoodsEntry& e) {
     for (const QString& r : {fieldRefusal(e), negativeCommission(e)})
         if (!r.isEmpty()) return {{Kind::Refusal, r}};
-    if (otherGoodsHas("g_sn", e.sn.trimmed(), 0)) return {{Kind::Refusal, QStringLiteral("商品编号已经存在，请重新输入！")}};
+    if (otherGoodsHas("g_sn", e.sn.trimmed(), 0))
+        return {{Kind::Refusal, QStringLiteral("商品编号已经存在，请重新输入！")}};
     std::vector<SaveCheck> out;
     if (!e.barcode.trimmed().isEmpty() && otherGoodsHas("g_sptm", e.barcode.trimmed(), 0))
         out.push_back({Kind::Question, QStringLiteral("商品条码已经存在，确认输入吗？")});
@@ -57,13 +59,15 @@ std::vector<SaveCheck> NewGoodsChecks(const GoodsEntry& e) {
         out.push_back({Kind::Question, QStringLiteral("商品名称已经存在，确认输入吗？")});
     if (e.purchase == 0 && e.openingQty > 0) out.push_back({Kind::Question, kZeroCostQuestion});
     // Only reachable on a database without warehouses: opening stock needs one to lie in.
-    if (e.openingQty > 0 && e.warehouseSn.isEmpty()) out.push_back({Kind::Refusal, QStringLiteral("请添加仓库信息！")});
+    if (e.openingQty > 0 && e.warehouseSn.isEmpty())
+        out.push_back({Kind::Refusal, QStringLiteral("请添加仓库信息！")});
     return out;
 }
 
 std::vector<SaveCheck> ModifiedGoodsChecks(const GoodsEntry& e) {
     if (const QString r = fieldRefusal(e); !r.isEmpty()) return {{Kind::Refusal, r}};
-    if (otherGoodsHas("g_sn", e.sn.trimmed(), e.id)) return {{Kind::Refusal, QStringLiteral("商品编号已存在！")}};
+    if (otherGoodsHas("g_sn", e.sn.trimmed(), e.id))
+        return {{Kind::Refusal, QStringLiteral("商品编号已存在！")}};
     std::vector<SaveCheck> out;
     if (!e.barcode.trimmed().isEmpty() && otherGoodsHas("g_sptm", e.barcode.trimmed(), e.id))
         out.push_back({Kind::Question, QStringLiteral("商品条码已经存在，确认输入吗？")});
@@ -75,8 +79,9 @@ std::vector<SaveCheck> ModifiedGoodsChecks(const GoodsEntry& e) {
 
 GoodsEntry ReadGoods(int id) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g.*, c.gc_name FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
-                       "WHERE g.id = ?"),
+        QStringLiteral(
+            "SELECT g.*, c.gc_name FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
+            "WHERE g.id = ?"),
         {id});
     GoodsEntry e;
     if (r.isEmpty()) return e;
@@ -109,7 +114,9 @@ bool GoodsCodeLocked(const QString& sn) {
            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_kcsp WHERE g_sn = ?"), {sn});
 }
 
-QString OpeningStockDate() { return QString::number(Comm::Clock::today().year() - 5) + QStringLiteral("-01-01"); }
+QString OpeningStockDate() {
+    return QString::number(Comm::Clock::today().year() - 5) + QStringLiteral("-01-01");
+}
 
 void InsertGoods(const GoodsEntry& e) {
     const QString sn = e.sn.trimmed();
@@ -119,8 +126,8 @@ void InsertGoods(const GoodsEntry& e) {
     const double p = e.purchase;
     const double q = e.openingQty;
     Comm::Transaction tx;
-    const QString supplier =
-        DBO::QueryValue(QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 ORDER BY id LIMIT 1"));
+    const QString supplier = DBO::QueryValue(
+        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 ORDER BY id LIMIT 1"));
     Comm::FieldValues row{{"g_sn", sn},
                           {"g_name", name},
                           {"g_jm", jm},
@@ -149,7 +156,8 @@ void InsertGoods(const GoodsEntry& e) {
                           {"g_dzll", 1.0}};
     for (const char* zero : {"g_tjsp", "g_cgpl", "g_xspl", "g_jy", "g_tjqx", "g_iszp", "g_dxdz", "g_tssp"})
         row.emplace_back(QString::fromLatin1(zero), 0);
-    for (const char* zero : {"g_hyj", "g_tj", "g_zpjf", "g_tsjf"}) row.emplace_back(QString::fromLatin1(zero), 0.0);
+    for (const char* zero : {"g_hyj", "g_tj", "g_zpjf", "g_tsjf"})
+        row.emplace_back(QString::fromLatin1(zero), 0.0);
     Comm::InsertFieldValues(QStringLiteral("jxc_goods"), row);
 
     if (q > 0) {
@@ -158,14 +166,15 @@ void InsertGoods(const GoodsEntry& e) {
         const double amount = Comm::RoundAmount(p * q, Comm::TotalDecimals());
         Comm::EnsureMonthStockRows(month);
         DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? WHERE js_rq = ? AND ck_sn = ?"),
+            QStringLiteral(
+                "UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? WHERE js_rq = ? AND ck_sn = ?"),
             {q, p * q, month, e.warehouseSn});
         Comm::InsertFieldValues(QStringLiteral("jxc_kcsp"), {{"kc_sl", q},
-                                                            {"kc_cbj", p},
-                                                            {"kc_xssl", 0.0},
-                                                            {"g_sn", sn},
-                                                            {"ck_sn", e.warehouseSn},
-                                                            {"kc_zsl", q}});
+                                                             {"kc_cbj", p},
+                                                             {"kc_xssl", 0.0},
+                                                             {"g_sn", sn},
+                                                             {"ck_sn", e.warehouseSn},
+                                                             {"kc_zsl", q}});
         const QString warehouseName =
             DBO::QueryValue(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = ?"), {e.warehouseSn});
         const QString empty = QStringLiteral("");
@@ -215,16 +224,37 @@ void UpdateGoods(const GoodsEntry& e) {
     Comm::Transaction tx;
     const GoodsEntry before = ReadGoods(e.id);
     DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_goods SET gc_cid = ?, gc_sn = ?, g_name = ?, g_sn = ?, g_jm = ?, g_sptm = ?, "
-                       "gg_name = ?, dw_name = ?, color_name = ?, g_zdkc = ?, g_jj = ?, g_scjj = ?, g_pjjj = ?, "
-                       "g_sj = ?, g_sccs = ?, g_bz = ?, g_tclb = ?, g_tc = ?, g_lsj = ?, g_gdcbj = ? WHERE id = ?"),
-        {e.gcCid.toInt(), e.gcSn, name, sn, shortCode(name), e.barcode.trimmed(), e.size, e.unit.trimmed(), e.colour,
-         e.minimum, e.purchase, e.purchase, e.purchase, e.sale, e.maker.trimmed(), e.remark.trimmed(),
-         e.commissionType, commissionOf(e), e.retail, e.fixedCost ? 1 : 0, e.id});
+        QStringLiteral(
+            "UPDATE jxc_goods SET gc_cid = ?, gc_sn = ?, g_name = ?, g_sn = ?, g_jm = ?, g_sptm = ?, "
+            "gg_name = ?, dw_name = ?, color_name = ?, g_zdkc = ?, g_jj = ?, g_scjj = ?, g_pjjj = ?, "
+            "g_sj = ?, g_sccs = ?, g_bz = ?, g_tclb = ?, g_tc = ?, g_lsj = ?, g_gdcbj = ? WHERE id = ?"),
+        {e.gcCid.toInt(),
+         e.gcSn,
+         name,
+         sn,
+         shortCode(name),
+         e.barcode.trimmed(),
+         e.size,
+         e.unit.trimmed(),
+         e.colour,
+         e.minimum,
+         e.purchase,
+         e.purchase,
+         e.purchase,
+         e.sale,
+         e.maker.trimmed(),
+         e.remark.trimmed(),
+         e.commissionType,
+         commissionOf(e),
+         e.retail,
+         e.fixedCost ? 1 : 0,
+         e.id});
     if (sn != e.loadedSn) {
         // Further units and barcodes are optional tables: where they are missing nothing is carried.
-        DBO::TryExecSqlText(QStringLiteral("UPDATE jxc_goodsdw SET g_sn = ? WHERE g_sn = ?"), {sn, e.loadedSn});
-        DBO::TryExecSqlText(QStringLiteral("UPDATE jxc_goodstm SET g_sn = ? WHERE g_sn = ?"), {sn, e.loadedSn});
+        DBO::TryExecSqlText(QStringLiteral("UPDATE jxc_goodsdw SET g_sn = ? WHERE g_sn = ?"),
+                            {sn, e.loadedSn});
+        DBO::TryExecSqlText(QStringLiteral("UPDATE jxc_goodstm SET g_sn = ? WHERE g_sn = ?"),
+                            {sn, e.loadedSn});
     }
     Comm::ApplyDefaultUnit(sn);
     // Only ledger rows that still carry the old text follow a rename; documents keep their copies.

@@ -11,7 +11,8 @@ inline const QString kNewUnitItem = QStringLiteral("增加新单位...");
 inline const QString kNewSizeItem = QStringLiteral("增加新规格型号...");
 inline const QString kNewColourItem = QStringLiteral("增加新颜色...");
 inline const QString kZeroCostQuestion = QStringLiteral(
-    "建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\n\n点击“是”保存数据，点击“否”修改预设进价。");
+    "建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\n\n点击“是”保存数据，点击“否”修改预设进"
+    "价。");
 
 // One goods as an editor holds it. Texts are taken as typed; the writes trim them.
 struct GoodsEntry {
@@ -23,10 +24,10 @@ struct GoodsEntry {
     double purchase = 0, sale = 0, retail = 0;
     int commissionType = 0;  // 0 不提成, 1 按件数提成, 2 按比例提成, 3 按毛利提成
     double commission = 0;
-    bool fixedCost = false;     // 预设进价作为销售成本价
-    bool warnSameName = false;  // 重名提醒
-    double openingQty = 0;      // new goods only
-    QString warehouseSn;        // the opening stock's warehouse
+    bool fixedCost = false;            // 预设进价作为销售成本价
+    bool warnSameName = false;         // 重名提醒
+    double openingQty = 0;             // new goods only
+    QString warehouseSn;               // the opening stock's warehouse
     bool sameClassCommission = false;  // modification: 当前类别采用相同提成
 };
 

@@ -83,7 +83,8 @@ void GoodsEditor::buildForm() {
     btnClass->setText(QStringLiteral("..."));
     btnClass->setFixedWidth(28);
     btnClass->setAutoDefault(false);
-    btnClass->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #c62828; border-radius: 3px; }"));
+    btnClass->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #c62828; border-radius: 3px; }"));
     g_sn = ui.make<QLineEdit>("g_sn");
     g_sn->setMaxLength(32);
     if (!m_config.isNew) g_sn->setPlaceholderText(QStringLiteral("可以输入条形码"));
@@ -230,9 +231,12 @@ void GoodsEditor::buildForm() {
     btnUpload->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(btnUpload);
     menu->setObjectName(QStringLiteral("pmPicture"));
-    Guarded::connect(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this, [this] { takePhoto(); });
-    Guarded::connect(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this, &GoodsEditor::browsePicture);
-    Guarded::connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this, &GoodsEditor::clearPicture);
+    Guarded::connect(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this,
+                     [this] { takePhoto(); });
+    Guarded::connect(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this,
+                     &GoodsEditor::browsePicture);
+    Guarded::connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this,
+                     &GoodsEditor::clearPicture);
     btnUpload->setMenu(menu);
     pic->addWidget(btnUpload, 0, Qt::AlignLeft);
     pic->addStretch(1);
@@ -265,8 +269,9 @@ void GoodsEditor::buildForm() {
             buttons->addWidget(b);
         }
         box->addLayout(buttons);
-        Guarded::connect(op, &QPushButton::clicked, this,
-                         [this, op] { classTree->buildMenu()->popup(op->mapToGlobal(QPoint(0, op->height()))); });
+        Guarded::connect(op, &QPushButton::clicked, this, [this, op] {
+            classTree->buildMenu()->popup(op->mapToGlobal(QPoint(0, op->height())));
+        });
         Guarded::connect(ok, &QPushButton::clicked, this, &GoodsEditor::btnClassOKClick);
         Guarded::connect(exit, &QPushButton::clicked, this, [this] { RzPanel_Class->hide(); });
         Guarded::connect(classTree, &QTreeWidget::itemDoubleClicked, this, &GoodsEditor::btnClassOKClick);
@@ -301,8 +306,8 @@ bool GoodsEditor::prepare() {
     }
     classTree->reload();
     for (PickKind k : {PickKind::Size, PickKind::Colour, PickKind::Unit}) fillPickList(k);
-    Comm::FillKeyedComboPlain(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                              QStringLiteral("id"));
+    Comm::FillKeyedComboPlain(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                              QStringLiteral("ck_sn"), QStringLiteral("id"));
     if (m_config.isNew && comCk->count() == 0) {
         Prompt::Info(QStringLiteral("请添加仓库信息！"));
         return false;
@@ -313,7 +318,8 @@ bool GoodsEditor::prepare() {
     g_lsj->setDecimals(2);
     g_kc->setDecimals(Comm::QuantityDecimals());
     const bool retail = Comm::settings.retailPriceOn();
-    for (const char* name : {"lLsj", "lLsjNote"}) findChild<QWidget*>(QString::fromLatin1(name))->setVisible(retail);
+    for (const char* name : {"lLsj", "lLsjNote"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setVisible(retail);
     g_lsj->setVisible(retail);
     return true;
 }
@@ -458,7 +464,8 @@ void GoodsEditor::commissionTypeChanged() {
 }
 
 void GoodsEditor::ComDwChange() {
-    if (ComDw->currentIndex() == 0 && ComDw->currentText() == MasterData::kNewUnitItem) Modal::Show(*F_Dwgl());
+    if (ComDw->currentIndex() == 0 && ComDw->currentText() == MasterData::kNewUnitItem)
+        Modal::Show(*F_Dwgl());
 }
 
 void GoodsEditor::scanTwoDimensionalCode() {
@@ -483,7 +490,8 @@ QString GoodsEditor::runPhotoDialog(const QString& stem) {
 }
 
 void GoodsEditor::browsePicture() {
-    const QString path = Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
+    const QString path =
+        Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
     if (path.isEmpty()) return;
     tpic->setText(path);
     showPicture(path);
@@ -507,7 +515,8 @@ void GoodsEditor::fileChosenPicture(const QString& code) {
 
 void GoodsEditor::btnSaveClick() {
     const GoodsEntry e = entry();
-    for (const MasterData::SaveCheck& c : m_config.isNew ? MasterData::NewGoodsChecks(e) : MasterData::ModifiedGoodsChecks(e)) {
+    for (const MasterData::SaveCheck& c :
+         m_config.isNew ? MasterData::NewGoodsChecks(e) : MasterData::ModifiedGoodsChecks(e)) {
         if (c.kind == MasterData::SaveCheck::Kind::Refusal) {
             Prompt::Info(c.text);
             return;

@@ -21,10 +21,10 @@
 namespace {
 
 const PickListConfig kPickLists[] = {
-    {"jxc_dw", "dw_sn", "dw_name", "TF_Dwgl", "单位管理", "单位名称", "TF_Dwgl_Add", "增加单位", "单位名称：", 32,
-     "单位名称必须填写！", "您确定要删除该单位信息吗！", false},
-    {"jxc_color", "color_sn", "color_name", "TF_Color", "颜色管理", "颜色名称", "TF_Color_Add", "颜色", "颜色名称：",
-     16, "颜色名称必须填写！", "您确定要删除该颜色信息吗！", false},
+    {"jxc_dw", "dw_sn", "dw_name", "TF_Dwgl", "单位管理", "单位名称", "TF_Dwgl_Add", "增加单位", "单位名称：",
+     32, "单位名称必须填写！", "您确定要删除该单位信息吗！", false},
+    {"jxc_color", "color_sn", "color_name", "TF_Color", "颜色管理", "颜色名称", "TF_Color_Add", "颜色",
+     "颜色名称：", 16, "颜色名称必须填写！", "您确定要删除该颜色信息吗！", false},
     {"jxc_ggxh", "gg_sn", "gg_name", "TF_Ggxh", "规格型号", "规格型号", "TF_Ggxh_Add", "增加规格型号",
      "规格型号名称：", 32, "规格型号名称必须填写！", "您确定要删除该规格型号吗！", true},
 };
@@ -40,12 +40,13 @@ ListSpec pickListSpec(PickKind kind, PickListWindow* w) {
     s.title = c.listCaption;
     // Table and column names come from the table above, never from input.
     s.sql = QStringLiteral("SELECT id, %1, %2 FROM %3 ORDER BY id DESC").arg(c.snField, c.nameField, c.table);
-    s.columns = {GridColumn::text(c.snField, QStringLiteral("编号"), 70), GridColumn::text(c.nameField, c.nameColumn, 150),
-                 GridColumn::hidden(QStringLiteral("id"))};
+    s.columns = {GridColumn::text(c.snField, QStringLiteral("编号"), 70),
+                 GridColumn::text(c.nameField, c.nameColumn, 150), GridColumn::hidden(QStringLiteral("id"))};
     s.size = QSize(340, 400);
     s.actions = {
         ListAction::custom(QStringLiteral("btnAdd"), QStringLiteral("增加"), {}, [w] { w->btnAddClick(); }),
-        ListAction::custom(QStringLiteral("btnDele"), QStringLiteral("删除"), {}, [w] { w->btnDeleClick(); }, true),
+        ListAction::custom(
+            QStringLiteral("btnDele"), QStringLiteral("删除"), {}, [w] { w->btnDeleClick(); }, true),
         ListAction::custom(QStringLiteral("btnOK"), QStringLiteral("确定"), {}, [w] { w->btnOKClick(); }),
         ListAction::of(ListAction::Kind::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
     };
@@ -103,7 +104,8 @@ PickListAdd::PickListAdd(PickKind kind, QWidget* parent) : FormBase(parent), m_k
     ui.row(c.boxLabel, tname);
     Guarded::connect(ui.button("btnSave", QStringLiteral("保存(F5)")), &QPushButton::clicked, this,
                      &PickListAdd::btnSaveClick);
-    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this, &QDialog::reject);
+    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
+                     &QDialog::reject);
     ui.fixedSize();
 }
 
@@ -121,8 +123,9 @@ void PickListAdd::btnSaveClick() {
     }
     const QString stored = Comm::SanitizeInput(name);
     Comm::Transaction tx;
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(c.table, c.snField, c.nameField),
-                     {Comm::NextSerial(c.table, c.snField), stored});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(c.table, c.snField, c.nameField),
+        {Comm::NextSerial(c.table, c.snField), stored});
     tx.commit();
     if (PickListWindow* list = existingPickList(m_kind)) list->reloadNewestFirst();
     refillCaller(m_kind, stored);

@@ -14,11 +14,11 @@ enum class PickKind { Unit, Colour, Size };
 
 struct PickListConfig {
     QString table, snField, nameField;
-    QString listClass, listCaption, nameColumn;     // list window and its grid's name column
-    QString addClass, addCaption, boxLabel;         // add dialog and its name box
-    int limit = 32;                                 // characters of the name box
+    QString listClass, listCaption, nameColumn;  // list window and its grid's name column
+    QString addClass, addCaption, boxLabel;      // add dialog and its name box
+    int limit = 32;                              // characters of the name box
     QString emptyText, deleteQuestion;
-    bool filterReserved = false;                    // the name box swallows the reserved characters
+    bool filterReserved = false;  // the name box swallows the reserved characters
 };
 const PickListConfig& PickListOf(PickKind kind);
 
@@ -40,7 +40,7 @@ public:
     PickListWindow(PickKind kind, QWidget* parent);
     PickKind kind() const { return m_kind; }
 
-    void btnOKClick();   // 确定 and the double click: preset the caller to the focused name, close
+    void btnOKClick();  // 确定 and the double click: preset the caller to the focused name, close
     void btnDeleClick();
     void btnAddClick();
     // Re-reads the rows with the newest one current.

@@ -19,20 +19,14 @@
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 
-namespace {
-GoodsEditor::Config addConfig() {
-    GoodsEditor::Config c;
-    c.isNew = true;
-    c.objectName = QStringLiteral("TF_Spxxgl_Add");
-    c.caption = QStringLiteral("增加商品");
-    c.caller = QStringLiteral("spxxgl_add");
-    c.makerLimit = 60;
-    c.remarkLimit = 200;
-    return c;
-}
-}  // namespace
-
-TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : GoodsEditor(addConfig(), parent) {}
+TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent)
+    : GoodsEditor({.isNew = true,
+                   .objectName = QStringLiteral("TF_Spxxgl_Add"),
+                   .caption = QStringLiteral("增加商品"),
+                   .caller = QStringLiteral("spxxgl_add"),
+                   .makerLimit = 60,
+                   .remarkLimit = 200},
+                  parent) {}
 
 bool TF_Spxxgl_Add::purchaseMode() const { return Comm::argDocKind == QLatin1String("cgjh"); }
 
@@ -75,11 +69,13 @@ void TF_Spxxgl_Add::copyGoods(int id) {
     e.fixedCost = false;
     setEntry(e);
     m_classCid = e.gcCid;
-    classTree->selectKey(DBO::QueryValue(QStringLiteral("SELECT gc_key FROM jxc_goodsclass WHERE gc_sn = ?"), {e.gcSn}));
+    classTree->selectKey(
+        DBO::QueryValue(QStringLiteral("SELECT gc_key FROM jxc_goodsclass WHERE gc_sn = ?"), {e.gcSn}));
 }
 
 void TF_Spxxgl_Add::newCodeForClass() {
-    if (Comm::IsOnForKind(Comm::csSpbh, {}) && !m_gcCid.isEmpty()) g_sn->setText(Comm::NextGoodsCode(m_gcCid));
+    if (Comm::IsOnForKind(Comm::csSpbh, {}) && !m_gcCid.isEmpty())
+        g_sn->setText(Comm::NextGoodsCode(m_gcCid));
 }
 
 void TF_Spxxgl_Add::classTaken() { newCodeForClass(); }

@@ -10,20 +10,14 @@
 #include "masterdata/Spxxgl.h"
 #include "platform/Prompt.h"
 
-namespace {
-GoodsEditor::Config modiConfig() {
-    GoodsEditor::Config c;
-    c.isNew = false;
-    c.objectName = QStringLiteral("TF_Spxxgl_Modi");
-    c.caption = QStringLiteral("修改商品");
-    c.caller = QStringLiteral("spxxgl_modi");
-    c.makerLimit = 32;
-    c.remarkLimit = 32;
-    return c;
-}
-}  // namespace
-
-TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : GoodsEditor(modiConfig(), parent) {}
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent)
+    : GoodsEditor({.isNew = false,
+                   .objectName = QStringLiteral("TF_Spxxgl_Modi"),
+                   .caption = QStringLiteral("修改商品"),
+                   .caller = QStringLiteral("spxxgl_modi"),
+                   .makerLimit = 32,
+                   .remarkLimit = 32},
+                  parent) {}
 
 void TF_Spxxgl_Modi::FormActivate() {
     if (!prepare()) return;

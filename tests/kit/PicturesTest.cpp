@@ -26,8 +26,9 @@ protected:
     QString sourceImage(const QString& name) const {
         const QString path = home() + QStringLiteral("/") + name;
         if (name.endsWith(QLatin1String(".gif"))) {  // Qt reads GIF but cannot write it: a 1x1 red GIF
-            static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00"
-                                      "\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+            static const char gif[] =
+                "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00"
+                "\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
             QFile f(path);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(gif, sizeof gif - 1);

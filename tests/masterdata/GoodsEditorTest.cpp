@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QMenu>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -55,21 +56,29 @@ protected:
         Comm::csSpbh = "1";
         Comm::csTmzdsc = "0";
         Comm::Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-             "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ')");
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_sptm, gc_sn, gc_cid, dw_name, gg_name, color_name, g_jj, g_sj, "
-             "g_lsj, g_zdkc, g_tclb, g_tc, g_sccs, g_bz, g_jy, g_kc, g_zhxs) VALUES "
-             "('10010001', '可乐', '6901', '1001', 3, '瓶', '330ml', '红色', 2.5, 3.5, 9, 4, 1, 0.5, '可口可乐', "
-             "'冷藏', 0, 0, 1), "
-             "('10010002', '橙汁', '6902', '1001', 3, '瓶', '', '', 3, 4, 0, 0, 0, 0, '', '', 0, 0, 1)");
+        exec(
+            "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+            "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ')");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_sptm, gc_sn, gc_cid, dw_name, gg_name, color_name, g_jj, "
+            "g_sj, "
+            "g_lsj, g_zdkc, g_tclb, g_tc, g_sccs, g_bz, g_jy, g_kc, g_zhxs) VALUES "
+            "('10010001', '可乐', '6901', '1001', 3, '瓶', '330ml', '红色', 2.5, 3.5, 9, 4, 1, 0.5, "
+            "'可口可乐', "
+            "'冷藏', 0, 0, 1), "
+            "('10010002', '橙汁', '6902', '1001', 3, '瓶', '', '', 3, 4, 0, 0, 0, 0, '', '', 0, 0, 1)");
     }
     void TearDown() override {
         CameraView::setStandInFrame({});
         DbFixture::TearDown();
     }
     static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
-    static int idOf(const QString& sn) { return DBO::QueryInt("SELECT id FROM jxc_goods WHERE g_sn = ?", {sn}); }
-    static int count(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryInt(sql, params); }
+    static int idOf(const QString& sn) {
+        return DBO::QueryInt("SELECT id FROM jxc_goods WHERE g_sn = ?", {sn});
+    }
+    static int count(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryInt(sql, params);
+    }
     static QString pictures() { return AppPaths::path(QStringLiteral("picture")); }
 
     // The new-goods dialog opened from the goods list, its class taken from the panel.
@@ -103,26 +112,49 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
     const QString kZero = MasterData::kZeroCostQuestion;
     const std::vector<Case> cases = {
         {"valid", [](GoodsEntry&) {}, {}, {}},
-        {"no class", [](GoodsEntry& e) { e.className.clear(); }, {R("类别名称必须填写！")}, {R("类别名称必须填写！")}},
-        {"blank code", [](GoodsEntry& e) { e.sn = "  "; }, {R("商品编号必须填写！")}, {R("商品编号必须填写！")}},
-        {"blank name", [](GoodsEntry& e) { e.name = " "; }, {R("商品名称必须填写！")}, {R("商品名称必须填写！")}},
-        {"no unit", [](GoodsEntry& e) { e.unit.clear(); }, {R("商品单位必须填写！")}, {R("商品单位必须填写！")}},
-        {"unit item", [](GoodsEntry& e) { e.unit = MasterData::kNewUnitItem; }, {R("商品单位必须填写！")},
+        {"no class",
+         [](GoodsEntry& e) { e.className.clear(); },
+         {R("类别名称必须填写！")},
+         {R("类别名称必须填写！")}},
+        {"blank code",
+         [](GoodsEntry& e) { e.sn = "  "; },
+         {R("商品编号必须填写！")},
+         {R("商品编号必须填写！")}},
+        {"blank name",
+         [](GoodsEntry& e) { e.name = " "; },
+         {R("商品名称必须填写！")},
+         {R("商品名称必须填写！")}},
+        {"no unit",
+         [](GoodsEntry& e) { e.unit.clear(); },
+         {R("商品单位必须填写！")},
          {R("商品单位必须填写！")}},
-        {"size item", [](GoodsEntry& e) { e.size = MasterData::kNewSizeItem; }, {R("商品规格型号错误，请重新填写！")},
+        {"unit item",
+         [](GoodsEntry& e) { e.unit = MasterData::kNewUnitItem; },
+         {R("商品单位必须填写！")},
+         {R("商品单位必须填写！")}},
+        {"size item",
+         [](GoodsEntry& e) { e.size = MasterData::kNewSizeItem; },
+         {R("商品规格型号错误，请重新填写！")},
          {R("商品规格型号错误，请重新填写！")}},
-        {"colour item", [](GoodsEntry& e) { e.colour = MasterData::kNewColourItem; }, {R("商品颜色错误，请重新填写！")},
+        {"colour item",
+         [](GoodsEntry& e) { e.colour = MasterData::kNewColourItem; },
+         {R("商品颜色错误，请重新填写！")},
          {R("商品颜色错误，请重新填写！")}},
         {"negative commission",
          [](GoodsEntry& e) {
              e.commissionType = 1;
              e.commission = -1;
          },
-         {R("提成数据不能为负数！")}, {R("提成数据不能为负数！")}},
+         {R("提成数据不能为负数！")},
+         {R("提成数据不能为负数！")}},
         {"negative value without commission", [](GoodsEntry& e) { e.commission = -1; }, {}, {}},
-        {"code of other goods", [](GoodsEntry& e) { e.sn = "10010001 "; }, {R("商品编号已经存在，请重新输入！")},
+        {"code of other goods",
+         [](GoodsEntry& e) { e.sn = "10010001 "; },
+         {R("商品编号已经存在，请重新输入！")},
          {R("商品编号已存在！")}},
-        {"barcode of other goods", [](GoodsEntry& e) { e.barcode = "6901"; }, {Q("商品条码已经存在，确认输入吗？")},
+        {"barcode of other goods",
+         [](GoodsEntry& e) { e.barcode = "6901"; },
+         {Q("商品条码已经存在，确认输入吗？")},
          {Q("商品条码已经存在，确认输入吗？")}},
         {"own barcode", [](GoodsEntry& e) { e.barcode = "6902"; }, {Q("商品条码已经存在，确认输入吗？")}, {}},
         {"same name, warned",
@@ -130,14 +162,16 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
              e.name = "可乐";
              e.warnSameName = true;
          },
-         {Q("商品名称已经存在，确认输入吗？")}, {Q("商品名称已经存在，确认修改吗？")}},
+         {Q("商品名称已经存在，确认输入吗？")},
+         {Q("商品名称已经存在，确认修改吗？")}},
         {"same name, not warned", [](GoodsEntry& e) { e.name = "可乐"; }, {}, {}},
         {"zero price with opening stock",
          [](GoodsEntry& e) {
              e.purchase = 0;
              e.openingQty = 5;
          },
-         {Q(kZero)}, {}},
+         {Q(kZero)},
+         {}},
         {"zero price without opening stock", [](GoodsEntry& e) { e.purchase = 0; }, {}, {}},
         // New goods refuse the commission before asking; the modification asks first.
         {"barcode and negative commission",
@@ -146,7 +180,8 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
              e.commissionType = 2;
              e.commission = -3;
          },
-         {R("提成数据不能为负数！")}, {Q("商品条码已经存在，确认输入吗？"), R("提成数据不能为负数！")}},
+         {R("提成数据不能为负数！")},
+         {Q("商品条码已经存在，确认输入吗？"), R("提成数据不能为负数！")}},
         {"all three questions",
          [](GoodsEntry& e) {
              e.barcode = "6901";
@@ -181,9 +216,12 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
 // ---- Class panel, automatic code and barcode ----
 
 TEST_F(GoodsEditorTest, ClassPanelGivesCodeAndBarcodeButAnExistingCodeIsRefused) {
-    exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-         "(21, 1, 21, '1002', '日化', 'RH')");
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, g_jy) VALUES ('21000001', '香皂', '1002', 21, 0)");
+    exec(
+        "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+        "(21, 1, 21, '1002', '日化', 'RH')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, g_jy) VALUES ('21000001', '香皂', '1002', 21, "
+        "0)");
     Comm::csTmzdsc = "1";
     Comm::csTmscff = "1";
     TF_Spxxgl_Add* d = openAdd("2");  // class number 2 shares the prefix of class 21's codes
@@ -198,7 +236,9 @@ TEST_F(GoodsEditorTest, ClassPanelGivesCodeAndBarcodeButAnExistingCodeIsRefused)
     d->btnClassOKClick();
     EXPECT_EQ(d->gc_name->text(), "默认类别");
 
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, g_jy) VALUES ('21000002', '牙膏', '1002', 21, 0)");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, g_jy) VALUES ('21000002', '牙膏', '1002', 21, "
+        "0)");
     fillNew(d, "洗发水", 10);
     ui->info("商品编号已经存在，请重新输入！");
     d->btnSaveClick();
@@ -236,18 +276,21 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
 
     const DBO::Rows g = DBO::OpenSelectSql("SELECT * FROM jxc_goods WHERE g_sn = ?", {code});
     ASSERT_EQ(g.count(), 1);
-    EXPECT_EQ(g.text(0, "g_name") + "|" + g.text(0, "g_jm") + "|" + g.text(0, "dw_name2") + "|" + g.text(0, "gc_sn") +
-                  "|" + g.text(0, "ghs_sn") + "|" + g.text(0, "g_bz"),
+    EXPECT_EQ(g.text(0, "g_name") + "|" + g.text(0, "g_jm") + "|" + g.text(0, "dw_name2") + "|" +
+                  g.text(0, "gc_sn") + "|" + g.text(0, "ghs_sn") + "|" + g.text(0, "g_bz"),
               "雪碧|XB|瓶|1001|100001|期初备注");
     for (const char* f : {"g_jj", "g_scjj", "g_cbj", "g_pjjj"}) EXPECT_DOUBLE_EQ(g.num(0, f), 0.333) << f;
     for (const char* f : {"g_zhxs", "g_dzll", "g_gdcbj"}) EXPECT_DOUBLE_EQ(g.num(0, f), 1) << f;
     EXPECT_DOUBLE_EQ(g.num(0, "g_kc"), 3);
-    for (const char* f : {"g_jy", "g_tjsp", "g_tc", "g_hyj", "g_iszp", "g_tsjf"}) EXPECT_DOUBLE_EQ(g.num(0, f), 0) << f;
+    for (const char* f : {"g_jy", "g_tjsp", "g_tc", "g_hyj", "g_iszp", "g_tsjf"})
+        EXPECT_DOUBLE_EQ(g.num(0, f), 0) << f;
 
-    const DBO::Rows kc = DBO::OpenSelectSql("SELECT kc_sl, kc_zsl, kc_cbj, ck_sn FROM jxc_kcsp WHERE g_sn = ?", {code});
+    const DBO::Rows kc =
+        DBO::OpenSelectSql("SELECT kc_sl, kc_zsl, kc_cbj, ck_sn FROM jxc_kcsp WHERE g_sn = ?", {code});
     ASSERT_EQ(kc.count(), 1);
     EXPECT_DOUBLE_EQ(kc.num(0, "kc_sl") + kc.num(0, "kc_zsl") + kc.num(0, "kc_cbj"), 6.333);
-    const DBO::Rows js = DBO::OpenSelectSql("SELECT js_sl, js_zje FROM jxc_kcjs WHERE js_rq = '2026-03' AND ck_sn = '100001'");
+    const DBO::Rows js =
+        DBO::OpenSelectSql("SELECT js_sl, js_zje FROM jxc_kcjs WHERE js_rq = '2026-03' AND ck_sn = '100001'");
     ASSERT_EQ(js.count(), 1);
     EXPECT_DOUBLE_EQ(js.num(0, "js_sl"), 3);
     EXPECT_NEAR(js.num(0, "js_zje"), 0.999, 1e-9);
@@ -255,16 +298,18 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
     const DBO::Rows l = DBO::OpenSelectSql("SELECT * FROM jxc_goodslist WHERE g_sn = ?", {code});
     ASSERT_EQ(l.count(), 1);
     QStringList texts;
-    for (const char* f : {"gl_flag", "gl_djh", "gl_kdrq", "g_name", "g_jm", "dw_name", "u_name", "a_name", "ck_sn",
-                          "ck_name", "ghs_sn", "ghs_name", "gg_name", "color_name", "gl_fdmc", "gl_checker",
-                          "gl_chkrq", "gl_note"})
+    for (const char* f :
+         {"gl_flag", "gl_djh", "gl_kdrq", "g_name", "g_jm", "dw_name", "u_name", "a_name", "ck_sn", "ck_name",
+          "ghs_sn", "ghs_name", "gg_name", "color_name", "gl_fdmc", "gl_checker", "gl_chkrq", "gl_note"})
         texts << l.text(0, f);
-    EXPECT_EQ(texts.join("|"), "qc||2021-01-01|雪碧|XB|瓶|默认员工|admin|100001|主仓库||期初建账|500ml|绿色||admin|"
-                               "2026-03-15|期初备注");
+    EXPECT_EQ(texts.join("|"),
+              "qc||2021-01-01|雪碧|XB|瓶|默认员工|admin|100001|主仓库||期初建账|500ml|绿色||admin|"
+              "2026-03-15|期初备注");
     const std::pair<const char*, double> numbers[] = {
-        {"gl_dj", 0.333}, {"gl_sl", 3},    {"gl_zje", 1},   {"gl_lr", 0},     {"gl_dzl", 1},     {"gl_sysl", 3},
-        {"gl_dqkc", 0},   {"gl_kc", 3},    {"gl_pjjj", 0.333}, {"gl_kczje", 1}, {"gl_sqsl", 0},  {"gl_sqje", 0},
-        {"gl_tax", 0},    {"gl_taxdj", 0.333}, {"gl_taxje", 0}, {"gl_je", 1},    {"gl_lsj", 0}};
+        {"gl_dj", 0.333}, {"gl_sl", 3},   {"gl_zje", 1}, {"gl_lr", 0},        {"gl_dzl", 1},
+        {"gl_sysl", 3},   {"gl_dqkc", 0}, {"gl_kc", 3},  {"gl_pjjj", 0.333},  {"gl_kczje", 1},
+        {"gl_sqsl", 0},   {"gl_sqje", 0}, {"gl_tax", 0}, {"gl_taxdj", 0.333}, {"gl_taxje", 0},
+        {"gl_je", 1},     {"gl_lsj", 0}};
     for (const auto& [f, v] : numbers) EXPECT_DOUBLE_EQ(l.num(0, f), v) << f;
 
     // The dialog stays for the next goods of the class: class and unit stay, a fresh code is drawn.
@@ -326,9 +371,9 @@ TEST_F(GoodsEditorTest, TwoDimensionalScanFillsOnlyFromFiveParts) {
         const char* maker;
     } cases[] = {
         {" X01 雪碧 500ml 可口可乐公司 021-5550123 ", "雪碧", "500ml", "可口可乐公司 021-5550123"},
-        {"X01 芬达 330ml 可口可乐公司", "雪碧", "500ml", "可口可乐公司 021-5550123"},        // four parts
-        {"X01 芬达 330ml 可口 可乐 021", "雪碧", "500ml", "可口可乐公司 021-5550123"},       // six parts
-        {"X01  芬达 330ml 可口可乐 021", "雪碧", "500ml", "可口可乐公司 021-5550123"},      // a double space
+        {"X01 芬达 330ml 可口可乐公司", "雪碧", "500ml", "可口可乐公司 021-5550123"},   // four parts
+        {"X01 芬达 330ml 可口 可乐 021", "雪碧", "500ml", "可口可乐公司 021-5550123"},  // six parts
+        {"X01  芬达 330ml 可口可乐 021", "雪碧", "500ml", "可口可乐公司 021-5550123"},  // a double space
     };
     for (const auto& c : cases) {
         d->tewm->setText(QString::fromUtf8(c.scan));
@@ -359,7 +404,8 @@ TEST_F(GoodsEditorTest, PastePresetsTheCopiedGoodsWithAFreshCode) {
         EXPECT_EQ(d->gc_name->text(), "饮料");
         EXPECT_EQ(d->g_sn->text(), "30000001");  // NextGoodsCode of class number 3
         EXPECT_EQ(d->g_name->text(), "可乐");
-        EXPECT_EQ(d->comGgxh->currentText() + d->ComDw->currentText() + d->comColor->currentText(), "330ml瓶红色");
+        EXPECT_EQ(d->comGgxh->currentText() + d->ComDw->currentText() + d->comColor->currentText(),
+                  "330ml瓶红色");
         EXPECT_EQ(d->g_sccs->text() + d->g_bz->text(), "可口可乐冷藏");
         EXPECT_DOUBLE_EQ(d->g_jj->value() + d->g_sj->value() + d->g_zdkc->value(), 10);
         // Not copied: barcode, commission, retail price.
@@ -385,13 +431,27 @@ TEST_F(GoodsEditorTest, PastePresetsTheCopiedGoodsWithAFreshCode) {
     exec("DELETE FROM jxc_ckxx");
     ui->info("请先添加仓库信息！");
     w->addRecord();
+
+    // A double click edits the goods, with its code in argMode; 查看图片 says when there is none.
+    ASSERT_TRUE(w->grid()->locate("g_sn", "10010002"));
+    ui->modal("TF_Spxxgl_Modi", [](QDialog& dlg) {
+        EXPECT_EQ(static_cast<TF_Spxxgl_Modi*>(&dlg)->g_name->text(), "橙汁");
+        EXPECT_EQ(Comm::argMode, "10010002");
+        return 0;
+    });
+    emit w->grid()->rowActivated(w->currentRow());
+    EXPECT_EQ(Comm::argMode, "");
+    ui->info("图片不存在！").modal("TF_Spxxgl_Pic2", [](QDialog&) { return 0; });
+    w->viewPicture();
     EXPECT_TRUE(ui->finished());
 }
 
 // ---- Modification ----
 
 TEST_F(GoodsEditorTest, CodeIsLockedByAPurchaseLineOrAStockRow) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10010003', '雪碧', '1001', 3, '瓶')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10010003', '雪碧', '1001', 3, "
+        "'瓶')");
     exec("INSERT INTO jxc_jhsp (j_sn, g_sn) VALUES ('CJ2603150001', '10010001')");
     exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('10010002', '100001', 0)");
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
@@ -403,9 +463,11 @@ TEST_F(GoodsEditorTest, CodeIsLockedByAPurchaseLineOrAStockRow) {
 }
 
 TEST_F(GoodsEditorTest, RenamesReachOnlyLedgerRowsThatStillHoldTheOldText) {
-    exec("INSERT INTO jxc_goodslist (gl_flag, g_sn, g_name, dw_name, gg_name, color_name) VALUES "
-         "('cj', '10010001', '可乐', '瓶', '330ml', '红色'), ('xs', '10010001', '可口可乐', '听', '330ml', '红'), "
-         "('cj', '10010002', '可乐', '瓶', '330ml', '红色')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_flag, g_sn, g_name, dw_name, gg_name, color_name) VALUES "
+        "('cj', '10010001', '可乐', '瓶', '330ml', '红色'), ('xs', '10010001', '可口可乐', '听', '330ml', "
+        "'红'), "
+        "('cj', '10010002', '可乐', '瓶', '330ml', '红色')");
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
     d->FormActivate();
     d->loadGoods(idOf("10010001"));
@@ -418,8 +480,10 @@ TEST_F(GoodsEditorTest, RenamesReachOnlyLedgerRowsThatStillHoldTheOldText) {
         "SELECT " + QStringList({"g_name", "dw_name", "gg_name", "color_name"}).join(" || ',' || ") +
         " FROM jxc_goodslist WHERE id = (SELECT MIN(id) FROM jxc_goodslist)");
     EXPECT_EQ(rows, "可乐330,罐,355ml,黑色");
-    const DBO::Rows others = DBO::OpenSelectSql("SELECT g_name, dw_name, color_name FROM jxc_goodslist ORDER BY id");
-    EXPECT_EQ(others.text(1, "g_name") + others.text(1, "dw_name") + others.text(1, "color_name"), "可口可乐听红");
+    const DBO::Rows others =
+        DBO::OpenSelectSql("SELECT g_name, dw_name, color_name FROM jxc_goodslist ORDER BY id");
+    EXPECT_EQ(others.text(1, "g_name") + others.text(1, "dw_name") + others.text(1, "color_name"),
+              "可口可乐听红");
     EXPECT_EQ(others.text(2, "g_name"), "可乐");  // another goods' row
 
     // Every save sets the cost columns to the preset purchase price, changed or not.
@@ -430,7 +494,9 @@ TEST_F(GoodsEditorTest, RenamesReachOnlyLedgerRowsThatStillHoldTheOldText) {
 }
 
 TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10010003', '雪碧', '1001', 3, '瓶')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10010003', '雪碧', '1001', 3, "
+        "'瓶')");
     exec("INSERT INTO jxc_goodslist (gl_flag, g_sn, g_name) VALUES ('xs', '10010003', '雪碧')");
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
     d->FormActivate();
@@ -439,7 +505,8 @@ TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
     d->g_sn->setText("10010033");
     d->btnSaveClick();
     EXPECT_GT(idOf("10010033"), 0);
-    EXPECT_EQ(DBO::QueryValue("SELECT g_sn FROM jxc_goodslist"), "10010003");  // the ledger keeps the old code
+    EXPECT_EQ(DBO::QueryValue("SELECT g_sn FROM jxc_goodslist"),
+              "10010003");  // the ledger keeps the old code
 
     exec("CREATE TABLE jxc_goodsdw (id integer, g_sn varchar(32), dw_name varchar(64), g_zhxs real)");
     exec("CREATE TABLE jxc_goodstm (id integer, g_sn varchar(32), g_sptm varchar(64))");
@@ -449,15 +516,26 @@ TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
     d->loadGoods(idOf("10010033"));
     d->g_sn->setText("10010034");
     d->btnSaveClick();
-    EXPECT_EQ(DBO::QueryValue("SELECT g_sn FROM jxc_goodsdw") + DBO::QueryValue("SELECT g_sn FROM jxc_goodstm"),
-              "1001003410010034");
+    EXPECT_EQ(
+        DBO::QueryValue("SELECT g_sn FROM jxc_goodsdw") + DBO::QueryValue("SELECT g_sn FROM jxc_goodstm"),
+        "1001003410010034");
     EXPECT_EQ(DBO::QueryValue("SELECT dw_name2 FROM jxc_goods WHERE g_sn = '10010034'"), "箱");
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_zhxs FROM jxc_goods WHERE g_sn = '10010034'"), 12);
 }
 
 TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10011001', '苹果汁', '1001100', 4, '瓶')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10011001', '苹果汁', "
+        "'1001100', 4, '瓶')");
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
+    // Without right 20 of qtcz the commission cannot be touched.
+    exec("INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '收银员', ?)",
+         {QString(19, QLatin1Char('1')) + QStringLiteral("0") + QString(40, QLatin1Char('1'))});
+    Comm::roleSn = "100002";
+    d->FormActivate();
+    d->loadGoods(idOf("10010001"));
+    EXPECT_FALSE(d->comTcbl->isEnabled() || d->tTcbl->isEnabled() || d->chkTclb->isEnabled());
+    Comm::roleSn = Comm::kAdminRoleSn;
     d->FormActivate();
     d->loadGoods(idOf("10010002"));
     ASSERT_TRUE(d->comTcbl->isEnabled());
@@ -468,7 +546,8 @@ TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
     d->chkTclb->setChecked(true);
     d->btnSaveClick();
     // Both goods of class 1001 (type 2, value 5); the sub-class's goods keep theirs.
-    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT SUM(g_tclb * 10 + g_tc) FROM jxc_goods WHERE gc_sn = '1001'"), 50);
+    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT SUM(g_tclb * 10 + g_tc) FROM jxc_goods WHERE gc_sn = '1001'"),
+                     50);
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_tclb + g_tc FROM jxc_goods WHERE g_sn = '10011001'"), 0);
 }
 

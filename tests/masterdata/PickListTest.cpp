@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
@@ -60,7 +61,8 @@ TEST_F(PickListTest, NamesAreStoredWithFullWidthLookAlikesAndNeedNotBeUnique) {
         a->tname->setText(QString::fromUtf8(name));
         a->btnSaveClick();
     }
-    const DBO::Rows r = DBO::OpenSelectSql("SELECT color_sn, color_name FROM jxc_color WHERE id > 2 ORDER BY id");
+    const DBO::Rows r =
+        DBO::OpenSelectSql("SELECT color_sn, color_name FROM jxc_color WHERE id > 2 ORDER BY id");
     ASSERT_EQ(r.count(), 3);
     EXPECT_EQ(r.text(0, "color_name"), QString::fromUtf8("深\u2018红\uFF0B"));
     EXPECT_EQ(r.text(1, "color_name") + r.text(2, "color_name"), "蓝蓝");
@@ -70,7 +72,9 @@ TEST_F(PickListTest, NamesAreStoredWithFullWidthLookAlikesAndNeedNotBeUnique) {
 
 TEST_F(PickListTest, DeletingAUnitInUseKeepsTheGoodsTextAndRefillsTheEditor) {
     DBO::ExecSqlText("INSERT INTO jxc_dw (dw_sn, dw_name) VALUES ('100003', '箱')");
-    DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10000001', '纸巾', '1000', 2, '箱')");
+    DBO::ExecSqlText(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10000001', '纸巾', '1000', 2, "
+        "'箱')");
     TF_Spxxgl_Modi* m = F_Spxxgl_Modi();
     m->FormActivate();  // the editor the lists answer to
     m->loadGoods(DBO::QueryInt("SELECT id FROM jxc_goods WHERE g_sn = '10000001'"));
