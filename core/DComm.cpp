@@ -57,6 +57,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_kcsp", {"ck_sn", "kc_sl", "kc_cbj"}},
         {"jxc_goods", {"g_sn"}},
         {"jxc_goods", {"g_sptm"}},
+        // Covers the goods list's count and stock sum, which read every goods in use in code order.
+        {"jxc_goods", {"g_jy", "g_sn", "g_kc", "gc_sn"}},
         {"jxc_jhd", {"j_sn"}},
         {"jxc_jhsp", {"j_sn"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},

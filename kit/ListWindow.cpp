@@ -104,6 +104,8 @@ ListWindow::~ListWindow() = default;
 void ListWindow::FormActivate() {
     if (m_key) m_key->clear();
     if (!m_spec.layoutName.isEmpty()) Comm::LoadGridLayout(m_spec.layoutName, m_grid);
+    // A window that builds its statement in activated() reads its rows there, once.
+    if (m_spec.sql.isEmpty()) m_model->close();
     m_model->setFilter(GridFilter());
     if (!m_spec.sql.isEmpty()) {  // empty: the window builds its statement in activated()
         m_model->setQuery(m_spec.sql, m_spec.params);

@@ -1,6 +1,7 @@
 #include "kit/SqlRowModel.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -45,6 +46,7 @@ void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
 
 void SqlRowModel::close() {
     beginResetModel();
+    m_footerValues.reset();
     m_open = false;
     m_rows.clear();
     m_pages.clear();
@@ -95,6 +97,7 @@ void SqlRowModel::reload(bool recount) {
     beginResetModel();
     m_rows.clear();
     m_pages.clear();
+    if (recount) m_footerValues.reset();
     const bool plain = m_filter.isEmpty() && m_sortField.isEmpty();
     Statement s = plain ? Statement{m_sql, m_params} : wrapped(QStringLiteral("q.*"), true);
     if (m_gridMode) {
@@ -111,9 +114,19 @@ void SqlRowModel::reload(bool recount) {
         if (!recount) {
             m_total = knownTotal;
         } else if (m_total == m_pageSize) {
-            const Statement count = wrapped(QStringLiteral("COUNT(*)"), false);
-            m_total = DBO::QueryValue(count.sql, count.params).toInt();
+            // The true count and the footer's values in one pass over the rows.
+            const Statement count = wrapped(
+                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(m_footerRequests)).join(QStringLiteral(", ")),
+                false);
+            const DBO::Rows counted = DBO::OpenSelectSql(count.sql, count.params);
             ++m_statements;
+            m_total = counted.isEmpty() ? 0 : counted.data[0].value(0).toInt();
+            if (!m_footerRequests.empty() && !counted.isEmpty()) {
+                std::vector<QVariant> values;
+                for (size_t i = 0; i < m_footerRequests.size(); ++i)
+                    values.push_back(counted.data[0].value(static_cast<int>(i) + 1));
+                m_footerValues = std::move(values);
+            }
         }
     } else {
         m_rows = std::move(rows.data);
@@ -161,9 +174,7 @@ void SqlRowModel::setFilter(const GridFilter& filter) {
     if (m_open) reload();
 }
 
-std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& requests) const {
-    std::vector<QVariant> out(requests.size());
-    if (!m_open || requests.empty()) return out;
+QStringList SqlRowModel::aggregateTerms(const std::vector<GridAggregate>& requests) {
     QStringList terms;
     for (const GridAggregate& a : requests) {
         switch (a.kind) {
@@ -178,11 +189,31 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
                 break;
         }
     }
-    const Statement s = wrapped(terms.join(QStringLiteral(", ")), false);
+    return terms;
+}
+
+namespace {
+bool sameRequests(const std::vector<GridAggregate>& a, const std::vector<GridAggregate>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GridAggregate& x, const GridAggregate& y) {
+        return x.kind == y.kind && x.field == y.field && x.expr == y.expr;
+    });
+}
+}  // namespace
+
+std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& requests) const {
+    if (!sameRequests(requests, m_footerRequests)) {
+        m_footerRequests = requests;
+        m_footerValues.reset();
+    }
+    std::vector<QVariant> out(requests.size());
+    if (!m_open || requests.empty()) return out;
+    if (m_footerValues) return *m_footerValues;
+    const Statement s = wrapped(aggregateTerms(requests).join(QStringLiteral(", ")), false);
     const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;
     if (rows.isEmpty()) return out;
     for (size_t i = 0; i < requests.size(); ++i) out[i] = rows.data[0].value(static_cast<int>(i));
+    m_footerValues = out;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <map>
+#include <optional>
 
 #include "core/DBO.h"
 #include "platform/GridRowModel.h"
@@ -50,6 +51,7 @@ private:
         DBO::Params params;
     };
     Statement wrapped(const QString& select, bool withOrder) const;
+    static QStringList aggregateTerms(const std::vector<GridAggregate>& requests);
     void reload(bool recount = true);
     const QVariantList* rowAt(int row) const;
 
@@ -68,4 +70,8 @@ private:
     mutable std::vector<QVariantList> m_rows;              // all rows (not grid mode)
     mutable std::map<int, std::vector<QVariantList>> m_pages;  // grid mode
     mutable int m_statements = 0;
+    // The footer the grid last asked for and its values over the rows read now: a grid-mode reload
+    // reads them with the true count in one pass, and a repeated footer refresh reads nothing.
+    mutable std::vector<GridAggregate> m_footerRequests;
+    mutable std::optional<std::vector<QVariant>> m_footerValues;
 };

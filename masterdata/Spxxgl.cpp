@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -130,9 +131,7 @@ void TF_Spxxgl::activated() {
     findChild<QLabel*>(QStringLiteral("lblSearch"))
         ->setText(queryMode() ? QStringLiteral("输入商品相关信息,回车查询(F6)：")
                               : QStringLiteral("输入商品相关信息查询商品(F6)："));
-    tree->reload();
-    tree->selectRoot();
-    m_classCode.clear();
+    selectRootQuietly();
     m_copiedId = 0;
     loadGoods();
     grid()->setColumnVisible("g_kc", !(Comm::settings.operatorWarehouseBinding() && !Comm::session.isAdministrator()));
@@ -185,10 +184,16 @@ void TF_Spxxgl::quickSearch() {
     }
 }
 
-void TF_Spxxgl::reloadClasses() {
+// The root chosen in code is not a class click: the caller reads the goods once afterwards.
+void TF_Spxxgl::selectRootQuietly() {
+    const QSignalBlocker quiet(tree);
     tree->reload();
     tree->selectRoot();
     m_classCode.clear();
+}
+
+void TF_Spxxgl::reloadClasses() {
+    selectRootQuietly();
     loadGoods();
 }
 

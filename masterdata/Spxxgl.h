@@ -37,6 +37,7 @@ protected:
 
 private:
     bool queryMode() const;
+    void selectRootQuietly();
     std::vector<int> selectedIds() const;
     void afterDisable();
     QString m_classCode;

@@ -80,7 +80,7 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     const int before = model.statementsRun();
     EXPECT_EQ(grid.value(999, "g_sn").toString(), QStringLiteral("G00001"));  // the last page only
     EXPECT_EQ(model.statementsRun(), before + 1);
-    EXPECT_LE(before, 4);  // first page, count, footer: never every page
+    EXPECT_EQ(before, 2);  // the first page, then the count and the footer in one pass: never every page
 
     // A header click re-queries with a new order; ties keep their order by id.
     QHeaderView* h = grid.view()->horizontalHeader();
@@ -96,6 +96,14 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     EXPECT_EQ(grid.value(grid.currentRow(), "g_sn").toString(), QStringLiteral("G00500"));
     model.clearSort();
     EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G01000"));
+
+    // The footer read with the count is not kept past a reload.
+    exec("UPDATE jxc_goods SET g_jj = 0 WHERE g_sn = 'G01000'");
+    exec("DELETE FROM jxc_goods WHERE g_sn = 'G00001'");
+    model.open();
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：999"));
+    EXPECT_EQ(grid.footerText("g_jj"),
+              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", DBO::QueryDouble("SELECT SUM(g_jj) FROM jxc_goods")));
 }
 
 }  // namespace
