@@ -217,6 +217,13 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
     return out;
 }
 
+DBO::Rows SqlRowModel::allRows() const {
+    if (!m_open) return {};
+    const Statement s = wrapped(QStringLiteral("q.*"), true);
+    ++m_statements;
+    return DBO::OpenSelectSql(s.sql, s.params);
+}
+
 int SqlRowModel::findRow(const QString& field, const QString& v) const {
     if (!m_open || fieldIndex(field) < 0) return -1;
     if (!m_gridMode) return GridRowModel::findRow(field, v);

@@ -41,6 +41,9 @@ public:
     const GridFilter& filter() const override { return m_filter; }
     std::vector<QVariant> aggregates(const std::vector<GridAggregate>& requests) const override;
     int findRow(const QString& field, const QString& value) const override;
+    // Every row that passes the filter, in the shown order, read by one statement (a print of the
+    // whole list instead of page after page).
+    DBO::Rows allRows() const;
 
     // Statements issued so far (benchmarks and tests check that grid mode reads pages).
     int statementsRun() const { return m_statements; }

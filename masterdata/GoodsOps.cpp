@@ -32,6 +32,33 @@ QString idList(const std::vector<int>& ids) {
 
 }  // namespace
 
+DBO::Rows PriceLabelRows(const PriceLabelScope& scope, const QString& company) {
+    QString sql = QStringLiteral(
+        "SELECT g.*, c.gc_name, CAST(? AS TEXT) AS company FROM jxc_goods g "
+        "LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE ");
+    DBO::Params params{company};
+    if (scope.goodsId > 0) {
+        sql += QStringLiteral("g.id = ?");
+        params << scope.goodsId;
+    } else {
+        sql += QStringLiteral("g.g_sn <> ?");
+        params << kDiscountGoods;
+        if (!scope.text.isEmpty()) {
+            QStringList any;
+            for (const char* f : {"g_name", "g_sn", "g_jm", "gg_name"}) {
+                any << DBO::Dialect::ContainsCI(QStringLiteral("g.") + QLatin1String(f));
+                params << DBO::Dialect::ContainsParam(scope.text);
+            }
+            sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        } else if (!scope.classSn.isEmpty()) {
+            sql += QStringLiteral(" AND g.gc_sn = ?");
+            params << scope.classSn;
+        }
+        if (!scope.withDisabled) sql += QStringLiteral(" AND g.g_jy = 0");
+    }
+    return DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY g.g_sn, g.id"), params);
+}
+
 QString GoodsBusinessNumber(const QString& gsn) {
     const QString probes[] = {
         QStringLiteral("SELECT j_sn FROM jxc_jhsp WHERE g_sn = ? ORDER BY id LIMIT 1"),

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/DBO.h"
+
 namespace MasterData {
 
 inline const QString kDiscountGoods = QStringLiteral("00000000");
@@ -28,6 +30,17 @@ struct BatchDeleteResult {
 };
 // Deletes every goods that has no business; one transaction for the whole selection.
 BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods);
+
+// Which goods get price labels: one goods by id, or every goods but the discount goods narrowed by
+// the search text (name, code, short code, size/model) or else by exactly one class.
+struct PriceLabelScope {
+    int goodsId = 0;     // > 0: this goods only
+    QString text;        // trimmed search text
+    QString classSn;     // the class's own goods, not its sub-classes'; empty: every class
+    bool withDisabled = false;
+};
+// The label lines: the goods with their class name and `company` (the shop's short name).
+DBO::Rows PriceLabelRows(const PriceLabelScope& scope, const QString& company);
 
 // Sets g_jy of one goods (the discount goods is never disabled).
 void SetGoodsDisabled(int id, bool disabled);

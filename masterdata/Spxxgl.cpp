@@ -1,6 +1,11 @@
 #include "masterdata/Spxxgl.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QImage>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -8,11 +13,15 @@
 #include <QVBoxLayout>
 
 #include "core/CommArgs.h"
+#include "core/CommNumbers.h"
 #include "core/CommSanitize.h"
 #include "core/CommState.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
+#include "kit/Pictures.h"
+#include "kit/ListReport.h"
+#include "kit/Report.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
 #include "masterdata/Spxxgl_Class.h"
@@ -23,6 +32,7 @@
 #include "masterdata/Spxxgl_Zdkc.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
+#include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -90,7 +100,9 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         ListAction::custom({}, {}, "批量定义零售价(&W)", [] { Modal::Show(*F_Spxxgl_Pfj()); }, true),
         ListAction::custom({}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
         ListAction::custom({}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
-        ListAction::of(K::Print, {}, {}, "打印商品信息(&Z)", true),
+        ListAction::custom({}, {}, "打印被选择商品的标价签(&X)", [w] { w->printPriceLabels(false); }, true),
+        ListAction::custom({}, {}, "打印所有商品的标价签(&Y)", [w] { w->printPriceLabels(true); }, true),
+        ListAction::custom({}, {}, "打印商品信息(&Z)", on(&TF_Spxxgl::printGoodsReport), true),
         ListAction::custom({}, {}, "查看图片(&D)", on(&TF_Spxxgl::viewPicture), true),
     };
     return s;
@@ -105,14 +117,27 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : ListWindow(spxxglSpec(this), parent) {
     tree = new GoodsClassTree(left);
     tree->setMenu(GoodsClassTree::listMenu());
     box->addWidget(tree, 1);
+    auto* checks = new QHBoxLayout;
     chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), left);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
-    box->addWidget(chkDisp);
+    checks->addWidget(chkDisp);
+    chkPic = new QCheckBox(QStringLiteral("单击显示图片"), left);
+    chkPic->setObjectName(QStringLiteral("chkPic"));
+    checks->addWidget(chkPic);
+    box->addLayout(checks);
+    // The preview floats over the grid's lower right part, as large as a shelf photo needs.
+    Image_Pic = new QLabel(this);
+    Image_Pic->setObjectName(QStringLiteral("Image_Pic"));
+    Image_Pic->setFrameShape(QFrame::Box);
+    Image_Pic->setAlignment(Qt::AlignCenter);
+    Image_Pic->setStyleSheet(QStringLiteral("background: white;"));
+    Image_Pic->resize(240, 200);
+    Image_Pic->hide();
+    Image_Pic->installEventFilter(this);
     splitter()->insertWidget(0, left);
     splitter()->setStretchFactor(1, 1);
     splitter()->setSizes({190, 810});
     grid()->setAutoWidth(false);  // eighteen columns: scroll rather than cut the codes short
-    model()->setSortExpression(QStringLiteral("fzkc"), QStringLiteral("g_kc / g_zhxs"));
     Guarded::connect(tree, &GoodsClassTree::classChosen, this, &TF_Spxxgl::classClick);
     Guarded::connect(tree, &GoodsClassTree::classRenamed, this, [this] { loadGoods(); });
     Guarded::connect(tree, &GoodsClassTree::moveRequested, this, [](int key) {
@@ -120,6 +145,9 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : ListWindow(spxxglSpec(this), parent) {
         Modal::Show(*F_Spxxgl_Move());
     });
     Guarded::connect(chkDisp, &QCheckBox::toggled, this, [this] { loadGoods(); });
+    Guarded::connect(chkPic, &QCheckBox::clicked, Image_Pic, &QWidget::hide);
+    Guarded::connect(grid()->view(), &QAbstractItemView::clicked, this,
+                     [this](const QModelIndex& index) { showPicture(index.row()); });
     Guarded::connect(searchEdit(), &QLineEdit::textEdited, this, [this] {
         if (!queryMode()) quickSearch();
     });
@@ -131,6 +159,8 @@ void TF_Spxxgl::activated() {
     findChild<QLabel*>(QStringLiteral("lblSearch"))
         ->setText(queryMode() ? QStringLiteral("输入商品相关信息,回车查询(F6)：")
                               : QStringLiteral("输入商品相关信息查询商品(F6)："));
+    chkPic->setChecked(false);
+    Image_Pic->hide();
     selectRootQuietly();
     m_copiedId = 0;
     loadGoods();
@@ -155,7 +185,7 @@ void TF_Spxxgl::loadGoods() {
         sql += QStringLiteral(" AND g.g_jy = 0 AND g.g_sn <> ?");
         params << MasterData::kDiscountGoods;
     }
-    const QString text = Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper());
+    const QString text = searchText();
     if (queryMode() && !text.isEmpty()) {
         QStringList any;
         for (const QString& f : kSpxxglSearchFields) {
@@ -275,6 +305,120 @@ void TF_Spxxgl::showFocusedClass() {
     model()->setFilter(GridFilter());
     m_classCode = code;
     loadGoods();
+}
+
+QString TF_Spxxgl::searchText() const { return Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper()); }
+
+bool TF_Spxxgl::preparePriceLabels(Report& report, bool all) {
+    if (!report.loadTemplate(QStringLiteral("goodsprice.fr3"))) {
+        Prompt::Info(report.error());
+        return false;
+    }
+    MasterData::PriceLabelScope scope;
+    if (all) {
+        scope.text = searchText();
+        scope.classSn = tree->currentCode();
+        scope.withDisabled = chkDisp->isChecked();
+    } else {
+        scope.goodsId = currentText(QStringLiteral("id")).toInt();
+    }
+    report.setLines(MasterData::PriceLabelRows(scope, Comm::companyShortName));
+    return true;
+}
+
+void TF_Spxxgl::printPriceLabels(bool all) {
+    if (grid()->rowCount() == 0 || (!all && currentRow() < 0)) return;
+    Report report;
+    if (!preparePriceLabels(report, all)) return;
+    report.preview(this);
+}
+
+// The Part's own columns rather than the grid's: the report keeps them whatever the layout shows.
+void TF_Spxxgl::prepareGoodsReport(Report& report) {
+    struct Col {
+        const char* field;
+        const char* caption;
+    };
+    static const Col cols[] = {{"g_sn", "商品编号"},   {"g_name", "商品名称"},  {"gc_name", "商品类别"},
+                               {"dw_name", "单位"},     {"g_jj", "预设进价"},    {"g_sj", "预设售价"},
+                               {"g_kc", "库存数量"},    {"gg_name", "规格型号"}, {"color_name", "颜色"},
+                               {"g_sccs", "生产厂商"},  {"g_bz", "备注"}};
+    ListReport::Data data;
+    data.title = QStringLiteral("商品基本信息");
+    data.headings = {QStringLiteral("商品类别：[goodsclass]")};
+    data.columns.push_back({QStringLiteral("序号"), true});
+    for (const Col& c : cols) {
+        const GridColumn* g = grid()->column(QLatin1String(c.field));
+        data.columns.push_back({QString::fromUtf8(c.caption), g && !g->pattern.isEmpty()});
+    }
+    const DBO::Rows rows = model()->allRows();
+    double stock = 0;
+    for (int r = 0; r < rows.count(); ++r) {
+        QStringList line{QString::number(r + 1)};
+        for (const Col& c : cols) {
+            const QString field = QLatin1String(c.field);
+            const GridColumn* g = grid()->column(field);
+            line << (g && !g->pattern.isEmpty() ? NumberPattern::format(g->pattern, rows.num(r, field))
+                                                 : rows.text(r, field));
+        }
+        stock += rows.num(r, QStringLiteral("g_kc"));
+        data.rows.push_back(line);
+    }
+    const GridColumn* kc = grid()->column(QStringLiteral("g_kc"));
+    data.footer = {QStringLiteral("合计"), QStringLiteral("商品数：%1").arg(rows.count())};
+    while (data.footer.size() < 7) data.footer << QString();
+    const QString kcPattern = !kc ? QString() : kc->footerPattern.isEmpty() ? kc->pattern : kc->footerPattern;
+    data.footer << (kcPattern.isEmpty() ? Comm::NumText(stock) : NumberPattern::format(kcPattern, stock));
+    Comm::PrintVariables vars;
+    vars.set(QStringLiteral("goodsclass"), tree->currentName());
+    ListReport::Fill(report, data, vars);
+}
+
+void TF_Spxxgl::printGoodsReport() {
+    if (grid()->rowCount() == 0) return;
+    Report report;
+    prepareGoodsReport(report);
+    report.preview(this);
+}
+
+void TF_Spxxgl::showPicture(int row) {
+    if (!chkPic->isChecked()) return;
+    const QString file = row < 0 ? QString() : Pictures::PathOf(model()->text(row, QStringLiteral("g_sn")) + QStringLiteral(".jpg"));
+    const QImage picture = file.isEmpty() || !QFileInfo::exists(file) ? QImage() : QImage(file);
+    if (picture.isNull()) {
+        Image_Pic->hide();
+        return;
+    }
+    Pictures::Show(Image_Pic, picture);
+    placePreview();
+    Image_Pic->show();
+    Image_Pic->raise();
+}
+
+void TF_Spxxgl::placePreview() {
+    if (height() > 650)
+        Image_Pic->move(width() - 603, height() - 290);
+    else
+        Image_Pic->move(382, 309);
+}
+
+void TF_Spxxgl::resizeEvent(QResizeEvent* event) {
+    ListWindow::resizeEvent(event);
+    placePreview();
+}
+
+bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image_Pic && event->type() == QEvent::MouseButtonPress) Image_Pic->hide();
+    return ListWindow::eventFilter(watched, event);
+}
+
+void TF_Spxxgl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F6) {
+        searchEdit()->setFocus();
+        searchEdit()->selectAll();
+        return;
+    }
+    ListWindow::keyPressEvent(event);
 }
 
 TF_Spxxgl* F_Spxxgl() { return Kept<TF_Spxxgl>::get(); }

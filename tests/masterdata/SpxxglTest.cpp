@@ -4,13 +4,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
+#include "kit/Report.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Class.h"
@@ -22,6 +28,7 @@
 #include "masterdata/Spxxgl_Add.h"
 #include "masterdata/Spxxgl_Modi.h"
 #include "masterdata/PickList.h"
+#include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -193,6 +200,143 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
     F_Spxxgl_Pfj()->btnOKClick();
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '10010002'"), 11);
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '11000002'"), 0);  // other class
+}
+
+}  // namespace
+
+namespace {
+
+QStringList labelCodes(TF_Spxxgl* w, bool all) {
+    Report r;
+    EXPECT_TRUE(w->preparePriceLabels(r, all));
+    QStringList out;
+    for (int i = 0; i < r.lines().count(); ++i) out << r.lines().text(i, "g_sn");
+    return out;
+}
+
+TEST_F(SpxxglTest, PriceLabelsTakeTheFocusedGoodsTheSearchOrExactlyTheClass) {
+    Comm::csHcj = "0";
+    Comm::companyShortName = "好邻居";
+    Report::installShippedTemplates();
+    w->FormActivate();
+    w->tree->selectKey("3");  // 饮料 1001: its own goods, not those of its sub-class 果汁 1001100
+    EXPECT_EQ(labelCodes(w, true), QStringList({"10010001"}));
+    w->tree->selectKey("5");  // 烟酒 1100: its only goods is disabled
+    EXPECT_EQ(labelCodes(w, true), QStringList());
+    w->chkDisp->setChecked(true);
+    EXPECT_EQ(labelCodes(w, true), QStringList({"11000002"}));
+    w->searchEdit()->setText(" 二锅 ");  // the text wins over the class
+    EXPECT_EQ(labelCodes(w, true), QStringList({"11000001"}));
+    w->tree->selectRoot();  // every class; the discount goods never prints
+    EXPECT_EQ(labelCodes(w, true), QStringList({"10010001", "10010002", "11000001", "11000002"}));
+
+    w->grid()->locate("g_sn", "10010002");
+    Report one;
+    ASSERT_TRUE(w->preparePriceLabels(one, false));
+    ASSERT_EQ(one.lines().count(), 1);
+    EXPECT_EQ(one.lines().text(0, "gc_name"), "果汁");
+    EXPECT_TRUE(one.prepare().plainText().contains("好邻居"));
+    EXPECT_TRUE(one.prepare().plainText().contains("橙汁"));
+}
+
+TEST_F(SpxxglTest, GoodsReportListsTheShownGoodsUnderTheirClass) {
+    Comm::csHcj = "0";
+    w->FormActivate();
+    w->tree->selectKey("3");
+    Report r;
+    w->prepareGoodsReport(r);
+    EXPECT_EQ(r.variables().value("goodsclass"), "饮料");
+    ASSERT_EQ(r.lines().count(), 2);
+    const QString text = r.prepare().plainText();
+    for (const char* shown : {"商品基本信息", "商品类别：饮料", "序号", "库存数量", "可乐", "橙汁", "商品数：2", "12.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(text.contains("二锅头"));
+}
+
+// A header click orders every goods by that column in the database, not the page already read.
+TEST_F(SpxxglTest, HeaderClickReordersAllGoodsInTheDatabase) {
+    exec("DELETE FROM jxc_goods WHERE g_sn <> '00000000'");
+    for (int i = 0; i < 250; ++i)
+        DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES (?, ?, '1001', ?, 0, 1)",
+                         {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
+                          (i * 37) % 101});
+    Comm::csHcj = "0";
+    w->resize(1000, 620);
+    w->show();
+    w->FormActivate();
+    QApplication::processEvents();
+    const auto expected = [](const char* order) {
+        QStringList out;
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_jy = 0 AND g_sn <> '00000000' ORDER BY %1").arg(order));
+        for (int i = 0; i < r.count(); ++i) out << r.text(i, "g_sn");
+        return out;
+    };
+    QHeaderView* h = w->grid()->view()->horizontalHeader();
+    const auto clickHeader = [&](Qt::KeyboardModifiers mods = {}) {
+        const int l = w->model()->fieldIndex("g_kc");
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+    };
+    w->grid()->view()->scrollTo(w->model()->index(0, w->model()->fieldIndex("g_kc")));
+    EXPECT_EQ(codes(), expected("g_sn"));
+    clickHeader();
+    EXPECT_EQ(codes(), expected("g_kc, id"));
+    clickHeader();
+    EXPECT_EQ(codes(), expected("g_kc DESC, id DESC"));
+    EXPECT_EQ(w->grid()->footerText("g_name"), "250");
+    clickHeader(Qt::ControlModifier);  // cleared: the statement's own order again
+    EXPECT_EQ(codes(), expected("g_sn"));
+    w->hide();
+}
+
+// The preview shows only picture/<code>.jpg; a code that would name a file elsewhere shows nothing.
+TEST_F(SpxxglTest, PicturePreviewStaysInsideThePictureFolder) {
+    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('../secret', '越界', '1001', 0), "
+         "('sub/a', '子目录', '1001', 0), ('10010009', '无图', '1001', 0)");
+    const QString home = AppPaths::home();
+    QDir(home).mkpath("picture/sub");
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    for (const char* file : {"picture/10010001.jpg", "secret.jpg", "picture/sub/a.jpg"})
+        ASSERT_TRUE(img.save(home + "/" + file, "PNG")) << file;
+    Comm::csHcj = "0";
+    w->FormActivate();
+    const auto shownFor = [&](const char* code) {
+        w->grid()->locate("g_sn", code);
+        w->showPicture(w->grid()->currentRow());
+        return !w->Image_Pic->isHidden();
+    };
+    EXPECT_FALSE(shownFor("10010001"));  // not ticked: a click shows nothing
+    w->chkPic->setChecked(true);
+    const std::pair<const char*, bool> cases[] = {
+        {"10010001", true}, {"10010009", false}, {"../secret", false}, {"sub/a", false}, {"10010001", true}};
+    for (const auto& [code, shown] : cases) EXPECT_EQ(shownFor(code), shown) << code;
+    QTest::mouseClick(w->Image_Pic, Qt::LeftButton);
+    EXPECT_TRUE(w->Image_Pic->isHidden());
+    EXPECT_TRUE(shownFor("10010001"));
+    w->FormActivate();  // activation unticks and hides
+    EXPECT_FALSE(w->chkPic->isChecked());
+    EXPECT_TRUE(w->Image_Pic->isHidden());
+}
+
+TEST_F(SpxxglTest, PopupItemsAndSearchKey) {
+    Comm::csHcj = "1";
+    w->FormActivate();
+    EXPECT_EQ(w->findChild<QLabel*>("lblSearch")->text(), "输入商品相关信息,回车查询(F6)：");
+    QStringList items;
+    for (QAction* a : w->buildMenu()->actions())
+        if (!a->isSeparator()) items << a->text();
+    EXPECT_EQ(items, QStringList({"增加(&J)", "修改(&L)", "删除(&M)", "复制(&N)", "粘贴(&P)", "修改类别(&Q)", "批量删除(&R)", "修改最低库存(&I)", "禁用(&S)",
+                                  "批量禁用(&T)", "修改简码(&U)", "显示该类别商品(&V)", "批量定义零售价(&W)",
+                                  "预设进价作为销售成本价(&G)", "取消预设进价作为销售成本价(&H)",
+                                  "打印被选择商品的标价签(&X)", "打印所有商品的标价签(&Y)", "打印商品信息(&Z)",
+                                  "查看图片(&D)", "定义列表布局(&B)"}));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->grid()->view()->setFocus();
+    QTest::keyClick(w->grid()->view(), Qt::Key_F6);
+    EXPECT_TRUE(w->searchEdit()->hasFocus());
+    w->hide();
 }
 
 }  // namespace
