@@ -269,6 +269,17 @@ void RebuildAllTables() {
     tx.commit();
 }
 
+void RebuildAllTablesOn(const QString& connection) {
+    Comm::Transaction tx(connection);
+    for (const TableDef& table : SchemaTables()) {
+        const QString name = identifier(table.name);
+        DBO::exec(connection, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+        DBO::Dialect::ResetIdCounter(name, connection);
+        createOn(table, connection);
+    }
+    tx.commit();
+}
+
 void ClearBusinessData() {
     Comm::Transaction tx;
     clearBusinessDataSteps();

@@ -26,6 +26,8 @@ void CreateTable(const QString& name);
 // Every table in creation order, with its default rows. One transaction: a failure leaves the
 // database as it was.
 void RebuildAllTables();
+// The same on another open connection (a new account set's database).
+void RebuildAllTablesOn(const QString& connection);
 // Zeroes the stock total of every goods and gives it the default supplier, then recreates every table
 // but the master data, operators and settings that a fresh start keeps. One transaction.
 void ClearBusinessData();

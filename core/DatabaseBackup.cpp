@@ -287,7 +287,10 @@ Outcome restoreInto(const QString& file, const Source& target, const QString& sq
 }  // namespace
 
 QString FileName(const QString& stem, const QDateTime& at) {
-    return stem + at.toString(kStampPattern) + QStringLiteral(".DAT");
+    // A set's name is the user's text: it must not lead into another folder.
+    QString safe = stem;
+    safe.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return safe + at.toString(kStampPattern) + QStringLiteral(".DAT");
 }
 
 bool FollowsNameRule(const QString& fileName) {

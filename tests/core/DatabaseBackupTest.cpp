@@ -46,6 +46,8 @@ TEST(BackupNameRule, NamesAndRecognisesBackupFiles) {
               QStringLiteral("Shop121_08_09_14_05_09.DAT"));
     EXPECT_EQ(FileName(Comm::kAccountSetName, QDateTime(QDate(2022, 3, 1), QTime(8, 30, 0))),
               QStringLiteral("Velmora用品进销存22_03_01_08_30_00.DAT"));
+    EXPECT_EQ(FileName(QStringLiteral("../a/b\\c"), QDateTime(QDate(2021, 8, 9), QTime(14, 5, 9))),
+              QStringLiteral(".._a_b_c21_08_09_14_05_09.DAT"));
     const struct {
         const char* name;
         bool follows;
