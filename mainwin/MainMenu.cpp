@@ -15,6 +15,7 @@
 #include "mainwin/ViewLog.h"
 #include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
+#include "mainwin/Ztgl.h"
 #include "masterdata/MasterData.h"
 #include "purchasing/Purchasing.h"
 
@@ -141,6 +142,8 @@ void registerHubWindows() {
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
     Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
+    // Behind a button the layout hides.
+    Openers::Register(QStringLiteral("TF_Ztgl"), [] { return static_cast<QWidget*>(F_Ztgl()); });
     // The help hub opens the guide by name.
     Openers::Register(QStringLiteral("TF_Guide"), [] { return static_cast<QWidget*>(F_Guide()); });
     // The start timer opens the tip of the day.

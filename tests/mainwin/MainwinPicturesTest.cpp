@@ -13,6 +13,9 @@
 #include "mainwin/Backup2.h"
 #include "mainwin/Guide.h"
 #include "mainwin/Sjql.h"
+#include "mainwin/Ztgl.h"
+#include "mainwin/Ztgl_Add.h"
+#include "mainwin/Ztgl_BackUp.h"
 #include "mainwin/Role.h"
 #include "mainwin/Rjbz.h"
 #include "mainwin/Role_Add.h"
@@ -136,6 +139,15 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
         {"TF_Sjql", [] { return new TF_Sjql; }},
         {"TF_Sjql_panel2", [] { return new SjqlSecondPanel; }},
         {"TF_Guide", [] { return new TF_Guide; }},
+        {"TF_Ztgl", [] { return new TF_Ztgl; }},
+        {"TF_Ztgl_Add", [] { return new TF_Ztgl_Add; }},
+        {"TF_Ztgl_BackUp",
+         [] {
+             auto* w = new TF_Ztgl_BackUp;
+             w->row.name = QStringLiteral("Velmora用品进销存");
+             w->row.note = QStringLiteral("本店");
+             return static_cast<QWidget*>(w);
+         }},
         {"TF_Guide_step2", [] { return new GuideAtStep(2); }},
         {"TF_Guide_step3", [] { return new GuideAtStep(3); }},
         {"TF_Guide_step4", [] { return new GuideAtStep(4); }},
@@ -146,6 +158,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
     Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
+    prepareRegistry();
     Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
     // The guide's set-up buttons of the windows built so far.
     for (const char* cls : {"TF_Admin", "TF_Ckgl", "TF_User", "TF_Spxxgl", "TF_Xtcs", "TF_Cgjh"})
