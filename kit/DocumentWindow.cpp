@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -182,6 +183,10 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent) : FormBase(pa
     m_lines = new SqlRowModel(this);
     m_pending = new SqlRowModel(this);
     m_pendingLines = new SqlRowModel(this);
+    m_linesRefresh = new QTimer(this);
+    m_linesRefresh->setSingleShot(true);
+    m_linesRefresh->setInterval(0);
+    Guarded::connect(m_linesRefresh, &QTimer::timeout, this, &DocumentWindow::flushLines);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(6, 6, 6, 6);
@@ -768,11 +773,24 @@ void DocumentWindow::openGridViewData(const QString& djh) {
                        "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
                        "WHERE a.%3 = ? AND a.a_name = ? ORDER BY a.id")
             .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn));
+    m_linesStale = false;
+    m_linesRefresh->stop();
     m_lines->setQuery(sql, {djh, Comm::adminName});
     m_lines->open();
 }
 
-int DocumentWindow::workingLineCount() const { return m_lines->isOpen() ? m_lines->rowCount() : 0; }
+int DocumentWindow::workingLineCount() {
+    flushLines();
+    return m_lines->isOpen() ? m_lines->rowCount() : 0;
+}
+
+void DocumentWindow::flushLines() {
+    if (!m_linesStale) return;
+    openGridViewData(currentDocNo);
+    if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(cxGrid1->rowCount() - 1);
+    showLineButtons();
+    updateBottomJe();
+}
 
 void DocumentWindow::reopenLines(const QString& focusId) {
     openGridViewData(currentDocNo);
@@ -795,6 +813,7 @@ void DocumentWindow::updateBottomJe() {
 
 void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, const QString& pageflag) {
     const bool pending = pageflag != m_kind.unit;
+    if (!pending) flushLines();
     DataGrid* grid = pending ? cxGrid3 : cxGrid1;
     const std::optional<LineMath::Field> field = LineMath::FieldOf(chgflag);
     const int row = grid->currentRow();
@@ -844,6 +863,7 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
 }
 
 void DocumentWindow::deleteLine() {
+    flushLines();
     const int row = cxGrid1->currentRow();
     if (row < 0 || !btnDele->isEnabled()) return;
     if (!Prompt::Ask(kAskDeleteLine)) return;
@@ -915,7 +935,10 @@ void DocumentWindow::dateCgChange() {
 void DocumentWindow::tSptmKeyDown() {
     const QString code = tSptm->text().trimmed();
     if (code.isEmpty()) return;
-    const QString goods = DBO::QueryValue(QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sptm = ? ORDER BY id LIMIT 1"), {code});
+    // One indexed read gives the goods and the prices every kind prices its line from.
+    const DBO::Rows goods = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, g_pjjj, g_scjj, g_jj, g_sj, g_lsj FROM jxc_goods WHERE g_sptm = ? ORDER BY id LIMIT 1"),
+        {code});
     if (goods.isEmpty()) {
         Prompt::Info(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         return;
@@ -923,22 +946,25 @@ void DocumentWindow::tSptmKeyDown() {
     if (btnPanelAdd->isChecked() &&
         DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
                            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
-                       {currentDocNo, goods})) {
+                       {currentDocNo, goods.text(0, QStringLiteral("g_sn"))})) {
         Prompt::Info(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
         tSptm->clear();
         return;
     }
-    takeFreshNumberIfHeld();
+    // Once the operator has lines under the number, others see it taken and keep away from it.
+    if (!m_linesStale && (!m_lines->isOpen() || m_lines->rowCount() == 0)) takeFreshNumberIfHeld();
     addScannedGoods(goods);
-    openGridViewData(currentDocNo);
-    if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(cxGrid1->rowCount() - 1);
-    showLineButtons();
-    updateBottomJe();
     tSptm->clear();
-    if (btnPanelModi->isChecked() && m_kind.lineEditor && cxGrid1->currentRow() >= 0) {
-        m_kind.lineEditor(*this, m_kind.unit, m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
-        updateBottomJe();
+    m_linesStale = true;
+    if (btnPanelModi->isChecked() && m_kind.lineEditor) {
+        flushLines();
+        if (cxGrid1->currentRow() >= 0) {
+            m_kind.lineEditor(*this, m_kind.unit, m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
+            updateBottomJe();
+        }
+        return;
     }
+    m_linesRefresh->start();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -946,6 +972,7 @@ void DocumentWindow::tSptmKeyDown() {
 
 void DocumentWindow::btnOKClick() {
     if (m_saving) return;  // a second F5 while the save runs
+    flushLines();
     if (workingLineCount() == 0) return Prompt::Info(QStringLiteral("单据中没有业务发生，不能保存！"));
     if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(m_kind.partyMissing);
     if (comUser->currentText().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择经办人！"));

@@ -26,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QuickPicker;
 class Report;
 class SqlRowModel;
@@ -163,7 +164,10 @@ public:
     void chooseParty(int row);
     void addParty();
     void modifyParty();
-    int workingLineCount() const;
+    int workingLineCount();
+    // Scans refresh the list and the total once the burst of scans is over (the event loop turns);
+    // everything that reads them first brings them up to date here.
+    void flushLines();
 
     // The check every save and audit asks before it writes; tests stand in for it (empty: restore).
     using DateCheck = std::function<QString(const QString& number, const QString& date)>;
@@ -249,8 +253,8 @@ protected:
     virtual Comm::FieldValues auditFields(const DBO::Rows&) { return {}; }
     // The core's posting routine of the kind.
     virtual void post(const QString& number) = 0;
-    // A scanned barcode found goods `goodsSn`: add or increment its working line.
-    virtual void addScannedGoods(const QString& goodsSn) = 0;
+    // A scanned barcode found goods (g_sn and its prices): add or increment its working line.
+    virtual void addScannedGoods(const DBO::Rows& goods) = 0;
     // Columns the quantity edit sets besides the quantity (received quantity and the like).
     virtual Comm::FieldValues quantityFollowers(double) { return {}; }
     // Variables of the unsaved document ("1").
@@ -307,6 +311,8 @@ private:
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
     QAction* m_toggleBarcode = nullptr;
+    QTimer* m_linesRefresh = nullptr;
+    bool m_linesStale = false;
     bool m_saving = false;
     bool m_settingDate = false;
     bool m_rightAdd = false;

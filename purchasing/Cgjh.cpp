@@ -220,9 +220,8 @@ Comm::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
     return {{QStringLiteral("jh_rksl"), Comm::settings.goodsReceiptOn() ? 0.0 : quantity}};
 }
 
-void TF_Cgjh::addScannedGoods(const QString& goodsSn) {
-    const DBO::Rows g = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_pjjj, g_scjj, g_jj FROM jxc_goods WHERE g_sn = ?"), {goodsSn});
+void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
+    const QString goodsSn = g.text(0, QStringLiteral("g_sn"));
     const int kind = Comm::settings.purchasePriceKind();
     const QString priceColumn = kind == 1 ? QStringLiteral("g_scjj") : kind == 2 ? QStringLiteral("g_jj") : QStringLiteral("g_pjjj");
     const double price = Comm::RoundAmount(g.isEmpty() ? 0 : g.num(0, priceColumn), Comm::settings.amountDecimals());
@@ -230,7 +229,8 @@ void TF_Cgjh::addScannedGoods(const QString& goodsSn) {
 
     if (Comm::settings.rescanAddsQuantity()) {
         const DBO::Rows mine = DBO::OpenSelectSql(
-            QStringLiteral("SELECT * FROM jxc_jhsp WHERE j_sn = ? AND a_name = ? AND g_sn = ? ORDER BY id LIMIT 1"),
+            QStringLiteral("SELECT id, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl FROM jxc_jhsp WHERE j_sn = ? AND a_name = ? AND "
+                           "g_sn = ? ORDER BY id LIMIT 1"),
             {currentDocNo, Comm::adminName, goodsSn});
         if (!mine.isEmpty()) {
             LineMath::Line l;
@@ -250,14 +250,11 @@ void TF_Cgjh::addScannedGoods(const QString& goodsSn) {
     l.dj = l.taxdj = price;
     l.sl = 1;
     LineMath::ComputeAmounts(l);
-    Comm::InsertFieldValues(QStringLiteral("jxc_jhsp"),
-                            {{QStringLiteral("j_sn"), currentDocNo}, {QStringLiteral("jh_dj"), l.dj},
-                             {QStringLiteral("jh_sl"), 1}, {QStringLiteral("jh_zje"), l.zje},
-                             {QStringLiteral("g_sn"), goodsSn}, {QStringLiteral("a_name"), Comm::adminName},
-                             {QStringLiteral("jh_je"), l.je}, {QStringLiteral("jh_tax"), 0},
-                             {QStringLiteral("jh_taxdj"), l.taxdj}, {QStringLiteral("jh_taxje"), 0},
-                             {QStringLiteral("jh_rksl"), receivedLater ? 0 : 1}, {QStringLiteral("jh_qxsl"), 0},
-                             {QStringLiteral("jh_dzl"), 1}, {QStringLiteral("jh_bz"), QString()}});
+    // The id is not needed: a plain insert saves the row read back.
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, jh_je, jh_tax, "
+                                    "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz) "
+                                    "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, 0, ?, 0, 1, '')"),
+                     {currentDocNo, l.dj, l.zje, goodsSn, Comm::adminName, l.je, l.taxdj, receivedLater ? 0 : 1});
 }
 
 void TF_Cgjh::fillUnsavedVariables() {

@@ -19,7 +19,7 @@ protected:
     void afterHeaderSaved(const QString& number) override;
     Comm::FieldValues auditFields(const DBO::Rows& header) override;
     void post(const QString& number) override;
-    void addScannedGoods(const QString& goodsSn) override;
+    void addScannedGoods(const DBO::Rows& goods) override;
     Comm::FieldValues quantityFollowers(double quantity) override;
     void fillUnsavedVariables() override;
     void activated() override;

@@ -78,6 +78,7 @@ protected:
     void scan(const QString& code) {
         w->tSptm->setText(code);
         w->tSptmKeyDown();
+        QCoreApplication::processEvents();  // the list follows once the scan's event is done
     }
     // Picks the supplier through the lookup panel, as typing into the supplier field does.
     void pickSupplier() {
@@ -280,6 +281,7 @@ TEST_F(CgjhTest, TwoOperatorsOnOneProvisionalNumber) {
     Comm::adminName = "zhao";
     exec("UPDATE jxc_jhsp SET a_name = 'zhao' WHERE j_sn = ?", {held});  // zhao's lines hold it now
     Comm::adminName = "li";
+    w->openGridViewData(held);
     exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
          "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'li')",
          {held});

@@ -37,6 +37,7 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
         w->tSptm->setText(QString::fromLatin1(code));
         w->tSptmKeyDown();
     }
+    w->flushLines();
     EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh", &why)) << why.toStdString();
     DBO::ExecSqlText(QStringLiteral(
         "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, j_status, "
