@@ -273,18 +273,7 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
 
     // The working lines.
     cxGrid1 = named(new DataGrid(page), "cxGrid1");
-    cxGrid1->setColumns(gridColumns(m_kind.lineColumns));
-    cxGrid1->setModel(m_lines);
-    m_lines->setEditableFields(editableFields(m_kind.lineColumns));
-    m_lines->setEditHandler([this](int row, const QString& field, const QVariant& value) {
-        try {
-            cxGrid1->setCurrentRow(row);
-            setChange(value.toString(), field.mid(m_kind.linePrefix.size()), m_kind.unit);
-        } catch (const std::exception& e) {
-            Guarded::report(e);
-        }
-        return true;
-    });
+    wireLineGrid(cxGrid1, m_lines, m_kind.lineColumns, m_kind.unit);
     box->addWidget(cxGrid1, 1);
 
     // The party lookup panel, over the list while the user looks for a party.
@@ -415,6 +404,23 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this, [this](const QPoint& at) { entryMenu()->popup(at); });
 }
 
+void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
+                                  const QString& pageflag) {
+    grid->setColumns(gridColumns(columns));
+    grid->setModel(model);
+    model->setEditableFields(editableFields(columns));
+    // An in-grid edit goes through the line arithmetic; the handler runs inside Qt's editor code.
+    model->setEditHandler([this, grid, pageflag](int row, const QString& field, const QVariant& value) {
+        try {
+            grid->setCurrentRow(row);
+            setChange(value.toString(), field.mid(m_kind.linePrefix.size()), pageflag);
+        } catch (const std::exception& e) {
+            Guarded::report(e);
+        }
+        return true;
+    });
+}
+
 void DocumentWindow::buildPendingTab(QWidget* page) {
     auto* box = new QVBoxLayout(page);
     box->setContentsMargins(4, 4, 4, 4);
@@ -468,18 +474,7 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     for (QPushButton* b : {btnShAdd, btnShModi, btnShDele}) lbar->addWidget(b);
     lbox->addLayout(lbar);
     cxGrid3 = named(new DataGrid(linesPanel), "cxGrid3");
-    cxGrid3->setColumns(gridColumns(m_kind.pendingLineColumns));
-    cxGrid3->setModel(m_pendingLines);
-    m_pendingLines->setEditableFields(editableFields(m_kind.pendingLineColumns));
-    m_pendingLines->setEditHandler([this](int row, const QString& field, const QVariant& value) {
-        try {
-            cxGrid3->setCurrentRow(row);
-            setChange(value.toString(), field.mid(m_kind.linePrefix.size()), m_kind.unit + QStringLiteral("sh"));
-        } catch (const std::exception& e) {
-            Guarded::report(e);
-        }
-        return true;
-    });
+    wireLineGrid(cxGrid3, m_pendingLines, m_kind.pendingLineColumns, m_kind.unit + QStringLiteral("sh"));
     lbox->addWidget(cxGrid3, 1);
     split->addWidget(cxGrid2);
     split->addWidget(linesPanel);

@@ -283,6 +283,8 @@ private:
     void buildEntryTab(QWidget* page);
     void buildPendingTab(QWidget* page);
     void buildBarcodePanel(QWidget* page);
+    void wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
+                      const QString& pageflag);
     void applyRights();
     void placeBarcodePanel();
     void moveWorkingLines(const QString& from, const QString& to);

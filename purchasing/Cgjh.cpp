@@ -32,13 +32,9 @@ using S = ShownWhen;
 constexpr auto kSum = GridColumn::Footer::Sum;
 constexpr auto kCount = GridColumn::Footer::Count;
 
-std::vector<DocColumn> entryColumns() {
+// The price, quantity and amount columns both line lists show, editable where the grid edits them.
+std::vector<DocColumn> priceColumns(const char* taxCaption) {
     return {
-        {"g_sn", "商品编号", F::Text, 90},
-        {"g_name", "商品名称", F::Text, 130},
-        {"dw_name", "单位", F::Text, 45},
-        {"gg_name", "规格型号", F::Text, 70},
-        {"color_name", "颜色", F::Text, 50},
         {"jh_dj", "单价", F::Price, 70, S::Cost, true},
         {"jh_sl", "数量", F::Qty, 60, S::Always, true, kSum},
         {"jh_tax", "税率", F::Rate, 72, S::Tax, true},
@@ -46,10 +42,22 @@ std::vector<DocColumn> entryColumns() {
         {"jh_dzl", "折扣", F::Rate, 72, S::Discount, true},
         {"dj", "折后价", F::Price, 70, S::Discount},
         {"jh_je", "金额", F::Amount, 80, S::Tax, false, kSum},
-        {"jh_taxje", "税额", F::Amount, 70, S::Tax, false, kSum},
+        {"jh_taxje", taxCaption, F::Amount, 70, S::Tax, false, kSum},
         {"jh_zje", "总金额", F::Amount, 85, S::Cost, false, kSum},
-        {"jh_bz", "备注", F::Text, 70},
     };
+}
+
+std::vector<DocColumn> entryColumns() {
+    std::vector<DocColumn> c = {
+        {"g_sn", "商品编号", F::Text, 90},
+        {"g_name", "商品名称", F::Text, 130},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+    };
+    for (DocColumn& p : priceColumns("税额")) c.push_back(std::move(p));
+    c.push_back({"jh_bz", "备注", F::Text, 70});
+    return c;
 }
 
 std::vector<DocColumn> pendingColumns() {
@@ -71,25 +79,18 @@ std::vector<DocColumn> pendingColumns() {
 }
 
 std::vector<DocColumn> pendingLineColumns() {
-    return {
+    std::vector<DocColumn> c = {
         {"j_sn", "单据号", F::Text, 134, S::Always, false, kCount},
         {"g_sn", "商品编号", F::Text, 100},
         {"g_name", "商品名称", F::Text, 125},
         {"gg_name", "规格型号", F::Text, 66},
         {"color_name", "颜色", F::Text, 50},
         {"dw_name", "单位", F::Text, 45},
-        {"jh_dj", "单价", F::Price, 70, S::Cost, true},
-        {"jh_sl", "数量", F::Qty, 60, S::Always, true, kSum},
-        {"jh_tax", "税率", F::Rate, 72, S::Tax, true},
-        {"jh_taxdj", "含税单价", F::Price, 70, S::Tax, true},
-        {"jh_dzl", "折扣", F::Rate, 72, S::Discount, true},
-        {"dj", "折后价", F::Price, 70, S::Discount},
-        {"jh_je", "金额", F::Amount, 80, S::Tax, false, kSum},
-        {"jh_taxje", "税金", F::Amount, 70, S::Tax, false, kSum},
-        {"jh_zje", "总金额", F::Amount, 85, S::Cost, false, kSum},
-        {"a_name", "操作员", F::Text, 68},
-        {"jh_bz", "备注", F::Text, 40},
     };
+    for (DocColumn& p : priceColumns("税金")) c.push_back(std::move(p));
+    c.push_back({"a_name", "操作员", F::Text, 68});
+    c.push_back({"jh_bz", "备注", F::Text, 40});
+    return c;
 }
 
 // The paid amount follows the amount due unless the setting starts it at zero.

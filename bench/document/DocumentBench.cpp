@@ -91,32 +91,21 @@ void BM_BareLookupAndInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLookupAndInsert)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A scan in the window: the goods and its prices read, the priced line written; the list waits for the
-// event loop.
+// A scan in the window: the goods and its prices read, the priced line written (second argument 0; the
+// list waits for the event loop, so a burst of scans refreshes once), or with the list and the total
+// refreshed after every scan (1), as when scans come slowly.
 void BM_ScanBarcode(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
+    const bool refresh = state.range(1) == 1;
     TF_Cgjh w;
     w.FormActivate();
-    rolledBack(state, [&w](int i) {
+    rolledBack(state, [&w, refresh](int i) {
         w.tSptm->setText(barcode(1 + i * 7919 % kGoods));
         w.tSptmKeyDown();
+        if (refresh) w.flushLines();
     });
 }
-BENCHMARK(BM_ScanBarcode)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// The same with the list and the total refreshed after every scan, as when scans come slowly; a burst
-// of scans refreshes once.
-void BM_ScanBarcodeAndRefresh(benchmark::State& state) {
-    useShop(static_cast<int>(state.range(0)));
-    TF_Cgjh w;
-    w.FormActivate();
-    rolledBack(state, [&w](int i) {
-        w.tSptm->setText(barcode(1 + i * 7919 % kGoods));
-        w.tSptmKeyDown();
-        w.flushLines();
-    });
-}
-BENCHMARK(BM_ScanBarcodeAndRefresh)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanBarcode)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // Saving a 200-line receipt that is audited at once (posted through the goods ledger).
 void BM_SaveAndAudit200Lines(benchmark::State& state) {
