@@ -18,7 +18,7 @@ namespace AccountSets {
 
 namespace {
 
-const QString kBuiltIn = QStringLiteral("100001");
+const QString kBuiltInSet = QStringLiteral("100001");
 
 // Where a set's database lives: a file under data/ or a server database.
 struct Storage {
@@ -84,7 +84,7 @@ private:
     QString m_name;
 };
 
-void build(const Storage& s) {
+void buildSetDatabase(const Storage& s) {
     removeStorage(s);  // a leftover of an earlier attempt under the same number
     if (s.postgres)
         DBO::exec(DBO::kMain, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
@@ -103,7 +103,7 @@ QString Create(const QString& name, const QString& note, bool isDefault, bool fo
     const QString dbName = DbFileName(sn);
     const Storage s = storageOf(dbName);
     try {
-        build(s);
+        buildSetDatabase(s);
         Comm::Transaction t(DBO::kRegistry);
         if (isDefault) DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ?"), {0});
         DBO::ExecSqlTextZt(QStringLiteral("INSERT INTO jxc_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_note, "
@@ -143,7 +143,7 @@ void Remove(int id) {
 void SetDefaultZT() {
     if (!DBO::QueryValueZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1 LIMIT 1")).isEmpty())
         return;
-    DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE zt_sn = ?"), {1, kBuiltIn});
+    DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE zt_sn = ?"), {1, kBuiltInSet});
 }
 
 }  // namespace AccountSets

@@ -28,7 +28,7 @@ namespace {
 
 const QString kStampPattern = QStringLiteral("yy_MM_dd_HH_mm_ss");
 
-Outcome failed(const QString& reason) {
+Outcome backupFailed(const QString& reason) {
     Outcome o;
     o.reason = reason;
     return o;
@@ -161,7 +161,7 @@ ClientRun runClient(const QString& program, QStringList args, const InstallSetti
 Outcome writeThenRename(const QString& folder, const QString& stem,
                         const std::function<QString(const QString& temp)>& write) {
     const QString dirText = folder.trimmed();
-    if (dirText.isEmpty() || !QFileInfo(dirText).isDir()) return failed(QStringLiteral("备份文件夹不存在！"));
+    if (dirText.isEmpty() || !QFileInfo(dirText).isDir()) return backupFailed(QStringLiteral("备份文件夹不存在！"));
     const QDir dir(dirText);
     const QString target = dir.absoluteFilePath(FileName(stem, Comm::Clock::now()));
     const QString temp = dir.absoluteFilePath(QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
@@ -169,12 +169,12 @@ Outcome writeThenRename(const QString& folder, const QString& stem,
     const QString error = write(temp);
     if (!error.isEmpty()) {
         QFile::remove(temp);
-        return failed(error);
+        return backupFailed(error);
     }
     // rename() replaces an older file of the same name in one step.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
-        return failed(QStringLiteral("无法写入备份文件：") + target);
+        return backupFailed(QStringLiteral("无法写入备份文件：") + target);
     }
     Outcome o;
     o.ok = true;
@@ -260,7 +260,7 @@ QString restorePages(const QString& file, const QString& connection) {
 }
 
 Outcome restoreInto(const QString& file, const Source& target, const QString& sqliteConnection) {
-    if (!IsBackupOfThisSystem(file)) return failed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
+    if (!IsBackupOfThisSystem(file)) return backupFailed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
     QString error;
     if (target.postgres) {
         DBO::ForgetPreparedStatements(DBO::kMain);
@@ -277,7 +277,7 @@ Outcome restoreInto(const QString& file, const Source& target, const QString& sq
         FileConnection c(target.file, false);
         error = c.open() ? restorePages(file, c.name()) : QStringLiteral("无法打开数据库：") + c.error();
     }
-    if (!error.isEmpty()) return failed(error);
+    if (!error.isEmpty()) return backupFailed(error);
     Outcome o;
     o.ok = true;
     o.path = file;

@@ -118,7 +118,7 @@ bool backupWithProgress(const QString& folder, QProgressBar* bar) {
 
 namespace {
 
-QProgressBar* progressBar(QWidget* parent, const char* name) {
+QProgressBar* backupProgressBar(QWidget* parent, const char* name) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setRange(0, 100);
@@ -126,7 +126,7 @@ QProgressBar* progressBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-QLabel* plain(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+QLabel* backupLabel(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
     QWidget* folder = BackupParts::folderRow(cxTab1, tPath, btnPath);
     tPath->setObjectName(QStringLiteral("tPath"));
     btnPath->setObjectName(QStringLiteral("btnPath"));
-    page1->addWidget(plain(QStringLiteral("备份路径："), cxTab1), 0, 0, Qt::AlignRight);
+    page1->addWidget(backupLabel(QStringLiteral("备份路径："), cxTab1), 0, 0, Qt::AlignRight);
     page1->addWidget(folder, 0, 1);
     auto* timing = new QHBoxLayout;
     chkAuto = new QCheckBox(QStringLiteral("自动备份"), cxTab1);
@@ -153,9 +153,9 @@ TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
     tsj->setRange(1, 24);
     timing->addWidget(chkAuto);
     timing->addSpacing(12);
-    timing->addWidget(plain(QStringLiteral("每隔"), cxTab1));
+    timing->addWidget(backupLabel(QStringLiteral("每隔"), cxTab1));
     timing->addWidget(tsj);
-    timing->addWidget(plain(QStringLiteral("小时备份一次"), cxTab1));
+    timing->addWidget(backupLabel(QStringLiteral("小时备份一次"), cxTab1));
     Image1 = new QToolButton(cxTab1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("?"));
@@ -167,16 +167,16 @@ TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
     comDays = new QComboBox(cxTab1);
     comDays->setObjectName(QStringLiteral("comDays"));
     comDays->addItems({QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15")});
-    keep->addWidget(plain(QStringLiteral("保留最近："), cxTab1));
+    keep->addWidget(backupLabel(QStringLiteral("保留最近："), cxTab1));
     keep->addWidget(comDays);
-    keep->addWidget(plain(QStringLiteral("天的备份"), cxTab1));
+    keep->addWidget(backupLabel(QStringLiteral("天的备份"), cxTab1));
     keep->addStretch();
     page1->addLayout(keep, 2, 1);
     chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), cxTab1);
     chkExit->setObjectName(QStringLiteral("chkExit"));
     page1->addWidget(chkExit, 3, 1);
-    ProgressBar1 = progressBar(cxTab1, "ProgressBar1");
-    page1->addWidget(plain(QStringLiteral("备份进度："), cxTab1), 4, 0, Qt::AlignRight);
+    ProgressBar1 = backupProgressBar(cxTab1, "ProgressBar1");
+    page1->addWidget(backupLabel(QStringLiteral("备份进度："), cxTab1), 4, 0, Qt::AlignRight);
     page1->addWidget(ProgressBar1, 4, 1);
     page1->setRowStretch(5, 1);
     cxPage->addTab(cxTab1, QStringLiteral("备份数据"));
@@ -188,10 +188,10 @@ TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
     QWidget* file = BackupParts::folderRow(cxTab2, tPath1, btnPath1);
     tPath1->setObjectName(QStringLiteral("tPath1"));
     btnPath1->setObjectName(QStringLiteral("btnPath1"));
-    page2->addWidget(plain(QStringLiteral("恢复文件："), cxTab2), 0, 0, Qt::AlignRight);
+    page2->addWidget(backupLabel(QStringLiteral("恢复文件："), cxTab2), 0, 0, Qt::AlignRight);
     page2->addWidget(file, 0, 1);
-    ProgressBar2 = progressBar(cxTab2, "ProgressBar2");
-    page2->addWidget(plain(QStringLiteral("恢复进度："), cxTab2), 1, 0, Qt::AlignRight);
+    ProgressBar2 = backupProgressBar(cxTab2, "ProgressBar2");
+    page2->addWidget(backupLabel(QStringLiteral("恢复进度："), cxTab2), 1, 0, Qt::AlignRight);
     page2->addWidget(ProgressBar2, 1, 1);
     page2->setRowStretch(2, 1);
     cxPage->addTab(cxTab2, QStringLiteral("恢复数据"));

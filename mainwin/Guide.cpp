@@ -56,9 +56,9 @@ MenuEntry gateOf(const MenuEntry& own) {
     return own;
 }
 
-bool registered(const MenuEntry& r) { return Openers::IsRegistered(r.windowClass); }
+bool guideWindowBuilt(const MenuEntry& r) { return Openers::IsRegistered(r.windowClass); }
 
-QLabel* bold(const QString& text, QWidget* parent) {
+QLabel* guideBold(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
     f.setBold(true);
@@ -66,13 +66,13 @@ QLabel* bold(const QString& text, QWidget* parent) {
     return l;
 }
 
-QRadioButton* radio(const char* name, const QString& text, QWidget* parent) {
+QRadioButton* guideRadio(const char* name, const QString& text, QWidget* parent) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
 
-QPushButton* pushButton(const char* name, const QString& text, QWidget* parent) {
+QPushButton* guideButton(const char* name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
@@ -118,7 +118,7 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     outer->addWidget(stepList);
 
     auto* right = new QVBoxLayout;
-    m_title = bold(QString(), this);
+    m_title = guideBold(QString(), this);
     m_title->setObjectName(QStringLiteral("lTitle"));
     QFont tf = m_title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.4);
@@ -138,19 +138,19 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
         auto* p = new QFrame(panels);
         p->setObjectName(QStringLiteral("RzPanel%1").arg(number));
         auto* v = new QVBoxLayout(p);
-        if (!noteText.isEmpty()) v->addWidget(bold(noteText, p));
+        if (!noteText.isEmpty()) v->addWidget(guideBold(noteText, p));
         auto* body = new QVBoxLayout;
         v->addLayout(body, 1);
         auto* bar = new QHBoxLayout;
         bar->addStretch();
         if (number > 1) {
-            auto* back = pushButton("btnBack", QStringLiteral("上一步"), p);
+            auto* back = guideButton("btnBack", QStringLiteral("上一步"), p);
             bar->addWidget(back);
             Guarded::connect(back, &QPushButton::clicked, this, [this, number] { showStep(number - 1); });
         }
-        next = pushButton(nextName, nextText, p);
+        next = guideButton(nextName, nextText, p);
         bar->addWidget(next);
-        auto* cancel = pushButton("btnCancel", QStringLiteral("取消(Esc)"), p);
+        auto* cancel = guideButton("btnCancel", QStringLiteral("取消(Esc)"), p);
         bar->addWidget(cancel);
         Guarded::connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         if (number == 1) btnCancel = cancel;
@@ -160,8 +160,8 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     };
 
     QVBoxLayout* b1 = page(1, QStringLiteral("注：第一步，选择使用方式"), btnOK1, QStringLiteral("确定"), "btnOK1");
-    rData = radio("rData", QStringLiteral("我要使用软件自带的数据来熟悉它的功能"), this);
-    rUse = radio("rUse", QStringLiteral("我要正式使用本系统，并进行系统初始化"), this);
+    rData = guideRadio("rData", QStringLiteral("我要使用软件自带的数据来熟悉它的功能"), this);
+    rUse = guideRadio("rUse", QStringLiteral("我要正式使用本系统，并进行系统初始化"), this);
     b1->addWidget(rData);
     b1->addWidget(rUse);
     b1->addStretch();
@@ -187,17 +187,17 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
 
     QVBoxLayout* b3 = page(3, QStringLiteral("注：第三步，清除当前数据库中的数据！"), btnNext3, QStringLiteral("下一步"),
                            "btnNext3");
-    b3->addWidget(bold(QStringLiteral("提醒："), this));
+    b3->addWidget(guideBold(QStringLiteral("提醒："), this));
     lBackup = new QLabel(QStringLiteral("此操作是危险操作，将会删除数据库中您所选中项对应的数据信息。<br>"
                                         "建议您在清理数据库之前，先<a href=\"backup\">对数据库进行备份</a>操作。"),
                          this);
     lBackup->setObjectName(QStringLiteral("lBackup"));
     lBackup->setTextFormat(Qt::RichText);
     b3->addWidget(lBackup);
-    rClear1 = radio("rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
-    rClear2 = radio("rClear2", QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"), this);
-    rClear3 = radio("rClear3", QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"), this);
-    rClear4 = radio("rClear4", QStringLiteral("跳出该步骤，不清除任何数据。"), this);
+    rClear1 = guideRadio("rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
+    rClear2 = guideRadio("rClear2", QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"), this);
+    rClear3 = guideRadio("rClear3", QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"), this);
+    rClear4 = guideRadio("rClear4", QStringLiteral("跳出该步骤，不清除任何数据。"), this);
     for (QRadioButton* r : {rClear1, rClear2, rClear3, rClear4}) b3->addWidget(r);
     rClear1->setChecked(true);
     b3->addStretch();
@@ -206,7 +206,7 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
                            QStringLiteral("下一步"), "btnNext4");
     m_setupGrid = new QGridLayout;
     for (const MenuEntry& r : SetupRows()) {
-        auto* b = pushButton(r.control.toLatin1().constData(), r.caption, this);
+        auto* b = guideButton(r.control.toLatin1().constData(), r.caption, this);
         b->setMinimumSize(180, 36);
         Guarded::connect(b, &QPushButton::clicked, this, [entry = r] { OpenMenuEntry(gateOf(entry)); });
     }
@@ -214,15 +214,15 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     b4->addStretch();
 
     QVBoxLayout* b5 = page(5, QString(), btnNext5, QStringLiteral("完成"), "btnNext5");
-    rSele51 = radio("rSele51", QStringLiteral("我已经有商品存货，对这些商品建立期初库存。"), this);
-    rSele52 = radio("rSele52", QStringLiteral("我有新的采购业务，进行商品采购开单操作。"), this);
+    rSele51 = guideRadio("rSele51", QStringLiteral("我已经有商品存货，对这些商品建立期初库存。"), this);
+    rSele52 = guideRadio("rSele52", QStringLiteral("我有新的采购业务，进行商品采购开单操作。"), this);
     rSele52->setChecked(true);
     b5->addWidget(rSele51);
     b5->addWidget(rSele52);
     b5->addStretch();
     resize(720, 400);
 
-    // The radio buttons of each step are exclusive among themselves only.
+    // The guideRadio buttons of each step are exclusive among themselves only.
     for (const auto& group : std::vector<std::vector<QRadioButton*>>{
              {rData, rUse}, {rClear1, rClear2, rClear3, rClear4}, {rSele51, rSele52}}) {
         auto* g = new QButtonGroup(this);
@@ -250,14 +250,14 @@ void TF_Guide::FormActivate() {
     for (const MenuEntry& r : SetupRows()) {
         auto* b = findChild<QPushButton*>(r.control);
         m_setupGrid->removeWidget(b);
-        b->setVisible(registered(r));
+        b->setVisible(guideWindowBuilt(r));
         if (b->isHidden()) continue;
         m_setupGrid->addWidget(b, placed / 2, placed % 2);
         ++placed;
     }
     const std::vector<MenuEntry>& finish = FinishRows();
-    rSele51->setEnabled(registered(finish[0]));
-    rSele52->setEnabled(registered(finish[1]));
+    rSele51->setEnabled(guideWindowBuilt(finish[0]));
+    rSele52->setEnabled(guideWindowBuilt(finish[1]));
     if (!rSele52->isEnabled() && rSele51->isEnabled()) rSele51->setChecked(true);
     showStep(1);
 }
@@ -334,7 +334,7 @@ void TF_Guide::btnNext3Click() {
 void TF_Guide::btnNext5Click() {
     const std::vector<MenuEntry>& finish = FinishRows();
     const MenuEntry& chosen = rSele51->isChecked() ? finish[0] : finish[1];
-    if (registered(chosen)) OpenMenuEntry(gateOf(chosen));
+    if (guideWindowBuilt(chosen)) OpenMenuEntry(gateOf(chosen));
     accept();
 }
 

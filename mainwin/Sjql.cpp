@@ -36,13 +36,13 @@ bool SafetyBackupBeforeClearing() {
 
 namespace {
 
-QLabel* note(const QString& text, QWidget* parent) {
+QLabel* sjqlNote(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(false);
     return l;
 }
 
-QPushButton* barButton(const char* name, const QString& caption, QWidget* parent) {
+QPushButton* sjqlButton(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
@@ -68,14 +68,14 @@ TF_Sjql::TF_Sjql(QWidget* parent) : FormBase(parent) {
     g1l->addWidget(rSele11);
     g1l->addWidget(rSele12);
     p1->addWidget(g1);
-    p1->addWidget(note(QStringLiteral("说明："), RzPanel1));
-    p1->addWidget(note(QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以\n根据自己的实际情况，选择上面不同的操作方式。"),
+    p1->addWidget(sjqlNote(QStringLiteral("说明："), RzPanel1));
+    p1->addWidget(sjqlNote(QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以\n根据自己的实际情况，选择上面不同的操作方式。"),
                        RzPanel1));
     p1->addStretch();
     auto* bar1 = new QHBoxLayout;
     bar1->addStretch();
-    btnOk = barButton("btnOk", QStringLiteral("确定(F5)"), RzPanel1);
-    auto* exit1 = barButton("btnExit", QStringLiteral("退出(Esc)"), RzPanel1);
+    btnOk = sjqlButton("btnOk", QStringLiteral("确定(F5)"), RzPanel1);
+    auto* exit1 = sjqlButton("btnExit", QStringLiteral("退出(Esc)"), RzPanel1);
     bar1->addWidget(btnOk);
     bar1->addWidget(exit1);
     p1->addLayout(bar1);
@@ -93,15 +93,15 @@ TF_Sjql::TF_Sjql(QWidget* parent) : FormBase(parent) {
     g2l->addWidget(rSele21);
     g2l->addWidget(rSele22);
     p2->addWidget(g2);
-    p2->addWidget(note(QStringLiteral("提示："), RzPanel2));
-    p2->addWidget(note(QStringLiteral("1：系统初始化将删除所有营业数据；"), RzPanel2));
-    p2->addWidget(note(QStringLiteral("2：数据删除后将不可恢复；"), RzPanel2));
-    p2->addWidget(note(QStringLiteral("3：保留基本信息是指保留商品信息、用户、客户、\n供货商等基本信息，并将库存清零。"), RzPanel2));
+    p2->addWidget(sjqlNote(QStringLiteral("提示："), RzPanel2));
+    p2->addWidget(sjqlNote(QStringLiteral("1：系统初始化将删除所有营业数据；"), RzPanel2));
+    p2->addWidget(sjqlNote(QStringLiteral("2：数据删除后将不可恢复；"), RzPanel2));
+    p2->addWidget(sjqlNote(QStringLiteral("3：保留基本信息是指保留商品信息、用户、客户、\n供货商等基本信息，并将库存清零。"), RzPanel2));
     p2->addStretch();
     auto* bar2 = new QHBoxLayout;
     bar2->addStretch();
-    btnOK2 = barButton("btnOK2", QStringLiteral("确定(F6)"), RzPanel2);
-    auto* exit2 = barButton("btnExit2", QStringLiteral("退出(Esc)"), RzPanel2);
+    btnOK2 = sjqlButton("btnOK2", QStringLiteral("确定(F6)"), RzPanel2);
+    auto* exit2 = sjqlButton("btnExit2", QStringLiteral("退出(Esc)"), RzPanel2);
     bar2->addWidget(btnOK2);
     bar2->addWidget(exit2);
     p2->addLayout(bar2);

@@ -18,7 +18,7 @@ TF_Ztgl_Add* F_Ztgl_Add() { return Kept<TF_Ztgl_Add>::get(); }
 TF_Ztgl_Modi* F_Ztgl_Modi() { return Kept<TF_Ztgl_Modi>::get(); }
 
 namespace {
-QString cleaned(const QLineEdit* edit) { return Comm::SanitizeInput(edit->text().trimmed()); }
+QString ztCleaned(const QLineEdit* edit) { return Comm::SanitizeInput(edit->text().trimmed()); }
 }  // namespace
 
 ZtglEditor::ZtglEditor(const QString& objectName, const QString& caption, QWidget* parent) : FormBase(parent) {
@@ -90,7 +90,7 @@ void TF_Ztgl_Add::FormActivate() {
 
 void TF_Ztgl_Add::saveValue() {
     if (!nameGiven()) return;
-    AccountSets::Create(cleaned(tname), cleaned(tnote), chkDefault->isChecked(), chkForbid->isChecked());
+    AccountSets::Create(ztCleaned(tname), ztCleaned(tnote), chkDefault->isChecked(), chkForbid->isChecked());
     accept();
 }
 
@@ -109,7 +109,7 @@ void TF_Ztgl_Modi::FormActivate() {
 
 void TF_Ztgl_Modi::saveValue() {
     if (!nameGiven()) return;
-    AccountSets::Modify(row.id, cleaned(tname), cleaned(tnote), chkDefault->isChecked(),
+    AccountSets::Modify(row.id, ztCleaned(tname), ztCleaned(tnote), chkDefault->isChecked(),
                         chkForbid->isEnabled() && chkForbid->isChecked());
     accept();
 }
