@@ -80,4 +80,12 @@ QString LocalIpAddress() {
     return QStringLiteral("127.0.0.1");
 }
 
+QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName, Qt::CaseSensitivity cs) {
+    QStringList entries = list.split(QLatin1Char(','));
+    // The list ends with a comma, so the last piece is the empty tail.
+    for (int i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i].compare(oldName, cs) == 0) entries[i] = newName;
+    return entries.join(QLatin1Char(','));
+}
+
 }  // namespace Comm

@@ -24,4 +24,9 @@ int PosOfNth(const QString& sub, const QString& text, int n);
 // 0, or else the base unit with factor 1 (also when that optional table is missing or unreadable).
 void ApplyDefaultUnit(const QString& goodsSn);
 
+// Replaces every entry of a comma-terminated name list ("admin,张三,") that equals `oldName` by
+// `newName`; a longer name that merely contains it stays.
+QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName,
+                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
 }  // namespace Comm

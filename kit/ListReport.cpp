@@ -31,6 +31,20 @@ Band band(BandKind kind, double height) {
 
 }  // namespace
 
+Data FromFields(const DataGrid& grid, const QString& title, const QStringList& headings,
+                const std::vector<Field>& fields) {
+    Data data;
+    data.title = title;
+    data.headings = headings;
+    for (const Field& f : fields) data.columns.push_back({f.caption, f.numeric});
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList line;
+        for (const Field& f : fields) line << grid.shownText(r, f.field);
+        data.rows.push_back(line);
+    }
+    return data;
+}
+
 Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& headings) {
     Data data;
     data.title = title;

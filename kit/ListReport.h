@@ -33,6 +33,15 @@ struct Data {
 // column says "合计" there.
 Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& headings = {});
 
+// A report of its own columns over the grid's rows (filtered as the grid shows them), each cell as
+// the grid formats it.
+struct Field {
+    QString caption;
+    QString field;
+    bool numeric = false;
+};
+Data FromFields(const DataGrid& grid, const QString& title, const QStringList& headings,
+                const std::vector<Field>& fields);
 // Loads the list into the report: the layout (A4, turned to landscape when the columns are wide)
 // and the rows. `vars` adds variables such as date1 and date2.
 void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars = {});

@@ -122,14 +122,6 @@ bool DeleteOperator(const QString& sn, const QString& name) {
     return true;
 }
 
-QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName) {
-    QStringList entries = list.split(QLatin1Char(','));
-    // The list ends with a comma, so the last piece is the empty tail.
-    for (int i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i] == oldName) entries[i] = newName;
-    return entries.join(QLatin1Char(','));
-}
-
 }  // namespace Admin
 
 #include "moc_Admin.cpp"

@@ -24,6 +24,4 @@ TF_Admin* F_Admin();
 namespace Admin {
 // Deletes an operator after its checks and the question; true when it deleted.
 bool DeleteOperator(const QString& sn, const QString& name);
-// Replaces the entry `oldName` of a comma-terminated name list ("admin,张三,") by `newName`.
-QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName);
 }  // namespace Admin

@@ -8,6 +8,7 @@
 #include "core/CommArgs.h"
 #include "core/CommLog.h"
 #include "core/CommPassword.h"
+#include "core/CommRoutines.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
@@ -68,7 +69,7 @@ bool TF_Admin_Modi::saveValue() {
         const DBO::Rows lists = DBO::OpenSelectSql(QStringLiteral("SELECT id, ck_aname FROM jxc_ckxx"));
         for (int i = 0; i < lists.count(); ++i) {
             const QString old = lists.text(i, QStringLiteral("ck_aname"));
-            const QString renamed = Admin::RenameListEntry(old, m_oldName, name);
+            const QString renamed = Comm::RenameListEntry(old, m_oldName, name);
             if (renamed != old)
                 DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_aname = ? WHERE id = ?"),
                                  {renamed, lists.integer(i, QStringLiteral("id"))});

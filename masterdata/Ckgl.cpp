@@ -74,19 +74,13 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : ListWindow(warehouseSpec(this), parent) {}
 
 void TF_Ckgl::btnPrintClick() {
     if (grid()->rowCount() == 0) return;
-    // The report lists what the grid shows, with its own columns.
-    ListReport::Data data;
-    data.title = QStringLiteral("仓库信息");
-    data.headings = {QStringLiteral("报表日期：") + Comm::Clock::todayText()};
-    for (const char* caption : {"仓库名称", "负责人", "联系电话", "仓库地址", "备注"})
-        data.columns.push_back({QString::fromUtf8(caption), false});
-    for (int r = 0; r < model()->rowCount(); ++r) {
-        QStringList line;
-        for (const char* field : {"ck_name", "ck_fzr", "ck_tele", "ck_address", "ck_note"})
-            line << model()->text(r, QString::fromLatin1(field));
-        data.rows.push_back(line);
-    }
-    ListReport::Preview(data);
+    ListReport::Preview(ListReport::FromFields(*grid(), QStringLiteral("仓库信息"),
+                                               {QStringLiteral("报表日期：") + Comm::Clock::todayText()},
+                                               {{QStringLiteral("仓库名称"), QStringLiteral("ck_name")},
+                                                {QStringLiteral("负责人"), QStringLiteral("ck_fzr")},
+                                                {QStringLiteral("联系电话"), QStringLiteral("ck_tele")},
+                                                {QStringLiteral("仓库地址"), QStringLiteral("ck_address")},
+                                                {QStringLiteral("备注"), QStringLiteral("ck_note")}}));
 }
 
 TF_Ckgl* F_Ckgl() { return Kept<TF_Ckgl>::get(); }

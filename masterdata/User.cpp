@@ -3,6 +3,7 @@
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommNumbering.h"
+#include "core/CommRoutines.h"
 #include "core/CommSanitize.h"
 #include "core/CommTransaction.h"
 #include "core/PYComm.h"
@@ -87,22 +88,14 @@ void TF_User::searchBy(const QString& name, const QString& duty, const QString& 
 
 void TF_User::btnPrintClick() {
     if (grid()->rowCount() == 0) return;
-    ListReport::Data data;
-    data.title = QStringLiteral("员工信息");
-    data.headings = {QStringLiteral("打印日期：") + Comm::Clock::todayText()};
-    const struct {
-        const char* caption;
-        const char* field;
-        bool numeric;
-    } columns[] = {{"员工姓名", "u_name", false}, {"职务", "u_duty", false}, {"提成比例", "u_tc", true},
-                   {"联系电话", "u_tele", false}, {"联系地址", "u_address", false}, {"备注", "u_note", false}};
-    for (const auto& c : columns) data.columns.push_back({QString::fromUtf8(c.caption), c.numeric});
-    for (int r = 0; r < model()->rowCount(); ++r) {
-        QStringList line;
-        for (const auto& c : columns) line << grid()->shownText(r, QString::fromLatin1(c.field));
-        data.rows.push_back(line);
-    }
-    ListReport::Preview(data);
+    ListReport::Preview(ListReport::FromFields(*grid(), QStringLiteral("员工信息"),
+                                               {QStringLiteral("打印日期：") + Comm::Clock::todayText()},
+                                               {{QStringLiteral("员工姓名"), QStringLiteral("u_name")},
+                                                {QStringLiteral("职务"), QStringLiteral("u_duty")},
+                                                {QStringLiteral("提成比例"), QStringLiteral("u_tc"), true},
+                                                {QStringLiteral("联系电话"), QStringLiteral("u_tele")},
+                                                {QStringLiteral("联系地址"), QStringLiteral("u_address")},
+                                                {QStringLiteral("备注"), QStringLiteral("u_note")}}));
 }
 
 TF_User* F_User() { return Kept<TF_User>::get(); }
@@ -162,7 +155,7 @@ void ModifyStaff(const QString& id, const Staff& s) {
             {DBO::Dialect::ContainsParam(oldName + QLatin1Char(','))});
         for (int i = 0; i < customers.count(); ++i) {
             const QString list = customers.text(i, QStringLiteral("kh_uname"));
-            const QString renamed = RenameEntry(list, oldName, name);
+            const QString renamed = Comm::RenameListEntry(list, oldName, name, Qt::CaseInsensitive);
             if (renamed != list)
                 DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_uname = ? WHERE id = ?"),
                                  {renamed, customers.integer(i, QStringLiteral("id"))});
@@ -195,14 +188,6 @@ bool DeleteStaff(const QString& id) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_user WHERE id = ?"), {id.toInt()});
     t.commit();
     return true;
-}
-
-QString RenameEntry(const QString& list, const QString& oldName, const QString& newName) {
-    QStringList entries = list.split(QLatin1Char(','));
-    // The list ends with a comma, so the last piece is the empty tail.
-    for (int i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i].compare(oldName, Qt::CaseInsensitive) == 0) entries[i] = newName;
-    return entries.join(QLatin1Char(','));
 }
 
 }  // namespace User

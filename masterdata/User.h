@@ -40,7 +40,5 @@ QString AddStaff(const Staff& s);
 void ModifyStaff(const QString& id, const Staff& s);
 // Deletes a staff member after the refusals and the question; true when it deleted.
 bool DeleteStaff(const QString& id);
-// Replaces every entry of a comma-terminated name list that equals `oldName`, letter case ignored.
-QString RenameEntry(const QString& list, const QString& oldName, const QString& newName);
 
 }  // namespace User

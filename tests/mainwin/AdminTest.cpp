@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 
 #include "core/CommPassword.h"
+#include "core/CommRoutines.h"
 #include "kit/PwdModi.h"
 #include "kit/SqlRowModel.h"
 #include "mainwin/Admin.h"
@@ -239,9 +240,9 @@ TEST_F(AdminTest, PasswordChange) {
 }
 
 TEST(AdminListEntry, RenamesWholeEntriesOnly) {
-    EXPECT_EQ(Admin::RenameListEntry("admin,张三,张三丰,", "张三", "李四"), "admin,李四,张三丰,");
-    EXPECT_EQ(Admin::RenameListEntry("张三丰,", "张三", "李四"), "张三丰,");
-    EXPECT_EQ(Admin::RenameListEntry("", "张三", "李四"), "");
+    EXPECT_EQ(Comm::RenameListEntry("admin,张三,张三丰,", "张三", "李四"), "admin,李四,张三丰,");
+    EXPECT_EQ(Comm::RenameListEntry("张三丰,", "张三", "李四"), "张三丰,");
+    EXPECT_EQ(Comm::RenameListEntry("", "张三", "李四"), "");
 }
 
 }  // namespace

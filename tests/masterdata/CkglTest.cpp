@@ -5,6 +5,7 @@
 #include "core/CommClock.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "kit/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ckgl.h"
 #include "masterdata/Ckgl_Add.h"
@@ -178,6 +179,23 @@ TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllIts
     s.taddress->setText("东");
     s.btnOKClick();
     EXPECT_EQ(names(list), QStringList({"东区仓"}));
+}
+
+TEST_F(CkglTest, TheReportListsTheFilteredRowsUnderItsOwnColumns) {
+    TF_Ckgl& list = *F_Ckgl();
+    list.FormActivate();
+    list.searchEdit()->setText("门店");
+    list.quickSearch();
+    const ListReport::Data data = ListReport::FromFields(*list.grid(), "仓库信息", {}, {{"仓库名称", "ck_name"}, {"负责人", "ck_fzr"}});
+    ASSERT_EQ(data.rows.size(), 1u);
+    EXPECT_EQ(data.rows[0], QStringList({"门店仓", "王五"}));
+    UiScript ui;
+    ui.modal("dlgPrintPreview", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "仓库信息");
+        return 0;
+    });
+    list.btnPrintClick();
+    EXPECT_TRUE(ui.finished());
 }
 
 TEST_F(CkglTest, EveryWindowOpensForItsPicture) {
