@@ -114,17 +114,22 @@ void SqlRowModel::reload(bool recount) {
         if (!recount) {
             m_total = knownTotal;
         } else if (m_total == m_pageSize) {
-            // The true count and the footer's values in one pass over the rows.
+            // The true count and the footer's values in one pass over the rows; a footer count is
+            // the total itself.
+            std::vector<GridAggregate> sums;
+            for (const GridAggregate& a : m_footerRequests)
+                if (a.kind != GridAggregate::Kind::Count) sums.push_back(a);
             const Statement count = wrapped(
-                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(m_footerRequests)).join(QStringLiteral(", ")),
-                false);
+                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(sums)).join(QStringLiteral(", ")), false);
             const DBO::Rows counted = DBO::OpenSelectSql(count.sql, count.params);
             ++m_statements;
             m_total = counted.isEmpty() ? 0 : counted.data[0].value(0).toInt();
             if (!m_footerRequests.empty() && !counted.isEmpty()) {
                 std::vector<QVariant> values;
-                for (size_t i = 0; i < m_footerRequests.size(); ++i)
-                    values.push_back(counted.data[0].value(static_cast<int>(i) + 1));
+                int next = 1;
+                for (const GridAggregate& a : m_footerRequests)
+                    values.push_back(a.kind == GridAggregate::Kind::Count ? QVariant(m_total)
+                                                                          : counted.data[0].value(next++));
                 m_footerValues = std::move(values);
             }
         }

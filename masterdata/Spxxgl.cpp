@@ -75,9 +75,10 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
     for (const char* f : {"id", "g_tjsp", "g_scjj", "g_cbj", "g_cgpl", "g_xspl", "g_pjjj", "gc_cid", "gc_sn", "ghs_sn",
                           "fzkc"})
         s.columns.push_back(GridColumn::hidden(QString::fromLatin1(f)));
-    // Only goods in use count towards the stock sum, even while disabled goods are shown.
+    // Only goods in use count towards the stock sum, even while disabled goods are shown: the
+    // statement's kc_inuse holds their stock and 0 for disabled goods.
     s.columns[8].footer = GridColumn::Footer::Expr;
-    s.columns[8].footerExpr = QStringLiteral("sum(CASE WHEN g_jy = 0 THEN g_kc ELSE 0 END)");
+    s.columns[8].footerExpr = QStringLiteral("sum(q.kc_inuse)");
     using K = ListAction::Kind;
     auto on = [w](void (TF_Spxxgl::*f)()) { return [w, f] { (w->*f)(); }; };
     s.add = [w](ListWindow&) { w->addGoods(); };
@@ -178,8 +179,11 @@ void TF_Spxxgl::loadGoods() {
         "SELECT g.id, g.g_sn, g.g_name, (SELECT c.gc_name FROM jxc_goodsclass c WHERE c.gc_sn = g.gc_sn) AS gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
         "g.g_jj, g.g_sj, g.g_lsj, g.g_gdcbj, g.g_tc, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.g_tjsp, g.g_scjj, "
         "g.g_cbj, g.g_cgpl, g.g_xspl, g.g_pjjj, g.gc_cid, g.gc_sn, g.ghs_sn, g.g_zhxs, "
-        "CASE WHEN g.g_zhxs = 0 THEN 0 ELSE g.g_kc / g.g_zhxs END AS fzkc "
+        "CASE WHEN g.g_zhxs = 0 THEN 0 ELSE g.g_kc / g.g_zhxs END AS fzkc, %1 AS kc_inuse "
         "FROM jxc_goods g WHERE 1 = 1");  // the class name read per shown row keeps the code order on its index
+    // Without disabled goods every row is in use, and the footer's pass over every goods tests nothing.
+    sql = sql.arg(chkDisp->isChecked() ? QStringLiteral("CASE WHEN g.g_jy = 0 THEN g.g_kc ELSE 0 END")
+                                       : QStringLiteral("g.g_kc"));
     DBO::Params params;
     if (!chkDisp->isChecked()) {
         sql += QStringLiteral(" AND g.g_jy = 0 AND g.g_sn <> ?");
