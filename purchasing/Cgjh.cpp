@@ -16,6 +16,7 @@
 #include "kit/Kept.h"
 #include "kit/LineMath.h"
 #include "kit/Report.h"
+#include "kit/Djbz.h"
 #include "kit/StaffPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
@@ -158,6 +159,7 @@ DocumentKind PurchaseReceiptKind() {
         Modal::Show(*F_Cgjh_Check());
     };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
+    k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
     return k;
 }
 
@@ -165,6 +167,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : DocumentWindow(PurchaseReceiptKind(), parent
     chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"), bottomArea());
     chkZj->setObjectName(QStringLiteral("chkZj"));
     static_cast<QGridLayout*>(bottomArea()->layout())->addWidget(chkZj, 1, 5, 1, 2);
+    RemarkPicker::RegisterField(QStringLiteral("jh"), tnote);
 }
 
 void TF_Cgjh::activated() {

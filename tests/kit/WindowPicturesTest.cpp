@@ -6,6 +6,7 @@
 
 #include "core/CommTransaction.h"
 #include "kit/Bqjl.h"
+#include "kit/Djbz.h"
 #include "kit/DjbzAdd.h"
 #include "kit/GridMsg.h"
 #include "kit/ListDemo.h"
@@ -56,6 +57,12 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
         {"TF_Mryt", [] { auto* w = new TF_Mryt; w->FormActivate(); return w; }},
         {"TF_Bqjl", [] { auto* w = new TF_Bqjl; w->FormActivate(); return w; }},
         {"TF_Djbz_Add", [] { return new TF_Djbz_Add; }},
+        {"TF_Djbz", [] {
+             exec("INSERT INTO jxc_djbz (dj_sn, dj_name) VALUES ('100001', '月底结清'), ('100002', '送货上门，请提前电话联系')");
+             auto* w = new TF_Djbz;
+             w->FormActivate();
+             return w;
+         }},
         {"TF_Tips", [] { auto* w = new TF_Tips; w->tipMsg = QStringLiteral("商品条码添加操作执行完毕！"); return w; }},
         {"TF_PwdModi", [] { return new TF_PwdModi; }},
         {"TF_Spxxgl_Pic", [] { Comm::argExtra = QStringLiteral("10001"); return new TF_Spxxgl_Pic; }},

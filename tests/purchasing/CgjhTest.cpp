@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "kit/Djbz.h"
 #include "kit/DocumentWindow.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
@@ -572,6 +574,24 @@ TEST_F(CgjhTest, HandlerButtonOpensTheStaffPickerForPurchases) {
     EXPECT_TRUE(ui.finished());
     EXPECT_TRUE(Comm::argCaller.isEmpty());
     Openers::Clear();
+}
+
+TEST_F(CgjhTest, RemarkButtonFillsTheNoteFromTheRemarkPicker) {
+    exec("INSERT INTO jxc_djbz (dj_sn, dj_name) VALUES ('100001', '月底结清')");
+    w->show();
+    w->tnote->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->btnDjbz->isVisible());
+    UiScript ui;
+    ui.modal("F_Djbz", [](QDialog&) {
+        EXPECT_EQ(Comm::argCaller, "jh");
+        F_Djbz()->btnOK->click();
+        return F_Djbz()->result();
+    });
+    w->btnDjbz->click();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(w->tnote->text(), QStringLiteral("月底结清"));
+    w->hide();
 }
 
 TEST_F(CgjhTest, PrintOnSaveAndExportOfThePendingList) {
