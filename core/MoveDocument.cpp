@@ -11,30 +11,42 @@ namespace Comm {
 QString DocLineTableOf(const QString& kind) {
     static const char* const tables[][2] = {
         {"XT", "jxc_xsthsp"}, {"CF", "jxc_cfsp"}, {"KB", "jxc_kbsp"},   {"BS", "jxc_bssp"},
-        {"BY", "jxc_bysp"},   {"DB", "jxc_dbsp"}, {"PD", "jxc_kcpdsp"},
+        {"BY", "jxc_bysp"},   {"DB", "jxc_dbsp"}, {"PD", "jxc_kcpdsp"}, {"CJ", "jxc_jhsp"},
+        {"CT", "jxc_thsp"},
     };
     for (const auto& t : tables)
         if (kind == QLatin1String(t[0])) return QLatin1String(t[1]);
     return {};
 }
 
+QString DocNumberColumnOf(const QString& kind) {
+    return kind == QLatin1String("CJ") ? QStringLiteral("j_sn") : QStringLiteral("gl_djh");
+}
+
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
-                     const QString& newNumber, const QString& newDate) {
+                     const QString& newNumber, const QString& newDate, const FieldValues& moreFields) {
     const QString header = DBO::CheckedIdentifier(headerTable);
     const QString date = DBO::CheckedIdentifier(dateColumn);
     const QString kind = newNumber.left(2);
     const QString lines = DocLineTableOf(kind);
     if (lines.isEmpty()) throw std::invalid_argument("MoveDocument: a number of a kind it does not serve");
-    const QString numberColumn = QStringLiteral("gl_djh");
+    const QString numberColumn = DocNumberColumnOf(kind);
 
     QString number = newNumber;
     Transaction tx;
     // The document's own lines do not make its own number taken.
     if (number != oldNumber && DocNoTaken(lines, numberColumn, number))
         number = NextDocNoForDate(lines, numberColumn, kind, newDate);
-    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET gl_djh = ?, %2 = ? WHERE gl_djh = ?").arg(header, date),
-                     {number, newDate, oldNumber});
-    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(lines),
+    QString set = numberColumn + QStringLiteral(" = ?, ") + date + QStringLiteral(" = ?");
+    DBO::Params params{number, newDate};
+    for (const auto& [column, value] : moreFields) {
+        set += QStringLiteral(", ") + DBO::CheckedIdentifier(column) + QStringLiteral(" = ?");
+        params.push_back(value);
+    }
+    params.push_back(oldNumber);
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(header, set, numberColumn), params);
+    // Every operator's lines follow the document.
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(lines, numberColumn),
                      {number, oldNumber});
     tx.commit();
     return number;

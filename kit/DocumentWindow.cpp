@@ -911,17 +911,23 @@ void DocumentWindow::dateCgChange() {
     if (d == numberDate) return;
     numberDate = d;
     try {
-        Comm::Transaction tx;
-        QString fresh = Comm::NextDocNoForDate(m_kind.headerTable, m_kind.numberColumn, m_kind.prefix, d);
-        if (Comm::DocNoTaken(m_kind.lineTable, m_kind.numberColumn, fresh))
-            fresh = Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix, d);
-        moveWorkingLines(currentDocNo, fresh);
-        tx.commit();
-        renewNumber(fresh);
-        openGridViewData(fresh);
+        renewProvisionalNumber();
     } catch (const std::exception&) {
         // The shown number stays; the save renews it if it must.
     }
+}
+
+void DocumentWindow::renewProvisionalNumber() {
+    const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    Comm::Transaction tx;
+    QString fresh = Comm::NextDocNoForDate(m_kind.headerTable, m_kind.numberColumn, m_kind.prefix, d);
+    if (Comm::DocNoTaken(m_kind.lineTable, m_kind.numberColumn, fresh))
+        fresh = Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix, d);
+    moveWorkingLines(currentDocNo, fresh);
+    tx.commit();
+    numberDate = d;
+    renewNumber(fresh);
+    openGridViewData(fresh);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -146,6 +146,9 @@ public:
     // A fresh number for the date when another operator holds the shown one; the operator's working
     // lines move with it. Pickers and the barcode entry call it before they write lines.
     void takeFreshNumberIfHeld();
+    // A new provisional number for the window's date (after a pending document was redated); the
+    // operator's working lines go along.
+    void renewProvisionalNumber();
 
     // ---- the pending tab ----
     void auditCurrent();  // "单据审核(&W)"

@@ -16,10 +16,11 @@
 
 namespace {
 const QString kModiDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kModiDateNumberColumn = QStringLiteral("gl_djh");
 }  // namespace
 
-TF_ModiDate::TF_ModiDate(QWidget* parent) : FormBase(parent) {
+TF_ModiDate::TF_ModiDate(QWidget* parent) : TF_ModiDate(parent, {}) {}
+
+TF_ModiDate::TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)>& moreRows) : FormBase(parent) {
     setObjectName(QStringLiteral("F_ModiDate"));
     setWindowTitle(QStringLiteral("修改开单日期"));
 
@@ -38,6 +39,7 @@ TF_ModiDate::TF_ModiDate(QWidget* parent) : FormBase(parent) {
 
     ui.row(QStringLiteral("单号："), gldjh);
     ui.row(QStringLiteral("开单日期："), dateCg);
+    if (moreRows) moreRows(ui);
     btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
     ui.fixedSize();
@@ -83,7 +85,7 @@ void TF_ModiDate::dateCgChange() {
         return;
     }
     try {
-        gldjh->setText(Comm::NextDocNoForDate(lines, kModiDateNumberColumn, kind, pickedText));
+        gldjh->setText(Comm::NextDocNoForDate(lines, Comm::DocNumberColumnOf(kind), kind, pickedText));
         m_shownDate = picked;
     } catch (const Comm::Refusal& refusal) {
         Prompt::Info(refusal.message());
@@ -99,11 +101,15 @@ void TF_ModiDate::restoreOpeningDate() {
     m_shownDate = dateCg->date();
 }
 
-void TF_ModiDate::btnSaveClick() {
+bool TF_ModiDate::dateSettled() {
     // A date still being typed is taken now, so the number shown always belongs to the date saved.
     m_declined = false;
     dateCg->interpretText();
-    if (m_declined || dateCg->date() != m_shownDate) return;
+    return !m_declined && dateCg->date() == m_shownDate;
+}
+
+void TF_ModiDate::btnSaveClick() {
+    if (!dateSettled()) return;
     Comm::argSource = QStringLiteral("1");
     accept();
 }

@@ -2,8 +2,11 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 #include "platform/FormBase.h"
 
+class FormBuilder;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -18,7 +21,7 @@ public:
 
     void FormActivate() override;
     void dateCgChange();
-    void btnSaveClick();
+    virtual void btnSaveClick();
     void btnExitClick();
 
     // The opener's step after a saved answer: moves the document `oldNumber` (header `headerTable`,
@@ -32,6 +35,13 @@ public:
     QPushButton* btnExit = nullptr;
 
 protected:
+    // A dialog that edits more of the document adds its rows below the date.
+    TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)>& moreRows);
+    // Takes a date still being typed; false when it was declined or its number is not shown yet.
+    bool dateSettled();
+    QString openingDate() const { return m_openDate; }
+    QString openingNumber() const { return m_openNumber; }
+
     void onSaveKey() override;
     void done(int result) override;
 

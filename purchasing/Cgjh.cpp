@@ -13,15 +13,16 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
+#include "kit/Djbz.h"
 #include "kit/Kept.h"
 #include "kit/LineMath.h"
 #include "kit/Report.h"
-#include "kit/Djbz.h"
 #include "kit/StaffPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh_Check.h"
+#include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 
 TF_Cgjh* F_Cgjh() { return Kept<TF_Cgjh>::get(); }
@@ -160,6 +161,10 @@ DocumentKind PurchaseReceiptKind() {
     };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
+    k.dateChange = [](DocumentWindow& w) {
+        F_ModiDateJh()->setSource(&w);
+        Modal::Show(*F_ModiDateJh());
+    };
     return k;
 }
 

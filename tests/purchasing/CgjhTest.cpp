@@ -556,7 +556,7 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
         // The dialogs of the next steps are not built: their buttons stay hidden.
         EXPECT_FALSE(w->btnAdd->isVisibleTo(w));
         EXPECT_FALSE(w->btnNew->isVisibleTo(w));
-        EXPECT_FALSE(w->btnModiDate->isVisibleTo(w));
+        EXPECT_FALSE(w->btnModiDate->isHidden());  // the date change is built
         EXPECT_FALSE(w->btnShAdd->isVisibleTo(w));
     }
 }

@@ -5,6 +5,7 @@
 #include "core/DBO.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Check.h"
+#include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -50,6 +51,9 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
     EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh_pending", &why)) << why.toStdString();
     EXPECT_TRUE(OpenForPicture(*F_Cgjh_Check(), "TF_Cgjh_Check", &why)) << why.toStdString();
+    F_ModiDateJh()->setSource(w);
+    Comm::argSource = QStringLiteral("cgjh");
+    EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();
 }
 
 }  // namespace
