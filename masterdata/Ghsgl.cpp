@@ -9,6 +9,8 @@
 #include "kit/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ghsgl_Add.h"
+#include "masterdata/Ghsgl_Copy.h"
+#include "masterdata/Ghsgl_Import.h"
 #include "masterdata/Ghsgl_Jm.h"
 #include "masterdata/Ghsgl_Modi.h"
 #include "masterdata/Ghsgl_Search.h"
@@ -63,6 +65,16 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
         ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("itemAll"), {}, QStringLiteral("全部(&Y)")),
         ListAction::of(K::Export, QStringLiteral("btnExport"), QStringLiteral("导出"), {}, true),
+        ListAction::custom(QStringLiteral("btnImport"), QStringLiteral("导入"), {},
+                           [w] {
+                               Modal::Show(*F_Ghsgl_Import());
+                               w->refresh();
+                           }),
+        ListAction::custom(QStringLiteral("btnCopy"), QStringLiteral("复制"), {},
+                           [w] {
+                               Modal::Show(*F_Ghsgl_Copy());
+                               w->refresh();
+                           }),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Ghsgl_Add()); };
     s.modify = [](ListWindow& list) {

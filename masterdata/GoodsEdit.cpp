@@ -140,7 +140,7 @@ void InsertGoods(const GoodsEntry& e) {
                           {"g_pjjj", p},
                           {"g_sj", e.sale},
                           {"g_lsj", e.retail},
-                          {"g_zdkc", e.minimum},
+                          {"g_zdkc", e.minimumUnset ? QVariant(QMetaType::fromType<int>()) : QVariant(e.minimum)},
                           {"g_sccs", e.maker.trimmed()},
                           {"g_bz", e.remark.trimmed()},
                           {"g_kc", q},
@@ -160,7 +160,7 @@ void InsertGoods(const GoodsEntry& e) {
         row.emplace_back(QString::fromLatin1(zero), 0.0);
     Comm::InsertFieldValues(QStringLiteral("jxc_goods"), row);
 
-    if (q > 0) {
+    if (q > 0 || e.stockEvenIfZero) {
         const QString month = Comm::Clock::today().toString(QStringLiteral("yyyy-MM"));
         const QString today = Comm::Clock::todayText();
         const double amount = Comm::RoundAmount(p * q, Comm::TotalDecimals());

@@ -29,6 +29,8 @@ struct GoodsEntry {
     double openingQty = 0;             // new goods only
     QString warehouseSn;               // the opening stock's warehouse
     bool sameClassCommission = false;  // modification: 当前类别采用相同提成
+    bool stockEvenIfZero = false;      // the import books a stock row and a "qc" row at quantity 0 too
+    bool minimumUnset = false;         // no minimum given: g_zdkc stays NULL
 };
 
 // One step of the save checks: a refusal stops the save; a question stops it when answered "no".
@@ -49,8 +51,8 @@ bool GoodsCodeLocked(const QString& sn);
 // The date of opening-stock ledger rows: January 1st five years before today's year.
 QString OpeningStockDate();
 
-// Inserts the new goods and, with an opening quantity above 0, its stock row, the month's stock total
-// and its "qc" ledger row.
+// Inserts the new goods and, with an opening quantity above 0 (or stockEvenIfZero), its stock row, the
+// month's stock total and its "qc" ledger row.
 void InsertGoods(const GoodsEntry& e);
 // Rewrites the goods row `e.id` and carries a changed code, name, unit, size or colour to the tables
 // that copy them; with sameClassCommission, the commission to every goods of exactly its class.

@@ -5,6 +5,8 @@
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ghsgl.h"
 #include "masterdata/Khgl_Add.h"
+#include "masterdata/Khgl_Copy.h"
+#include "masterdata/Khgl_Import.h"
 #include "masterdata/Khgl_Modi.h"
 #include "masterdata/Khgl_Search.h"
 #include "masterdata/PartnerOps.h"
@@ -58,6 +60,16 @@ ListSpec khglSpec(TF_Khgl* w) {
         ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("itemAll"), {}, QStringLiteral("全部(&Y)")),
         ListAction::of(K::Export, QStringLiteral("btnExport"), QStringLiteral("导出"), {}, true),
+        ListAction::custom(QStringLiteral("btnImport"), QStringLiteral("导入"), {},
+                           [w] {
+                               Modal::Show(*F_Khgl_Import());
+                               w->refresh();
+                           }),
+        ListAction::custom(QStringLiteral("btnCopy"), QStringLiteral("复制"), {},
+                           [w] {
+                               Modal::Show(*F_Khgl_Copy());
+                               w->refresh();
+                           }),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Khgl_Add()); };
     s.modify = [](ListWindow& list) {

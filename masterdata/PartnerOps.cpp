@@ -30,7 +30,9 @@ QString shortCode(const QString& typedName) {
 
 QString keptText(const QString& typed) { return Comm::SanitizeInputKeepMath(typed.trimmed()); }
 
-void bookOpeningPayable(const QString& ghsSn, double amount) {
+}  // namespace
+
+void BookOpeningPayable(const QString& ghsSn, double amount, const QString& note) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
     const QString today = Comm::Clock::todayText();
@@ -39,7 +41,7 @@ void bookOpeningPayable(const QString& ghsSn, double amount) {
     Comm::FieldValues row = {
         {"gl_djh", number},       {"k_ghskh", ghsSn},         {"k_type", "ghs"},
         {"k_djlx", "YF"},         {"k_djtxt", kOpeningText},  {"k_fkfs", kOpeningText},
-        {"k_note", QStringLiteral("供货商的期初应付款")},      {"k_yfje", amount},
+        {"k_note", note.isEmpty() ? QStringLiteral("供货商的期初应付款") : note}, {"k_yfje", amount},
         {"k_ljje", amount},       {"k_sfje", 0.0},            {"k_yhje", 0.0},
         {"k_qcje", 0.0},          {"k_flag", 1},              {"k_rq", today},
         {"a_name", Comm::adminName}, {"u_sn", Comm::DefaultStaffSn()},
@@ -51,6 +53,8 @@ void bookOpeningPayable(const QString& ghsSn, double amount) {
     Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk_dj"), registration);
     Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk"), row);
 }
+
+namespace {
 
 QString customerTypeSn(const QString& typeName) {
     if (typeName.isEmpty()) return {};
@@ -95,7 +99,7 @@ QString AddSupplier(const SupplierInput& in) {
                              {"ck_sn", kAllWarehousesSn},
                              {"ck_name", kAllWarehousesName}});
     Comm::AddZoneIfMissing(zone);
-    if (in.opening != 0) bookOpeningPayable(sn, in.opening);
+    if (in.opening != 0) BookOpeningPayable(sn, in.opening);
     t.commit();
     return sn;
 }

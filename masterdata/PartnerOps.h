@@ -21,6 +21,9 @@ QString StoredSupplierNote(const QString& typed);  // trimmed, its first 64 char
 // Adds the supplier with its zone and, for an opening amount other than 0, its audited "YF"
 // registration and ledger row. Returns the new ghs_sn.
 QString AddSupplier(const SupplierInput& in);
+// Replaces the supplier's payable rows by an audited "YF" opening registration of `amount` and its
+// ledger row, dated today, with `note` (the editor's note when empty).
+void BookOpeningPayable(const QString& ghsSn, double amount, const QString& note = {});
 // Whether the supplier's newest ledger row is its opening registration (only then may the opening
 // amount be corrected).
 bool OpeningEditable(const QString& ghsSn);
