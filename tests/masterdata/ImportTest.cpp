@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTableWidget>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include "masterdata/Khgl_Import.h"
 #include "masterdata/PartnerImport.h"
 #include "masterdata/Spxxgl_Import.h"
+#include "platform/SheetReader.h"
+#include "platform/Shell.h"
 #include "platform/XlsxWriter.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
@@ -297,6 +301,34 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     m->btnOKClick();
     EXPECT_TRUE(mirror.finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_khxx WHERE kh_name = '同名商行'"), 1);
+}
+
+// Each wizard's link opens its own shipped template, whose headings all map to the wizard's table.
+TEST_F(ImportTest, TemplateLinksOpenShippedWorkbooksThatMapCompletely) {
+    struct Case {
+        ImportWizard* wizard;
+        QString table;
+        QString file;
+    };
+    for (const Case& c : {Case{F_Spxxgl_Import(), "jxc_goods", "商品信息模板.xlsx"},
+                          Case{F_Ghsgl_Import(), "jxc_ghsxx", "供货商模板.xlsx"},
+                          Case{F_Khgl_Import(), "jxc_khxx", "客户模板.xlsx"}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        QUrl opened;
+        const Shell::Handler old = Shell::setHandler([&opened](const QUrl& u) {
+            opened = u;
+            return true;
+        });
+        c.wizard->FormActivate();
+        emit c.wizard->lTemplate->linkActivated("t");
+        Shell::setHandler(old);
+        EXPECT_TRUE(opened.toLocalFile().endsWith("/模板文件/" + c.file));
+        SheetReader reader(QStringLiteral(VELMORA_SOURCE_DIR "/resources/模板文件/") + c.file);
+        ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
+        const QStringList headings = reader.headings(0);
+        EXPECT_EQ(headings.size(), count("SELECT count(*) FROM jxc_import WHERE i_tablename = ?", {c.table}));
+        for (const QString& h : headings) EXPECT_FALSE(Import::ImportFieldId(h, c.table).isEmpty()) << h.toStdString();
+    }
 }
 
 // The wizards and copy dialogs as they open, and the wizards again on their later pages with a sheet
