@@ -12,6 +12,7 @@
 #include "mainwin/Backup.h"
 #include "mainwin/Backup2.h"
 #include "mainwin/Guide.h"
+#include "mainwin/Nzjs.h"
 #include "mainwin/Sjql.h"
 #include "mainwin/Ztgl.h"
 #include "mainwin/Ztgl_Add.h"
@@ -110,6 +111,9 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
          "('200001', 'VIP001', '王小明', '13800000001', 1)");
     exec("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh, k_fkfs, k_djtxt, k_note) VALUES "
          "('200001', '2024-03-01 10:12:00', 356.5, 'kh', 'XS2024030100001', '挂账', '批发销售', '月底结清')");
+    exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) VALUES "
+         "('2024-01-05', '2023-12-31', '采购进货单', 12, 340, 15820.5), "
+         "('2024-01-05', '2023-12-31', '商品销售单', 56, 298, 21466.8)");
     QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/readme.htm"), home() + QStringLiteral("/readme.htm"));
     Comm::ArgGuard args{{Comm::argExtra, QStringLiteral("100002")}, {Comm::argMode, QStringLiteral("modi")}};
     const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
@@ -136,6 +140,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
                        QStringLiteral("每周1,3,5"), QStringLiteral("全体人员")};
              return static_cast<QWidget*>(w);
          }},
+        {"TF_Nzjs", [] { return new TF_Nzjs; }},
         {"TF_Sjql", [] { return new TF_Sjql; }},
         {"TF_Sjql_panel2", [] { return new SjqlSecondPanel; }},
         {"TF_Guide", [] { return new TF_Guide; }},
@@ -160,6 +165,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
     prepareRegistry();
     Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
+    Openers::Register(QStringLiteral("TF_Nzjs"), [] { return static_cast<QWidget*>(F_Nzjs()); });
     // The guide's set-up buttons of the windows built so far.
     for (const char* cls : {"TF_Admin", "TF_Ckgl", "TF_User", "TF_Spxxgl", "TF_Xtcs", "TF_Cgjh"})
         Openers::Register(QString::fromLatin1(cls), [] { return static_cast<QWidget*>(nullptr); });
