@@ -7,6 +7,7 @@
 #include "masterdata/Ghsgl_Modi.h"
 #include "masterdata/Khgl.h"
 #include "masterdata/Khgl_Modi.h"
+#include "masterdata/Sptj.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
 #include "masterdata/User2.h"
@@ -65,6 +66,8 @@ std::vector<MenuEntry> MenuEntries() {
     goods.window = [] { return static_cast<QWidget*>(F_Spxxgl()); };
     goods.icon = QStringLiteral("emblem-package");
     std::vector<MenuEntry> rows{goods};
+    rows.push_back(row("6", "btn_Menu6_Btn6", "价格管理", "qtcz:11", "TF_Sptj", [] { return static_cast<QWidget*>(F_Sptj()); },
+                       "accessories-calculator"));
     staffRows(rows);
     partnerRows(rows);
     return rows;

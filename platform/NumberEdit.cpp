@@ -27,6 +27,14 @@ void NumberEdit::setValue(double value) {
     if (changed) emit valueChanged(m_value);
 }
 
+double NumberEdit::typedValue() const {
+    // Plain typed digits parse; a shown pattern ("￥1,234.50") does not and stands for the value.
+    bool ok = false;
+    const double v = text().toDouble(&ok);
+    if (ok) return v;
+    return hasFocus() ? 0 : m_value;
+}
+
 void NumberEdit::takeTyped() {
     bool ok = false;
     const double v = text().toDouble(&ok);

@@ -11,6 +11,8 @@ public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
     double value() const { return m_value; }
+    // What the field holds now, also while it is being typed (value() follows when editing ends).
+    double typedValue() const;
     void setValue(double value);
     int decimals() const { return m_decimals; }
     void setDecimals(int decimals);
