@@ -8,6 +8,7 @@
 #include "masterdata/Khgl.h"
 #include "masterdata/Khgl_Modi.h"
 #include "masterdata/Sptj.h"
+#include "masterdata/Tmdy.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/User.h"
 #include "masterdata/User2.h"
@@ -39,6 +40,8 @@ void staffRows(std::vector<MenuEntry>& rows) {
     rows.push_back(row("5", "btn_Menu5_Btn3", "业务员管理", "rcgl:2", "TF_Ywygl", [] { return static_cast<QWidget*>(F_Ywygl()); },
                        "x-office-address-book"));
     rows.push_back(row("", "", "", nullptr, "TF_User2", [] { return static_cast<QWidget*>(F_User2()); }, ""));
+    // The label window's button is on the maintenance hub, which opens it by name.
+    rows.push_back(row("", "", "", nullptr, "TF_Tmdy", [] { return static_cast<QWidget*>(F_Tmdy()); }, ""));
 }
 
 // Suppliers and their account view. The supplier editors (the purchase windows), the customer list
