@@ -9,6 +9,7 @@
 #include "mainwin/Backup.h"
 #include "mainwin/Rjbz.h"
 #include "mainwin/Guide.h"
+#include "mainwin/Fdsz.h"
 #include "mainwin/Nzjs.h"
 #include "mainwin/Sjql.h"
 #include "mainwin/Role.h"
@@ -143,6 +144,8 @@ void registerHubWindows() {
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
     Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
     Openers::Register(QStringLiteral("TF_Nzjs"), [] { return static_cast<QWidget*>(F_Nzjs()); });
+    Openers::Register(QStringLiteral("TF_Fdsz"), [] { return static_cast<QWidget*>(F_Fdsz()); });
+    Openers::Register(QStringLiteral("TF_FdExport"), [] { return static_cast<QWidget*>(F_FdExport()); });
     Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
     // Behind a button the layout hides.
     Openers::Register(QStringLiteral("TF_Ztgl"), [] { return static_cast<QWidget*>(F_Ztgl()); });

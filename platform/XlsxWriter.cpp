@@ -10,21 +10,13 @@
 
 namespace XlsxWriter {
 
-bool Write(const QString& path, const Table& table, QString* error) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book) {
-        if (error) *error = QStringLiteral("无法创建文件“%1”！").arg(QFileInfo(path).fileName());
-        return false;
-    }
+namespace {
+
+void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
     const QByteArray sheetName = (table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName).left(31).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
     if (!sheet) sheet = workbook_add_worksheet(book, nullptr);  // a name the format refuses
 
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
     // One format per distinct pattern; libxlsxwriter keeps them until the book closes.
     QHash<QString, lxw_format*> formats;
     std::vector<lxw_format*> columnFormat;
@@ -65,6 +57,24 @@ bool Write(const QString& path, const Table& table, QString* error) {
             if (!table.footer.at(c).isEmpty())
                 worksheet_write_string(sheet, row, c, table.footer.at(c).toUtf8().constData(), bold);
     }
+}
+
+}  // namespace
+
+bool Write(const QString& path, const Table& table, QString* error) { return WriteBook(path, {table}, error); }
+
+bool WriteBook(const QString& path, const std::vector<Table>& sheets, QString* error) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    if (!book) {
+        if (error) *error = QStringLiteral("无法创建文件“%1”！").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    for (const Table& t : sheets) writeSheet(book, t, bold);
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
         if (error) *error = QStringLiteral("无法写入文件“%1”！").arg(QFileInfo(path).fileName());

@@ -28,5 +28,7 @@ struct Table {
 // Writes the table to `path`, replacing the file. Returns false with a message in `error` when the
 // file cannot be written.
 bool Write(const QString& path, const Table& table, QString* error = nullptr);
+// The same with one sheet per table, in order.
+bool WriteBook(const QString& path, const std::vector<Table>& sheets, QString* error = nullptr);
 
 }  // namespace XlsxWriter

@@ -12,6 +12,7 @@
 #include "mainwin/Backup.h"
 #include "mainwin/Backup2.h"
 #include "mainwin/Guide.h"
+#include "mainwin/Fdsz.h"
 #include "mainwin/Nzjs.h"
 #include "mainwin/Sjql.h"
 #include "mainwin/Ztgl.h"
@@ -111,6 +112,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
          "('200001', 'VIP001', '王小明', '13800000001', 1)");
     exec("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh, k_fkfs, k_djtxt, k_note) VALUES "
          "('200001', '2024-03-01 10:12:00', 356.5, 'kh', 'XS2024030100001', '挂账', '批发销售', '月底结清')");
+    exec("INSERT INTO jxc_fd (fd_sn, fd_name, fd_dcrq) VALUES ('08', '东门店', '2024-02-28')");
     exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) VALUES "
          "('2024-01-05', '2023-12-31', '采购进货单', 12, 340, 15820.5), "
          "('2024-01-05', '2023-12-31', '商品销售单', 56, 298, 21466.8)");
@@ -141,6 +143,8 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
              return static_cast<QWidget*>(w);
          }},
         {"TF_Nzjs", [] { return new TF_Nzjs; }},
+        {"TF_Fdsz", [] { return new TF_Fdsz; }},
+        {"TF_FdExport", [] { return new TF_FdExport; }},
         {"TF_Sjql", [] { return new TF_Sjql; }},
         {"TF_Sjql_panel2", [] { return new SjqlSecondPanel; }},
         {"TF_Guide", [] { return new TF_Guide; }},
