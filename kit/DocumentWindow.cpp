@@ -720,7 +720,10 @@ void DocumentWindow::placeBarcodePanel() {
     QWidget* page = pnlTm->parentWidget();
     const int top = height() <= 650 ? 388 : page->height() - 150;
     pnlTm->adjustSize();
-    pnlTm->move(16, std::max(0, std::min(top, page->height() - pnlTm->height() - 4)));
+    // Never over the footer's counts and sums: at most just above the grid's bottom edge.
+    const int gridBottom = cxGrid1->view()->mapTo(page, QPoint(0, cxGrid1->view()->height())).y();
+    const int lowest = std::min(page->height(), gridBottom) - pnlTm->height() - 4;
+    pnlTm->move(16, std::max(0, std::min(top, lowest)));
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent* event) {

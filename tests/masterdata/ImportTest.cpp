@@ -350,7 +350,9 @@ TEST_F(ImportTest, PicturesOfTheWizards) {
         w.show();
         QApplication::processEvents();
         const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
-        if (!folder.isEmpty()) EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + ".png")));
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + ".png")));
+        }
         w.hide();
     };
     TF_Spxxgl_Import* g = goodsWizard();

@@ -84,7 +84,9 @@ TEST_F(User2Test, OkRefillsTheCallersComboWithItsAreaAndSelectsTheChosenPerson) 
         }));
         EXPECT_EQ(items(combo), c.items) << c.caller;
         EXPECT_EQ(combo.currentIndex(), c.selected) << c.caller;
-        if (c.selected >= 0) EXPECT_EQ(KeyedCombo::currentKey(&combo).isEmpty(), false) << c.caller;
+        if (c.selected >= 0) {
+            EXPECT_EQ(KeyedCombo::currentKey(&combo).isEmpty(), false) << c.caller;
+        }
         EXPECT_TRUE(Comm::argCaller.isEmpty());
     }
     // Another kind only closes.

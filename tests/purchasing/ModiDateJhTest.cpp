@@ -106,8 +106,9 @@ TEST_F(ModiDateJhTest, RedatingRenumbersTheDocumentAndEveryOperatorsLines) {
     // The entry tab's number is drawn again; li's working line goes along.
     EXPECT_EQ(w->currentDocNo, "CJ24032010001");
     EXPECT_EQ(w->workingLineCount(), 1);
-    if (provisional != w->currentDocNo)
+    if (provisional != w->currentDocNo) {
         EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ?", {provisional}), 0);
+    }
 }
 
 TEST_F(ModiDateJhTest, SavingWithoutANewDateKeepsTheNumberAndWritesTheOtherFields) {
