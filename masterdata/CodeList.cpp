@@ -19,7 +19,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
-CodeListDialog::CodeListDialog(CodeListSpec spec, QWidget* parent) : FormBase(parent), m_spec(std::move(spec)) {
+CodeListDialog::CodeListDialog(CodeListSpec listSpec, QWidget* parent) : FormBase(parent), m_spec(std::move(listSpec)) {
     setObjectName(m_spec.className);
     setWindowTitle(QStringLiteral("基本资料设置"));
     resize(460, 400);

@@ -33,7 +33,7 @@ struct CodeListSpec {
 class CodeListDialog : public FormBase {
     Q_OBJECT
 public:
-    explicit CodeListDialog(CodeListSpec spec, QWidget* parent = nullptr);
+    explicit CodeListDialog(CodeListSpec listSpec, QWidget* parent = nullptr);
     ~CodeListDialog() override;
 
     void FormActivate() override;
