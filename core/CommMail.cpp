@@ -21,9 +21,9 @@ MailSettings MailSettings::load() {
     const int port = ini.value(QStringLiteral("Port"), s.port).toInt();
     if (port > 0 && port < 65536) s.port = port;
     s.caFile = ini.value(QStringLiteral("CaFile")).toString().trimmed();
-    s.sharedAddress = ini.value(QStringLiteral("SenderAddress")).toString().trimmed();
-    s.sharedSmtp = ini.value(QStringLiteral("SmtpHost")).toString().trimmed();
-    s.sharedCode = ini.value(QStringLiteral("AuthCode")).toString().trimmed();
+    s.sharedAddress = ini.value(QStringLiteral("Sender")).toString().trimmed();
+    s.sharedSmtp = ini.value(QStringLiteral("Host")).toString().trimmed();
+    s.sharedCode = ini.value(QStringLiteral("Code")).toString().trimmed();
     return s;
 }
 

@@ -19,7 +19,7 @@ struct MailBox {
 };
 
 // The [Mail] group of the installation file: the SMTP port (25), a further trusted certificate for
-// the STARTTLS upgrade, and the shared sender account of kind 2 (SenderAddress, SmtpHost, AuthCode;
+// the STARTTLS upgrade, and the shared sender account of kind 2 (Sender, Host, Code;
 // no built-in account: nothing is sent through it until the installer sets one).
 struct MailSettings {
     int port = 25;

@@ -764,7 +764,7 @@ void TF_Xtcs::btnEmailClick() {
             Prompt::Info(QStringLiteral("邮件发送成功！"));
             return;
         case S::NotSetUp:
-            Prompt::Info(QStringLiteral("本机没有设置公共邮箱，请选择“我有邮箱授权密码”并填写自己的邮箱！"));
+            Prompt::Info(QStringLiteral("系统邮箱未配置"));
             return;
         case S::ConnectFailed:
             Prompt::Info(QStringLiteral("无法连接SMTP邮件服务器，请检查服务器地址和网络！\r\n\r\n") + result.error);

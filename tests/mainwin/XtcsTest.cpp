@@ -397,7 +397,7 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
              ownMailbox();
              w->temail->setText("shop");
          }},
-        {"本机没有设置公共邮箱，请选择“我有邮箱授权密码”并填写自己的邮箱！",
+        {"系统邮箱未配置",
          [&] {
              ownMailbox();
              w->comLx->setCurrentIndex(2);
