@@ -18,8 +18,6 @@ MailSettings MailSettings::load() {
     if (!QFile::exists(InstallSettings::filePath())) return s;
     QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Mail"));
-    const int port = ini.value(QStringLiteral("Port"), s.port).toInt();
-    if (port > 0 && port < 65536) s.port = port;
     s.caFile = ini.value(QStringLiteral("CaFile")).toString().trimmed();
     s.sharedAddress = ini.value(QStringLiteral("Sender")).toString().trimmed();
     s.sharedSmtp = ini.value(QStringLiteral("Host")).toString().trimmed();
@@ -35,35 +33,38 @@ QString CheckMailBox(const MailBox& box) {
     if (box.kind == MailKind::Own) {
         if (box.smtp.trimmed().isEmpty() || box.code.trimmed().isEmpty())
             return QStringLiteral("SMTP邮件服务器和邮箱授权密码必须输入！");
-        if (!box.smtp.contains(QLatin1Char('.'))) return QStringLiteral("SMTP邮件服务器不正确，请重新输入！");
+        SmtpServer server;
+        if (!box.smtp.contains(QLatin1Char('.')) || !SmtpClient::setHost(server, box.smtp))
+            return QStringLiteral("SMTP邮件服务器不正确，请重新输入！");
     }
     return {};
 }
 
-MailSendResult SendMailFrom(const MailBox& box, const QString& subject, const QString& body,
-                            const QStringList& attachments) {
-    MailSendResult result;
+QString PrepareMail(const MailBox& box, const QString& subject, const QString& body,
+                    const QStringList& attachments, MailJob* job) {
+    if (box.kind == MailKind::None) return QStringLiteral("没有设置邮箱");
     const MailSettings settings = MailSettings::load();
-    if (box.kind == MailKind::None || (box.kind == MailKind::Shared && !settings.hasSharedAccount())) {
-        result.status = MailSendResult::Status::NotSetUp;
-        return result;
-    }
     const bool shared = box.kind == MailKind::Shared;
-    SmtpServer server;
-    server.host = shared ? settings.sharedSmtp : box.smtp.trimmed();
-    server.port = settings.port;
-    server.caFile = settings.caFile;
-    server.user = shared ? settings.sharedAddress : box.address.trimmed();
-    server.password = shared ? settings.sharedCode : box.code.trimmed();
-    MailMessage message;
-    message.from = server.user;
-    message.to = box.address.trimmed();
-    message.subject = subject;
-    message.body = body;
-    message.attachments = attachments;
-    message.highPriority = true;
-    const MailResult sent = BusyWait::call<MailResult>(QStringLiteral("正在发送邮件，请稍候……"),
-                                                       [&] { return SmtpClient::send(server, message); });
+    if (shared && !settings.hasSharedAccount()) return QStringLiteral("系统邮箱未配置");
+    MailJob j;
+    if (!SmtpClient::setHost(j.server, shared ? settings.sharedSmtp : box.smtp))
+        return QStringLiteral("SMTP邮件服务器不正确，请重新输入！");
+    j.server.caFile = settings.caFile;
+    j.server.user = shared ? settings.sharedAddress : box.address.trimmed();
+    j.server.password = shared ? settings.sharedCode : box.code.trimmed();
+    j.message.from = j.server.user;
+    j.message.to = box.address.trimmed();
+    j.message.subject = subject;
+    j.message.body = body;
+    j.message.attachments = attachments;
+    j.message.highPriority = true;
+    *job = j;
+    return {};
+}
+
+MailSendResult RunMailJob(const MailJob& job) {
+    const MailResult sent = SmtpClient::send(job.server, job.message);
+    MailSendResult result;
     switch (sent.status) {
         case MailResult::Status::Sent:
             result.status = MailSendResult::Status::Sent;
@@ -76,11 +77,18 @@ MailSendResult SendMailFrom(const MailBox& box, const QString& subject, const QS
             break;
     }
     result.error = sent.error;
+    // A server may echo what it was sent; the reason is shown and logged, the code never is.
+    if (!job.server.password.isEmpty()) result.error.replace(job.server.password, QStringLiteral("******"));
     return result;
 }
 
-MailSendResult SendTestMail(const MailBox& box) {
-    return SendMailFrom(box, QStringLiteral("测试邮件"), QStringLiteral("测试邮件，没有其他信息了。"));
+MailSendResult SendMailFrom(const MailBox& box, const QString& subject, const QString& body,
+                            const QStringList& attachments) {
+    MailJob job;
+    if (QString refusal = PrepareMail(box, subject, body, attachments, &job); !refusal.isEmpty())
+        return {MailSendResult::Status::NotSetUp, refusal};
+    return BusyWait::call<MailSendResult>(QStringLiteral("正在发送邮件，请稍候……"),
+                                          [&] { return RunMailJob(job); });
 }
 
 }  // namespace Comm

@@ -1,8 +1,10 @@
 #pragma once
-// Mail from the shop's mailbox (jxc_email): which account sends, the checks of the mailbox fields and
-// the test mail of the settings window. The daily report mail sends through the same account.
+// Mail from the shop's mailbox (jxc_email): which account sends, the checks of the mailbox fields, and
+// the sending itself for the test mail and the daily report mail.
 #include <QString>
 #include <QStringList>
+
+#include "platform/SmtpClient.h"
 
 namespace Comm {
 
@@ -18,11 +20,11 @@ struct MailBox {
     QString code;  // never logged, never shown
 };
 
-// The [Mail] group of the installation file: the SMTP port (25), a further trusted certificate for
-// the STARTTLS upgrade, and the shared sender account of kind 2 (Sender, Host, Code;
-// no built-in account: nothing is sent through it until the installer sets one).
+// The [Mail] group of the installation file: a further trusted certificate for the encrypted
+// connection, and the shared sender account of kind 2 (Sender, Host, Code; no built-in account:
+// nothing is sent through it until the installer sets one). A host, here or in the settings window,
+// is "host" or "host:port": port 25 unless given, 465 for TLS from the start.
 struct MailSettings {
-    int port = 25;
     QString caFile;
     QString sharedAddress;
     QString sharedSmtp;
@@ -39,15 +41,25 @@ QString CheckMailBox(const MailBox& box);
 struct MailSendResult {
     enum class Status { Sent, NotSetUp, ConnectFailed, Refused };
     Status status = Status::Refused;
-    QString error;  // the transport's reason; never carries the code
+    QString error;  // why not: the refusal or the transport's reason; never carries the code
     bool sent() const { return status == Status::Sent; }
 };
 
-// Sends one mail (high priority) from the box's account to its address behind a wait note.
-// NotSetUp: kind none, or the shared account is missing.
+// One mail ready to go: plain data, safe to hand to a worker thread.
+struct MailJob {
+    SmtpServer server;
+    MailMessage message;
+};
+
+// The job for one high-priority mail from the box's account to its address, read on the caller's
+// thread (settings, installation file). Empty when the job is ready; else why there is nothing to send
+// through: kind none, the shared account missing ("系统邮箱未配置"), a server setting that is no host.
+QString PrepareMail(const MailBox& box, const QString& subject, const QString& body,
+                           const QStringList& attachments, MailJob* job);
+// Sends a prepared job on the calling thread; touches neither the database nor a widget.
+MailSendResult RunMailJob(const MailJob& job);
+// Prepares and sends behind a wait note (the user waits for the answer).
 MailSendResult SendMailFrom(const MailBox& box, const QString& subject, const QString& body,
                             const QStringList& attachments = {});
-// The settings window's test: "测试邮件" without attachments.
-MailSendResult SendTestMail(const MailBox& box);
 
 }  // namespace Comm

@@ -26,6 +26,7 @@
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "kit/Kept.h"
+#include "mainwin/SendMail.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"
@@ -757,22 +758,13 @@ void TF_Xtcs::btnEmailClick() {
         Prompt::Info(refusal);
         return;
     }
-    const Comm::MailSendResult result = Comm::SendTestMail(box);
-    using S = Comm::MailSendResult::Status;
-    switch (result.status) {
-        case S::Sent:
-            Prompt::Info(QStringLiteral("邮件发送成功！"));
-            return;
-        case S::NotSetUp:
-            Prompt::Info(QStringLiteral("系统邮箱未配置"));
-            return;
-        case S::ConnectFailed:
-            Prompt::Info(QStringLiteral("无法连接SMTP邮件服务器，请检查服务器地址和网络！\r\n\r\n") + result.error);
-            return;
-        case S::Refused:
-            Prompt::Info(QStringLiteral("邮件发送失败！"));
-            return;
-    }
+    const Comm::MailSendResult result = F_SendMail()->testmail(box);
+    if (result.sent())
+        Prompt::Info(QStringLiteral("邮件发送成功！"));
+    else if (result.status == Comm::MailSendResult::Status::NotSetUp)
+        Prompt::Info(result.error);
+    else
+        Prompt::Info(QStringLiteral("邮件发送失败！\r\n\r\n") + result.error);
 }
 
 TF_Xtcs* F_Xtcs() { return Kept<TF_Xtcs>::get(); }

@@ -23,6 +23,15 @@ bool mailIsSafeAddress(const QString& address) {
            !address.contains(QLatin1Char('>'));
 }
 
+// The host goes into the transfer's address: nothing in it may change the scheme, path or login.
+bool mailIsSafeHost(const QString& host) {
+    if (host.isEmpty()) return false;
+    for (QChar c : host)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
 // RFC 2231 form of a parameter value: UTF-8''%XX...
 QByteArray mailExtendedParameter(const QString& value) {
     return "UTF-8''" + value.toUtf8().toPercentEncoding();
@@ -74,8 +83,27 @@ QByteArray encodeHeaderWord(const QString& text) {
     return out;
 }
 
+bool setHost(SmtpServer& server, const QString& setting) {
+    const QString text = setting.trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    QString host = text;
+    int port = 25;
+    if (colon >= 0) {
+        bool ok = false;
+        port = text.mid(colon + 1).trimmed().toInt(&ok);
+        if (!ok || port < 1 || port > 65535) return false;
+        host = text.left(colon).trimmed();
+    }
+    if (!mailIsSafeHost(host)) return false;
+    server.host = host;
+    server.port = port;
+    server.tlsFromStart = port == 465;
+    return true;
+}
+
 MailResult send(const SmtpServer& server, const MailMessage& message) {
     if (server.host.trimmed().isEmpty()) return mailRefused(QStringLiteral("没有填写邮件服务器"));
+    if (!mailIsSafeHost(server.host.trimmed())) return mailRefused(QStringLiteral("SMTP邮件服务器不正确"));
     if (!mailIsSafeAddress(message.from) || !mailIsSafeAddress(message.to))
         return mailRefused(QStringLiteral("邮件地址不正确"));
 
@@ -94,8 +122,11 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     CURL* curl = curl_easy_init();
     if (!curl) return mailRefused(QStringLiteral("无法建立网络连接"));
 
-    const QByteArray url =
-        QStringLiteral("smtp://%1:%2").arg(server.host.trimmed()).arg(server.port).toUtf8();
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(server.tlsFromStart ? QStringLiteral("smtps") : QStringLiteral("smtp"),
+                                    server.host.trimmed())
+                               .arg(server.port)
+                               .toUtf8();
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
     const QByteArray mailFrom = "<" + message.from.toLatin1() + ">";
@@ -136,7 +167,8 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Without STARTTLS the session ends before the login: the code never crosses the wire in clear.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     CurlSetup::Transfer transfer;
     transfer.prepare(curl, server.caFile, server.connectTimeoutMs, server.readTimeoutMs);
     if (!user.isEmpty()) {
@@ -153,7 +185,9 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
         curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
         result.status = mailIsConnectFailure(rc) && connected == 0 ? MailResult::Status::ConnectFailed
                                                                    : MailResult::Status::Refused;
-        result.error = transfer.errorText(rc);
+        result.error = rc == CURLE_USE_SSL_FAILED
+                           ? QStringLiteral("邮件服务器不支持加密连接（STARTTLS），邮件没有发送")
+                           : transfer.errorText(rc);
     }
     curl_mime_free(mime);
     curl_slist_free_all(headers);

@@ -2,14 +2,18 @@
 #include <QList>
 #include <QString>
 
-// Mail over SMTP through libcurl. Blocks the calling thread: run it behind BusyWait on the
-// user-interface thread.
+// Mail over SMTP through libcurl. Blocks the calling thread: run it on a worker thread (BusyWait, or
+// a thread of its own) so the user interface keeps painting.
+//
+// The login and the message only ever travel encrypted: the session is upgraded with STARTTLS, or,
+// on port 465, speaks TLS from the first byte. A server that offers neither gets no login.
 struct SmtpServer {
     QString host;
     int port = 25;
+    bool tlsFromStart = false;  // port 465: TLS before the greeting
     QString user;      // login; empty: no authentication
     QString password;  // never logged, never part of an error text
-    QString caFile;    // a further trusted certificate (PEM) for the STARTTLS upgrade
+    QString caFile;    // a further trusted certificate (PEM) for the encrypted connection
     int connectTimeoutMs = 30000;
     int readTimeoutMs = 60000;
 };
@@ -32,10 +36,16 @@ struct MailResult {
 
 namespace SmtpClient {
 
-// Sends one message: STARTTLS when the server offers it, then the login, then the message in UTF-8
-// with its attachments. Never throws: "ConnectFailed" when the server could not be reached,
-// "Refused" for everything after that (login, sender, recipient, message, unreadable attachment).
+// Sends one message: the encrypted connection (the server's certificate verified), then the login,
+// then the message in UTF-8 with its attachments. Never throws: "ConnectFailed" when the server could
+// not be reached, "Refused" for everything after that (no encryption offered, login, sender,
+// recipient, message, unreadable attachment).
 MailResult send(const SmtpServer& server, const MailMessage& message);
+
+// Host and port from a server setting, "host" or "host:port" (25 unless given; 465 means TLS from
+// the start). False, with `server` untouched, when the host is empty or the port no number in
+// 1..65535.
+bool setHost(SmtpServer& server, const QString& setting);
 
 // Header text as MIME encoded-words (RFC 2047, UTF-8, base64); plain ASCII stays as it is.
 QByteArray encodeHeaderWord(const QString& text);

@@ -195,6 +195,13 @@ TEST_F(XtcsTest, ChecksRefuseInOrderAndLeaveEveryTableUntouched) {
              x.tsmtp->setText("localhost");
              x.tsqpwd->setText("code");
          }},
+        {"SMTP邮件服务器不正确，请重新输入！",
+         [](TF_Xtcs& x) {
+             x.comLx->setCurrentIndex(1);
+             x.temail->setText("shop@example.com");
+             x.tsmtp->setText("smtp.qq.com:4650x");
+             x.tsqpwd->setText("code");
+         }},
     };
     const QStringList tables = {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email", "jxc_log"};
     std::vector<std::vector<QVariantList>> before;
@@ -365,10 +372,11 @@ TEST_F(XtcsTest, RestoreIsRefusedWhileGoodsAwaitTheirReceipt) {
 
 TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     exec("UPDATE jxc_email SET e_sqpwd = 'auth-code-1'");
-    SmtpSink sink({false, false});
-    setMailIni("Mail/Port", sink.port());
+    SmtpSink sink({true, false});
+    setMailIni("Mail/CaFile", TestCertificate::get().certFile);
+    const QString sinkHost = QStringLiteral("127.0.0.1:%1").arg(sink.port());
     w->FormActivate();
-    ownMailbox(QStringLiteral("127.0.0.1"));
+    ownMailbox(sinkHost);
     {
         UiScript ui;
         ui.info(QStringLiteral("邮件发送成功！"));
@@ -378,40 +386,59 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     ASSERT_EQ(sink.mails().size(), 1);
     const ReceivedMail mail = sink.mails()[0];
     EXPECT_EQ(mail.subject(), QStringLiteral("测试邮件"));
+    EXPECT_TRUE(mail.startTls);
     EXPECT_EQ(mail.mailFrom, "shop@example.com");
     EXPECT_EQ(mail.rcptTo, "shop@example.com");
     EXPECT_EQ(mail.authUser, "shop@example.com");
     EXPECT_EQ(mail.authPassword, "auth-code-1");
+    EXPECT_TRUE(mail.headers.value("x-priority").startsWith("2"));
     EXPECT_EQ(QString::fromUtf8(mail.parts.value(0).content), QStringLiteral("测试邮件，没有其他信息了。"));
     EXPECT_EQ(value("SELECT e_lx FROM jxc_email"), "0") << "the test mail saves nothing";
 
+    // The shared mailbox logs in with the installation's account and mails the address typed here.
+    setMailIni("Mail/Sender", QStringLiteral("sender@example.com"));
+    setMailIni("Mail/Host", sinkHost);
+    setMailIni("Mail/Code", QStringLiteral("shared-code"));
+    ownMailbox();
+    w->comLx->setCurrentIndex(2);
+    w->temail->setText(QStringLiteral("owner@example.com"));
+    {
+        UiScript ui;
+        ui.info(QStringLiteral("邮件发送成功！"));
+        w->btnEmailClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    ASSERT_EQ(sink.mails().size(), 2);
+    EXPECT_EQ(sink.mails()[1].authUser, "sender@example.com");
+    EXPECT_EQ(sink.mails()[1].authPassword, "shared-code");
+    EXPECT_EQ(sink.mails()[1].mailFrom, "sender@example.com");
+    EXPECT_EQ(sink.mails()[1].rcptTo, "owner@example.com");
+    setMailIni("Mail/Code", QString());
+
     // What the user sees when the mail cannot go out.
-    SmtpSink refusing({false, true});
+    SmtpSink refusing({true, true});
+    SmtpSink plain({false, false});
     const struct {
         const char* expected;
         std::function<void()> set;
+        bool withReason;
     } cases[] = {
-        {"没有设置邮箱，请先选择邮箱类型并填写邮箱地址！", [&] { w->comLx->setCurrentIndex(0); }},
+        {"没有设置邮箱，请先选择邮箱类型并填写邮箱地址！", [&] { w->comLx->setCurrentIndex(0); }, false},
         {"邮箱地址不对，请重新输入！",
          [&] {
              ownMailbox();
              w->temail->setText("shop");
-         }},
+         },
+         false},
         {"系统邮箱未配置",
          [&] {
              ownMailbox();
              w->comLx->setCurrentIndex(2);
-         }},
-        {"邮件发送失败！",
-         [&] {
-             ownMailbox(QStringLiteral("127.0.0.1"));
-             setMailIni("Mail/Port", refusing.port());
-         }},
-        {"无法连接SMTP邮件服务器，请检查服务器地址和网络！",
-         [&] {
-             ownMailbox(QStringLiteral("127.0.0.1"));
-             setMailIni("Mail/Port", ClosedLoopbackPort());
-         }},
+         },
+         false},
+        {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(refusing.port())); }, true},
+        {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort())); }, true},
+        {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(plain.port())); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -421,11 +448,19 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
         ui.info();
         w->btnEmailClick();
         EXPECT_TRUE(ui.finished());
-        EXPECT_TRUE(ui.lastText().startsWith(QString::fromUtf8(c.expected))) << ui.lastText().toStdString();
+        const QString expected = QString::fromUtf8(c.expected);
+        if (c.withReason) {
+            const QString head = expected + QStringLiteral("\r\n\r\n");
+            EXPECT_TRUE(ui.lastText().startsWith(head) && ui.lastText().size() > head.size())
+                << ui.lastText().toStdString();
+        } else {
+            EXPECT_EQ(ui.lastText(), expected);
+        }
         EXPECT_FALSE(ui.lastText().contains("auth-code-1"));
     }
-    EXPECT_EQ(sink.mails().size(), 1);
+    EXPECT_EQ(sink.mails().size(), 2);
     EXPECT_TRUE(refusing.mails().isEmpty());
+    EXPECT_FALSE(plain.commands().contains("AUTH")) << "the code went to a server without encryption";
 }
 
 // The basic-data panel's row opens the window with right qtcz 12 only.

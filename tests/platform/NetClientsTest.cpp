@@ -157,6 +157,7 @@ TEST(SmtpClientTest, SendsOverStartTlsWithLoginSubjectBodyAndChineseAttachmentNa
     ASSERT_EQ(mails.size(), 1);
     const ReceivedMail& mail = mails[0];
     EXPECT_TRUE(mail.startTls) << "the login went out before STARTTLS";
+    EXPECT_TRUE(mail.encrypted);
     EXPECT_EQ(mail.authUser, server.user);
     EXPECT_EQ(mail.authPassword, server.password);
     EXPECT_EQ(mail.mailFrom, m.from);
@@ -175,11 +176,12 @@ TEST(SmtpClientTest, SendsOverStartTlsWithLoginSubjectBodyAndChineseAttachmentNa
     }
 }
 
-TEST(SmtpClientTest, PlainServersWorkAndAnUnreachableServerIsToldApartFromARefusal) {
+TEST(SmtpClientTest, NoLoginWithoutEncryptionAndAnUnreachableServerIsToldApartFromARefusal) {
     SmtpServer server;
     server.host = QStringLiteral("127.0.0.1");
     server.user = QStringLiteral("shop@example.com");
     server.password = QStringLiteral("secret-code");
+    server.caFile = TestCertificate::get().certFile;
     MailMessage m;
     m.from = m.to = server.user;
     m.subject = QStringLiteral("测试邮件");
@@ -190,27 +192,90 @@ TEST(SmtpClientTest, PlainServersWorkAndAnUnreachableServerIsToldApartFromARefus
     EXPECT_EQ(r.status, MailResult::Status::ConnectFailed);
     EXPECT_FALSE(r.error.isEmpty());
 
-    SmtpSink refusing({false, true});
+    // A server that offers no STARTTLS never sees the login.
+    SmtpSink plain({false, false});
+    server.port = plain.port();
+    r = SmtpClient::send(server, m);
+    EXPECT_EQ(r.status, MailResult::Status::Refused);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("STARTTLS"))) << r.error.toStdString();
+    EXPECT_TRUE(plain.mails().isEmpty());
+    EXPECT_TRUE(plain.commands().contains("EHLO"));
+    EXPECT_FALSE(plain.commands().contains("AUTH"));
+    EXPECT_FALSE(plain.commands().contains("MAIL"));
+
+    // An untrusted certificate stops the session before the login as well.
+    SmtpSink sink({true, false});
+    server.port = sink.port();
+    server.caFile.clear();
+    r = SmtpClient::send(server, m);
+    EXPECT_EQ(r.status, MailResult::Status::Refused);
+    EXPECT_FALSE(sink.commands().contains("AUTH"));
+    server.caFile = TestCertificate::get().certFile;
+
+    SmtpSink refusing({true, true});
     server.port = refusing.port();
     r = SmtpClient::send(server, m);
     EXPECT_EQ(r.status, MailResult::Status::Refused);
     EXPECT_FALSE(r.error.contains(server.password));
     EXPECT_TRUE(refusing.mails().isEmpty());
 
-    // a server without STARTTLS still gets the mail, over the plain connection
-    SmtpSink sink({false, false});
     server.port = sink.port();
-    r = SmtpClient::send(server, m);
-    ASSERT_TRUE(r.sent()) << r.error.toStdString();
-    ASSERT_EQ(sink.mails().size(), 1);
-    EXPECT_FALSE(sink.mails()[0].startTls);
-    EXPECT_EQ(sink.mails()[0].subject(), m.subject);
-
     m.attachments = {QStringLiteral("/nonexistent/入库日报.xls")};
     r = SmtpClient::send(server, m);
     EXPECT_EQ(r.status, MailResult::Status::Refused);
     m.attachments.clear();
     m.to = QStringLiteral("a@b.c>\r\nRCPT TO:<x@y.z");
     EXPECT_EQ(SmtpClient::send(server, m).status, MailResult::Status::Refused);
-    EXPECT_EQ(sink.mails().size(), 1) << "a refused message reached the server";
+    EXPECT_TRUE(sink.mails().isEmpty()) << "a refused message reached the server";
+}
+
+TEST(SmtpClientTest, TheHostSettingChoosesThePortAndPort465SpeaksTlsFromTheStart) {
+    const struct {
+        const char* setting;
+        bool ok;
+        const char* host;
+        int port;
+        bool tls;
+    } cases[] = {
+        {"smtp.qq.com", true, "smtp.qq.com", 25, false},
+        {" smtp.163.com:587 ", true, "smtp.163.com", 587, false},
+        {"smtp.qq.com:465", true, "smtp.qq.com", 465, true},
+        {"smtp.qq.com:", false, "", 0, false},
+        {"smtp.qq.com:70000", false, "", 0, false},
+        {"smtp.qq.com:x25", false, "", 0, false},
+        {":25", false, "", 0, false},
+        {"", false, "", 0, false},
+        {"evil.com/x?y", false, "", 0, false},
+        {"user@evil.com", false, "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        SmtpServer s;
+        s.host = QStringLiteral("kept");
+        ASSERT_EQ(SmtpClient::setHost(s, QString::fromUtf8(c.setting)), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(s.host, QStringLiteral("kept"));
+            continue;
+        }
+        EXPECT_EQ(s.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(s.tlsFromStart, c.tls);
+    }
+
+    SmtpSink sink({false, false, true});
+    SmtpServer server;
+    ASSERT_TRUE(SmtpClient::setHost(server, QStringLiteral("127.0.0.1:%1").arg(sink.port())));
+    server.tlsFromStart = true;  // what port 465 chooses; the sink listens elsewhere
+    server.user = QStringLiteral("shop@example.com");
+    server.password = QStringLiteral("code-9");
+    server.caFile = TestCertificate::get().certFile;
+    MailMessage m;
+    m.from = m.to = server.user;
+    m.subject = QStringLiteral("测试邮件");
+    m.body = QStringLiteral("正文");
+    const MailResult r = SmtpClient::send(server, m);
+    ASSERT_TRUE(r.sent()) << r.error.toStdString();
+    ASSERT_EQ(sink.mails().size(), 1);
+    EXPECT_TRUE(sink.mails()[0].encrypted);
+    EXPECT_EQ(sink.mails()[0].authPassword, QStringLiteral("code-9"));
 }

@@ -457,7 +457,7 @@ QString SmtpSink::decodeWords(const QByteArray& text) {
 
 SmtpSink::SmtpSink(Options options) : m_options(options) {
     if (options.offerStartTls) TestCertificate::get();
-    m_server = std::make_unique<LoopbackServer>([this](QSslSocket* s) { serve(s); }, false);
+    m_server = std::make_unique<LoopbackServer>([this](QSslSocket* s) { serve(s); }, options.tlsFromStart);
 }
 
 SmtpSink::~SmtpSink() { m_server.reset(); }
@@ -467,6 +467,11 @@ quint16 SmtpSink::port() const { return m_server->port(); }
 QList<ReceivedMail> SmtpSink::mails() const {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_mails;
+}
+
+QList<QByteArray> SmtpSink::commands() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_commands;
 }
 
 void SmtpSink::serve(QSslSocket* socket) {
@@ -493,6 +498,7 @@ void SmtpSink::serve(QSslSocket* socket) {
             if (s.inData) {
                 if (line == ".") {
                     s.inData = false;
+                    s.mail.encrypted = socket->isEncrypted();
                     parsePeerMail(s.mail);
                     {
                         std::lock_guard<std::mutex> hold(m_lock);
@@ -526,6 +532,10 @@ void SmtpSink::serve(QSslSocket* socket) {
             }
             const QByteArray verb =
                 line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toUpper();
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_commands.append(verb);
+            }
             if (verb == "EHLO" || verb == "HELO") {
                 QByteArray reply = "250-sink\r\n";
                 if (m_options.offerStartTls && !socket->isEncrypted()) reply += "250-STARTTLS\r\n";

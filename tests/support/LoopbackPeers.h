@@ -123,6 +123,7 @@ struct ReceivedMail {
     QString mailFrom, rcptTo;  // the envelope
     QString authUser, authPassword;
     bool startTls = false;  // the session was upgraded before the login
+    bool encrypted = false; // the message itself came over TLS
     QByteArray raw;         // the DATA as sent, dot-stuffing undone
     QMap<QByteArray, QByteArray> headers;
     QList<ReceivedMailPart> parts;  // of a multipart message; else one part
@@ -135,12 +136,15 @@ public:
     struct Options {
         bool offerStartTls = false;
         bool refuseLogin = false;
+        bool tlsFromStart = false;  // TLS before the greeting, as on port 465
     };
     explicit SmtpSink(Options options);
     ~SmtpSink();
 
     quint16 port() const;
     QList<ReceivedMail> mails() const;
+    // The command verbs of every session in the order they came ("EHLO", "STARTTLS", "AUTH", ...).
+    QList<QByteArray> commands() const;
 
     // Header words (RFC 2047, B and Q) decoded.
     static QString decodeWords(const QByteArray& text);
@@ -150,5 +154,6 @@ private:
     Options m_options;
     mutable std::mutex m_lock;
     QList<ReceivedMail> m_mails;
+    QList<QByteArray> m_commands;
     std::unique_ptr<LoopbackServer> m_server;
 };
