@@ -27,4 +27,24 @@ double RoundAmount(double value, int decimals) {
     return rounded / std::pow(10.0, decimals);
 }
 
+namespace {
+QString patternZeros(int n) { return QString(n, QLatin1Char('0')); }
+}  // namespace
+
+QString AmountPattern(int n, const QString& symbol) {
+    const QString s = symbol.isEmpty() ? QStringLiteral("#") : symbol;
+    const QString number = n == 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + patternZeros(n);
+    return s + number + QStringLiteral(";-") + s + number;
+}
+
+QString AmountFooterPattern(int n) {
+    const QString number = n == 0 ? QStringLiteral("#,0") : QStringLiteral("#,0.") + patternZeros(n);
+    return number + QStringLiteral(";-") + number;
+}
+
+QString QtyPattern(int n) {
+    if (n == 0) return QStringLiteral("#;-#");
+    return QStringLiteral("#0.") + patternZeros(n) + QStringLiteral(";-#.") + patternZeros(n);
+}
+
 }  // namespace Comm

@@ -10,4 +10,9 @@ QString NumText(double value);
 // R(x, n): add 0.000000001, then round half away from zero to n decimals (0 to 6).
 double RoundAmount(double value, int decimals);
 
+// Display patterns for n decimals (0..6); an empty symbol means "#" (a plain number pattern).
+QString AmountPattern(int decimals, const QString& symbol);
+QString AmountFooterPattern(int decimals);
+QString QtyPattern(int decimals);
+
 }  // namespace Comm

@@ -171,6 +171,9 @@ QString TruncToInt(const QString& expr, const QString& connection = kMain);
 QString CastReal(const QString& expr, const QString& connection = kMain);
 // An integer number rounded to the nearest whole (half away from zero).
 QString CastRoundInt(const QString& expr, const QString& connection = kMain);
+// A number rounded to `decimals` places the way Comm::RoundAmount rounds (the same small nudge, half
+// away from zero), as an 8-byte real; PostgreSQL has no round() of double precision to places.
+QString RoundReal(const QString& expr, int decimals, const QString& connection = kMain);
 // Text of a number expression.
 QString CastText(const QString& expr, const QString& connection = kMain);
 // Gives an existing column the definition `definition` ("name type", as this database's create

@@ -17,7 +17,6 @@ QString layoutConfirmed;
 
 namespace {
 bool formatDecimalsInRange(int n) { return n >= 0 && n <= 6; }
-QString formatZeros(int n) { return QString(n, QLatin1Char('0')); }
 
 // csJews is text: "2" when empty or outside 0..6.
 int formatTotalsDecimals() {
@@ -34,22 +33,6 @@ void applyEditorFormat(NumberEdit* edit, int n, const QString& pattern) {
 
 QString gridLayoutPath(const QString& name) { return AppPaths::path(QStringLiteral("Layout/") + name + QStringLiteral(".ini")); }
 }  // namespace
-
-QString AmountPattern(int n, const QString& symbol) {
-    const QString s = symbol.isEmpty() ? QStringLiteral("#") : symbol;
-    const QString number = n == 0 ? QStringLiteral(",0") : QStringLiteral(",0.") + formatZeros(n);
-    return s + number + QStringLiteral(";-") + s + number;
-}
-
-QString AmountFooterPattern(int n) {
-    const QString number = n == 0 ? QStringLiteral("#,0") : QStringLiteral("#,0.") + formatZeros(n);
-    return number + QStringLiteral(";-") + number;
-}
-
-QString QtyPattern(int n) {
-    if (n == 0) return QStringLiteral("#;-#");
-    return QStringLiteral("#0.") + formatZeros(n) + QStringLiteral(";-#.") + formatZeros(n);
-}
 
 void ApplyAmountFormat(NumberEdit* edit) { applyEditorFormat(edit, csXsws, AmountPattern(csXsws, csHbfh)); }
 void ApplyQtyFormat(NumberEdit* edit) { applyEditorFormat(edit, csCbjs, QtyPattern(csCbjs)); }

@@ -2,15 +2,12 @@
 // Display formats of amounts and quantities from the settings, and the saved grid layouts.
 #include <QString>
 
+#include "core/CommNumbers.h"
+
 class DataGrid;
 class NumberEdit;
 
 namespace Comm {
-
-// Patterns for n decimals (0..6); symbol empty means "#" (a plain number pattern).
-QString AmountPattern(int decimals, const QString& symbol);
-QString AmountFooterPattern(int decimals);
-QString QtyPattern(int decimals);
 
 // Editors: decimal places and maximum length always; the pattern when the decimals are 0..6.
 void ApplyAmountFormat(NumberEdit* edit);

@@ -1,0 +1,213 @@
+#include "core/CommCommission.h"
+
+#include <vector>
+
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+
+namespace Comm {
+
+namespace {
+
+// One kind of commission row: its text and code, the staff columns and the amounts as SQL
+// expressions over the source rows, and the source (FROM ... GROUP BY). Amounts left empty are 0.
+struct CommissionKind {
+    const char* text = "";
+    const char* flag = "";
+    QString staffSn, staffName;
+    QString kc, kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje;
+    QString source;
+    bool bindsPeriod = true;  // the source takes the period (else the operator's own rows)
+};
+
+CommissionKind kindOf(const char* text, const char* flag, const QString& staffSn, const QString& staffName) {
+    CommissionKind k;
+    k.text = text;
+    k.flag = flag;
+    k.staffSn = staffSn;
+    k.staffName = staffName;
+    return k;
+}
+
+const char* const kByAmount = "业务员按销售额提成";
+const char* const kByProfit = "业务员按利润提成";
+
+// Staff taking part in the staff rules: sales amount (0) or profit (1) with a rate above 0.
+QString staffOnRule(int rule) { return QStringLiteral("u.u_tcfs = %1 AND u.u_tc > 0").arg(rule); }
+
+// The intermediate "101" rows: one per staff member from each of five sources.
+std::vector<CommissionKind> byAmountSources() {
+    const QString staff = staffOnRule(0);
+    const QString rate = QStringLiteral("MAX(u.u_tc)");
+    auto fromLedger = [&](const QString& joins, const QString& where) {
+        CommissionKind k = kindOf(kByAmount, "101", QStringLiteral("u.u_sn"), QStringLiteral("MAX(u.u_name)"));
+        k.kc = QStringLiteral("SUM(k.k_yfje)");
+        k.kczje = QStringLiteral("SUM(k.k_sfje)");
+        k.ckzje = QStringLiteral("SUM(k.k_sfje) * %1 * 0.01").arg(rate);
+        k.glkczje = rate;
+        k.source = QStringLiteral(
+                       "FROM jxc_ysyfk k %1 JOIN jxc_user u ON u.u_sn = k.u_sn WHERE k.k_type = 'kh' AND %2 "
+                       "AND k.k_rq >= ? AND k.k_rq <= ? AND %3 GROUP BY u.u_sn")
+                       .arg(joins, where, staff);
+        return k;
+    };
+    // Lines of goods that earn their own commission leave the staff's amount: out with sales, back
+    // with customer returns.
+    auto ownRuleLines = [&](const QString& z, const QString& source) {
+        CommissionKind k = kindOf(kByAmount, "101", QStringLiteral("u.u_sn"), QStringLiteral("MAX(u.u_name)"));
+        k.kc = k.kczje = z;
+        k.ckzje = QStringLiteral("%1 * %2 * 0.01").arg(z, rate);
+        k.glkczje = rate;
+        k.source = source.arg(staff);
+        return k;
+    };
+    return {
+        fromLedger(QStringLiteral("JOIN jxc_lsxsd d ON d.gl_djh = k.gl_djh"), QStringLiteral("d.ls_status = 1")),
+        fromLedger(QStringLiteral("JOIN jxc_xsthd d ON d.gl_djh = k.gl_djh"), QStringLiteral("d.th_status = 1")),
+        fromLedger(QString(), QStringLiteral("k.k_djlx IN ('YS', 'SK')")),
+        ownRuleLines(QStringLiteral("-SUM(l.ls_zje)"),
+                     QStringLiteral("FROM jxc_lsxsd d JOIN jxc_lsxssp l ON l.gl_djh = d.gl_djh "
+                                    "JOIN jxc_goods g ON g.g_sn = l.g_sn JOIN jxc_user u ON u.u_sn = d.u_sn "
+                                    "WHERE d.ls_status = 1 AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? "
+                                    "AND COALESCE(g.g_tclb, 0) <> 0 AND COALESCE(l.t_zp, '') <> '赠品' "
+                                    "AND %1 GROUP BY u.u_sn")),
+        ownRuleLines(QStringLiteral("SUM(l.th_zje)"),
+                     QStringLiteral("FROM jxc_xsthd d JOIN jxc_xsthsp l ON l.gl_djh = d.gl_djh "
+                                    "JOIN jxc_goods g ON g.g_sn = l.g_sn JOIN jxc_user u ON u.u_sn = d.u_sn "
+                                    "WHERE d.th_status = 1 AND d.th_xsrq >= ? AND d.th_xsrq <= ? "
+                                    "AND COALESCE(g.g_tclb, 0) <> 0 AND %1 GROUP BY u.u_sn")),
+    };
+}
+
+// Per staff member, over the operator's intermediate rows of `flag`.
+CommissionKind totalOf(const char* text, const char* flag, const char* intermediate) {
+    CommissionKind k = kindOf(text, flag, QStringLiteral("g_sn"), QStringLiteral("MAX(hz_txt1)"));
+    k.source = QStringLiteral("FROM jxc_jxchz WHERE a_name = ? AND hz_flag = '%1' GROUP BY g_sn")
+                   .arg(QLatin1String(intermediate));
+    k.bindsPeriod = false;
+    return k;
+}
+
+std::vector<CommissionKind> byAmountTotals() {
+    const QString rate = QStringLiteral("MAX(hz_glkczje)");
+    CommissionKind total = totalOf(kByAmount, "1001", "101");
+    total.kc = QStringLiteral("SUM(hz_kc)");
+    total.kczje = QStringLiteral("SUM(hz_kczje)");
+    total.ckzje = QStringLiteral("SUM(hz_ckzje)");
+    total.glkczje = rate;
+    // What is still owed, negative: the commission it holds back.
+    CommissionKind owed = totalOf("业务员按销售额提成欠款", "1002", "101");
+    const QString z = QStringLiteral("(SUM(hz_kczje) - SUM(hz_kc))");
+    owed.kczje = z;
+    owed.ckzje = QStringLiteral("%1 * %2 * 0.01").arg(z, rate);
+    owed.glkczje = rate;
+    return {total, owed};
+}
+
+// The intermediate "201" rows: sale and return rows of goods under the staff rule, with a minimum
+// profit per unit (only the rows above it count) or without one.
+std::vector<CommissionKind> byProfitSources() {
+    const QString minimum = QStringLiteral("COALESCE(u.u_zdlr, 0)");
+    std::vector<CommissionKind> kinds;
+    const QString groups[] = {
+        QStringLiteral("gl.gl_flag = 'xs' AND %1 <> 0 AND gl.gl_dj - gl.gl_cbj > %1"),
+        QStringLiteral("gl.gl_flag = 'xt' AND %1 <> 0 AND gl.gl_dj - gl.gl_cbj > %1"),
+        QStringLiteral("gl.gl_flag = 'xs' AND %1 = 0"),
+        QStringLiteral("gl.gl_flag = 'xt' AND %1 = 0"),
+    };
+    for (const QString& group : groups) {
+        CommissionKind k = kindOf(kByProfit, "201", QStringLiteral("u.u_sn"), QStringLiteral("MAX(u.u_name)"));
+        k.rksl = QStringLiteral("SUM(gl.gl_lr)");
+        k.rkzje = QStringLiteral("SUM((gl.gl_dj * COALESCE(gl.gl_dzl, 1) - gl.gl_cbj - %1) * gl.gl_sl)").arg(minimum);
+        k.glkc = QStringLiteral("MAX(%1)").arg(minimum);
+        k.glkczje = QStringLiteral("MAX(u.u_tc)");
+        k.source = QStringLiteral(
+                       "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
+                       "JOIN jxc_user u ON u.u_name = gl.u_name "
+                       "WHERE COALESCE(g.g_tclb, 0) = 0 AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? AND %1 AND %2 "
+                       "GROUP BY u.u_sn")
+                       .arg(staffOnRule(1), group.arg(minimum));
+        kinds.push_back(k);
+    }
+    return kinds;
+}
+
+CommissionKind byProfitTotal() {
+    CommissionKind k = totalOf(kByProfit, "2001", "201");
+    k.rksl = QStringLiteral("SUM(hz_rksl)");
+    k.rkzje = QStringLiteral("SUM(hz_rkzje)");
+    k.ckzje = QStringLiteral("SUM(hz_rkzje) * MAX(hz_glkczje) * 0.01");
+    k.glkc = QStringLiteral("MAX(hz_glkc)");
+    k.glkczje = QStringLiteral("MAX(hz_glkczje)");
+    return k;
+}
+
+// Goods with their own rule, for whoever handled the sale or return, whatever his own rule.
+CommissionKind goodsRule(const char* text, const char* flag, int goodsClass) {
+    CommissionKind k = kindOf(text, flag, QStringLiteral("u.u_sn"), QStringLiteral("MAX(u.u_name)"));
+    k.source = QStringLiteral(
+                   "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
+                   "JOIN jxc_user u ON u.u_name = gl.u_name "
+                   "WHERE gl.gl_flag IN ('xs', 'xt') AND g.g_tclb = %1 AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? "
+                   "GROUP BY u.u_sn")
+                   .arg(goodsClass);
+    return k;
+}
+
+std::vector<CommissionKind> goodsRules() {
+    CommissionKind perPiece = goodsRule("商品按件提成", "3001", 1);
+    perPiece.cksl = QStringLiteral("SUM(gl.gl_sl)");
+    perPiece.ckzje = QStringLiteral("SUM(gl.gl_sl * g.g_tc)");
+    CommissionKind byAmount = goodsRule("商品按金额提成", "4001", 2);
+    byAmount.kc = byAmount.kczje = QStringLiteral("SUM(gl.gl_zje)");
+    byAmount.ckzje = QStringLiteral("SUM(gl.gl_zje * g.g_tc) * 0.01");
+    CommissionKind byProfit = goodsRule("商品按利润提成", "5001", 3);
+    byProfit.rksl = byProfit.rkzje = QStringLiteral("SUM(gl.gl_lr)");
+    byProfit.ckzje = QStringLiteral("SUM(gl.gl_lr * g.g_tc) * 0.01");
+    return {perPiece, byAmount, byProfit};
+}
+
+QString amount(const QString& expr) {
+    return expr.isEmpty() ? QStringLiteral("0") : QStringLiteral("COALESCE(%1, 0)").arg(expr);
+}
+
+void appendRows(const CommissionKind& k, const QString& operatorName, const QString& from, const QString& end) {
+    const QString sql =
+        QStringLiteral(
+            "INSERT INTO jxc_jxchz (a_name, g_sn, hz_txt1, hz_txt2, hz_flag, hz_kc, hz_kczje, hz_rksl, "
+            "hz_rkzje, hz_cksl, hz_ckzje, hz_glkc, hz_glkczje) SELECT ?, %1, %2, '%3', '%4', %5, %6, %7, %8, "
+            "%9, %10, %11, %12 ")
+            .arg(k.staffSn, k.staffName, QString::fromUtf8(k.text), QLatin1String(k.flag), amount(k.kc),
+                 amount(k.kczje), amount(k.rksl), amount(k.rkzje), amount(k.cksl))
+            .arg(amount(k.ckzje), amount(k.glkc), amount(k.glkczje)) +
+        k.source;
+    DBO::Params params{operatorName};
+    if (k.bindsPeriod)
+        params << from << end;
+    else
+        params << operatorName;
+    DBO::ExecSqlText(sql, params);
+}
+
+}  // namespace
+
+void BuildCommissionRows(const QString& operatorName, const QString& from, const QString& to) {
+    const QString end = to + QStringLiteral(" 23:59:59");
+    std::vector<CommissionKind> kinds = byAmountSources();
+    for (const CommissionKind& k : byAmountTotals()) kinds.push_back(k);
+    for (const CommissionKind& k : byProfitSources()) kinds.push_back(k);
+    kinds.push_back(byProfitTotal());
+    for (const CommissionKind& k : goodsRules()) kinds.push_back(k);
+
+    Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_jxchz WHERE a_name = ?"), {operatorName});
+    for (const CommissionKind& k : kinds) appendRows(k, operatorName, from, end);
+    // The intermediate rows go, and an owed row that holds back nothing (sums of amounts in binary
+    // floating point may leave a trace instead of an exact 0).
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_jxchz WHERE a_name = ? AND (hz_flag IN ('101', '201') OR "
+                                    "(hz_flag = '1002' AND ABS(hz_ckzje) < 0.0000005))"),
+                     {operatorName});
+    tx.commit();
+}
+
+}  // namespace Comm

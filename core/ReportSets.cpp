@@ -1,0 +1,184 @@
+#include "core/ReportSets.h"
+
+#include "core/CommNumbers.h"
+#include "core/CommState.h"
+
+namespace ReportSets {
+
+namespace {
+
+using DBO::Dialect::RoundReal;
+
+QString dayEnd(const QString& to) { return to + QStringLiteral(" 23:59:59"); }
+
+// Profit rate in percent to two places; 0 when there is no net amount.
+QString profitRate(const QString& lr, const QString& je) {
+    return QStringLiteral("CASE WHEN %2 = 0 THEN 0 ELSE %1 END")
+        .arg(RoundReal(QStringLiteral("%1 * 100 / %2").arg(lr, je), 2), je);
+}
+
+// The sums both sales statistics show, over goods-ledger rows `gl`.
+QString salesSums() {
+    const QString lr = QStringLiteral("COALESCE(SUM(gl.gl_lr), 0)");
+    const QString je = QStringLiteral("COALESCE(SUM(gl.gl_je), 0)");
+    return QStringLiteral(
+               "COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, "
+               "COALESCE(SUM(gl.gl_zje), 0) AS zje, %1 AS lr, %2 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje, "
+               "%3 AS lrl")
+        .arg(lr, je, profitRate(lr, je));
+}
+
+const QString kSalesRowsInPeriod =
+    QStringLiteral("gl.gl_flag IN ('xs', 'xt') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?");
+
+}  // namespace
+
+QString PatternOf(Format format) {
+    switch (format) {
+        case Format::Text:
+            break;
+        case Format::Amount:
+            return Comm::AmountPattern(Comm::csXsws, Comm::csHbfh);
+        case Format::Quantity:
+            return Comm::QtyPattern(Comm::csCbjs);
+        case Format::Percent:
+            return QStringLiteral("0.00;-0.00");
+        case Format::Rate:
+            return QStringLiteral("0.0000;-0.0000");
+    }
+    return {};
+}
+
+Dataset Q_Sptj2(const QString& from, const QString& to) {
+    Dataset d;
+    d.name = QStringLiteral("Q_Sptj2");
+    d.sql = QStringLiteral(
+                "SELECT gl.g_sn, MAX(g.g_name) AS gname, MAX(gl.ghs_name) AS ghsname, %1 "
+                "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
+                "WHERE %2 GROUP BY gl.g_sn ORDER BY gl.g_sn")
+                .arg(salesSums(), kSalesRowsInPeriod);
+    d.params = {from, dayEnd(to)};
+    d.columns = {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+                 {QStringLiteral("商品名称"), QStringLiteral("gname")},
+                 {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")},
+                 {QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
+                 {QStringLiteral("总销售额"), QStringLiteral("zje"), Format::Amount},
+                 {QStringLiteral("毛利"), QStringLiteral("lr"), Format::Amount},
+                 {QStringLiteral("毛利率(%)"), QStringLiteral("lrl"), Format::Percent}};
+    return d;
+}
+
+Dataset Q_Sptj3(const QString& from, const QString& to) {
+    Dataset d;
+    d.name = QStringLiteral("Q_Sptj3");
+    d.sql = QStringLiteral(
+                "SELECT c.gc_sn, MAX(c.gc_name) AS gcname, %1 "
+                "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
+                "JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
+                "WHERE %2 GROUP BY c.gc_sn ORDER BY c.gc_sn")
+                .arg(salesSums(), kSalesRowsInPeriod);
+    d.params = {from, dayEnd(to)};
+    d.columns = {{QStringLiteral("类别名称"), QStringLiteral("gcname")},
+                 {QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
+                 {QStringLiteral("总销售额"), QStringLiteral("zje"), Format::Amount},
+                 {QStringLiteral("毛利"), QStringLiteral("lr"), Format::Amount},
+                 {QStringLiteral("毛利率(%)"), QStringLiteral("lrl"), Format::Percent}};
+    return d;
+}
+
+Dataset Q_Lsxsd(const QString& from, const QString& to) {
+    // Both branches give every field the same type, as PostgreSQL requires of a union. The column
+    // 会员名称 shows the customer's name; the document rows carry no member name.
+    const QString joins = QStringLiteral(
+        "LEFT JOIN jxc_khxx k ON k.kh_sn = d.kh_sn LEFT JOIN jxc_user u ON u.u_sn = d.u_sn "
+        "LEFT JOIN jxc_ckxx c ON c.ck_sn = d.ck_sn");
+    const QString partyFields = QStringLiteral("k.kh_name, k.kh_jm, k.kh_tele, u.u_name, c.ck_name");
+    Dataset d;
+    d.name = QStringLiteral("Q_Lsxsd");
+    d.sql = QStringLiteral(
+                "SELECT d.gl_djh, d.kh_sn, d.ck_sn, d.ls_xsrq AS rq, d.ls_yfje AS yfje, d.ls_sfje AS sfje, "
+                "COALESCE(d.ls_yfje, 0) - COALESCE(d.ls_sfje, 0) - COALESCE(d.ls_yhje, 0) - "
+                "COALESCE(d.ls_hkje, 0) AS wfje, d.ls_yhje AS yhje, '商品销售' AS gtype, d.u_sn, "
+                "d.ls_note AS dnote, d.a_name, d.gl_djh2, %1 AS ls_th, %2, '1' AS dsort, "
+                "d.ls_checker AS checker, d.ls_chkrq AS chkrq, d.ls_hkje AS hkje, d.ls_yf, d.ls_bzf, "
+                "'' AS ls_yffs "
+                "FROM jxc_lsxsd d %3 WHERE d.ls_status = 1 AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? "
+                "UNION ALL "
+                "SELECT d.gl_djh, d.kh_sn, d.ck_sn, d.th_xsrq AS rq, d.th_yfje AS yfje, d.th_sfje AS sfje, "
+                "COALESCE(d.th_yfje, 0) - COALESCE(d.th_sfje, 0) - COALESCE(d.th_hkje, 0) AS wfje, "
+                "%4 AS yhje, '顾客退货' AS gtype, d.u_sn, d.th_note AS dnote, d.a_name, '' AS gl_djh2, "
+                "'' AS ls_th, %2, '2' AS dsort, d.th_checker AS checker, d.th_chkrq AS chkrq, "
+                "d.th_hkje AS hkje, %4 AS ls_yf, %4 AS ls_bzf, '' AS ls_yffs "
+                "FROM jxc_xsthd d %3 WHERE d.th_status = 1 AND d.th_xsrq >= ? AND d.th_xsrq <= ? "
+                "ORDER BY rq DESC, dsort, gl_djh DESC")
+                .arg(DBO::Dialect::CastText(QStringLiteral("d.ls_th")), partyFields, joins,
+                     DBO::Dialect::CastReal(QStringLiteral("0")));
+    d.params = {from, dayEnd(to), from, dayEnd(to)};
+    d.columns = {{QStringLiteral("单据号"), QStringLiteral("gl_djh")},
+                 {QStringLiteral("开单日期"), QStringLiteral("rq")},
+                 {QStringLiteral("会员名称"), QStringLiteral("kh_name")},
+                 {QStringLiteral("仓库名称"), QStringLiteral("ck_name")},
+                 {QStringLiteral("应收金额"), QStringLiteral("yfje"), Format::Amount},
+                 {QStringLiteral("实收金额"), QStringLiteral("sfje"), Format::Amount},
+                 {QStringLiteral("欠款金额"), QStringLiteral("wfje"), Format::Amount},
+                 {QStringLiteral("回款金额"), QStringLiteral("hkje"), Format::Amount},
+                 {QStringLiteral("优惠金额"), QStringLiteral("yhje"), Format::Amount},
+                 {QStringLiteral("单据类型"), QStringLiteral("gtype")},
+                 {QStringLiteral("审核人"), QStringLiteral("checker")},
+                 {QStringLiteral("审核日期"), QStringLiteral("chkrq")},
+                 {QStringLiteral("经办人"), QStringLiteral("u_name")},
+                 {QStringLiteral("操作员"), QStringLiteral("a_name")},
+                 {QStringLiteral("原始单号"), QStringLiteral("gl_djh2")},
+                 {QStringLiteral("备注"), QStringLiteral("dnote")}};
+    return d;
+}
+
+Dataset Q_GhsDJ(const QString& from, const QString& to) {
+    Dataset d;
+    d.name = QStringLiteral("Q_GhsDJ");
+    d.sql = QStringLiteral(
+        "SELECT t.ghs_name, t.g_sn, t.gl_kdrq, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
+        "g.gg_name, g.color_name, g.g_sptm, g.g_sccs, g.g_bz "
+        "FROM (SELECT gl.ghs_name, gl.g_sn, gl.gl_kdrq, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
+        "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
+        "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
+        "FROM jxc_goodslist gl JOIN jxc_ckxx c ON c.ck_sn = gl.ck_sn "
+        "WHERE gl.gl_flag IN ('cj', 'ct') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? "
+        "GROUP BY gl.ghs_name, gl.g_sn, gl.gl_kdrq, gl.ghs_sn) t "
+        "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
+        "ORDER BY t.gl_kdrq DESC, t.g_sn, t.ghs_name");
+    d.params = {from, dayEnd(to)};
+    d.columns = {{QStringLiteral("供货商名称"), QStringLiteral("ghs_name")},
+                 {QStringLiteral("日期"), QStringLiteral("gl_kdrq")},
+                 {QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+                 {QStringLiteral("商品名称"), QStringLiteral("g_name")},
+                 {QStringLiteral("单位"), QStringLiteral("dw_name")},
+                 {QStringLiteral("规格型号"), QStringLiteral("gg_name")},
+                 {QStringLiteral("颜色"), QStringLiteral("color_name")},
+                 {QStringLiteral("数量"), QStringLiteral("sl"), Format::Quantity},
+                 {QStringLiteral("金额"), QStringLiteral("je"), Format::Amount},
+                 {QStringLiteral("税额"), QStringLiteral("taxje"), Format::Amount},
+                 {QStringLiteral("合计金额"), QStringLiteral("zje"), Format::Amount},
+                 {QStringLiteral("备注"), QStringLiteral("g_bz")}};
+    return d;
+}
+
+Dataset Q_Xstj5(const QString& operatorName) {
+    Dataset d;
+    d.name = QStringLiteral("Q_Xstj5");
+    d.sql = QStringLiteral(
+        "SELECT g_sn, hz_txt1, hz_txt2, hz_flag, hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, "
+        "hz_glkc, hz_glkczje FROM jxc_jxchz WHERE a_name = ? ORDER BY g_sn, hz_flag, id");
+    d.params = {operatorName};
+    d.columns = {{QStringLiteral("业务员编号"), QStringLiteral("g_sn")},
+                 {QStringLiteral("业务员姓名"), QStringLiteral("hz_txt1")},
+                 {QStringLiteral("统计类别"), QStringLiteral("hz_txt2")},
+                 {QStringLiteral("销售金额"), QStringLiteral("hz_kc"), Format::Amount},
+                 {QStringLiteral("可提成金额"), QStringLiteral("hz_kczje"), Format::Amount},
+                 {QStringLiteral("提成数量"), QStringLiteral("hz_cksl"), Format::Quantity},
+                 {QStringLiteral("提成比例"), QStringLiteral("hz_glkczje"), Format::Rate},
+                 {QStringLiteral("提成金额"), QStringLiteral("hz_ckzje"), Format::Amount}};
+    return d;
+}
+
+}  // namespace ReportSets

@@ -1,0 +1,45 @@
+#pragma once
+// The statistics datasets that more than one place shows: each one's statement and its visible
+// columns (caption, field, format) are written here once, so the daily report files and the
+// statistics windows list the same columns in the same order.
+#include <QString>
+#include <vector>
+
+#include "core/DBO.h"
+
+namespace ReportSets {
+
+// How a column's numbers are shown; patterns come from the settings of the run (PatternOf).
+enum class Format { Text, Amount, Quantity, Percent, Rate };
+
+struct Column {
+    QString caption;
+    QString field;
+    Format format = Format::Text;
+};
+
+struct Dataset {
+    QString name;  // the data module's name of the dataset
+    QString sql;
+    DBO::Params params;
+    std::vector<Column> columns;  // the visible columns in order
+};
+
+// The display pattern of a format under the current amount and quantity settings; empty for text.
+QString PatternOf(Format format);
+
+// Periods run from the first day `from` to the whole of the last day `to` (both "yyyy-MM-dd"),
+// compared as text with the date columns.
+
+// Sales and customer returns per goods (商品销售汇总).
+Dataset Q_Sptj2(const QString& from, const QString& to);
+// The same per goods class (商品销售分类统计).
+Dataset Q_Sptj3(const QString& from, const QString& to);
+// Audited sales and audited customer returns, newest first.
+Dataset Q_Lsxsd(const QString& from, const QString& to);
+// Purchase receipts and returns per supplier, goods and date (入库日报).
+Dataset Q_GhsDJ(const QString& from, const QString& to);
+// The commission rows an operator last computed (Comm::BuildCommissionRows), by staff and kind.
+Dataset Q_Xstj5(const QString& operatorName);
+
+}  // namespace ReportSets
