@@ -86,7 +86,9 @@ QString columnPattern(DocColumn::Format f) {
     return {};
 }
 
-std::vector<GridColumn> gridColumns(const std::vector<DocColumn>& cols) {
+}  // namespace
+
+std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols) {
     std::vector<GridColumn> out;
     for (const DocColumn& c : cols) {
         GridColumn g = c.format == DocColumn::Format::Text
@@ -100,14 +102,7 @@ std::vector<GridColumn> gridColumns(const std::vector<DocColumn>& cols) {
     return out;
 }
 
-QStringList editableFields(const std::vector<DocColumn>& cols) {
-    QStringList out;
-    for (const DocColumn& c : cols)
-        if (c.editable) out << c.field;
-    return out;
-}
-
-void applyColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols) {
+void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols) {
     for (const DocColumn& c : cols) {
         grid->setColumnVisible(c.field, DocShown(c.shown));
         if (c.format == DocColumn::Format::Price || c.format == DocColumn::Format::Amount) {
@@ -118,6 +113,15 @@ void applyColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols) {
             if (c.footer == GridColumn::Footer::Sum) Comm::ApplyQtyFooterFormat(grid, c.field);
         }
     }
+}
+
+namespace {
+
+QStringList editableFields(const std::vector<DocColumn>& cols) {
+    QStringList out;
+    for (const DocColumn& c : cols)
+        if (c.editable) out << c.field;
+    return out;
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -154,6 +158,8 @@ bool DocShown(ShownWhen rule) {
             return true;
         case ShownWhen::Cost:
             return Comm::canSeeCost;
+        case ShownWhen::SalePrice:
+            return Comm::canSeeSalePrice;
         case ShownWhen::Tax:
             return Comm::IsOnForKind(Comm::csHs, QStringLiteral("cj"));
         case ShownWhen::Discount:
@@ -406,7 +412,7 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
 
 void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
                                   const QString& pageflag) {
-    grid->setColumns(gridColumns(columns));
+    grid->setColumns(DocGridColumns(columns));
     grid->setModel(model);
     model->setEditableFields(editableFields(columns));
     // An in-grid edit goes through the line arithmetic; the handler runs inside Qt's editor code.
@@ -460,7 +466,7 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
 
     auto* split = named(new QSplitter(Qt::Vertical, page), "splitPending");
     cxGrid2 = named(new DataGrid(split), "cxGrid2");
-    cxGrid2->setColumns(gridColumns(m_kind.pendingColumns));
+    cxGrid2->setColumns(DocGridColumns(m_kind.pendingColumns));
     cxGrid2->setModel(m_pending);
     auto* linesPanel = named(new QWidget(split), "pnlShsp");
     auto* lbox = new QVBoxLayout(linesPanel);
@@ -699,9 +705,9 @@ void DocumentWindow::applyRights() {
     btnPrint->setEnabled(!Comm::settings.printOnlyAfterSave());
     btnUser->hide();
     btnDjbz->hide();
-    applyColumnRules(cxGrid1, m_kind.lineColumns);
-    applyColumnRules(cxGrid2, m_kind.pendingColumns);
-    applyColumnRules(cxGrid3, m_kind.pendingLineColumns);
+    ApplyDocColumnRules(cxGrid1, m_kind.lineColumns);
+    ApplyDocColumnRules(cxGrid2, m_kind.pendingColumns);
+    ApplyDocColumnRules(cxGrid3, m_kind.pendingLineColumns);
     for (const char* name : {"tyfje", "tsfje", "lblYfje", "lblSfje"})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(Comm::canSeeCost);
     for (QWidget* w : std::initializer_list<QWidget*>{lblFp, tfpno, lblFpje, tfpje}) w->setVisible(Comm::settings.invoicesOn());

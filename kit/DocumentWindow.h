@@ -33,7 +33,7 @@ class SqlRowModel;
 class DocumentWindow;
 
 // When a column or control shows (the rights and settings of the window's activation).
-enum class ShownWhen { Always, Cost, Tax, Discount, Invoice, ExternalNo };
+enum class ShownWhen { Always, Cost, SalePrice, Tax, Discount, Invoice, ExternalNo };
 
 struct DocColumn {
     enum class Format { Text, Price, Qty, Amount, Rate };
@@ -109,6 +109,9 @@ struct DocumentKind {
 
 // Whether a column or control of that rule shows for the logged-in operator and the settings.
 bool DocShown(ShownWhen rule);
+// The grid columns of a column table, and its show rules and number formats applied to a grid.
+std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols);
+void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols);
 
 class DocumentWindow : public FormBase {
     Q_OBJECT
@@ -146,6 +149,8 @@ public:
     // A fresh number for the date when another operator holds the shown one; the operator's working
     // lines move with it. Pickers and the barcode entry call it before they write lines.
     void takeFreshNumberIfHeld();
+    // The modify, delete and print buttons once the entry list has lines (print unless csBcqdy).
+    void showLineButtons();
     // A new provisional number for the window's date (after a pending document was redated); the
     // operator's working lines go along.
     void renewProvisionalNumber();
@@ -274,7 +279,6 @@ protected:
 
     // Helpers for the kind.
     QString line(const QString& stem) const { return m_kind.linePrefix + stem; }
-    void showLineButtons();
     QString partySn() const;
     void setPartySn(const QString& sn);
     // Puts a working line's values into the entry list after a change, with the cursor on `id`.

@@ -58,4 +58,37 @@ Line Apply(Line l, Field field, const QString& typed) {
     return l;
 }
 
+double TaxPrice(double price, double taxRate) { return (taxRate / 100 + 1) * price; }
+
+double PriceOfTaxPrice(double taxPrice, double taxRate) {
+    return taxRate > 0 ? taxPrice / (taxRate / 100 + 1) : taxPrice;
+}
+
+namespace {
+double keptApart(double amount) {
+    return Comm::settings.ownTotalDecimals() ? Comm::RoundAmount(amount, Comm::settings.totalDecimals()) : amount;
+}
+}  // namespace
+
+double EditorTotal(double taxPrice, double discount, double quantity) {
+    return keptApart(taxPrice * discount * quantity);
+}
+
+Line Confirmed(Line l, bool totalTyped) {
+    if (totalTyped && l.zje > 0 && l.dj == 0 && l.sl != 0) {
+        // Only a total was given: it is the price of the quantity, with nothing taken off.
+        l.dzl = 1;
+        l.tax = 0;
+        l.dj = l.zje / l.sl;
+        l.taxdj = l.dj;
+    }
+    const int priceDecimals = Comm::settings.amountDecimals();
+    l.dj = Comm::RoundAmount(l.dj, priceDecimals);
+    l.taxdj = Comm::RoundAmount(l.taxdj, priceDecimals);
+    l.je = keptApart(l.sl * l.dj * l.dzl);
+    l.taxje = keptApart(l.sl * (l.taxdj - l.dj) * l.dzl);
+    if (!totalTyped) l.zje = keptApart(l.sl * l.taxdj * l.dzl);
+    return l;
+}
+
 }  // namespace LineMath

@@ -35,4 +35,21 @@ void ComputeAmounts(Line& line);
 // or negative become 0. A tax-rate change keeps the amount before tax.
 Line Apply(Line line, Field field, const QString& typed);
 
+// ---- The line editors: live figures while a line is typed, and the figures its confirm writes ----
+
+// The tax-inclusive price of a price at a tax rate (percent), unrounded.
+double TaxPrice(double price, double taxRate);
+// The price before tax of a tax-inclusive price; a rate not above 0 leaves it as it is.
+double PriceOfTaxPrice(double taxPrice, double taxRate);
+// The total an editor shows: tax-inclusive price × discount × quantity, rounded to the totals
+// decimals when those are kept apart (csZjews), unrounded otherwise.
+double EditorTotal(double taxPrice, double discount, double quantity);
+
+// What a confirm writes from the typed figures. With `totalTyped` the total stands as typed, and a
+// total above 0 at price 0 gives the price (total / quantity, no tax, no discount); otherwise the
+// total follows the rounded tax-inclusive price. Prices round to the price decimals; amount, tax
+// amount (and a computed total) round to the totals decimals only when those are kept apart.
+// The quantity must not be 0.
+Line Confirmed(Line typed, bool totalTyped);
+
 }  // namespace LineMath

@@ -10,6 +10,7 @@
 #include "masterdata/Sptj.h"
 #include "masterdata/Tmdy.h"
 #include "masterdata/Spxxgl.h"
+#include "masterdata/Spxxgl_Add.h"
 #include "masterdata/User.h"
 #include "masterdata/User2.h"
 #include "masterdata/Ywygl.h"
@@ -69,6 +70,8 @@ std::vector<MenuEntry> MenuEntries() {
     goods.window = [] { return static_cast<QWidget*>(F_Spxxgl()); };
     goods.icon = QStringLiteral("emblem-package");
     std::vector<MenuEntry> rows{goods};
+    // The goods editor has a second road: the purchase windows create goods through it by name.
+    rows.push_back(row("", "", "", nullptr, "TF_Spxxgl_Add", [] { return static_cast<QWidget*>(F_Spxxgl_Add()); }, ""));
     rows.push_back(row("6", "btn_Menu6_Btn6", "价格管理", "qtcz:11", "TF_Sptj", [] { return static_cast<QWidget*>(F_Sptj()); },
                        "accessories-calculator"));
     staffRows(rows);

@@ -11,8 +11,14 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
 void NumberEdit::setDecimals(int decimals) {
     m_decimals = std::clamp(decimals, 0, 6);
     const QString frac = m_decimals ? QStringLiteral("(\\.\\d{0,%1})?").arg(m_decimals) : QString();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + frac), this));
+    const QString sign = m_negative ? QStringLiteral("-?") : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(sign + QStringLiteral("\\d*") + frac), this));
     showValue();
+}
+
+void NumberEdit::setNegativeAllowed(bool allowed) {
+    m_negative = allowed;
+    setDecimals(m_decimals);
 }
 
 void NumberEdit::setDisplayPattern(const QString& pattern) {

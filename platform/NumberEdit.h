@@ -16,6 +16,8 @@ public:
     void setValue(double value);
     int decimals() const { return m_decimals; }
     void setDecimals(int decimals);
+    // Off: the minus key is discarded (quantities that cannot be negative).
+    void setNegativeAllowed(bool allowed);
     const NumberPattern& displayPattern() const { return m_pattern; }
     void setDisplayPattern(const QString& pattern);
 
@@ -32,5 +34,6 @@ private:
 
     double m_value = 0;
     int m_decimals = 2;
+    bool m_negative = true;
     NumberPattern m_pattern;
 };

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
+#include "core/CommArgs.h"
 #include "core/CommNumbers.h"
 #include "core/CommPrint.h"
 #include "core/CommPurchasePost.h"
@@ -15,12 +16,14 @@
 #include "core/DBO.h"
 #include "kit/Djbz.h"
 #include "kit/Kept.h"
+#include "kit/Openers.h"
 #include "kit/LineMath.h"
 #include "kit/Report.h"
 #include "kit/StaffPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
+#include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -98,6 +101,20 @@ std::vector<DocColumn> pendingLineColumns() {
 // The paid amount follows the amount due unless the setting starts it at zero.
 bool purchasePaidFollows() { return !Comm::settings.purchasePaidZero(); }
 
+// "新商品添加(F9)": the goods editor creates the goods (no opening stock from a purchase), then its
+// first line is entered in the line editor.
+void addNewGoods(DocumentWindow& w) {
+    QString goods;
+    {
+        Comm::ArgGuard args{{Comm::argDocKind, QStringLiteral("cgjh")}, {Comm::argGoodsSn, QString()}};
+        args.clearOnExit(Comm::argFlag);
+        if (!Openers::Show(QStringLiteral("TF_Spxxgl_Add"))) return;
+        goods = Comm::argGoodsSn;
+    }
+    if (goods.isEmpty()) return;
+    Purchasing::OpenCgjhSele(w, QStringLiteral("cgjh_new"), goods, QStringLiteral("cgjh"), 0);
+}
+
 }  // namespace
 
 DocumentKind PurchaseReceiptKind() {
@@ -159,6 +176,12 @@ DocumentKind PurchaseReceiptKind() {
         F_Cgjh_Check()->setSource(&w);
         Modal::Show(*F_Cgjh_Check());
     };
+    // "修改" on a working line (mode "cgjh") or "修改商品" on a pending one ("cgjh_modish").
+    k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
+        const bool pending = mode.endsWith(QLatin1String("_modish"));
+        Purchasing::OpenCgjhSele(w, mode, goodsSn, pending ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"), 0);
+    };
+    k.newGoods = addNewGoods;
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
     k.dateChange = [](DocumentWindow& w) {

@@ -528,12 +528,12 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
         const char* role;
         bool cost;
         const char *hs, *jhzk, *kp;
-        bool barcode, audit, deleteDoc, price, tax, discount, invoice;
+        bool barcode, audit, deleteDoc, price, tax, discount, invoice, newGoods;
     };
     const Case cases[] = {
-        {"100002", true, "0", "0", "0", true, false, true, true, false, false, false},
-        {"100003", false, "1", "1", "1", false, true, false, false, false, false, true},
-        {"100001", true, "1", "1", "0", true, true, true, true, true, true, false},
+        {"100002", true, "0", "0", "0", true, false, true, true, false, false, false, true},
+        {"100003", false, "1", "1", "1", false, true, false, false, false, false, true, false},
+        {"100001", true, "1", "1", "0", true, true, true, true, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
@@ -553,9 +553,9 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
         EXPECT_EQ(w->cxGrid3->isColumnVisible("jh_taxje"), c.tax);
         EXPECT_EQ(w->cxGrid1->isColumnVisible("jh_dzl"), c.discount);
         EXPECT_EQ(w->tfpno->isVisibleTo(w), c.invoice);
-        // The dialogs of the next steps are not built: their buttons stay hidden.
+        // "新商品添加(F9)" needs the adding and the new-goods rights; the picker is not plugged in here.
         EXPECT_FALSE(w->btnAdd->isVisibleTo(w));
-        EXPECT_FALSE(w->btnNew->isVisibleTo(w));
+        EXPECT_EQ(w->btnNew->isVisibleTo(w), c.newGoods);
         EXPECT_FALSE(w->btnModiDate->isHidden());  // the date change is built
         EXPECT_FALSE(w->btnShAdd->isVisibleTo(w));
     }

@@ -59,4 +59,44 @@ TEST(LineMathTest, EditsTable) {
     EXPECT_FALSE(LineMath::FieldOf(QStringLiteral("je")));
 }
 
+struct ConfirmCase {
+    const char* name;
+    const char* zjews;
+    const char* jews;
+    bool totalTyped;
+    LineMath::Line typed;  // dj, sl, tax, taxdj, dzl, je (ignored), zje
+    LineMath::Line written;
+};
+
+// What a line editor's confirm writes from the typed figures (price decimals 2).
+TEST(LineMathTest, ConfirmedFiguresTable) {
+    const ConfirmCase cases[] = {
+        {"only a total gives the price", "0", "2", true, {0, 3, 13, 0, 0.5, 0, 36}, {12, 3, 0, 12, 1, 36, 36, 0}},
+        {"typed total stands, prices rounded", "0", "2", true, {10.004, 2, 13, 11.3049, 0.9, 0, 20},
+         {10, 2, 13, 11.3, 0.9, 18, 20, 2.34}},
+        {"amounts unrounded without totals decimals", "0", "2", true, {3.33, 3, 0, 3.33, 0.8765, 0, 8.76},
+         {3.33, 3, 0, 3.33, 0.8765, 3 * 3.33 * 0.8765, 8.76, 0}},
+        {"amounts to the totals decimals", "1", "0", true, {3.33, 3, 0, 3.33, 1, 0, 10}, {3.33, 3, 0, 3.33, 1, 10, 10, 0}},
+        {"total from the rounded prices", "0", "2", false, {10, 2, 13, 11.3, 0.9, 0, 0},
+         {10, 2, 13, 11.3, 0.9, 18, 20.34, 2.34}},
+    };
+    for (const ConfirmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comm::settings = {};
+        Comm::csXsws = 2;
+        Comm::csZjews = QString::fromLatin1(c.zjews);
+        Comm::csJews = QString::fromLatin1(c.jews);
+        const LineMath::Line l = LineMath::Confirmed(c.typed, c.totalTyped);
+        EXPECT_DOUBLE_EQ(l.dj, c.written.dj);
+        EXPECT_DOUBLE_EQ(l.sl, c.written.sl);
+        EXPECT_DOUBLE_EQ(l.tax, c.written.tax);
+        EXPECT_DOUBLE_EQ(l.taxdj, c.written.taxdj);
+        EXPECT_DOUBLE_EQ(l.dzl, c.written.dzl);
+        EXPECT_NEAR(l.je, c.written.je, 1e-9);
+        EXPECT_NEAR(l.zje, c.written.zje, 1e-9);
+        EXPECT_NEAR(l.taxje, c.written.taxje, 1e-9);
+    }
+    Comm::settings = {};
+}
+
 }  // namespace

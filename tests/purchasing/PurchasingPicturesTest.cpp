@@ -4,6 +4,7 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -54,6 +55,21 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     F_ModiDateJh()->setSource(w);
     Comm::argSource = QStringLiteral("cgjh");
     EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();
+
+    // The line editor on the entry tab's first line, with its purchase history and two quotes.
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES "
+        "('10010001', 86, '100001', '2024-02-20', '100001', '含运费'), ('10010001', 84.5, '100001', '2024-03-01', "
+        "'100001', '')"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 1"));
+    w->pageControl->setCurrentIndex(0);
+    w->FormActivate();
+    Comm::argGhsSn = QStringLiteral("100001");
+    F_Cgjh_Sele()->setSource(w);
+    Comm::argMode = QStringLiteral("cgjh_add");
+    Comm::argGoodsSn = QStringLiteral("10010001");
+    Comm::argDocKind = QStringLiteral("cgjh");
+    EXPECT_TRUE(OpenForPicture(*F_Cgjh_Sele(), "TF_Cgjh_Sele", &why)) << why.toStdString();
 }
 
 }  // namespace
