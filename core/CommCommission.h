@@ -11,6 +11,16 @@ namespace Comm {
 //   "2001" 业务员按利润提成        staff on the profit rule: profit and commissionable profit
 //   "3001" 商品按件提成 / "4001" 商品按金额提成 / "5001" 商品按利润提成   goods with their own rule
 // `from` and `to` are "yyyy-MM-dd"; the last day counts whole. One transaction: all rows or none.
-void BuildCommissionRows(const QString& operatorName, const QString& from, const QString& to);
+struct CommissionScope {
+    QString staffSn = QStringLiteral("-1");  // one staff member's number; "-1" all
+    // 0 every kind; 1 staff by sales amount (1001, 1002); 2 staff by profit (2001); 3 goods per piece;
+    // 4 goods by amount; 5 goods by profit
+    int kind = 0;
+    // When set, only documents and ledger rows of warehouses whose operator list holds this operator
+    // number count (the operator-warehouse binding); collections belong to no warehouse and always count.
+    QString boundOperatorSn;
+};
+void BuildCommissionRows(const QString& operatorName, const QString& from, const QString& to,
+                         const CommissionScope& scope = {});
 
 }  // namespace Comm

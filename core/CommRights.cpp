@@ -141,8 +141,11 @@ bool OperatorListHolds(const QString& list, const QString& operatorSn) {
 
 QString OperatorListCondition(const QString& listColumn) {
     // Wrapped in commas, every entry reads ",sn," whether or not the list ends with its comma.
-    return QStringLiteral("(',' || COALESCE(%1, '') || ',') LIKE ? ESCAPE '\\'")
-        .arg(DBO::CheckedIdentifier(listColumn));
+    // The column may carry its table's alias ("c.ck_asn").
+    const QStringList parts = listColumn.split(QLatin1Char('.'));
+    if (parts.size() > 2) throw DbError(QStringLiteral("invalid identifier: %1").arg(listColumn));
+    for (const QString& part : parts) DBO::CheckedIdentifier(part);
+    return QStringLiteral("(',' || COALESCE(%1, '') || ',') LIKE ? ESCAPE '\\'").arg(listColumn);
 }
 
 QString OperatorListParam(const QString& operatorSn) {

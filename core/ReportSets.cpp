@@ -23,7 +23,8 @@ QString salesSums() {
     const QString je = QStringLiteral("COALESCE(SUM(gl.gl_je), 0)");
     return QStringLiteral(
                "COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, "
-               "COALESCE(SUM(gl.gl_zje), 0) AS zje, %1 AS lr, %2 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje, "
+               "COALESCE(SUM(gl.gl_zje), 0) AS zje, %1 AS lr, %2 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS "
+               "taxje, "
                "%3 AS lrl")
         .arg(lr, je, profitRate(lr, je));
 }

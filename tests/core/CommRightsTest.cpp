@@ -165,6 +165,13 @@ TEST_F(CommRightsTest, OperatorListMatchesWholeEntries) {
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_asn = ?"), {list});
         EXPECT_EQ(Comm::OperatorHasWarehouse(sn), c.expected) << "SQL '" << c.list << "' / '" << c.sn << "'";
     }
+    // A list column named through its table's alias, as lists that join the warehouse write it.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_asn = '100001,'"));
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_ckxx c WHERE ") +
+                                  Comm::OperatorListCondition(QStringLiteral("c.ck_asn")),
+                              {Comm::OperatorListParam(QStringLiteral("100001"))}),
+              DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_ckxx")));
+    EXPECT_THROW(Comm::OperatorListCondition(QStringLiteral("c.ck_asn; DROP TABLE x")), DbError);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_asn = NULL"));
     EXPECT_FALSE(Comm::OperatorHasWarehouse(QStringLiteral("100001")));
 }
