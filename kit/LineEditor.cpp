@@ -268,6 +268,12 @@ void LineEditor::quoteChosen(int row) {
     totalFromFigures();
 }
 
+void LineEditor::done(int result) {
+    Q_JhLs->close();
+    Q_Zjbj->close();
+    FormBase::done(result);
+}
+
 bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, QStringLiteral("cj")); }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,6 +102,8 @@ protected:
     virtual void historyChosen(int) {}
 
     bool discountsShown() const;
+    // Closing (written or not) lets go of the lists.
+    void done(int result) override;
 
     // While alive, typing recalculates nothing (the confirm rewriting the fields).
     class Pause {

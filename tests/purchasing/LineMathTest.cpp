@@ -5,6 +5,17 @@
 
 namespace {
 
+void expectLine(const LineMath::Line& l, const LineMath::Line& want) {
+    EXPECT_DOUBLE_EQ(l.dj, want.dj);
+    EXPECT_DOUBLE_EQ(l.sl, want.sl);
+    EXPECT_DOUBLE_EQ(l.tax, want.tax);
+    EXPECT_DOUBLE_EQ(l.taxdj, want.taxdj);
+    EXPECT_DOUBLE_EQ(l.dzl, want.dzl);
+    EXPECT_NEAR(l.je, want.je, 1e-9);
+    EXPECT_NEAR(l.zje, want.zje, 1e-9);
+    EXPECT_NEAR(l.taxje, want.taxje, 1e-9);
+}
+
 struct EditCase {
     const char* name;
     const char* zjews;  // csZjews
@@ -46,14 +57,7 @@ TEST(LineMathTest, EditsTable) {
         const auto field = LineMath::FieldOf(QString::fromLatin1(c.field));
         ASSERT_TRUE(field);
         const LineMath::Line l = LineMath::Apply(c.before, *field, QString::fromLatin1(c.typed));
-        EXPECT_DOUBLE_EQ(l.dj, c.after.dj);
-        EXPECT_DOUBLE_EQ(l.sl, c.after.sl);
-        EXPECT_DOUBLE_EQ(l.tax, c.after.tax);
-        EXPECT_DOUBLE_EQ(l.taxdj, c.after.taxdj);
-        EXPECT_DOUBLE_EQ(l.dzl, c.after.dzl);
-        EXPECT_NEAR(l.je, c.after.je, 1e-9);
-        EXPECT_NEAR(l.zje, c.after.zje, 1e-9);
-        EXPECT_NEAR(l.taxje, c.after.taxje, 1e-9);
+        expectLine(l, c.after);
     }
     Comm::settings = {};
     EXPECT_FALSE(LineMath::FieldOf(QStringLiteral("je")));
@@ -87,14 +91,7 @@ TEST(LineMathTest, ConfirmedFiguresTable) {
         Comm::csZjews = QString::fromLatin1(c.zjews);
         Comm::csJews = QString::fromLatin1(c.jews);
         const LineMath::Line l = LineMath::Confirmed(c.typed, c.totalTyped);
-        EXPECT_DOUBLE_EQ(l.dj, c.written.dj);
-        EXPECT_DOUBLE_EQ(l.sl, c.written.sl);
-        EXPECT_DOUBLE_EQ(l.tax, c.written.tax);
-        EXPECT_DOUBLE_EQ(l.taxdj, c.written.taxdj);
-        EXPECT_DOUBLE_EQ(l.dzl, c.written.dzl);
-        EXPECT_NEAR(l.je, c.written.je, 1e-9);
-        EXPECT_NEAR(l.zje, c.written.zje, 1e-9);
-        EXPECT_NEAR(l.taxje, c.written.taxje, 1e-9);
+        expectLine(l, c.written);
     }
     Comm::settings = {};
 }

@@ -1,0 +1,93 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "kit/LineEditor.h"
+#include "platform/DataGrid.h"
+#include "platform/NumberEdit.h"
+#include "tests/kit/KitFixture.h"
+
+namespace {
+
+// A kind without a total field whose quotes never come to the front (the return editors' shape):
+// what the base does for such a kind.
+class NoTotalEditor : public LineEditor {
+public:
+    NoTotalEditor() : LineEditor(setup()) {}
+
+    static LineEditorSetup setup() {
+        LineEditorSetup s;
+        s.objectName = QStringLiteral("F_NoTotal");
+        s.caption = QStringLiteral("商品信息(测试)");
+        s.priceCaption = QStringLiteral("退货单价：");
+        s.lastPrice = false;
+        s.total = false;
+        s.negativeQuantity = true;
+        s.remarkLimit = 60;
+        s.historyColumns = {{"j_sn", "单据号", DocColumn::Format::Text, 120}};
+        s.quoteColumns = {{"gb_bj", "报价", DocColumn::Format::Price, 80, ShownWhen::Cost}};
+        return s;
+    }
+    void open(const QString& goods) {
+        showGoods(goods, QStringLiteral("100001"));
+        openHistory(QStringLiteral("SELECT j_sn, id FROM jxc_jhsp WHERE g_sn = ? ORDER BY id"), {goods});
+        openQuotes(QStringLiteral("SELECT gb_bj, id FROM jxc_ghsbj WHERE g_sn = ? ORDER BY id"), {goods}, false);
+        applyFormatsAndRights();
+    }
+    void btnOKClick() override { written = LineMath::Confirmed(figures(), false); }
+
+    LineMath::Line written;
+};
+
+class LineEditorTest : public KitFixture {};
+
+void type(NumberEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
+    Comm::canSeeCost = true;
+    Comm::csHs = QStringLiteral("1");
+    Comm::csXsws = 2;
+    exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc, g_cgpl, g_jy) VALUES ('G1', '青禾茶', 0, 0, 0)");
+    exec("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn) VALUES ('G1', 9, '200001')");
+    NoTotalEditor e;
+    e.open(QStringLiteral("G1"));
+    EXPECT_EQ(e.lblGname->text(), "青禾茶");
+    EXPECT_EQ(e.lblKc->text(), "0");
+    EXPECT_EQ(e.tzje, nullptr);
+    EXPECT_FALSE(e.lblScjj->isVisibleTo(&e));
+    EXPECT_EQ(e.tbz->maxLength(), 60);
+    // Quotes listed but the history stays in front.
+    EXPECT_TRUE(e.pageControl->isTabVisible(1));
+    EXPECT_EQ(e.pageControl->currentIndex(), 0);
+
+    type(e.ttax, "13");
+    type(e.tdj, "10");
+    EXPECT_NEAR(e.ttaxdj->typedValue(), 11.3, 1e-9);
+    type(e.ttaxdj, "22.6");
+    EXPECT_NEAR(e.tdj->typedValue(), 20, 1e-9);
+    // Quantity and discount change nothing until the confirm; the minus key is this kind's to allow.
+    type(e.tsl, "-2");
+    EXPECT_EQ(e.tsl->text(), "-2");
+    type(e.tsl, "2");
+    type(e.tdzl, "0.9");
+    EXPECT_NEAR(e.tdj->typedValue(), 20, 1e-9);
+    e.btnOKClick();
+    EXPECT_NEAR(e.written.zje, 40.68, 1e-9);
+    EXPECT_NEAR(e.written.je, 36, 1e-9);
+    EXPECT_NEAR(e.written.taxje, 4.68, 1e-9);
+
+    // A quote's price, without tax.
+    emit e.cxGrid2->rowActivated(0);
+    EXPECT_DOUBLE_EQ(e.tdj->value(), 9);
+    EXPECT_DOUBLE_EQ(e.ttax->value(), 0);
+    EXPECT_DOUBLE_EQ(e.ttaxdj->value(), 9);
+}
+
+}  // namespace
