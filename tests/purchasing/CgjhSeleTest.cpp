@@ -449,4 +449,23 @@ TEST_F(CgjhSeleTest, NewGoodsLineLandsUnderAFreshNumberWhenTheShownOneIsTaken) {
     EXPECT_TRUE(Comm::argFlag.isEmpty());
 }
 
+// A refused insert lands nothing: the fresh number is given back and the lines stay where they were.
+TEST_F(CgjhSeleTest, RefusedNewLineLeavesTheNumberAndTheLines) {
+    scan("6902");
+    const QString shown = w->currentDocNo;
+    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
+         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
+         {shown});
+    const QString tooLong(40, QLatin1Char('9'));  // longer than a goods code may be
+    EXPECT_FALSE(open("cgjh_new", tooLong, [](TF_Cgjh_Sele& d) {
+        EXPECT_ANY_THROW(d.btnOKClick());
+        return 0;
+    }));
+    EXPECT_EQ(w->currentDocNo, shown);
+    EXPECT_EQ(w->jsn->text(), shown);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ? AND a_name = 'li'", {shown}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp"), 2);
+    EXPECT_EQ(w->cxGrid1->rowCount(), 1);
+}
+
 }  // namespace
