@@ -896,13 +896,23 @@ void DocumentWindow::renewNumber(const QString& number) {
 void DocumentWindow::takeFreshNumberIfHeld() {
     if (!Comm::DocNoTaken(m_kind.lineTable, m_kind.numberColumn, currentDocNo)) return;
     Comm::Transaction tx;
+    const QString fresh = numberForNewLines();
+    tx.commit();
+    showNumber(fresh);
+}
+
+QString DocumentWindow::numberForNewLines() {
+    if (!Comm::DocNoTaken(m_kind.lineTable, m_kind.numberColumn, currentDocNo)) return currentDocNo;
     const QString fresh = Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix,
                                                  dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
     // The operator's lines go along, so they never surface later in somebody else's document.
     moveWorkingLines(currentDocNo, fresh);
-    tx.commit();
-    renewNumber(fresh);
-    openGridViewData(fresh);
+    return fresh;
+}
+
+void DocumentWindow::showNumber(const QString& number) {
+    if (number != currentDocNo) renewNumber(number);
+    openGridViewData(number);
 }
 
 void DocumentWindow::dateCgChange() {

@@ -151,6 +151,11 @@ public:
     void takeFreshNumberIfHeld();
     // The modify, delete and print buttons once the entry list has lines (print unless csBcqdy).
     void showLineButtons();
+    // The same in two steps for a caller with a transaction of its own: the number new lines go
+    // under (the fresh one, the operator's lines already moved to it), and after the commit the
+    // window showing it with its lines.
+    QString numberForNewLines();
+    void showNumber(const QString& number);
     // A new provisional number for the window's date (after a pending document was redated); the
     // operator's working lines go along.
     void renewProvisionalNumber();
@@ -165,6 +170,7 @@ public:
     void printPendingList();
     void exportPendingList();
     QString pendingNumber() const;  // the document under the pending list's cursor
+    QString partySn() const;        // the party of the entry tab
 
     // ---- the entry tab ----
     void deleteLine();
@@ -279,7 +285,6 @@ protected:
 
     // Helpers for the kind.
     QString line(const QString& stem) const { return m_kind.linePrefix + stem; }
-    QString partySn() const;
     void setPartySn(const QString& sn);
     // Puts a working line's values into the entry list after a change, with the cursor on `id`.
     void reopenLines(const QString& focusId = {});

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 #include "core/CommErrors.h"
 #include "core/DBO.h"
@@ -51,6 +52,16 @@ void GoodsClassTree::reload() {
                         r.text(i, QStringLiteral("gc_name")), r.text(i, QStringLiteral("gc_jm"))});
     setRows(rows);
     if (keep.isEmpty() || !selectKey(keep)) selectRoot();
+}
+
+void GoodsClassTree::selectFirstLeafQuietly() {
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->childCount() > 0) continue;
+        m_quiet = true;
+        setCurrentItem(*it);
+        m_quiet = false;
+        return;
+    }
 }
 
 void GoodsClassTree::reloadQuietly() {

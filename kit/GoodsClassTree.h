@@ -30,6 +30,8 @@ public:
     // The same without announcing the class again (a window whose rows follow the class keeps them).
     void reloadQuietly();
     void selectRoot();
+    // Selects the first class, in tree order, without sub-classes, without announcing it.
+    void selectFirstLeafQuietly();
 
     int currentClassKey() const;  // 0 without a current node
     QString currentCode() const;  // gc_sn of the current class; empty for the root

@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <QStringList>
+#include <limits>
+
+#include "core/CommRoutines.h"
 
 namespace {
 // The statement without its own trailing ORDER BY (outside brackets and quotes), so counts and sums
@@ -109,6 +112,7 @@ void SqlRowModel::reload(bool recount) {
     ++m_statements;
     m_fields = rows.fields;
     m_total = rows.count();
+    m_rowsRead += rows.count();
     if (m_gridMode) {
         m_pages[0] = std::move(rows.data);
         if (!recount) {
@@ -151,6 +155,7 @@ const QVariantList* SqlRowModel::rowAt(int row) const {
         s.sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageSize).arg(page * m_pageSize);
         it = m_pages.emplace(page, DBO::OpenSelectSql(s.sql, s.params).data).first;
         ++m_statements;
+        m_rowsRead += static_cast<int>(it->second.size());
     }
     const int inPage = row % m_pageSize;
     return inPage < static_cast<int>(it->second.size()) ? &it->second[inPage] : nullptr;
@@ -164,6 +169,16 @@ QVariant SqlRowModel::value(int row, int column) const {
 int SqlRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }
 
 void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
+    const QString expr = m_statementSort ? m_statementSort(field) : QString();
+    if (!expr.isEmpty()) {
+        const int at = Comm::PosOfNth(QStringLiteral("order"), m_sql, std::numeric_limits<int>::max());
+        const QString head = at > 0 ? m_sql.left(at - 1) : m_sql + QLatin1Char(' ');
+        m_sql = head + QStringLiteral("order by ") + expr +
+                (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
+        m_sortField.clear();
+        if (m_open) reload(false);
+        return;
+    }
     m_sortField = field;
     m_sortOrder = order;
     if (m_open) reload(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -28,6 +29,11 @@ public:
     void setGridMode(bool on, int pageSize = 100);
     // A field whose header sort orders by an expression over the statement's columns.
     void setSortExpression(const QString& field, const QString& expr);
+    // Header sorts that re-run the statement itself with a new order (its columns carry table aliases
+    // the wrapper cannot see): the statement is cut at its last "order", "order by " + the field's
+    // expression (+ " desc") is appended, and that stays the statement; removing the sort reopens it
+    // as it stands. An empty expression leaves that field to the wrapper's sort.
+    void setStatementSort(std::function<QString(const QString& field)> orderExpr) { m_statementSort = std::move(orderExpr); }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }
 
@@ -47,6 +53,8 @@ public:
 
     // Statements issued so far (benchmarks and tests check that grid mode reads pages).
     int statementsRun() const { return m_statements; }
+    // List rows read so far (a grid-mode list reads one page, however long the list is).
+    int rowsRead() const { return m_rowsRead; }
 
 private:
     struct Statement {
@@ -68,11 +76,13 @@ private:
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QHash<QString, QString> m_sortExpr;
+    std::function<QString(const QString&)> m_statementSort;
     QString m_keyField = QStringLiteral("id");
     GridFilter m_filter;
     mutable std::vector<QVariantList> m_rows;              // all rows (not grid mode)
     mutable std::map<int, std::vector<QVariantList>> m_pages;  // grid mode
     mutable int m_statements = 0;
+    mutable int m_rowsRead = 0;
     // The footer the grid last asked for and its values over the rows read now: a grid-mode reload
     // reads them with the true count in one pass, and a repeated footer refresh reads nothing.
     mutable std::vector<GridAggregate> m_footerRequests;

@@ -390,6 +390,21 @@ std::vector<int> DataGrid::selectedRows() const {
     return rows;
 }
 
+std::vector<int> DataGrid::selectionOrder() const {
+    std::vector<int> rows;
+    if (!m_model) return rows;
+    // The selection keeps its ranges in the order they were made; within a range, top to bottom.
+    std::vector<bool> seen(static_cast<size_t>(std::max(0, m_model->rowCount())), false);
+    for (const QItemSelectionRange& range : m_view->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(seen.size()); ++r)
+            if (!seen[r]) {
+                seen[r] = true;
+                rows.push_back(r);
+            }
+    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
+    return rows;
+}
+
 QVariant DataGrid::value(int row, const QString& field) const { return m_model ? m_model->value(row, field) : QVariant(); }
 
 QString DataGrid::shownText(int row, const QString& field) const {

@@ -74,6 +74,8 @@ public:
     bool locate(const QString& field, const QString& value);
     // The selected rows in row order (the current row when nothing is selected).
     std::vector<int> selectedRows() const;
+    // The same rows in the order the user selected them (a Ctrl-click adds after the earlier ones).
+    std::vector<int> selectionOrder() const;
     QVariant value(int row, const QString& field) const;
     // A cell as the grid shows it (pattern applied, flags as ticks).
     QString shownText(int row, const QString& field) const;

@@ -24,6 +24,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/CgjhSele.h"
+#include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -182,6 +183,11 @@ DocumentKind PurchaseReceiptKind() {
         Purchasing::OpenCgjhSele(w, mode, goodsSn, pending ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"), 0);
     };
     k.newGoods = addNewGoods;
+    k.goodsPicker = [](DocumentWindow& w, bool pending) {
+        Comm::ArgGuard args(Comm::argDocKind, pending ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"));
+        F_Cgjh_Add()->setWindow(&w);
+        Modal::Show(*F_Cgjh_Add());
+    };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
     k.dateChange = [](DocumentWindow& w) {

@@ -148,3 +148,49 @@ TEST_F(SqlRowModelTest, AnEditThatReopensTheListLeavesAWorkingGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose columns carry table aliases sorts by re-running its statement with the new order, in
+// grid mode too; the selection reads back in the order the rows were picked.
+TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder) {
+    exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G00002', '100001', 9), ('G00004', '100001', 1), "
+         "('G00006', '100001', 5)");
+    SqlRowModel model;
+    model.setGridMode(true, 2);
+    model.setQuery("SELECT a.id, a.g_sn, b.kc_sl FROM jxc_goods a JOIN jxc_kcsp b ON b.g_sn = a.g_sn "
+                   "WHERE b.ck_sn = ? order by a.g_sn desc",
+                   {QStringLiteral("100001")});
+    model.setStatementSort([](const QString& field) {
+        return field == QLatin1String("kc_sl") ? QStringLiteral("b.kc_sl") : QStringLiteral("a.") + field;
+    });
+    DataGrid grid;
+    grid.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::number("kc_sl", "库存数", "0")});
+    grid.setModel(&model);
+    grid.setMultiSelect(true);
+    model.open();
+    const auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.text(r, "g_sn");
+        return out;
+    };
+    EXPECT_EQ(codes(), QStringList({"G00006", "G00004", "G00002"}));
+    model.sortBy("kc_sl", Qt::DescendingOrder);
+    EXPECT_EQ(codes(), QStringList({"G00002", "G00006", "G00004"}));
+    EXPECT_TRUE(model.sql().endsWith("order by b.kc_sl desc"));
+    model.sortBy("g_sn", Qt::AscendingOrder);
+    EXPECT_TRUE(model.sql().endsWith("order by a.g_sn")) << model.sql().toStdString();
+    EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
+    // The filter still works over the re-ordered statement.
+    model.setFilter(GridFilter::anyOf({"g_sn"}, "0000"));
+    EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
+    model.setFilter({});
+
+    QItemSelectionModel* sel = grid.view()->selectionModel();
+    for (int row : {2, 0, 1})
+        sel->select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.selectionOrder(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace

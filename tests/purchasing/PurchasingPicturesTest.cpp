@@ -5,6 +5,7 @@
 #include "core/DBO.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
+#include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -52,6 +53,18 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
     EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh_pending", &why)) << why.toStdString();
     EXPECT_TRUE(OpenForPicture(*F_Cgjh_Check(), "TF_Cgjh_Check", &why)) << why.toStdString();
+    // The goods picker over the entry tab, with two goods picked.
+    w->pageControl->setCurrentIndex(0);
+    Comm::argDocKind = QStringLiteral("cgjh");
+    TF_Cgjh_Add* picker = F_Cgjh_Add();
+    picker->setWindow(w);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jj = g_pjjj, g_kc = 24"));
+    picker->FormActivate();
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je, ts_zje, ts_taxje) VALUES "
+        "('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), ('10010002', 'admin', 12.5, 6, 0, 12.5, 0.9, 67.5, 67.5, 0)"));
+    picker->openBasket();
+    EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add", &why)) << why.toStdString();
     F_ModiDateJh()->setSource(w);
     Comm::argSource = QStringLiteral("cgjh");
     EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();

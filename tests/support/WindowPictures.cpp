@@ -8,9 +8,10 @@
 
 #include "platform/FormBase.h"
 
-bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
+namespace {
+bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
     try {
-        if (auto* form = qobject_cast<FormBase*>(&window)) form->FormActivate();
+        if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
         QApplication::processEvents();
         QApplication::processEvents();
@@ -33,4 +34,13 @@ bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
     }
     window.hide();
     return true;
+}
+}  // namespace
+
+bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
+    return openForPicture(window, className, why, true);
+}
+
+bool OpenActivatedForPicture(QWidget& window, const QString& className, QString* why) {
+    return openForPicture(window, className, why, false);
 }

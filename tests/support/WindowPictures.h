@@ -7,3 +7,5 @@ class QWidget;
 // and paint, and when VELMORA_SHOTS names a folder saves <folder>/<className>.png. Returns false
 // (and reports why) when the window could not open.
 bool OpenForPicture(QWidget& window, const QString& className, QString* why = nullptr);
+// The same for a window the test has activated and filled itself (its activation would empty it).
+bool OpenActivatedForPicture(QWidget& window, const QString& className, QString* why = nullptr);

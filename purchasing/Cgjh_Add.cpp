@@ -1,0 +1,196 @@
+#include "purchasing/Cgjh_Add.h"
+
+#include <QCheckBox>
+
+#include "core/CommArgs.h"
+#include "core/CommNumbers.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/DBO.h"
+#include "kit/Kept.h"
+#include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "purchasing/CgjhSele.h"
+
+TF_Cgjh_Add* F_Cgjh_Add() { return Kept<TF_Cgjh_Add>::get(); }
+
+namespace {
+
+using F = DocColumn::Format;
+using S = ShownWhen;
+
+const QString kCbGhs = QStringLiteral("cbGhs");
+const QString kCbCk = QStringLiteral("cbCk");
+
+// Active goods: not stopped, and never the discount pseudo-goods.
+const QString kActive = QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'");
+// Bought on an audited receipt of the supplier (into the warehouse when `intoWarehouse`).
+QString boughtFrom(bool intoWarehouse) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
+                          "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
+        .arg(intoWarehouse ? QStringLiteral(" AND h.ck_sn = ?") : QString());
+}
+
+// The statements of the purchase picker's lists, by the boxes ticked: the columns every grid
+// shows, the goods table as `a`, the warehouse's stock row as `b`; most bought first.
+PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode) {
+    const bool bySupplier = p.cbGhs()->isChecked();
+    const bool byWarehouse = p.cbCk()->isChecked();
+    PickerList l;
+    QString from;
+    QString stock;
+    QStringList where{kActive};
+    if (byWarehouse) {
+        // With the operator bound to warehouses the box stays ticked, and goods never stocked there show too.
+        const bool all = !bySupplier && Comm::settings.operatorWarehouseBinding();
+        from = QStringLiteral("jxc_goods a %1 JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?")
+                   .arg(all ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
+        l.params << p.pickCkSn;
+        stock = QStringLiteral("b.kc_sl");
+        if (bySupplier) {
+            where << boughtFrom(true);
+            l.params << p.pickGhsSn << p.pickCkSn;
+        }
+        p.listShape = QStringLiteral("2");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("b.kc_sl"));
+    } else if (bySupplier) {
+        from = QStringLiteral("jxc_goods a");
+        stock = QStringLiteral("a.g_kc");
+        where << boughtFrom(false);
+        l.params << p.pickGhsSn;
+        p.listShape = QStringLiteral("3");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("a.g_kc"));
+    } else {
+        from = QStringLiteral("jxc_goods a");
+        stock = QStringLiteral("a.g_kc");
+        p.listShape = QStringLiteral("1");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("a.g_kc"));
+    }
+    l.alias = QStringLiteral("a");
+    if (classCode) {
+        where << QStringLiteral("a.gc_sn = ?");
+        l.params << *classCode;
+    }
+    l.sql = QStringLiteral("SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
+                           "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
+                .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    return l;
+}
+
+// Direct add at the default quantity: the purchase price the settings choose, tax rate 0, no discount.
+void addPurchaseGoods(GoodsPicker& p, int row) {
+    const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
+    Comm::argGoodsSn = goods;
+    if (!p.askRepeat(goods)) return;
+    const int kind = Comm::settings.purchasePriceKind();
+    const QString column = kind == 1 ? QStringLiteral("g_scjj") : kind == 2 ? QStringLiteral("g_jj") : QStringLiteral("g_pjjj");
+    const double price = Comm::RoundAmount(
+        DBO::QueryDouble(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column), {goods}),
+        Comm::settings.amountDecimals());
+    const double qty = p.defaultQty();
+    double amount = qty * price;
+    if (Comm::settings.ownTotalDecimals()) amount = Comm::RoundAmount(amount, Comm::settings.totalDecimals());
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
+                                    "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, 0, '')"),
+                     {goods, price, qty, amount, Comm::adminName, amount, price});
+}
+
+GoodsPickerConfig purchasePicker() {
+    GoodsPickerConfig c;
+    c.className = QStringLiteral("TF_Cgjh_Add");
+    c.caption = QStringLiteral("增加商品(采购进货)");
+    c.pageSize = 400;
+    c.basketWidth = 509;
+    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
+                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
+    c.checks = {{kCbGhs, QStringLiteral("只显示当前供货商的商品信息")}, {kCbCk, QStringLiteral("只显示所选仓库的商品信息")}};
+    c.goodsColumns = {
+        {"g_sn", "商品编号", F::Text, 90},
+        {"g_name", "商品名称", F::Text, 150, S::Always, false, GridColumn::Footer::Count},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+        {"g_jj", "参考进价", F::Price, 70, S::Cost},
+        {"kc_sl", "库存数", F::Qty, 60},
+    };
+    c.listFooter = QStringLiteral("合计：");
+    c.basketColumns = {
+        {"g_name", "商品名称", F::Text, 100, S::Always, false, GridColumn::Footer::Count},
+        {"dw_name", "单位", F::Text, 34},
+        {"gg_name", "规格型号", F::Text, 58},
+        {"color_name", "颜色", F::Text, 34},
+        {"ts_dj", "进价", F::Price, 54, S::Cost, true},
+        {"ts_sl", "数量", F::Qty, 50, S::Always, true, GridColumn::Footer::Sum},
+        {"ts_taxdj", "含税单价", F::Price, 58, S::Tax, true},
+        {"ts_dzl", "打折率", F::Rate, 58, S::Discount, true},
+        {"g_sj", "折后价", F::Price, 54, S::Discount},
+        {"ts_zje", "总金额", F::Amount, 62, S::Cost, false, GridColumn::Footer::Sum},
+    };
+    c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_dzl")};
+    c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
+                  QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"),
+                  QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点")};
+    c.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    c.list = [](GoodsPicker& p, const std::optional<QString>& classCode) {
+        return purchaseList(static_cast<TF_Cgjh_Add&>(p), classCode);
+    };
+    c.activated = [](GoodsPicker& p) {
+        QCheckBox* ck = p.check(kCbCk);
+        const QSignalBlocker quiet(ck);
+        const bool bound = Comm::settings.operatorWarehouseBinding();
+        ck->setChecked(bound);
+        ck->setEnabled(!bound);
+    };
+    c.addGoods = addPurchaseGoods;
+    c.newGoods = [](GoodsPicker& p) {
+        QString goods;
+        {
+            Comm::ArgGuard args(Comm::argGoodsSn, QString());
+            args.clearOnExit(Comm::argFlag);
+            Openers::Show(QStringLiteral("TF_Spxxgl_Add"));
+            goods = Comm::argGoodsSn;
+        }
+        if (goods.isEmpty()) return;
+        // The new goods goes on as a single pick.
+        if (p.config().editLine) {
+            Comm::ArgGuard args{{Comm::argMode, QStringLiteral("cgjh_add")}, {Comm::argGoodsSn, goods}};
+            p.config().editLine(&p, QStringLiteral("cgjh_add"), goods, 0);
+        }
+    };
+    c.copyColumns = [] {
+        // Received at once unless goods receipts take the goods in.
+        const QString received = Comm::settings.goodsReceiptOn() ? QStringLiteral("0") : QStringLiteral("t.ts_sl");
+        return std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("j_sn"), QStringLiteral("?")},
+            {QStringLiteral("jh_dj"), QStringLiteral("t.ts_dj")},
+            {QStringLiteral("jh_sl"), QStringLiteral("t.ts_sl")},
+            {QStringLiteral("jh_zje"), QStringLiteral("t.ts_zje")},
+            {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
+            {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
+            {QStringLiteral("jh_je"), QStringLiteral("t.ts_je")},
+            {QStringLiteral("jh_tax"), QStringLiteral("t.ts_tax")},
+            {QStringLiteral("jh_taxdj"), QStringLiteral("t.ts_taxdj")},
+            {QStringLiteral("jh_taxje"), QStringLiteral("t.ts_taxje")},
+            {QStringLiteral("jh_rksl"), received},
+            {QStringLiteral("jh_qxsl"), QStringLiteral("0")},
+            {QStringLiteral("jh_dzl"), QStringLiteral("t.ts_dzl")},
+            {QStringLiteral("jh_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
+        };
+    };
+    c.dropRowsWithoutGoods = true;
+    c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
+        auto* picker = static_cast<GoodsPicker*>(parent);
+        if (!picker->window()) return false;
+        return Purchasing::OpenCgjhSele(*picker->window(), mode, goodsSn, picker->kind, basketRowId);
+    };
+    return c;
+}
+
+}  // namespace
+
+TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent) : GoodsPicker(purchasePicker(), parent) {}
+
+QCheckBox* TF_Cgjh_Add::cbGhs() const { return check(kCbGhs); }
+QCheckBox* TF_Cgjh_Add::cbCk() const { return check(kCbCk); }
+
+#include "moc_Cgjh_Add.cpp"
