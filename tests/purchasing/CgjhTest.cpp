@@ -553,11 +553,13 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
         EXPECT_EQ(w->cxGrid3->isColumnVisible("jh_taxje"), c.tax);
         EXPECT_EQ(w->cxGrid1->isColumnVisible("jh_dzl"), c.discount);
         EXPECT_EQ(w->tfpno->isVisibleTo(w), c.invoice);
-        // "新商品添加(F9)" needs the adding and the new-goods rights; the picker is not plugged in here.
-        EXPECT_FALSE(w->btnAdd->isVisibleTo(w));
+        // "新商品添加(F9)" needs the adding and the new-goods rights; "老商品添加(F2)" shows with the
+        // picker and works with the adding right.
+        EXPECT_TRUE(w->btnAdd->isVisibleTo(w));
+        EXPECT_EQ(w->btnAdd->isEnabled(), c.barcode);
         EXPECT_EQ(w->btnNew->isVisibleTo(w), c.newGoods);
         EXPECT_FALSE(w->btnModiDate->isHidden());  // the date change is built
-        EXPECT_FALSE(w->btnShAdd->isVisibleTo(w));
+        EXPECT_FALSE(w->btnShAdd->isHidden());
     }
 }
 

@@ -154,6 +154,18 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 24 + 2 * 6 + 2 * 9 + 2 * 21 + 2 * 31);
 }
 
+TEST_F(CgjhAddTest, F2OnTheEntryTabOpensThePicker) {
+    UiScript ui;
+    ui.modal("TF_Cgjh_Add", [&](QDialog& d) {
+        EXPECT_EQ(static_cast<TF_Cgjh_Add&>(d).kind, "cgjh");
+        return 0;
+    });
+    w->show();
+    QTest::keyClick(w, Qt::Key_F2);
+    w->hide();
+    EXPECT_TRUE(ui.finished());
+}
+
 TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
     struct Case {
         const char* setting;
