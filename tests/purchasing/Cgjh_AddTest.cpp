@@ -18,6 +18,7 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Add.h"
+#include "purchasing/CgjhSele.h"
 #include "purchasing/Purchasing.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -332,10 +333,20 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
         QTest::keyRelease(d.cxGrid1->view(), Qt::Key_Return);
         EXPECT_TRUE(d.enterFromSearch.isEmpty());
         EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
-        // Without a line editor a single pick goes straight in.
+        // The next Enter picks the goods through the line editor.
         d.cxGrid1->setCurrentRow(0);
+        UiScript editor;
+        editor.modal("F_Cgjh_Sele", [](QDialog& e) {
+            EXPECT_EQ(Comm::argMode, "cgjh_add");
+            EXPECT_EQ(Comm::argGoodsSn, "G4");
+            static_cast<TF_Cgjh_Sele&>(e).btnOKClick();
+            return e.result();
+        });
         QTest::keyRelease(d.cxGrid1->view(), Qt::Key_Return);
+        EXPECT_TRUE(editor.finished());
         EXPECT_EQ(basketGoods(), QStringList({"G4"}));
+        EXPECT_EQ(d.basketModel()->rowCount(), 1);
+        EXPECT_TRUE(Comm::argMode.isEmpty());
 
         d.tkey->setText("_");  // taken literally: no goods name holds an underscore
         QTest::keyClick(d.tkey, Qt::Key_Return);
@@ -348,6 +359,53 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
         d.reject();
         return 0;
     });
+}
+
+TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
+    // The new-goods dialog hands back the goods it created.
+    QDialog creator;
+    creator.setObjectName("TF_Spxxgl_Add");
+    Openers::Register("TF_Spxxgl_Add", [&creator] { return static_cast<QWidget*>(&creator); });
+    pick([&](TF_Cgjh_Add& d) {
+        select(d, {"G1", "G2"});
+        d.btnSeleClick();
+        d.cxGrid3->locate("g_sn", "G1");
+        const QString id = d.basketModel()->text(d.cxGrid3->currentRow(), "id");
+        UiScript ui;
+        ui.modal("F_Cgjh_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Comm::argMode, "cgjh_modi");
+            EXPECT_EQ(Comm::argGoodsSn, "G1");
+            auto& editor = static_cast<TF_Cgjh_Sele&>(e);
+            editor.tsl->setValue(5);
+            editor.btnOKClick();
+            return e.result();
+        });
+        QTest::keyClick(&d, Qt::Key_F9);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf WHERE id = ?", {id.toLongLong()}), 5);
+        EXPECT_EQ(d.basketModel()->text(d.cxGrid3->currentRow(), "id"), id);
+
+        ui.modal("TF_Spxxgl_Add", [&](QDialog&) {
+            EXPECT_EQ(Comm::argDocKind, "cgjh");
+            exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_jj, g_cgpl, g_jy) VALUES ('G9', '新茶', 'XC', 3, 0, 0)");
+            Comm::argGoodsSn = "G9";
+            return 1;
+        });
+        ui.modal("F_Cgjh_Sele", [&](QDialog& e) {
+            EXPECT_EQ(Comm::argMode, "cgjh_add");
+            EXPECT_EQ(Comm::argGoodsSn, "G9");
+            static_cast<TF_Cgjh_Sele&>(e).btnOKClick();
+            return e.result();
+        });
+        d.btnNewGoods->click();
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(basketGoods(), QStringList({"G1", "G2", "G9"}));
+        EXPECT_GE(d.goodsModel1()->findRow("g_sn", "G9"), 0) << "the lists are read again";
+        d.btnOKClick();
+        return 1;
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE a_name = 'li'"), 3);
+    EXPECT_TRUE(Comm::argGoodsSn.isEmpty());
 }
 
 TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
