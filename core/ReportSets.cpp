@@ -29,8 +29,26 @@ QString salesSums() {
         .arg(lr, je, profitRate(lr, je));
 }
 
-const QString kSalesRowsInPeriod =
-    QStringLiteral("gl.gl_flag IN ('xs', 'xt') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?");
+// Sales and customer returns of the period summed per `key`; `keyFields` and `keyColumns` lead.
+Dataset salesStatistics(const QString& name, const QString& keyFields, const QString& joins,
+                        const QString& key, std::vector<Column> keyColumns, const QString& from,
+                        const QString& to) {
+    Dataset d;
+    d.name = name;
+    d.sql = QStringLiteral(
+                "SELECT %1, %2 FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn %3 "
+                "WHERE gl.gl_flag IN ('xs', 'xt') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? "
+                "GROUP BY %4 ORDER BY %4")
+                .arg(keyFields, salesSums(), joins, key);
+    d.params = {from, dayEnd(to)};
+    d.columns = std::move(keyColumns);
+    d.columns.insert(d.columns.end(),
+                     {{QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
+                      {QStringLiteral("总销售额"), QStringLiteral("zje"), Format::Amount},
+                      {QStringLiteral("毛利"), QStringLiteral("lr"), Format::Amount},
+                      {QStringLiteral("毛利率(%)"), QStringLiteral("lrl"), Format::Percent}});
+    return d;
+}
 
 }  // namespace
 
@@ -51,40 +69,20 @@ QString PatternOf(Format format) {
 }
 
 Dataset Q_Sptj2(const QString& from, const QString& to) {
-    Dataset d;
-    d.name = QStringLiteral("Q_Sptj2");
-    d.sql = QStringLiteral(
-                "SELECT gl.g_sn, MAX(g.g_name) AS gname, MAX(gl.ghs_name) AS ghsname, %1 "
-                "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
-                "WHERE %2 GROUP BY gl.g_sn ORDER BY gl.g_sn")
-                .arg(salesSums(), kSalesRowsInPeriod);
-    d.params = {from, dayEnd(to)};
-    d.columns = {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
-                 {QStringLiteral("商品名称"), QStringLiteral("gname")},
-                 {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")},
-                 {QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
-                 {QStringLiteral("总销售额"), QStringLiteral("zje"), Format::Amount},
-                 {QStringLiteral("毛利"), QStringLiteral("lr"), Format::Amount},
-                 {QStringLiteral("毛利率(%)"), QStringLiteral("lrl"), Format::Percent}};
-    return d;
+    return salesStatistics(QStringLiteral("Q_Sptj2"),
+                           QStringLiteral("gl.g_sn, MAX(g.g_name) AS gname, MAX(gl.ghs_name) AS ghsname"),
+                           QString(), QStringLiteral("gl.g_sn"),
+                           {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+                            {QStringLiteral("商品名称"), QStringLiteral("gname")},
+                            {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")}},
+                           from, to);
 }
 
 Dataset Q_Sptj3(const QString& from, const QString& to) {
-    Dataset d;
-    d.name = QStringLiteral("Q_Sptj3");
-    d.sql = QStringLiteral(
-                "SELECT c.gc_sn, MAX(c.gc_name) AS gcname, %1 "
-                "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
-                "JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
-                "WHERE %2 GROUP BY c.gc_sn ORDER BY c.gc_sn")
-                .arg(salesSums(), kSalesRowsInPeriod);
-    d.params = {from, dayEnd(to)};
-    d.columns = {{QStringLiteral("类别名称"), QStringLiteral("gcname")},
-                 {QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
-                 {QStringLiteral("总销售额"), QStringLiteral("zje"), Format::Amount},
-                 {QStringLiteral("毛利"), QStringLiteral("lr"), Format::Amount},
-                 {QStringLiteral("毛利率(%)"), QStringLiteral("lrl"), Format::Percent}};
-    return d;
+    return salesStatistics(QStringLiteral("Q_Sptj3"), QStringLiteral("c.gc_sn, MAX(c.gc_name) AS gcname"),
+                           QStringLiteral("JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn"),
+                           QStringLiteral("c.gc_sn"),
+                           {{QStringLiteral("类别名称"), QStringLiteral("gcname")}}, from, to);
 }
 
 Dataset Q_Lsxsd(const QString& from, const QString& to) {

@@ -52,22 +52,23 @@ protected:
                            "g_kc, g_xspl, g_sj, gc_sn, g_tclb, g_tc, g_bz) "
                            "VALUES (?, ?, 'JM', '个', '大', '红', 4, 100, 0, 15, ?, ?, ?, '备')"),
             {QLatin1String(sn), QStringLiteral("商品") + QLatin1String(sn), QLatin1String(gcSn), tclb, tc});
-        Comm::AddToStockRow(QLatin1String(sn), QStringLiteral("100001"), 100, 100, 0, 4);
-        const qint64 id =
-            Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
-                                                                      {"gl_djh", "QC"},
-                                                                      {"gl_kdrq", "2024-01-01"},
-                                                                      {"g_sn", QLatin1String(sn)},
-                                                                      {"ck_sn", "100001"},
-                                                                      {"gl_dj", 4.0},
-                                                                      {"gl_sl", 100.0},
-                                                                      {"gl_je", 400.0}});
-        Comm::RecomputeGoodsLedger(QString::number(id));
+        openStock(QLatin1String(sn));
     }
     static void staff(const char* sn, const char* name, int tcfs, double tc, double zdlr) {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs) "
                                         "VALUES (?, ?, ?, ?, ?, 1)"),
                          {QLatin1String(sn), QString::fromUtf8(name), tcfs, tc, zdlr});
+    }
+    // What the windows do at audit: mark the header and post, as one transaction.
+    static void audit(const char* header, const char* prefix, const QString& no, const QString& date,
+                      void (*post)(const QString&)) {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2_status = 1, %2_checker = 'li', %2_chkrq = ? WHERE gl_djh = ?")
+                .arg(QLatin1String(header), QLatin1String(prefix)),
+            {date.left(10), no});
+        post(no);
+        tx.commit();
     }
     // An audited sale (jsfs 1: the receivable stays as entered) of the walk-in customer.
     static void sale(const QString& no, const QString& date, const char* staffSn, double yfje, double sfje,
@@ -86,13 +87,7 @@ protected:
                                "ls_lsj, ls_cbj, ls_zcb, t_zp) "
                                "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, ?, '', 'li', 20, 4, ?, '')"),
                 {no, QLatin1String(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj, l.dzl, 4 * l.sl});
-        Comm::Transaction tx;
-        DBO::ExecSqlText(
-            QStringLiteral(
-                "UPDATE jxc_lsxsd SET ls_status = 1, ls_checker = 'li', ls_chkrq = ? WHERE gl_djh = ?"),
-            {date.left(10), no});
-        Comm::PostSale(no);
-        tx.commit();
+        audit("jxc_lsxsd", "ls", no, date, Comm::PostSale);
     }
     // An audited customer return; the window stores its header amounts negative.
     static void saleReturn(const QString& no, const QString& date, const char* staffSn, double yfje,
@@ -109,13 +104,7 @@ protected:
                                "th_tax, th_taxdj, th_taxje, th_dzl, th_bz, a_name, th_cbj, th_zcb) "
                                "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, ?, '', 'li', 4, ?)"),
                 {no, QLatin1String(l.goods), l.dj, l.sl, l.zje, l.zje, l.dj, l.dzl, 4 * l.sl});
-        Comm::Transaction tx;
-        DBO::ExecSqlText(
-            QStringLiteral(
-                "UPDATE jxc_xsthd SET th_status = 1, th_checker = 'li', th_chkrq = ? WHERE gl_djh = ?"),
-            {date.left(10), no});
-        Comm::PostSaleReturn(no);
-        tx.commit();
+        audit("jxc_xsthd", "th", no, date, Comm::PostSaleReturn);
     }
 
     // Every kind of commission row for the operator "li" over kDay.

@@ -15,4 +15,19 @@ protected:
         Comm::csCs009 = QStringLiteral("0");
         Comm::Clock::set(QDateTime(today, QTime(9, 30)));
     }
+    // Stock to sell from: an opening of 100 at cost 4 in the main warehouse, on its stock card and
+    // in the goods total.
+    static void openStock(const QString& goodsSn) {
+        Comm::AddToStockRow(goodsSn, QStringLiteral("100001"), 100, 100, 0, 4);
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = 100 WHERE g_sn = ?"), {goodsSn});
+        const qint64 id = Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
+                                                                                    {"gl_djh", "QC"},
+                                                                                    {"gl_kdrq", "2024-01-01"},
+                                                                                    {"g_sn", goodsSn},
+                                                                                    {"ck_sn", "100001"},
+                                                                                    {"gl_dj", 4.0},
+                                                                                    {"gl_sl", 100.0},
+                                                                                    {"gl_je", 400.0}});
+        Comm::RecomputeGoodsLedger(QString::number(id));
+    }
 };

@@ -30,21 +30,7 @@ protected:
         goods("G2", 0, 0);
         goods("G3", 1, 2);  // special: 2 points a unit
         // Stock to sell from: an opening of 100 of G1 and G2 at cost 4.
-        for (const char* g : {"G1", "G2"}) {
-            Comm::AddToStockRow(QLatin1String(g), QStringLiteral("100001"), 100, 100, 0, 4);
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = 100 WHERE g_sn = ?"),
-                             {QLatin1String(g)});
-            const qint64 id =
-                Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
-                                                                          {"gl_djh", "QC"},
-                                                                          {"gl_kdrq", "2024-01-01"},
-                                                                          {"g_sn", QLatin1String(g)},
-                                                                          {"ck_sn", "100001"},
-                                                                          {"gl_dj", 4.0},
-                                                                          {"gl_sl", 100.0},
-                                                                          {"gl_je", 400.0}});
-            Comm::RecomputeGoodsLedger(QString::number(id));
-        }
+        for (const char* g : {"G1", "G2"}) openStock(QLatin1String(g));
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyfl SET hl_jfsx = 99 WHERE hl_sn = '100002'"));
         DBO::ExecSqlText(
             QStringLiteral("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) "
