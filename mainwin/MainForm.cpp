@@ -29,6 +29,7 @@
 #include "kit/Xtsd.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/Rjbz.h"
+#include "mainwin/SendMail.h"
 #include "platform/AppPaths.h"
 #include "platform/FirstShow.h"
 #include "platform/GuardedConnect.h"
@@ -37,6 +38,7 @@
 #include "platform/Shell.h"
 #include "platform/Prompt.h"
 #include "platform/Skins.h"
+#include "platform/Timings.h"
 
 TF_MainForm* F_MainForm = nullptr;
 
@@ -126,6 +128,7 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     Timer1.setSingleShot(true);
     Guarded::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Guarded::connect(&TimerBackUp, &QTimer::timeout, this, [this] { backupDatabase(); });
+    Timeremail.setSingleShot(true);
     Guarded::connect(&Timeremail, &QTimer::timeout, this, [this] { TimeremailTimer(); });
     connect(&m_clock, &QTimer::timeout, this,
             [this] { RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); });
@@ -321,7 +324,7 @@ void TF_MainForm::FormActivate() {
                    QStringLiteral("] ") + Para::versionText);
     // Setting the interval restarts the countdown: both count from the latest activation.
     setBackupTimer(Comm::settings.autoBackup(), Comm::backSj);
-    if (Comm::memberSettings.dailyMailDue()) Timeremail.start(120000);
+    if (Comm::memberSettings.dailyMailDue()) Timeremail.start(Timings::current().dailyMailDelayMs);
     if (!isVisible()) show();
 }
 
@@ -359,8 +362,10 @@ void TF_MainForm::setBackupTimer(bool on, int hours) {
     else TimerBackUp.stop();
 }
 
-// The daily mail: a no-op until the mail window is built.
-void TF_MainForm::TimeremailTimer() { Timeremail.stop(); }
+void TF_MainForm::TimeremailTimer() {
+    Timeremail.stop();
+    F_SendMail()->sendmail();
+}
 
 void TF_MainForm::btn_HbglClick() {
     {

@@ -11,5 +11,6 @@ Timings Timings::shortened() {
     t.passwordIterations = 1000;
     t.toastTickMs = 0;
     t.toastHoldMs = 20;
+    t.dailyMailDelayMs = 50;
     return t;
 }

@@ -7,6 +7,7 @@ struct Timings {
     int passwordIterations = 100000;  // PBKDF2 rounds of new password hashes
     int toastTickMs = 1;              // one 2-pixel step of the toast sliding up or down
     int toastHoldMs = 3000;           // how long the toast stays up
+    int dailyMailDelayMs = 120000;    // from the main window's latest activation to the daily mail
 
     // The lengths in force (the real ones unless a test shortened them).
     static Timings& current();
