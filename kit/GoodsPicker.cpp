@@ -293,6 +293,10 @@ void GoodsPicker::FormActivate() {
     ApplyDocColumnRules(cxGrid1, m_config.goodsColumns);
     ApplyDocColumnRules(cxGrid2, m_config.goodsColumns);
     ApplyDocColumnRules(cxGrid3, m_config.basketColumns);
+    // The pickers show their discount columns by the kind rule, where an empty setting counts as on.
+    for (const DocColumn& c : m_config.basketColumns)
+        if (c.shown == ShownWhen::Discount)
+            cxGrid3->setColumnVisible(c.field, Comm::IsOnForKind(Comm::csJhzk, QStringLiteral("cj")));
 
     {
         const QSignalBlocker quiet(tkey);

@@ -408,6 +408,35 @@ TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
     EXPECT_TRUE(Comm::argGoodsSn.isEmpty());
 }
 
+TEST_F(CgjhAddTest, DoubleClickQuickAddsOnlyWithTheSetting) {
+    Comm::csTmzdsc = "1";
+    Comm::csJhzk = "";  // empty counts as on for the picker's discount columns
+    pick([&](TF_Cgjh_Add& d) {
+        EXPECT_TRUE(d.cxGrid3->isColumnVisible("ts_dzl"));
+        d.tsl->setValue(3);
+        d.cxGrid1->setCurrentRow(d.goodsModel1()->findRow("g_sn", "G2"));
+        emit d.cxGrid1->rowActivated(d.cxGrid1->currentRow());
+        EXPECT_EQ(basketGoods(), QStringList({"G2"}));
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf"), 3);
+        d.tsl->setValue(0);
+        UiScript ui;
+        ui.info("默认添加数量必须大于0！");
+        emit d.cxGrid1->rowActivated(d.cxGrid1->currentRow());
+        EXPECT_TRUE(ui.finished());
+
+        // Without the setting a double click is a single pick through the line editor.
+        Comm::csTmzdsc = "0";
+        ui.ask(true, kRepeat);
+        ui.modal("F_Cgjh_Sele", [](QDialog&) { return 0; });
+        emit d.cxGrid1->rowActivated(d.cxGrid1->currentRow());
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(basketGoods(), QStringList({"G2"}));
+        ui.askYesNoCancel(Prompt::Answer::No);
+        d.reject();
+        return 0;
+    });
+}
+
 TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
     // The operator's earlier line under the shown number, which another operator now holds too.
     exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES (?, 'G2', 'li', 1, 6, 6), "
