@@ -29,7 +29,7 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/Purchasing.h"
-#include "tests/support/DbFixture.h"
+#include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -41,27 +41,16 @@ const QString kAtOnce =
     QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
 const QString kFirst = QStringLiteral("CJ24030510001");
 
-class CgjhTest : public DbFixture {
+class CgjhTest : public PurchaseFixture {
 protected:
     TF_Cgjh* w = nullptr;
 
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("li");
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::canSeeCost = true;
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        Comm::csShdj = "0";
-        Comm::csSprk = "0";
+        PurchaseFixture::SetUp();
         Comm::csKp = "0";
-        Comm::csZjews = "0";
-        Comm::csXsws = 2;
-        Comm::csCbjs = 2;
         Comm::csCgje = "0";
         Comm::csXsjgts = "1";
         Comm::csPossk = "1";
-        Comm::csCgdj = "0";
         exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, g_jy) VALUES "
              "('G1', '青禾茶', 'QHC', '盒', '6901', 10, 12, 11, 0, 0, 0), "
              "('G2', '白瓷杯', 'BCB', '个', '6902', 5, 6, 4.5, 0, 0, 0)");
@@ -72,11 +61,8 @@ protected:
     }
     void TearDown() override {
         DocumentWindow::setDocumentDateCheck({});
-        DbFixture::TearDown();
+        PurchaseFixture::TearDown();
     }
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
-    static double num(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryDouble(sql, p); }
     void scan(const QString& code) {
         w->tSptm->setText(code);
         w->tSptmKeyDown();

@@ -20,7 +20,7 @@
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Purchasing.h"
-#include "tests/support/DbFixture.h"
+#include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -28,24 +28,13 @@ namespace {
 const QString kRepeat = QStringLiteral("该商品已添加，需要重复添加吗？");
 const QString kFirstNo = QStringLiteral("CJ24030510001");
 
-class CgjhAddTest : public DbFixture {
+class CgjhAddTest : public PurchaseFixture {
 protected:
     TF_Cgjh* w = nullptr;
     TF_Cgjh_Add* p = nullptr;
 
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("li");
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::canSeeCost = true;
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        Comm::csShdj = "0";
-        Comm::csSprk = "0";
-        Comm::csZjews = "0";
-        Comm::csXsws = 2;
-        Comm::csCbjs = 2;
-        Comm::csCgdj = "0";
+        PurchaseFixture::SetUp();
         Comm::csCgyh = "0";
         Comm::csHcj = "0";
         Comm::csTmzdsc = "0";
@@ -67,9 +56,6 @@ protected:
         Comm::argGhsSn = QStringLiteral("200001");
         p = F_Cgjh_Add();
     }
-    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
-    static int count(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryInt(sql, params); }
-    static QString value(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryValue(sql, params); }
 
     // Opens the picker from the window's "老商品添加(F2)" and runs `body` while it is open.
     void pick(const std::function<int(TF_Cgjh_Add&)>& body, UiScript* outer = nullptr) {
