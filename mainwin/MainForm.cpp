@@ -324,7 +324,9 @@ void TF_MainForm::FormActivate() {
                    QStringLiteral("] ") + Para::versionText);
     // Setting the interval restarts the countdown: both count from the latest activation.
     setBackupTimer(Comm::settings.autoBackup(), Comm::backSj);
+    // A mail switched off since the last activation must not go out on the old countdown.
     if (Comm::memberSettings.dailyMailDue()) Timeremail.start(Timings::current().dailyMailDelayMs);
+    else Timeremail.stop();
     if (!isVisible()) show();
 }
 

@@ -189,6 +189,22 @@ TEST_F(SendMailTest, TheMainWindowsTimerSendsOnceWhenTheMailIsDueAndNeverWhenNot
         EXPECT_EQ(sink.mails().size(), due ? 1 : 0);
         EXPECT_TRUE(ui->finished());
     }
+
+    // Mail switched off before the countdown ends: the next activation disarms it.
+    mailbox(sinkHost(sink.port()));
+    TF_MainForm w;
+    w.FormActivate();
+    exec("UPDATE jxc_email SET e_send = 0");
+    w.FormActivate();
+    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
+        auto& login = static_cast<TF_Login&>(d);
+        login.btnOK->click();
+        return login.result();
+    });
+    QSignalSpy done(F_SendMail(), &TF_SendMail::sendmailFinished);
+    EXPECT_FALSE(done.wait(500));
+    EXPECT_EQ(sink.mails().size(), 1);
+    EXPECT_TRUE(ui->finished());
 }
 
 }  // namespace

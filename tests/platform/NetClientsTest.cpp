@@ -27,6 +27,25 @@ HttpRequest requestTo(quint16 port, bool tls, const QByteArray& body = "a=1") {
     return r;
 }
 
+// A login at 127.0.0.1 that trusts the test certificate, and a short mail from and to it.
+SmtpServer loopbackServer(quint16 port, const QString& password) {
+    SmtpServer server;
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = port;
+    server.user = QStringLiteral("shop@example.com");
+    server.password = password;
+    server.caFile = TestCertificate::get().certFile;
+    return server;
+}
+
+MailMessage testMail(const SmtpServer& server) {
+    MailMessage m;
+    m.from = m.to = server.user;
+    m.subject = QStringLiteral("测试邮件");
+    m.body = QStringLiteral("测试邮件，没有其他信息了。");
+    return m;
+}
+
 }  // namespace
 
 TEST(BusyWaitTest, TheCallRunsOffTheUiThreadWhileTheModalNoteKeepsTheEventLoopGoing) {
@@ -137,12 +156,7 @@ TEST(SmtpClientTest, SendsOverStartTlsWithLoginSubjectBodyAndChineseAttachmentNa
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QFileInfo(path).fileName().toUtf8() + QByteArray("\x00\x01\xff", 3));
     }
-    SmtpServer server;
-    server.host = QStringLiteral("127.0.0.1");
-    server.port = sink.port();
-    server.user = QStringLiteral("shop@example.com");
-    server.password = QStringLiteral("authcode-1");
-    server.caFile = TestCertificate::get().certFile;
+    const SmtpServer server = loopbackServer(sink.port(), QStringLiteral("authcode-1"));
     MailMessage m;
     m.from = m.to = QStringLiteral("shop@example.com");
     m.subject = QStringLiteral("2026-12-15 日数据报表，一个比较长的标题，需要分成几个编码字才能放得下");
@@ -177,17 +191,9 @@ TEST(SmtpClientTest, SendsOverStartTlsWithLoginSubjectBodyAndChineseAttachmentNa
 }
 
 TEST(SmtpClientTest, NoLoginWithoutEncryptionAndAnUnreachableServerIsToldApartFromARefusal) {
-    SmtpServer server;
-    server.host = QStringLiteral("127.0.0.1");
-    server.user = QStringLiteral("shop@example.com");
-    server.password = QStringLiteral("secret-code");
-    server.caFile = TestCertificate::get().certFile;
-    MailMessage m;
-    m.from = m.to = server.user;
-    m.subject = QStringLiteral("测试邮件");
-    m.body = QStringLiteral("测试邮件，没有其他信息了。");
+    SmtpServer server = loopbackServer(ClosedLoopbackPort(), QStringLiteral("secret-code"));
+    MailMessage m = testMail(server);
 
-    server.port = ClosedLoopbackPort();
     MailResult r = SmtpClient::send(server, m);
     EXPECT_EQ(r.status, MailResult::Status::ConnectFailed);
     EXPECT_FALSE(r.error.isEmpty());
@@ -263,17 +269,9 @@ TEST(SmtpClientTest, TheHostSettingChoosesThePortAndPort465SpeaksTlsFromTheStart
     }
 
     SmtpSink sink({false, false, true});
-    SmtpServer server;
-    ASSERT_TRUE(SmtpClient::setHost(server, QStringLiteral("127.0.0.1:%1").arg(sink.port())));
+    SmtpServer server = loopbackServer(sink.port(), QStringLiteral("code-9"));
     server.tlsFromStart = true;  // what port 465 chooses; the sink listens elsewhere
-    server.user = QStringLiteral("shop@example.com");
-    server.password = QStringLiteral("code-9");
-    server.caFile = TestCertificate::get().certFile;
-    MailMessage m;
-    m.from = m.to = server.user;
-    m.subject = QStringLiteral("测试邮件");
-    m.body = QStringLiteral("正文");
-    const MailResult r = SmtpClient::send(server, m);
+    const MailResult r = SmtpClient::send(server, testMail(server));
     ASSERT_TRUE(r.sent()) << r.error.toStdString();
     ASSERT_EQ(sink.mails().size(), 1);
     EXPECT_TRUE(sink.mails()[0].encrypted);
