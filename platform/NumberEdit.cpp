@@ -12,7 +12,12 @@ void NumberEdit::setDecimals(int decimals) {
     m_decimals = std::clamp(decimals, 0, 6);
     const QString frac = m_decimals ? QStringLiteral("(\\.\\d{0,%1})?").arg(m_decimals) : QString();
     const QString sign = m_negative ? QStringLiteral("-?") : QString();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(sign + QStringLiteral("\\d*") + frac), this));
+    // One validator per field: a change of decimals or sign swaps its pattern instead of stacking validators.
+    const QRegularExpression pattern(sign + QStringLiteral("\\d*") + frac);
+    if (auto* current = qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(validator())))
+        current->setRegularExpression(pattern);
+    else
+        setValidator(new QRegularExpressionValidator(pattern, this));
     showValue();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpressionValidator>
+
+#include "platform/NumberEdit.h"
 #include "platform/NumberPattern.h"
 
 namespace {
@@ -44,6 +47,23 @@ TEST(NumberPatternTest, SpreadsheetFormatsKeepSymbolsGroupingAndDecimals) {
     EXPECT_EQ(NumberPattern(QStringLiteral("#0.0;-#.0")).spreadsheetFormat(), QStringLiteral("0.0;\"-\"#.0"));
     EXPECT_EQ(NumberPattern(QStringLiteral("#,0;-#,0")).spreadsheetFormat(), QStringLiteral("#,##0;\"-\"#,##0"));
     EXPECT_EQ(NumberPattern().spreadsheetFormat(), QStringLiteral("General"));
+}
+
+TEST(NumberEditTest, ChangingDecimalsOrSignReplacesTheOneValidator) {
+    NumberEdit edit;
+    edit.setDecimals(4);
+    edit.setNegativeAllowed(true);
+    edit.setDecimals(0);
+    EXPECT_EQ(edit.findChildren<QValidator*>().size(), 1);
+    const struct {
+        const char* typed;
+        QValidator::State state;
+    } cases[] = {{"12", QValidator::Acceptable}, {"-12", QValidator::Acceptable}, {"1.5", QValidator::Invalid}};
+    for (const auto& c : cases) {
+        QString typed = QString::fromLatin1(c.typed);
+        int pos = 0;
+        EXPECT_EQ(edit.validator()->validate(typed, pos), c.state) << c.typed;
+    }
 }
 
 }  // namespace
