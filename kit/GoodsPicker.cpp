@@ -254,8 +254,11 @@ QString GoodsPicker::documentNumber() const {
 
 void GoodsPicker::FormActivate() {
     m_closing = false;
-    m_goods1->setFilter({});
-    m_goods2->setFilter({});
+    // Closed first, so dropping the filters reads nothing: the list is read once, below.
+    for (SqlRowModel* m : {m_goods1, m_goods2}) {
+        m->close();
+        m->setFilter({});
+    }
     lblSearch->setText(Comm::settings.pickerSearchesOnEnter() ? QStringLiteral("输入商品编号或名称,回车查询：")
                                                               : QStringLiteral("输入商品编号或名称查询商品："));
     kind = Comm::argDocKind.isEmpty() && m_window ? m_window->kind().unit : Comm::argDocKind;
@@ -303,7 +306,6 @@ void GoodsPicker::FormActivate() {
         tkey->clear();
     }
     tkey->setFocus();
-    m_goods2->close();
     loadGoods();
     Comm::ClearTempLines();
     openBasket();

@@ -536,7 +536,13 @@ TEST_F(CgjhAddTest, FiftyThousandGoodsOpenWithOnePageRead) {
         // The search narrows the whole list, still one page at a time.
         d.tkey->setText("批量商品4999");
         EXPECT_EQ(d.cxGrid1->rowCount(), 11);
-        EXPECT_LE(d.goodsModel1()->rowsRead(), 411);
+        EXPECT_EQ(d.goodsModel1()->rowsRead(), 411);
+        // The next opening, with the dialog on screen, again reads one page.
+        d.show();
+        d.FormActivate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.goodsModel1()->rowsRead(), 811);
+        d.hide();
         d.reject();
         return 0;
     });
