@@ -404,8 +404,12 @@ void GoodsPicker::btnSeleClick() {
     }
     const int row = rows.empty() ? grid->currentRow() : rows.front();
     if (row < 0) return;
-    const QString goods = activeModel()->text(row, QStringLiteral("g_sn"));
-    if (m_config.repeatQuestion && isRepeat(goods) && !Prompt::Ask(kAskRepeat)) return;
+    const QString goods = activeModel()->text(row, m_config.pickField);
+    if (m_config.singlePickCheck) {
+        if (!m_config.singlePickCheck(*this, row)) return;
+    } else if (m_config.repeatQuestion && isRepeat(goods) && !Prompt::Ask(kAskRepeat)) {
+        return;
+    }
     const QString mode = (m_window ? m_window->kind().unit : kind) + QStringLiteral("_add");
     bool wrote = false;
     {
@@ -447,6 +451,7 @@ void GoodsPicker::openBasket() {
                        {Comm::adminName});
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);
+    if (m_config.basketChanged) m_config.basketChanged(*this);
 }
 
 bool GoodsPicker::basketHasRows() const { return m_basket->isOpen() && m_basket->rowCount() > 0; }
@@ -460,7 +465,7 @@ void GoodsPicker::modifyBasketRow() {
     if (!basketHasRows() || !m_config.editLine) return;
     const qint64 id = currentBasketId();
     if (id == 0) return;
-    const QString goods = m_basket->text(cxGrid3->currentRow(), QStringLiteral("g_sn"));
+    const QString goods = m_basket->text(cxGrid3->currentRow(), m_config.basketPickField);
     const QString mode = (m_window ? m_window->kind().unit : kind) + QStringLiteral("_modi");
     {
         Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goods}};
@@ -549,9 +554,11 @@ void GoodsPicker::copyBasket() {
         m_window->setShspList();
     } else {
         m_window->showNumber(number);
-        m_window->updateBottomJe();
-        m_window->comUser->setFocus();
-        if (m_window->workingLineCount() > 0) m_window->showLineButtons();
+        if (m_config.refreshEntryButtons) {
+            m_window->updateBottomJe();
+            m_window->comUser->setFocus();
+            if (m_window->workingLineCount() > 0) m_window->showLineButtons();
+        }
     }
 }
 

@@ -61,6 +61,12 @@ struct GoodsPickerConfig {
     bool basketNewestFirst = true;
     bool defaultQuantity = true;  // "默认添加数量："; without it direct adds take 1
     bool repeatQuestion = true;   // single picks ask before adding goods already picked
+    // What the line editor gets as argGoodsSn: the list row's and the basket row's column (a kind
+    // whose lines stand for other documents' lines hands over that line's id instead).
+    QString pickField = QStringLiteral("g_sn");
+    QString basketPickField = QStringLiteral("g_sn");
+    // After the copy into the document being entered: the window's total, focus and line buttons.
+    bool refreshEntryButtons = true;
     QStringList guidance;         // the steps shown above the lists
     QString addHint;              // hint of "加入所选商品"
 
@@ -68,6 +74,11 @@ struct GoodsPickerConfig {
     std::function<PickerList(GoodsPicker&, const std::optional<QString>& classCode)> list;
     // The kind's steps of the opening (check boxes, formats, visibility), before the list loads.
     std::function<void(GoodsPicker&)> activated;
+    // The kind's own test before a single pick opens the editor (false stops); empty: the repeat
+    // question.
+    std::function<bool(GoodsPicker&, int row)> singlePickCheck;
+    // After every read of the basket (a kind whose controls follow its rows).
+    std::function<void(GoodsPicker&)> basketChanged;
     // Direct add of the goods in a list row into the basket; the picker asks its run's questions
     // through askRepeat / the answers it keeps.
     std::function<void(GoodsPicker&, int row)> addGoods;
