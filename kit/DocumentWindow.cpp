@@ -544,7 +544,7 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.unit + QStringLiteral("sh"));
             m_kind.goodsPicker(*this, true);
         }
-        setShspList();
+        reloadPending();
     });
     auto modifyPending = [this] {
         const int row = cxGrid3->currentRow();
@@ -854,16 +854,19 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
         tx.commit();
     }
     if (pending) {
-        // The header totals changed: the pending list shows them, then the lines again.
-        const QString number = pendingNumber();
-        m_pending->open();
-        cxGrid2->locate(m_kind.numberColumn, number);
-        setShspList();
-        cxGrid3->locate(QStringLiteral("id"), id);
+        reloadPending(id);
     } else {
         reopenLines(id);
         updateBottomJe();
     }
+}
+
+void DocumentWindow::reloadPending(const QString& lineId) {
+    const QString number = pendingNumber();
+    m_pending->open();
+    cxGrid2->locate(m_kind.numberColumn, number);
+    setShspList();
+    if (!lineId.isEmpty()) cxGrid3->locate(QStringLiteral("id"), lineId);
 }
 
 void DocumentWindow::deleteLine() {

@@ -139,6 +139,9 @@ public:
     void btnSearch2Click();
     void setShspList();
     virtual void updateCheckShdjYfje() = 0;
+    // After a pending document's lines and totals changed: the pending list reopened on the same
+    // document (its totals shown anew), its lines listed with the cursor on `lineId` when given.
+    void reloadPending(const QString& lineId = QString());
     // Readies the report: "1" the unsaved document of the entry tab, "2" a saved one.
     bool setPrinPara(const QString& djh, const QString& pFlag);
     // Close: asks about unsaved lines; false when the user stays.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <iterator>
 
 #include "core/CommNumbers.h"
 #include "core/CommSession.h"
@@ -146,6 +147,10 @@ void LineEditor::build() {
         m_totalRow[0] = totalCaption;
         m_totalRow[1] = tzje;
     }
+    // Enter walks the figures as they stand on the form, the remark last.
+    QWidget* order[] = {tdj, tsl, ttax, ttaxdj, tdzl, tzje ? static_cast<QWidget*>(tzje) : tbz, tbz};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        if (order[i] != order[i + 1]) QWidget::setTabOrder(order[i], order[i + 1]);
     f->addWidget(editorCaption(QStringLiteral("备注："), fields), 4, 0);
     f->addWidget(tbz, 4, 1, 1, 4);
     f->setColumnStretch(1, 1);

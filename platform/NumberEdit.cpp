@@ -39,7 +39,9 @@ void NumberEdit::setValue(double value) {
 }
 
 double NumberEdit::typedValue() const {
-    // Plain typed digits parse; a shown pattern ("￥1,234.50") does not and stands for the value.
+    // The text as last shown stands for the held value: "11.31" may show 11.3113, and figures taken
+    // from the field must not depend on whether the pattern happens to parse.
+    if (text() == m_shown) return m_value;
     bool ok = false;
     const double v = text().toDouble(&ok);
     if (ok) return v;
@@ -61,15 +63,20 @@ void NumberEdit::takeTyped() {
 
 void NumberEdit::showValue() {
     if (hasFocus()) {
-        setText(NumberPattern::format(QString(), m_value));
+        showText(NumberPattern::format(QString(), m_value));
         return;
     }
     // Not focused: the display pattern (validators do not check programmatic text).
-    setText(m_pattern.isEmpty() ? QString::number(m_value, 'f', m_decimals) : m_pattern.format(m_value));
+    showText(m_pattern.isEmpty() ? QString::number(m_value, 'f', m_decimals) : m_pattern.format(m_value));
+}
+
+void NumberEdit::showText(const QString& text) {
+    setText(text);
+    m_shown = this->text();  // as the field holds it (a length limit may cut it)
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {
-    setText(NumberPattern::format(QString(), m_value));
+    showText(NumberPattern::format(QString(), m_value));
     QLineEdit::focusInEvent(event);
     selectAll();
 }

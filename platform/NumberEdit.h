@@ -11,7 +11,8 @@ public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
     double value() const { return m_value; }
-    // What the field holds now, also while it is being typed (value() follows when editing ends).
+    // What the field holds now, also while it is being typed (value() follows when editing ends);
+    // while the text is the one last shown, the held value itself.
     double typedValue() const;
     void setValue(double value);
     int decimals() const { return m_decimals; }
@@ -31,9 +32,11 @@ protected:
 private:
     void takeTyped();
     void showValue();
+    void showText(const QString& text);
 
     double m_value = 0;
     int m_decimals = 2;
     bool m_negative = true;
     NumberPattern m_pattern;
+    QString m_shown;  // the text last shown for m_value
 };

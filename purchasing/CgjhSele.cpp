@@ -218,7 +218,6 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kModePendingLine) {
-        const QString number = w->pendingNumber();
         {
             Comm::Transaction tx;
             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET ") + lineSets +
@@ -227,11 +226,7 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
             w->updateCheckShdjYfje();
             tx.commit();
         }
-        // The header totals changed: the pending list shows them again, on the same receipt.
-        w->pendingModel()->open();
-        w->cxGrid2->locate(QStringLiteral("j_sn"), number);
-        w->setShspList();
-        w->cxGrid3->locate(QStringLiteral("id"), QString::number(m_lineId));
+        w->reloadPending(QString::number(m_lineId));
     }
 }
 

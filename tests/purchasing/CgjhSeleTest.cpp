@@ -129,6 +129,12 @@ TEST_F(CgjhSeleTest, OpeningProposesThePriceBySettingWithTheDefaultTax) {
 
 TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
     open("cgjh_add", "G1", [](TF_Cgjh_Sele& d) {
+        // Enter follows the tab order: the figures as they stand on the form, the remark last.
+        std::vector<QWidget*> order;
+        for (QWidget* x = d.tdj->nextInFocusChain(); x != d.tdj && order.size() < 6; x = x->nextInFocusChain())
+            if ((x->focusPolicy() & Qt::TabFocus) && x->isVisibleTo(&d)) order.push_back(x);
+        EXPECT_EQ(order, (std::vector<QWidget*>{d.tsl, d.ttax, d.ttaxdj, d.tdzl, d.tzje, d.tbz}));
+
         type(d.tsl, "2");
         type(d.ttax, "13");
         type(d.tdj, "100");
@@ -158,6 +164,23 @@ TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
         EXPECT_EQ(d.tzje->text(), "250");
         return 0;
     });
+
+    // The rules work on the fields' values, not on their rounded display: 10.01 at 13% is a tax
+    // price of 11.3113 (shown "11.31"), so 100 of them total 1131.13, which the confirm writes.
+    EXPECT_TRUE(open("cgjh_add", "G1", [](TF_Cgjh_Sele& d) {
+        type(d.ttax, "13");
+        type(d.tdj, "10.01");
+        EXPECT_EQ(d.ttaxdj->text(), "11.31");
+        type(d.tsl, "100");
+        EXPECT_NEAR(d.tzje->typedValue(), 1131.13, 1e-9);
+        return confirm(d);
+    }));
+    const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_tempspxf");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_NEAR(r.num(0, "ts_zje"), 1131.13, 1e-9);
+    EXPECT_DOUBLE_EQ(r.num(0, "ts_taxdj"), 11.31);
+    EXPECT_NEAR(r.num(0, "ts_je"), 1001, 1e-9);
+    EXPECT_NEAR(r.num(0, "ts_taxje"), 130, 1e-9);
 
     // Totals kept to whole units: 3 at 3.335 is 10.
     Comm::csZjews = "1";

@@ -515,6 +515,7 @@ TEST_F(CgjhAddTest, PendingDocumentTakesTheLinesUnderItsOwnNumber) {
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = 'CJ24030410001'"), 3);
     EXPECT_NEAR(DBO::QueryDouble("SELECT j_yfje FROM jxc_jhd WHERE j_sn = 'CJ24030410001'"), 6 + 10.01 + 5, 1e-9);
+    EXPECT_NEAR(w->pendingModel()->value(0, "j_yfje").toDouble(), 6 + 10.01 + 5, 1e-9);  // the list shows it
     EXPECT_EQ(w->pendingLinesModel()->rowCount(), 3);
     EXPECT_EQ(Comm::argDocKind, "cgjh");
 }
