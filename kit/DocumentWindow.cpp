@@ -737,6 +737,12 @@ void DocumentWindow::resizeEvent(QResizeEvent* event) {
     placeBarcodePanel();
 }
 
+// Before the first showing the grid has no size yet; once shown, its children are laid out.
+void DocumentWindow::showEvent(QShowEvent* event) {
+    FormBase::showEvent(event);
+    placeBarcodePanel();
+}
+
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     // Dragging the barcode panel by its grips.
     if (watched->parent() == pnlTm) {

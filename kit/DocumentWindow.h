@@ -284,6 +284,7 @@ protected:
     void onSaveKey() override;
     void onQueryKey() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Helpers for the kind.

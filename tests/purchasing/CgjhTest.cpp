@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -115,6 +115,12 @@ TEST_F(CgjhTest, SaveRefusesIncompleteDocumentsAndNoWritesNothing) {
 }
 
 TEST_F(CgjhTest, BarcodeEntry) {
+    // Shown for the first time, the panel sits low over the list, clear of the header fields.
+    w->show();
+    QApplication::processEvents();
+    QWidget* page = w->pnlTm->parentWidget();
+    EXPECT_GT(w->pnlTm->y(), w->cxGrid1->mapTo(page, QPoint(0, w->cxGrid1->height() / 2)).y());
+    w->hide();
     {
         UiScript ui;
         ui.info(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
