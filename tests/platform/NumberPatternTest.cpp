@@ -66,4 +66,15 @@ TEST(NumberEditTest, ChangingDecimalsOrSignReplacesTheOneValidator) {
     }
 }
 
+TEST(NumberEditTest, ShownTextStandsForTheHeldValueAndTypedTextForItself) {
+    NumberEdit edit;
+    edit.setDisplayPattern(QStringLiteral("#,0.00;-#,0.00"));  // parses while below 1,000
+    for (double held : {11.3113, 1131.13}) {
+        edit.setValue(held);
+        EXPECT_DOUBLE_EQ(edit.typedValue(), held) << edit.text().toStdString();
+    }
+    edit.setText(QStringLiteral("12.5"));  // typed, not yet taken
+    EXPECT_DOUBLE_EQ(edit.typedValue(), 12.5);
+}
+
 }  // namespace
