@@ -17,30 +17,19 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Purchasing.h"
-#include "tests/support/DbFixture.h"
+#include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/UiScript.h"
 
 namespace {
 
-class CgjhSeleTest : public DbFixture {
+class CgjhSeleTest : public PurchaseFixture {
 protected:
     TF_Cgjh* w = nullptr;
     TF_Cgjh_Sele* e = nullptr;
 
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("li");
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::canSeeCost = true;
+        PurchaseFixture::SetUp();
         Comm::canSeeSalePrice = true;
-        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        Comm::csShdj = "0";
-        Comm::csSprk = "0";
-        Comm::csZjews = "0";
-        Comm::csXsws = 2;
-        Comm::csCbjs = 2;
-        Comm::csCgdj = "0";
         Comm::csHs = "1";
         Comm::csJhzk = "1";
         Comm::csPossk = "1";
@@ -54,10 +43,6 @@ protected:
         Comm::argGhsSn = QStringLiteral("200001");
         e = F_Cgjh_Sele();
     }
-
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
-    static double num(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryDouble(sql, p); }
 
     // Opens the editor through the window's entry point; `act` plays the user (return 1 after a
     // confirm, 0 to leave with Esc). True when the editor wrote.
