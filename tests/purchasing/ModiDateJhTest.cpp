@@ -14,7 +14,7 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
-#include "tests/support/DbFixture.h"
+#include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -23,16 +23,12 @@ const QString kDoc = QStringLiteral("CJ24030510001");
 
 // A pending receipt of the 5th with lines of li and of wang; zhao's working lines hold the first
 // number of the 8th; li has a working line in the window.
-class ModiDateJhTest : public DbFixture {
+class ModiDateJhTest : public PurchaseFixture {
 protected:
     TF_Cgjh* w = nullptr;
 
     void SetUp() override {
-        DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("li");
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::canSeeCost = true;
+        PurchaseFixture::SetUp();
         Comm::canChangeDocDate = true;
         Comm::csKp = "1";
         Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
@@ -54,8 +50,6 @@ protected:
         w->pageControl->setCurrentIndex(1);
         w->btnSearch2Click();
     }
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
     static void line(const QString& number, const char* op) {
         exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
              "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G1', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, ?)",
