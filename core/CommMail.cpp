@@ -62,8 +62,8 @@ QString PrepareMail(const MailBox& box, const QString& subject, const QString& b
     return {};
 }
 
-MailSendResult RunMailJob(const MailJob& job) {
-    const MailResult sent = SmtpClient::send(job.server, job.message);
+MailSendResult RunMailJob(const MailJob& job, const std::atomic<bool>* abort) {
+    const MailResult sent = SmtpClient::send(job.server, job.message, abort);
     MailSendResult result;
     switch (sent.status) {
         case MailResult::Status::Sent:

@@ -56,8 +56,9 @@ struct MailJob {
 // through: kind none, the shared account missing ("系统邮箱未配置"), a server setting that is no host.
 QString PrepareMail(const MailBox& box, const QString& subject, const QString& body,
                            const QStringList& attachments, MailJob* job);
-// Sends a prepared job on the calling thread; touches neither the database nor a widget.
-MailSendResult RunMailJob(const MailJob& job);
+// Sends a prepared job on the calling thread; touches neither the database nor a widget. Another
+// thread may raise `abort` to end the exchange early.
+MailSendResult RunMailJob(const MailJob& job, const std::atomic<bool>* abort = nullptr);
 // Prepares and sends behind a wait note (the user waits for the answer).
 MailSendResult SendMailFrom(const MailBox& box, const QString& subject, const QString& body,
                             const QStringList& attachments = {});

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <exception>
 
 #include "core/CommClock.h"
@@ -22,6 +23,7 @@ TF_SendMail* F_SendMail() { return Kept<TF_SendMail>::get(); }
 struct TF_SendMail::Pending {
     Comm::MailJob job;
     Comm::MailSendResult result;
+    std::atomic<bool> abort{false};  // raised when the program closes mid-exchange
     QString folder;  // the mail's own folder under tmp/, removed with its files at the end
     QString day;     // today when it started: the day recorded on success
     int emailId = 0;
@@ -33,8 +35,10 @@ TF_SendMail::TF_SendMail(QWidget* parent) : QWidget(parent) {
 }
 
 TF_SendMail::~TF_SendMail() {
-    // The transfer ends within its time-outs; its files must not outlive it.
+    // Closing the program ends the exchange at once rather than within its time-outs (the program
+    // would stay behind, invisible, holding its single-copy lock); its files must not outlive it.
     if (m_worker) {
+        m_pending->abort = true;
         m_worker->wait();
         delete m_worker;
     }
@@ -98,7 +102,7 @@ void TF_SendMail::sendmail() {
     Pending* pending = m_pending.get();
     m_worker = QThread::create([pending] {
         try {
-            pending->result = Comm::RunMailJob(pending->job);
+            pending->result = Comm::RunMailJob(pending->job, &pending->abort);
         } catch (const std::exception& e) {
             pending->result = {Comm::MailSendResult::Status::Refused, QString::fromUtf8(e.what())};
         }

@@ -749,10 +749,7 @@ void TF_Xtcs::btnDefaultClick() {
 
 void TF_Xtcs::btnEmailClick() {
     const auto kind = static_cast<Comm::MailKind>(qMax(0, comLx->currentIndex()));
-    if (kind == Comm::MailKind::None) {
-        Prompt::Info(QStringLiteral("没有设置邮箱，请先选择邮箱类型并填写邮箱地址！"));
-        return;
-    }
+    if (kind == Comm::MailKind::None) return;  // no mailbox chosen: nothing to test
     const Comm::MailBox box{kind, temail->text(), tsmtp->text(), mailCode()};
     if (const QString refusal = Comm::CheckMailBox(box); !refusal.isEmpty()) {
         Prompt::Info(refusal);

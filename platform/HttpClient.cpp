@@ -26,6 +26,10 @@ int checkSilence(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_
     auto* watch = static_cast<CurlSetup::Transfer*>(self);
     const qint64 now = curlNowMs();
     const qint64 bytes = static_cast<qint64>(dlnow + ulnow);
+    if (watch->abort && watch->abort->load()) {
+        watch->aborted = true;
+        return 1;
+    }
     if (!watch->connected) {
         // counted from the moment the connection stands; the connect time-out covers what comes before
         curl_off_t connectedAfter = 0;
@@ -71,6 +75,7 @@ void Transfer::prepare(void* handle, const QString& caFile, int connectTimeoutMs
 }
 
 QString Transfer::errorText(int curlCode) const {
+    if (aborted) return QStringLiteral("已中止");
     if (silenceFired) return QStringLiteral("读取超时");
     if (curlCode == CURLE_OPERATION_TIMEDOUT) return QStringLiteral("连接超时");
     return QString::fromUtf8(errorBuffer[0] ? errorBuffer

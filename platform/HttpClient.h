@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 // One HTTP(S) POST over libcurl. It blocks the calling thread: run it behind BusyWait on the
@@ -53,6 +54,9 @@ struct Transfer {
 
     void* curl = nullptr;
     int limitMs = 0;
+    // Raised by another thread to end the transfer at once (the program is closing).
+    const std::atomic<bool>* abort = nullptr;
+    bool aborted = false;
     qint64 lastBytes = -1;
     qint64 quietSinceMs = 0;
     bool connected = false;

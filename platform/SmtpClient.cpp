@@ -101,7 +101,7 @@ bool setHost(SmtpServer& server, const QString& setting) {
     return true;
 }
 
-MailResult send(const SmtpServer& server, const MailMessage& message) {
+MailResult send(const SmtpServer& server, const MailMessage& message, const std::atomic<bool>* abort) {
     if (server.host.trimmed().isEmpty()) return mailRefused(QStringLiteral("没有填写邮件服务器"));
     if (!mailIsSafeHost(server.host.trimmed())) return mailRefused(QStringLiteral("SMTP邮件服务器不正确"));
     if (!mailIsSafeAddress(message.from) || !mailIsSafeAddress(message.to))
@@ -171,6 +171,7 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     CurlSetup::Transfer transfer;
     transfer.prepare(curl, server.caFile, server.connectTimeoutMs, server.readTimeoutMs);
+    transfer.abort = abort;
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -183,8 +184,9 @@ MailResult send(const SmtpServer& server, const MailMessage& message) {
     } else {
         curl_off_t connected = 0;
         curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-        result.status = mailIsConnectFailure(rc) && connected == 0 ? MailResult::Status::ConnectFailed
-                                                                   : MailResult::Status::Refused;
+        result.status = mailIsConnectFailure(rc) && connected == 0 && !transfer.aborted
+                            ? MailResult::Status::ConnectFailed
+                            : MailResult::Status::Refused;
         result.error = rc == CURLE_USE_SSL_FAILED
                            ? QStringLiteral("邮件服务器不支持加密连接（STARTTLS），邮件没有发送")
                            : transfer.errorText(rc);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <atomic>
 
 // Mail over SMTP through libcurl. Blocks the calling thread: run it on a worker thread (BusyWait, or
 // a thread of its own) so the user interface keeps painting.
@@ -39,8 +40,10 @@ namespace SmtpClient {
 // Sends one message: the encrypted connection (the server's certificate verified), then the login,
 // then the message in UTF-8 with its attachments. Never throws: "ConnectFailed" when the server could
 // not be reached, "Refused" for everything after that (no encryption offered, login, sender,
-// recipient, message, unreadable attachment).
-MailResult send(const SmtpServer& server, const MailMessage& message);
+// recipient, message, unreadable attachment). Raising `abort` from another thread ends the exchange
+// within about a second ("Refused", nothing sent).
+MailResult send(const SmtpServer& server, const MailMessage& message,
+                const std::atomic<bool>* abort = nullptr);
 
 // Host and port from a server setting, "host" or "host:port" (25 unless given; 465 means TLS from
 // the start). False, with `server` untouched, when the host is empty or the port no number in

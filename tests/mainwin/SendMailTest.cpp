@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 
 #include "core/CommClock.h"
 #include "core/CommLoad.h"
 #include "core/CommMemberSettings.h"
 #include "core/InstallSettings.h"
+#include "kit/Kept.h"
 #include "kit/Login.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SendMail.h"
@@ -163,6 +165,25 @@ TEST_F(SendMailTest, AFailureIsLoggedOnceKeepsTheDayOpenAndLeavesNoFiles) {
     // The next start finds the mail due again.
     Comm::LoadSystemParameters();
     EXPECT_EQ(Comm::mailDue, QStringLiteral("1"));
+}
+
+// Closing the program while the server keeps the exchange waiting: the thread ends, its files go,
+// the day stays open, and nothing reaches a window or the log after the mail object is gone.
+TEST_F(SendMailTest, ClosingTheProgramMidExchangeEndsTheThreadAndLeavesNoFiles) {
+    std::atomic<bool> reached{false};
+    LoopbackServer silent([&reached](QSslSocket*) { reached = true; }, false);
+    mailbox(sinkHost(silent.port()), QStringLiteral("1111"));
+    F_SendMail()->sendmail();
+    ASSERT_TRUE(F_SendMail()->sending());
+    EXPECT_FALSE(leftovers().isEmpty()) << "the files are written before the exchange";
+    for (int i = 0; i < 200 && !reached; ++i) QTest::qWait(50);
+    ASSERT_TRUE(reached);
+
+    KeptRegistry::destroyAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_EQ(eDate(), QStringLiteral("2026-12-01"));
+    EXPECT_TRUE(failureLines().isEmpty());
 }
 
 // The main window mails 120 s (here: the shortened delay) after its latest activation, once.

@@ -423,7 +423,6 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
         std::function<void()> set;
         bool withReason;
     } cases[] = {
-        {"没有设置邮箱，请先选择邮箱类型并填写邮箱地址！", [&] { w->comLx->setCurrentIndex(0); }, false},
         {"邮箱地址不对，请重新输入！",
          [&] {
              ownMailbox();
@@ -457,6 +456,15 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
             EXPECT_EQ(ui.lastText(), expected);
         }
         EXPECT_FALSE(ui.lastText().contains("auth-code-1"));
+    }
+    // No mailbox chosen: the button does nothing at all (no note, no mail).
+    w->FormActivate();
+    ownMailbox();
+    w->comLx->setCurrentIndex(0);
+    {
+        UiScript ui;
+        w->btnEmailClick();
+        EXPECT_TRUE(ui.shown().isEmpty()) << ui.shown().join(' ').toStdString();
     }
     EXPECT_EQ(sink.mails().size(), 2);
     EXPECT_TRUE(refusing.mails().isEmpty());

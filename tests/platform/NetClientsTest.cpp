@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/BusyWait.h"
@@ -233,6 +234,14 @@ TEST(SmtpClientTest, NoLoginWithoutEncryptionAndAnUnreachableServerIsToldApartFr
     m.to = QStringLiteral("a@b.c>\r\nRCPT TO:<x@y.z");
     EXPECT_EQ(SmtpClient::send(server, m).status, MailResult::Status::Refused);
     EXPECT_TRUE(sink.mails().isEmpty()) << "a refused message reached the server";
+
+    // A server that keeps silent: the raised abort flag ends the exchange instead of its time-outs.
+    LoopbackServer silent([](QSslSocket*) {}, false);
+    server.port = silent.port();
+    const std::atomic<bool> abort{true};
+    r = SmtpClient::send(server, testMail(server), &abort);
+    EXPECT_EQ(r.status, MailResult::Status::Refused);
+    EXPECT_EQ(r.error, QStringLiteral("已中止"));
 }
 
 TEST(SmtpClientTest, TheHostSettingChoosesThePortAndPort465SpeaksTlsFromTheStart) {
