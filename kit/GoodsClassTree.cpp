@@ -44,7 +44,8 @@ void GoodsClassTree::setMenu(const Menu& menu) {
 void GoodsClassTree::reload() {
     const QString keep = currentKey();
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT gc_key, gc_pid, gc_name, gc_jm FROM jxc_goodsclass ORDER BY gc_key, gc_pid"));
+        QStringLiteral("SELECT gc_key, gc_pid, gc_name, gc_jm FROM jxc_goodsclass %1 ORDER BY gc_key, gc_pid")
+            .arg(m_belowRootOnly ? QStringLiteral("WHERE gc_pid <> 0") : QString()));
     std::vector<Row> rows;
     rows.reserve(r.count());
     for (int i = 0; i < r.count(); ++i)

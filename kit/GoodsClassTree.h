@@ -24,6 +24,8 @@ public:
 
     explicit GoodsClassTree(QWidget* parent = nullptr);
     void setMenu(const Menu& menu);
+    // Only the classes below the root (the pickers' trees); the root's children stand at the top.
+    void setBelowRootOnly(bool on) { m_belowRootOnly = on; }
 
     // Re-reads every class; keeps the current class when it still exists, else selects the root.
     void reload();
@@ -63,4 +65,5 @@ private:
     Menu m_menu;
     QMenu* m_popup = nullptr;
     bool m_quiet = false;
+    bool m_belowRootOnly = false;
 };

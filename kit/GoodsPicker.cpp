@@ -144,6 +144,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent) : FormBase(p
     cxPage->addTab(cxGrid1, QStringLiteral("商品清单"));
     auto* split = new QSplitter(cxPage);
     tree = new GoodsClassTree(split);
+    tree->setBelowRootOnly(true);
     cxGrid2 = new DataGrid(split);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->addWidget(tree);

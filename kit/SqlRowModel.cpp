@@ -173,8 +173,13 @@ void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
     if (!expr.isEmpty()) {
         const int at = Comm::PosOfNth(QStringLiteral("order"), m_sql, std::numeric_limits<int>::max());
         const QString head = at > 0 ? m_sql.left(at - 1) : m_sql + QLatin1Char(' ');
-        m_sql = head + QStringLiteral("order by ") + expr +
-                (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
+        const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString();
+        m_sql = head + QStringLiteral("order by ") + expr + dir;
+        // Equal sort values keep one order, so the pages of a long list never repeat or skip a row.
+        const QString key = field.compare(m_keyField, Qt::CaseInsensitive) == 0 || fieldIndex(m_keyField) < 0
+                                ? QString()
+                                : m_statementSort(m_keyField);
+        if (!key.isEmpty() && key != expr) m_sql += QStringLiteral(", ") + key + dir;
         m_sortField.clear();
         if (m_open) reload(false);
         return;

@@ -31,8 +31,9 @@ public:
     void setSortExpression(const QString& field, const QString& expr);
     // Header sorts that re-run the statement itself with a new order (its columns carry table aliases
     // the wrapper cannot see): the statement is cut at its last "order", "order by " + the field's
-    // expression (+ " desc") is appended, and that stays the statement; removing the sort reopens it
-    // as it stands. An empty expression leaves that field to the wrapper's sort.
+    // expression (+ " desc") is appended, then the key field's expression as a tie-breaker; that stays
+    // the statement, and removing the sort reopens it as it stands. An empty expression leaves that
+    // field to the wrapper's sort.
     void setStatementSort(std::function<QString(const QString& field)> orderExpr) { m_statementSort = std::move(orderExpr); }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QSet>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -177,9 +178,9 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     EXPECT_EQ(codes(), QStringList({"G00006", "G00004", "G00002"}));
     model.sortBy("kc_sl", Qt::DescendingOrder);
     EXPECT_EQ(codes(), QStringList({"G00002", "G00006", "G00004"}));
-    EXPECT_TRUE(model.sql().endsWith("order by b.kc_sl desc"));
+    EXPECT_TRUE(model.sql().endsWith("order by b.kc_sl desc, a.id desc")) << model.sql().toStdString();
     model.sortBy("g_sn", Qt::AscendingOrder);
-    EXPECT_TRUE(model.sql().endsWith("order by a.g_sn")) << model.sql().toStdString();
+    EXPECT_TRUE(model.sql().endsWith("order by a.g_sn, a.id")) << model.sql().toStdString();
     EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
     // The filter still works over the re-ordered statement.
     model.setFilter(GridFilter::anyOf({"g_sn"}, "0000"));
@@ -191,6 +192,23 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
         sel->select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(grid.selectionOrder(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(grid.selectedRows(), (std::vector<int>{0, 1, 2}));
+}
+
+// A statement sort over many equal values, read page by page: every row once, ties by id.
+TEST_F(SqlRowModelTest, StatementSortPagesShowEveryRowOnce) {
+    SqlRowModel model;
+    model.setGridMode(true, 100);
+    model.setQuery("SELECT a.id, a.g_sn, a.g_kc FROM jxc_goods a order by a.g_sn desc");
+    model.setStatementSort([](const QString& field) { return QStringLiteral("a.") + field; });
+    model.open();
+    model.sortBy("g_kc", Qt::AscendingOrder);
+    ASSERT_EQ(model.rowCount(), 1000);
+    QSet<QString> seen;
+    for (int r = 0; r < model.rowCount(); ++r) seen.insert(model.text(r, "g_sn"));
+    EXPECT_EQ(seen.size(), 1000);
+    EXPECT_EQ(model.text(0, "g_sn"), QStringLiteral("G00013"));
+    EXPECT_EQ(model.text(75, "g_sn"), QStringLiteral("G00988"));  // the last of the 76 goods without stock
+    EXPECT_EQ(model.text(76, "g_sn"), QStringLiteral("G00001"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "core/Comm.h"
@@ -260,13 +261,13 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
         // "库存数" sorts by the stock row here, by the goods' total stock without boxes.
         d.activeModel()->sortBy("kc_sl", Qt::AscendingOrder);
         EXPECT_EQ(shown(d), QStringList({"G5", "G3"}));
-        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by b.kc_sl"));
+        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by b.kc_sl, a.id"));
         d.cbCk()->setChecked(false);
         d.activeModel()->sortBy("kc_sl", Qt::DescendingOrder);
         EXPECT_EQ(shown(d), QStringList({"G3", "G1", "G5", "G2", "G4"}));
-        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_kc desc"));
+        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_kc desc, a.id desc"));
         d.activeModel()->sortBy("g_name", Qt::AscendingOrder);
-        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_name"));
+        EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_name, a.id"));
         // Removing the sort reopens the list as it stands.
         const int before = d.activeModel()->statementsRun();
         d.activeModel()->clearSort();
@@ -293,7 +294,10 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
 
 TEST_F(CgjhAddTest, ClassTabListsOnlyTheExactClass) {
     pick([&](TF_Cgjh_Add& d) {
-        // The first class without sub-classes is chosen at the opening: the default class, empty.
+        // The classes below the root, the root's children at the top; the first class without
+        // sub-classes is chosen at the opening: the default class, empty.
+        EXPECT_EQ(d.tree->topLevelItemCount(), 3);
+        EXPECT_EQ(d.tree->topLevelItem(0)->text(0), "默认类别");
         EXPECT_EQ(d.tree->currentCode(), "1000");
         d.cxPage->setCurrentIndex(1);
         EXPECT_EQ(d.activeGrid()->rowCount(), 0);
