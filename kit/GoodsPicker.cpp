@@ -584,10 +584,15 @@ void GoodsPicker::reject() {
         }
     }
     m_closing = true;
+    FormBase::reject();
+}
+
+void GoodsPicker::done(int result) {
+    // Closed however the dialog closes: a hidden picker keeps no pages of a long list.
     m_goods1->close();
     m_goods2->close();
     m_basket->close();
-    FormBase::reject();
+    FormBase::done(result);
 }
 
 void GoodsPicker::onSaveKey() { btnOK->click(); }

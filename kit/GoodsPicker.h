@@ -126,6 +126,7 @@ public:
     void btnOKClick();       // copies the basket into the document
     // Closing: with picked goods asks whether to copy them (yes), drop them (no) or stay (cancel).
     void reject() override;
+    void done(int result) override;
     void openBasket();
     void newGoodsClick();
     // The basket edit of one field of the focused row, through the line arithmetic.

@@ -136,6 +136,7 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
     EXPECT_DOUBLE_EQ(l.num(1, "jh_dzl"), 1);
     EXPECT_DOUBLE_EQ(l.num(1, "jh_rksl"), 2);  // received at once without goods receipts
     EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
+    EXPECT_FALSE(p->goodsModel1()->isOpen()) << "closed with the dialog";
     // The window shows the lines and its line buttons.
     EXPECT_EQ(w->workingLineCount(), 5);
     EXPECT_FALSE(w->btnDele->isHidden());
