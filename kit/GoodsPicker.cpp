@@ -150,7 +150,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent) : FormBase(p
     split->addWidget(tree);
     split->addWidget(cxGrid2);
     split->setStretchFactor(1, 1);
-    split->setSizes({150, 450});
+    split->setSizes({120, 480});  // room for the goods codes beside the tree
     cxPage->addTab(split, QStringLiteral("商品列表"));
     lbox->addWidget(cxPage, 1);
 

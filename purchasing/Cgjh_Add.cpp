@@ -105,10 +105,10 @@ GoodsPickerConfig purchasePicker() {
                       QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
     c.checks = {{kCbGhs, QStringLiteral("只显示当前供货商的商品信息")}, {kCbCk, QStringLiteral("只显示所选仓库的商品信息")}};
     c.goodsColumns = {
-        {"g_sn", "商品编号", F::Text, 90},
-        {"g_name", "商品名称", F::Text, 150, S::Always, false, GridColumn::Footer::Count},
+        {"g_sn", "商品编号", F::Text, 105},
+        {"g_name", "商品名称", F::Text, 140, S::Always, false, GridColumn::Footer::Count},
         {"dw_name", "单位", F::Text, 45},
-        {"gg_name", "规格型号", F::Text, 70},
+        {"gg_name", "规格型号", F::Text, 65},
         {"color_name", "颜色", F::Text, 50},
         {"g_jj", "参考进价", F::Price, 70, S::Cost},
         {"kc_sl", "库存数", F::Qty, 60},

@@ -1,8 +1,11 @@
+#include <QTabWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "kit/GoodsClassTree.h"
+#include "kit/SqlRowModel.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Add.h"
@@ -65,6 +68,12 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
         "('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), ('10010002', 'admin', 12.5, 6, 0, 12.5, 0.9, 67.5, 67.5, 0)"));
     picker->openBasket();
     EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add", &why)) << why.toStdString();
+    // Its class tab, on the default class chosen at the opening, which holds the goods.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET gc_sn = '1000'"));
+    picker->cxPage->setCurrentIndex(1);
+    EXPECT_GT(picker->goodsModel2()->rowCount(), 0);
+    EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add_class", &why)) << why.toStdString();
+    picker->cxPage->setCurrentIndex(0);
     F_ModiDateJh()->setSource(w);
     Comm::argSource = QStringLiteral("cgjh");
     EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();
