@@ -158,14 +158,21 @@ TEST_F(CgjhAddTest, F2OnTheEntryTabOpensThePicker) {
 TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
     struct Case {
         const char* setting;
-        double price;
+        const char* ownTotalDecimals;  // csZjews, with csJews 0
+        double price, total;           // at quantity 3
     };
-    for (const Case& c : {Case{"0", 10.01}, Case{"1", 12.0}, Case{"2", 11.0}}) {
+    Comm::csJews = "0";
+    for (const Case& c : {Case{"0", "0", 10.01, 30.03}, Case{"1", "0", 12.0, 36}, Case{"2", "0", 11.0, 33},
+                          Case{"0", "1", 10.01, 30}}) {
         Comm::csCgdj = c.setting;
+        Comm::csZjews = c.ownTotalDecimals;
         pick([&](TF_Cgjh_Add& d) {
+            d.tsl->setValue(3);
             select(d, {"G1", "G2"});
             d.btnSeleClick();
             EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_dj FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.price) << c.setting;
+            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_zje FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9) << c.setting;
+            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_je FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9) << c.setting;
             Comm::ClearTempLines();
             d.openBasket();
             d.reject();
