@@ -18,12 +18,13 @@ function(velmora_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_BUILD})
 endfunction()
 
-# velmora_feature(name SOURCES ... [OPENS folder ...] [DEPS ...]): a feature folder of the back office.
-# It links kit, core and platform, and the folders named in OPENS: the only feature folders whose face
-# (<folder>/<Face>.h) it may include, because one of its windows opens theirs. scripts/check-layers
-# reads the OPENS list from this call.
+# velmora_feature(name [FACE header] SOURCES ... [OPENS folder ...] [DEPS ...]): a feature folder of the
+# back office. It links kit, core and platform, and the folders named in OPENS: the only feature folders
+# whose face it may include, because one of its windows opens theirs. The face is <folder>/<Folder>.h,
+# or the header named by FACE where a window's unit already has that name. scripts/check-layers reads
+# the OPENS and FACE arguments from this call.
 function(velmora_feature name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;OPENS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FACE" "SOURCES;OPENS;DEPS" ${ARGN})
     velmora_library(${name}
         SOURCES ${ARG_SOURCES}
         DEPS ${ARG_OPENS} ${ARG_DEPS} Qt6::Widgets

@@ -1,11 +1,8 @@
 #include "core/CommLedgers.h"
 
-#include <QComboBox>
-
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "platform/KeyedCombo.h"
 
 namespace {
 
@@ -150,15 +147,6 @@ QString CashBalance(const QString& account) {
 
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId) {
     recomputeMoneyLedger(cashLedger(), account, QString(), fromDate, fromId);
-}
-
-void FillSettlementCombo(QComboBox* combo, const QString& kind) {
-    combo->clear();
-    KeyedCombo::addKeyed(combo, QStringLiteral("按实付款结算"), QStringLiteral("1"));
-    if (kind == QLatin1String("cg"))
-        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
-    else if (kind == QLatin1String("xs"))
-        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
 }
 
 }  // namespace Comm

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class QComboBox;
 
 namespace Comm {
 
@@ -32,9 +31,5 @@ QString CashBalance(const QString& account);
 // Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
 
-// Fills the settlement-mode box of the purchase ("cg") and sales ("xs") windows. Each item carries
-// its key ("1", "2", read with KeyedCombo::key); the documents store the item index (0 pays in
-// full, 1 books the rest to the partner's account), not the key.
-void FillSettlementCombo(QComboBox* combo, const QString& kind);
 
 }  // namespace Comm

@@ -13,7 +13,7 @@
 
 namespace {
 
-QVariant postingField(const Comm::FieldValues& values, const char* column) {
+QVariant postingField(const DBO::FieldValues& values, const char* column) {
     for (const auto& [name, value] : values)
         if (name == QLatin1String(column)) return value;
     throw DbError(QStringLiteral("posting row without %1").arg(QLatin1String(column)));
@@ -23,40 +23,22 @@ QVariant postingField(const Comm::FieldValues& values, const char* column) {
 
 namespace Comm {
 
-qint64 InsertFieldValues(const QString& table, const FieldValues& values) {
-    QStringList columns, marks;
-    DBO::Params params;
-    for (const auto& [name, value] : values) {
-        columns << DBO::CheckedIdentifier(name);
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    // RETURNING works on both databases and saves a second statement per row.
-    const DBO::Rows rows =
-        DBO::OpenSelectSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                               .arg(DBO::CheckedIdentifier(table), columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", "))),
-                           params);
-    if (rows.isEmpty()) throw DbError(QStringLiteral("no id returned by the insert into %1").arg(table));
-    return rows.value(0, QStringLiteral("id")).toLongLong();
-}
-
-qint64 AppendCashRow(const FieldValues& values) {
-    const qint64 id = InsertFieldValues(QStringLiteral("jxc_xjyh"), values);
+qint64 AppendCashRow(const DBO::FieldValues& values) {
+    const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_xjyh"), values);
     RecomputeCashLedger(postingField(values, "xj_kmmc").toString(), postingField(values, "xj_rq").toString(),
                         id);
     return id;
 }
 
-qint64 AppendPartyLedgerRow(const FieldValues& values) {
-    const qint64 id = InsertFieldValues(QStringLiteral("jxc_ysyfk"), values);
+qint64 AppendPartyLedgerRow(const DBO::FieldValues& values) {
+    const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), values);
     RecomputeLedger(postingField(values, "k_ghskh").toString(), postingField(values, "k_type").toString(),
                     postingField(values, "k_rq").toString(), id);
     return id;
 }
 
-qint64 AppendInvoiceRow(const FieldValues& values) {
-    const qint64 id = InsertFieldValues(QStringLiteral("jxc_fpdjb"), values);
+qint64 AppendInvoiceRow(const DBO::FieldValues& values) {
+    const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_fpdjb"), values);
     RecomputeInvoiceLedger(postingField(values, "fp_ghskh").toString(),
                            postingField(values, "fp_type").toString(),
                            postingField(values, "fp_rq").toString(), id);
@@ -133,12 +115,12 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
             QStringLiteral("UPDATE %1 SET %3zje = ?, %3je = ? WHERE %2 = ? AND g_sn = ?").arg(lines, key, p),
             {difference, difference, docNo, kDiscountGoodsSn});
         if (updated == 0) {
-            FieldValues values{{d.lineKey, docNo},
+            DBO::FieldValues values{{d.lineKey, docNo},
                                {QStringLiteral("g_sn"), kDiscountGoodsSn},
                                {p + QStringLiteral("zje"), difference},
                                {p + QStringLiteral("je"), difference}};
             for (auto& v : d.discountLine()) values.push_back(std::move(v));
-            InsertFieldValues(d.lines, values);
+            DBO::InsertFieldValues(d.lines, values);
         }
     } else if (csXsjgts == QLatin1String("0")) {
         const QString withQty = QStringLiteral("%1 = ? AND %2sl > 0").arg(key, p);

@@ -6,6 +6,8 @@
 // of the header as audited; the routines take a savepoint when the caller already holds one.
 
 #include <QString>
+
+#include "core/DBO.h"
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -13,19 +15,13 @@
 
 namespace Comm {
 
-// Column names come from the code, never from input; values are bound.
-using FieldValues = std::vector<std::pair<QString, QVariant>>;
-
-// Inserts one row and returns its id.
-qint64 InsertFieldValues(const QString& table, const FieldValues& values);
-
 // Appends a cash/bank journal row (needs xj_kmmc and xj_rq) and recomputes that account from it.
-qint64 AppendCashRow(const FieldValues& values);
+qint64 AppendCashRow(const DBO::FieldValues& values);
 // Appends a receivable/payable row (needs k_ghskh, k_type and k_rq) and recomputes that party's
 // ledger from it (and the supplier's mirrored balance).
-qint64 AppendPartyLedgerRow(const FieldValues& values);
+qint64 AppendPartyLedgerRow(const DBO::FieldValues& values);
 // Appends an invoice ledger row (needs fp_ghskh, fp_type and fp_rq) and recomputes from it.
-qint64 AppendInvoiceRow(const FieldValues& values);
+qint64 AppendInvoiceRow(const DBO::FieldValues& values);
 
 // What an audited purchase or sales document books to the money ledgers.
 struct DocumentMoney {
@@ -52,7 +48,7 @@ struct PaidDifferenceDoc {
     // the quantity.
     bool discountInUnitPrice = false;
     // Columns of a new discount line besides its key, goods, line total and amount.
-    std::function<FieldValues()> discountLine;
+    std::function<DBO::FieldValues()> discountLine;
 };
 
 // With csXsjgts "1" the difference paid - payable becomes (or rewrites) the discount line of goods

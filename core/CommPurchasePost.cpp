@@ -248,7 +248,7 @@ void SettlePurchaseDifference(const QString& jSn, double paid, double payable) {
                           {},
                           false,
                           [] {
-                              return FieldValues{{"jh_dj", 0.0},   {"jh_sl", 0.0},    {"a_name", adminName},
+                              return DBO::FieldValues{{"jh_dj", 0.0},   {"jh_sl", 0.0},    {"a_name", adminName},
                                                  {"jh_tax", 0.0},  {"jh_taxdj", 0.0}, {"jh_taxje", 0.0},
                                                  {"jh_rksl", 0.0}, {"jh_dzl", 1.0}};
                           }};

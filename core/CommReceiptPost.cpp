@@ -73,7 +73,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
 
     const double balance =
         Comm::LedgerBalanceBefore(party, k.side, QStringLiteral("0"), date).toDouble() - paid;
-    const qint64 firstRow = Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", field("k_ghskh")},
+    const qint64 firstRow = DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", field("k_ghskh")},
                                                                                  {"a_name", field("a_name")},
                                                                                  {"u_sn", field("u_sn")},
                                                                                  {"k_fkfs", field("k_fkfs")},
@@ -94,7 +94,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
         const QString writeOffNo =
             Comm::NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), k.writeOffKind, date.left(10));
         const QString note = k.writeOffNote + docNo;
-        const qint64 writeOffRow = Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", party},
+        const qint64 writeOffRow = DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", party},
                                                                                          {"a_name", field("a_name")},
                                                                                          {"u_sn", field("u_sn")},
                                                                                          {"k_qcje", field("k_qcje")},
@@ -114,7 +114,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
         // The rounded-off amount is booked as a line of the discount goods, so it shows in the
         // sales (receipts) or purchases (payments) of the day.
         const Comm::WarehouseRef warehouse = Comm::PostingDefaultWarehouse();
-        Comm::FieldValues goodsRow{{"gl_flag", k.goodsFlag},
+        DBO::FieldValues goodsRow{{"gl_flag", k.goodsFlag},
                                    {"gl_djh", writeOffNo},
                                    {"gl_kdrq", date},
                                    {"g_sn", Comm::kDiscountGoodsSn},
@@ -140,7 +140,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
         for (const char* zero : {"gl_dj", "gl_sl", "gl_sysl", "gl_dqkc", "gl_kc", "gl_pjjj", "gl_kczje", "gl_sqsl",
                                  "gl_sqje", "gl_tax", "gl_taxdj", "gl_taxje", "gl_lsj", "gl_cbj", "gl_zcb", "gl_qxsl"})
             goodsRow.emplace_back(QString::fromLatin1(zero), 0.0);
-        Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), goodsRow);
+        DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), goodsRow);
     }
     // Replaces the provisional balances of the rows just written and re-chains every later row.
     Comm::RecomputeLedger(party, k.side, date, firstRow);

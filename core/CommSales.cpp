@@ -410,7 +410,7 @@ void SettleSaleDifference(const QString& glDjh, double received, double receivab
                           QStringLiteral("COALESCE(t_zp, '') <> ''"),
                           true,
                           [] {
-                              return FieldValues{{"ls_dj", 0.0},
+                              return DBO::FieldValues{{"ls_dj", 0.0},
                                                  {"ls_sl", 0.0},
                                                  {"a_name", adminName},
                                                  {"ls_dzl", 1.0},

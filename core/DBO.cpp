@@ -443,4 +443,22 @@ void CloseExcelConnection(const QString&) {
     // The reader opens the workbook per read; nothing stays open between reads.
 }
 
+qint64 InsertFieldValues(const QString& table, const FieldValues& values) {
+    QStringList columns, marks;
+    DBO::Params params;
+    for (const auto& [name, value] : values) {
+        columns << DBO::CheckedIdentifier(name);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    // RETURNING works on both databases and saves a second statement per row.
+    const DBO::Rows rows =
+        DBO::OpenSelectSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                               .arg(DBO::CheckedIdentifier(table), columns.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", "))),
+                           params);
+    if (rows.isEmpty()) throw DbError(QStringLiteral("no id returned by the insert into %1").arg(table));
+    return rows.value(0, QStringLiteral("id")).toLongLong();
+}
+
 }  // namespace DBO

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/DbError.h"
@@ -132,6 +133,12 @@ Rows select(const QString& connection, const QString& sql, const Params& params 
 int exec(const QString& connection, const QString& sql, const Params& params = {});
 
 // SQL that differs between SQLite and PostgreSQL. Callers never test the driver themselves.
+// Column names come from the code, never from input; values are bound.
+using FieldValues = std::vector<std::pair<QString, QVariant>>;
+
+// Inserts one row and returns its id.
+qint64 InsertFieldValues(const QString& table, const FieldValues& values);
+
 namespace Dialect {
 enum class Kind { Sqlite, Postgres };
 Kind kind(const QString& connection = kMain);

@@ -24,7 +24,7 @@ QString DocNumberColumnOf(const QString& kind) {
 }
 
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
-                     const QString& newNumber, const QString& newDate, const FieldValues& moreFields) {
+                     const QString& newNumber, const QString& newDate, const DBO::FieldValues& moreFields) {
     const QString header = DBO::CheckedIdentifier(headerTable);
     const QString date = DBO::CheckedIdentifier(dateColumn);
     const QString kind = newNumber.left(2);

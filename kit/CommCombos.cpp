@@ -190,4 +190,13 @@ void ResetSharedLists() {
     g_customers.reset();
 }
 
+void FillSettlementCombo(QComboBox* combo, const QString& kind) {
+    combo->clear();
+    KeyedCombo::addKeyed(combo, QStringLiteral("按实付款结算"), QStringLiteral("1"));
+    if (kind == QLatin1String("cg"))
+        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
+    else if (kind == QLatin1String("xs"))
+        KeyedCombo::addKeyed(combo, QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
+}
+
 }  // namespace Comm

@@ -68,4 +68,9 @@ void OpenCustomerList(const QString& order);
 // Closes both lists and returns them to their resource statements (a new login, tests).
 void ResetSharedLists();
 
+// Fills the settlement-mode box of the purchase ("cg") and sales ("xs") windows. Each item carries
+// its key ("1", "2", read with KeyedCombo::key); the documents store the item index (0 pays in
+// full, 1 books the rest to the partner's account), not the key.
+void FillSettlementCombo(QComboBox* combo, const QString& kind);
+
 }  // namespace Comm

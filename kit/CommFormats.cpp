@@ -4,7 +4,7 @@
 
 #include "core/CommErrors.h"
 #include "core/CommState.h"
-#include "kit/GridMsg.h"
+#include "kit/dialogs/GridMsg.h"
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"

@@ -11,7 +11,7 @@
 
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"

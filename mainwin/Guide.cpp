@@ -19,9 +19,10 @@
 #include "core/DComm.h"
 #include "core/Para.h"
 #include "kit/Kept.h"
+#include "kit/dialogs/Login.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
-#include "mainwin/Backup2.h"
+#include "admin/Administration.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/Xtwh.h"
@@ -235,7 +236,7 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnNext3, &QPushButton::clicked, this, [this] { btnNext3Click(); });
     Guarded::connect(btnNext4, &QPushButton::clicked, this, [this] { showStep(5); });
     Guarded::connect(btnNext5, &QPushButton::clicked, this, [this] { btnNext5Click(); });
-    Guarded::connect(lBackup, &QLabel::linkActivated, this, [] { Modal::Show(*F_Backup2()); });
+    Guarded::connect(lBackup, &QLabel::linkActivated, this, [] { Administration::ShowBackupSettings(); });
 }
 
 void TF_Guide::FormActivate() {

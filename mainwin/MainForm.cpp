@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "admin/Administration.h"
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommLoad.h"
@@ -23,13 +24,13 @@
 #include "core/DBO.h"
 #include "core/DatabaseBackup.h"
 #include "core/Para.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
-#include "kit/Skin.h"
-#include "kit/Xtsd.h"
+#include "kit/ShellEvents.h"
+#include "kit/dialogs/Skin.h"
+#include "kit/dialogs/Xtsd.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/Rjbz.h"
-#include "mainwin/SendMail.h"
 #include "platform/AppPaths.h"
 #include "platform/FirstShow.h"
 #include "platform/GuardedConnect.h"
@@ -54,6 +55,8 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowTitle(Para::makerShortName + kTitle + QLatin1Char(' ') + Para::versionText);
     MainMenu::RegisterOpeners(m_table);
+    Guarded::connect(&ShellEvents::instance(), &ShellEvents::backupTimerChanged, this, &TF_MainForm::setBackupTimer);
+    Guarded::connect(&ShellEvents::instance(), &ShellEvents::loginRenewed, this, &TF_MainForm::updateStatus);
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -366,7 +369,7 @@ void TF_MainForm::setBackupTimer(bool on, int hours) {
 
 void TF_MainForm::TimeremailTimer() {
     Timeremail.stop();
-    F_SendMail()->sendmail();
+    Administration::SendDailyMail();
 }
 
 void TF_MainForm::btn_HbglClick() {
@@ -378,17 +381,6 @@ void TF_MainForm::btn_HbglClick() {
     updateStatus();
     Comm::LoadSystemParameters();
     FormActivate();
-}
-
-void ShowLoginAsAtStart() {
-    {
-        Comm::ArgGuard asAtStart{{Comm::argMode, QString()}, {Comm::argFlag, QString()}};
-        TF_Login login;
-        Modal::Show(login);
-    }
-    if (ProgramExit::requested()) return;
-    Comm::LoadSystemParameters();
-    if (F_MainForm) F_MainForm->updateStatus();
 }
 
 void TF_MainForm::lockScreen() {

@@ -78,7 +78,3 @@ private:
 
 extern TF_MainForm* F_MainForm;
 
-// Shows the login as at start, after the data under the program changed (a restore, a rebuild): the
-// operator, rights and settings may differ, and the login brings an older database up to date.
-// Abandoning it ends the program (ProgramExit::requested() then holds).
-void ShowLoginAsAtStart();

@@ -1,23 +1,14 @@
 #include "mainwin/MainMenu.h"
 
-#include "kit/Bqjl.h"
-#include "kit/Mryt.h"
+#include "kit/dialogs/Bqjl.h"
+#include "kit/dialogs/Mryt.h"
 #include "kit/Openers.h"
-#include "kit/PwdModi.h"
-#include "kit/Skin.h"
-#include "mainwin/Admin.h"
-#include "mainwin/Backup.h"
+#include "kit/dialogs/PwdModi.h"
+#include "kit/dialogs/Skin.h"
 #include "mainwin/Rjbz.h"
 #include "mainwin/Guide.h"
-#include "mainwin/Fdsz.h"
-#include "mainwin/Nzjs.h"
-#include "mainwin/Sjql.h"
-#include "mainwin/Role.h"
-#include "mainwin/Sjtx.h"
-#include "mainwin/ViewLog.h"
-#include "mainwin/Xtcs.h"
 #include "mainwin/Xtwh.h"
-#include "mainwin/Ztgl.h"
+#include "admin/Administration.h"
 #include "masterdata/MasterData.h"
 #include "purchasing/Purchasing.h"
 
@@ -77,27 +68,6 @@ std::vector<MenuEntry> ownRows() {
         rows.push_back(e);
     }
 
-    // Administration on the basic-data panel.
-    MenuEntry admin;
-    admin.panel = QStringLiteral("6");
-    admin.control = QStringLiteral("btn_Menu6_Btn3");
-    admin.functionName = QStringLiteral("操作员设置");
-    admin.rights = {QStringLiteral("qtcz:6")};
-    admin.icon = QStringLiteral("system-users");
-    admin.windowClass = QStringLiteral("TF_Admin");
-    admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
-    rows.push_back(admin);
-
-    MenuEntry settings;
-    settings.panel = QStringLiteral("6");
-    settings.control = QStringLiteral("btn_Menu6_Btn4");
-    settings.functionName = QStringLiteral("系统设置");
-    settings.rights = {QStringLiteral("qtcz:12")};
-    settings.icon = QStringLiteral("document-properties");
-    settings.windowClass = QStringLiteral("TF_Xtcs");
-    settings.window = [] { return static_cast<QWidget*>(F_Xtcs()); };
-    rows.push_back(settings);
-
     MenuEntry hub;
     hub.panel = QStringLiteral("6");
     hub.control = QStringLiteral("btn_Menu6_Btn9");
@@ -125,30 +95,13 @@ std::vector<MenuEntry> ownRows() {
     note.window = [] { return static_cast<QWidget*>(F_Bqjl()); };
     rows.push_back(note);
 
-    MenuEntry reminders;
-    reminders.panel = QStringLiteral("5");
-    reminders.control = QStringLiteral("btn_Menu5_Btn6");
-    reminders.functionName = QStringLiteral("事件提醒");
-    reminders.rights = {QStringLiteral("rcgl:4")};
-    reminders.icon = QStringLiteral("appointment-new");
-    reminders.windowClass = QStringLiteral("TF_Sjtx");
-    reminders.window = [] { return static_cast<QWidget*>(F_Sjtx()); };
-    rows.push_back(reminders);
     return rows;
 }
 
 // Windows without a button of their own: the maintenance window opens them by name.
 void registerHubWindows() {
-    Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
-    Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
     Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
-    Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
-    Openers::Register(QStringLiteral("TF_Nzjs"), [] { return static_cast<QWidget*>(F_Nzjs()); });
-    Openers::Register(QStringLiteral("TF_Fdsz"), [] { return static_cast<QWidget*>(F_Fdsz()); });
-    Openers::Register(QStringLiteral("TF_FdExport"), [] { return static_cast<QWidget*>(F_FdExport()); });
-    Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
-    // Behind a button the layout hides.
-    Openers::Register(QStringLiteral("TF_Ztgl"), [] { return static_cast<QWidget*>(F_Ztgl()); });
+    Administration::RegisterOpeners();
     // The help hub opens the guide by name.
     Openers::Register(QStringLiteral("TF_Guide"), [] { return static_cast<QWidget*>(F_Guide()); });
     // The start timer opens the tip of the day.
@@ -159,7 +112,7 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), ownRows()})
+    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), Administration::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

@@ -8,10 +8,10 @@
 
 #include "core/Para.h"
 #include "kit/Kept.h"
-#include "kit/Mryt.h"
+#include "kit/dialogs/Mryt.h"
 #include "kit/Openers.h"
 #include "mainwin/About.h"
-#include "mainwin/Sjtx.h"
+#include "admin/Administration.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
@@ -104,6 +104,6 @@ void TF_Rjbz::btn_MrytClick() { Modal::Show(*F_Mryt()); }
 
 void TF_Rjbz::btn_AboutClick() { Modal::Show(*F_About()); }
 
-void TF_Rjbz::btn_SjtxClick() { Modal::Show(*F_Sjtx()); }
+void TF_Rjbz::btn_SjtxClick() { Administration::ShowReminders(); }
 
 #include "moc_Rjbz.cpp"

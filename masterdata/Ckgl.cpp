@@ -7,7 +7,7 @@
 #include "core/CommTransaction.h"
 #include "core/PYComm.h"
 #include "kit/Kept.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ckgl_Add.h"
 #include "masterdata/Ckgl_Modi.h"

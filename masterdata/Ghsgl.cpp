@@ -6,7 +6,7 @@
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "kit/Kept.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ghsgl_Add.h"
 #include "masterdata/Ghsgl_Copy.h"

@@ -14,7 +14,7 @@
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
-#include "kit/QuickPicker.h"
+#include "kit/doc/QuickPicker.h"
 #include "masterdata/Ghsgl_Type.h"
 #include "masterdata/PartnerForm.h"
 #include "masterdata/PartnerOps.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/ImportWizard.h"
+#include "kit/import/ImportWizard.h"
 
 // "导入供货商信息": the shared mapping and staging steps with the 供货商 writes.
 class TF_Ghsgl_Import : public ImportWizard {

@@ -128,7 +128,7 @@ void InsertGoods(const GoodsEntry& e) {
     Comm::Transaction tx;
     const QString supplier = DBO::QueryValue(
         QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 ORDER BY id LIMIT 1"));
-    Comm::FieldValues row{{"g_sn", sn},
+    DBO::FieldValues row{{"g_sn", sn},
                           {"g_name", name},
                           {"g_jm", jm},
                           {"dw_name", unit},
@@ -158,7 +158,7 @@ void InsertGoods(const GoodsEntry& e) {
         row.emplace_back(QString::fromLatin1(zero), 0);
     for (const char* zero : {"g_hyj", "g_tj", "g_zpjf", "g_tsjf"})
         row.emplace_back(QString::fromLatin1(zero), 0.0);
-    Comm::InsertFieldValues(QStringLiteral("jxc_goods"), row);
+    DBO::InsertFieldValues(QStringLiteral("jxc_goods"), row);
 
     if (q > 0 || e.stockEvenIfZero) {
         const QString month = Comm::Clock::today().toString(QStringLiteral("yyyy-MM"));
@@ -169,7 +169,7 @@ void InsertGoods(const GoodsEntry& e) {
             QStringLiteral(
                 "UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? WHERE js_rq = ? AND ck_sn = ?"),
             {q, p * q, month, e.warehouseSn});
-        Comm::InsertFieldValues(QStringLiteral("jxc_kcsp"), {{"kc_sl", q},
+        DBO::InsertFieldValues(QStringLiteral("jxc_kcsp"), {{"kc_sl", q},
                                                              {"kc_cbj", p},
                                                              {"kc_xssl", 0.0},
                                                              {"g_sn", sn},
@@ -178,7 +178,7 @@ void InsertGoods(const GoodsEntry& e) {
         const QString warehouseName =
             DBO::QueryValue(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = ?"), {e.warehouseSn});
         const QString empty = QStringLiteral("");
-        Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("qc")},
+        DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("qc")},
                                                                   {"gl_djh", empty},
                                                                   {"gl_kdrq", OpeningStockDate()},
                                                                   {"g_sn", sn},

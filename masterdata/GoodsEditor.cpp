@@ -24,7 +24,7 @@
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Pictures.h"
-#include "kit/Spxxgl_Pic.h"
+#include "kit/dialogs/Spxxgl_Pic.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"

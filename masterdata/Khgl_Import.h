@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/ImportWizard.h"
+#include "kit/import/ImportWizard.h"
 
 // "导入客户数据": the shared mapping and staging steps with the 客户 writes.
 class TF_Khgl_Import : public ImportWizard {

@@ -7,7 +7,7 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/PYComm.h"
-#include "kit/ImportEngine.h"
+#include "kit/import/ImportEngine.h"
 #include "masterdata/PartnerOps.h"
 #include "platform/Prompt.h"
 
@@ -47,7 +47,7 @@ void ImportSupplierLine(const Import::Line& line) {
     const QString type = line.text("gt_name", 16);
     const QString zone = line.text("z_name", 16);
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
-    Comm::InsertFieldValues(QStringLiteral("jxc_ghsxx"), {{"ghs_sn", sn},
+    DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"), {{"ghs_sn", sn},
                                                           {"ghs_name", name},
                                                           {"ghs_jm", initials(name)},
                                                           {"ghs_lxr", line.text("ghs_lxr", 16)},
@@ -80,7 +80,7 @@ void ImportCustomerLine(const Import::Line& line) {
         type.isEmpty() ? QString()
                        : DBO::QueryValue(QStringLiteral("SELECT kt_sn FROM jxc_khtype WHERE kt_name = ? ORDER BY id LIMIT 1"),
                                          {type});
-    Comm::InsertFieldValues(QStringLiteral("jxc_khxx"),
+    DBO::InsertFieldValues(QStringLiteral("jxc_khxx"),
                             {{"kh_sn", Comm::NextSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"))},
                              {"kh_name", name},
                              {"kh_jm", initials(name)},
@@ -111,7 +111,7 @@ bool CopyCustomerToSupplier(int khId) {
         return false;
     }
     Comm::Transaction tx;
-    Comm::InsertFieldValues(QStringLiteral("jxc_ghsxx"),
+    DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"),
                             {{"ghs_sn", Comm::NextSerial(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"))},
                              {"ghs_name", t("kh_name")},
                              {"ghs_jm", initials(t("kh_name"))},
@@ -140,7 +140,7 @@ bool CopySupplierToCustomer(int ghsId) {
         return false;
     }
     Comm::Transaction tx;
-    Comm::InsertFieldValues(QStringLiteral("jxc_khxx"),
+    DBO::InsertFieldValues(QStringLiteral("jxc_khxx"),
                             {{"kh_sn", Comm::NextSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"))},
                              {"kh_name", t("ghs_name")},
                              {"kh_jm", initials(t("ghs_name"))},

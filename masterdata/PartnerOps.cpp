@@ -38,7 +38,7 @@ void BookOpeningPayable(const QString& ghsSn, double amount, const QString& note
     const QString today = Comm::Clock::todayText();
     const QString number =
         Comm::NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YF"), today);
-    Comm::FieldValues row = {
+    DBO::FieldValues row = {
         {"gl_djh", number},       {"k_ghskh", ghsSn},         {"k_type", "ghs"},
         {"k_djlx", "YF"},         {"k_djtxt", kOpeningText},  {"k_fkfs", kOpeningText},
         {"k_note", note.isEmpty() ? QStringLiteral("供货商的期初应付款") : note}, {"k_yfje", amount},
@@ -46,12 +46,12 @@ void BookOpeningPayable(const QString& ghsSn, double amount, const QString& note
         {"k_qcje", 0.0},          {"k_flag", 1},              {"k_rq", today},
         {"a_name", Comm::adminName}, {"u_sn", Comm::DefaultStaffSn()},
     };
-    Comm::FieldValues registration = row;
+    DBO::FieldValues registration = row;
     registration.push_back({"k_check", 1});
     registration.push_back({"k_checker", Comm::adminName});
     registration.push_back({"k_chkrq", today});
-    Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk_dj"), registration);
-    Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk"), row);
+    DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk_dj"), registration);
+    DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), row);
 }
 
 namespace {
@@ -82,7 +82,7 @@ QString AddSupplier(const SupplierInput& in) {
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_default = 0"));
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
     const QString zone = keptText(in.zone);
-    Comm::InsertFieldValues(QStringLiteral("jxc_ghsxx"),
+    DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"),
                             {{"ghs_sn", sn},
                              {"ghs_name", StoredName(in.name)},
                              {"ghs_jm", shortCode(in.name)},
@@ -173,7 +173,7 @@ QString AddCustomer(const CustomerInput& in) {
     Comm::Transaction t;
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_default = 0"));
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"));
-    Comm::InsertFieldValues(QStringLiteral("jxc_khxx"),
+    DBO::InsertFieldValues(QStringLiteral("jxc_khxx"),
                             {{"kh_sn", sn},
                              {"kh_name", StoredName(in.name)},
                              {"kh_jm", shortCode(in.name)},

@@ -18,7 +18,7 @@
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"

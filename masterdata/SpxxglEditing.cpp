@@ -2,7 +2,7 @@
 #include "core/CommArgs.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/Spxxgl_Pic2.h"
+#include "kit/dialogs/Spxxgl_Pic2.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Add.h"
 #include "masterdata/Spxxgl_Modi.h"

@@ -14,7 +14,7 @@
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "kit/Pictures.h"
-#include "kit/Spxxgl_Pic.h"
+#include "kit/dialogs/Spxxgl_Pic.h"
 #include "masterdata/Spxxgl.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"

@@ -19,7 +19,7 @@
 #include "core/GoodsClass.h"
 #include "kit/CommCombos.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/ImportEngine.h"
+#include "kit/import/ImportEngine.h"
 #include "kit/Kept.h"
 #include "masterdata/GoodsEdit.h"
 #include "masterdata/Spxxgl.h"

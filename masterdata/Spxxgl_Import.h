@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/ImportWizard.h"
+#include "kit/import/ImportWizard.h"
 
 class GoodsClassTree;
 class QCheckBox;

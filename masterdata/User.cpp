@@ -8,7 +8,7 @@
 #include "core/CommTransaction.h"
 #include "core/PYComm.h"
 #include "kit/Kept.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/User_Add.h"
 #include "masterdata/User_Modi.h"

@@ -13,7 +13,7 @@
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "kit/StaffPicker.h"
+#include "kit/doc/StaffPicker.h"
 #include "masterdata/User.h"
 #include "masterdata/User_Add.h"
 #include "masterdata/User_Modi.h"

@@ -14,12 +14,12 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
-#include "kit/Djbz.h"
+#include "kit/dialogs/Djbz.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
-#include "kit/LineMath.h"
-#include "kit/Report.h"
-#include "kit/StaffPicker.h"
+#include "kit/doc/LineMath.h"
+#include "kit/report/Report.h"
+#include "kit/doc/StaffPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -210,7 +210,7 @@ void TF_Cgjh::activated() {
     chkZj->setChecked(false);
 }
 
-Comm::FieldValues TF_Cgjh::headerValues(const QString&) {
+DBO::FieldValues TF_Cgjh::headerValues(const QString&) {
     const double payable = tyfje->value();
     const double paid = tsfje->value();
     const bool settleAtPaid = comJsfs->currentIndex() == 0;
@@ -247,14 +247,14 @@ void TF_Cgjh::afterHeaderSaved(const QString& number) {
         Comm::SettlePurchaseDifference(number, paid, payable);
 }
 
-Comm::FieldValues TF_Cgjh::auditFields(const DBO::Rows& header) {
+DBO::FieldValues TF_Cgjh::auditFields(const DBO::Rows& header) {
     if (header.text(0, QStringLiteral("j_jsfs")) != QLatin1String("0")) return {};
     return {{QStringLiteral("j_yhje"), header.num(0, QStringLiteral("j_yfje")) - header.num(0, QStringLiteral("j_sfje"))}};
 }
 
 void TF_Cgjh::post(const QString& number) { Comm::PostPurchase(number); }
 
-Comm::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
+DBO::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
     return {{QStringLiteral("jh_rksl"), Comm::settings.goodsReceiptOn() ? 0.0 : quantity}};
 }
 

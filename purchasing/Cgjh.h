@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/DocumentWindow.h"
+#include "kit/doc/DocumentWindow.h"
 
 class QCheckBox;
 
@@ -15,12 +15,12 @@ public:
     QCheckBox* chkZj = nullptr;  // "本单商品直接入库"
 
 protected:
-    Comm::FieldValues headerValues(const QString& number) override;
+    DBO::FieldValues headerValues(const QString& number) override;
     void afterHeaderSaved(const QString& number) override;
-    Comm::FieldValues auditFields(const DBO::Rows& header) override;
+    DBO::FieldValues auditFields(const DBO::Rows& header) override;
     void post(const QString& number) override;
     void addScannedGoods(const DBO::Rows& goods) override;
-    Comm::FieldValues quantityFollowers(double quantity) override;
+    DBO::FieldValues quantityFollowers(double quantity) override;
     void fillUnsavedVariables() override;
     void activated() override;
 };

@@ -9,7 +9,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
-#include "kit/DocumentWindow.h"
+#include "kit/doc/DocumentWindow.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"

@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "kit/LineEditor.h"
+#include "kit/doc/LineEditor.h"
 
 class DocumentWindow;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/GoodsPicker.h"
+#include "kit/doc/GoodsPicker.h"
 
 // "增加商品(采购进货)": the goods picker configured for purchase receipts. The lists narrow to the
 // goods bought from the receipt's supplier and/or kept in its warehouse; direct adds take the

@@ -168,7 +168,7 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
     double payable = 0;
     source()->auditWith(
         number,
-        [&](const DBO::Rows& header, Comm::FieldValues& f) {
+        [&](const DBO::Rows& header, DBO::FieldValues& f) {
             payable = header.num(0, QStringLiteral("j_yfje"));
             double yhje = 0, yfje = payable;
             if (mode == 0) {

@@ -12,7 +12,7 @@
 #include "core/DBO.h"
 #include "core/MoveDocument.h"
 #include "kit/CommCombos.h"
-#include "kit/DocumentWindow.h"
+#include "kit/doc/DocumentWindow.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QPointer>
 
-#include "kit/ModiDate.h"
+#include "kit/dialogs/ModiDate.h"
 
 class DocumentWindow;
 class NumberEdit;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/DataModule.h"
-#include "kit/Report.h"
+#include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"

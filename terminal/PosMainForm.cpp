@@ -5,7 +5,7 @@
 #include "core/CommArgs.h"
 #include "core/CommSession.h"
 #include "core/Para.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "platform/FirstShow.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"

@@ -15,7 +15,7 @@
 #include "startup/StartUp.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "terminal/PosMainForm.h"
 

@@ -282,7 +282,7 @@ protected:
         for (const Move& m : moves) {
             const QString g = QString::fromLatin1(m.goods), ck = QString::fromLatin1(m.ck);
             const qint64 id =
-                Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", flag},
+                DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", flag},
                                                                           {"gl_djh", no},
                                                                           {"gl_kdrq", date},
                                                                           {"g_sn", g},
@@ -364,7 +364,7 @@ TEST_F(CancelAuditTest, StockDocumentsComeBackExactly) {
         for (const CountLine& l : countLines) {
             const QString g = QString::fromLatin1(l.goods);
             const double diff = l.counted - l.was;
-            const qint64 id = Comm::InsertFieldValues(
+            const qint64 id = DBO::InsertFieldValues(
                 QStringLiteral("jxc_goodslist"),
                 {{"gl_flag", "pd"},
                  {"gl_djh", "PD24030510001"},

@@ -117,7 +117,7 @@ protected:
              {{"G0", 10, 10, 100}, {"G2", 50, 2, 100}});
         saleReturn(QStringLiteral("XT24030710001"), QStringLiteral("2024-03-07 11:00:00"), "100002", -50,
                    {{"G2", 50, 1, 50}});
-        Comm::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"gl_djh", "SK24030710001"},
+        DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"gl_djh", "SK24030710001"},
                                                               {"k_rq", "2024-03-07"},
                                                               {"k_type", "kh"},
                                                               {"k_djlx", "SK"},
@@ -276,7 +276,7 @@ TEST_F(DailyReportsTest, ReportFilesHoldTheDatasetsOfThePeriod) {
     saleReturn(QStringLiteral("XT24030710001"), QStringLiteral("2024-03-07 11:00:00"), "100002", -10,
                {{"G0", 10, 1, 10}});
     for (const char* date : {"2024-03-06", "2024-03-07"})
-        Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "cj"},
+        DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "cj"},
                                                                   {"gl_djh", "CJ1"},
                                                                   {"gl_kdrq", QLatin1String(date)},
                                                                   {"g_sn", "G1"},

@@ -1,10 +1,8 @@
-#include <QComboBox>
 #include <vector>
 
 #include "core/Comm.h"
 #include "core/CommLedgers.h"
 #include "core/DBO.h"
-#include "platform/KeyedCombo.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -139,25 +137,6 @@ TEST_F(MoneyLedgersTest, UnauditedCashAndInvoiceRowsAreSkipped) {
     EXPECT_EQ((std::vector<double>{f.num(0, "fp_ljje"), f.num(1, "fp_ljje"), f.num(2, "fp_ljje")}),
               (std::vector<double>{60, -1, 70}));
     EXPECT_EQ(Comm::InvoiceBalanceBefore("100001", "ghs", "0", "2024-01-02"), "60");
-}
-
-TEST_F(MoneyLedgersTest, SettlementComboByKind) {
-    QComboBox box;
-    box.addItem(QStringLiteral("旧"));
-    struct Case {
-        const char* kind;
-        QStringList texts;
-    } cases[] = {{"cg", {"按实付款结算", "余款记入应付帐"}}, {"xs", {"按实付款结算", "余款记入应收帐"}}, {"pd", {"按实付款结算"}}};
-    for (const Case& c : cases) {
-        Comm::FillSettlementCombo(&box, QString::fromLatin1(c.kind));
-        QStringList texts;
-        for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
-        EXPECT_EQ(texts, c.texts) << c.kind;
-        EXPECT_EQ(KeyedCombo::key(&box, 0), "1");
-        if (box.count() > 1) {
-            EXPECT_EQ(KeyedCombo::key(&box, 1), "2");
-        }
-    }
 }
 
 }  // namespace

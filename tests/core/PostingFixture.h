@@ -20,7 +20,7 @@ protected:
     static void openStock(const QString& goodsSn) {
         Comm::AddToStockRow(goodsSn, QStringLiteral("100001"), 100, 100, 0, 4);
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = 100 WHERE g_sn = ?"), {goodsSn});
-        const qint64 id = Comm::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
+        const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
                                                                                     {"gl_djh", "QC"},
                                                                                     {"gl_kdrq", "2024-01-01"},
                                                                                     {"g_sn", goodsSn},

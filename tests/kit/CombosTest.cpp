@@ -154,4 +154,23 @@ TEST_F(CombosTest, SharedListsOpenInTheChosenOrderWithTheRestriction) {
     EXPECT_EQ(Comm::Q_Khxx()->text(row, "ktname"), QStringLiteral("批发客户"));
 }
 
+TEST_F(CombosTest, SettlementComboByKind) {
+    QComboBox box;
+    box.addItem(QStringLiteral("旧"));
+    struct Case {
+        const char* kind;
+        QStringList texts;
+    } cases[] = {{"cg", {"按实付款结算", "余款记入应付帐"}}, {"xs", {"按实付款结算", "余款记入应收帐"}}, {"pd", {"按实付款结算"}}};
+    for (const Case& c : cases) {
+        Comm::FillSettlementCombo(&box, QString::fromLatin1(c.kind));
+        QStringList texts;
+        for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
+        EXPECT_EQ(texts, c.texts) << c.kind;
+        EXPECT_EQ(KeyedCombo::key(&box, 0), "1");
+        if (box.count() > 1) {
+            EXPECT_EQ(KeyedCombo::key(&box, 1), "2");
+        }
+    }
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
-#include "kit/Djbz.h"
-#include "kit/DjbzAdd.h"
+#include "kit/dialogs/Djbz.h"
+#include "kit/dialogs/DjbzAdd.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"

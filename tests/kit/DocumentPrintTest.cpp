@@ -11,9 +11,9 @@
 #include "core/Comm.h"
 #include "core/CommPrint.h"
 #include "core/DBO.h"
-#include "kit/PrinSele.h"
-#include "kit/PrintDocument.h"
-#include "kit/Report.h"
+#include "kit/report/PrinSele.h"
+#include "kit/report/PrintDocument.h"
+#include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"
 

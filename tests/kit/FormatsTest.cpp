@@ -1,7 +1,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "kit/GridMsg.h"
+#include "kit/dialogs/GridMsg.h"
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

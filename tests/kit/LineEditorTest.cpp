@@ -6,7 +6,7 @@
 
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "kit/LineEditor.h"
+#include "kit/doc/LineEditor.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"

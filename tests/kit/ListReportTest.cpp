@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CommClock.h"
-#include "kit/ListReport.h"
-#include "kit/Report.h"
+#include "kit/report/ListReport.h"
+#include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"
 

@@ -7,7 +7,7 @@
 #include "core/CommPassword.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "platform/Modal.h"
 #include "platform/Skins.h"
 #include "tests/support/DbFixture.h"

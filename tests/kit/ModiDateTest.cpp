@@ -7,7 +7,7 @@
 #include "core/Comm.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/ModiDate.h"
+#include "kit/dialogs/ModiDate.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/CommArgs.h"
 #include "kit/Pictures.h"
-#include "kit/Spxxgl_Pic.h"
-#include "kit/Spxxgl_Pic2.h"
+#include "kit/dialogs/Spxxgl_Pic.h"
+#include "kit/dialogs/Spxxgl_Pic2.h"
 #include "platform/AppPaths.h"
 #include "platform/Camera.h"
 #include "tests/kit/KitFixture.h"

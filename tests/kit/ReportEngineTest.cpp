@@ -5,10 +5,10 @@
 #include <QProcess>
 
 #include "core/CommClock.h"
-#include "kit/Barcode.h"
-#include "kit/Report.h"
-#include "kit/ReportEngine.h"
-#include "kit/ReportTemplate.h"
+#include "kit/report/Barcode.h"
+#include "kit/report/Report.h"
+#include "kit/report/ReportEngine.h"
+#include "kit/report/ReportTemplate.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

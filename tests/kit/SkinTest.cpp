@@ -6,7 +6,7 @@
 
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/Skin.h"
+#include "kit/dialogs/Skin.h"
 #include "platform/Modal.h"
 #include "platform/Skins.h"
 #include "tests/support/DbFixture.h"

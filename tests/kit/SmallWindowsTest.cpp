@@ -10,11 +10,11 @@
 #include <QToolButton>
 
 #include "core/CommClock.h"
-#include "kit/Bqjl.h"
-#include "kit/DjbzAdd.h"
-#include "kit/Mryt.h"
-#include "kit/QuickPicker.h"
-#include "kit/Tips.h"
+#include "kit/dialogs/Bqjl.h"
+#include "kit/dialogs/DjbzAdd.h"
+#include "kit/dialogs/Mryt.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/dialogs/Tips.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"

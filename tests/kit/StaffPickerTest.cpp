@@ -4,7 +4,7 @@
 
 #include "core/CommArgs.h"
 #include "kit/Openers.h"
-#include "kit/StaffPicker.h"
+#include "kit/doc/StaffPicker.h"
 #include "tests/support/UiScript.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/CommPassword.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/Xtsd.h"
+#include "kit/dialogs/Xtsd.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/CommRights.h"
 #include "core/CommSession.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
 #include "mainwin/Guide.h"
 #include "platform/FormBase.h"

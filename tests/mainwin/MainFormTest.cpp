@@ -14,7 +14,7 @@
 #include "core/CommLoad.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/Login.h"
+#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"

@@ -5,7 +5,7 @@
 #include "core/CommClock.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ckgl.h"
 #include "masterdata/Ckgl_Add.h"

@@ -10,7 +10,7 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
-#include "kit/QuickPicker.h"
+#include "kit/doc/QuickPicker.h"
 #include "masterdata/GhsZhgl.h"
 #include "masterdata/Ghsgl.h"
 #include "masterdata/Ghslx_Add.h"

@@ -7,7 +7,7 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
-#include "kit/QuickPicker.h"
+#include "kit/doc/QuickPicker.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ghsgl.h"
 #include "masterdata/Ghsgl_Add.h"

@@ -18,7 +18,7 @@
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Pictures.h"
-#include "kit/Spxxgl_Pic.h"
+#include "kit/dialogs/Spxxgl_Pic.h"
 #include "masterdata/GoodsEdit.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Add.h"

@@ -12,7 +12,7 @@
 
 #include "core/CommClock.h"
 #include "core/DBO.h"
-#include "kit/ImportEngine.h"
+#include "kit/import/ImportEngine.h"
 #include "masterdata/Ghsgl_Copy.h"
 #include "masterdata/Ghsgl_Import.h"
 #include "masterdata/Khgl_Copy.h"

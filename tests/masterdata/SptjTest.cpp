@@ -11,7 +11,7 @@
 #include "core/CommSession.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/ListReport.h"
+#include "kit/report/ListReport.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/PriceRules.h"

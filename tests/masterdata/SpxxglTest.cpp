@@ -16,7 +16,7 @@
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/Report.h"
+#include "kit/report/Report.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl.h"
 #include "masterdata/Spxxgl_Class.h"

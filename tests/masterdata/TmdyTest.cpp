@@ -8,8 +8,8 @@
 
 #include "core/DBO.h"
 #include "kit/Openers.h"
-#include "kit/QuickPicker.h"
-#include "kit/Report.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/report/Report.h"
 #include "masterdata/LabelQueue.h"
 #include "masterdata/Tmdy.h"
 #include "masterdata/Tmdy_Modi.h"

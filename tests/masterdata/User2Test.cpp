@@ -9,7 +9,7 @@
 #include "core/DBO.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
-#include "kit/StaffPicker.h"
+#include "kit/doc/StaffPicker.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/User2.h"
 #include "platform/DataGrid.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommSettings.h"
-#include "kit/LineMath.h"
+#include "kit/doc/LineMath.h"
 
 namespace {
 

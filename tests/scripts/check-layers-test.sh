@@ -47,6 +47,7 @@ plant apps/tillwick/main.cpp '#include "mainwin/MainForm.h"'
 plant stock/Kc.cpp '#include "masterdata/MasterData.h"'     # not in its OPENS
 plant sales/Xsd.cpp '#include "masterdata/Goods.h"'         # not the face
 plant mainwin/MainForm.cpp '#include "masterdata/Goods.h"'  # not the face
+plant mainwin/Guide.cpp '#include "admin/Admin.h"'           # not the face FACE names
 plant masterdata/MasterData.cpp '#include "tests/support/HomeFixture.h"'
 if out="$(bash "$repo/scripts/check-layers" "$tmp/src" 2>&1)"; then
     echo "FAIL: the check passed with bad includes"; failures=$((failures + 1))

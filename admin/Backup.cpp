@@ -1,0 +1,316 @@
+#include "admin/Backup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+#include "core/DatabaseBackup.h"
+#include "kit/Kept.h"
+#include "kit/dialogs/Login.h"
+#include "kit/ShellEvents.h"
+#include "platform/AppPaths.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+#include "platform/ProgramExit.h"
+#include "platform/Prompt.h"
+
+TF_Backup* F_Backup() { return Kept<TF_Backup>::get(); }
+
+namespace BackupParts {
+
+QWidget* folderRow(QWidget* parent, QLineEdit*& edit, QToolButton*& button) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    edit = new QLineEdit(row);
+    edit->setMinimumWidth(300);
+    button = new QToolButton(row);
+    button->setText(QStringLiteral("..."));
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    return row;
+}
+
+QFrame* explanationPanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("RzPanel_Msg"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(panel);
+    auto* title = new QLabel(QStringLiteral("说明："), panel);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("          自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
+                                           "到第一次关闭)。比如设置为“每隔1小时备份一次”，那么软件打开后开始\n"
+                                           "计时，计够一个小时，就会自动备份一次数据。如果中间重新打开软件，\n"
+                                           "将会重新从零开始计时。"),
+                            panel);
+    text->setObjectName(QStringLiteral("lMsg"));
+    layout->addWidget(text);
+    auto* close = new QPushButton(QStringLiteral("关闭(Esc)"), panel);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setAutoDefault(false);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+    panel->hide();
+    return panel;
+}
+
+void showExplanation(QFrame* panel) {
+    const QWidget* over = panel->parentWidget();
+    panel->adjustSize();
+    panel->move((over->width() - panel->width()) / 2, (over->height() - panel->height()) / 2);
+    panel->show();
+    panel->raise();
+}
+
+bool folderAccepted(const QString& folder) {
+    if (folder.isEmpty()) {
+        Prompt::Info(QStringLiteral("备份路径必须填写！"));
+        return false;
+    }
+    // Stored cut short, or not at all, the automatic backups would silently go elsewhere or stop.
+    if (folder.size() > kMaxFolderLength) {
+        Prompt::Info(QStringLiteral("备份路径太长，请重新选择！"));
+        return false;
+    }
+    return true;
+}
+
+void saveSettings(const QString& folder, bool autoBackup, const QVariant& hours, int days, bool atExit) {
+    Comm::Transaction t;
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_backup"));
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {folder, autoBackup ? 1 : 0, hours, days, atExit ? 1 : 0});
+    t.commit();
+}
+
+bool backupWithProgress(const QString& folder, QProgressBar* bar) {
+    bar->setRange(0, 0);  // busy while the copy runs
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const DatabaseBackup::Outcome o = DatabaseBackup::BackupDatabase(folder, Comm::accountSetName);
+    bar->setRange(0, 100);
+    bar->setValue(o.ok ? 100 : 0);
+    Prompt::Info(o.ok ? QStringLiteral("备份完成！") : QStringLiteral("备份失败：") + o.reason);
+    return o.ok;
+}
+
+}  // namespace BackupParts
+
+namespace {
+
+QProgressBar* backupProgressBar(QWidget* parent, const char* name) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+
+QLabel* backupLabel(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+}  // namespace
+
+TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
+    setObjectName(QStringLiteral("F_Backup"));
+    setWindowTitle(QStringLiteral("备份/恢复数据库"));
+    FormBuilder ui(this);
+    cxPage = ui.make<QTabWidget>("cxPage");
+
+    cxTab1 = new QWidget(cxPage);
+    cxTab1->setObjectName(QStringLiteral("cxTab1"));
+    auto* page1 = new QGridLayout(cxTab1);
+    page1->setVerticalSpacing(12);
+    QWidget* folder = BackupParts::folderRow(cxTab1, tPath, btnPath);
+    tPath->setObjectName(QStringLiteral("tPath"));
+    btnPath->setObjectName(QStringLiteral("btnPath"));
+    page1->addWidget(backupLabel(QStringLiteral("备份路径："), cxTab1), 0, 0, Qt::AlignRight);
+    page1->addWidget(folder, 0, 1);
+    auto* timing = new QHBoxLayout;
+    chkAuto = new QCheckBox(QStringLiteral("自动备份"), cxTab1);
+    chkAuto->setObjectName(QStringLiteral("chkAuto"));
+    tsj = new QSpinBox(cxTab1);
+    tsj->setObjectName(QStringLiteral("tsj"));
+    tsj->setRange(1, 24);
+    timing->addWidget(chkAuto);
+    timing->addSpacing(12);
+    timing->addWidget(backupLabel(QStringLiteral("每隔"), cxTab1));
+    timing->addWidget(tsj);
+    timing->addWidget(backupLabel(QStringLiteral("小时备份一次"), cxTab1));
+    Image1 = new QToolButton(cxTab1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setText(QStringLiteral("?"));
+    Image1->setToolTip(QStringLiteral("说明"));
+    timing->addWidget(Image1);
+    timing->addStretch();
+    page1->addLayout(timing, 1, 1);
+    auto* keep = new QHBoxLayout;
+    comDays = new QComboBox(cxTab1);
+    comDays->setObjectName(QStringLiteral("comDays"));
+    comDays->addItems({QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15")});
+    keep->addWidget(backupLabel(QStringLiteral("保留最近："), cxTab1));
+    keep->addWidget(comDays);
+    keep->addWidget(backupLabel(QStringLiteral("天的备份"), cxTab1));
+    keep->addStretch();
+    page1->addLayout(keep, 2, 1);
+    chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), cxTab1);
+    chkExit->setObjectName(QStringLiteral("chkExit"));
+    page1->addWidget(chkExit, 3, 1);
+    ProgressBar1 = backupProgressBar(cxTab1, "ProgressBar1");
+    page1->addWidget(backupLabel(QStringLiteral("备份进度："), cxTab1), 4, 0, Qt::AlignRight);
+    page1->addWidget(ProgressBar1, 4, 1);
+    page1->setRowStretch(5, 1);
+    cxPage->addTab(cxTab1, QStringLiteral("备份数据"));
+
+    cxTab2 = new QWidget(cxPage);
+    cxTab2->setObjectName(QStringLiteral("cxTab2"));
+    auto* page2 = new QGridLayout(cxTab2);
+    page2->setVerticalSpacing(12);
+    QWidget* file = BackupParts::folderRow(cxTab2, tPath1, btnPath1);
+    tPath1->setObjectName(QStringLiteral("tPath1"));
+    btnPath1->setObjectName(QStringLiteral("btnPath1"));
+    page2->addWidget(backupLabel(QStringLiteral("恢复文件："), cxTab2), 0, 0, Qt::AlignRight);
+    page2->addWidget(file, 0, 1);
+    ProgressBar2 = backupProgressBar(cxTab2, "ProgressBar2");
+    page2->addWidget(backupLabel(QStringLiteral("恢复进度："), cxTab2), 1, 0, Qt::AlignRight);
+    page2->addWidget(ProgressBar2, 1, 1);
+    page2->setRowStretch(2, 1);
+    cxPage->addTab(cxTab2, QStringLiteral("恢复数据"));
+    ui.add(cxPage, 1);
+
+    RzPanel_Msg = BackupParts::explanationPanel(this);
+    btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    resize(560, 300);
+
+    Guarded::connect(btnPath, &QToolButton::clicked, this, [this] {
+        const QString chosen = Prompt::Folder(QStringLiteral("选择备份目录"), tPath->text().trimmed());
+        if (!chosen.isEmpty()) tPath->setText(QDir::toNativeSeparators(chosen));
+    });
+    Guarded::connect(btnPath1, &QToolButton::clicked, this, [this] {
+        const QString chosen = Prompt::OpenFile(QStringLiteral("打开"), tPath1->text().trimmed(), QString());
+        if (!chosen.isEmpty()) tPath1->setText(chosen);
+    });
+    Guarded::connect(Image1, &QToolButton::clicked, this, [this] {
+        BackupParts::showExplanation(RzPanel_Msg);
+    });
+    Guarded::connect(chkAuto, &QCheckBox::clicked, this, [this] { chkAutoClick(); });
+    Guarded::connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) { cxPageChange(index); });
+    Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+}
+
+void TF_Backup::FormActivate() {
+    cxPage->setCurrentWidget(cxTab1);
+    tPath->clear();
+    chkAuto->setChecked(false);
+    chkExit->setChecked(false);
+    tsj->setValue(1);
+    tsj->setEnabled(false);
+    comDays->setCurrentIndex(comDays->findText(QStringLiteral("7")));
+    ProgressBar1->setValue(0);
+    RzPanel_Msg->hide();
+    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_backup ORDER BY id LIMIT 1"));
+    if (r.isEmpty()) return;
+    tPath->setText(r.text(0, QStringLiteral("back_path")));
+    chkAuto->setChecked(Comm::IsTrue(r.text(0, QStringLiteral("back_auto"))));
+    chkExit->setChecked(Comm::IsTrue(r.text(0, QStringLiteral("back_exit"))));
+    tsj->setValue(qBound(1, r.integer(0, QStringLiteral("back_sj")), 24));
+    const int days = comDays->findText(QString::number(r.integer(0, QStringLiteral("back_days"))));
+    comDays->setCurrentIndex(days >= 0 ? days : comDays->findText(QStringLiteral("7")));
+    tsj->setEnabled(chkAuto->isChecked());
+}
+
+void TF_Backup::chkAutoClick() { tsj->setEnabled(chkAuto->isChecked()); }
+
+void TF_Backup::cxPageChange(int index) {
+    if (cxPage->widget(index) != cxTab2) return;
+    ProgressBar2->setValue(0);
+    tPath1->clear();
+}
+
+void TF_Backup::reject() {
+    if (RzPanel_Msg->isVisible()) {
+        RzPanel_Msg->hide();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TF_Backup::btnOKClick() {
+    if (cxPage->currentWidget() == cxTab1)
+        backupPage();
+    else
+        restorePage();
+}
+
+void TF_Backup::backupPage() {
+    const QString folder = tPath->text().trimmed();
+    if (!BackupParts::folderAccepted(folder)) return;
+    ProgressBar1->setValue(0);
+    const int days = comDays->currentText().toInt();
+    BackupParts::saveSettings(folder, chkAuto->isChecked(), tsj->value(), days, chkExit->isChecked());
+    // The settings act at once in the running program.
+    Comm::backAuto = chkAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    Comm::backExit = chkExit->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    Comm::backSj = tsj->value();
+    emit ShellEvents::instance().backupTimerChanged(chkAuto->isChecked(), tsj->value());
+    if (!QFileInfo(folder).isDir()) {
+        Prompt::Info(QStringLiteral("备份失败，文件夹不存在！"));
+        return;
+    }
+    if (BackupParts::backupWithProgress(folder, ProgressBar1)) DatabaseBackup::PurgeOldBackups(folder, days);
+}
+
+void TF_Backup::restorePage() {
+    const QString file = tPath1->text().trimmed();
+    if (file.isEmpty()) {
+        Prompt::Info(QStringLiteral("恢复路径必须填写！"));
+        return;
+    }
+    if (!Prompt::Ask(QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"))) return;
+    if (!DatabaseBackup::IsBackupOfThisSystem(file)) {
+        Prompt::Info(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
+        return;
+    }
+    ProgressBar2->setRange(0, 0);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The data being replaced is kept in the program home first, so a wrong choice can be undone.
+    DatabaseBackup::Outcome o = DatabaseBackup::BackupDatabase(AppPaths::home(), Comm::accountSetName);
+    if (!o.ok)
+        o.reason = QStringLiteral("当前数据库无法备份，") + o.reason;
+    else
+        o = DatabaseBackup::RestoreDatabase(file);
+    ProgressBar2->setRange(0, 100);
+    ProgressBar2->setValue(o.ok ? 100 : 0);
+    if (!o.ok) {
+        Prompt::Info(QStringLiteral("恢复失败：") + o.reason);
+        return;
+    }
+    Prompt::Info(QStringLiteral("恢复完成！"));
+    // Operators, rights and settings now come from the restored data.
+    ShowLoginAsAtStart();
+    QDialog::accept();
+}
+
+#include "moc_Backup.cpp"

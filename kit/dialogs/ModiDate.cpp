@@ -1,0 +1,136 @@
+#include "kit/dialogs/ModiDate.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommNumbering.h"
+#include "core/CommArgs.h"
+#include "core/MoveDocument.h"
+#include "kit/Kept.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Prompt.h"
+
+namespace {
+const QString kModiDateFormat = QStringLiteral("yyyy-MM-dd");
+}  // namespace
+
+TF_ModiDate::TF_ModiDate(QWidget* parent) : TF_ModiDate(parent, {}) {}
+
+TF_ModiDate::TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)>& moreRows) : FormBase(parent) {
+    setObjectName(QStringLiteral("F_ModiDate"));
+    setWindowTitle(QStringLiteral("修改开单日期"));
+
+    FormBuilder ui(this);
+    gldjh = ui.make<QLabel>("gldjh");
+    QFont bold = gldjh->font();
+    bold.setBold(true);
+    gldjh->setFont(bold);
+    gldjh->setStyleSheet(QStringLiteral("color: red;"));
+
+    dateCg = ui.make<QDateEdit>("dateCg");
+    dateCg->setDisplayFormat(kModiDateFormat);
+    dateCg->setCalendarPopup(true);
+    // A date being typed is taken when the user leaves the field or saves, not at every keystroke.
+    dateCg->setKeyboardTracking(false);
+
+    ui.row(QStringLiteral("单号："), gldjh);
+    ui.row(QStringLiteral("开单日期："), dateCg);
+    if (moreRows) moreRows(ui);
+    btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    ui.fixedSize();
+
+    Guarded::connect(dateCg, &QDateEdit::dateChanged, this, &TF_ModiDate::dateCgChange);
+    Guarded::connect(btnSave, &QPushButton::clicked, this, &TF_ModiDate::btnSaveClick);
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &TF_ModiDate::btnExitClick);
+}
+
+void TF_ModiDate::FormActivate() {
+    m_openDate = dateCg->date().toString(kModiDateFormat);
+    m_openNumber = gldjh->text();
+    m_shownDate = dateCg->date();
+    m_declined = false;
+    m_active = true;
+    dateCg->setFocus();
+}
+
+void TF_ModiDate::dateCgChange() {
+    // The opener sets the fields before showing the dialog: only the user's changes count.
+    if (!m_active) return;
+    const QDate picked = dateCg->date();
+    const QString pickedText = picked.toString(kModiDateFormat);
+    if (pickedText == m_openDate) {
+        gldjh->setText(m_openNumber);
+        m_shownDate = picked;
+        return;
+    }
+    if (picked == m_shownDate) return;
+    if (picked > Comm::Clock::today()) {
+        const QString question = QStringLiteral("您选择的日期：") + pickedText +
+                                 QStringLiteral("，\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") +
+                                 Comm::Clock::todayText() + QStringLiteral("，\r\n\r\n确认继续吗？");
+        if (!Prompt::Ask(question)) {
+            restoreOpeningDate();
+            return;
+        }
+    }
+    const QString kind = gldjh->text().left(2);
+    const QString lines = Comm::DocLineTableOf(kind);
+    if (lines.isEmpty()) {
+        m_shownDate = picked;
+        return;
+    }
+    try {
+        gldjh->setText(Comm::NextDocNoForDate(lines, Comm::DocNumberColumnOf(kind), kind, pickedText));
+        m_shownDate = picked;
+    } catch (const Comm::Refusal& refusal) {
+        Prompt::Info(refusal.message());
+        restoreOpeningDate();
+    }
+}
+
+void TF_ModiDate::restoreOpeningDate() {
+    m_declined = true;
+    // Setting the opening date shows the opening number again through dateCgChange.
+    dateCg->setDate(QDate::fromString(m_openDate, kModiDateFormat));
+    gldjh->setText(m_openNumber);
+    m_shownDate = dateCg->date();
+}
+
+bool TF_ModiDate::dateSettled() {
+    // A date still being typed is taken now, so the number shown always belongs to the date saved.
+    m_declined = false;
+    dateCg->interpretText();
+    return !m_declined && dateCg->date() == m_shownDate;
+}
+
+void TF_ModiDate::btnSaveClick() {
+    if (!dateSettled()) return;
+    Comm::argSource = QStringLiteral("1");
+    accept();
+}
+
+void TF_ModiDate::btnExitClick() { reject(); }
+
+void TF_ModiDate::onSaveKey() {
+    if (btnSave->isEnabled()) btnSave->click();
+}
+
+void TF_ModiDate::done(int result) {
+    m_active = false;
+    FormBase::done(result);
+}
+
+QString TF_ModiDate::MoveDocument(const QString& headerTable, const QString& dateColumn,
+                                  const QString& oldNumber) {
+    return Comm::MoveDocument(headerTable, dateColumn, oldNumber, gldjh->text(),
+                              dateCg->date().toString(kModiDateFormat));
+}
+
+TF_ModiDate* F_ModiDate() { return Kept<TF_ModiDate>::get(); }
+
+#include "moc_ModiDate.cpp"

@@ -1,0 +1,193 @@
+#pragma once
+// The goods picker of the document windows, written once and configured per document kind: goods
+// searched and listed on two tabs (all goods; the goods of the class chosen in the tree), picked one
+// at a time through the kind's line editor or several at once straight into the operator's basket
+// (jxc_tempspxf), and the basket copied into the document's lines on "确定(F5)".
+//
+// The opener points the picker at its document window and sets argDocKind: the window's kind for the
+// document being entered, that kind + "sh" for the pending document under the pending list's cursor.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/DBO.h"
+#include "kit/doc/DocumentWindow.h"
+#include "platform/DataGrid.h"
+#include "platform/FormBase.h"
+
+class GoodsClassTree;
+class GoodsPicker;
+class NumberEdit;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class SqlRowModel;
+
+// One goods list the picker shows: its statement (ending in its own "order by") and the aliases a
+// header sort orders by.
+struct PickerList {
+    QString sql;
+    DBO::Params params;
+    QString alias;                    // "a": a column f sorts by "a.f"; empty: by f itself
+    QHash<QString, QString> orderOf;  // columns sorting by an expression of their own ("kc_sl")
+    QString orderExpr(const QString& field) const;
+};
+
+struct GoodsPickerConfig {
+    QString className;  // "TF_Cgjh_Add"
+    QString caption;    // "增加商品(采购进货)"
+    int pageSize = 400;     // goods rows read at a time
+    int basketWidth = 509;  // the basket panel's width while the dialog is at most 1300 wide
+    QStringList searchFields;
+    // Enter in the search box filters whatever the setting and leaves the focus there (no pick).
+    bool enterKeepsSearch = false;
+    // Check boxes above the lists that narrow them (object name, caption); the list reads them.
+    std::vector<std::pair<QString, QString>> checks;
+    // Both goods grids' columns (a Count footer shows the whole list's count), the text under the
+    // first column of each tab ("合计："), and the basket's columns.
+    std::vector<DocColumn> goodsColumns;
+    QString listFooter, classFooter;
+    std::vector<DocColumn> basketColumns;
+    // Basket fields edited in place (ts_dj, ts_sl, ts_taxdj, ts_dzl); empty: a read-only basket.
+    QStringList basketEditable;
+    QString basketWhere = QStringLiteral("t.ts_dzl > 0");  // which of the operator's rows show
+    bool basketNewestFirst = true;
+    bool defaultQuantity = true;  // "默认添加数量："; without it direct adds take 1
+    bool repeatQuestion = true;   // single picks ask before adding goods already picked
+    // What the line editor gets as argGoodsSn: the list row's and the basket row's column (a kind
+    // whose lines stand for other documents' lines hands over that line's id instead).
+    QString pickField = QStringLiteral("g_sn");
+    QString basketPickField = QStringLiteral("g_sn");
+    // After the copy into the document being entered: the window's total, focus and line buttons.
+    bool refreshEntryButtons = true;
+    QStringList guidance;         // the steps shown above the lists
+    QString addHint;              // hint of "加入所选商品"
+
+    // The list of the active tab; classCode is set on the class tab (the chosen class's gc_sn).
+    std::function<PickerList(GoodsPicker&, const std::optional<QString>& classCode)> list;
+    // The kind's steps of the opening (check boxes, formats, visibility), before the list loads.
+    std::function<void(GoodsPicker&)> activated;
+    // The kind's own test before a single pick opens the editor (false stops); empty: the repeat
+    // question.
+    std::function<bool(GoodsPicker&, int row)> singlePickCheck;
+    // After every read of the basket (a kind whose controls follow its rows).
+    std::function<void(GoodsPicker&)> basketChanged;
+    // Direct add of the goods in a list row into the basket; the picker asks its run's questions
+    // through askRepeat / the answers it keeps.
+    std::function<void(GoodsPicker&, int row)> addGoods;
+    // The kind's line editor: mode "<kind>_add" for a new pick (basketRowId 0) or "<kind>_modi" for
+    // a basket row. True when it wrote.
+    std::function<bool(QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId)> editLine;
+    // "添加新商品"; empty: no button.
+    std::function<void(GoodsPicker&)> newGoods;
+    // The copy: line column <- expression over the basket row t ("?" is the document number).
+    std::function<std::vector<std::pair<QString, QString>>()> copyColumns;
+    bool dropRowsWithoutGoods = false;  // basket rows without goods number go before the copy
+};
+
+class GoodsPicker : public FormBase {
+    Q_OBJECT
+public:
+    explicit GoodsPicker(GoodsPickerConfig config, QWidget* parent = nullptr);
+    ~GoodsPicker() override;
+
+    const GoodsPickerConfig& config() const { return m_config; }
+    // The document window the picker serves; set before every showing.
+    void setWindow(DocumentWindow* window) { m_window = window; }
+    DocumentWindow* window() const { return m_window; }
+
+    // ---- state of one showing ----
+    QString kind;             // argDocKind at the opening: "cgjh" or "cgjhsh"
+    QString pickCkSn;         // the document's warehouse
+    QString pickGhsSn;        // the document's party
+    QString repeatAnswer;     // within one adding run: empty not asked, "1" no, "2" yes
+    QString stockAnswer;      // the same for a stock question
+    QString enterFromSearch;  // "r" while the Enter that left the search box has not reached a grid
+    bool pendingKind() const;
+    // The number the lines go under: the window's number, or the pending document's.
+    QString documentNumber() const;
+
+    // ---- operations ----
+    void FormActivate() override;
+    void loadGoods();        // the active tab's list with its current boxes
+    void hcjSx();            // the search filter
+    void btnSeleClick();     // adds the selection
+    void AutoSelect();       // quick add of the focused row
+    void modifyBasketRow();  // the line editor on the focused basket row
+    void deleteBasketRow();
+    void deleteAllBasket();
+    void btnOKClick();       // copies the basket into the document
+    // Closing: with picked goods asks whether to copy them (yes), drop them (no) or stay (cancel).
+    void reject() override;
+    void done(int result) override;
+    void openBasket();
+    void newGoodsClick();
+    // The basket edit of one field of the focused row, through the line arithmetic.
+    void setChange(qint64 id, const QString& field, const QString& typed);
+
+    // ---- for the kind's direct add ----
+    // The repeat question of a run: true when the goods goes in (not a repeat, or answered yes).
+    bool askRepeat(const QString& goodsSn);
+    // Whether the goods is in the basket or already on the document.
+    bool isRepeat(const QString& goodsSn) const;
+    double defaultQty() const;
+    DataGrid* activeGrid() const;
+    SqlRowModel* activeModel() const;
+    QCheckBox* check(const QString& name) const;
+
+    // ---- controls ----
+    QLabel* lblSearch = nullptr;
+    QLineEdit* tkey = nullptr;
+    QTabWidget* cxPage = nullptr;
+    DataGrid* cxGrid1 = nullptr;
+    DataGrid* cxGrid2 = nullptr;
+    GoodsClassTree* tree = nullptr;
+    DataGrid* cxGrid3 = nullptr;  // the basket
+    NumberEdit* tsl = nullptr;    // "默认添加数量："
+    QPushButton* btnSele = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDele = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnNewGoods = nullptr;
+    QWidget* basketPanel = nullptr;
+    SqlRowModel* goodsModel1() const { return m_goods1; }
+    SqlRowModel* goodsModel2() const { return m_goods2; }
+    SqlRowModel* basketModel() const { return m_basket; }
+    QMenu* goodsMenu();   // the goods grids' pop-up as it would show now
+    QMenu* basketMenu();  // the basket's
+
+protected:
+    void onSaveKey() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wireGoodsGrid(DataGrid* grid, SqlRowModel* model);
+    void goodsDoubleClicked();
+    bool basketHasRows() const;
+    qint64 currentBasketId() const;
+    void copyBasket();
+    void placeBasket();
+    void searchEnter();
+    void reopenAll();
+
+    GoodsPickerConfig m_config;
+    DocumentWindow* m_window = nullptr;
+    SqlRowModel* m_goods1 = nullptr;
+    SqlRowModel* m_goods2 = nullptr;
+    SqlRowModel* m_basket = nullptr;
+    PickerList m_list1, m_list2;  // the lists the tabs show, for their header sorts
+    QHash<QString, QCheckBox*> m_checks;
+    QMenu* m_goodsMenu = nullptr;
+    QMenu* m_basketMenu = nullptr;
+    bool m_closing = false;
+};

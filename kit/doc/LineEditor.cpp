@@ -1,0 +1,339 @@
+#include "kit/doc/LineEditor.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <iterator>
+
+#include "core/CommNumbers.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommStock.h"
+#include "kit/CommFormats.h"
+#include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyFilter.h"
+#include "platform/NumberEdit.h"
+
+namespace {
+
+QLabel* editorCaption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* goodsValue(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setMinimumWidth(150);
+    return l;
+}
+
+NumberEdit* figureEdit(const char* name, QWidget* parent) {
+    auto* e = new NumberEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(130);
+    return e;
+}
+
+// Tax rate and discount: 4 decimals, a few characters; they show as typed, without a pattern.
+void rateFormat(NumberEdit* e, int maxLength) {
+    e->setDecimals(4);
+    e->setMaxLength(maxLength);
+}
+
+}  // namespace
+
+LineEditor::LineEditor(LineEditorSetup setup, QWidget* parent) : FormBase(parent), m_setup(std::move(setup)) {
+    setObjectName(m_setup.objectName);
+    setWindowTitle(m_setup.caption);
+    build();
+}
+
+void LineEditor::build() {
+    FormBuilder ui(this);
+
+    // The goods, read only.
+    auto* goods = new QFrame(this);
+    goods->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(goods);
+    lblGsn = goodsValue("lblGsn", goods);
+    lblGname = goodsValue("lblGname", goods);
+    lblGgname = goodsValue("lblGgname", goods);
+    lblDw = goodsValue("lblDw", goods);
+    lblColor = goodsValue("lblColor", goods);
+    lblSccs = goodsValue("lblSccs", goods);
+    lblGbz = goodsValue("lblGbz", goods);
+    lblKc = goodsValue("lblKc", goods);
+    lblScjj = goodsValue("lblScjj", goods);
+    lblKc->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    g->addWidget(editorCaption(QStringLiteral("商品编号："), goods), 0, 0);
+    g->addWidget(lblGsn, 0, 1);
+    g->addWidget(editorCaption(QStringLiteral("商品名称："), goods), 0, 2);
+    g->addWidget(lblGname, 0, 3);
+    g->addWidget(editorCaption(QStringLiteral("规格型号："), goods), 1, 0);
+    g->addWidget(lblGgname, 1, 1);
+    g->addWidget(editorCaption(QStringLiteral("单        位："), goods), 1, 2);
+    g->addWidget(lblDw, 1, 3);
+    g->addWidget(editorCaption(QStringLiteral("颜        色："), goods), 2, 0);
+    g->addWidget(lblColor, 2, 1);
+    g->addWidget(editorCaption(QStringLiteral("生产厂商："), goods), 2, 2);
+    g->addWidget(lblSccs, 2, 3);
+    g->addWidget(editorCaption(QStringLiteral("备        注："), goods), 3, 0);
+    g->addWidget(lblGbz, 3, 1, 1, 3);
+    g->addWidget(editorCaption(QStringLiteral("当前库存："), goods), 4, 0);
+    g->addWidget(lblKc, 4, 1);
+    m_lastPriceCaption = editorCaption(QStringLiteral("上次进价："), goods);
+    g->addWidget(m_lastPriceCaption, 4, 2);
+    g->addWidget(lblScjj, 4, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    if (!m_setup.lastPrice) {
+        m_lastPriceCaption->hide();
+        lblScjj->hide();
+    }
+    ui.add(goods);
+
+    // The figures: caption, field, unit or hint; caption, field.
+    auto* fields = new QWidget(this);
+    auto* f = new QGridLayout(fields);
+    f->setContentsMargins(0, 4, 0, 4);
+    tdj = figureEdit("tdj", fields);
+    tsl = figureEdit("tsl", fields);
+    ttax = figureEdit("ttax", fields);
+    ttaxdj = figureEdit("ttaxdj", fields);
+    tdzl = figureEdit("tdzl", fields);
+    tsl->setNegativeAllowed(m_setup.negativeQuantity);
+    rateFormat(ttax, 9);
+    rateFormat(tdzl, 6);
+    tsl->setValue(1);
+    tdzl->setValue(1);
+    tbz = new QLineEdit(fields);
+    tbz->setObjectName(QStringLiteral("tbz"));
+    tbz->setMaxLength(m_setup.remarkLimit);
+    KeyFilter::Install(tbz);
+
+    QLabel* priceCaption = editorCaption(m_setup.priceCaption, fields);
+    f->addWidget(priceCaption, 0, 0);
+    f->addWidget(tdj, 0, 1);
+    f->addWidget(editorCaption(QStringLiteral("数量："), fields), 0, 3);
+    f->addWidget(tsl, 0, 4);
+    QLabel* taxCaption = editorCaption(QStringLiteral("税率："), fields);
+    auto* percent = new QLabel(QStringLiteral("%"), fields);
+    QLabel* taxPriceCaption = editorCaption(QStringLiteral("含税单价："), fields);
+    f->addWidget(taxCaption, 1, 0);
+    f->addWidget(ttax, 1, 1);
+    f->addWidget(percent, 1, 2);
+    f->addWidget(taxPriceCaption, 1, 3);
+    f->addWidget(ttaxdj, 1, 4);
+    QLabel* discountCaption = editorCaption(QStringLiteral("打折率："), fields);
+    auto* hint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), fields);
+    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    f->addWidget(discountCaption, 2, 0);
+    f->addWidget(tdzl, 2, 1);
+    f->addWidget(hint, 3, 1, 1, 2);
+    if (m_setup.total) {
+        tzje = figureEdit("tzje", fields);
+        QLabel* totalCaption = editorCaption(QStringLiteral("总计："), fields);
+        f->addWidget(totalCaption, 2, 3);
+        f->addWidget(tzje, 2, 4);
+        m_totalRow[0] = totalCaption;
+        m_totalRow[1] = tzje;
+    }
+    // Enter walks the figures as they stand on the form, the remark last.
+    QWidget* order[] = {tdj, tsl, ttax, ttaxdj, tdzl, tzje ? static_cast<QWidget*>(tzje) : tbz, tbz};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        if (order[i] != order[i + 1]) QWidget::setTabOrder(order[i], order[i + 1]);
+    f->addWidget(editorCaption(QStringLiteral("备注："), fields), 4, 0);
+    f->addWidget(tbz, 4, 1, 1, 4);
+    f->setColumnStretch(1, 1);
+    f->setColumnStretch(4, 1);
+    f->setColumnMinimumWidth(2, 110);
+    ui.add(fields);
+    m_priceRow[0] = priceCaption;
+    m_priceRow[1] = tdj;
+    m_taxRow[0] = taxCaption;
+    m_taxRow[1] = ttax;
+    m_taxRow[2] = percent;
+    m_taxRow[3] = taxPriceCaption;
+    m_taxRow[4] = ttaxdj;
+    m_discountRow[0] = discountCaption;
+    m_discountRow[1] = tdzl;
+    m_discountRow[2] = hint;
+
+    // The lists below.
+    pageControl = ui.make<QTabWidget>("pageControl");
+    Q_JhLs = new SqlRowModel(this);
+    Q_Zjbj = new SqlRowModel(this);
+    cxGrid1 = new DataGrid(pageControl);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns(DocGridColumns(m_setup.historyColumns));
+    cxGrid1->setModel(Q_JhLs);
+    cxGrid2 = new DataGrid(pageControl);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setColumns(DocGridColumns(m_setup.quoteColumns));
+    cxGrid2->setModel(Q_Zjbj);
+    pageControl->addTab(cxGrid1, m_setup.historyTab);
+    pageControl->addTab(cxGrid2, m_setup.quoteTab);
+    pageControl->setMinimumHeight(200);
+    ui.add(pageControl, 1);
+
+    btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    resize(640, 560);
+
+    Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
+    Guarded::connect(cxGrid2, &DataGrid::rowActivated, this, [this](int row) { quoteChosen(row); });
+    Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, [this](int row) { historyChosen(row); });
+
+    // Typing recalculates; the editor's own writes into the fields do not (textEdited is the user's).
+    Guarded::connect(tsl, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::totalFromFigures); });
+    Guarded::connect(tdzl, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::totalFromFigures); });
+    Guarded::connect(tdj, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::taxPriceFromPrice); });
+    Guarded::connect(ttax, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::taxPriceFromPrice); });
+    Guarded::connect(ttaxdj, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::priceFromTaxPrice); });
+    if (tzje) Guarded::connect(tzje, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::figuresFromTotal); });
+}
+
+void LineEditor::typed(void (LineEditor::*rule)()) {
+    if (m_paused) return;
+    Pause pause(*this);
+    (this->*rule)();
+}
+
+LineMath::Line LineEditor::figures() const {
+    LineMath::Line l;
+    l.dj = tdj->typedValue();
+    l.sl = tsl->typedValue();
+    l.tax = ttax->typedValue();
+    l.taxdj = ttaxdj->typedValue();
+    l.dzl = tdzl->typedValue();
+    l.zje = tzje ? tzje->typedValue() : 0;
+    return l;
+}
+
+void LineEditor::showFigures(const LineMath::Line& l) {
+    Pause pause(*this);
+    tdj->setValue(l.dj);
+    tsl->setValue(l.sl);
+    ttax->setValue(l.tax);
+    ttaxdj->setValue(l.taxdj);
+    tdzl->setValue(l.dzl);
+    if (tzje) tzje->setValue(l.zje);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recalculation
+
+void LineEditor::totalFromFigures() {
+    if (!tzje) return;
+    const LineMath::Line l = figures();
+    tzje->setValue(LineMath::EditorTotal(l.taxdj, l.dzl, l.sl));
+}
+
+void LineEditor::taxPriceFromPrice() {
+    const LineMath::Line l = figures();
+    ttaxdj->setValue(LineMath::TaxPrice(l.dj, l.tax));
+    totalFromFigures();
+}
+
+void LineEditor::priceFromTaxPrice() {
+    const LineMath::Line l = figures();
+    tdj->setValue(LineMath::PriceOfTaxPrice(l.taxdj, l.tax));
+    totalFromFigures();
+}
+
+void LineEditor::figuresFromTotal() {
+    const LineMath::Line l = figures();
+    if (discountsShown()) {
+        if (l.sl != 0 && l.taxdj != 0) tdzl->setValue(l.zje / (l.taxdj * l.sl));
+        return;
+    }
+    if (l.sl == 0) return;
+    const double price = l.zje / l.sl / (l.tax / 100 + 1);
+    tdj->setValue(price);
+    ttaxdj->setValue(LineMath::TaxPrice(price, l.tax));
+}
+
+void LineEditor::quoteChosen(int row) {
+    if (row < 0) return;
+    Pause pause(*this);
+    const double price = cxGrid2->value(row, QStringLiteral("gb_bj")).toDouble();
+    tdj->setValue(price);
+    ttax->setValue(0);
+    ttaxdj->setValue(price);
+    totalFromFigures();
+}
+
+void LineEditor::done(int result) {
+    Q_JhLs->close();
+    Q_Zjbj->close();
+    FormBase::done(result);
+}
+
+bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, QStringLiteral("cj")); }
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+DBO::Rows LineEditor::showGoods(const QString& goodsSn, const QString& ckSn) {
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, g_pjjj, g_scjj, g_jj "
+                       "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
+        {goodsSn});
+    const auto text = [&](const char* field) { return r.isEmpty() ? QString() : r.text(0, field); };
+    lblGsn->setText(text("g_sn"));
+    lblGname->setText(text("g_name"));
+    lblGgname->setText(text("gg_name"));
+    lblDw->setText(text("dw_name"));
+    lblColor->setText(text("color_name"));
+    lblGbz->setText(text("g_bz"));
+    lblSccs->setText(text("g_sccs"));
+    lblKc->setText(Comm::StockQty(ckSn, goodsSn));
+    lblScjj->setText(Comm::settings.currencySymbol() + Comm::NumText(r.isEmpty() ? 0 : r.num(0, "g_scjj")) +
+                     QStringLiteral("元"));
+    return r;
+}
+
+void LineEditor::openHistory(const QString& sql, const DBO::Params& params) {
+    Q_JhLs->setQuery(sql, params);
+    Q_JhLs->open();
+    pageControl->setCurrentIndex(0);
+}
+
+void LineEditor::openQuotes(const QString& sql, const DBO::Params& params, bool toFront) {
+    Q_Zjbj->setQuery(sql, params);
+    Q_Zjbj->open();
+    const bool any = Q_Zjbj->rowCount() > 0;
+    pageControl->setTabVisible(1, any);
+    if (any && toFront) pageControl->setCurrentIndex(1);
+}
+
+void LineEditor::applyFormatsAndRights() {
+    for (NumberEdit* e : {tdj, ttaxdj}) Comm::ApplyAmountFormat(e);
+    if (tzje) Comm::ApplyAmountFormat(tzje);
+    Comm::ApplyQtyFormat(tsl);
+    ApplyDocColumnRules(cxGrid1, m_setup.historyColumns);
+    ApplyDocColumnRules(cxGrid2, m_setup.quoteColumns);
+
+    const bool cost = Comm::canSeeCost;
+    const bool tax = Comm::IsOnForKind(Comm::csHs, QStringLiteral("cj"));
+    const bool discount = discountsShown();
+    for (QWidget* w : m_priceRow) w->setVisible(cost);
+    for (QWidget* w : m_totalRow)
+        if (w) w->setVisible(cost);
+    for (QWidget* w : m_taxRow) w->setVisible(tax);
+    for (QWidget* w : m_discountRow) w->setVisible(discount);
+    if (m_setup.lastPrice) lblScjj->setVisible(cost);
+    pageControl->setVisible(cost);
+}
+
+#include "moc_LineEditor.cpp"

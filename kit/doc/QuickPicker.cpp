@@ -1,0 +1,79 @@
+#include "kit/doc/QuickPicker.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
+#include "platform/GuardedConnect.h"
+
+QuickPicker::QuickPicker(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pnlPicker"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 4, 4, 4);
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("gridPicker"));
+    m_model = new SqlRowModel(this);
+    grid->setModel(m_model);
+    box->addWidget(grid, 1);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnPickerOK"));
+    btnOK->setAutoDefault(false);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnPickerExit"));
+    btnExit->setAutoDefault(false);
+    bar->addWidget(btnOK);
+    bar->addWidget(btnExit);
+    box->addLayout(bar);
+    hide();
+
+    Guarded::connect(grid, &DataGrid::rowActivated, this, [this](int) { pick(); });
+    Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { pick(); });
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void QuickPicker::setSource(const QString& sql, const DBO::Params& params, std::vector<GridColumn> columns,
+                            const QStringList& searchFields) {
+    m_model->close();
+    m_model->setQuery(sql, params);
+    grid->setColumns(std::move(columns));
+    m_searchFields = searchFields;
+}
+
+void QuickPicker::search(const QString& text) {
+    if (!m_model->isOpen()) m_model->open();
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        grid->clearFilter();
+    else
+        grid->setFilter(GridFilter::anyOf(m_searchFields, wanted));
+    if (grid->rowCount() > 0 && grid->currentRow() < 0) grid->setCurrentRow(0);
+    show();
+    raise();
+}
+
+bool QuickPicker::pick() {
+    const int row = grid->currentRow();
+    if (isHidden() || row < 0 || row >= grid->rowCount()) return false;
+    hide();
+    emit picked(row);
+    return true;
+}
+
+bool QuickPicker::handleSave() {
+    if (isHidden()) return false;
+    pick();
+    return true;
+}
+
+bool QuickPicker::handleExit() {
+    if (isHidden()) return false;
+    hide();
+    return true;
+}
+
+#include "moc_QuickPicker.cpp"
