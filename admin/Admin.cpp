@@ -1,5 +1,7 @@
 #include "admin/Admin.h"
 
+#include "admin/Admin_Add.h"
+#include "admin/Admin_Modi.h"
 #include "core/CommArgs.h"
 #include "core/CommLog.h"
 #include "core/CommNumbering.h"
@@ -8,8 +10,6 @@
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "admin/Admin_Add.h"
-#include "admin/Admin_Modi.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 
@@ -20,8 +20,9 @@ ListSpec adminSpec(TF_Admin* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_Admin");
     s.title = QStringLiteral("操作员设置");
-    s.sql = QStringLiteral("SELECT a.id, a.a_sn, a.a_name, r.r_name, a.a_zreoje, a.a_pos, a.a_jy "
-                           "FROM jxc_admin a LEFT JOIN jxc_role r ON r.r_sn = a.r_sn ORDER BY a.a_jyt, a.id");
+    s.sql = QStringLiteral(
+        "SELECT a.id, a.a_sn, a.a_name, r.r_name, a.a_zreoje, a.a_pos, a.a_jy "
+        "FROM jxc_admin a LEFT JOIN jxc_role r ON r.r_sn = a.r_sn ORDER BY a.a_jyt, a.id");
     s.keyField = QStringLiteral("a_sn");
     s.searchLabel = QStringLiteral("输入操作员编号或名称查询：");
     s.searchFields = {QStringLiteral("a_name"), QStringLiteral("a_sn")};
@@ -31,22 +32,27 @@ ListSpec adminSpec(TF_Admin* self) {
         GridColumn::text(QStringLiteral("a_sn"), QStringLiteral("编号"), 70).count(QStringLiteral("数量：")),
         GridColumn::text(QStringLiteral("a_name"), QStringLiteral("用户名称"), 120),
         GridColumn::text(QStringLiteral("r_name"), QStringLiteral("所属角色"), 110),
-        GridColumn::number(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), QStringLiteral("0.00"), 100),
+        GridColumn::number(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), QStringLiteral("0.00"),
+                           100),
         GridColumn::flag(QStringLiteral("a_pos"), QStringLiteral("POS柜长"), 65),
         GridColumn::flag(QStringLiteral("a_jy"), QStringLiteral("停用"), 50),
     };
     s.actions = {
         ListAction::of(K::Add, QStringLiteral("btn_Add"), QStringLiteral("增加"), QStringLiteral("增加(&V)")),
-        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"), QStringLiteral("修改(&W)"), true),
-        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"), QStringLiteral("删除(&X)"), true),
-        ListAction::custom(QStringLiteral("btnRCopy"), {}, QStringLiteral("复制操作员(&Y)"),
-                           [self] { self->btnRCopyClick(); }, true),
+        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"),
+                       QStringLiteral("修改(&W)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"),
+                       QStringLiteral("删除(&X)"), true),
+        ListAction::custom(
+            QStringLiteral("btnRCopy"), {}, QStringLiteral("复制操作员(&Y)"),
+            [self] { self->btnRCopyClick(); }, true),
         ListAction::custom(QStringLiteral("btnRPaste"), {}, QStringLiteral("粘贴操作员(&Z)"),
                            [self] { self->btnRPasteClick(); })
             .onlyWhen([self] { return self->hasCopy(); }),
-        ListAction::of(K::Print, QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印"), true),
-        ListAction::of(K::Export, QStringLiteral("btn_Export"), QStringLiteral("导出"), QStringLiteral("导出Excel表"),
+        ListAction::of(K::Print, QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印"),
                        true),
+        ListAction::of(K::Export, QStringLiteral("btn_Export"), QStringLiteral("导出"),
+                       QStringLiteral("导出Excel表"), true),
         ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Admin_Add()); };
@@ -92,9 +98,10 @@ void TF_Admin::btnRPasteClick() {
     Comm::Transaction t;
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
     const QString name = QStringLiteral("复制 ") + m_copyName + sn;
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) "
-                                    "VALUES (?, ?, ?, ?, ?, 0, 0, 0)"),
-                     {sn, name, m_copyRole, m_copyPwd, m_copyZreoje});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) "
+                       "VALUES (?, ?, ?, ?, ?, 0, 0, 0)"),
+        {sn, name, m_copyRole, m_copyPwd, m_copyZreoje});
     Comm::WriteLog(QStringLiteral("增加操作员：") + name);
     t.commit();
     refresh();

@@ -68,8 +68,8 @@ void AdminForm::btnOKClick() {
 }
 
 void AdminForm::fillRoles() {
-    Comm::FillKeyedCombo(comRole, QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn"),
-                         QStringLiteral("id"), {});
+    Comm::FillKeyedCombo(comRole, QStringLiteral("jxc_role"), QStringLiteral("r_name"),
+                         QStringLiteral("r_sn"), QStringLiteral("id"), {});
     // Only an administrator may hand out the administrator role.
     const int admin = KeyedCombo::indexOfKey(comRole, Comm::kAdminRoleSn);
     if (auto* m = qobject_cast<QStandardItemModel*>(comRole->model()); m && admin >= 0)
@@ -89,10 +89,11 @@ bool AdminForm::checkInput(const QString& exceptId, const QString& keptRole) {
         Prompt::Info(QStringLiteral("两次密码输入不一致！"));
         return false;
     }
-    const bool taken = exceptId.isEmpty()
-                           ? DBO::RowExists(QStringLiteral("SELECT id FROM jxc_admin WHERE a_name = ?"), {normalName()})
-                           : DBO::RowExists(QStringLiteral("SELECT id FROM jxc_admin WHERE a_name = ? AND id <> ?"),
-                                            {normalName(), exceptId.toInt()});
+    const bool taken =
+        exceptId.isEmpty()
+            ? DBO::RowExists(QStringLiteral("SELECT id FROM jxc_admin WHERE a_name = ?"), {normalName()})
+            : DBO::RowExists(QStringLiteral("SELECT id FROM jxc_admin WHERE a_name = ? AND id <> ?"),
+                             {normalName(), exceptId.toInt()});
     if (taken) {
         Prompt::Info(QStringLiteral("用户名称不能重复！"));
         return false;
@@ -119,7 +120,8 @@ void TF_Admin_Add::FormActivate() {
     fillRoles();
     comRole->setCurrentIndex(comRole->count() > 0 ? 0 : -1);
     // The first role is the administrator's: someone who may not give it starts on the next one.
-    if (!Comm::IsAdministrator() && KeyedCombo::currentKey(comRole) == Comm::kAdminRoleSn && comRole->count() > 1)
+    if (!Comm::IsAdministrator() && KeyedCombo::currentKey(comRole) == Comm::kAdminRoleSn &&
+        comRole->count() > 1)
         comRole->setCurrentIndex(1);
     tzreoje->setValue(0);
     chkPos->setChecked(false);
@@ -131,10 +133,11 @@ bool TF_Admin_Add::saveValue() {
     const QString name = normalName();
     Comm::Transaction t;
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_zreoje, a_pwd, a_pos, a_jy, a_jyt) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
-                     {sn, name, roleKey(), tzreoje->value(),
-                      Comm::HashPassword(Comm::PasswordNormalForm(tpwd->text())), chkPos->isChecked() ? 1 : 0});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_zreoje, a_pwd, a_pos, a_jy, a_jyt) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
+        {sn, name, roleKey(), tzreoje->value(), Comm::HashPassword(Comm::PasswordNormalForm(tpwd->text())),
+         chkPos->isChecked() ? 1 : 0});
     Comm::WriteLog(QStringLiteral("增加操作员：") + name);
     t.commit();
     return true;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "admin/Admin.h"
 #include "core/CommArgs.h"
 #include "core/CommLog.h"
 #include "core/CommPassword.h"
@@ -13,7 +14,6 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "admin/Admin.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 
@@ -57,9 +57,10 @@ bool TF_Admin_Modi::saveValue() {
     const QString role = builtIn ? m_oldRole : roleKey();
     const int disabled = !builtIn && chkJy->isChecked() ? 1 : 0;
     Comm::Transaction t;
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_admin SET a_name = ?, r_sn = ?, a_zreoje = ?, a_pos = ?, a_jy = ?, "
-                                    "a_jyt = ? WHERE id = ?"),
-                     {name, role, tzreoje->value(), chkPos->isChecked() ? 1 : 0, disabled, disabled, m_id.toInt()});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_admin SET a_name = ?, r_sn = ?, a_zreoje = ?, a_pos = ?, a_jy = ?, "
+                       "a_jyt = ? WHERE id = ?"),
+        {name, role, tzreoje->value(), chkPos->isChecked() ? 1 : 0, disabled, disabled, m_id.toInt()});
     const QString typed = Comm::PasswordNormalForm(tpwd->text());
     if (!typed.isEmpty())
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_admin SET a_pwd = ? WHERE id = ?"),

@@ -23,8 +23,8 @@
 #include "core/DBO.h"
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"
-#include "kit/dialogs/Login.h"
 #include "kit/ShellEvents.h"
+#include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -59,11 +59,12 @@ QFrame* explanationPanel(QWidget* parent) {
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("          自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
-                                           "到第一次关闭)。比如设置为“每隔1小时备份一次”，那么软件打开后开始\n"
-                                           "计时，计够一个小时，就会自动备份一次数据。如果中间重新打开软件，\n"
-                                           "将会重新从零开始计时。"),
-                            panel);
+    auto* text =
+        new QLabel(QStringLiteral("          自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
+                                  "到第一次关闭)。比如设置为“每隔1小时备份一次”，那么软件打开后开始\n"
+                                  "计时，计够一个小时，就会自动备份一次数据。如果中间重新打开软件，\n"
+                                  "将会重新从零开始计时。"),
+                   panel);
     text->setObjectName(QStringLiteral("lMsg"));
     layout->addWidget(text);
     auto* close = new QPushButton(QStringLiteral("关闭(Esc)"), panel);
@@ -99,9 +100,10 @@ bool folderAccepted(const QString& folder) {
 void saveSettings(const QString& folder, bool autoBackup, const QVariant& hours, int days, bool atExit) {
     Comm::Transaction t;
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_backup"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {folder, autoBackup ? 1 : 0, hours, days, atExit ? 1 : 0});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {folder, autoBackup ? 1 : 0, hours, days, atExit ? 1 : 0});
     t.commit();
 }
 
@@ -211,9 +213,8 @@ TF_Backup::TF_Backup(QWidget* parent) : FormBase(parent) {
         const QString chosen = Prompt::OpenFile(QStringLiteral("打开"), tPath1->text().trimmed(), QString());
         if (!chosen.isEmpty()) tPath1->setText(chosen);
     });
-    Guarded::connect(Image1, &QToolButton::clicked, this, [this] {
-        BackupParts::showExplanation(RzPanel_Msg);
-    });
+    Guarded::connect(Image1, &QToolButton::clicked, this,
+                     [this] { BackupParts::showExplanation(RzPanel_Msg); });
     Guarded::connect(chkAuto, &QCheckBox::clicked, this, [this] { chkAutoClick(); });
     Guarded::connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) { cxPageChange(index); });
     Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });

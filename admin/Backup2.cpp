@@ -12,10 +12,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "admin/Backup.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "admin/Backup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
@@ -64,9 +64,8 @@ TF_Backup2::TF_Backup2(QWidget* parent) : FormBase(parent) {
         const QString chosen = Prompt::Folder(QStringLiteral("选择备份目录"), tPath->text().trimmed());
         if (!chosen.isEmpty()) tPath->setText(QDir::toNativeSeparators(chosen));
     });
-    Guarded::connect(Image1, &QToolButton::clicked, this, [this] {
-        BackupParts::showExplanation(RzPanel_Msg);
-    });
+    Guarded::connect(Image1, &QToolButton::clicked, this,
+                     [this] { BackupParts::showExplanation(RzPanel_Msg); });
     Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
@@ -76,7 +75,8 @@ void TF_Backup2::FormActivate() {
     chkExit->setChecked(false);
     ProgressBar1->setValue(0);
     RzPanel_Msg->hide();
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT back_path, back_exit FROM jxc_backup ORDER BY id LIMIT 1"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT back_path, back_exit FROM jxc_backup ORDER BY id LIMIT 1"));
     if (r.isEmpty()) return;
     tPath->setText(r.text(0, QStringLiteral("back_path")));
     chkExit->setChecked(Comm::IsTrue(r.text(0, QStringLiteral("back_exit"))));

@@ -52,10 +52,12 @@ QPushButton* fdButton(QWidget* parent, QBoxLayout* bar, const char* name, const 
 namespace BranchExport {
 
 QString WorkbookName(const QDateTime& at) {
-    return QStringLiteral("系统数据库") + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".xlsx");
+    return QStringLiteral("系统数据库") + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) +
+           QStringLiteral(".xlsx");
 }
 
-Outcome Write(const QString& folder, const QDate& from, const QDate& to, const std::function<void(int)>& progress) {
+Outcome Write(const QString& folder, const QDate& from, const QDate& to,
+              const std::function<void(int)>& progress) {
     const auto step = [&](int p) {
         if (progress) progress(p);
     };
@@ -63,7 +65,8 @@ Outcome Write(const QString& folder, const QDate& from, const QDate& to, const s
     const QString last = to.toString(kFdDay) + QStringLiteral(" 23:59:59");  // the end day whole
     // Read everything first: the sheets hold references to these rows until the book is closed.
     const DBO::Rows goods = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_goods ORDER BY id"));
-    const DBO::Rows stock = DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, kc_sl, kc_cbj FROM jxc_kcsp ORDER BY id"));
+    const DBO::Rows stock =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, kc_sl, kc_cbj FROM jxc_kcsp ORDER BY id"));
     const DBO::Rows sales = DBO::OpenSelectSql(
         QStringLiteral("SELECT l.gl_djh, l.ls_dj, l.ls_sl, h.a_name, l.ls_zhje, h.ls_xsrq FROM jxc_lsxssp l "
                        "JOIN jxc_lsxsd h ON h.gl_djh = l.gl_djh WHERE h.ls_xsrq >= ? AND h.ls_xsrq <= ? "
@@ -74,15 +77,17 @@ Outcome Write(const QString& folder, const QDate& from, const QDate& to, const s
                        "JOIN jxc_xsthd h ON h.gl_djh = l.gl_djh WHERE h.th_xsrq >= ? AND h.th_xsrq <= ? "
                        "ORDER BY h.th_xsrq, l.id"),
         {first, last});
-    const DBO::Rows branch = DBO::OpenSelectSql(QStringLiteral("SELECT fd_sn, fd_name FROM jxc_fd ORDER BY id"));
+    const DBO::Rows branch =
+        DBO::OpenSelectSql(QStringLiteral("SELECT fd_sn, fd_name FROM jxc_fd ORDER BY id"));
 
     Outcome out;
     out.path = QDir(folder).filePath(WorkbookName(Comm::Clock::now()));
     const QString part = out.path + QStringLiteral(".part");
     QString error;
-    std::vector<XlsxWriter::Table> sheets = {sheetOf(QStringLiteral("1"), goods), sheetOf(QStringLiteral("2"), stock),
-                                             sheetOf(QStringLiteral("3"), sales), sheetOf(QStringLiteral("4"), returns),
-                                             sheetOf(QStringLiteral("5"), branch)};
+    std::vector<XlsxWriter::Table> sheets = {
+        sheetOf(QStringLiteral("1"), goods), sheetOf(QStringLiteral("2"), stock),
+        sheetOf(QStringLiteral("3"), sales), sheetOf(QStringLiteral("4"), returns),
+        sheetOf(QStringLiteral("5"), branch)};
     // The sheets are written as the book closes; the bar follows the sheets' shares.
     const int shares[] = {20, 35, 70, 95, 100};
     for (size_t i = 0; i < sheets.size(); ++i) {
@@ -148,7 +153,8 @@ TF_Fdsz::TF_Fdsz(QWidget* parent) : FormBase(parent) {
 void TF_Fdsz::onSaveKey() { btnOK2Click(); }
 
 void TF_Fdsz::FormActivate() {
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT fd_sn, fd_name FROM jxc_fd ORDER BY id LIMIT 1"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT fd_sn, fd_name FROM jxc_fd ORDER BY id LIMIT 1"));
     tsn->setText(r.isEmpty() ? QString() : r.text(0, QStringLiteral("fd_sn")));
     tname->setText(r.isEmpty() ? QString() : r.text(0, QStringLiteral("fd_name")));
 }
@@ -258,10 +264,11 @@ void TF_FdExport::btnOK2Click() {
         return;
     }
     progress->setValue(0);
-    const BranchExport::Outcome o = BranchExport::Write(folder, tdate1->date(), tdate2->date(), [this](int p) {
-        progress->setValue(p);
-        progress->repaint();
-    });
+    const BranchExport::Outcome o =
+        BranchExport::Write(folder, tdate1->date(), tdate2->date(), [this](int p) {
+            progress->setValue(p);
+            progress->repaint();
+        });
     if (!o.ok) {
         progress->setValue(0);
         Prompt::Info(QStringLiteral("导出失败：") + o.reason);

@@ -1,12 +1,12 @@
 #include "admin/Role.h"
 
+#include "admin/Role_Add.h"
 #include "core/CommArgs.h"
 #include "core/CommLog.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "admin/Role_Add.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 
@@ -22,7 +22,8 @@ ListSpec roleSpec() {
     s.size = QSize(420, 400);
     s.columns = {
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 100).count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 100)
+            .count(QStringLiteral("记录数：")),
         GridColumn::text(QStringLiteral("r_name"), QStringLiteral("角色名称"), 200),
     };
     s.actions = {

@@ -67,7 +67,8 @@ void TF_Role_Add::setChkTree() {
     std::vector<ClassTree::Row> rows;
     for (const Comm::RightsModule& m : Comm::RightsCatalogue()) {
         rows.push_back({m.column, {}, m.caption, {}});
-        for (int n = 1; n <= m.rights.size(); ++n) rows.push_back({rightKey(m.column, n), m.column, m.rights[n - 1], {}});
+        for (int n = 1; n <= m.rights.size(); ++n)
+            rows.push_back({rightKey(m.column, n), m.column, m.rights[n - 1], {}});
     }
     chkTree->setRows(rows);
     chkTree->setAllChecked(false);
@@ -79,7 +80,8 @@ void TF_Role_Add::FormActivate() {
     m_id.clear();
     chkSele->setChecked(false);
     if (Comm::argMode == QLatin1String("modi")) {
-        const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_role WHERE r_sn = ?"), {Comm::argExtra});
+        const DBO::Rows r =
+            DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_role WHERE r_sn = ?"), {Comm::argExtra});
         if (!r.isEmpty()) {
             m_id = r.text(0, QStringLiteral("id"));
             tname->setText(r.text(0, QStringLiteral("r_name")));
@@ -107,7 +109,8 @@ void TF_Role_Add::btnOKClick() {
     const QString name = Comm::SanitizeInputKeepMath(tname->text().trimmed());
     const bool modi = Comm::argMode == QLatin1String("modi") && !m_id.isEmpty();
     const bool taken =
-        modi ? DBO::RowExists(QStringLiteral("SELECT id FROM jxc_role WHERE r_name = ? AND id <> ?"), {name, m_id.toInt()})
+        modi ? DBO::RowExists(QStringLiteral("SELECT id FROM jxc_role WHERE r_name = ? AND id <> ?"),
+                              {name, m_id.toInt()})
              : DBO::RowExists(QStringLiteral("SELECT id FROM jxc_role WHERE r_name = ?"), {name});
     if (taken) {
         Prompt::Info(QStringLiteral("角色名称已经存在，请重新输入！"));
@@ -124,15 +127,15 @@ void TF_Role_Add::btnOKClick() {
     Comm::Transaction t;
     if (modi) {
         values << m_id.toInt();
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET r_name = ?, ") + columns.join(QStringLiteral(" = ?, ")) +
-                             QStringLiteral(" = ? WHERE id = ?"),
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET r_name = ?, ") +
+                             columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE id = ?"),
                          values);
         Comm::WriteLog(QStringLiteral("修改角色：") + name);
     } else {
         values.prepend(Comm::NextSerial(QStringLiteral("jxc_role"), QStringLiteral("r_sn")));
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, ") + columns.join(QStringLiteral(", ")) +
-                             QStringLiteral(") VALUES (?, ?") + QStringLiteral(", ?").repeated(columns.size()) +
-                             QStringLiteral(")"),
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, ") +
+                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?") +
+                             QStringLiteral(", ?").repeated(columns.size()) + QStringLiteral(")"),
                          values);
         Comm::WriteLog(QStringLiteral("增加角色：") + name);
     }

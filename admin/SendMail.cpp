@@ -24,8 +24,8 @@ struct TF_SendMail::Pending {
     Comm::MailJob job;
     Comm::MailSendResult result;
     std::atomic<bool> abort{false};  // raised when the program closes mid-exchange
-    QString folder;  // the mail's own folder under tmp/, removed with its files at the end
-    QString day;     // today when it started: the day recorded on success
+    QString folder;                  // the mail's own folder under tmp/, removed with its files at the end
+    QString day;                     // today when it started: the day recorded on success
     int emailId = 0;
 };
 
@@ -73,8 +73,8 @@ void TF_SendMail::sendmail() {
         const QString yesterday = today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
         const QString subject = yesterday + QStringLiteral(" 日数据报表");
         // The account first: without one no file is written.
-        if (const QString refusal = Comm::PrepareMail(box, subject, subject + QStringLiteral("，详见附件。"), {},
-                                                      &m_pending->job);
+        if (const QString refusal = Comm::PrepareMail(box, subject, subject + QStringLiteral("，详见附件。"),
+                                                      {}, &m_pending->job);
             !refusal.isEmpty()) {
             sendmailFailed(refusal);
             return;

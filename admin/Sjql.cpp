@@ -14,8 +14,8 @@
 #include "core/DComm.h"
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"
-#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
+#include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
@@ -69,8 +69,10 @@ TF_Sjql::TF_Sjql(QWidget* parent) : FormBase(parent) {
     g1l->addWidget(rSele12);
     p1->addWidget(g1);
     p1->addWidget(sjqlNote(QStringLiteral("说明："), RzPanel1));
-    p1->addWidget(sjqlNote(QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以\n根据自己的实际情况，选择上面不同的操作方式。"),
-                       RzPanel1));
+    p1->addWidget(sjqlNote(
+        QStringLiteral(
+            "该功能用于对软件现有数据库进行清理维护。用户可以\n根据自己的实际情况，选择上面不同的操作方式。"),
+        RzPanel1));
     p1->addStretch();
     auto* bar1 = new QHBoxLayout;
     bar1->addStretch();
@@ -96,7 +98,9 @@ TF_Sjql::TF_Sjql(QWidget* parent) : FormBase(parent) {
     p2->addWidget(sjqlNote(QStringLiteral("提示："), RzPanel2));
     p2->addWidget(sjqlNote(QStringLiteral("1：系统初始化将删除所有营业数据；"), RzPanel2));
     p2->addWidget(sjqlNote(QStringLiteral("2：数据删除后将不可恢复；"), RzPanel2));
-    p2->addWidget(sjqlNote(QStringLiteral("3：保留基本信息是指保留商品信息、用户、客户、\n供货商等基本信息，并将库存清零。"), RzPanel2));
+    p2->addWidget(sjqlNote(
+        QStringLiteral("3：保留基本信息是指保留商品信息、用户、客户、\n供货商等基本信息，并将库存清零。"),
+        RzPanel2));
     p2->addStretch();
     auto* bar2 = new QHBoxLayout;
     bar2->addStretch();

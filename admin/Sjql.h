@@ -26,7 +26,7 @@ public:
     QPushButton* btnOK2 = nullptr;
 
 protected:
-    void onSaveKey() override;  // F5
+    void onSaveKey() override;                      // F5
     void keyPressEvent(QKeyEvent* event) override;  // F6 on the second panel
 };
 

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/Sjtxgl_Add.h"
+#include "admin/Sjtxgl_Modi.h"
 #include "core/CommClock.h"
 #include "core/CommReminders.h"
 #include "core/CommRights.h"
@@ -21,10 +23,8 @@
 #include "kit/Kept.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
-#include "kit/report/Report.h"
 #include "kit/SqlRowModel.h"
-#include "admin/Sjtxgl_Add.h"
-#include "admin/Sjtxgl_Modi.h"
+#include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -212,10 +212,12 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
         cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
         cxGrid1->setColumns({
             GridColumn::hidden(QStringLiteral("id")),
-            GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 120).count(QStringLiteral("记录数：")),
+            GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 120)
+                .count(QStringLiteral("记录数：")),
             GridColumn::text(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
             GridColumn::text(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 150),
-            GridColumn::number(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), QStringLiteral("0.00"), 90),
+            GridColumn::number(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), QStringLiteral("0.00"),
+                               90),
             GridColumn::text(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
             GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
             GridColumn::text(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 80),
@@ -235,9 +237,8 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
     }
 
     for (DataGrid* g : {cxGrid1, cxGrid2, cxGrid3}) {
-        Guarded::connect(g, &DataGrid::menuRequested, this, [this, g](const QPoint& at) {
-            buildMenu(g->parentWidget())->popup(at);
-        });
+        Guarded::connect(g, &DataGrid::menuRequested, this,
+                         [this, g](const QPoint& at) { buildMenu(g->parentWidget())->popup(at); });
     }
 
     // ---- Foot ----
@@ -347,7 +348,8 @@ void TF_Sjtx::reloadReminders(int keepId) {
         Q_Sjtx3->setRows(rows.data);
     }
     // The list stands on the row it was on, else on its first, as the user expects for 修改 and 删除.
-    if ((keepId <= 0 || !cxGrid2->locate(QStringLiteral("id"), QString::number(keepId))) && cxGrid2->rowCount() > 0)
+    if ((keepId <= 0 || !cxGrid2->locate(QStringLiteral("id"), QString::number(keepId))) &&
+        cxGrid2->rowCount() > 0)
         cxGrid2->setCurrentRow(0);
 }
 
@@ -358,16 +360,20 @@ void TF_Sjtx::btnSearch3Click() {
         Q_Sjtx2->open();
         return;
     }
-    const DBO::Query q = Comm::LowStockQuery(KeyedCombo::currentKey(comCk), Comm::SanitizeInput(tkey->text().trimmed()));
+    const DBO::Query q =
+        Comm::LowStockQuery(KeyedCombo::currentKey(comCk), Comm::SanitizeInput(tkey->text().trimmed()));
     Q_Sjtx2->setQuery(q.sql, q.params);
     Q_Sjtx2->open();
 }
 
 void TF_Sjtx::onQueryKey() {
     QWidget* page = cxPage->currentWidget();
-    if (page == cxTab1) btnSearch1Click();
-    else if (page == cxTab2) btnSearch2Click();
-    else btnSearch3Click();
+    if (page == cxTab1)
+        btnSearch1Click();
+    else if (page == cxTab2)
+        btnSearch2Click();
+    else
+        btnSearch3Click();
 }
 
 void TF_Sjtx::btn_AddClick() {
@@ -380,10 +386,12 @@ void TF_Sjtx::btn_AddClick() {
 void TF_Sjtx::btnModi2Click() {
     const int r = cxGrid2->currentRow();
     if (cxGrid2->rowCount() == 0 || r < 0) return;
-    const auto text = [this, r](const char* field) { return cxGrid2->value(r, QString::fromLatin1(field)).toString(); };
+    const auto text = [this, r](const char* field) {
+        return cxGrid2->value(r, QString::fromLatin1(field)).toString();
+    };
     TF_Sjtxgl_Modi* modi = F_Sjtxgl_Modi();
-    modi->row = {text("id").toInt(), text("g_sn"), text("g_name"), text("tx_note"), text("tx_fs").toInt(),
-                 text("tx_sj"), text("txdx")};
+    modi->row = {text("id").toInt(),    text("g_sn"),  text("g_name"), text("tx_note"),
+                 text("tx_fs").toInt(), text("tx_sj"), text("txdx")};
     Modal::Show(*modi);
     reloadReminders(modi->row.id);
 }
@@ -392,7 +400,8 @@ void TF_Sjtx::btn_DeleClick() {
     const int r = cxGrid2->currentRow();
     if (cxGrid2->rowCount() == 0 || r < 0) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除该提醒信息吗！"))) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_tx WHERE id = ?"), {cxGrid2->value(r, QStringLiteral("id")).toInt()});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_tx WHERE id = ?"),
+                     {cxGrid2->value(r, QStringLiteral("id")).toInt()});
     reloadReminders(0);
 }
 

@@ -47,7 +47,8 @@ ReminderForm::ReminderForm(QWidget* parent) : FormBase(parent) {
         QStringLiteral("SELECT id, g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sccs FROM jxc_goods "
                        "WHERE g_jy = 0 AND g_sn <> '00000000' ORDER BY g_sn"),
         {},
-        {GridColumn::hidden(QStringLiteral("id")), GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        {GridColumn::hidden(QStringLiteral("id")),
+         GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
          GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
          GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
          GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
@@ -110,12 +111,12 @@ ReminderForm::ReminderForm(QWidget* parent) : FormBase(parent) {
     btnCancel = ui.button("btnCancel", QStringLiteral("退出(Esc)"));
     ui.fixedSize();
 
-    Guarded::connect(comTxfs, &QComboBox::currentIndexChanged, this,
-                     [this, timeCaption](int index) {
-                         pnlTime->setCurrentIndex(qMax(0, index));
-                         timeCaption->setVisible(index + 1 != static_cast<int>(Comm::ReminderKind::Daily));
-                     });
-    Guarded::connect(tname, &QLineEdit::textEdited, this, [this](const QString& text) { pnlGoods->search(text); });
+    Guarded::connect(comTxfs, &QComboBox::currentIndexChanged, this, [this, timeCaption](int index) {
+        pnlTime->setCurrentIndex(qMax(0, index));
+        timeCaption->setVisible(index + 1 != static_cast<int>(Comm::ReminderKind::Daily));
+    });
+    Guarded::connect(tname, &QLineEdit::textEdited, this,
+                     [this](const QString& text) { pnlGoods->search(text); });
     Guarded::connect(btnGoods, &QPushButton::clicked, this, [this] { pnlGoods->search(tname->text()); });
     Guarded::connect(pnlGoods, &QuickPicker::picked, this, &ReminderForm::takeGoods);
     Guarded::connect(btnOK, &QPushButton::clicked, this, &ReminderForm::btnOKClick);
@@ -195,10 +196,11 @@ void TF_Sjtxgl_Add::FormActivate() {
 }
 
 void TF_Sjtxgl_Add::saveValue() {
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_tx (g_sn, tx_dx, tx_fs, a_name, tx_note, tx_sj, tx_lb, tx_tjsj) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-                     {goodsSn.trimmed(), KeyedCombo::currentKey(comAdmin), kind(), Comm::adminName,
-                      Comm::SanitizeInputKeepMath(tnote->text().trimmed()), timeText(), Comm::Clock::todayText()});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_tx (g_sn, tx_dx, tx_fs, a_name, tx_note, tx_sj, tx_lb, tx_tjsj) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+        {goodsSn.trimmed(), KeyedCombo::currentKey(comAdmin), kind(), Comm::adminName,
+         Comm::SanitizeInputKeepMath(tnote->text().trimmed()), timeText(), Comm::Clock::todayText()});
 }
 
 #include "moc_Sjtxgl_Add.cpp"

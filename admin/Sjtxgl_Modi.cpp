@@ -29,10 +29,11 @@ void TF_Sjtxgl_Modi::FormActivate() {
 }
 
 void TF_Sjtxgl_Modi::saveValue() {
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_tx SET g_sn = ?, tx_dx = ?, tx_fs = ?, a_name = ?, tx_note = ?, "
-                                    "tx_sj = ? WHERE id = ?"),
-                     {goodsSn.trimmed(), KeyedCombo::currentKey(comAdmin), kind(), Comm::adminName,
-                      Comm::SanitizeInputKeepMath(tnote->text().trimmed()), timeText(), row.id});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_tx SET g_sn = ?, tx_dx = ?, tx_fs = ?, a_name = ?, tx_note = ?, "
+                       "tx_sj = ? WHERE id = ?"),
+        {goodsSn.trimmed(), KeyedCombo::currentKey(comAdmin), kind(), Comm::adminName,
+         Comm::SanitizeInputKeepMath(tnote->text().trimmed()), timeText(), row.id});
 }
 
 #include "moc_Sjtxgl_Modi.cpp"

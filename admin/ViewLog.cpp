@@ -23,8 +23,9 @@ ListSpec viewLogSpec(TF_ViewLog* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_ViewLog");
     s.title = QStringLiteral("查看日志");
-    s.sql = QStringLiteral("SELECT id, log_time, a_name, log_note FROM jxc_log "
-                           "WHERE log_time >= ? AND log_time <= ? ORDER BY id DESC");
+    s.sql = QStringLiteral(
+        "SELECT id, log_time, a_name, log_note FROM jxc_log "
+        "WHERE log_time >= ? AND log_time <= ? ORDER BY id DESC");
     s.params = {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31 23:59:59")};
     s.searchLabel = QStringLiteral("输入日志记录的相关内容进行查询：");
     s.searchName = QStringLiteral("tname");
@@ -32,12 +33,14 @@ ListSpec viewLogSpec(TF_ViewLog* self) {
     s.size = QSize(760, 500);
     s.columns = {
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("log_time"), QStringLiteral("日志日期"), 140).count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("log_time"), QStringLiteral("日志日期"), 140)
+            .count(QStringLiteral("记录数：")),
         GridColumn::text(QStringLiteral("a_name"), QStringLiteral("操作员"), 90),
         GridColumn::text(QStringLiteral("log_note"), QStringLiteral("日志内容"), 460),
     };
     s.actions = {
-        ListAction::custom(QStringLiteral("btn_Dele"), QStringLiteral("清空"), {}, [self] { self->btn_DeleClick(); }),
+        ListAction::custom(QStringLiteral("btn_Dele"), QStringLiteral("清空"), {},
+                           [self] { self->btn_DeleClick(); }),
         ListAction::of(ListAction::Kind::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
     };
     return s;

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "admin/SendMail.h"
 #include "core/CommLoad.h"
 #include "core/CommLog.h"
 #include "core/CommMail.h"
@@ -26,7 +27,6 @@
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "kit/Kept.h"
-#include "admin/SendMail.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"
@@ -43,7 +43,8 @@ const char* const kEmail = "jxc_email";
 
 // The first row of a one-row settings table; an empty result when it has none.
 DBO::Rows settingsRow(const char* table) {
-    return DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT 1").arg(QLatin1String(table)));
+    return DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT 1").arg(QLatin1String(table)));
 }
 
 // The id of the row the window edits in place; a table left without its row gets one, so a save
@@ -196,7 +197,8 @@ QCheckBox* TF_Xtcs::flag(const char* name, const char* caption, const char* colu
     return box;
 }
 
-QComboBox* TF_Xtcs::choice(const char* name, const QStringList& items, const char* column, const char* table) {
+QComboBox* TF_Xtcs::choice(const char* name, const QStringList& items, const char* column,
+                           const char* table) {
     auto* combo = new QComboBox(this);
     combo->setObjectName(QLatin1String(name));
     combo->addItems(items);
@@ -224,8 +226,9 @@ QWidget* TF_Xtcs::buildCompanyTab() {
         const char* caption;
         int width;
     } fields[] = {
-        {&tname, "tname", "公司全名：", 64}, {&tjc, "tjc", "公司简名：", 16},   {&ttele, "ttele", "联系电话：", 32},
-        {&tlxr, "tlxr", "联系人：", 32},     {&taddress, "taddress", "联系地址：", 128},
+        {&tname, "tname", "公司全名：", 64},        {&tjc, "tjc", "公司简名：", 16},
+        {&ttele, "ttele", "联系电话：", 32},        {&tlxr, "tlxr", "联系人：", 32},
+        {&taddress, "taddress", "联系地址：", 128},
     };
     int row = 0;
     for (const auto& f : fields) {
@@ -266,7 +269,8 @@ QWidget* TF_Xtcs::buildSettingsTab() {
         return phrase({box, field, words(after)});
     };
 
-    comCgdj = choice("comCgdj", {xtcsText("平均进价"), xtcsText("最近进价"), xtcsText("预设进价")}, "cs_cgdj");
+    comCgdj =
+        choice("comCgdj", {xtcsText("平均进价"), xtcsText("最近进价"), xtcsText("预设进价")}, "cs_cgdj");
     line("采购进货、采购退货的单价显示为：", comCgdj);
     comXsdj = choice("comXsdj", {xtcsText("预设售价"), xtcsText("该客户上次售价")}, "cs_xsdj");
     line("销售时默认销售价格显示为：", comXsdj);
@@ -290,7 +294,8 @@ QWidget* TF_Xtcs::buildSettingsTab() {
     line("采购进货实付金额默认为", comCgje);
     comXsje = choice("comXsje", {xtcsText("应收金额"), xtcsText("零")}, "cs_xsje");
     line("商品销售实收金额默认为", comXsje);
-    comDbdj = choice("comDbdj", {xtcsText("成本均价"), xtcsText("预设售价"), xtcsText("预设进价")}, "cs_dbdj");
+    comDbdj =
+        choice("comDbdj", {xtcsText("成本均价"), xtcsText("预设售价"), xtcsText("预设进价")}, "cs_dbdj");
     line("库存调拨单价使用", comDbdj);
     comDjrq = choice("comDjrq", {xtcsText("系统日期"), xtcsText("上单日期")}, "cs_djrq");
     line("采购、销售单据日期默认为", comDjrq);
@@ -302,7 +307,8 @@ QWidget* TF_Xtcs::buildSettingsTab() {
     chkZjews = flag("chkZjews", "合计金额保留", "cs_zjews");
     tzjews = digits("tzjews", 6);
     line(nullptr, tickWith(chkZjews, tzjews, "位小数，单价位数不变"));
-    comDysx = choice("comDysx", {xtcsText("默认顺序"), xtcsText("商品编号顺序"), xtcsText("商品名称顺序")}, "cs_dysx");
+    comDysx = choice("comDysx", {xtcsText("默认顺序"), xtcsText("商品编号顺序"), xtcsText("商品名称顺序")},
+                     "cs_dysx");
     line("采购单、销售单商品打印顺序", comDysx);
     tXshbfh = new QLineEdit(tab);
     tXshbfh->setObjectName(QStringLiteral("tXshbfh"));
@@ -399,17 +405,19 @@ QWidget* TF_Xtcs::buildTerminalTab() {
     // Scale barcodes.
     auto* scale = new QGroupBox(QStringLiteral("条码秤参数"), tab);
     auto* sg = new QGridLayout(scale);
-    comTmlx = choice("comTmlx",
-                     {xtcsText("无"), xtcsText("数量(13位)"), xtcsText("金额(13位)"), xtcsText("数量+金额(18位)"), xtcsText("数量+单价(18位)"),
-                      xtcsText("金额+数量(18位)"), xtcsText("单价+数量(18位)")},
-                     "pos_tmlx", kPoscs);
+    comTmlx =
+        choice("comTmlx",
+               {xtcsText("无"), xtcsText("数量(13位)"), xtcsText("金额(13位)"), xtcsText("数量+金额(18位)"),
+                xtcsText("数量+单价(18位)"), xtcsText("金额+数量(18位)"), xtcsText("单价+数量(18位)")},
+               "pos_tmlx", kPoscs);
     gridRow(sg, 0, xtcsLabel(scale, QStringLiteral("条码类型：")), comTmlx);
     auto prefix = [&](QLineEdit** edit, const char* name) {
         *edit = new QLineEdit(scale);
         (*edit)->setObjectName(QLatin1String(name));
         (*edit)->setMaxLength(2);
         (*edit)->setMaximumWidth(60);
-        (*edit)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), *edit));
+        (*edit)->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), *edit));
     };
     prefix(&tjzqz, "tjzqz");
     prefix(&tjsqz, "tjsqz");
@@ -427,9 +435,12 @@ QWidget* TF_Xtcs::buildTerminalTab() {
     // Cash drawer and customer display.
     auto* drawer = new QGroupBox(QStringLiteral("钱箱参数"), tab);
     auto* dg = new QGridLayout(drawer);
-    comQxjk = choice("comQxjk", {xtcsText("无"), xtcsText("接小票机USB"), xtcsText("接小票机LPT ")}, "pos_qxjk", kPoscs);
+    comQxjk = choice("comQxjk", {xtcsText("无"), xtcsText("接小票机USB"), xtcsText("接小票机LPT ")},
+                     "pos_qxjk", kPoscs);
     gridRow(dg, 0, xtcsLabel(drawer, QStringLiteral("钱箱接口：")), comQxjk);
-    comQxzl = choice("comQxzl", {xtcsText("无"), xtcsText("2,77"), xtcsText("27,112,0,128,128"), xtcsText("7,28")}, "pos_jkzl", kPoscs);
+    comQxzl =
+        choice("comQxzl", {xtcsText("无"), xtcsText("2,77"), xtcsText("27,112,0,128,128"), xtcsText("7,28")},
+               "pos_jkzl", kPoscs);
     comQxzl->setVisible(false);
     chkDkqx = flag("chkDkqx", "结帐时自动打开钱箱", "pos_dkqx", kPoscs);
     dg->addWidget(chkDkqx, 1, 0, 1, 3);
@@ -483,7 +494,8 @@ QWidget* TF_Xtcs::buildTerminalTab() {
     chkFj3 = flag("chkFj3", "业务员业绩统计", nullptr);
     chkFj4 = flag("chkFj4", "入库日报", nullptr);
     auto* files = new QGridLayout;
-    files->addWidget(xtcsLabel(RzGroupBox_EMail, QStringLiteral("每天第一次登录系统后发送前一天")), 0, 0, 1, 2);
+    files->addWidget(xtcsLabel(RzGroupBox_EMail, QStringLiteral("每天第一次登录系统后发送前一天")), 0, 0, 1,
+                     2);
     files->addWidget(chkFj1, 1, 0);
     files->addWidget(chkFj2, 1, 1);
     files->addWidget(chkFj3, 2, 0);
@@ -582,7 +594,8 @@ void TF_Xtcs::fillControls() {
 
 void TF_Xtcs::comLxPropertiesChange() {
     const bool own = comLx->currentIndex() != static_cast<int>(Comm::MailKind::Shared);
-    for (QWidget* w : std::initializer_list<QWidget*>{tsmtp, btnMenu, tsqpwd, lsmtp, lsqpwd}) w->setVisible(own);
+    for (QWidget* w : std::initializer_list<QWidget*>{tsmtp, btnMenu, tsqpwd, lsmtp, lsqpwd})
+        w->setVisible(own);
 }
 
 void TF_Xtcs::fillProviderSmtp(int provider) {
@@ -619,7 +632,8 @@ bool TF_Xtcs::saveValue() {
         return false;
     }
     if (tjews->value() > 3 || tdjws->value() > 3 || tzlws->value() > 3) {
-        Prompt::Info(QStringLiteral("POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位"));
+        Prompt::Info(
+            QStringLiteral("POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位"));
         return false;
     }
     if (tjzqz->text().trimmed() == tjsqz->text().trimmed()) {
@@ -638,8 +652,8 @@ bool TF_Xtcs::saveValue() {
     if (!chkSprk->isChecked() && !outstandingLinesAllowOff(true, m_sprkWasOn, &markReceipts)) return false;
     if (!chkSpck->isChecked() && !outstandingLinesAllowOff(false, m_spckWasOn, &markIssues)) return false;
     if (comLx->currentIndex() != static_cast<int>(Comm::MailKind::None)) {
-        const QString refusal = Comm::CheckMailBox({static_cast<Comm::MailKind>(comLx->currentIndex()),
-                                                    temail->text(), tsmtp->text(), mailCode()});
+        const QString refusal = Comm::CheckMailBox(
+            {static_cast<Comm::MailKind>(comLx->currentIndex()), temail->text(), tsmtp->text(), mailCode()});
         if (!refusal.isEmpty()) {
             Prompt::Info(refusal);
             return false;
@@ -686,10 +700,10 @@ void TF_Xtcs::writeValues(bool markReceipts, bool markIssues) {
     const QString address = temail->text().trimmed().left(64);
     const QString smtp = tsmtp->text().trimmed().left(64);
     const QString code = mailCode().left(64);
-    const bool anyFile = chkFj1->isChecked() || chkFj2->isChecked() || chkFj3->isChecked() || chkFj4->isChecked();
-    const bool accountComplete =
-        !address.isEmpty() &&
-        (kind != static_cast<int>(Comm::MailKind::Own) || (!smtp.isEmpty() && !code.isEmpty()));
+    const bool anyFile =
+        chkFj1->isChecked() || chkFj2->isChecked() || chkFj3->isChecked() || chkFj4->isChecked();
+    const bool accountComplete = !address.isEmpty() && (kind != static_cast<int>(Comm::MailKind::Own) ||
+                                                        (!smtp.isEmpty() && !code.isEmpty()));
     RowWrite email;
     email.set("e_smtp", smtp);
     email.set("e_sqpwd", code);
@@ -735,7 +749,8 @@ void TF_Xtcs::btnDefaultClick() {
         Comm::Transaction t;
         for (const char* table : {kXtcs, kPoscs, kEmail}) DComm::CreateTable(QLatin1String(table));
         // Every upgrade step runs again at the next login; the ladder leaves user data alone.
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_employdate = ?"), {QStringLiteral("1900-01-01")});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_employdate = ?"),
+                         {QStringLiteral("1900-01-01")});
         Comm::WriteLog(QStringLiteral("恢复默认系统设置"));
         t.commit();
     }

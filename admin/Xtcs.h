@@ -77,10 +77,12 @@ private:
     QWidget* buildCompanyTab();
     QWidget* buildSettingsTab();
     QWidget* buildTerminalTab();
-    QCheckBox* flag(const char* name, const char* caption, const char* column, const char* table = "jxc_xtcs");
+    QCheckBox* flag(const char* name, const char* caption, const char* column,
+                    const char* table = "jxc_xtcs");
     QComboBox* choice(const char* name, const QStringList& items, const char* column,
                       const char* table = "jxc_xtcs");
-    QSpinBox* digits(const char* name, int highest, const char* column = nullptr, const char* table = "jxc_xtcs");
+    QSpinBox* digits(const char* name, int highest, const char* column = nullptr,
+                     const char* table = "jxc_xtcs");
     void fillControls();
     // The mail code that counts: the typed one, else the stored one while the field is untouched.
     QString mailCode() const;

@@ -7,14 +7,14 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "admin/Ztgl_Add.h"
+#include "admin/Ztgl_BackUp.h"
 #include "core/AccountSets.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "kit/Kept.h"
-#include "admin/Ztgl_Add.h"
-#include "admin/Ztgl_BackUp.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GridRowModel.h"
@@ -63,12 +63,13 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : FormBase(parent) {
 
     cxGrid_Xtzt = ui.make<DataGrid>("cxGrid_Xtzt");
     m_model = new MemoryRowModel({QStringLiteral("id"), QStringLiteral("zt_sn"), QStringLiteral("zt_name"),
-                                  QStringLiteral("zt_default"), QStringLiteral("zt_forbid"), QStringLiteral("zt_note"),
-                                  QStringLiteral("zt_dbname")},
+                                  QStringLiteral("zt_default"), QStringLiteral("zt_forbid"),
+                                  QStringLiteral("zt_note"), QStringLiteral("zt_dbname")},
                                  {}, this);
     cxGrid_Xtzt->setColumns({
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("zt_sn"), QStringLiteral("编号"), 80).footerText(QStringLiteral("合计:")),
+        GridColumn::text(QStringLiteral("zt_sn"), QStringLiteral("编号"), 80)
+            .footerText(QStringLiteral("合计:")),
         GridColumn::text(QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 180).count(QString()),
         GridColumn::flag(QStringLiteral("zt_default"), QStringLiteral("默认帐套"), 70),
         GridColumn::flag(QStringLiteral("zt_forbid"), QStringLiteral("是否禁用"), 70),
@@ -99,8 +100,9 @@ void TF_Ztgl::done(int result) {
 }
 
 void TF_Ztgl::reload() {
-    const QString current = cxGrid_Xtzt->currentRow() >= 0 ? m_model->text(cxGrid_Xtzt->currentRow(), QStringLiteral("zt_sn"))
-                                                           : QString();
+    const QString current = cxGrid_Xtzt->currentRow() >= 0
+                                ? m_model->text(cxGrid_Xtzt->currentRow(), QStringLiteral("zt_sn"))
+                                : QString();
     const DBO::Rows rows = DBO::OpenSelectSqlZt(kRegistrySql);
     // The flags show as ticks whatever form the registry holds them in.
     std::vector<QVariantList> data = rows.data;
@@ -153,7 +155,9 @@ void TF_Ztgl::btn_DeleClick() {
         Prompt::Info(QStringLiteral("系统内置帐套不能删除！"));
         return;
     }
-    if (!Prompt::Ask(QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？"))) return;
+    if (!Prompt::Ask(
+            QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？")))
+        return;
     AccountSets::Remove(row.id);
     reload();
 }
@@ -169,7 +173,8 @@ void TF_Ztgl::btnRestoreClick() {
     ZtRow row;
     if (!currentRow(row)) return;
     if (row.dbName.compare(Comm::dbFileName, Qt::CaseInsensitive) == 0) {
-        Prompt::Info(QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n打开“备份恢复数据”窗口进行恢复操作！"));
+        Prompt::Info(QStringLiteral(
+            "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n打开“备份恢复数据”窗口进行恢复操作！"));
         return;
     }
     F_Ztgl_Restore()->row = row;

@@ -21,7 +21,8 @@ namespace {
 QString ztCleaned(const QLineEdit* edit) { return Comm::SanitizeInput(edit->text().trimmed()); }
 }  // namespace
 
-ZtglEditor::ZtglEditor(const QString& objectName, const QString& caption, QWidget* parent) : FormBase(parent) {
+ZtglEditor::ZtglEditor(const QString& objectName, const QString& caption, QWidget* parent)
+    : FormBase(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
     FormBuilder ui(this);
@@ -79,7 +80,8 @@ void ZtglEditor::btnOKClick() {
 
 void ZtglEditor::onSaveKey() { saveValue(); }
 
-TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent) : ZtglEditor(QStringLiteral("F_Ztgl_Add"), QStringLiteral("建立新帐套"), parent) {}
+TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent)
+    : ZtglEditor(QStringLiteral("F_Ztgl_Add"), QStringLiteral("建立新帐套"), parent) {}
 
 void TF_Ztgl_Add::FormActivate() {
     tname->clear();
@@ -94,7 +96,8 @@ void TF_Ztgl_Add::saveValue() {
     accept();
 }
 
-TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget* parent) : ZtglEditor(QStringLiteral("F_Ztgl_Modi"), QStringLiteral("修改帐套"), parent) {}
+TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget* parent)
+    : ZtglEditor(QStringLiteral("F_Ztgl_Modi"), QStringLiteral("修改帐套"), parent) {}
 
 void TF_Ztgl_Modi::FormActivate() {
     tname->setText(row.name);

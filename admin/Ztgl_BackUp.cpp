@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/Backup.h"
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"
-#include "admin/Backup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
@@ -73,8 +73,9 @@ void ZtglCopyDialog::btnOKClick() {
     }
     ProgressBar1->setRange(0, 0);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const DatabaseBackup::Outcome o = m_restore ? DatabaseBackup::RestoreAccountSet(path, row.dbName)
-                                                : DatabaseBackup::BackupAccountSet(row.dbName, path, row.name);
+    const DatabaseBackup::Outcome o = m_restore
+                                          ? DatabaseBackup::RestoreAccountSet(path, row.dbName)
+                                          : DatabaseBackup::BackupAccountSet(row.dbName, path, row.name);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(o.ok ? 100 : 0);
     if (!o.ok) {

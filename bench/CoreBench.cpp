@@ -24,8 +24,8 @@ void openFilledDatabase(int documents) {
     Comm::Transaction tx;
     for (int i = 0; i < documents; ++i) {
         const QDate day = QDate(2020, 1, 1).addDays(i / 50);
-        const QString no = QStringLiteral("XS") + day.toString(QStringLiteral("yyMMdd")) +
-                           QString::number(10001 + i % 50);
+        const QString no =
+            QStringLiteral("XS") + day.toString(QStringLiteral("yyMMdd")) + QString::number(10001 + i % 50);
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_lsxsd (gl_djh, ls_xsrq, a_name) VALUES (?, ?, ?)"),
                          {no, day.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("admin")});
     }

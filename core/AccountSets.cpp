@@ -55,7 +55,8 @@ class OwnConnection {
 public:
     explicit OwnConnection(const Storage& s) {
         m_name = QStringLiteral("vm_set_") + QUuid::createUuid().toString(QUuid::Id128);
-        QSqlDatabase db = QSqlDatabase::addDatabase(s.postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            s.postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
         if (s.postgres) {
             db.setHostName(s.install.host);
             db.setPort(s.install.port);
@@ -65,7 +66,8 @@ public:
         } else {
             db.setDatabaseName(s.file);
         }
-        if (!db.open()) throw DbError(db.lastError().text() + QLatin1String(" (") + db.databaseName() + QLatin1Char(')'));
+        if (!db.open())
+            throw DbError(db.lastError().text() + QLatin1String(" (") + db.databaseName() + QLatin1Char(')'));
         if (s.postgres)
             DBO::exec(m_name, QStringLiteral("SET client_min_messages TO warning"));
         else
@@ -106,9 +108,10 @@ QString Create(const QString& name, const QString& note, bool isDefault, bool fo
         buildSetDatabase(s);
         Comm::Transaction t(DBO::kRegistry);
         if (isDefault) DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ?"), {0});
-        DBO::ExecSqlTextZt(QStringLiteral("INSERT INTO jxc_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_note, "
-                                          "zt_dbname, zt_dbpwd) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {sn, name, isDefault ? 1 : 0, forbidden ? 1 : 0, note, dbName, QString()});
+        DBO::ExecSqlTextZt(
+            QStringLiteral("INSERT INTO jxc_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_note, "
+                           "zt_dbname, zt_dbpwd) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {sn, name, isDefault ? 1 : 0, forbidden ? 1 : 0, note, dbName, QString()});
         t.commit();
     } catch (...) {
         try {
@@ -123,10 +126,12 @@ QString Create(const QString& name, const QString& note, bool isDefault, bool fo
 
 void Modify(int id, const QString& name, const QString& note, bool isDefault, bool forbidden) {
     Comm::Transaction t(DBO::kRegistry);
-    DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_name = ?, zt_note = ?, zt_default = ?, zt_forbid = ? "
-                                      "WHERE id = ?"),
-                       {name, note, isDefault ? 1 : 0, forbidden ? 1 : 0, id});
-    if (isDefault) DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE id <> ?"), {0, id});
+    DBO::ExecSqlTextZt(
+        QStringLiteral("UPDATE jxc_xtzt SET zt_name = ?, zt_note = ?, zt_default = ?, zt_forbid = ? "
+                       "WHERE id = ?"),
+        {name, note, isDefault ? 1 : 0, forbidden ? 1 : 0, id});
+    if (isDefault)
+        DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE id <> ?"), {0, id});
     t.commit();
 }
 
@@ -141,9 +146,11 @@ void Remove(int id) {
 }
 
 void SetDefaultZT() {
-    if (!DBO::QueryValueZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1 LIMIT 1")).isEmpty())
+    if (!DBO::QueryValueZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1 LIMIT 1"))
+             .isEmpty())
         return;
-    DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE zt_sn = ?"), {1, kBuiltInSet});
+    DBO::ExecSqlTextZt(QStringLiteral("UPDATE jxc_xtzt SET zt_default = ? WHERE zt_sn = ?"),
+                       {1, kBuiltInSet});
 }
 
 }  // namespace AccountSets

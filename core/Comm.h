@@ -1,7 +1,7 @@
 #pragma once
 // The shared routines of both programs: clock, numbers, errors, transactions, login state and
-// settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and the
-// small routines.
+// settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and
+// the small routines.
 #include "core/CommCancel.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
@@ -15,12 +15,9 @@
 #include "core/CommPassword.h"
 #include "core/CommPay.h"
 #include "core/CommPosting.h"
+#include "core/CommPrint.h"
 #include "core/CommPurchasePost.h"
 #include "core/CommReceiptPost.h"
-#include "core/CommChecks.h"
-#include "core/CommLog.h"
-#include "core/CommPassword.h"
-#include "core/CommPrint.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
 #include "core/CommSales.h"

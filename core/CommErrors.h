@@ -8,7 +8,8 @@ namespace Comm {
 // converted). It rolls the transaction back; the handler shows the message under "系统提示".
 class Refusal : public std::runtime_error {
 public:
-    explicit Refusal(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Refusal(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

@@ -14,25 +14,27 @@ struct MoneyLedger {
 };
 
 const MoneyLedger& partyLedger() {
-    static const MoneyLedger l{QStringLiteral("jxc_ysyfk"),  QStringLiteral("k_ghskh"),
-                               QStringLiteral("k_type"),     QStringLiteral("k_rq"),
-                               QStringLiteral("k_ljje"),     {QStringLiteral("k_qcje"), QStringLiteral("k_yfje")},
-                               {QStringLiteral("k_sfje")},   QString()};
+    static const MoneyLedger l{
+        QStringLiteral("jxc_ysyfk"), QStringLiteral("k_ghskh"),
+        QStringLiteral("k_type"),    QStringLiteral("k_rq"),
+        QStringLiteral("k_ljje"),    {QStringLiteral("k_qcje"), QStringLiteral("k_yfje")},
+        {QStringLiteral("k_sfje")},  QString()};
     return l;
 }
 
 const MoneyLedger& invoiceLedger() {
-    static const MoneyLedger l{QStringLiteral("jxc_fpdjb"),  QStringLiteral("fp_ghskh"),
-                               QStringLiteral("fp_type"),    QStringLiteral("fp_rq"),
-                               QStringLiteral("fp_ljje"),    {QStringLiteral("fp_qcje"), QStringLiteral("fp_yfje")},
-                               {QStringLiteral("fp_kpje")},  QStringLiteral("fp_check <> 0")};
+    static const MoneyLedger l{
+        QStringLiteral("jxc_fpdjb"), QStringLiteral("fp_ghskh"),
+        QStringLiteral("fp_type"),   QStringLiteral("fp_rq"),
+        QStringLiteral("fp_ljje"),   {QStringLiteral("fp_qcje"), QStringLiteral("fp_yfje")},
+        {QStringLiteral("fp_kpje")}, QStringLiteral("fp_check <> 0")};
     return l;
 }
 
 const MoneyLedger& cashLedger() {
-    static const MoneyLedger l{QStringLiteral("jxc_xjyh"), QStringLiteral("xj_kmmc"), QString(),
-                               QStringLiteral("xj_rq"),    QStringLiteral("xj_ljje"), {QStringLiteral("xj_je")},
-                               {},                         QStringLiteral("xj_chk = '1'")};
+    static const MoneyLedger l{
+        QStringLiteral("jxc_xjyh"), QStringLiteral("xj_kmmc"), QString(), QStringLiteral("xj_rq"),
+        QStringLiteral("xj_ljje"),  {QStringLiteral("xj_je")}, {},        QStringLiteral("xj_chk = '1'")};
     return l;
 }
 
@@ -59,8 +61,8 @@ QString ledgerBalanceBefore(const MoneyLedger& l, const QString& party, const QS
         sql += QStringLiteral(" AND id < ?");
         params << id.toLongLong();
     }
-    const QString value = DBO::QueryValue(
-        sql + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), params);
+    const QString value =
+        DBO::QueryValue(sql + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), params);
     return value.isEmpty() ? QStringLiteral("0") : value;
 }
 
@@ -87,8 +89,8 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
         opening += QStringLiteral(" AND %1 < ?").arg(l.date);
         openingParams << fromDate;
     }
-    const DBO::Rows open =
-        DBO::OpenSelectSql(opening + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), openingParams);
+    const DBO::Rows open = DBO::OpenSelectSql(
+        opening + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), openingParams);
     double balance = open.isEmpty() ? 0.0 : open.num(0, l.balance);
 
     DBO::Params params;
@@ -128,7 +130,8 @@ QString LedgerBalanceBefore(const QString& party, const QString& type, const QSt
 void RecomputeLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId) {
     const double balance = recomputeMoneyLedger(partyLedger(), party, type, fromDate, fromId);
     if (type == QLatin1String("ghs"))
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = ? WHERE ghs_sn = ?"), {balance, party});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = ? WHERE ghs_sn = ?"),
+                         {balance, party});
 }
 
 QString InvoiceBalanceBefore(const QString& party, const QString& type, const QString& beforeId,
@@ -136,7 +139,8 @@ QString InvoiceBalanceBefore(const QString& party, const QString& type, const QS
     return ledgerBalanceBefore(invoiceLedger(), party, type, beforeId, date);
 }
 
-void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId) {
+void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate,
+                            qint64 fromId) {
     recomputeMoneyLedger(invoiceLedger(), party, type, fromDate, fromId);
 }
 

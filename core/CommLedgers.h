@@ -6,7 +6,6 @@
 
 #include <QString>
 
-
 namespace Comm {
 
 // Latest balance of the party on one side ("kh" customers, "ghs" suppliers), rounded to the total
@@ -24,12 +23,12 @@ void RecomputeLedger(const QString& party, const QString& type, const QString& f
 // The same over the audited rows of the invoice ledger (no mirror column).
 QString InvoiceBalanceBefore(const QString& party, const QString& type, const QString& beforeId,
                              const QString& date);
-void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId = 0);
+void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate,
+                            qint64 fromId = 0);
 
 // Latest balance of a cash or bank account over its audited rows, unrounded.
 QString CashBalance(const QString& account);
 // Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
-
 
 }  // namespace Comm

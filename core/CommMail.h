@@ -55,7 +55,7 @@ struct MailJob {
 // thread (settings, installation file). Empty when the job is ready; else why there is nothing to send
 // through: kind none, the shared account missing ("系统邮箱未配置"), a server setting that is no host.
 QString PrepareMail(const MailBox& box, const QString& subject, const QString& body,
-                           const QStringList& attachments, MailJob* job);
+                    const QStringList& attachments, MailJob* job);
 // Sends a prepared job on the calling thread; touches neither the database nor a widget. Another
 // thread may raise `abort` to end the exchange early.
 MailSendResult RunMailJob(const MailJob& job, const std::atomic<bool>* abort = nullptr);

@@ -10,9 +10,9 @@
 
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
+#include "core/CommLog.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
-#include "core/CommLog.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"

@@ -61,11 +61,13 @@ bool IsPasswordHash(const QString& stored) { return stored.startsWith(kHashSchem
 std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QString& typed) {
     // A database from before the disabled flag existed has no a_jyt: every operator is enabled there.
     std::optional<DBO::Rows> rows = DBO::TrySelectRows(
-        QStringLiteral("SELECT id, a_sn, a_name, a_pwd, r_sn, a_jyt FROM jxc_admin WHERE a_name = ? ORDER BY id"),
+        QStringLiteral(
+            "SELECT id, a_sn, a_name, a_pwd, r_sn, a_jyt FROM jxc_admin WHERE a_name = ? ORDER BY id"),
         {name});
     if (!rows)
         rows = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, a_sn, a_name, a_pwd, r_sn FROM jxc_admin WHERE a_name = ? ORDER BY id"),
+            QStringLiteral(
+                "SELECT id, a_sn, a_name, a_pwd, r_sn FROM jxc_admin WHERE a_name = ? ORDER BY id"),
             {name});
     const QString normal = PasswordNormalForm(typed);
     for (int i = 0; i < rows->count(); ++i) {
@@ -79,7 +81,8 @@ std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QS
         m.sn = rows->text(i, QStringLiteral("a_sn"));
         m.name = rows->text(i, QStringLiteral("a_name"));
         m.roleSn = rows->text(i, QStringLiteral("r_sn"));
-        m.disabled = rows->hasField(QStringLiteral("a_jyt")) && rows->integer(i, QStringLiteral("a_jyt")) == 1;
+        m.disabled =
+            rows->hasField(QStringLiteral("a_jyt")) && rows->integer(i, QStringLiteral("a_jyt")) == 1;
         return m;
     }
     return std::nullopt;

@@ -116,9 +116,9 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
             {difference, difference, docNo, kDiscountGoodsSn});
         if (updated == 0) {
             DBO::FieldValues values{{d.lineKey, docNo},
-                               {QStringLiteral("g_sn"), kDiscountGoodsSn},
-                               {p + QStringLiteral("zje"), difference},
-                               {p + QStringLiteral("je"), difference}};
+                                    {QStringLiteral("g_sn"), kDiscountGoodsSn},
+                                    {p + QStringLiteral("zje"), difference},
+                                    {p + QStringLiteral("je"), difference}};
             for (auto& v : d.discountLine()) values.push_back(std::move(v));
             DBO::InsertFieldValues(d.lines, values);
         }

@@ -6,12 +6,12 @@
 // of the header as audited; the routines take a savepoint when the caller already holds one.
 
 #include <QString>
-
-#include "core/DBO.h"
 #include <QVariant>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "core/DBO.h"
 
 namespace Comm {
 

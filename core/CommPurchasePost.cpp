@@ -6,9 +6,9 @@
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
+#include "core/CommLog.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
-#include "core/CommLog.h"
 #include "core/CommState.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
@@ -66,13 +66,15 @@ struct PurchaseHeader {
 PurchaseHeader readPurchaseHeader(const PurchaseDocKind& k, const QString& docNo) {
     const QString p = k.headerPrefix;
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT h.%1yfje AS yfje, h.%1sfje AS sfje, h.%1fpje AS fpje, h.%1fpno AS fpno, h.ghs_sn, "
-                       "h.u_sn, h.ck_sn, h.%1kmmc AS kmmc, h.%1note AS note, h.%1jsfs AS jsfs, h.%2 AS rq, %3 AS sn2, "
-                       "(SELECT u_name FROM jxc_user u WHERE u.u_sn = h.u_sn ORDER BY u.id LIMIT 1) AS u_name, "
-                       "(SELECT ghs_name FROM jxc_ghsxx s WHERE s.ghs_sn = h.ghs_sn ORDER BY s.id LIMIT 1) AS ghs_name, "
-                       "(SELECT ck_name FROM jxc_ckxx c WHERE c.ck_sn = h.ck_sn ORDER BY c.id LIMIT 1) AS ck_name "
-                       "FROM %4 h WHERE h.%5 = ? ORDER BY h.id")
-            .arg(p, k.dateColumn, k.isReturn ? QStringLiteral("''") : QStringLiteral("h.j_sn2"), k.header, k.key),
+        QStringLiteral(
+            "SELECT h.%1yfje AS yfje, h.%1sfje AS sfje, h.%1fpje AS fpje, h.%1fpno AS fpno, h.ghs_sn, "
+            "h.u_sn, h.ck_sn, h.%1kmmc AS kmmc, h.%1note AS note, h.%1jsfs AS jsfs, h.%2 AS rq, %3 AS sn2, "
+            "(SELECT u_name FROM jxc_user u WHERE u.u_sn = h.u_sn ORDER BY u.id LIMIT 1) AS u_name, "
+            "(SELECT ghs_name FROM jxc_ghsxx s WHERE s.ghs_sn = h.ghs_sn ORDER BY s.id LIMIT 1) AS ghs_name, "
+            "(SELECT ck_name FROM jxc_ckxx c WHERE c.ck_sn = h.ck_sn ORDER BY c.id LIMIT 1) AS ck_name "
+            "FROM %4 h WHERE h.%5 = ? ORDER BY h.id")
+            .arg(p, k.dateColumn, k.isReturn ? QStringLiteral("''") : QStringLiteral("h.j_sn2"), k.header,
+                 k.key),
         {docNo});
     // Posting a document that is not there would book empty amounts to nobody.
     if (r.isEmpty()) throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
@@ -132,20 +134,23 @@ void insertPurchaseLedgerRows(const PurchaseDocKind& k, const QString& docNo, co
     const QString s = k.isReturn ? QStringLiteral("-") : QString();
     const QString extraColumns = k.isReturn ? QString() : QStringLiteral(", id2, gl_djh2, gl_qxsl");
     const QString extraValues = k.isReturn ? QString() : QStringLiteral(", l.id2, ?, l.jh_qxsl");
-    const QString sql =
-        QStringLiteral(
-            "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, "
-            "gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, "
-            "gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, gl_bz, gl_note, gl_tax, "
-            "gl_taxdj, gl_taxje, gl_je, gl_lsj%1) "
-            "SELECT ?, ?, ?, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-            "l.%3dj, %4l.%3sl, %4l.%3zje, 0, l.%3dzl, ?, l.a_name, ?, ?, ?, ?, %4l.%3sl, '', "
-            "0, 0, g.g_pjjj, 0, ?, ?, 0, 0, l.%3bz, ?, l.%3tax, "
-            "l.%3taxdj, %4l.%3taxje, %4l.%3je, 0%2 "
-            "FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.%6 = ? ORDER BY l.id")
-            .arg(extraColumns, extraValues, k.linePrefix, s, k.lines, k.lineKey);
-    DBO::Params params{k.flag, docNo, h.date, h.uName, h.ckSn, h.ckName, h.ghsSn, h.ghsName,
-                       Comm::adminName, Comm::Clock::todayText(), h.note};
+    const QString sql = QStringLiteral(
+                            "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, "
+                            "dw_name, gg_name, color_name, "
+                            "gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, u_name, a_name, ck_sn, ck_name, ghs_sn, "
+                            "ghs_name, gl_sysl, gl_fdmc, "
+                            "gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, "
+                            "gl_bz, gl_note, gl_tax, "
+                            "gl_taxdj, gl_taxje, gl_je, gl_lsj%1) "
+                            "SELECT ?, ?, ?, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                            "l.%3dj, %4l.%3sl, %4l.%3zje, 0, l.%3dzl, ?, l.a_name, ?, ?, ?, ?, %4l.%3sl, '', "
+                            "0, 0, g.g_pjjj, 0, ?, ?, 0, 0, l.%3bz, ?, l.%3tax, "
+                            "l.%3taxdj, %4l.%3taxje, %4l.%3je, 0%2 "
+                            "FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.%6 = ? ORDER BY l.id")
+                            .arg(extraColumns, extraValues, k.linePrefix, s, k.lines, k.lineKey);
+    DBO::Params params{k.flag,   docNo,   h.date,    h.uName,         h.ckSn,
+                       h.ckName, h.ghsSn, h.ghsName, Comm::adminName, Comm::Clock::todayText(),
+                       h.note};
     if (!k.isReturn) params << h.sn2;
     params << docNo;
     DBO::ExecSqlText(sql, params);
@@ -155,18 +160,22 @@ void insertPurchaseLedgerRows(const PurchaseDocKind& k, const QString& docNo, co
 int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
     // A receipt moves the current stock by what was received (jh_rksl), a return by its quantity.
     const QString sql =
-        k.isReturn
-            ? QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, gl.gl_sl AS rksl FROM jxc_goodslist gl "
-                             "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id")
-            : QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, l.jh_rksl AS rksl FROM jxc_goodslist gl "
-                             "JOIN jxc_jhsp l ON l.j_sn = gl.gl_djh AND l.id2 = gl.id2 AND l.g_sn = gl.g_sn "
-                             "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id");
+        k.isReturn ? QStringLiteral(
+                         "SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, gl.gl_sl AS rksl FROM jxc_goodslist gl "
+                         "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id")
+                   : QStringLiteral(
+                         "SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, l.jh_rksl AS rksl FROM jxc_goodslist gl "
+                         "JOIN jxc_jhsp l ON l.j_sn = gl.gl_djh AND l.id2 = gl.id2 AND l.g_sn = gl.g_sn "
+                         "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id");
     const DBO::Rows rows = DBO::OpenSelectSql(sql, {docNo, k.flag, Comm::kDiscountGoodsSn});
     const QString goodsUpdate =
-        k.isReturn ? QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) - 1, "
-                                    "g_pjjj = ? WHERE g_sn = ?")
-                   : QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) + 1, "
-                                    "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
+        k.isReturn
+            ? QStringLiteral(
+                  "UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) - 1, "
+                  "g_pjjj = ? WHERE g_sn = ?")
+            : QStringLiteral(
+                  "UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) + 1, "
+                  "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
         const double sl = rows.num(i, "gl_sl");
@@ -195,8 +204,9 @@ void advancePurchaseOrders(const QString& jSn) {
         {jSn});
     for (int i = 0; i < rows.count(); ++i) {
         const QVariant orderLine = rows.value(i, "order_line");
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_cgsp SET jh_rksl = COALESCE(jh_rksl, 0) + ? WHERE id2 = ?"),
-                         {rows.num(i, "jh_sl"), orderLine});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_cgsp SET jh_rksl = COALESCE(jh_rksl, 0) + ? WHERE id2 = ?"),
+            {rows.num(i, "jh_sl"), orderLine});
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_cgsp SET jh_qxsl = 1 WHERE id = ? AND jh_rksl >= jh_sl"),
                          {orderLine});
     }
@@ -214,7 +224,8 @@ void postPurchaseDocument(const PurchaseDocKind& k, const QString& docNo) {
     }
     insertPurchaseLedgerRows(k, docNo, h);
     const int goods = movePurchaseStock(k, docNo, h);
-    Comm::WriteLog(k.logText + docNo + QStringLiteral("，共") + QString::number(goods) + QStringLiteral("种商品"));
+    Comm::WriteLog(k.logText + docNo + QStringLiteral("，共") + QString::number(goods) +
+                   QStringLiteral("种商品"));
     const QString month = h.date.left(7);
     Comm::EnsureMonthStockRows(month);
     Comm::UpdateMonthStockTotals(h.ckSn, month);
@@ -234,7 +245,8 @@ void PostPurchase(const QString& jSn) { postPurchaseDocument(purchaseReceiptKind
 void PostPurchaseReturn(const QString& glDjh) { postPurchaseDocument(purchaseReturnKind(), glDjh); }
 
 void CountPurchaseUse(const QString& uSn) {
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_cgpl = COALESCE(u_cgpl, 0) + 1 WHERE u_sn = ?"), {uSn});
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_cgpl = COALESCE(u_cgpl, 0) + 1 WHERE u_sn = ?"),
+                     {uSn});
 }
 
 void SettlePurchaseDifference(const QString& jSn, double paid, double payable) {
@@ -248,9 +260,10 @@ void SettlePurchaseDifference(const QString& jSn, double paid, double payable) {
                           {},
                           false,
                           [] {
-                              return DBO::FieldValues{{"jh_dj", 0.0},   {"jh_sl", 0.0},    {"a_name", adminName},
-                                                 {"jh_tax", 0.0},  {"jh_taxdj", 0.0}, {"jh_taxje", 0.0},
-                                                 {"jh_rksl", 0.0}, {"jh_dzl", 1.0}};
+                              return DBO::FieldValues{{"jh_dj", 0.0},        {"jh_sl", 0.0},
+                                                      {"a_name", adminName}, {"jh_tax", 0.0},
+                                                      {"jh_taxdj", 0.0},     {"jh_taxje", 0.0},
+                                                      {"jh_rksl", 0.0},      {"jh_dzl", 1.0}};
                           }};
     SettlePaidDifference(doc, jSn, paid, payable);
 }

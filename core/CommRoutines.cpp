@@ -55,13 +55,15 @@ void ApplyDefaultUnit(const QString& goodsSn) {
     // jxc_goodsdw is optional: no schema routine creates it. A failed read falls back to the base unit
     // without a word.
     const std::optional<DBO::Rows> unit = DBO::TrySelectRows(
-        QStringLiteral("SELECT dw_name, g_zhxs FROM jxc_goodsdw WHERE g_sn = ? AND g_zhxs > 0 ORDER BY id LIMIT 1"),
+        QStringLiteral(
+            "SELECT dw_name, g_zhxs FROM jxc_goodsdw WHERE g_sn = ? AND g_zhxs > 0 ORDER BY id LIMIT 1"),
         {goodsSn});
     if (unit && !unit->isEmpty()) {
         const QVariant factor = unit->value(0, QStringLiteral("g_zhxs"));
         const bool empty = factor.isNull() || factor.toString().isEmpty();
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_zhxs = ?, dw_name2 = ? WHERE g_sn = ?"),
-                         {empty ? 1.0 : factor.toDouble(), unit->text(0, QStringLiteral("dw_name")), goodsSn});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_goods SET g_zhxs = ?, dw_name2 = ? WHERE g_sn = ?"),
+            {empty ? 1.0 : factor.toDouble(), unit->text(0, QStringLiteral("dw_name")), goodsSn});
         applied = true;
     }
     if (!applied)
@@ -80,7 +82,8 @@ QString LocalIpAddress() {
     return QStringLiteral("127.0.0.1");
 }
 
-QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName, Qt::CaseSensitivity cs) {
+QString RenameListEntry(const QString& list, const QString& oldName, const QString& newName,
+                        Qt::CaseSensitivity cs) {
     QStringList entries = list.split(QLatin1Char(','));
     // The list ends with a comma, so the last piece is the empty tail.
     for (int i = 0; i + 1 < entries.size(); ++i)

@@ -411,20 +411,20 @@ void SettleSaleDifference(const QString& glDjh, double received, double receivab
                           true,
                           [] {
                               return DBO::FieldValues{{"ls_dj", 0.0},
-                                                 {"ls_sl", 0.0},
-                                                 {"a_name", adminName},
-                                                 {"ls_dzl", 1.0},
-                                                 {"ls_zhje", 0.0},
-                                                 {"t_zp", QStringLiteral("")},
-                                                 {"ghs_sn", DefaultSupplierSn()},
-                                                 {"ls_tax", 0.0},
-                                                 {"ls_taxdj", 0.0},
-                                                 {"ls_taxje", 0.0},
-                                                 {"ls_cksl", 0.0},
-                                                 {"ls_lsj", 0.0},
-                                                 {"ls_cbj", 0.0},
-                                                 {"ls_zcb", 0.0},
-                                                 {"ls_cbj2", 0.0}};
+                                                      {"ls_sl", 0.0},
+                                                      {"a_name", adminName},
+                                                      {"ls_dzl", 1.0},
+                                                      {"ls_zhje", 0.0},
+                                                      {"t_zp", QStringLiteral("")},
+                                                      {"ghs_sn", DefaultSupplierSn()},
+                                                      {"ls_tax", 0.0},
+                                                      {"ls_taxdj", 0.0},
+                                                      {"ls_taxje", 0.0},
+                                                      {"ls_cksl", 0.0},
+                                                      {"ls_lsj", 0.0},
+                                                      {"ls_cbj", 0.0},
+                                                      {"ls_zcb", 0.0},
+                                                      {"ls_cbj2", 0.0}};
                           }};
     SettlePaidDifference(doc, glDjh, received, receivable);
 }

@@ -112,8 +112,10 @@ struct Settings {
     bool documentReceiptOn() const { return IsTrue(csZerocost); }     // 启用单据收款功能
     bool showMemberHistory() const { return IsTrue(csActivate); }  // 销售时显示当前会员历史信息
     // 采购时显示当前供货商历史信息; an empty setting counts as on
-    bool showSupplierHistory() const { return csEmploy != QLatin1String("0") && csEmploy != QLatin1String("False"); }
-    bool scanPayOn() const { return IsTrue(csWxzf); }              // 启用微信支付宝支付功能
+    bool showSupplierHistory() const {
+        return csEmploy != QLatin1String("0") && csEmploy != QLatin1String("False");
+    }
+    bool scanPayOn() const { return IsTrue(csWxzf); }  // 启用微信支付宝支付功能
 };
 
 extern Settings settings;

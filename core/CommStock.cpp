@@ -49,9 +49,8 @@ struct GoodsCostColumns {
 };
 
 GoodsCostColumns goodsCostColumns(const QString& gSn) {
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT g_gdcbj, g_jj, g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"),
-                           {gSn});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_gdcbj, g_jj, g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn});
     GoodsCostColumns c;
     if (r.isEmpty()) return c;
     c.fixedCost = Comm::IsTrue(r.text(0, QStringLiteral("g_gdcbj")));
@@ -61,13 +60,14 @@ GoodsCostColumns goodsCostColumns(const QString& gSn) {
 }
 
 QString warehouseCostText(const QString& gSn, const QString& ckSn) {
-    return DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? ORDER BY id"),
-                           {gSn, ckSn});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? ORDER BY id"), {gSn, ckSn});
 }
 
 // Step shared by the two dated lookups: a ledger text that is empty or "0" falls back to the
 // warehouse cost, then the goods average.
-double costPriceFallback(QString price, const GoodsCostColumns& goods, const QString& gSn, const QString& ckSn) {
+double costPriceFallback(QString price, const GoodsCostColumns& goods, const QString& gSn,
+                         const QString& ckSn) {
     if (price.isEmpty() || price == QLatin1String("0")) {
         price = warehouseCostText(gSn, ckSn);
         if (price.isEmpty()) price = goods.pjjj;
@@ -95,13 +95,15 @@ QString oldestLedgerAverageAfter(const QString& gSn, const QString& ckSn, const 
 // ck_sn, kc_sl, kc_cbj covers it), so a posting does not pay for two scans of a warehouse's goods.
 void storeMonthStockTotals(const QString& month, const QString& ckSn) {
     const QString sums = QStringLiteral(
-        "SELECT ck_sn, COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount FROM jxc_kcsp ");
+        "SELECT ck_sn, COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount FROM "
+        "jxc_kcsp ");
     const DBO::Rows rows =
         ckSn.isEmpty() ? DBO::OpenSelectSql(sums + QStringLiteral("GROUP BY ck_sn ORDER BY ck_sn"))
                        : DBO::OpenSelectSql(sums + QStringLiteral("WHERE ck_sn = ? GROUP BY ck_sn"), {ckSn});
     const auto store = [&](const QString& warehouse, double qty, double amount) {
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = ? AND ck_sn = ?"),
-                         {qty, amount, month, warehouse});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = ? AND ck_sn = ?"),
+            {qty, amount, month, warehouse});
     };
     if (!ckSn.isEmpty() && rows.isEmpty()) store(ckSn, 0, 0);  // a warehouse without stock rows
     for (int i = 0; i < rows.count(); ++i)
@@ -143,20 +145,22 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode) {
         QStringLiteral("SELECT g_sn, ck_sn, gl_kdrq FROM jxc_goodslist WHERE id = ?"), {rowId.toLongLong()});
     if (start.isEmpty()) return;
     RecomputeGoodsCard(start.text(0, QStringLiteral("g_sn")), start.text(0, QStringLiteral("ck_sn")),
-                       start.text(0, QStringLiteral("gl_kdrq")), rowId.toLongLong(), mode == QLatin1String("1"));
+                       start.text(0, QStringLiteral("gl_kdrq")), rowId.toLongLong(),
+                       mode == QLatin1String("1"));
 }
 
 void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                         bool leaveRowOut) {
     // One statement answers the opening (the newest row before the date, part 0) and the rows to
     // recompute (part 1): a posting runs this once per line.
-    QString sql = QStringLiteral(
-                      "SELECT 0 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM "
-                      "(SELECT id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
-                      "WHERE %1 AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
-                      "UNION ALL SELECT 1 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje "
-                      "FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
-                      .arg(kCardWhere);
+    QString sql =
+        QStringLiteral(
+            "SELECT 0 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM "
+            "(SELECT id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
+            "WHERE %1 AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
+            "UNION ALL SELECT 1 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje "
+            "FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
+            .arg(kCardWhere);
     DBO::Params params{gSn, ckSn, date, gSn, ckSn, date};
     if (leaveRowOut) {
         sql += QStringLiteral(" AND id <> ?");
@@ -172,8 +176,8 @@ void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& 
         value = rows.num(0, QStringLiteral("gl_kczje"));
         first = 1;
     } else {
-        average = stockCardNumber(
-            DBO::QueryValue(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
+        average = stockCardNumber(DBO::QueryValue(
+            QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
     }
 
     const int qtyDecimals = QuantityDecimals();
@@ -197,16 +201,19 @@ void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& 
             }
             qty = RoundAmount(qty, qtyDecimals);
             if (!stockCardIsZero(baseQty)) {
-                if (qty != 0) average = std::fabs(baseValue / baseQty);
-                else if (code != QLatin1String("qc")) average = rows.num(i, QStringLiteral("gl_dj"));
+                if (qty != 0)
+                    average = std::fabs(baseValue / baseQty);
+                else if (code != QLatin1String("qc"))
+                    average = rows.num(i, QStringLiteral("gl_dj"));
             }
         }
         average = RoundAmount(average, priceDecimals);
         qty = RoundAmount(qty, qtyDecimals);
         value = qty == 0 ? 0.0 : RoundAmount(average * qty, valueDecimals);
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
-                                        "gl_kczje = ? WHERE id = ?"),
-                         {qBefore, vBefore, average, qty, value, rows.value(i, QStringLiteral("id"))});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
+                           "gl_kczje = ? WHERE id = ?"),
+            {qBefore, vBefore, average, qty, value, rows.value(i, QStringLiteral("id"))});
     }
 
     // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
@@ -245,7 +252,8 @@ double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& d
     const qlonglong rowId = id.toLongLong();
     QString price = newestLedgerAverage(QStringLiteral("gl_flag <> 'qc' AND gl_kdrq = ? AND id < ?"),
                                         {gSn, ckSn, date, rowId});
-    if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_flag <> 'qc' AND gl_kdrq < ?"), {gSn, ckSn, date});
+    if (price.isEmpty())
+        price = newestLedgerAverage(QStringLiteral("gl_flag <> 'qc' AND gl_kdrq < ?"), {gSn, ckSn, date});
     if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_kdrq < ?"), {gSn, ckSn, date});
     if (price.isEmpty()) price = newestLedgerAverage(QStringLiteral("gl_kdrq <= ?"), {gSn, ckSn, date});
     if (price.isEmpty()) price = oldestLedgerAverageAfter(gSn, ckSn, date);
@@ -253,16 +261,17 @@ double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& d
 }
 
 void EnsureMonthStockRows(const QString& month) {
-    DBO::ExecSqlText(QStringLiteral(
-                         "INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
-                         "SELECT 0, 0, 0, 0, ?, c.ck_sn FROM jxc_ckxx c WHERE NOT EXISTS "
-                         "(SELECT 1 FROM jxc_kcsp k WHERE k.ck_sn = c.ck_sn AND k.g_sn = ?) ORDER BY c.ck_sn"),
-                     {kDiscountGoodsSn, kDiscountGoodsSn});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
+                       "SELECT 0, 0, 0, 0, ?, c.ck_sn FROM jxc_ckxx c WHERE NOT EXISTS "
+                       "(SELECT 1 FROM jxc_kcsp k WHERE k.ck_sn = c.ck_sn AND k.g_sn = ?) ORDER BY c.ck_sn"),
+        {kDiscountGoodsSn, kDiscountGoodsSn});
     const int inserted = DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
-                       "js_xslr, js_xscb) "
-                       "SELECT ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 FROM jxc_ckxx c WHERE NOT EXISTS "
-                       "(SELECT 1 FROM jxc_kcjs j WHERE j.ck_sn = c.ck_sn AND j.js_rq = ?) ORDER BY c.ck_sn"),
+        QStringLiteral(
+            "INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+            "js_xslr, js_xscb) "
+            "SELECT ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 FROM jxc_ckxx c WHERE NOT EXISTS "
+            "(SELECT 1 FROM jxc_kcjs j WHERE j.ck_sn = c.ck_sn AND j.js_rq = ?) ORDER BY c.ck_sn"),
         {month, month});
     // Totals of a month that existed already are left as they are.
     if (inserted > 0) storeMonthStockTotals(month, QString());
@@ -281,9 +290,10 @@ QString StockShortage(const QString& docNo, const QString& ckSn, const QString& 
     if (!doc) return QString();
     // Several lines of one goods count together; a goods without a stock row has 0.
     const QString sql =
-        QStringLiteral("SELECT s.g_sn FROM (SELECT g_sn, sum(%1) AS qty FROM %2 WHERE %3 = ? AND g_sn <> ? "
-                       "GROUP BY g_sn) s WHERE s.qty - COALESCE((SELECT sum(k.kc_zsl) FROM jxc_kcsp k "
-                       "WHERE k.g_sn = s.g_sn AND k.ck_sn = ?), 0) > 0.0000001 ORDER BY s.g_sn LIMIT 1")
+        QStringLiteral(
+            "SELECT s.g_sn FROM (SELECT g_sn, sum(%1) AS qty FROM %2 WHERE %3 = ? AND g_sn <> ? "
+            "GROUP BY g_sn) s WHERE s.qty - COALESCE((SELECT sum(k.kc_zsl) FROM jxc_kcsp k "
+            "WHERE k.g_sn = s.g_sn AND k.ck_sn = ?), 0) > 0.0000001 ORDER BY s.g_sn LIMIT 1")
             .arg(QLatin1String(doc->quantity), QLatin1String(doc->table), QLatin1String(doc->key));
     const QString gSn = DBO::QueryValue(sql, {docNo, kDiscountGoodsSn, ckSn});
     if (gSn.isEmpty()) return QString();
@@ -294,8 +304,9 @@ QString StockShortage(const QString& docNo, const QString& ckSn, const QString& 
 void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,
                    double costIfNew) {
     const int updated = DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) + ?, kc_zsl = COALESCE(kc_zsl, 0) + ?, "
-                       "kc_xssl = COALESCE(kc_xssl, 0) + ? WHERE g_sn = ? AND ck_sn = ?"),
+        QStringLiteral(
+            "UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) + ?, kc_zsl = COALESCE(kc_zsl, 0) + ?, "
+            "kc_xssl = COALESCE(kc_xssl, 0) + ? WHERE g_sn = ? AND ck_sn = ?"),
         {addSl, addZsl, addXssl, gSn, ckSn});
     if (updated > 0) return;
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "

@@ -300,7 +300,9 @@ void SetQuerySql(Query& query, const QString& sql, const Params& params) {
 
 QString QueryValue(const QString& sql, const Params& params) { return queryValueOn(kMain, sql, params); }
 
-QString QueryValueZt(const QString& sql, const Params& params) { return queryValueOn(kRegistry, sql, params); }
+QString QueryValueZt(const QString& sql, const Params& params) {
+    return queryValueOn(kRegistry, sql, params);
+}
 
 namespace {
 // The first value of the first row as a number; 0 for no row, NULL or a text that is no number.
@@ -414,9 +416,7 @@ QString ServerDatabaseName(const QString& fileName, const InstallSettings& insta
     return serverDatabaseName(fileName, install.name);
 }
 
-void DisconnectDatabase() {
-    closeConnection(kMain);
-}
+void DisconnectDatabase() { closeConnection(kMain); }
 
 void ConnectAccountRegistry() {
     const InstallSettings s = InstallSettings::load();
@@ -426,9 +426,7 @@ void ConnectAccountRegistry() {
         openSqlite(kRegistry, AppPaths::path(QStringLiteral("data/codeinfo.db")), true);
 }
 
-void DisconnectAccountRegistry() {
-    closeConnection(kRegistry);
-}
+void DisconnectAccountRegistry() { closeConnection(kRegistry); }
 
 void PrepareExcelConnection(const QString& workbookPath) {
     CloseExcelConnection();

@@ -110,7 +110,8 @@ QString clientProgram(const QString& name) {
     QString found = QStandardPaths::findExecutable(name);
     if (!found.isEmpty()) return found;
     const QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    const QStringList entries = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    const QStringList entries =
+        versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
     for (const QString& v : entries) {
         found = QStandardPaths::findExecutable(name, {versions.filePath(v) + QStringLiteral("/bin")});
         if (!found.isEmpty()) return found;
@@ -133,8 +134,9 @@ ClientRun runClient(const QString& program, QStringList args, const InstallSetti
         r.reason = QStringLiteral("找不到程序%1，请安装PostgreSQL客户端程序！").arg(program);
         return r;
     }
-    args = QStringList{QStringLiteral("-h"), install.host, QStringLiteral("-p"), QString::number(install.port),
-                       QStringLiteral("-U"), install.user, QStringLiteral("--no-password")} +
+    args = QStringList{QStringLiteral("-h"),           install.host,         QStringLiteral("-p"),
+                       QString::number(install.port),  QStringLiteral("-U"), install.user,
+                       QStringLiteral("--no-password")} +
            args;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), install.password);
@@ -161,11 +163,13 @@ ClientRun runClient(const QString& program, QStringList args, const InstallSetti
 Outcome writeThenRename(const QString& folder, const QString& stem,
                         const std::function<QString(const QString& temp)>& write) {
     const QString dirText = folder.trimmed();
-    if (dirText.isEmpty() || !QFileInfo(dirText).isDir()) return backupFailed(QStringLiteral("备份文件夹不存在！"));
+    if (dirText.isEmpty() || !QFileInfo(dirText).isDir())
+        return backupFailed(QStringLiteral("备份文件夹不存在！"));
     const QDir dir(dirText);
     const QString target = dir.absoluteFilePath(FileName(stem, Comm::Clock::now()));
-    const QString temp = dir.absoluteFilePath(QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
-                                              QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
+    const QString temp =
+        dir.absoluteFilePath(QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
+                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     const QString error = write(temp);
     if (!error.isEmpty()) {
         QFile::remove(temp);
@@ -260,16 +264,17 @@ QString restorePages(const QString& file, const QString& connection) {
 }
 
 Outcome restoreInto(const QString& file, const Source& target, const QString& sqliteConnection) {
-    if (!IsBackupOfThisSystem(file)) return backupFailed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
+    if (!IsBackupOfThisSystem(file))
+        return backupFailed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
     QString error;
     if (target.postgres) {
         DBO::ForgetPreparedStatements(DBO::kMain);
-        const ClientRun r = runClient(QStringLiteral("pg_restore"),
-                                      {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-                                       QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                                       QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                                       QStringLiteral("-d"), target.database, file},
-                                      target.install);
+        const ClientRun r = runClient(
+            QStringLiteral("pg_restore"),
+            {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
+             QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+             QStringLiteral("--no-privileges"), QStringLiteral("-d"), target.database, file},
+            target.install);
         if (!r.ok) error = r.reason;
     } else if (!sqliteConnection.isEmpty()) {
         error = restorePages(file, sqliteConnection);
@@ -294,8 +299,9 @@ QString FileName(const QString& stem, const QDateTime& at) {
 }
 
 bool FollowsNameRule(const QString& fileName) {
-    static const QRegularExpression rule(QStringLiteral("^.+(\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d)\\.DAT$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rule(
+        QStringLiteral("^.+(\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d)\\.DAT$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = rule.match(fileName);
     return m.hasMatch() && QDateTime::fromString(m.captured(1), kStampPattern).isValid();
 }
@@ -346,8 +352,8 @@ Outcome RunAutomaticBackup() {
     }
     const QString folder = row.text(0, QStringLiteral("back_path")).trimmed();
     // Before the first login the name is not loaded yet; the files must still follow the rule.
-    const Outcome o = BackupDatabase(folder, Comm::accountSetName.isEmpty() ? Comm::kAccountSetName
-                                                                             : Comm::accountSetName);
+    const Outcome o =
+        BackupDatabase(folder, Comm::accountSetName.isEmpty() ? Comm::kAccountSetName : Comm::accountSetName);
     if (o.ok) PurgeOldBackups(folder, row.integer(0, QStringLiteral("back_days")));
     return o;
 }

@@ -132,9 +132,10 @@ QString CastRoundInt(const QString& expr, const QString& connection) {
 
 QString RoundReal(const QString& expr, int decimals, const QString& connection) {
     const QString nudged = QStringLiteral("(%1) + 0.000000001").arg(expr);
-    return isPostgres(connection)
-               ? QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(nudged).arg(decimals)
-               : QStringLiteral("round(%1, %2)").arg(nudged).arg(decimals);
+    return isPostgres(connection) ? QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)")
+                                        .arg(nudged)
+                                        .arg(decimals)
+                                  : QStringLiteral("round(%1, %2)").arg(nudged).arg(decimals);
 }
 
 QString CastText(const QString& expr, const QString& connection) {

@@ -76,8 +76,9 @@ QString nextChildCode(std::vector<ClassRow>& rows, int parentKey) {
 }
 
 void writeClass(const ClassRow& r) {
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodsclass SET gc_key = ?, gc_pid = ?, gc_sn = ? WHERE id = ?"),
-                     {r.key, r.pid, r.sn, r.id});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_goodsclass SET gc_key = ?, gc_pid = ?, gc_sn = ? WHERE id = ?"),
+        {r.key, r.pid, r.sn, r.id});
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ QString NextGoodsClassCode(int gcKey) {
 
 QString NextGoodsCode(const QString& prefix) {
     const QString highest = DBO::QueryValue(
-        QStringLiteral("SELECT MAX(g_sn) FROM jxc_goods WHERE %1 AND length(g_sn) = 8 AND substr(g_sn, 1, ?) = ?")
+        QStringLiteral(
+            "SELECT MAX(g_sn) FROM jxc_goods WHERE %1 AND length(g_sn) = 8 AND substr(g_sn, 1, ?) = ?")
             .arg(DBO::Dialect::AllDigits(QStringLiteral("g_sn"))),
         {static_cast<int>(prefix.size()), prefix});
     if (!highest.isEmpty()) return QString::number(highest.toLongLong() + 1);
@@ -103,8 +105,9 @@ void AssignGoodsClassCodes(int gcKey) {
     const QString code = NextGoodsClassCode(gcKey);
     const QString name =
         DBO::QueryValue(QStringLiteral("SELECT gc_name FROM jxc_goodsclass WHERE gc_key = ?"), {gcKey});
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodsclass SET gc_jm = ?, gc_sn = ?, gc_cid = ? WHERE gc_key = ?"),
-                     {PYComm::PinyinInitialsAnsi(name), code, gcKey, gcKey});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_goodsclass SET gc_jm = ?, gc_sn = ?, gc_cid = ? WHERE gc_key = ?"),
+        {PYComm::PinyinInitialsAnsi(name), code, gcKey, gcKey});
     tx.commit();
 }
 
@@ -124,9 +127,10 @@ int AddGoodsClass(int parentKey, const QString& name) {
     for (const ClassRow& r : rows) key = std::max(key, r.key);
     ++key;
     if (key > 10 && key % 10 == 0) ++key;
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {key, parentKey, key, QString(""), name, QString("")});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {key, parentKey, key, QString(""), name, QString("")});
     AssignGoodsClassCodes(key);
     tx.commit();
     return key;

@@ -17,6 +17,7 @@ QString DocNumberColumnOf(const QString& kind);
 // `newNumber` has been taken meanwhile; `moreFields` are written into the header too. One transaction;
 // returns the number the document got.
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
-                     const QString& newNumber, const QString& newDate, const DBO::FieldValues& moreFields = {});
+                     const QString& newNumber, const QString& newDate,
+                     const DBO::FieldValues& moreFields = {});
 
 }  // namespace Comm

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "core/Para.h"
 

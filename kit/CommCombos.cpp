@@ -14,9 +14,9 @@ namespace {
 
 // An order list written in code: column names, each optionally followed by asc or desc.
 QString comboCheckedOrder(const QString& orderBy) {
-    static const QRegularExpression ok(QStringLiteral(
-        "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?)*\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ok(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?(\\s*,"
+                                                      "\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?)*\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     if (!ok.match(orderBy).hasMatch()) throw DbError(QStringLiteral("invalid order: %1").arg(orderBy));
     return orderBy;
 }
@@ -28,8 +28,10 @@ QString comboSelectAll(const QString& table, const QString& whereClause, const Q
     return sql;
 }
 
-void comboAddKeyedRows(QComboBox* box, const DBO::Rows& rows, const QString& textField, const QString& keyField) {
-    for (int r = 0; r < rows.count(); ++r) KeyedCombo::addKeyed(box, rows.text(r, textField), rows.text(r, keyField));
+void comboAddKeyedRows(QComboBox* box, const DBO::Rows& rows, const QString& textField,
+                       const QString& keyField) {
+    for (int r = 0; r < rows.count(); ++r)
+        KeyedCombo::addKeyed(box, rows.text(r, textField), rows.text(r, keyField));
 }
 
 void comboAddPlainRows(QComboBox* box, const DBO::Rows& rows, const QString& field) {
@@ -53,15 +55,16 @@ QString OwnWarehousesCondition(const QString& column, DBO::Params& params) {
 
 void FillOperatorCombo(QComboBox* box, const QString& allCaption) {
     box->clear();
-    if (!allCaption.isEmpty() && roleSn == kAdminRoleSn) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
+    if (!allCaption.isEmpty() && roleSn == kAdminRoleSn)
+        KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
     QString sql = QStringLiteral("SELECT * FROM jxc_admin WHERE a_jyt = 0");
     DBO::Params params;
     if (OwnListsRestricted()) {
         sql += QStringLiteral(" AND a_sn = ?");
         params << adminSn;
     }
-    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("a_name"),
-                 QStringLiteral("a_sn"));
+    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params),
+                      QStringLiteral("a_name"), QStringLiteral("a_sn"));
 }
 
 void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& allCaption) {
@@ -71,9 +74,10 @@ void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& all
     QString sql = QStringLiteral("SELECT * FROM jxc_user WHERE u_jy = 0");
     DBO::Params params;
     if (!flagField.isEmpty()) sql += QStringLiteral(" AND %1 <> 0").arg(DBO::CheckedIdentifier(flagField));
-    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
-    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params), QStringLiteral("u_name"),
-                 QStringLiteral("u_sn"));
+    if (OwnListsRestricted())
+        sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
+    comboAddKeyedRows(box, DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params),
+                      QStringLiteral("u_name"), QStringLiteral("u_sn"));
 }
 
 void FillCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
@@ -97,11 +101,12 @@ void FillKeyedCombo(QComboBox* box, const QString& table, const QString& textFie
     FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, {}, allCaption);
 }
 
-void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                         const QString& orderBy, const QString& whereClause, const QString& tailCaption,
-                         const DBO::Params& params) {
+void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField,
+                         const QString& keyField, const QString& orderBy, const QString& whereClause,
+                         const QString& tailCaption, const DBO::Params& params) {
     box->clear();
-    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField, keyField);
+    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField,
+                      keyField);
     if (!whereClause.trimmed().isEmpty() && !tailCaption.isEmpty())
         KeyedCombo::addKeyed(box, tailCaption, KeyedCombo::kAllKey);
 }
@@ -111,25 +116,26 @@ void FillKeyedComboWhereAll(QComboBox* box, const QString& table, const QString&
                             const QString& allCaption, const DBO::Params& params) {
     box->clear();
     if (!allCaption.isEmpty()) KeyedCombo::addKeyed(box, allCaption, KeyedCombo::kAllKey);
-    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField, keyField);
+    comboAddKeyedRows(box, DBO::OpenSelectSql(comboSelectAll(table, whereClause, orderBy), params), textField,
+                      keyField);
 }
 
-void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                         const QString& orderBy) {
+void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField,
+                         const QString& keyField, const QString& orderBy) {
     FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, {}, {});
 }
 
-void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                        const QString& orderBy, const QString& whereClause, const QString& allCaption,
-                        const DBO::Params& params) {
+void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField,
+                        const QString& keyField, const QString& orderBy, const QString& whereClause,
+                        const QString& allCaption, const DBO::Params& params) {
     FillKeyedComboWhereAll(box, table, textField, keyField, orderBy, whereClause,
                            allCaption == kAllWarehouses ? allCaption : QString(), params);
 }
 
 void FillOperatorWarehouseCombo(QComboBox* box) {
     if (!settings.operatorWarehouseBinding() || roleSn == kAdminRoleSn) {
-        FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                           QStringLiteral("id"), {}, kAllWarehouses);
+        FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                           QStringLiteral("ck_sn"), QStringLiteral("id"), {}, kAllWarehouses);
         return;
     }
     FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
@@ -143,7 +149,8 @@ QString CxComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box
 // ---- Shared lists ----
 
 namespace {
-const QString kSuppliersStatement = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id");
+const QString kSuppliersStatement =
+    QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id");
 const QString kCustomersStatement = QStringLiteral("SELECT * FROM jxc_khxx WHERE kh_forbid = 0 ORDER BY id");
 
 SqlRowModel* comboSharedList(std::unique_ptr<SqlRowModel>& slot, const QString& statement) {
@@ -155,7 +162,9 @@ SqlRowModel* comboSharedList(std::unique_ptr<SqlRowModel>& slot, const QString& 
 }
 std::unique_ptr<SqlRowModel> g_suppliers, g_customers;
 
-QString comboOrderDirection(const QString& order) { return order == QLatin1String("1") ? QStringLiteral(" DESC") : QString(); }
+QString comboOrderDirection(const QString& order) {
+    return order == QLatin1String("1") ? QStringLiteral(" DESC") : QString();
+}
 }  // namespace
 
 SqlRowModel* Q_Ghsxx() { return comboSharedList(g_suppliers, kSuppliersStatement); }
@@ -171,16 +180,19 @@ void ReopenCustomers() {
 void OpenSupplierList(const QString& order) {
     QString sql = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0");
     DBO::Params params;
-    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
+    if (OwnListsRestricted())
+        sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
     Q_Ghsxx()->setQuery(sql + QStringLiteral(" ORDER BY id") + comboOrderDirection(order), params);
     Q_Ghsxx()->open();
 }
 
 void OpenCustomerList(const QString& order) {
-    QString sql = QStringLiteral("SELECT k.*, t.kt_name AS ktname FROM jxc_khxx k "
-                                 "LEFT JOIN jxc_khtype t ON t.kt_sn = k.kt_sn WHERE k.kh_forbid = 0");
+    QString sql = QStringLiteral(
+        "SELECT k.*, t.kt_name AS ktname FROM jxc_khxx k "
+        "LEFT JOIN jxc_khtype t ON t.kt_sn = k.kt_sn WHERE k.kh_forbid = 0");
     DBO::Params params;
-    if (OwnListsRestricted()) sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("k.ck_sn"), params);
+    if (OwnListsRestricted())
+        sql += QStringLiteral(" AND ") + OwnWarehousesCondition(QStringLiteral("k.ck_sn"), params);
     Q_Khxx()->setQuery(sql + QStringLiteral(" ORDER BY k.id") + comboOrderDirection(order), params);
     Q_Khxx()->open();
 }

@@ -34,18 +34,18 @@ void FillKeyedCombo(QComboBox* box, const QString& table, const QString& textFie
                     const QString& orderBy, const QString& allCaption);
 // Keyed items restricted by whereClause ("where ..."); the tail item ("-1") comes last and only with
 // both a where clause and a caption.
-void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                         const QString& orderBy, const QString& whereClause, const QString& tailCaption,
-                         const DBO::Params& params = {});
+void FillKeyedComboWhere(QComboBox* box, const QString& table, const QString& textField,
+                         const QString& keyField, const QString& orderBy, const QString& whereClause,
+                         const QString& tailCaption, const DBO::Params& params = {});
 void FillKeyedComboWhereAll(QComboBox* box, const QString& table, const QString& textField,
                             const QString& keyField, const QString& orderBy, const QString& whereClause,
                             const QString& allCaption, const DBO::Params& params = {});
-void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                         const QString& orderBy);
+void FillKeyedComboPlain(QComboBox* box, const QString& table, const QString& textField,
+                         const QString& keyField, const QString& orderBy);
 // As FillKeyedComboWhere, with "-1" first only when the caption is exactly "所有仓库".
-void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField, const QString& keyField,
-                        const QString& orderBy, const QString& whereClause, const QString& allCaption,
-                        const DBO::Params& params = {});
+void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& textField,
+                        const QString& keyField, const QString& orderBy, const QString& whereClause,
+                        const QString& allCaption, const DBO::Params& params = {});
 // The warehouses the logged-in operator works in: "所有仓库" ("-1") and every warehouse by id when the
 // operator-warehouse binding is off or for the administrator role; otherwise only the warehouses whose
 // operator list holds him as a whole entry, without the "all" item.

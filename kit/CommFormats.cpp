@@ -31,7 +31,9 @@ void applyEditorFormat(NumberEdit* edit, int n, const QString& pattern) {
     if (formatDecimalsInRange(n)) edit->setDisplayPattern(pattern);
 }
 
-QString gridLayoutPath(const QString& name) { return AppPaths::path(QStringLiteral("Layout/") + name + QStringLiteral(".ini")); }
+QString gridLayoutPath(const QString& name) {
+    return AppPaths::path(QStringLiteral("Layout/") + name + QStringLiteral(".ini"));
+}
 }  // namespace
 
 void ApplyAmountFormat(NumberEdit* edit) { applyEditorFormat(edit, csXsws, AmountPattern(csXsws, csHbfh)); }
@@ -40,10 +42,13 @@ void ApplyQtyFormat(NumberEdit* edit) { applyEditorFormat(edit, csCbjs, QtyPatte
 void ApplyAmountFormatColumn(DataGrid* grid, const QString& field) {
     if (formatDecimalsInRange(csXsws)) grid->setColumnPattern(field, AmountPattern(csXsws, csHbfh));
 }
-void ApplyAmountFormatBandedColumn(DataGrid* grid, const QString& field) { ApplyAmountFormatColumn(grid, field); }
+void ApplyAmountFormatBandedColumn(DataGrid* grid, const QString& field) {
+    ApplyAmountFormatColumn(grid, field);
+}
 
 void ApplyAmountFooterFormat(DataGrid* grid, const QString& field) {
-    if (formatDecimalsInRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(formatTotalsDecimals()));
+    if (formatDecimalsInRange(csXsws))
+        grid->setFooterPattern(field, AmountFooterPattern(formatTotalsDecimals()));
 }
 void ApplyAmountFooterFormatBanded(DataGrid* grid, const QString& field) {
     if (formatDecimalsInRange(csXsws)) grid->setFooterPattern(field, AmountFooterPattern(csXsws));
@@ -81,7 +86,8 @@ void SaveGridLayout(const QString& name, DataGrid* grid) {
 }
 
 QString LayoutMenuCaption() {
-    return layoutConfirmed == QLatin1String("1") ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+    return layoutConfirmed == QLatin1String("1") ? QStringLiteral("保存当前列表布局(&B)")
+                                                 : QStringLiteral("定义列表布局(&B)");
 }
 
 void LayoutMenuChosen(const QString& name, DataGrid* grid) {

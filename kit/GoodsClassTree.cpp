@@ -158,7 +158,8 @@ QMenu* GoodsClassTree::buildMenu() {
 }
 
 void GoodsClassTree::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_menu.add.isEmpty() && m_menu.rename.isEmpty() && m_menu.remove.isEmpty() && m_menu.move.isEmpty()) return;
+    if (m_menu.add.isEmpty() && m_menu.rename.isEmpty() && m_menu.remove.isEmpty() && m_menu.move.isEmpty())
+        return;
     buildMenu()->popup(event->globalPos());
 }
 

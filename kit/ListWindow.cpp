@@ -11,15 +11,16 @@
 
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
-#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
-ListAction ListAction::of(Kind kind, const QString& name, const QString& button, const QString& menu, bool needsRows) {
+ListAction ListAction::of(Kind kind, const QString& name, const QString& button, const QString& menu,
+                          bool needsRows) {
     ListAction a;
     a.kind = kind;
     a.name = name;
@@ -96,7 +97,8 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
     Guarded::connect(m_grid, &DataGrid::rowActivated, this, [this] {
         if (m_spec.modify) modifyRecord();
     });
-    Guarded::connect(m_grid, &DataGrid::menuRequested, this, [this](const QPoint& at) { buildMenu()->popup(at); });
+    Guarded::connect(m_grid, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { buildMenu()->popup(at); });
 }
 
 ListWindow::~ListWindow() = default;
@@ -180,9 +182,11 @@ void ListWindow::deleteRecord() {
 }
 
 void ExportGridToXlsx(const DataGrid& grid) {
-    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(), QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(),
+                                    QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".xlsx");
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
     QString error;
     if (!grid.exportXlsx(path, &error)) Prompt::Info(error);
 }
@@ -191,7 +195,8 @@ void ListWindow::exportList() { ExportGridToXlsx(*m_grid); }
 
 void ListWindow::printList() {
     if (m_grid->rowCount() == 0) return;
-    ListReport::Preview(ListReport::FromGrid(*m_grid, m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle));
+    ListReport::Preview(
+        ListReport::FromGrid(*m_grid, m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle));
 }
 
 void ListWindow::runAction(const ListAction& a) {
@@ -240,7 +245,8 @@ QMenu* ListWindow::buildMenu() {
         m_menu->addSeparator();
         QAction* item = m_menu->addAction(Comm::LayoutMenuCaption());
         item->setObjectName(QStringLiteral("itemLayout"));
-        Guarded::connect(item, &QAction::triggered, this, [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
+        Guarded::connect(item, &QAction::triggered, this,
+                         [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
     }
     return m_menu;
 }

@@ -24,9 +24,9 @@ void ExportGridToXlsx(const DataGrid& grid);
 struct ListAction {
     enum class Kind { Add, Modify, Delete, Search, All, Print, Export, Exit, Custom };
     Kind kind = Kind::Custom;
-    QString name;    // object name of the button ("btn_Add")
-    QString button;  // caption on the button bar; empty: pop-up only
-    QString menu;    // caption in the pop-up; empty: button only
+    QString name;                   // object name of the button ("btn_Add")
+    QString button;                 // caption on the button bar; empty: pop-up only
+    QString menu;                   // caption in the pop-up; empty: button only
     std::function<void()> run;      // Custom only; the others run the list's own behaviour
     bool needsRows = false;         // does nothing (and is disabled in the pop-up) on an empty list
     std::function<bool()> allowed;  // rights, checked on activation; empty: always
@@ -46,13 +46,13 @@ struct ListSpec {
     QString sql;        // the statement of the rows, with its own order
     DBO::Params params;
     std::vector<GridColumn> columns;
-    QString keyField = QStringLiteral("id");  // finds the row again after a refresh
-    QStringList searchFields;                 // quick search: any of them contains the text
-    QString searchLabel;                      // label of the quick search; empty: no search bar
+    QString keyField = QStringLiteral("id");      // finds the row again after a refresh
+    QStringList searchFields;                     // quick search: any of them contains the text
+    QString searchLabel;                          // label of the quick search; empty: no search bar
     QString searchName = QStringLiteral("tkey");  // object name of the quick search field
-    QString layoutName;                       // saved layout Layout/<name>.ini; empty: none
-    QString reportTitle;                      // title of the built-in list report
-    bool gridMode = false;                    // read long lists a page at a time
+    QString layoutName;                           // saved layout Layout/<name>.ini; empty: none
+    QString reportTitle;                          // title of the built-in list report
+    bool gridMode = false;                        // read long lists a page at a time
     bool multiSelect = false;
     bool sidePanel = false;  // the grid sits in a splitter whose left part the window fills
     QSize size{820, 520};
@@ -94,7 +94,8 @@ public:
     // "全部": empties the search text and shows every row.
     void showAll();
     // The search dialog's filter (and order); empties the quick search text.
-    void applySearch(const GridFilter& filter, const QString& sortField = {}, Qt::SortOrder order = Qt::AscendingOrder);
+    void applySearch(const GridFilter& filter, const QString& sortField = {},
+                     Qt::SortOrder order = Qt::AscendingOrder);
     void addRecord();
     void modifyRecord();
     void deleteRecord();

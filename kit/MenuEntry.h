@@ -16,18 +16,18 @@ struct MenuEntry {
     QString control;       // the button's objectName
     QString functionName;  // the name in the refusal "您没有权限进行" + name + "！"
     QStringList rights;    // "module:position" (e.g. "cggl:1"); any one of them opens the window
-    std::function<bool()> shown;  // the setting that shows the button; empty: always shown
+    std::function<bool()> shown;                     // the setting that shows the button; empty: always shown
     std::vector<std::pair<QString*, QString>> args;  // inter-window slots set before showing it
     QString windowClass;                             // "TF_Cgjh": the name other folders open it by
     std::function<QWidget*()> window;                // its F_X() accessor
-    QString caption;  // the button's text; empty: the function name
-    QString icon;     // a name of the icon theme
-    QString sameAs;   // a shortcut: runs the handler of that control's row (and shows only with it)
+    QString caption;                                 // the button's text; empty: the function name
+    QString icon;                                    // a name of the icon theme
+    QString sameAs;  // a shortcut: runs the handler of that control's row (and shows only with it)
     bool administrator = false;  // only the administrator's role opens it ("只有系统管理员才能使用此功能！")
-    bool shortRefusal = false;   // the refusal without the main window's second line
+    bool shortRefusal = false;  // the refusal without the main window's second line
 };
 
 // The opening pattern of a menu row: test the administrator gate and its rights (refused: the
-// refusal text under "系统提示", false), set its slots for the showing, create its window on first use and show it
-// modally. True when the window was shown.
+// refusal text under "系统提示", false), set its slots for the showing, create its window on first use and
+// show it modally. True when the window was shown.
 bool OpenMenuEntry(const MenuEntry& entry);

@@ -50,10 +50,14 @@ PeriodButton::PeriodButton(QDateEdit* from, QDateEdit* to, QWidget* parent)
         const char* caption;
         Period::Preset preset;
     } items[] = {
-        {"今天(&T)", Period::Preset::Today},           {"昨天(&U)", Period::Preset::Yesterday},
-        {"前天(&V)", Period::Preset::DayBefore},       {"最近七天(&W)", Period::Preset::LastSevenDays},
-        {"最近一月(&X)", Period::Preset::LastMonthToToday}, {"本月(&Y)", Period::Preset::ThisMonth},
-        {"上月(&Z)", Period::Preset::LastMonth},       {"所有时间(&A)", Period::Preset::AllTime},
+        {"今天(&T)", Period::Preset::Today},
+        {"昨天(&U)", Period::Preset::Yesterday},
+        {"前天(&V)", Period::Preset::DayBefore},
+        {"最近七天(&W)", Period::Preset::LastSevenDays},
+        {"最近一月(&X)", Period::Preset::LastMonthToToday},
+        {"本月(&Y)", Period::Preset::ThisMonth},
+        {"上月(&Z)", Period::Preset::LastMonth},
+        {"所有时间(&A)", Period::Preset::AllTime},
     };
     for (const auto& item : items) {
         const Period::Preset preset = item.preset;

@@ -7,7 +7,16 @@ class QDateEdit;
 
 namespace Period {
 
-enum class Preset { Today, Yesterday, DayBefore, LastSevenDays, LastMonthToToday, ThisMonth, LastMonth, AllTime };
+enum class Preset {
+    Today,
+    Yesterday,
+    DayBefore,
+    LastSevenDays,
+    LastMonthToToday,
+    ThisMonth,
+    LastMonth,
+    AllTime
+};
 
 struct Range {
     QDate from;

@@ -1,8 +1,8 @@
 #include "kit/SqlRowModel.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 
 #include "core/CommRoutines.h"
@@ -30,10 +30,11 @@ QString withoutOrder(const QString& sql) {
     }
     if (lastOrder < 0) return sql;
     const QString tail = sql.mid(lastOrder);
-    static const QRegularExpression orderOnly(
-        QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderOnly(QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     if (!orderOnly.match(tail).hasMatch()) return sql;
-    static const QRegularExpression limit(QStringLiteral("\\b(limit|offset)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral("\\b(limit|offset)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
     return limit.match(tail).hasMatch() ? sql : sql.left(lastOrder);
 }
 }  // namespace
@@ -66,7 +67,9 @@ void SqlRowModel::setGridMode(bool on, int pageSize) {
     if (m_open) reload();
 }
 
-void SqlRowModel::setSortExpression(const QString& field, const QString& expr) { m_sortExpr.insert(field.toLower(), expr); }
+void SqlRowModel::setSortExpression(const QString& field, const QString& expr) {
+    m_sortExpr.insert(field.toLower(), expr);
+}
 
 SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrder) const {
     // The statement keeps its own order only where that order is the one shown.
@@ -77,17 +80,21 @@ SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrde
         for (const auto& c : m_filter.conditions) {
             QStringList any;
             for (const QString& field : c.fields) {
-                any << DBO::Dialect::ContainsCI(DBO::Dialect::CastText(QStringLiteral("q.") + DBO::CheckedIdentifier(field)));
-                s.params << (c.prefix ? DBO::Dialect::PrefixParam(c.text) : DBO::Dialect::ContainsParam(c.text));
+                any << DBO::Dialect::ContainsCI(
+                    DBO::Dialect::CastText(QStringLiteral("q.") + DBO::CheckedIdentifier(field)));
+                s.params << (c.prefix ? DBO::Dialect::PrefixParam(c.text)
+                                      : DBO::Dialect::ContainsParam(c.text));
             }
             terms << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         }
-        s.sql += QStringLiteral(" WHERE ") +
-                 terms.join(m_filter.join == GridFilter::Join::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+        s.sql += QStringLiteral(" WHERE ") + terms.join(m_filter.join == GridFilter::Join::And
+                                                            ? QStringLiteral(" AND ")
+                                                            : QStringLiteral(" OR "));
     }
     if (withOrder && !m_sortField.isEmpty()) {
         const QString dir = m_sortOrder == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-        const QString expr = m_sortExpr.value(m_sortField.toLower(), QStringLiteral("q.") + DBO::CheckedIdentifier(m_sortField));
+        const QString expr = m_sortExpr.value(m_sortField.toLower(),
+                                              QStringLiteral("q.") + DBO::CheckedIdentifier(m_sortField));
         s.sql += QStringLiteral(" ORDER BY ") + expr + dir;
         // Equal sort values keep one order, so pages never repeat or skip a row.
         if (fieldIndex(m_keyField) >= 0 && m_keyField.compare(m_sortField, Qt::CaseInsensitive) != 0)
@@ -124,7 +131,8 @@ void SqlRowModel::reload(bool recount) {
             for (const GridAggregate& a : m_footerRequests)
                 if (a.kind != GridAggregate::Kind::Count) sums.push_back(a);
             const Statement count = wrapped(
-                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(sums)).join(QStringLiteral(", ")), false);
+                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(sums)).join(QStringLiteral(", ")),
+                false);
             const DBO::Rows counted = DBO::OpenSelectSql(count.sql, count.params);
             ++m_statements;
             m_total = counted.isEmpty() ? 0 : counted.data[0].value(0).toInt();
@@ -219,9 +227,10 @@ QStringList SqlRowModel::aggregateTerms(const std::vector<GridAggregate>& reques
 
 namespace {
 bool sameRequests(const std::vector<GridAggregate>& a, const std::vector<GridAggregate>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GridAggregate& x, const GridAggregate& y) {
-        return x.kind == y.kind && x.field == y.field && x.expr == y.expr;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const GridAggregate& x, const GridAggregate& y) {
+                          return x.kind == y.kind && x.field == y.field && x.expr == y.expr;
+                      });
 }
 }  // namespace
 

@@ -34,7 +34,9 @@ public:
     // expression (+ " desc") is appended, then the key field's expression as a tie-breaker; that stays
     // the statement, and removing the sort reopens it as it stands. An empty expression leaves that
     // field to the wrapper's sort.
-    void setStatementSort(std::function<QString(const QString& field)> orderExpr) { m_statementSort = std::move(orderExpr); }
+    void setStatementSort(std::function<QString(const QString& field)> orderExpr) {
+        m_statementSort = std::move(orderExpr);
+    }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }
 
@@ -80,7 +82,7 @@ private:
     std::function<QString(const QString&)> m_statementSort;
     QString m_keyField = QStringLiteral("id");
     GridFilter m_filter;
-    mutable std::vector<QVariantList> m_rows;              // all rows (not grid mode)
+    mutable std::vector<QVariantList> m_rows;                  // all rows (not grid mode)
     mutable std::map<int, std::vector<QVariantList>> m_pages;  // grid mode
     mutable int m_statements = 0;
     mutable int m_rowsRead = 0;

@@ -17,7 +17,8 @@ TF_About::TF_About(QWidget* parent) : FormBase(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
-    Image1 = Banner::make(this, QStringLiteral("Image1"), QStringLiteral("用品进销存管理系统 ") + Para::versionText);
+    Image1 = Banner::make(this, QStringLiteral("Image1"),
+                          QStringLiteral("用品进销存管理系统 ") + Para::versionText);
     Image1->installEventFilter(this);
     layout->addWidget(Image1);
     auto* maker = new QLabel(Para::makerFullName + QStringLiteral("  电话：") + Para::makerPhone, this);
@@ -34,7 +35,8 @@ TF_About::TF_About(QWidget* parent) : FormBase(parent) {
 void TF_About::FormActivate() {
     // The maker's address is shown; the link leads to the help page shipped in the program home.
     const QString help = QUrl::fromLocalFile(AppPaths::home() + QStringLiteral("/readme.htm")).toString();
-    homeUrl->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(help.toHtmlEscaped(), Para::makerUrl.toHtmlEscaped()));
+    homeUrl->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(help.toHtmlEscaped(), Para::makerUrl.toHtmlEscaped()));
 }
 
 bool TF_About::eventFilter(QObject* watched, QEvent* event) {

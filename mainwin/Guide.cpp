@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "admin/Administration.h"
 #include "core/CommLoad.h"
 #include "core/CommRights.h"
 #include "core/CommSession.h"
@@ -19,10 +20,9 @@
 #include "core/DComm.h"
 #include "core/Para.h"
 #include "kit/Kept.h"
-#include "kit/dialogs/Login.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
-#include "admin/Administration.h"
+#include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/Xtwh.h"
@@ -51,7 +51,8 @@ MenuEntry guideRow(const char* control, const char* caption, const char* functio
 // has one there; the guide's own row otherwise.
 MenuEntry gateOf(const MenuEntry& own) {
     for (const MenuEntry& r : MainMenu::Table())
-        if (r.windowClass == own.windowClass && r.window && r.sameAs.isEmpty() && !r.control.isEmpty()) return r;
+        if (r.windowClass == own.windowClass && r.window && r.sameAs.isEmpty() && !r.control.isEmpty())
+            return r;
     for (const MenuEntry& r : TF_Xtwh::Rows())
         if (r.windowClass == own.windowClass) return r;
     return own;
@@ -111,7 +112,8 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     stepList->setObjectName(QStringLiteral("stepList"));
     stepList->setFrameShape(QFrame::StyledPanel);
     auto* stepLayout = new QVBoxLayout(stepList);
-    for (const char* s : {"第一步：使用方式", "第二步：单位信息", "第三步：清理数据", "第四步：基本信息", "第五步：建立库存"}) {
+    for (const char* s : {"第一步：使用方式", "第二步：单位信息", "第三步：清理数据", "第四步：基本信息",
+                          "第五步：建立库存"}) {
         m_steps.push_back(new QLabel(QString::fromUtf8(s), stepList));
         stepLayout->addWidget(m_steps.back());
     }
@@ -160,15 +162,16 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
         return body;
     };
 
-    QVBoxLayout* b1 = page(1, QStringLiteral("注：第一步，选择使用方式"), btnOK1, QStringLiteral("确定"), "btnOK1");
+    QVBoxLayout* b1 =
+        page(1, QStringLiteral("注：第一步，选择使用方式"), btnOK1, QStringLiteral("确定"), "btnOK1");
     rData = guideRadio("rData", QStringLiteral("我要使用软件自带的数据来熟悉它的功能"), this);
     rUse = guideRadio("rUse", QStringLiteral("我要正式使用本系统，并进行系统初始化"), this);
     b1->addWidget(rData);
     b1->addWidget(rUse);
     b1->addStretch();
 
-    QVBoxLayout* b2 = page(2, QStringLiteral("注：第二步，填写用户信息(用户可以不填写)！"), btnNext2, QStringLiteral("下一步"),
-                           "btnNext2");
+    QVBoxLayout* b2 = page(2, QStringLiteral("注：第二步，填写用户信息(用户可以不填写)！"), btnNext2,
+                           QStringLiteral("下一步"), "btnNext2");
     auto* form = new QGridLayout;
     const auto field = [this, form](const char* name, const QString& caption, int width) {
         auto* e = new QLineEdit(this);
@@ -186,25 +189,31 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     b2->addLayout(form);
     b2->addStretch();
 
-    QVBoxLayout* b3 = page(3, QStringLiteral("注：第三步，清除当前数据库中的数据！"), btnNext3, QStringLiteral("下一步"),
-                           "btnNext3");
+    QVBoxLayout* b3 = page(3, QStringLiteral("注：第三步，清除当前数据库中的数据！"), btnNext3,
+                           QStringLiteral("下一步"), "btnNext3");
     b3->addWidget(guideBold(QStringLiteral("提醒："), this));
-    lBackup = new QLabel(QStringLiteral("此操作是危险操作，将会删除数据库中您所选中项对应的数据信息。<br>"
-                                        "建议您在清理数据库之前，先<a href=\"backup\">对数据库进行备份</a>操作。"),
-                         this);
+    lBackup =
+        new QLabel(QStringLiteral("此操作是危险操作，将会删除数据库中您所选中项对应的数据信息。<br>"
+                                  "建议您在清理数据库之前，先<a href=\"backup\">对数据库进行备份</a>操作。"),
+                   this);
     lBackup->setObjectName(QStringLiteral("lBackup"));
     lBackup->setTextFormat(Qt::RichText);
     b3->addWidget(lBackup);
-    rClear1 = guideRadio("rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
-    rClear2 = guideRadio("rClear2", QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"), this);
-    rClear3 = guideRadio("rClear3", QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"), this);
+    rClear1 = guideRadio(
+        "rClear1", QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
+    rClear2 = guideRadio("rClear2",
+                         QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"),
+                         this);
+    rClear3 = guideRadio(
+        "rClear3", QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"),
+        this);
     rClear4 = guideRadio("rClear4", QStringLiteral("跳出该步骤，不清除任何数据。"), this);
     for (QRadioButton* r : {rClear1, rClear2, rClear3, rClear4}) b3->addWidget(r);
     rClear1->setChecked(true);
     b3->addStretch();
 
-    QVBoxLayout* b4 = page(4, QStringLiteral("注：第四步，设置基础数据(请根据按钮上面的数字序号进行设置)！"), btnNext4,
-                           QStringLiteral("下一步"), "btnNext4");
+    QVBoxLayout* b4 = page(4, QStringLiteral("注：第四步，设置基础数据(请根据按钮上面的数字序号进行设置)！"),
+                           btnNext4, QStringLiteral("下一步"), "btnNext4");
     m_setupGrid = new QGridLayout;
     for (const MenuEntry& r : SetupRows()) {
         auto* b = guideButton(r.control.toLatin1().constData(), r.caption, this);
@@ -229,8 +238,9 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
         auto* g = new QButtonGroup(this);
         for (QRadioButton* r : group) g->addButton(r);
     }
-    Guarded::connect(rData, &QRadioButton::toggled, this,
-                     [this] { btnOK1->setText(rData->isChecked() ? QStringLiteral("确定") : QStringLiteral("下一步")); });
+    Guarded::connect(rData, &QRadioButton::toggled, this, [this] {
+        btnOK1->setText(rData->isChecked() ? QStringLiteral("确定") : QStringLiteral("下一步"));
+    });
     Guarded::connect(btnOK1, &QPushButton::clicked, this, [this] { btnOK1Click(); });
     Guarded::connect(btnNext2, &QPushButton::clicked, this, [this] { btnNext2Click(); });
     Guarded::connect(btnNext3, &QPushButton::clicked, this, [this] { btnNext3Click(); });

@@ -1,11 +1,11 @@
 #include "mainwin/MainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -24,9 +24,9 @@
 #include "core/DBO.h"
 #include "core/DatabaseBackup.h"
 #include "core/Para.h"
-#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
 #include "kit/ShellEvents.h"
+#include "kit/dialogs/Login.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Xtsd.h"
 #include "mainwin/MainMenu.h"
@@ -36,8 +36,8 @@
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
-#include "platform/Shell.h"
 #include "platform/Prompt.h"
+#include "platform/Shell.h"
 #include "platform/Skins.h"
 #include "platform/Timings.h"
 
@@ -55,7 +55,8 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowTitle(Para::makerShortName + kTitle + QLatin1Char(' ') + Para::versionText);
     MainMenu::RegisterOpeners(m_table);
-    Guarded::connect(&ShellEvents::instance(), &ShellEvents::backupTimerChanged, this, &TF_MainForm::setBackupTimer);
+    Guarded::connect(&ShellEvents::instance(), &ShellEvents::backupTimerChanged, this,
+                     &TF_MainForm::setBackupTimer);
     Guarded::connect(&ShellEvents::instance(), &ShellEvents::loginRenewed, this, &TF_MainForm::updateStatus);
 
     auto* central = new QWidget(this);
@@ -133,8 +134,9 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     Guarded::connect(&TimerBackUp, &QTimer::timeout, this, [this] { backupDatabase(); });
     Timeremail.setSingleShot(true);
     Guarded::connect(&Timeremail, &QTimer::timeout, this, [this] { TimeremailTimer(); });
-    connect(&m_clock, &QTimer::timeout, this,
-            [this] { RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); });
+    connect(&m_clock, &QTimer::timeout, this, [this] {
+        RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
     m_clock.start(1000);
     RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     resize(1100, 720);
@@ -171,8 +173,8 @@ void TF_MainForm::buildTopBar(QWidget* bar) {
                      this, [this] { btn_HbglClick(); });
     for (const MenuEntry& r : m_table)
         if (r.panel == QLatin1String("top") && available(r)) layout->addWidget(menuButton(r, false));
-    Guarded::connect(fixed("btn_Tcxt", QStringLiteral("退出系统"), "system-log-out"), &QToolButton::clicked, this,
-                     [this] { close(); });
+    Guarded::connect(fixed("btn_Tcxt", QStringLiteral("退出系统"), "system-log-out"), &QToolButton::clicked,
+                     this, [this] { close(); });
 }
 
 QWidget* TF_MainForm::buildPanel(int number) {
@@ -228,9 +230,8 @@ QWidget* TF_MainForm::buildPanel(int number) {
             pos.icon = QStringLiteral("emblem-documents");
             auto* b = menuButton(pos, true);
             b->disconnect();
-            Guarded::connect(b, &QToolButton::clicked, this, [this, b] {
-                PopupMenu_Pos->popup(b->mapToGlobal(QPoint(-35, 78)));
-            });
+            Guarded::connect(b, &QToolButton::clicked, this,
+                             [this, b] { PopupMenu_Pos->popup(b->mapToGlobal(QPoint(-35, 78))); });
             grid->addWidget(b, 1 + placed / 4, placed % 4);
             ++placed;
         }
@@ -250,8 +251,10 @@ QToolButton* TF_MainForm::menuButton(const MenuEntry& r, bool big) {
     b->setIcon(Skins::ThemeIcon(r.icon));
     b->setIconSize(big ? QSize(48, 48) : QSize(24, 24));
     b->setToolButtonStyle(big ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    if (big) b->setFixedSize(128, 104);
-    else if (r.panel != QLatin1String("top")) b->setMinimumWidth(128);
+    if (big)
+        b->setFixedSize(128, 104);
+    else if (r.panel != QLatin1String("top"))
+        b->setMinimumWidth(128);
     if (r.panel == QLatin1String("top")) b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const QString control = r.control;
     Guarded::connect(b, &QToolButton::clicked, this, [this, control] { clickControl(control); });
@@ -296,7 +299,8 @@ void TF_MainForm::clickControl(const QString& control) {
 void TF_MainForm::FormShow() {
     setWindowTitle(Para::makerShortName + kTitle + QLatin1Char(' ') + Para::versionText);
     RzStatusPane_Rj->setText(Para::makerShortName + QStringLiteral("软件"));
-    const QString firstSkin = DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin ORDER BY id LIMIT 1"));
+    const QString firstSkin =
+        DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin ORDER BY id LIMIT 1"));
     F_Skin()->ChangeSkin(firstSkin.isEmpty() ? Skins::kDefaultSkin : firstSkin);
     {
         TF_Login login;
@@ -318,8 +322,8 @@ void TF_MainForm::FormActivate() {
     Comm::OpenShift();
     Comm::LoadSystemParameters();
     homeUrl->setToolTip(Para::makerUrl);
-    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + Para::makerUrl + QString(8, QLatin1Char(' ')) +
-                               kSlogan);
+    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + Para::makerUrl +
+                               QString(8, QLatin1Char(' ')) + kSlogan);
     Comm::argDocNo.clear();
     Comm::argReturnOf.clear();
     Comm::EnsureMonthStockRows(Comm::Clock::today().toString(QStringLiteral("yyyy-MM")));
@@ -328,8 +332,10 @@ void TF_MainForm::FormActivate() {
     // Setting the interval restarts the countdown: both count from the latest activation.
     setBackupTimer(Comm::settings.autoBackup(), Comm::backSj);
     // A mail switched off since the last activation must not go out on the old countdown.
-    if (Comm::memberSettings.dailyMailDue()) Timeremail.start(Timings::current().dailyMailDelayMs);
-    else Timeremail.stop();
+    if (Comm::memberSettings.dailyMailDue())
+        Timeremail.start(Timings::current().dailyMailDelayMs);
+    else
+        Timeremail.stop();
     if (!isVisible()) show();
 }
 
@@ -337,10 +343,12 @@ void TF_MainForm::Timer1Timer() {
     Timer1.stop();
     // The tip of the day and the reminders open through the registry once their windows are built.
     if (Openers::IsRegistered(QStringLiteral("TF_Mryt")) &&
-        !DBO::QueryValue(QStringLiteral("SELECT t_mryt FROM jxc_txdisp WHERE t_mryt = '1' LIMIT 1")).isEmpty())
+        !DBO::QueryValue(QStringLiteral("SELECT t_mryt FROM jxc_txdisp WHERE t_mryt = '1' LIMIT 1"))
+             .isEmpty())
         Openers::Show(QStringLiteral("TF_Mryt"));
     if (Openers::IsRegistered(QStringLiteral("TF_Sjtx")) &&
-        !DBO::QueryValue(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp WHERE t_sjtx = '0' LIMIT 1")).isEmpty())
+        !DBO::QueryValue(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp WHERE t_sjtx = '0' LIMIT 1"))
+             .isEmpty())
         Openers::Show(QStringLiteral("TF_Sjtx"));
 }
 
@@ -363,8 +371,10 @@ void TF_MainForm::backupDatabase() {
 }
 
 void TF_MainForm::setBackupTimer(bool on, int hours) {
-    if (on) TimerBackUp.start(qMax(1, hours) * 3600000);
-    else TimerBackUp.stop();
+    if (on)
+        TimerBackUp.start(qMax(1, hours) * 3600000);
+    else
+        TimerBackUp.stop();
 }
 
 void TF_MainForm::TimeremailTimer() {
@@ -396,9 +406,12 @@ bool TF_MainForm::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_Escape) {
             try {
-                if (key == Qt::Key_F1) showHelp();
-                else if (key == Qt::Key_F2) lockScreen();
-                else close();
+                if (key == Qt::Key_F1)
+                    showHelp();
+                else if (key == Qt::Key_F2)
+                    lockScreen();
+                else
+                    close();
             } catch (const std::exception& e) {
                 Guarded::report(e);
             }

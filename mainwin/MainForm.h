@@ -77,4 +77,3 @@ private:
 };
 
 extern TF_MainForm* F_MainForm;
-

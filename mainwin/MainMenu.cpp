@@ -1,14 +1,14 @@
 #include "mainwin/MainMenu.h"
 
+#include "admin/Administration.h"
+#include "kit/Openers.h"
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/Mryt.h"
-#include "kit/Openers.h"
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
-#include "mainwin/Rjbz.h"
 #include "mainwin/Guide.h"
+#include "mainwin/Rjbz.h"
 #include "mainwin/Xtwh.h"
-#include "admin/Administration.h"
 #include "masterdata/MasterData.h"
 #include "purchasing/Purchasing.h"
 
@@ -56,8 +56,8 @@ std::vector<MenuEntry> ownRows() {
     for (const auto& s : shortcuts) rows.push_back(shortcut(s.panel, s.control, s.target, s.caption, s.icon));
 
     // The skin window on every panel's right-hand column.
-    for (const char* control : {"btn_Menu1_Right5", "btn_Menu2_Right5", "btn_Menu3_Right4", "btn_Menu4_Right4",
-                                "btn_Menu5_Right5", "btn_Menu6_Right5"}) {
+    for (const char* control : {"btn_Menu1_Right5", "btn_Menu2_Right5", "btn_Menu3_Right4",
+                                "btn_Menu4_Right4", "btn_Menu5_Right5", "btn_Menu6_Right5"}) {
         MenuEntry e;
         e.panel = QString::fromLatin1(control).mid(8, 1);
         e.control = QString::fromLatin1(control);
@@ -112,7 +112,8 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), Administration::MenuEntries(), ownRows()})
+    for (auto&& part :
+         {Purchasing::MenuEntries(), MasterData::MenuEntries(), Administration::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }
@@ -125,9 +126,12 @@ void RegisterOpeners(const std::vector<MenuEntry>& table) {
 
 const std::vector<Panel>& Panels() {
     static const std::vector<Panel> panels = {
-        {1, "menu1_btn", "采购管理", "emblem-downloads"},      {2, "menu2_btn", "销售管理", "mail-send"},
-        {3, "menu3_btn", "库存管理", "emblem-package"},    {8, "menu8_btn", "往来账务", "accessories-calculator"},
-        {4, "menu4_btn", "统计报表", "applications-office"}, {5, "menu5_btn", "日常管理", "appointment-new"},
+        {1, "menu1_btn", "采购管理", "emblem-downloads"},
+        {2, "menu2_btn", "销售管理", "mail-send"},
+        {3, "menu3_btn", "库存管理", "emblem-package"},
+        {8, "menu8_btn", "往来账务", "accessories-calculator"},
+        {4, "menu4_btn", "统计报表", "applications-office"},
+        {5, "menu5_btn", "日常管理", "appointment-new"},
         {6, "menu6_btn", "基础资料", "preferences-system"},
     };
     return panels;

@@ -6,12 +6,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/Administration.h"
 #include "core/Para.h"
 #include "kit/Kept.h"
-#include "kit/dialogs/Mryt.h"
 #include "kit/Openers.h"
+#include "kit/dialogs/Mryt.h"
 #include "mainwin/About.h"
-#include "admin/Administration.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
@@ -95,7 +95,8 @@ void TF_Rjbz::btn_HelpClick() {
     cxPage->setTabVisible(1, true);
     cxPage->setCurrentIndex(1);
     // The viewer shows no web sites: it offers the maker's page to the browser.
-    Web2->setHtml(QStringLiteral("<p>技术支持与软件帮助请访问：<a href=\"%1\">%1</a></p>").arg(Para::makerUrl.toHtmlEscaped()));
+    Web2->setHtml(QStringLiteral("<p>技术支持与软件帮助请访问：<a href=\"%1\">%1</a></p>")
+                      .arg(Para::makerUrl.toHtmlEscaped()));
 }
 
 void TF_Rjbz::btn_GuideClick() { Openers::Show(kGuideWindow); }

@@ -12,8 +12,8 @@ namespace {
 
 enum class Gate { None, Right, Administrator };
 
-MenuEntry hubRow(const char* control, const char* caption, Gate gate, const char* right, const char* functionText,
-                 const char* windowClass, bool hiddenInLayout = false) {
+MenuEntry hubRow(const char* control, const char* caption, Gate gate, const char* right,
+                 const char* functionText, const char* windowClass, bool hiddenInLayout = false) {
     MenuEntry e;
     e.control = QString::fromLatin1(control);
     e.caption = QString::fromUtf8(caption);

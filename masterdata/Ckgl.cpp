@@ -7,8 +7,8 @@
 #include "core/CommTransaction.h"
 #include "core/PYComm.h"
 #include "kit/Kept.h"
-#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/Ckgl_Add.h"
 #include "masterdata/Ckgl_Modi.h"
 #include "masterdata/Ckgl_Search.h"
@@ -22,8 +22,9 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_Ckgl");
     s.title = QStringLiteral("仓库管理");
-    s.sql = QStringLiteral("SELECT id, ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, ck_address, "
-                           "ck_default, ck_pos, ck_note FROM jxc_ckxx ORDER BY id");
+    s.sql = QStringLiteral(
+        "SELECT id, ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, ck_address, "
+        "ck_default, ck_pos, ck_note FROM jxc_ckxx ORDER BY id");
     s.keyField = QStringLiteral("ck_sn");
     s.searchLabel = QStringLiteral("请输入仓库的相关信息进行查询：");
     s.searchFields = {QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
@@ -31,7 +32,8 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
     s.size = QSize(900, 480);
     s.columns = {
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计:")),
+        GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120)
+            .count(QStringLiteral("合计:")),
         GridColumn::text(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
         GridColumn::text(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 130),
         GridColumn::text(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
@@ -45,12 +47,16 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
     };
     s.actions = {
         ListAction::of(K::Add, QStringLiteral("btn_Add"), QStringLiteral("增加"), QStringLiteral("增加(&T)")),
-        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"), QStringLiteral("修改(&V)"), true),
-        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"), QStringLiteral("删除(&W)"), true),
-        ListAction::of(K::Search, QStringLiteral("btn_Search"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
+        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"),
+                       QStringLiteral("修改(&V)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"),
+                       QStringLiteral("删除(&W)"), true),
+        ListAction::of(K::Search, QStringLiteral("btn_Search"), QStringLiteral("查找"),
+                       QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("btn_All"), {}, QStringLiteral("全部(&Y)")),
-        ListAction::custom(QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
-                           [self] { self->btnPrintClick(); }, true),
+        ListAction::custom(
+            QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
+            [self] { self->btnPrintClick(); }, true),
         ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Ckgl_Add()); };
@@ -58,7 +64,9 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
         Comm::ArgGuard args(Comm::argExtra, w.currentText(QStringLiteral("ck_sn")));
         Modal::Show(*F_Ckgl_Modi());
     };
-    s.remove = [](ListWindow& w, int row) { return Ckgl::DeleteWarehouse(w.model()->text(row, QStringLiteral("ck_sn"))); };
+    s.remove = [](ListWindow& w, int row) {
+        return Ckgl::DeleteWarehouse(w.model()->text(row, QStringLiteral("ck_sn")));
+    };
     s.search = [](ListWindow&) { Modal::Show(*F_Ckgl_Search()); };
     return s;
 }
@@ -108,13 +116,15 @@ QString AddWarehouse(const Warehouse& w) {
     Comm::Transaction t;
     clearOtherFlags(w);
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, "
-                                    "ck_address, ck_note, ck_default, ck_pos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {sn, w.name, PYComm::PinyinInitialsAnsi(w.name), w.fzr, w.nameList, w.numberList, w.tele,
-                      w.address, w.note, w.isDefault ? 1 : 0, w.pos ? 1 : 0});
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
-                                    "js_cgje, js_xslr, js_xscb) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                     {Comm::Clock::today().toString(QStringLiteral("yyyy-MM")), sn});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_tele, "
+                       "ck_address, ck_note, ck_default, ck_pos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {sn, w.name, PYComm::PinyinInitialsAnsi(w.name), w.fzr, w.nameList, w.numberList, w.tele, w.address,
+         w.note, w.isDefault ? 1 : 0, w.pos ? 1 : 0});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
+                       "js_cgje, js_xslr, js_xscb) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+        {Comm::Clock::today().toString(QStringLiteral("yyyy-MM")), sn});
     t.commit();
     return sn;
 }
@@ -122,16 +132,18 @@ QString AddWarehouse(const Warehouse& w) {
 void ModifyWarehouse(const QString& ckSn, const QString& oldName, const Warehouse& w) {
     Comm::Transaction t;
     clearOtherFlags(w);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ckxx SET ck_name = ?, ck_fzr = ?, ck_aname = ?, ck_asn = ?, ck_tele = ?, "
-                                    "ck_address = ?, ck_note = ?, ck_default = ?, ck_pos = ?, ck_jm = ? WHERE ck_sn = ?"),
-                     {w.name, w.fzr, w.nameList, w.numberList, w.tele, w.address, w.note, w.isDefault ? 1 : 0,
-                      w.pos ? 1 : 0, PYComm::PinyinInitialsAnsi(w.name), ckSn});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_ckxx SET ck_name = ?, ck_fzr = ?, ck_aname = ?, ck_asn = ?, ck_tele = ?, "
+                       "ck_address = ?, ck_note = ?, ck_default = ?, ck_pos = ?, ck_jm = ? WHERE ck_sn = ?"),
+        {w.name, w.fzr, w.nameList, w.numberList, w.tele, w.address, w.note, w.isDefault ? 1 : 0,
+         w.pos ? 1 : 0, PYComm::PinyinInitialsAnsi(w.name), ckSn});
     // The ledgers keep the warehouse's name as documents wrote it, sanitised.
     const QString ledgerName = Comm::SanitizeInputKeepMath(w.name);
     if (oldName != ledgerName) {
         for (const char* table : {"jxc_goodslist", "jxc_xjyh"})
-            DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET ck_name = ? WHERE ck_name = ?").arg(QLatin1String(table)),
-                             {ledgerName, oldName});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE %1 SET ck_name = ? WHERE ck_name = ?").arg(QLatin1String(table)),
+                {ledgerName, oldName});
     }
     t.commit();
 }

@@ -12,7 +12,8 @@
 #include "platform/GuardedConnect.h"
 #include "platform/Trees.h"
 
-CkglForm::CkglForm(const QString& rootCaption, QWidget* parent) : FormBase(parent), m_rootCaption(rootCaption) {
+CkglForm::CkglForm(const QString& rootCaption, QWidget* parent)
+    : FormBase(parent), m_rootCaption(rootCaption) {
     FormBuilder ui(this);
     const auto edit = [&ui](const char* name, int maxLength) {
         auto* e = ui.make<QLineEdit>(name);
@@ -55,9 +56,11 @@ void CkglForm::btnSaveClick() {
 }
 
 void CkglForm::fillOperators() {
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT a_name, a_sn FROM jxc_admin ORDER BY r_sn, id"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT a_name, a_sn FROM jxc_admin ORDER BY r_sn, id"));
     std::vector<std::pair<QString, QString>> people;
-    for (int i = 0; i < r.count(); ++i) people.emplace_back(r.text(i, QStringLiteral("a_name")), r.text(i, QStringLiteral("a_sn")));
+    for (int i = 0; i < r.count(); ++i)
+        people.emplace_back(r.text(i, QStringLiteral("a_name")), r.text(i, QStringLiteral("a_sn")));
     chkTree->setPeople(m_rootCaption, people);
 }
 

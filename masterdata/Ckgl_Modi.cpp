@@ -16,10 +16,13 @@ TF_Ckgl_Modi::TF_Ckgl_Modi(QWidget* parent) : CkglForm(QStringLiteral("选择负
 
 void TF_Ckgl_Modi::FormActivate() {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT ck_sn, ck_name, ck_fzr, ck_tele, ck_address, ck_note, ck_default, ck_pos, ck_aname "
-                       "FROM jxc_ckxx WHERE ck_sn = ?"),
+        QStringLiteral(
+            "SELECT ck_sn, ck_name, ck_fzr, ck_tele, ck_address, ck_note, ck_default, ck_pos, ck_aname "
+            "FROM jxc_ckxx WHERE ck_sn = ?"),
         {Comm::argExtra});
-    const auto text = [&r](const char* field) { return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field)); };
+    const auto text = [&r](const char* field) {
+        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field));
+    };
     m_sn = text("ck_sn");
     m_oldName = text("ck_name");
     tname->setText(m_oldName);

@@ -19,7 +19,8 @@
 #include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
-CodeListDialog::CodeListDialog(CodeListSpec listSpec, QWidget* parent) : FormBase(parent), m_spec(std::move(listSpec)) {
+CodeListDialog::CodeListDialog(CodeListSpec listSpec, QWidget* parent)
+    : FormBase(parent), m_spec(std::move(listSpec)) {
     setObjectName(m_spec.className);
     setWindowTitle(QStringLiteral("基本资料设置"));
     resize(460, 400);
@@ -51,7 +52,8 @@ CodeListDialog::CodeListDialog(CodeListSpec listSpec, QWidget* parent) : FormBas
     std::vector<GridColumn> columns = {GridColumn::hidden(QStringLiteral("id")),
                                        GridColumn::text(m_spec.snField, QStringLiteral("编号"), 70),
                                        GridColumn::text(m_spec.nameField, m_spec.nameCaption, 140)};
-    if (!m_spec.jmField.isEmpty()) columns.push_back(GridColumn::text(m_spec.jmField, QStringLiteral("简码"), 70));
+    if (!m_spec.jmField.isEmpty())
+        columns.push_back(GridColumn::text(m_spec.jmField, QStringLiteral("简码"), 70));
     columns.push_back(GridColumn::flag(m_spec.defaultField, QStringLiteral("默认选择"), 60));
     grid->setColumns(columns);
     grid->setModel(m_model);
@@ -163,15 +165,16 @@ void CodeListDialog::btnOKClick() {
         values << Comm::NextSerial(m_spec.table, m_spec.snField);
         QStringList marks;
         for (int i = 0; i < fields.size(); ++i) marks << QStringLiteral("?");
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(m_spec.table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                         values);
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_spec.table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values);
         id = DBO::QueryValue(QStringLiteral("SELECT max(id) FROM %1").arg(m_spec.table));
     } else {
         if (id.isEmpty()) return;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(m_spec.table, fields.join(QStringLiteral(" = ?, "))),
-            values << id.toInt());
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
+                             .arg(m_spec.table, fields.join(QStringLiteral(" = ?, "))),
+                         values << id.toInt());
     }
     t.commit();
     m_model->open();

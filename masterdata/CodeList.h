@@ -18,7 +18,7 @@ struct CodeListSpec {
     QString className;  // "TF_Zone"
     QString tab;        // "所属地区设置"
     QString table, snField, nameField, defaultField;
-    QString jmField;  // the pinyin short code, when the list keeps one
+    QString jmField;      // the pinyin short code, when the list keeps one
     QString nameCaption;  // the grid's caption of the name column
     QString nameLabel;    // the panel's label of the name field
     int nameLength = 32;

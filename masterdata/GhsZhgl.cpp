@@ -1,7 +1,7 @@
 #include "masterdata/GhsZhgl.h"
 
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,10 +21,10 @@
 #include "core/CommState.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
-#include "kit/report/PrintDocument.h"
-#include "kit/doc/QuickPicker.h"
-#include "kit/report/Report.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/report/PrintDocument.h"
+#include "kit/report/Report.h"
 #include "masterdata/Ghsgl.h"
 #include "masterdata/Ghslx_Modi.h"
 #include "platform/DataGrid.h"
@@ -92,8 +92,9 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
     wfsf = infoLabel(info, "wfsf");
     wfqk = infoLabel(info, "wfqk");
     const std::pair<const char*, QLabel*> cells[] = {
-        {"供货商名称：", lblName}, {"联系人：", lblLxr}, {"联系电话：", lblTele}, {"供货商地址：", lblAddress},
-        {"我方应付：", wfyf},      {"我方实付：", wfsf}, {"我方欠款：", wfqk},
+        {"供货商名称：", lblName},    {"联系人：", lblLxr}, {"联系电话：", lblTele},
+        {"供货商地址：", lblAddress}, {"我方应付：", wfyf}, {"我方实付：", wfsf},
+        {"我方欠款：", wfqk},
     };
     for (int i = 0; i < 7; ++i) {
         const int row = i < 4 ? 0 : 1;
@@ -101,7 +102,8 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
         infoGrid->addWidget(new QLabel(QString::fromUtf8(cells[i].first), info), row, col, Qt::AlignRight);
         infoGrid->addWidget(cells[i].second, row, col + 1);
     }
-    for (QLabel* l : {wfyf, wfsf, wfqk}) l->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    for (QLabel* l : {wfyf, wfsf, wfqk})
+        l->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     main->addWidget(info);
 
     pageControl = new QTabWidget(this);
@@ -218,11 +220,12 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
 }
 
 void TF_GhsZhgl::openSuppliers() {
-    RzPanel_Ghs1->setSource(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
-                            {GridColumn::text("ghs_sn", "编号", 70), GridColumn::text("ghs_name", "供货商名称", 160),
-                             GridColumn::text("ghs_lxr", "联系人", 70), GridColumn::text("ghs_tele", "联系电话", 100),
-                             GridColumn::text("ghs_address", "联系地址", 150)},
-                            {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
+    RzPanel_Ghs1->setSource(
+        QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
+        {GridColumn::text("ghs_sn", "编号", 70), GridColumn::text("ghs_name", "供货商名称", 160),
+         GridColumn::text("ghs_lxr", "联系人", 70), GridColumn::text("ghs_tele", "联系电话", 100),
+         GridColumn::text("ghs_address", "联系地址", 150)},
+        {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
 }
 
 void TF_GhsZhgl::applyColumnRights() {
@@ -239,7 +242,8 @@ void TF_GhsZhgl::applyColumnRights() {
     gridLines->setColumnVisible(QStringLiteral("dj"), Comm::canSeeCost);
     gridLines->setColumnVisible(QStringLiteral("zje"), Comm::canSeeCost);
     const bool tax = Comm::IsOnForKind(Comm::csHs, QStringLiteral("cj"));
-    for (const char* f : {"taxdj", "je", "taxje", "tax"}) gridLines->setColumnVisible(QString::fromLatin1(f), tax);
+    for (const char* f : {"taxdj", "je", "taxje", "tax"})
+        gridLines->setColumnVisible(QString::fromLatin1(f), tax);
     gridLines->setAutoWidth(!tax);
 }
 
@@ -254,8 +258,8 @@ void TF_GhsZhgl::FormActivate() {
     m_contacts->close();
     applyColumnRights();
     openSuppliers();
-    const DBO::Rows first =
-        DBO::OpenSelectSql(QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
+    const DBO::Rows first = DBO::OpenSelectSql(
+        QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id LIMIT 1"));
     if (!first.isEmpty()) chooseSupplier(first.text(0, QStringLiteral("ghs_sn")));
 }
 
@@ -270,8 +274,8 @@ void TF_GhsZhgl::chooseSupplier(const QString& ghsSn) {
     // Kept here; the slot gets it only while this window's dialogs show (ArgGuard), since the
     // document windows hold their own party there.
     m_sn = ghsSn;
-    const DBO::Rows s =
-        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {ghsSn});
+    const DBO::Rows s = DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {ghsSn});
     auto text = [&s](const char* f) { return s.isEmpty() ? QString() : s.text(0, QString::fromLatin1(f)); };
     lblName->setText(text("ghs_name"));
     lblLxr->setText(text("ghs_lxr"));
@@ -281,13 +285,16 @@ void TF_GhsZhgl::chooseSupplier(const QString& ghsSn) {
     RzPanel_Ghs1->hide();
 
     QString sql = QStringLiteral(
-        "SELECT h.j_sn AS djh, (SELECT c.ck_name FROM jxc_ckxx c WHERE c.ck_sn = h.ck_sn ORDER BY c.id LIMIT 1) "
-        "AS ck_name, h.j_yfje AS yfje, h.j_sfje AS sfje, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = h.u_sn "
+        "SELECT h.j_sn AS djh, (SELECT c.ck_name FROM jxc_ckxx c WHERE c.ck_sn = h.ck_sn ORDER BY c.id LIMIT "
+        "1) "
+        "AS ck_name, h.j_yfje AS yfje, h.j_sfje AS sfje, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = "
+        "h.u_sn "
         "ORDER BY u.id LIMIT 1) AS u_name, '进货单' AS zflx, 1 AS kind, h.id AS hid "
         "FROM jxc_jhd h WHERE h.ghs_sn = ? AND h.j_status = 1%1 "
         "UNION ALL "
         "SELECT t.gl_djh, (SELECT c.ck_name FROM jxc_ckxx c WHERE c.ck_sn = t.ck_sn ORDER BY c.id LIMIT 1), "
-        "t.th_yfje, t.th_sfje, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = t.u_sn ORDER BY u.id LIMIT 1), "
+        "t.th_yfje, t.th_sfje, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = t.u_sn ORDER BY u.id LIMIT "
+        "1), "
         "'退货单', 2, t.id FROM jxc_thd t WHERE t.ghs_sn = ? AND t.th_status = 1%2 ORDER BY kind, hid");
     DBO::Params params{ghsSn};
     // With the operator-warehouse binding, an operator sees the documents of his warehouses only.
@@ -296,7 +303,8 @@ void TF_GhsZhgl::chooseSupplier(const QString& ghsSn) {
     if (bound) {
         sql = sql.arg(own.arg(QStringLiteral("h"), Comm::OperatorListCondition()),
                       own.arg(QStringLiteral("t"), Comm::OperatorListCondition()));
-        params = {ghsSn, Comm::OperatorListParam(Comm::adminSn), ghsSn, Comm::OperatorListParam(Comm::adminSn)};
+        params = {ghsSn, Comm::OperatorListParam(Comm::adminSn), ghsSn,
+                  Comm::OperatorListParam(Comm::adminSn)};
     } else {
         sql = sql.arg(QString(), QString());
         params = {ghsSn, ghsSn};
@@ -308,12 +316,16 @@ void TF_GhsZhgl::chooseSupplier(const QString& ghsSn) {
     gridDocs->setCurrentRow(0);
     loadLines();
     gridDocs->view()->setFocus();
-    wfyf->setText(GhsZhgl::AmountLabel(gridDocs->model()->aggregates({{GridAggregate::Kind::Sum, "yfje", {}}})[0].toDouble()));
-    wfsf->setText(GhsZhgl::AmountLabel(gridDocs->model()->aggregates({{GridAggregate::Kind::Sum, "sfje", {}}})[0].toDouble()));
-    const DBO::Rows balance = DBO::OpenSelectSql(
-        QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? ORDER BY k_rq DESC, id DESC LIMIT 1"),
-        {ghsSn});
-    wfqk->setText(balance.isEmpty() ? QStringLiteral("0.00") : GhsZhgl::AmountLabel(balance.num(0, QStringLiteral("k_ljje"))));
+    wfyf->setText(GhsZhgl::AmountLabel(
+        gridDocs->model()->aggregates({{GridAggregate::Kind::Sum, "yfje", {}}})[0].toDouble()));
+    wfsf->setText(GhsZhgl::AmountLabel(
+        gridDocs->model()->aggregates({{GridAggregate::Kind::Sum, "sfje", {}}})[0].toDouble()));
+    const DBO::Rows balance =
+        DBO::OpenSelectSql(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? "
+                                          "ORDER BY k_rq DESC, id DESC LIMIT 1"),
+                           {ghsSn});
+    wfqk->setText(balance.isEmpty() ? QStringLiteral("0.00")
+                                    : GhsZhgl::AmountLabel(balance.num(0, QStringLiteral("k_ljje"))));
 }
 
 void TF_GhsZhgl::loadLines() {
@@ -322,15 +334,17 @@ void TF_GhsZhgl::loadLines() {
     const QString kind = number.left(2).toUpper();
     QString sql;
     if (kind == QLatin1String("CJ"))
-        sql = QStringLiteral("SELECT s.g_sn, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS g_name, "
-                             "(SELECT g.dw_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS dw_name, "
-                             "s.jh_dj AS dj, s.jh_sl AS sl, s.jh_je AS je, s.jh_tax AS tax, s.jh_taxdj AS taxdj, "
-                             "s.jh_taxje AS taxje, s.jh_zje AS zje, s.id FROM jxc_jhsp s WHERE s.j_sn = ? ORDER BY s.id");
+        sql = QStringLiteral(
+            "SELECT s.g_sn, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS g_name, "
+            "(SELECT g.dw_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS dw_name, "
+            "s.jh_dj AS dj, s.jh_sl AS sl, s.jh_je AS je, s.jh_tax AS tax, s.jh_taxdj AS taxdj, "
+            "s.jh_taxje AS taxje, s.jh_zje AS zje, s.id FROM jxc_jhsp s WHERE s.j_sn = ? ORDER BY s.id");
     else if (kind == QLatin1String("CT"))
-        sql = QStringLiteral("SELECT s.g_sn, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS g_name, "
-                             "(SELECT g.dw_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS dw_name, "
-                             "s.th_dj AS dj, s.th_sl AS sl, s.th_je AS je, s.th_tax AS tax, s.th_taxdj AS taxdj, "
-                             "s.th_taxje AS taxje, s.th_zje AS zje, s.id FROM jxc_thsp s WHERE s.gl_djh = ? ORDER BY s.id");
+        sql = QStringLiteral(
+            "SELECT s.g_sn, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS g_name, "
+            "(SELECT g.dw_name FROM jxc_goods g WHERE g.g_sn = s.g_sn LIMIT 1) AS dw_name, "
+            "s.th_dj AS dj, s.th_sl AS sl, s.th_je AS je, s.th_tax AS tax, s.th_taxdj AS taxdj, "
+            "s.th_taxje AS taxje, s.th_zje AS zje, s.id FROM jxc_thsp s WHERE s.gl_djh = ? ORDER BY s.id");
     if (sql.isEmpty()) {
         m_lines->close();
         return;
@@ -350,7 +364,8 @@ void TF_GhsZhgl::previewDocument() {
     } else if (kind == QLatin1String("CT")) {
         // Returns print the cost version only for an operator who may see costs, whatever the settings hold.
         Report report;
-        if (!report.loadTemplate(Comm::canSeeCost ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3"))) {
+        if (!report.loadTemplate(Comm::canSeeCost ? QStringLiteral("cgth.fr3")
+                                                  : QStringLiteral("cgth2.fr3"))) {
             Prompt::Info(report.error());
             return;
         }
@@ -362,14 +377,15 @@ void TF_GhsZhgl::previewDocument() {
 }
 
 void TF_GhsZhgl::loadNote() {
-    tnote->setPlainText(
-        DBO::QueryValue(QStringLiteral("SELECT ghs_note FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {m_sn}));
+    tnote->setPlainText(DBO::QueryValue(
+        QStringLiteral("SELECT ghs_note FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {m_sn}));
 }
 
 void TF_GhsZhgl::loadContacts() {
-    m_contacts->setQuery(QStringLiteral("SELECT l.id, l.lx_rq, l.lx_note, u.u_name, l.u_sn FROM jxc_ghslx l "
-                                        "JOIN jxc_user u ON u.u_sn = l.u_sn WHERE l.ghs_sn = ? ORDER BY l.id"),
-                         {m_sn});
+    m_contacts->setQuery(
+        QStringLiteral("SELECT l.id, l.lx_rq, l.lx_note, u.u_name, l.u_sn FROM jxc_ghslx l "
+                       "JOIN jxc_user u ON u.u_sn = l.u_sn WHERE l.ghs_sn = ? ORDER BY l.id"),
+        {m_sn});
     m_contacts->open();
     if (gridLx->rowCount() > 0) gridLx->setCurrentRow(0);
 }
@@ -399,7 +415,8 @@ void TF_GhsZhgl::btnLxDeleClick() {
     const int row = gridLx->currentRow();
     if (gridLx->rowCount() == 0 || row < 0) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除该联系信息吗！"))) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ghslx WHERE id = ?"), {m_contacts->text(row, QStringLiteral("id")).toInt()});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ghslx WHERE id = ?"),
+                     {m_contacts->text(row, QStringLiteral("id")).toInt()});
     loadContacts();
 }
 

@@ -6,8 +6,8 @@
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "kit/Kept.h"
-#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/Ghsgl_Add.h"
 #include "masterdata/Ghsgl_Copy.h"
 #include "masterdata/Ghsgl_Import.h"
@@ -45,24 +45,29 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
         GridColumn::hidden("id"),
         GridColumn::hidden("ghs_pl"),
     };
-    ListAction forbid =
-        ListAction::custom(QStringLiteral("itemForbid"), {}, QStringLiteral("禁用(&V)"), [w] { w->toggleForbid(); }, true);
+    ListAction forbid = ListAction::custom(
+        QStringLiteral("itemForbid"), {}, QStringLiteral("禁用(&V)"), [w] { w->toggleForbid(); }, true);
     forbid.checked = [w] { return PartnerList::CurrentFlag(*w, QStringLiteral("ghs_forbid")); };
     s.actions = {
         ListAction::of(K::Add, QStringLiteral("btnAdd"), QStringLiteral("增加"), QStringLiteral("增加(&S)")),
-        ListAction::of(K::Modify, QStringLiteral("btnModi"), QStringLiteral("修改"), QStringLiteral("修改(&T)"), true),
-        ListAction::of(K::Delete, QStringLiteral("btnDele"), QStringLiteral("删除"), QStringLiteral("删除(&U)"), true),
+        ListAction::of(K::Modify, QStringLiteral("btnModi"), QStringLiteral("修改"),
+                       QStringLiteral("修改(&T)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btnDele"), QStringLiteral("删除"),
+                       QStringLiteral("删除(&U)"), true),
         forbid,
-        ListAction::custom(QStringLiteral("itemJm"), {}, QStringLiteral("修改简码(&W)"), [w] { w->modifyShortCode(); },
-                           true),
+        ListAction::custom(
+            QStringLiteral("itemJm"), {}, QStringLiteral("修改简码(&W)"), [w] { w->modifyShortCode(); },
+            true),
         ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
-        ListAction::custom(QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
-                           [w] {
-                               PartnerList::Print(*w, QStringLiteral("供货商信息"),
-                                                  {"ghs_name", "ghs_lxr", "ghs_tele", "ghs_address", "ghs_note"});
-                           },
-                           true),
-        ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
+        ListAction::custom(
+            QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
+            [w] {
+                PartnerList::Print(*w, QStringLiteral("供货商信息"),
+                                   {"ghs_name", "ghs_lxr", "ghs_tele", "ghs_address", "ghs_note"});
+            },
+            true),
+        ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"),
+                       QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("itemAll"), {}, QStringLiteral("全部(&Y)")),
         ListAction::of(K::Export, QStringLiteral("btnExport"), QStringLiteral("导出"), {}, true),
         ListAction::custom(QStringLiteral("btnImport"), QStringLiteral("导入"), {},
@@ -98,7 +103,9 @@ void TF_Ghsgl::activated() {
     if (grid()->rowCount() > 0) grid()->setCurrentRow(0);
 }
 
-void TF_Ghsgl::toggleForbid() { PartnerList::ToggleFlag(*this, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_forbid")); }
+void TF_Ghsgl::toggleForbid() {
+    PartnerList::ToggleFlag(*this, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_forbid"));
+}
 
 void TF_Ghsgl::modifyShortCode() {
     if (grid()->rowCount() == 0 || currentRow() < 0) return;

@@ -66,7 +66,8 @@ GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_c
     btnZAdd->setObjectName(QStringLiteral("btnZAdd"));
     btnZAdd->setAutoDefault(false);
     if (auto* box = qobject_cast<QBoxLayout*>(cxPanelZone->layout()))
-        if (auto* bar = qobject_cast<QBoxLayout*>(box->itemAt(box->count() - 1)->layout())) bar->insertWidget(1, btnZAdd);
+        if (auto* bar = qobject_cast<QBoxLayout*>(box->itemAt(box->count() - 1)->layout()))
+            bar->insertWidget(1, btnZAdd);
 
     Guarded::connect(ok, &QPushButton::clicked, this, &GhsForm::btnOKClick);
     Guarded::connect(btnType, &QPushButton::clicked, this, &GhsForm::btnTypeClick);
@@ -75,8 +76,9 @@ GhsForm::GhsForm(const QString& caller, QWidget* parent) : FormBase(parent), m_c
     Guarded::connect(tZone, &QLineEdit::textChanged, this, [this] {
         if (!cxPanelZone->isHidden()) filterZones();
     });
-    Guarded::connect(cxPanelZone, &QuickPicker::picked, this,
-                     [this](int row) { tZone->setText(cxPanelZone->grid->value(row, QStringLiteral("z_name")).toString()); });
+    Guarded::connect(cxPanelZone, &QuickPicker::picked, this, [this](int row) {
+        tZone->setText(cxPanelZone->grid->value(row, QStringLiteral("z_name")).toString());
+    });
 }
 
 void GhsForm::btnOKClick() {
@@ -127,9 +129,7 @@ void GhsForm::btnTypeClick() {
     if (F_Ghsgl_Type()->leftByExit()) fillTypes(F_Ghsgl_Type()->chosenName());
 }
 
-void GhsForm::filterZones() {
-    cxPanelZone->search(Comm::SanitizeInput(tZone->text().trimmed()).toUpper());
-}
+void GhsForm::filterZones() { cxPanelZone->search(Comm::SanitizeInput(tZone->text().trimmed()).toUpper()); }
 
 void GhsForm::btnZoneClick() {
     const QPoint at = tZone->mapTo(this, QPoint(0, tZone->height()));

@@ -23,7 +23,8 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm(QWidget* parent) : FormBase(parent) {
     ui.row(QStringLiteral("简        码："), tjm);
     Guarded::connect(ui.button("btnOK", QStringLiteral("保存(F5)")), &QPushButton::clicked, this,
                      &TF_Ghsgl_Jm::btnOKClick);
-    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this, &QDialog::reject);
+    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
+                     &QDialog::reject);
     ui.fixedSize();
 }
 

@@ -18,11 +18,13 @@ TF_Ghsgl_Modi::TF_Ghsgl_Modi(QWidget* parent) : GhsForm(QStringLiteral("ghsgl_mo
 
 void TF_Ghsgl_Modi::FormActivate() {
     clearFields();
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {Comm::argExtra});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {Comm::argExtra});
     m_id = r.isEmpty() ? QString() : r.text(0, QStringLiteral("id"));
     m_sn = r.isEmpty() ? QString() : r.text(0, QStringLiteral("ghs_sn"));
-    auto text = [&r](const char* field) { return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field)); };
+    auto text = [&r](const char* field) {
+        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field));
+    };
     ghs_name->setText(text("ghs_name"));
     ghs_lxr->setText(text("ghs_lxr"));
     ghs_tele->setText(text("ghs_tele"));

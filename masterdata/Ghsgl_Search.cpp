@@ -35,16 +35,21 @@ PartnerSearchForm::PartnerSearchForm(const char* className, const char* title, s
     ui.fixedSize();
 }
 
-QLineEdit* PartnerSearchForm::edit(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QComboBox* PartnerSearchForm::combo(const char* name) const { return findChild<QComboBox*>(QString::fromLatin1(name)); }
+QLineEdit* PartnerSearchForm::edit(const char* name) const {
+    return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QComboBox* PartnerSearchForm::combo(const char* name) const {
+    return findChild<QComboBox*>(QString::fromLatin1(name));
+}
 
 void PartnerSearchForm::FormActivate() {
     m_confirmed = false;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (auto* e = qobject_cast<QLineEdit*>(m_controls[i])) e->clear();
         if (auto* c = qobject_cast<QComboBox*>(m_controls[i])) {
-            Comm::FillCxCombo(c, QString::fromLatin1(m_fields[i].table), QString::fromLatin1(m_fields[i].column),
-                              QStringLiteral("id"), QStringLiteral("1"), {});
+            Comm::FillCxCombo(c, QString::fromLatin1(m_fields[i].table),
+                              QString::fromLatin1(m_fields[i].column), QStringLiteral("id"),
+                              QStringLiteral("1"), {});
             c->setCurrentIndex(0);
         }
     }

@@ -14,13 +14,14 @@ class PartnerSearchForm : public FormBase {
     Q_OBJECT
 public:
     struct Field {
-        const char* name;     // object name of the control
-        const char* caption;  // its label
-        const char* column;   // the list's column it filters
-        int length = 0;       // text fields: the most characters; 0 for a fixed list
+        const char* name;             // object name of the control
+        const char* caption;          // its label
+        const char* column;           // the list's column it filters
+        int length = 0;               // text fields: the most characters; 0 for a fixed list
         const char* table = nullptr;  // fixed lists: the table whose names they offer by id
     };
-    PartnerSearchForm(const char* className, const char* title, std::vector<Field> fields, QWidget* parent = nullptr);
+    PartnerSearchForm(const char* className, const char* title, std::vector<Field> fields,
+                      QWidget* parent = nullptr);
 
     void FormActivate() override;
     void btnOKClick();

@@ -35,14 +35,17 @@ GhslxForm::GhslxForm(QWidget* parent) : FormBase(parent) {
     tnote->setMinimumSize(360, 140);
     box->addWidget(tnote);
     ui.add(group, 1);
-    Guarded::connect(ui.button("btnOK", QStringLiteral("确定(F5)")), &QPushButton::clicked, this, &GhslxForm::btnOKClick);
-    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this, &QDialog::reject);
+    Guarded::connect(ui.button("btnOK", QStringLiteral("确定(F5)")), &QPushButton::clicked, this,
+                     &GhslxForm::btnOKClick);
+    Guarded::connect(ui.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
+                     &QDialog::reject);
     ui.fixedSize();
 }
 
 void GhslxForm::fillStaff() {
-    Comm::FillKeyedComboWhere(comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                              QStringLiteral("id"), QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
+    Comm::FillKeyedComboWhere(comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                              QStringLiteral("u_sn"), QStringLiteral("id"),
+                              QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
 }
 
 QString GhslxForm::dateText() const { return tdate->date().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -58,7 +61,9 @@ void GhslxForm::btnOKClick() {
     accept();
 }
 
-TF_Ghslx_Add::TF_Ghslx_Add(QWidget* parent) : GhslxForm(parent) { setObjectName(QStringLiteral("TF_Ghslx_Add")); }
+TF_Ghslx_Add::TF_Ghslx_Add(QWidget* parent) : GhslxForm(parent) {
+    setObjectName(QStringLiteral("TF_Ghslx_Add"));
+}
 
 void TF_Ghslx_Add::FormActivate() {
     tdate->setDate(Comm::Clock::today());
@@ -69,8 +74,9 @@ void TF_Ghslx_Add::FormActivate() {
 }
 
 void TF_Ghslx_Add::saveValue() {
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_ghslx (lx_rq, lx_note, u_sn, ghs_sn) VALUES (?, ?, ?, ?)"),
-                     {dateText(), noteText(), KeyedCombo::currentKey(comUser), Comm::argGhsSn});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_ghslx (lx_rq, lx_note, u_sn, ghs_sn) VALUES (?, ?, ?, ?)"),
+        {dateText(), noteText(), KeyedCombo::currentKey(comUser), Comm::argGhsSn});
 }
 
 TF_Ghslx_Add* F_Ghslx_Add() { return Kept<TF_Ghslx_Add>::get(); }

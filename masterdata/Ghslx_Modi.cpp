@@ -8,16 +8,20 @@
 #include "kit/Kept.h"
 #include "platform/KeyedCombo.h"
 
-TF_Ghslx_Modi::TF_Ghslx_Modi(QWidget* parent) : GhslxForm(parent) { setObjectName(QStringLiteral("TF_Ghslx_Modi")); }
+TF_Ghslx_Modi::TF_Ghslx_Modi(QWidget* parent) : GhslxForm(parent) {
+    setObjectName(QStringLiteral("TF_Ghslx_Modi"));
+}
 
 void TF_Ghslx_Modi::FormActivate() {
     fillStaff();
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT l.lx_rq, l.lx_note, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = l.u_sn ORDER BY u.id "
-                       "LIMIT 1) AS u_name FROM jxc_ghslx l WHERE l.id = ?"),
+        QStringLiteral(
+            "SELECT l.lx_rq, l.lx_note, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = l.u_sn ORDER BY u.id "
+            "LIMIT 1) AS u_name FROM jxc_ghslx l WHERE l.id = ?"),
         {m_id.toInt()});
     if (r.isEmpty()) return;
-    tdate->setDate(QDate::fromString(r.text(0, QStringLiteral("lx_rq")).left(10), QStringLiteral("yyyy-MM-dd")));
+    tdate->setDate(
+        QDate::fromString(r.text(0, QStringLiteral("lx_rq")).left(10), QStringLiteral("yyyy-MM-dd")));
     tnote->setPlainText(r.text(0, QStringLiteral("lx_note")));
     comUser->setCurrentIndex(comUser->findText(r.text(0, QStringLiteral("u_name"))));
     tnote->setFocus();

@@ -63,7 +63,8 @@ QString GoodsBusinessNumber(const QString& gsn) {
     const QString probes[] = {
         QStringLiteral("SELECT j_sn FROM jxc_jhsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
         QStringLiteral("SELECT gl_djh FROM jxc_lsxssp WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc' ORDER BY id LIMIT 1"),
+        QStringLiteral(
+            "SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc' ORDER BY id LIMIT 1"),
     };
     for (const QString& sql : probes) {
         const DBO::Rows r = DBO::OpenSelectSql(sql, {gsn});
@@ -76,8 +77,10 @@ QString GoodsDeleteRefusal(const QString& gsn) {
     if (gsn == kDiscountGoods) return QStringLiteral("该商品为系统内置商品，不能删除！");
     if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhsp WHERE g_sn = ?"), {gsn}) ||
         DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_lsxssp WHERE g_sn = ?"), {gsn}) ||
-        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc'"), {gsn}))
-        return QStringLiteral("该商品已发生过业务，单据号：") + GoodsBusinessNumber(gsn) + QStringLiteral(" 不能删除！");
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc'"),
+                       {gsn}))
+        return QStringLiteral("该商品已发生过业务，单据号：") + GoodsBusinessNumber(gsn) +
+               QStringLiteral(" 不能删除！");
     return {};
 }
 
@@ -100,7 +103,8 @@ BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
         }
         const QString number = GoodsBusinessNumber(g.sn);
         if (!number.isEmpty()) {
-            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！");
+            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + number +
+                                   QStringLiteral(" 不能删除！");
             continue;
         }
         deleteRows(g.sn);
@@ -139,7 +143,8 @@ int SetSaleCostFromPurchase(const std::vector<int>& ids, bool on) {
 void ChangeGoodsClass(const std::vector<int>& ids, const QString& classSn) {
     if (ids.empty() || classSn.isEmpty()) return;
     Comm::Transaction tx;
-    const int cid = DBO::QueryInt(QStringLiteral("SELECT gc_cid FROM jxc_goodsclass WHERE gc_sn = ?"), {classSn});
+    const int cid =
+        DBO::QueryInt(QStringLiteral("SELECT gc_cid FROM jxc_goodsclass WHERE gc_sn = ?"), {classSn});
     DBO::ExecSqlText(
         QStringLiteral("UPDATE jxc_goods SET gc_sn = ?, gc_cid = ? WHERE id IN (%1)").arg(idList(ids)),
         {classSn, cid});
@@ -152,7 +157,8 @@ void SetRetailByRatio(const QString& classSn, bool allGoods, double ratio) {
     if (allGoods)
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_lsj = g_sj * ?"), {r});
     else
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_lsj = g_sj * ? WHERE gc_sn = ?"), {r, classSn});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_lsj = g_sj * ? WHERE gc_sn = ?"),
+                         {r, classSn});
     tx.commit();
 }
 

@@ -34,9 +34,9 @@ BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods);
 // Which goods get price labels: one goods by id, or every goods but the discount goods narrowed by
 // the search text (name, code, short code, size/model) or else by exactly one class.
 struct PriceLabelScope {
-    int goodsId = 0;     // > 0: this goods only
-    QString text;        // trimmed search text
-    QString classSn;     // the class's own goods, not its sub-classes'; empty: every class
+    int goodsId = 0;  // > 0: this goods only
+    QString text;     // trimmed search text
+    QString classSn;  // the class's own goods, not its sub-classes'; empty: every class
     bool withDisabled = false;
 };
 // The label lines: the goods with their class name and `company` (the shop's short name).

@@ -42,22 +42,26 @@ ListSpec khglSpec(TF_Khgl* w) {
         GridColumn::hidden("kh_pl"),
         GridColumn::hidden("kh_usn"),
     };
-    ListAction forbid =
-        ListAction::custom(QStringLiteral("itemForbid"), {}, QStringLiteral("禁用(&W)"), [w] { w->toggleForbid(); }, true);
+    ListAction forbid = ListAction::custom(
+        QStringLiteral("itemForbid"), {}, QStringLiteral("禁用(&W)"), [w] { w->toggleForbid(); }, true);
     forbid.checked = [w] { return PartnerList::CurrentFlag(*w, QStringLiteral("kh_forbid")); };
     s.actions = {
         ListAction::of(K::Add, QStringLiteral("btnAdd"), QStringLiteral("增加"), QStringLiteral("增加(&T)")),
-        ListAction::of(K::Modify, QStringLiteral("btnModi"), QStringLiteral("修改"), QStringLiteral("修改(&U)"), true),
-        ListAction::of(K::Delete, QStringLiteral("btnDele"), QStringLiteral("删除"), QStringLiteral("删除(&V)"), true),
+        ListAction::of(K::Modify, QStringLiteral("btnModi"), QStringLiteral("修改"),
+                       QStringLiteral("修改(&U)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btnDele"), QStringLiteral("删除"),
+                       QStringLiteral("删除(&V)"), true),
         forbid,
         ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
-        ListAction::custom(QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
-                           [w] {
-                               PartnerList::Print(*w, QStringLiteral("客户信息"),
-                                                  {"kh_name", "kh_lxr", "kh_tele", "kh_address", "kh_note"});
-                           },
-                           true),
-        ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
+        ListAction::custom(
+            QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
+            [w] {
+                PartnerList::Print(*w, QStringLiteral("客户信息"),
+                                   {"kh_name", "kh_lxr", "kh_tele", "kh_address", "kh_note"});
+            },
+            true),
+        ListAction::of(K::Search, QStringLiteral("btnSearch"), QStringLiteral("查找"),
+                       QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("itemAll"), {}, QStringLiteral("全部(&Y)")),
         ListAction::of(K::Export, QStringLiteral("btnExport"), QStringLiteral("导出"), {}, true),
         ListAction::custom(QStringLiteral("btnImport"), QStringLiteral("导入"), {},
@@ -93,7 +97,9 @@ void TF_Khgl::activated() {
     if (grid()->rowCount() > 0) grid()->setCurrentRow(0);
 }
 
-void TF_Khgl::toggleForbid() { PartnerList::ToggleFlag(*this, QStringLiteral("jxc_khxx"), QStringLiteral("kh_forbid")); }
+void TF_Khgl::toggleForbid() {
+    PartnerList::ToggleFlag(*this, QStringLiteral("jxc_khxx"), QStringLiteral("kh_forbid"));
+}
 
 TF_Khgl* F_Khgl() { return Kept<TF_Khgl>::get(); }
 

@@ -100,7 +100,8 @@ bool KhForm::checkInput(const QString& exceptId, const QString& question) {
     const bool taken =
         exceptId.isEmpty()
             ? DBO::RowExists(QStringLiteral("SELECT id FROM jxc_khxx WHERE kh_name = ?"), {name})
-            : DBO::RowExists(QStringLiteral("SELECT id FROM jxc_khxx WHERE kh_name = ? AND id <> ?"), {name, exceptId.toInt()});
+            : DBO::RowExists(QStringLiteral("SELECT id FROM jxc_khxx WHERE kh_name = ? AND id <> ?"),
+                             {name, exceptId.toInt()});
     return !taken || Prompt::Ask(question);
 }
 

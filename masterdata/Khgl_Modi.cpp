@@ -16,9 +16,11 @@ TF_Khgl_Modi::TF_Khgl_Modi(QWidget* parent) : KhForm(QStringLiteral("khgl_modi")
 }
 
 void TF_Khgl_Modi::FormActivate() {
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_khxx WHERE kh_sn = ? ORDER BY id LIMIT 1"), {Comm::argExtra});
-    auto text = [&r](const char* field) { return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field)); };
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM jxc_khxx WHERE kh_sn = ? ORDER BY id LIMIT 1"), {Comm::argExtra});
+    auto text = [&r](const char* field) {
+        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field));
+    };
     m_id = text("id");
     m_sn = text("kh_sn");
     kh_name->setText(text("kh_name"));

@@ -34,7 +34,8 @@ DBO::Rows PrepareLabelRows() {
     for (int i = 0; i < lines.count(); ++i) {
         const int n = static_cast<int>(lines.num(i, "tm_sl"));
         for (int k = 0; k < n; ++k)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_txm (tm_code) VALUES (?)"), {lines.text(i, "g_sptm")});
+            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_txm (tm_code) VALUES (?)"),
+                             {lines.text(i, "g_sptm")});
     }
     DBO::Rows labels = DBO::OpenSelectSql(
         QStringLiteral("SELECT x.tm_code, g.* FROM jxc_txm x JOIN jxc_goods g ON g.g_sptm = x.tm_code "

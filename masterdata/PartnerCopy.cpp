@@ -40,21 +40,25 @@ void PartnerCopy::FormActivate() {
 
 void PartnerCopy::search() {
     const QString p = m_config.prefix;
-    QString sql = QStringLiteral("SELECT id, %1_name, %1_lxr, %1_tele, %1_address, %2, z_name FROM %3 WHERE %1_forbid = 0")
-                      .arg(p, m_config.typeField, m_config.from);
+    QString sql =
+        QStringLiteral(
+            "SELECT id, %1_name, %1_lxr, %1_tele, %1_address, %2, z_name FROM %3 WHERE %1_forbid = 0")
+            .arg(p, m_config.typeField, m_config.from);
     DBO::Params params;
     const QString key = tkey->text().trimmed();
     if (!key.isEmpty()) {
         QStringList any;
-        for (const QString& f : {QStringLiteral("_jm"), QStringLiteral("_name"), QStringLiteral("_lxr"), QStringLiteral("_tele")}) {
+        for (const QString& f : {QStringLiteral("_jm"), QStringLiteral("_name"), QStringLiteral("_lxr"),
+                                 QStringLiteral("_tele")}) {
             any << DBO::Dialect::ContainsCI(p + f);
             params << DBO::Dialect::ContainsParam(key);
         }
         sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
     const DBO::Rows r = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params);
-    const QStringList fields = {p + QStringLiteral("_name"), p + QStringLiteral("_lxr"), p + QStringLiteral("_tele"),
-                                p + QStringLiteral("_address"), m_config.typeField, QStringLiteral("z_name")};
+    const QStringList fields = {p + QStringLiteral("_name"), p + QStringLiteral("_lxr"),
+                                p + QStringLiteral("_tele"), p + QStringLiteral("_address"),
+                                m_config.typeField,          QStringLiteral("z_name")};
     cxGrid1->setRowCount(r.count());
     for (int i = 0; i < r.count(); ++i)
         for (int c = 0; c < fields.size(); ++c) {

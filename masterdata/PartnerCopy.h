@@ -13,9 +13,9 @@ class PartnerCopy : public FormBase {
     Q_OBJECT
 public:
     struct Config {
-        QString from;        // jxc_khxx or jxc_ghsxx
-        QString prefix;      // kh or ghs: the column prefix of `from`
-        QString typeField;   // kt_name / gt_name
+        QString from;       // jxc_khxx or jxc_ghsxx
+        QString prefix;     // kh or ghs: the column prefix of `from`
+        QString typeField;  // kt_name / gt_name
         QString searchCaption;
         QStringList captions;  // name, contact, telephone, address, type, zone
         bool (*copy)(int id) = nullptr;

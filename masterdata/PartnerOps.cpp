@@ -33,18 +33,29 @@ QString keptText(const QString& typed) { return Comm::SanitizeInputKeepMath(type
 }  // namespace
 
 void BookOpeningPayable(const QString& ghsSn, double amount, const QString& note) {
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE k_type = 'ghs' AND k_ghskh = ?"),
+                     {ghsSn});
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
     const QString today = Comm::Clock::todayText();
-    const QString number =
-        Comm::NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YF"), today);
+    const QString number = Comm::NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
+                                                  QStringLiteral("YF"), today);
     DBO::FieldValues row = {
-        {"gl_djh", number},       {"k_ghskh", ghsSn},         {"k_type", "ghs"},
-        {"k_djlx", "YF"},         {"k_djtxt", kOpeningText},  {"k_fkfs", kOpeningText},
-        {"k_note", note.isEmpty() ? QStringLiteral("供货商的期初应付款") : note}, {"k_yfje", amount},
-        {"k_ljje", amount},       {"k_sfje", 0.0},            {"k_yhje", 0.0},
-        {"k_qcje", 0.0},          {"k_flag", 1},              {"k_rq", today},
-        {"a_name", Comm::adminName}, {"u_sn", Comm::DefaultStaffSn()},
+        {"gl_djh", number},
+        {"k_ghskh", ghsSn},
+        {"k_type", "ghs"},
+        {"k_djlx", "YF"},
+        {"k_djtxt", kOpeningText},
+        {"k_fkfs", kOpeningText},
+        {"k_note", note.isEmpty() ? QStringLiteral("供货商的期初应付款") : note},
+        {"k_yfje", amount},
+        {"k_ljje", amount},
+        {"k_sfje", 0.0},
+        {"k_yhje", 0.0},
+        {"k_qcje", 0.0},
+        {"k_flag", 1},
+        {"k_rq", today},
+        {"a_name", Comm::adminName},
+        {"u_sn", Comm::DefaultStaffSn()},
     };
     DBO::FieldValues registration = row;
     registration.push_back({"k_check", 1});
@@ -58,8 +69,8 @@ namespace {
 
 QString customerTypeSn(const QString& typeName) {
     if (typeName.isEmpty()) return {};
-    return DBO::QueryValue(QStringLiteral("SELECT kt_sn FROM jxc_khtype WHERE kt_name = ? ORDER BY id LIMIT 1"),
-                           {typeName});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT kt_sn FROM jxc_khtype WHERE kt_name = ? ORDER BY id LIMIT 1"), {typeName});
 }
 
 // The renames a changed partner name carries into the goods and cash ledgers, for this number only.
@@ -82,22 +93,21 @@ QString AddSupplier(const SupplierInput& in) {
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_default = 0"));
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
     const QString zone = keptText(in.zone);
-    DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"),
-                            {{"ghs_sn", sn},
-                             {"ghs_name", StoredName(in.name)},
-                             {"ghs_jm", shortCode(in.name)},
-                             {"ghs_lxr", keptText(in.contact)},
-                             {"ghs_tele", keptText(in.tele)},
-                             {"ghs_address", StoredAddress(in.address)},
-                             {"ghs_note", StoredSupplierNote(in.note)},
-                             {"ghs_lwje", in.opening},
-                             {"ghs_default", in.isDefault ? 1 : 0},
-                             {"ghs_forbid", in.forbid ? 1 : 0},
-                             {"ghs_pl", 0},
-                             {"gt_name", in.type},
-                             {"z_name", zone},
-                             {"ck_sn", kAllWarehousesSn},
-                             {"ck_name", kAllWarehousesName}});
+    DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"), {{"ghs_sn", sn},
+                                                         {"ghs_name", StoredName(in.name)},
+                                                         {"ghs_jm", shortCode(in.name)},
+                                                         {"ghs_lxr", keptText(in.contact)},
+                                                         {"ghs_tele", keptText(in.tele)},
+                                                         {"ghs_address", StoredAddress(in.address)},
+                                                         {"ghs_note", StoredSupplierNote(in.note)},
+                                                         {"ghs_lwje", in.opening},
+                                                         {"ghs_default", in.isDefault ? 1 : 0},
+                                                         {"ghs_forbid", in.forbid ? 1 : 0},
+                                                         {"ghs_pl", 0},
+                                                         {"gt_name", in.type},
+                                                         {"z_name", zone},
+                                                         {"ck_sn", kAllWarehousesSn},
+                                                         {"ck_name", kAllWarehousesName}});
     Comm::AddZoneIfMissing(zone);
     if (in.opening != 0) BookOpeningPayable(sn, in.opening);
     t.commit();
@@ -105,31 +115,34 @@ QString AddSupplier(const SupplierInput& in) {
 }
 
 bool OpeningEditable(const QString& ghsSn) {
-    return DBO::QueryValue(QStringLiteral("SELECT k_djtxt FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? "
-                                          "ORDER BY id DESC LIMIT 1"),
-                           {ghsSn}) == kOpeningText;
+    return DBO::QueryValue(
+               QStringLiteral("SELECT k_djtxt FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? "
+                              "ORDER BY id DESC LIMIT 1"),
+               {ghsSn}) == kOpeningText;
 }
 
 void ModifySupplier(const QString& ghsSn, const SupplierInput& in, bool openingEditable) {
     Comm::Transaction t;
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_default = 0"));
-    const QString oldName =
-        DBO::QueryValue(QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {ghsSn});
+    const QString oldName = DBO::QueryValue(
+        QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"), {ghsSn});
     const QString name = StoredName(in.name);
     const QString zone = keptText(in.zone);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_name = ?, ghs_jm = ?, ghs_lxr = ?, ghs_tele = ?, "
-                                    "ghs_address = ?, ghs_note = ?, ghs_lwje = ?, ghs_default = ?, ghs_forbid = ?, "
-                                    "gt_name = ?, z_name = ? WHERE ghs_sn = ?"),
-                     {name, shortCode(in.name), keptText(in.contact), keptText(in.tele), StoredAddress(in.address),
-                      StoredSupplierNote(in.note), in.opening, in.isDefault ? 1 : 0, in.forbid ? 1 : 0, in.type, zone,
-                      ghsSn});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_ghsxx SET ghs_name = ?, ghs_jm = ?, ghs_lxr = ?, ghs_tele = ?, "
+                       "ghs_address = ?, ghs_note = ?, ghs_lwje = ?, ghs_default = ?, ghs_forbid = ?, "
+                       "gt_name = ?, z_name = ? WHERE ghs_sn = ?"),
+        {name, shortCode(in.name), keptText(in.contact), keptText(in.tele), StoredAddress(in.address),
+         StoredSupplierNote(in.note), in.opening, in.isDefault ? 1 : 0, in.forbid ? 1 : 0, in.type, zone,
+         ghsSn});
     Comm::AddZoneIfMissing(zone);
     renameInLedgers(ghsSn, oldName, name);
     if (openingEditable)
         for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"})
-            DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET k_ljje = ?, k_yfje = ? WHERE k_type = 'ghs' AND k_ghskh = ?")
-                                 .arg(QString::fromLatin1(table)),
-                             {in.opening, in.opening, ghsSn});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE %1 SET k_ljje = ?, k_yfje = ? WHERE k_type = 'ghs' AND k_ghskh = ?")
+                    .arg(QString::fromLatin1(table)),
+                {in.opening, in.opening, ghsSn});
     t.commit();
 }
 
@@ -146,15 +159,17 @@ bool DeleteSupplier(const QString& ghsSn) {
     Comm::Transaction t;
     // The payments leave their cash accounts: each is recomputed from its earliest removed row.
     const QString payments = QStringLiteral("FROM jxc_xjyh WHERE ghs_sn = ? AND substr(gl_djh, 1, 2) = 'FK'");
-    const DBO::Rows accounts = DBO::OpenSelectSql(
-        QStringLiteral("SELECT xj_kmmc, min(xj_rq) AS first_rq ") + payments + QStringLiteral(" GROUP BY xj_kmmc"),
-        {ghsSn});
+    const DBO::Rows accounts = DBO::OpenSelectSql(QStringLiteral("SELECT xj_kmmc, min(xj_rq) AS first_rq ") +
+                                                      payments + QStringLiteral(" GROUP BY xj_kmmc"),
+                                                  {ghsSn});
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ghsxx WHERE ghs_sn = ?"), {ghsSn});
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE k_type = 'ghs' AND k_ghskh = ?"),
+                     {ghsSn});
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ?"), {ghsSn});
     DBO::ExecSqlText(QStringLiteral("DELETE ") + payments, {ghsSn});
     for (int r = 0; r < accounts.count(); ++r)
-        Comm::RecomputeCashLedger(accounts.text(r, QStringLiteral("xj_kmmc")), accounts.text(r, QStringLiteral("first_rq")));
+        Comm::RecomputeCashLedger(accounts.text(r, QStringLiteral("xj_kmmc")),
+                                  accounts.text(r, QStringLiteral("first_rq")));
     t.commit();
     return true;
 }
@@ -173,25 +188,24 @@ QString AddCustomer(const CustomerInput& in) {
     Comm::Transaction t;
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_default = 0"));
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"));
-    DBO::InsertFieldValues(QStringLiteral("jxc_khxx"),
-                            {{"kh_sn", sn},
-                             {"kh_name", StoredName(in.name)},
-                             {"kh_jm", shortCode(in.name)},
-                             {"kh_lxr", keptText(in.contact)},
-                             {"kh_tele", keptText(in.tele)},
-                             {"kh_address", StoredAddress(in.address)},
-                             {"kh_note", keptText(in.note)},
-                             {"kh_lwje", in.opening},
-                             {"kh_default", in.isDefault ? 1 : 0},
-                             {"kh_forbid", in.forbid ? 1 : 0},
-                             {"kh_pl", 0},
-                             {"kt_name", in.type},
-                             {"kt_sn", customerTypeSn(in.type)},
-                             {"z_name", in.zone},
-                             {"kh_uname", in.salesmanNames},
-                             {"kh_usn", in.salesmanNumbers},
-                             {"ck_sn", kAllWarehousesSn},
-                             {"ck_name", kAllWarehousesName}});
+    DBO::InsertFieldValues(QStringLiteral("jxc_khxx"), {{"kh_sn", sn},
+                                                        {"kh_name", StoredName(in.name)},
+                                                        {"kh_jm", shortCode(in.name)},
+                                                        {"kh_lxr", keptText(in.contact)},
+                                                        {"kh_tele", keptText(in.tele)},
+                                                        {"kh_address", StoredAddress(in.address)},
+                                                        {"kh_note", keptText(in.note)},
+                                                        {"kh_lwje", in.opening},
+                                                        {"kh_default", in.isDefault ? 1 : 0},
+                                                        {"kh_forbid", in.forbid ? 1 : 0},
+                                                        {"kh_pl", 0},
+                                                        {"kt_name", in.type},
+                                                        {"kt_sn", customerTypeSn(in.type)},
+                                                        {"z_name", in.zone},
+                                                        {"kh_uname", in.salesmanNames},
+                                                        {"kh_usn", in.salesmanNumbers},
+                                                        {"ck_sn", kAllWarehousesSn},
+                                                        {"ck_name", kAllWarehousesName}});
     t.commit();
     return sn;
 }
@@ -200,15 +214,16 @@ void ModifyCustomer(const QString& khSn, const CustomerInput& in) {
     if (!SalesmenFit(in.salesmanNames, in.salesmanNumbers)) throw Comm::Refusal(kTooManySalesmen);
     Comm::Transaction t;
     if (in.isDefault) DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_default = 0"));
-    const QString oldName =
-        DBO::QueryValue(QStringLiteral("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ? ORDER BY id LIMIT 1"), {khSn});
+    const QString oldName = DBO::QueryValue(
+        QStringLiteral("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ? ORDER BY id LIMIT 1"), {khSn});
     const QString name = StoredName(in.name);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_name = ?, kh_jm = ?, kh_lxr = ?, kh_tele = ?, "
-                                    "kh_address = ?, kh_note = ?, kh_lwje = ?, kh_default = ?, kh_forbid = ?, "
-                                    "kt_name = ?, kt_sn = ?, z_name = ?, kh_uname = ?, kh_usn = ? WHERE kh_sn = ?"),
-                     {name, shortCode(in.name), keptText(in.contact), keptText(in.tele), StoredAddress(in.address),
-                      keptText(in.note), in.opening, in.isDefault ? 1 : 0, in.forbid ? 1 : 0, in.type,
-                      customerTypeSn(in.type), in.zone, in.salesmanNames, in.salesmanNumbers, khSn});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_khxx SET kh_name = ?, kh_jm = ?, kh_lxr = ?, kh_tele = ?, "
+                       "kh_address = ?, kh_note = ?, kh_lwje = ?, kh_default = ?, kh_forbid = ?, "
+                       "kt_name = ?, kt_sn = ?, z_name = ?, kh_uname = ?, kh_usn = ? WHERE kh_sn = ?"),
+        {name, shortCode(in.name), keptText(in.contact), keptText(in.tele), StoredAddress(in.address),
+         keptText(in.note), in.opening, in.isDefault ? 1 : 0, in.forbid ? 1 : 0, in.type,
+         customerTypeSn(in.type), in.zone, in.salesmanNames, in.salesmanNumbers, khSn});
     renameInLedgers(khSn, oldName, name);
     t.commit();
 }

@@ -14,8 +14,8 @@ struct SupplierInput {
 };
 
 // The stored forms of the editors' texts.
-QString StoredName(const QString& typed);     // trimmed, reserved characters made full-width (math kept)
-QString StoredAddress(const QString& typed);  // trimmed, the full replacement set
+QString StoredName(const QString& typed);          // trimmed, reserved characters made full-width (math kept)
+QString StoredAddress(const QString& typed);       // trimmed, the full replacement set
 QString StoredSupplierNote(const QString& typed);  // trimmed, its first 64 characters
 
 // Adds the supplier with its zone and, for an opening amount other than 0, its audited "YF"

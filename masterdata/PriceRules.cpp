@@ -75,7 +75,9 @@ std::vector<SalePriceRow> SalePriceRows(const GoodsPricing& goods, const std::ve
 
 std::optional<GoodsPricing> ReadGoodsPricing(const QString& gsn) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, g_name, g_sj, g_dzll, g_tjsp, g_tj, g_hyj FROM jxc_goods WHERE g_sn = ?"), {gsn});
+        QStringLiteral(
+            "SELECT g_sn, g_name, g_sj, g_dzll, g_tjsp, g_tj, g_hyj FROM jxc_goods WHERE g_sn = ?"),
+        {gsn});
     if (r.isEmpty()) return std::nullopt;
     GoodsPricing g;
     g.sn = r.text(0, "g_sn");
@@ -89,15 +91,17 @@ std::optional<GoodsPricing> ReadGoodsPricing(const QString& gsn) {
 }
 
 std::vector<MemberLevel> ReadMemberLevels() {
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT hl_sn, hl_name, hl_zk FROM jxc_hyfl ORDER BY id"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT hl_sn, hl_name, hl_zk FROM jxc_hyfl ORDER BY id"));
     std::vector<MemberLevel> out;
-    for (int i = 0; i < r.count(); ++i) out.push_back({r.text(i, "hl_sn"), r.text(i, "hl_name"), r.num(i, "hl_zk")});
+    for (int i = 0; i < r.count(); ++i)
+        out.push_back({r.text(i, "hl_sn"), r.text(i, "hl_name"), r.num(i, "hl_zk")});
     return out;
 }
 
 std::map<QString, double> ReadPerItemDiscounts(const QString& gsn) {
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT hl_sn, hl_dxzk FROM jxc_dxdz WHERE g_sn = ? ORDER BY id"), {gsn});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT hl_sn, hl_dxzk FROM jxc_dxdz WHERE g_sn = ? ORDER BY id"), {gsn});
     std::map<QString, double> out;
     for (int i = 0; i < r.count(); ++i) out[r.text(i, "hl_sn")] = r.num(i, "hl_dxzk");
     return out;
@@ -107,11 +111,12 @@ void WriteSalePriceRows(const QString& operatorName, const std::vector<SalePrice
     Comm::Transaction t;
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_sptjtmp WHERE a_name = ?"), {operatorName});
     for (const SalePriceRow& r : rows)
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_sptjtmp (hl_sn, hl_name, g_name, sp_sj, sp_dzll, sp_zk, "
-                                        "sp_dxdz, sp_zzzk, sp_tjsp, sp_tj, sp_zzdj, a_name) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {r.hlSn, r.hlName, r.gName, r.sj, r.dzll, r.zk, r.dxdz, r.zzzk, r.tjsp, r.tj, r.zzdj,
-                          operatorName});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_sptjtmp (hl_sn, hl_name, g_name, sp_sj, sp_dzll, sp_zk, "
+                           "sp_dxdz, sp_zzzk, sp_tjsp, sp_tj, sp_zzdj, a_name) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {r.hlSn, r.hlName, r.gName, r.sj, r.dzll, r.zk, r.dxdz, r.zzzk, r.tjsp, r.tj, r.zzdj,
+             operatorName});
     t.commit();
 }
 
@@ -125,8 +130,9 @@ void RebuildItemDiscountTable(const QString& operatorName, const QString& gsn) {
 
 std::optional<PriceState> ReadPriceState(const QString& gsn) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_jj, g_sj, g_dzll, g_jy, g_tjsp, g_tj, g_hyj, g_tjqx, g_ks, g_js FROM jxc_goods "
-                       "WHERE g_sn = ?"),
+        QStringLiteral(
+            "SELECT g_jj, g_sj, g_dzll, g_jy, g_tjsp, g_tj, g_hyj, g_tjqx, g_ks, g_js FROM jxc_goods "
+            "WHERE g_sn = ?"),
         {gsn});
     if (r.isEmpty()) return std::nullopt;
     PriceState s;
@@ -143,12 +149,14 @@ std::optional<PriceState> ReadPriceState(const QString& gsn) {
     return s;
 }
 
-QString PriceChangeSentence(const PriceState& stored, const PriceState& entered, const QString& itemDiscount) {
+QString PriceChangeSentence(const PriceState& stored, const PriceState& entered,
+                            const QString& itemDiscount) {
     QString s;
     if (!itemDiscount.isEmpty()) s += QStringLiteral("商品单项打折，单项折扣调整为：") + itemDiscount;
     if (differs(stored.jj, entered.jj)) s += changePiece(QStringLiteral("预设进价"), stored.jj, entered.jj);
     if (differs(stored.sj, entered.sj)) s += changePiece(QStringLiteral("预设售价"), stored.sj, entered.sj);
-    if (differs(stored.dzll, entered.dzll)) s += changePiece(QStringLiteral("折扣率"), stored.dzll, entered.dzll);
+    if (differs(stored.dzll, entered.dzll))
+        s += changePiece(QStringLiteral("折扣率"), stored.dzll, entered.dzll);
     const QString inUse = quoted(QStringLiteral("使用"));
     const QString outOfUse = quoted(QStringLiteral("停止使用"));
     if (stored.jy != entered.jy)
@@ -157,8 +165,10 @@ QString PriceChangeSentence(const PriceState& stored, const PriceState& entered,
     if (stored.tjsp != entered.tjsp) {
         if (entered.tjsp) {
             s += QStringLiteral("调为") + quoted(QStringLiteral("特价商品")) + QLatin1Char(';');
-            if (differs(stored.tj, entered.tj)) s += changePiece(QStringLiteral("商品特价"), stored.tj, entered.tj);
-            if (differs(stored.hyj, entered.hyj)) s += changePiece(QStringLiteral("会员价"), stored.hyj, entered.hyj);
+            if (differs(stored.tj, entered.tj))
+                s += changePiece(QStringLiteral("商品特价"), stored.tj, entered.tj);
+            if (differs(stored.hyj, entered.hyj))
+                s += changePiece(QStringLiteral("会员价"), stored.hyj, entered.hyj);
         } else {
             s += QStringLiteral("调为") + quoted(QStringLiteral("非特价商品")) + QLatin1Char(';');
         }
@@ -174,24 +184,29 @@ QString PriceChangeSentence(const PriceState& stored, const PriceState& entered,
     return s;
 }
 
-void SavePrices(const QString& gsn, const PriceState& e, const QString& sentence, const QString& operatorName) {
+void SavePrices(const QString& gsn, const PriceState& e, const QString& sentence,
+                const QString& operatorName) {
     Comm::Transaction t;
     const QVariant noDate;  // a goods without a period keeps NULL dates
     DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_goods SET g_jj = ?, g_scjj = ?, g_pjjj = ?, g_sj = ?, g_dzll = ?, g_jy = ?, "
-                       "g_tj = ?, g_hyj = ?, g_tjsp = ?, g_ks = ?, g_js = ?, g_tjqx = ? WHERE g_sn = ?"),
-        {e.jj, e.jj, e.jj, e.sj, e.dzll, e.jy ? 1 : 0, e.tjsp ? e.tj : 0.0, e.tjsp ? e.hyj : 0.0, e.tjsp ? 1 : 0,
-         e.tjqx ? QVariant(e.ks) : noDate, e.tjqx ? QVariant(e.js) : noDate, e.tjqx ? 1 : 0, gsn});
+        QStringLiteral(
+            "UPDATE jxc_goods SET g_jj = ?, g_scjj = ?, g_pjjj = ?, g_sj = ?, g_dzll = ?, g_jy = ?, "
+            "g_tj = ?, g_hyj = ?, g_tjsp = ?, g_ks = ?, g_js = ?, g_tjqx = ? WHERE g_sn = ?"),
+        {e.jj, e.jj, e.jj, e.sj, e.dzll, e.jy ? 1 : 0, e.tjsp ? e.tj : 0.0, e.tjsp ? e.hyj : 0.0,
+         e.tjsp ? 1 : 0, e.tjqx ? QVariant(e.ks) : noDate, e.tjqx ? QVariant(e.js) : noDate, e.tjqx ? 1 : 0,
+         gsn});
     if (!sentence.isEmpty())
         // The log column is 255 wide: a longer sentence keeps its beginning rather than losing the save.
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES (?, ?, ?, ?)"),
-                         {gsn, Comm::Clock::todayText(), sentence.left(kSentenceWidth), operatorName});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES (?, ?, ?, ?)"),
+            {gsn, Comm::Clock::todayText(), sentence.left(kSentenceWidth), operatorName});
     t.commit();
 }
 
 void SetPerItemDiscount(const QString& gsn, const QString& hlSn, double discount) {
     Comm::Transaction t;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_dxdz WHERE g_sn = ? AND hl_sn = ?"), {gsn, levelKey(hlSn)});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_dxdz WHERE g_sn = ? AND hl_sn = ?"),
+                     {gsn, levelKey(hlSn)});
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_dxdz (g_sn, hl_sn, hl_dxzk) VALUES (?, ?, ?)"),
                      {gsn, levelKey(hlSn), discount});
     t.commit();
@@ -200,7 +215,8 @@ void SetPerItemDiscount(const QString& gsn, const QString& hlSn, double discount
 void RestorePerItemDiscounts(const QString& gsn, const std::map<QString, std::optional<double>>& before) {
     Comm::Transaction t;
     for (const auto& [hlSn, discount] : before) {
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_dxdz WHERE g_sn = ? AND hl_sn = ?"), {gsn, levelKey(hlSn)});
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_dxdz WHERE g_sn = ? AND hl_sn = ?"),
+                         {gsn, levelKey(hlSn)});
         if (discount)
             DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_dxdz (g_sn, hl_sn, hl_dxzk) VALUES (?, ?, ?)"),
                              {gsn, levelKey(hlSn), *discount});

@@ -33,12 +33,12 @@ struct SalePriceRow {
     QString gName;
     double sj = 0;
     double dzll = 1;
-    double zk = 1;      // customer discount
-    QString dxdz;       // per-item discount as text, "无" when none
-    double zzzk = 1;    // final discount
-    QString tjsp;       // "是" / "否"
-    double tj = 0;      // the customer's special price
-    double zzdj = 0;    // final price
+    double zk = 1;    // customer discount
+    QString dxdz;     // per-item discount as text, "无" when none
+    double zzzk = 1;  // final discount
+    QString tjsp;     // "是" / "否"
+    double tj = 0;    // the customer's special price
+    double zzdj = 0;  // final price
 };
 
 // Walk-in customers first, then the levels in the order given. `perItem` maps a level (empty for
@@ -81,7 +81,8 @@ QString PriceChangeSentence(const PriceState& stored, const PriceState& entered,
 
 // Stores the entered prices (the purchase price also as last and average purchase price) and, when
 // the sentence is not empty, its log row, in one transaction.
-void SavePrices(const QString& gsn, const PriceState& entered, const QString& sentence, const QString& operatorName);
+void SavePrices(const QString& gsn, const PriceState& entered, const QString& sentence,
+                const QString& operatorName);
 
 // Per-item discounts of one goods: the level's row replaced by one with `discount`.
 void SetPerItemDiscount(const QString& gsn, const QString& hlSn, double discount);

@@ -18,10 +18,10 @@
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
-#include "kit/report/ListReport.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/GoodsOps.h"
 #include "masterdata/PriceRules.h"
 #include "masterdata/Spxxgl_Tj.h"
@@ -66,7 +66,8 @@ std::vector<GridColumn> goodsColumns() {
         GridColumn::number("g_dzll", "销售折扣", QStringLiteral("0.00;-0.00"), 65),
         GridColumn::text("g_bz", "备注", 100),
     };
-    for (const char* f : {"id", "g_jm", "gc_sn", "color_jm"}) c.push_back(GridColumn::hidden(QString::fromLatin1(f)));
+    for (const char* f : {"id", "g_jm", "gc_sn", "color_jm"})
+        c.push_back(GridColumn::hidden(QString::fromLatin1(f)));
     return c;
 }
 
@@ -117,11 +118,12 @@ TF_Sptj::TF_Sptj(QWidget* parent) : FormBase(parent) {
     rightBox->addWidget(new QLabel(QStringLiteral("商品列表"), right));
     Q_Sptj = new SqlRowModel(this);
     Q_Sptj->setQuery(
-        QStringLiteral("SELECT g.id, g.g_sn, g.g_name, c.gc_name, g.dw_name, g.g_jj, g.g_sj, g.gg_name, "
-                       "g.color_name, g.g_zdkc, g.g_tjsp, g.g_dxdz, g.g_hyj, g.g_tj, g.g_tjqx, g.g_ks, g.g_js, g.g_jy, "
-                       "g.g_sptm, g.g_dzll, g.g_bz, g.g_jm, g.gc_sn, g.color_jm "
-                       "FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
-                       "WHERE g.g_sn <> ? AND g.g_jy = 0 ORDER BY g.id"),
+        QStringLiteral(
+            "SELECT g.id, g.g_sn, g.g_name, c.gc_name, g.dw_name, g.g_jj, g.g_sj, g.gg_name, "
+            "g.color_name, g.g_zdkc, g.g_tjsp, g.g_dxdz, g.g_hyj, g.g_tj, g.g_tjqx, g.g_ks, g.g_js, g.g_jy, "
+            "g.g_sptm, g.g_dzll, g.g_bz, g.g_jm, g.gc_sn, g.color_jm "
+            "FROM jxc_goods g LEFT JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn "
+            "WHERE g.g_sn <> ? AND g.g_jy = 0 ORDER BY g.id"),
         {MasterData::kDiscountGoods});
     gridGoods = new DataGrid(right);
     gridGoods->setObjectName(QStringLiteral("cxGrid1"));
@@ -275,8 +277,10 @@ void TF_Sptj::applyFilter() {
     if (!key.isEmpty())
         f.conditions.push_back({{"g_jm", "g_name", "g_sn", "gg_name", "g_sptm", "color_jm"}, key, false});
     // Flags hold 0 or 1, so "contains 1" is "not 0".
-    if (actSpecial->isChecked()) f.conditions.push_back({{QStringLiteral("g_tjsp")}, QStringLiteral("1"), false});
-    if (actDisabled->isChecked()) f.conditions.push_back({{QStringLiteral("g_jy")}, QStringLiteral("1"), false});
+    if (actSpecial->isChecked())
+        f.conditions.push_back({{QStringLiteral("g_tjsp")}, QStringLiteral("1"), false});
+    if (actDisabled->isChecked())
+        f.conditions.push_back({{QStringLiteral("g_jy")}, QStringLiteral("1"), false});
     Q_Sptj->setFilter(f);
     Q_Sptj->open();
     gridGoods->refreshFooter();
@@ -300,9 +304,10 @@ void TF_Sptj::buildDetail() {
         return;
     }
     MasterData::RebuildSalePriceTable(Comm::adminName, gsn);
-    Q_Sptjmx->setQuery(QStringLiteral("SELECT id, hl_name, g_name, sp_sj, sp_dzll, sp_zk, sp_dxdz, sp_zzzk, sp_tjsp, "
-                                      "sp_tj, sp_zzdj FROM jxc_sptjtmp WHERE a_name = ? ORDER BY id"),
-                       {Comm::adminName});
+    Q_Sptjmx->setQuery(
+        QStringLiteral("SELECT id, hl_name, g_name, sp_sj, sp_dzll, sp_zk, sp_dxdz, sp_zzzk, sp_tjsp, "
+                       "sp_tj, sp_zzdj FROM jxc_sptjtmp WHERE a_name = ? ORDER BY id"),
+        {Comm::adminName});
     Q_Sptjmx->open();
 }
 
@@ -343,14 +348,16 @@ void TF_Sptj::tabChanged(int index) {
 }
 
 void TF_Sptj::btnSearchClick() {
-    QString sql = QStringLiteral("SELECT t.id, t.tj_rq, t.g_sn, g.g_name, t.tj_nr FROM jxc_sptjb t "
-                                 "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.tj_rq >= ? AND t.tj_rq <= ?");
-    DBO::Params params{tdate1->date().toString(kLogDay), tdate2->date().toString(kLogDay) + QStringLiteral(" 23:59:59")};
+    QString sql = QStringLiteral(
+        "SELECT t.id, t.tj_rq, t.g_sn, g.g_name, t.tj_nr FROM jxc_sptjb t "
+        "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.tj_rq >= ? AND t.tj_rq <= ?");
+    DBO::Params params{tdate1->date().toString(kLogDay),
+                       tdate2->date().toString(kLogDay) + QStringLiteral(" 23:59:59")};
     const QString key = Comm::SanitizeInput(tgkey->text().trimmed());
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" AND (") + DBO::Dialect::ContainsCI(QStringLiteral("t.g_sn")) + QStringLiteral(" OR ") +
-               DBO::Dialect::ContainsCI(QStringLiteral("g.g_name")) + QStringLiteral(" OR ") +
-               DBO::Dialect::ContainsCI(QStringLiteral("g.g_jm")) + QLatin1Char(')');
+        sql += QStringLiteral(" AND (") + DBO::Dialect::ContainsCI(QStringLiteral("t.g_sn")) +
+               QStringLiteral(" OR ") + DBO::Dialect::ContainsCI(QStringLiteral("g.g_name")) +
+               QStringLiteral(" OR ") + DBO::Dialect::ContainsCI(QStringLiteral("g.g_jm")) + QLatin1Char(')');
         for (int i = 0; i < 3; ++i) params << DBO::Dialect::ContainsParam(key);
     }
     Q_Sptjcx->setQuery(sql + QStringLiteral(" ORDER BY t.id DESC"), params);
@@ -361,7 +368,8 @@ ListReport::Data TF_Sptj::logReport() const {
     ListReport::Data data = ListReport::FromGrid(*gridLog, QStringLiteral("商品调价查询"),
                                                  {QStringLiteral("查询日期：[date1] 至 [date2]")});
     data.footer = QStringList(static_cast<int>(data.columns.size()), QString());
-    if (!data.footer.isEmpty()) data.footer.first() = QStringLiteral("记录数：") + QString::number(data.rows.size());
+    if (!data.footer.isEmpty())
+        data.footer.first() = QStringLiteral("记录数：") + QString::number(data.rows.size());
     return data;
 }
 

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QImage>
-#include <QTableView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/CommArgs.h"
@@ -20,9 +20,9 @@
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "kit/Pictures.h"
+#include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
 #include "masterdata/Spxxgl_Class.h"
 #include "masterdata/Spxxgl_Dele.h"
@@ -73,8 +73,8 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         GridColumn::text("g_sccs", "生产厂商", 100),
         GridColumn::text("g_bz", "备注", 100),
     };
-    for (const char* f : {"id", "g_tjsp", "g_scjj", "g_cbj", "g_cgpl", "g_xspl", "g_pjjj", "gc_cid", "gc_sn", "ghs_sn",
-                          "fzkc"})
+    for (const char* f : {"id", "g_tjsp", "g_scjj", "g_cbj", "g_cgpl", "g_xspl", "g_pjjj", "gc_cid", "gc_sn",
+                          "ghs_sn", "fzkc"})
         s.columns.push_back(GridColumn::hidden(QString::fromLatin1(f)));
     // Only goods in use count towards the stock sum, even while disabled goods are shown: the
     // statement's kc_inuse holds their stock and 0 for disabled goods.
@@ -92,19 +92,29 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         ListAction::custom("btnImport2", "导入", {}, [] { Modal::Show(*F_Spxxgl_Import()); }),
         ListAction::of(K::Exit, "btnExit2", "退出", {}),
         ListAction::custom({}, {}, "复制(&N)", on(&TF_Spxxgl::copyGoods), true),
-        ListAction::custom({}, {}, "粘贴(&P)", on(&TF_Spxxgl::pasteGoods)).onlyWhen([w] { return w->hasCopy(); }),
+        ListAction::custom({}, {}, "粘贴(&P)", on(&TF_Spxxgl::pasteGoods)).onlyWhen([w] {
+            return w->hasCopy();
+        }),
         ListAction::custom({}, {}, "修改类别(&Q)", on(&TF_Spxxgl::changeClass), true),
-        ListAction::custom({}, {}, "批量删除(&R)", [] { Modal::Show(*F_Spxxgl_Dele()); }, true),
-        ListAction::custom({}, {}, "修改最低库存(&I)", [] { Modal::Show(*F_Spxxgl_Zdkc()); }, true),
+        ListAction::custom(
+            {}, {}, "批量删除(&R)", [] { Modal::Show(*F_Spxxgl_Dele()); }, true),
+        ListAction::custom(
+            {}, {}, "修改最低库存(&I)", [] { Modal::Show(*F_Spxxgl_Zdkc()); }, true),
         ListAction::custom({}, {}, "禁用(&S)", on(&TF_Spxxgl::toggleDisabled), true),
         ListAction::custom({}, {}, "批量禁用(&T)", on(&TF_Spxxgl::batchDisable), true),
-        ListAction::custom({}, {}, "修改简码(&U)", [] { Modal::Show(*F_Spxxgl_JmModi()); }, true),
+        ListAction::custom(
+            {}, {}, "修改简码(&U)", [] { Modal::Show(*F_Spxxgl_JmModi()); }, true),
         ListAction::custom({}, {}, "显示该类别商品(&V)", on(&TF_Spxxgl::showFocusedClass), true),
-        ListAction::custom({}, {}, "批量定义零售价(&W)", [] { Modal::Show(*F_Spxxgl_Pfj()); }, true),
-        ListAction::custom({}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
-        ListAction::custom({}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
-        ListAction::custom({}, {}, "打印被选择商品的标价签(&X)", [w] { w->printPriceLabels(false); }, true),
-        ListAction::custom({}, {}, "打印所有商品的标价签(&Y)", [w] { w->printPriceLabels(true); }, true),
+        ListAction::custom(
+            {}, {}, "批量定义零售价(&W)", [] { Modal::Show(*F_Spxxgl_Pfj()); }, true),
+        ListAction::custom(
+            {}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
+        ListAction::custom(
+            {}, {}, "取消预设进价作为销售成本价(&H)", [w] { w->setSaleCost(false); }, true),
+        ListAction::custom(
+            {}, {}, "打印被选择商品的标价签(&X)", [w] { w->printPriceLabels(false); }, true),
+        ListAction::custom(
+            {}, {}, "打印所有商品的标价签(&Y)", [w] { w->printPriceLabels(true); }, true),
         ListAction::custom({}, {}, "打印商品信息(&Z)", on(&TF_Spxxgl::printGoodsReport), true),
         ListAction::custom({}, {}, "查看图片(&D)", on(&TF_Spxxgl::viewPicture), true),
     };
@@ -167,7 +177,8 @@ void TF_Spxxgl::activated() {
     selectRootQuietly();
     m_copiedId = 0;
     loadGoods();
-    grid()->setColumnVisible("g_kc", !(Comm::settings.operatorWarehouseBinding() && !Comm::session.isAdministrator()));
+    grid()->setColumnVisible(
+        "g_kc", !(Comm::settings.operatorWarehouseBinding() && !Comm::session.isAdministrator()));
     grid()->setColumnVisible("g_jj", Comm::canSeeCost);
     grid()->setColumnVisible("g_lsj", Comm::settings.retailPriceOn());
     Comm::ApplyQtyFormatColumn(grid(), QStringLiteral("g_kc"));
@@ -178,11 +189,13 @@ void TF_Spxxgl::activated() {
 // mode the class does and the text filters the loaded rows.
 void TF_Spxxgl::loadGoods() {
     QString sql = QStringLiteral(
-        "SELECT g.id, g.g_sn, g.g_name, (SELECT c.gc_name FROM jxc_goodsclass c WHERE c.gc_sn = g.gc_sn) AS gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
+        "SELECT g.id, g.g_sn, g.g_name, (SELECT c.gc_name FROM jxc_goodsclass c WHERE c.gc_sn = g.gc_sn) AS "
+        "gc_name, g.g_jy, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, g.g_kc, "
         "g.g_jj, g.g_sj, g.g_lsj, g.g_gdcbj, g.g_tc, g.g_sptm, g.g_jm, g.g_sccs, g.g_bz, g.g_tjsp, g.g_scjj, "
         "g.g_cbj, g.g_cgpl, g.g_xspl, g.g_pjjj, g.gc_cid, g.gc_sn, g.ghs_sn, g.g_zhxs, "
         "CASE WHEN g.g_zhxs = 0 THEN 0 ELSE g.g_kc / g.g_zhxs END AS fzkc, %1 AS kc_inuse "
-        "FROM jxc_goods g WHERE 1 = 1");  // the class name read per shown row keeps the code order on its index
+        "FROM jxc_goods g WHERE 1 = 1");  // the class name read per shown row keeps the code order on its
+                                          // index
     // Without disabled goods every row is in use, and the footer's pass over every goods tests nothing.
     sql = sql.arg(chkDisp->isChecked() ? QStringLiteral("CASE WHEN g.g_jy = 0 THEN g.g_kc ELSE 0 END")
                                        : QStringLiteral("g.g_kc"));
@@ -206,7 +219,8 @@ void TF_Spxxgl::loadGoods() {
     sql += QStringLiteral(" ORDER BY g.g_sn");
     model()->setQuery(sql, params);
     // The live filter is set before opening, so the rows, count and footer are read once.
-    model()->setFilter(queryMode() || text.isEmpty() ? GridFilter() : GridFilter::anyOf(kSpxxglSearchFields, text));
+    model()->setFilter(queryMode() || text.isEmpty() ? GridFilter()
+                                                     : GridFilter::anyOf(kSpxxglSearchFields, text));
     model()->open();
 }
 
@@ -275,7 +289,9 @@ void TF_Spxxgl::toggleDisabled() {
 }
 
 void TF_Spxxgl::batchDisable() {
-    if (!Prompt::Ask(QStringLiteral("您的操作将禁用选中的所有商品，\n\n已禁用的商品将会解除禁用。\n\n确认吗？"))) return;
+    if (!Prompt::Ask(
+            QStringLiteral("您的操作将禁用选中的所有商品，\n\n已禁用的商品将会解除禁用。\n\n确认吗？")))
+        return;
     MasterData::FlipGoodsDisabled(selectedIds());
     afterDisable();
 }
@@ -313,7 +329,9 @@ void TF_Spxxgl::showFocusedClass() {
     loadGoods();
 }
 
-QString TF_Spxxgl::searchText() const { return Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper()); }
+QString TF_Spxxgl::searchText() const {
+    return Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper());
+}
 
 bool TF_Spxxgl::preparePriceLabels(Report& report, bool all) {
     if (!report.loadTemplate(QStringLiteral("goodsprice.fr3"))) {
@@ -346,9 +364,9 @@ void TF_Spxxgl::prepareGoodsReport(Report& report) {
         const char* caption;
     };
     static const Col cols[] = {{"g_sn", "商品编号"},   {"g_name", "商品名称"},  {"gc_name", "商品类别"},
-                               {"dw_name", "单位"},     {"g_jj", "预设进价"},    {"g_sj", "预设售价"},
-                               {"g_kc", "库存数量"},    {"gg_name", "规格型号"}, {"color_name", "颜色"},
-                               {"g_sccs", "生产厂商"},  {"g_bz", "备注"}};
+                               {"dw_name", "单位"},    {"g_jj", "预设进价"},    {"g_sj", "预设售价"},
+                               {"g_kc", "库存数量"},   {"gg_name", "规格型号"}, {"color_name", "颜色"},
+                               {"g_sccs", "生产厂商"}, {"g_bz", "备注"}};
     ListReport::Data data;
     data.title = QStringLiteral("商品基本信息");
     data.headings = {QStringLiteral("商品类别：[goodsclass]")};
@@ -365,7 +383,7 @@ void TF_Spxxgl::prepareGoodsReport(Report& report) {
             const QString field = QLatin1String(c.field);
             const GridColumn* g = grid()->column(field);
             line << (g && !g->pattern.isEmpty() ? NumberPattern::format(g->pattern, rows.num(r, field))
-                                                 : rows.text(r, field));
+                                                : rows.text(r, field));
         }
         stock += rows.num(r, QStringLiteral("g_kc"));
         data.rows.push_back(line);
@@ -389,7 +407,9 @@ void TF_Spxxgl::printGoodsReport() {
 
 void TF_Spxxgl::showPicture(int row) {
     if (!chkPic->isChecked()) return;
-    const QString file = row < 0 ? QString() : Pictures::PathOf(model()->text(row, QStringLiteral("g_sn")) + QStringLiteral(".jpg"));
+    const QString file =
+        row < 0 ? QString()
+                : Pictures::PathOf(model()->text(row, QStringLiteral("g_sn")) + QStringLiteral(".jpg"));
     const QImage picture = file.isEmpty() || !QFileInfo::exists(file) ? QImage() : QImage(file);
     if (picture.isNull()) {
         Image_Pic->hide();

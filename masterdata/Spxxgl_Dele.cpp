@@ -22,14 +22,16 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(QWidget* parent) : FormBase(parent) {
     setWindowTitle(QStringLiteral("批量删除商品"));
     FormBuilder ui(this);
     auto setButtons = [this](FormBuilder& b, const QString& caption) {
-        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this, &TF_Spxxgl_Dele::btnOKClick);
+        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this,
+                         &TF_Spxxgl_Dele::btnOKClick);
         Guarded::connect(b.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
                          [this] { reject(); });
     };
     lCount = ui.make<QLabel>("lCount");
     ui.row(QStringLiteral("选择商品个数："), lCount);
     ui.add(new QLabel(QStringLiteral("已经发生业务的商品不会删除，\n商品删除之后无法恢复，\n"
-                                     "请确认无误后点击“确认删除”按钮。"), this));
+                                     "请确认无误后点击“确认删除”按钮。"),
+                      this));
     mResult = ui.make<QPlainTextEdit>("mResult");
     mResult->setReadOnly(true);
     ui.row(QStringLiteral("删除结果提示"), mResult);
@@ -53,7 +55,8 @@ void TF_Spxxgl_Dele::btnOKClick() {
     const MasterData::BatchDeleteResult r = MasterData::DeleteGoodsBatch(goods);
     mResult->setPlainText(r.refusals.join(QLatin1Char('\n')));
     list->refresh();
-    Prompt::Info(QStringLiteral("成功删除：") + QString::number(r.deleted) + QStringLiteral("  个商品信息。"));
+    Prompt::Info(QStringLiteral("成功删除：") + QString::number(r.deleted) +
+                 QStringLiteral("  个商品信息。"));
 }
 
 TF_Spxxgl_Dele* F_Spxxgl_Dele() { return Kept<TF_Spxxgl_Dele>::get(); }

@@ -35,9 +35,10 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget* parent) : FormBase(parent) {
         GridColumn::text(QStringLiteral("hl_name"), QStringLiteral("顾客分类"), 110),
         GridColumn::number(QStringLiteral("sp_zk"), QStringLiteral("顾客折扣"), {}, 80),
         GridColumn::text(QStringLiteral("sp_dxdz"), QStringLiteral("单项折扣"), 80),
-        GridColumn::number(QStringLiteral("sp_zzzk"), QStringLiteral("最终折扣"), QStringLiteral("0.00;0.00"), 80),
-        GridColumn::number(QStringLiteral("sp_zzdj"), QStringLiteral("最终单价"), QStringLiteral("￥,0.00;-￥,0.00"),
-                           90),
+        GridColumn::number(QStringLiteral("sp_zzzk"), QStringLiteral("最终折扣"), QStringLiteral("0.00;0.00"),
+                           80),
+        GridColumn::number(QStringLiteral("sp_zzdj"), QStringLiteral("最终单价"),
+                           QStringLiteral("￥,0.00;-￥,0.00"), 90),
     });
     grid->setModel(Q_Sptjtmp);
     ui.add(grid, 1);
@@ -63,9 +64,10 @@ void TF_Spxxgl_Dxdz::FormActivate() {
 void TF_Spxxgl_Dxdz::refreshTable() {
     MasterData::RebuildItemDiscountTable(Comm::adminName, m_gsn);
     const int row = grid->currentRow();
-    Q_Sptjtmp->setQuery(QStringLiteral("SELECT id, hl_sn, hl_name, sp_zk, sp_dxdz, sp_zzzk, sp_zzdj FROM jxc_sptjtmp "
-                                       "WHERE a_name = ? ORDER BY id"),
-                        {Comm::adminName});
+    Q_Sptjtmp->setQuery(
+        QStringLiteral("SELECT id, hl_sn, hl_name, sp_zk, sp_dxdz, sp_zzzk, sp_zzdj FROM jxc_sptjtmp "
+                       "WHERE a_name = ? ORDER BY id"),
+        {Comm::adminName});
     Q_Sptjtmp->open();
     grid->setCurrentRow(std::max(0, std::min(row, grid->rowCount() - 1)));
 }

@@ -19,8 +19,8 @@
 #include "core/GoodsClass.h"
 #include "kit/CommCombos.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/import/ImportEngine.h"
 #include "kit/Kept.h"
+#include "kit/import/ImportEngine.h"
 #include "masterdata/GoodsEdit.h"
 #include "masterdata/Spxxgl.h"
 #include "platform/AppPaths.h"
@@ -45,7 +45,8 @@ QString codeAfter(const QString& code, int k) {
 // Adds a unit, size or colour the lists do not know yet.
 void addListEntry(const char* table, const char* snField, const char* nameField, const QString& name) {
     if (name.isEmpty()) return;
-    const QString t = QString::fromLatin1(table), sn = QString::fromLatin1(snField), f = QString::fromLatin1(nameField);
+    const QString t = QString::fromLatin1(table), sn = QString::fromLatin1(snField),
+                  f = QString::fromLatin1(nameField);
     if (DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t, f), {name})) return;
     DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(t, sn, f),
                      {Comm::NextSerial(t, sn), name});
@@ -81,7 +82,8 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
     big.setBold(true);
     title->setFont(big);
     l1->addWidget(title);
-    l1->addWidget(new QLabel(QStringLiteral("1. 请按 <a href=\"t\">软件提供的Excel模板</a> 整理要导入的商品信息；"), RzPanel1));
+    l1->addWidget(new QLabel(
+        QStringLiteral("1. 请按 <a href=\"t\">软件提供的Excel模板</a> 整理要导入的商品信息；"), RzPanel1));
     l1->addWidget(new QLabel(QStringLiteral("2. 每次只能导入一个类别的商品；"), RzPanel1));
     l1->addWidget(new QLabel(QStringLiteral("3. ") + kCostNote + QStringLiteral("。"), RzPanel1));
     l1->addStretch(1);
@@ -139,13 +141,16 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
 
     for (QLabel* link : RzPanel1->findChildren<QLabel*>())
         Guarded::connect(link, &QLabel::linkActivated, this, [this] {
-            Shell::Open(QUrl::fromLocalFile(AppPaths::path(QStringLiteral("模板文件/") + m_config.templateFile)));
+            Shell::Open(
+                QUrl::fromLocalFile(AppPaths::path(QStringLiteral("模板文件/") + m_config.templateFile)));
         });
     Guarded::connect(start, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
     Guarded::connect(btnClassNext, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnClassNextClick);
     Guarded::connect(prev2, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(RzPanel1); });
-    Guarded::connect(btnPrevFields, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(RzPanel2); });
-    for (QPushButton* c : {cancel1, cancel2}) Guarded::connect(c, &QPushButton::clicked, this, [this] { reject(); });
+    Guarded::connect(btnPrevFields, &QPushButton::clicked, this,
+                     [this] { pages->setCurrentWidget(RzPanel2); });
+    for (QPushButton* c : {cancel1, cancel2})
+        Guarded::connect(c, &QPushButton::clicked, this, [this] { reject(); });
     Guarded::connect(tree, &GoodsClassTree::classChosen, this, [this] { takeClass(); });
 }
 
@@ -154,12 +159,13 @@ void TF_Spxxgl_Import::FormActivate() {
     pages->setCurrentWidget(RzPanel1);
     // Keyed warehouses in id order; an operator bound to warehouses sees only his own.
     if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn)
-        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                 QStringLiteral("id"), QStringLiteral("WHERE ") + Comm::OperatorListCondition(), {},
+        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                 QStringLiteral("ck_sn"), QStringLiteral("id"),
+                                 QStringLiteral("WHERE ") + Comm::OperatorListCondition(), {},
                                  {Comm::OperatorListParam(Comm::adminSn)});
     else
-        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                 QStringLiteral("id"), {}, {});
+        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                 QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
     if (comCk->count() > 0) comCk->setCurrentIndex(0);
 }
 
@@ -222,11 +228,13 @@ void TF_Spxxgl_Import::importLine(const Import::Line& line) {
     if (unit.isEmpty()) throw Comm::Refusal(QStringLiteral("导入失败,单位不能为空!"));
     QString code = cbAuto->isChecked() ? QString() : quotesFull(line.text("g_sn"));
     if (code.size() > 32) throw Comm::Refusal(QStringLiteral("导入失败,商品编号超长!"));
-    if (code.isEmpty()) code = Comm::NextGoodsCode(m_gcCid);
+    if (code.isEmpty())
+        code = Comm::NextGoodsCode(m_gcCid);
     else if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ?"), {code}))
         throw Comm::Refusal(QStringLiteral("导入失败,商品编号已经存在!"));
     const QString name = quotesFull(line.text("g_name")).left(128);
-    if (cbUnique->isChecked() && DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ?"), {name}))
+    if (cbUnique->isChecked() &&
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ?"), {name}))
         throw Comm::Refusal(QStringLiteral("导入失败,商品名称已经存在!"));
 
     MasterData::GoodsEntry e;

@@ -13,7 +13,7 @@ class TF_Spxxgl_Import : public ImportWizard {
 public:
     explicit TF_Spxxgl_Import(QWidget* parent = nullptr);
     void FormActivate() override;
-    void btnStartClick();   // "准备开始"
+    void btnStartClick();  // "准备开始"
     void btnClassNextClick();
 
     QWidget* RzPanel1 = nullptr;

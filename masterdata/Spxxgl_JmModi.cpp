@@ -22,7 +22,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent) : FormBase(parent) {
     setWindowTitle(QStringLiteral("简码修改"));
     FormBuilder ui(this);
     auto setButtons = [this](FormBuilder& b, const QString& caption) {
-        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this, &TF_Spxxgl_JmModi::btnOKClick);
+        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this,
+                         &TF_Spxxgl_JmModi::btnOKClick);
         Guarded::connect(b.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
                          [this] { reject(); });
     };

@@ -44,8 +44,8 @@ void TF_Spxxgl_Move::FormActivate() {
     tree->selectRoot();
     m_target = tree->currentClassKey();
     leibie->setText(tree->currentName());
-    lgcname->setText(DBO::QueryValue(QStringLiteral("SELECT gc_name FROM jxc_goodsclass WHERE gc_key = ?"),
-                                     {m_source}));
+    lgcname->setText(
+        DBO::QueryValue(QStringLiteral("SELECT gc_name FROM jxc_goodsclass WHERE gc_key = ?"), {m_source}));
     comLb->setCurrentIndex(0);
 }
 

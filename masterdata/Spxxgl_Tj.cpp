@@ -65,7 +65,8 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget* parent) : FormBase(parent) {
     addRow(gi, 1, QStringLiteral("商品名称："), g_name);
     addRow(gi, 2, QStringLiteral("商品进价："), g_jj);
     addRow(gi, 3, QStringLiteral("商品售价："), g_sj);
-    addRow(gi, 4, QStringLiteral("商品折扣："), g_dzll, new QLabel(QStringLiteral("0.9为9折,1为不打折"), info));
+    addRow(gi, 4, QStringLiteral("商品折扣："), g_dzll,
+           new QLabel(QStringLiteral("0.9为9折,1为不打折"), info));
     gi->addWidget(chkJy, 5, 1, 1, 2);
     ui.add(info);
 
@@ -104,10 +105,11 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget* parent) : FormBase(parent) {
 
     auto* items = new QGroupBox(QStringLiteral("单项打折"), this);
     auto* gd = new QGridLayout(items);
-    auto* note = new QLabel(QStringLiteral("如果上面的调价不能满足您的要求，可以进行单项打折：\n"
-                                           "单项打折是对目前商品折扣体系的一个补充：通过设置商品的单项折扣，\n"
-                                           "可以实现相同级别的顾客消费不同商品时打不同的折扣！"),
-                            items);
+    auto* note =
+        new QLabel(QStringLiteral("如果上面的调价不能满足您的要求，可以进行单项打折：\n"
+                                  "单项打折是对目前商品折扣体系的一个补充：通过设置商品的单项折扣，\n"
+                                  "可以实现相同级别的顾客消费不同商品时打不同的折扣！"),
+                   items);
     note->setStyleSheet(QStringLiteral("color: red;"));
     gd->addWidget(note, 0, 0);
     btnDxdz = new QPushButton(QStringLiteral("单项打折(F3)"), items);
@@ -127,16 +129,16 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget* parent) : FormBase(parent) {
 }
 
 void TF_Spxxgl_Tj::enablePeriod(bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(g_ks), static_cast<QWidget*>(g_kstime), static_cast<QWidget*>(g_js),
-                       static_cast<QWidget*>(g_jstime)})
+    for (QWidget* w : {static_cast<QWidget*>(g_ks), static_cast<QWidget*>(g_kstime),
+                       static_cast<QWidget*>(g_js), static_cast<QWidget*>(g_jstime)})
         w->setEnabled(on);
 }
 
 void TF_Spxxgl_Tj::FormActivate() {
     Comm::argSource.clear();
     m_stored = MasterData::ReadPriceState(Comm::argGoodsSn).value_or(MasterData::PriceState{});
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, g_name FROM jxc_goods WHERE g_sn = ?"), {Comm::argGoodsSn});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, g_name FROM jxc_goods WHERE g_sn = ?"), {Comm::argGoodsSn});
     g_sn->setText(r.isEmpty() ? QString() : r.text(0, "g_sn"));
     g_name->setText(r.isEmpty() ? QString() : r.text(0, "g_name"));
     g_jj->setValue(m_stored.jj);
@@ -165,8 +167,10 @@ void TF_Spxxgl_Tj::FormActivate() {
         if (m_stored.tjqx) {
             chkTjqx->setChecked(true);
             enablePeriod(true);
-            const QDateTime ks = QDateTime::fromString(m_stored.ks, kDayFormat + QLatin1Char(' ') + kTimeFormat);
-            const QDateTime js = QDateTime::fromString(m_stored.js, kDayFormat + QLatin1Char(' ') + kTimeFormat);
+            const QDateTime ks =
+                QDateTime::fromString(m_stored.ks, kDayFormat + QLatin1Char(' ') + kTimeFormat);
+            const QDateTime js =
+                QDateTime::fromString(m_stored.js, kDayFormat + QLatin1Char(' ') + kTimeFormat);
             if (ks.isValid()) {
                 g_ks->setDate(ks.date());
                 g_kstime->setTime(ks.time());

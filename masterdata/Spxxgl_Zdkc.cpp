@@ -22,7 +22,8 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(QWidget* parent) : FormBase(parent) {
     setWindowTitle(QStringLiteral("批量设置库存下限"));
     FormBuilder ui(this);
     auto setButtons = [this](FormBuilder& b, const QString& caption) {
-        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this, &TF_Spxxgl_Zdkc::btnOKClick);
+        Guarded::connect(b.button("btnOK", caption), &QPushButton::clicked, this,
+                         &TF_Spxxgl_Zdkc::btnOKClick);
         Guarded::connect(b.button("btnExit", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
                          [this] { reject(); });
     };
@@ -45,7 +46,8 @@ void TF_Spxxgl_Zdkc::btnOKClick() {
     if (!Prompt::Ask(QStringLiteral("您确定要修改选中商品的最低库存吗！"))) return;
     TF_Spxxgl* list = F_Spxxgl();
     std::vector<int> ids;
-    for (int row : list->grid()->selectedRows()) ids.push_back(list->model()->text(row, QStringLiteral("id")).toInt());
+    for (int row : list->grid()->selectedRows())
+        ids.push_back(list->model()->text(row, QStringLiteral("id")).toInt());
     // The column holds whole numbers.
     const int n = MasterData::SetMinimumStock(ids, static_cast<int>(std::lround(tsl->value())));
     list->refresh();

@@ -13,9 +13,9 @@
 #include "core/DBO.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
 #include "masterdata/LabelQueue.h"
 #include "masterdata/Tmdy_Modi.h"
@@ -73,8 +73,9 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : FormBase(parent) {
     ui.add(pnlGoods);
 
     Q_Tm = new SqlRowModel(this);
-    Q_Tm->setQuery(QStringLiteral("SELECT t.id, t.g_sn, g.g_name, g.g_sptm, g.g_sj, t.tm_sl FROM jxc_tm t "
-                                  "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn ORDER BY t.id"));
+    Q_Tm->setQuery(
+        QStringLiteral("SELECT t.id, t.g_sn, g.g_name, g.g_sptm, g.g_sj, t.tm_sl FROM jxc_tm t "
+                       "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn ORDER BY t.id"));
     grid = ui.make<DataGrid>("cxGrid1");
     grid->setColumns({
         GridColumn::hidden("id"),
@@ -149,7 +150,8 @@ void TF_Tmdy::btnAddClick() {
         Prompt::Info(QStringLiteral("数量必须大于0！"));
         return;
     }
-    if (MasterData::LabelQueued(gsn) && !Prompt::Ask(QStringLiteral("商品编号已经存在，是否累加条码数量？"))) return;
+    if (MasterData::LabelQueued(gsn) && !Prompt::Ask(QStringLiteral("商品编号已经存在，是否累加条码数量？")))
+        return;
     MasterData::QueueLabels(gsn, count);
     reloadQueue();
     grid->locate("g_sn", gsn);

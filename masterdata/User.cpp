@@ -8,8 +8,8 @@
 #include "core/CommTransaction.h"
 #include "core/PYComm.h"
 #include "kit/Kept.h"
-#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/User_Add.h"
 #include "masterdata/User_Modi.h"
 #include "masterdata/User_Search.h"
@@ -23,8 +23,9 @@ ListSpec staffSpec(TF_User* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_User");
     s.title = QStringLiteral("员工信息");
-    s.sql = QStringLiteral("SELECT id, u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, u_cgpl, u_xspl, "
-                           "u_cg, u_xs, u_kc, u_fdmc FROM jxc_user WHERE u_name <> '' ORDER BY id");
+    s.sql = QStringLiteral(
+        "SELECT id, u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, u_cgpl, u_xspl, "
+        "u_cg, u_xs, u_kc, u_fdmc FROM jxc_user WHERE u_name <> '' ORDER BY id");
     s.searchLabel = QStringLiteral("请输入员工的相关信息进行查询：");
     s.searchFields = {QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
                       QStringLiteral("u_tele"), QStringLiteral("u_address")};
@@ -32,11 +33,15 @@ ListSpec staffSpec(TF_User* self) {
     s.columns = User::Columns();
     s.actions = {
         ListAction::of(K::Add, QStringLiteral("btn_Add"), QStringLiteral("增加"), QStringLiteral("增加(&U)")),
-        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"), QStringLiteral("修改(&V)"), true),
-        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"), QStringLiteral("删除(&W)"), true),
-        ListAction::custom(QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
-                           [self] { self->btnPrintClick(); }, true),
-        ListAction::of(K::Search, QStringLiteral("btn_Search"), QStringLiteral("查找"), QStringLiteral("查找(&X)")),
+        ListAction::of(K::Modify, QStringLiteral("btn_Modi"), QStringLiteral("修改"),
+                       QStringLiteral("修改(&V)"), true),
+        ListAction::of(K::Delete, QStringLiteral("btn_Dele"), QStringLiteral("删除"),
+                       QStringLiteral("删除(&W)"), true),
+        ListAction::custom(
+            QStringLiteral("btn_Print"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
+            [self] { self->btnPrintClick(); }, true),
+        ListAction::of(K::Search, QStringLiteral("btn_Search"), QStringLiteral("查找"),
+                       QStringLiteral("查找(&X)")),
         ListAction::of(K::All, QStringLiteral("btn_All"), QStringLiteral("全部"), QStringLiteral("全部(&Y)")),
         ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
     };
@@ -45,7 +50,9 @@ ListSpec staffSpec(TF_User* self) {
         Comm::ArgGuard args(Comm::argExtra, w.currentText(QStringLiteral("id")));
         Modal::Show(*F_User_Modi());
     };
-    s.remove = [](ListWindow& w, int row) { return User::DeleteStaff(w.model()->text(row, QStringLiteral("id"))); };
+    s.remove = [](ListWindow& w, int row) {
+        return User::DeleteStaff(w.model()->text(row, QStringLiteral("id")));
+    };
     s.search = [](ListWindow&) { Modal::Show(*F_User_Search()); };
     return s;
 }
@@ -55,9 +62,11 @@ ListSpec staffSpec(TF_User* self) {
 std::vector<GridColumn> User::Columns() {
     return {
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 100).count(QStringLiteral("合计人数：")),
+        GridColumn::text(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 100)
+            .count(QStringLiteral("合计人数：")),
         GridColumn::text(QStringLiteral("u_duty"), QStringLiteral("所任职务"), 90),
-        GridColumn::number(QStringLiteral("u_tc"), QStringLiteral("提成比例"), QStringLiteral("0.00%;-0.00%"), 80),
+        GridColumn::number(QStringLiteral("u_tc"), QStringLiteral("提成比例"), QStringLiteral("0.00%;-0.00%"),
+                           80),
         GridColumn::text(QStringLiteral("u_tele"), QStringLiteral("联系电话"), 110),
         GridColumn::text(QStringLiteral("u_address"), QStringLiteral("联系地址"), 160),
         GridColumn::text(QStringLiteral("u_note"), QStringLiteral("备注"), 140),
@@ -74,9 +83,11 @@ std::vector<GridColumn> User::Columns() {
 
 TF_User::TF_User(QWidget* parent) : ListWindow(staffSpec(this), parent) {}
 
-void TF_User::searchBy(const QString& name, const QString& duty, const QString& tele, const QString& address) {
+void TF_User::searchBy(const QString& name, const QString& duty, const QString& tele,
+                       const QString& address) {
     GridFilter filter;  // OR-joined
-    if (!name.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_name"), QStringLiteral("u_jm")}, name});
+    if (!name.isEmpty())
+        filter.conditions.push_back({{QStringLiteral("u_name"), QStringLiteral("u_jm")}, name});
     if (!duty.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_duty")}, duty});
     if (!tele.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_tele")}, tele});
     if (!address.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_address")}, address});
@@ -126,33 +137,38 @@ bool CheckStaff(const Staff& s, const QString& exceptId) {
 QString AddStaff(const Staff& s) {
     Comm::Transaction t;
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_user (u_sn, u_jm, u_name, u_duty, u_tele, u_address, u_note, u_tc, "
-                                    "u_cg, u_xs, u_kc, u_cgpl, u_xspl, u_jy, u_tcfs, u_zdlr, u_tctxt, ck_sn, ck_name) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, '-1', ?)"),
-                     {sn, clean(PYComm::PinyinInitialsAnsi(s.name)), clean(s.name), clean(s.duty), clean(s.tele),
-                      clean(s.address), clean(s.note), s.tc, flag(s.cg), flag(s.xs), flag(s.kc), s.tcfs, s.zdlr,
-                      s.tctxt, QStringLiteral("所有仓库")});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_user (u_sn, u_jm, u_name, u_duty, u_tele, u_address, u_note, u_tc, "
+                       "u_cg, u_xs, u_kc, u_cgpl, u_xspl, u_jy, u_tcfs, u_zdlr, u_tctxt, ck_sn, ck_name) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, '-1', ?)"),
+        {sn, clean(PYComm::PinyinInitialsAnsi(s.name)), clean(s.name), clean(s.duty), clean(s.tele),
+         clean(s.address), clean(s.note), s.tc, flag(s.cg), flag(s.xs), flag(s.kc), s.tcfs, s.zdlr, s.tctxt,
+         QStringLiteral("所有仓库")});
     t.commit();
     return sn;
 }
 
 void ModifyStaff(const QString& id, const Staff& s) {
     Comm::Transaction t;
-    const QString oldName = DBO::QueryValue(QStringLiteral("SELECT u_name FROM jxc_user WHERE id = ?"), {id.toInt()});
+    const QString oldName =
+        DBO::QueryValue(QStringLiteral("SELECT u_name FROM jxc_user WHERE id = ?"), {id.toInt()});
     const QString name = clean(s.name);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_jm = ?, u_name = ?, u_duty = ?, u_tc = ?, u_tele = ?, "
-                                    "u_address = ?, u_note = ?, u_cg = ?, u_xs = ?, u_kc = ?, u_cgpl = 0, u_xspl = 0, "
-                                    "u_tcfs = ?, u_zdlr = ?, u_tctxt = ? WHERE id = ?"),
-                     {clean(PYComm::PinyinInitialsAnsi(s.name)), name, clean(s.duty), s.tc, clean(s.tele),
-                      clean(s.address), clean(s.note), flag(s.cg), flag(s.xs), flag(s.kc), s.tcfs, s.zdlr, s.tctxt,
-                      id.toInt()});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_user SET u_jm = ?, u_name = ?, u_duty = ?, u_tc = ?, u_tele = ?, "
+                       "u_address = ?, u_note = ?, u_cg = ?, u_xs = ?, u_kc = ?, u_cgpl = 0, u_xspl = 0, "
+                       "u_tcfs = ?, u_zdlr = ?, u_tctxt = ? WHERE id = ?"),
+        {clean(PYComm::PinyinInitialsAnsi(s.name)), name, clean(s.duty), s.tc, clean(s.tele),
+         clean(s.address), clean(s.note), flag(s.cg), flag(s.xs), flag(s.kc), s.tcfs, s.zdlr, s.tctxt,
+         id.toInt()});
     if (oldName != name) {
         for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_zcmx"})
-            DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET u_name = ? WHERE u_name = ?").arg(QLatin1String(table)),
-                             {name, oldName});
-        const DBO::Rows customers = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, kh_uname FROM jxc_khxx WHERE ") + DBO::Dialect::ContainsCI(QStringLiteral("kh_uname")),
-            {DBO::Dialect::ContainsParam(oldName + QLatin1Char(','))});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE %1 SET u_name = ? WHERE u_name = ?").arg(QLatin1String(table)),
+                {name, oldName});
+        const DBO::Rows customers =
+            DBO::OpenSelectSql(QStringLiteral("SELECT id, kh_uname FROM jxc_khxx WHERE ") +
+                                   DBO::Dialect::ContainsCI(QStringLiteral("kh_uname")),
+                               {DBO::Dialect::ContainsParam(oldName + QLatin1Char(','))});
         for (int i = 0; i < customers.count(); ++i) {
             const QString list = customers.text(i, QStringLiteral("kh_uname"));
             const QString renamed = Comm::RenameListEntry(list, oldName, name, Qt::CaseInsensitive);
@@ -165,7 +181,8 @@ void ModifyStaff(const QString& id, const Staff& s) {
 }
 
 bool DeleteStaff(const QString& id) {
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT u_sn, u_name FROM jxc_user WHERE id = ?"), {id.toInt()});
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT u_sn, u_name FROM jxc_user WHERE id = ?"), {id.toInt()});
     if (r.isEmpty()) return false;
     const QString sn = r.text(0, QStringLiteral("u_sn"));
     const QString name = r.text(0, QStringLiteral("u_name"));

@@ -19,10 +19,10 @@ namespace User {
 // What the add and modify dialogs save; texts trimmed as typed.
 struct Staff {
     QString name, duty, tele, address, note;
-    double tc = 0;       // commission in percent
-    int tcfs = 0;        // 0 on the sales amount, 1 on the gross profit
-    QString tctxt;       // the mode's caption
-    double zdlr = 0;     // minimum unit profit
+    double tc = 0;    // commission in percent
+    int tcfs = 0;     // 0 on the sales amount, 1 on the gross profit
+    QString tctxt;    // the mode's caption
+    double zdlr = 0;  // minimum unit profit
     bool cg = true, xs = true, kc = true;
 };
 

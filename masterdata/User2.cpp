@@ -57,10 +57,12 @@ TF_User2::TF_User2(QWidget* parent) : FormBase(parent) {
 }
 
 void TF_User2::FormActivate() {
-    QString sql = QStringLiteral("SELECT id, u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, u_cgpl, "
-                                 "u_xspl, u_cg, u_xs, u_kc, u_fdmc FROM jxc_user WHERE u_jy = 0");
+    QString sql = QStringLiteral(
+        "SELECT id, u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, u_cgpl, "
+        "u_xspl, u_cg, u_xs, u_kc, u_fdmc FROM jxc_user WHERE u_jy = 0");
     DBO::Params params;
-    if (Comm::OwnListsRestricted()) sql += QStringLiteral(" AND ") + Comm::OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
+    if (Comm::OwnListsRestricted())
+        sql += QStringLiteral(" AND ") + Comm::OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
     m_model->setQuery(sql + QStringLiteral(" ORDER BY id"), params);
     m_model->setFilter(GridFilter());
     m_model->open();
@@ -83,8 +85,8 @@ void TF_User2::btnOKClick() {
     const QString flag = StaffPicker::FlagOf(Comm::argCaller);
     if (QComboBox* combo = StaffPicker::Target(); combo && !flag.isEmpty()) {
         // The document's combo lists every active person of its area, whatever this list shows.
-        Comm::FillKeyedComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                                  QStringLiteral("id"),
+        Comm::FillKeyedComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                  QStringLiteral("u_sn"), QStringLiteral("id"),
                                   QStringLiteral("where u_jy = 0 and %1 <> 0").arg(flag), {});
         combo->setCurrentIndex(name.isEmpty() ? -1 : combo->findText(name, Qt::MatchExactly));
     }

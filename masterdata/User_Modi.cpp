@@ -17,10 +17,13 @@ TF_User_Modi::TF_User_Modi(QWidget* parent) : UserForm(parent) {
 
 void TF_User_Modi::FormActivate() {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT id, u_name, u_duty, u_tc, u_tele, u_address, u_note, u_cg, u_xs, u_kc, u_tcfs, u_zdlr "
-                       "FROM jxc_user WHERE id = ?"),
+        QStringLiteral(
+            "SELECT id, u_name, u_duty, u_tc, u_tele, u_address, u_note, u_cg, u_xs, u_kc, u_tcfs, u_zdlr "
+            "FROM jxc_user WHERE id = ?"),
         {Comm::argExtra.toInt()});
-    const auto text = [&r](const char* field) { return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field)); };
+    const auto text = [&r](const char* field) {
+        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(field));
+    };
     m_id = text("id");
     tname->setText(text("u_name"));
     tduty->setText(text("u_duty"));

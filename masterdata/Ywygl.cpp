@@ -16,8 +16,8 @@
 
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
-#include "core/CommSession.h"
 #include "core/CommSanitize.h"
+#include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
@@ -26,9 +26,9 @@
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
-#include "kit/report/PrintDocument.h"
-#include "kit/doc/QuickPicker.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/report/PrintDocument.h"
 #include "masterdata/User.h"
 #include "masterdata/Ywyrz_Add.h"
 #include "masterdata/Ywyrz_Modi.h"
@@ -48,20 +48,24 @@ const QString kSaleStats = QStringLiteral("TF_Ywyxstj");
 
 // One branch of the document list: an audited document of one kind handled by the staff member.
 // The literal columns have one type in every branch, which PostgreSQL needs for the union.
-QString documentBranch(const char* table, const char* alias, const char* number, const char* due, const char* paid,
-                       const char* status, const char* kind, int sort, bool withCustomer, const QString& binding) {
-    QString sql = QStringLiteral("SELECT %2.%3 AS djh, c.ck_name AS ck_name, %2.%4 AS yfje, %2.%5 AS sfje, "
-                                 "u.u_name AS u_name, CAST('%7' AS VARCHAR(16)) AS zflx, %8 AS px "
-                                 "FROM %1 %2 LEFT JOIN jxc_ckxx c ON c.ck_sn = %2.ck_sn "
-                                 "LEFT JOIN jxc_user u ON u.u_sn = %2.u_sn ")
-                      .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(number), QLatin1String(due),
-                           QLatin1String(paid))
+QString documentBranch(const char* table, const char* alias, const char* number, const char* due,
+                       const char* paid, const char* status, const char* kind, int sort, bool withCustomer,
+                       const QString& binding) {
+    QString sql = QStringLiteral(
+                      "SELECT %2.%3 AS djh, c.ck_name AS ck_name, %2.%4 AS yfje, %2.%5 AS sfje, "
+                      "u.u_name AS u_name, CAST('%7' AS VARCHAR(16)) AS zflx, %8 AS px "
+                      "FROM %1 %2 LEFT JOIN jxc_ckxx c ON c.ck_sn = %2.ck_sn "
+                      "LEFT JOIN jxc_user u ON u.u_sn = %2.u_sn ")
+                      .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(number),
+                           QLatin1String(due), QLatin1String(paid))
                       .arg(QString::fromUtf8(kind))
                       .arg(sort);
-    if (withCustomer) sql += QStringLiteral("JOIN jxc_khxx k ON k.kh_sn = %1.kh_sn ").arg(QLatin1String(alias));
+    if (withCustomer)
+        sql += QStringLiteral("JOIN jxc_khxx k ON k.kh_sn = %1.kh_sn ").arg(QLatin1String(alias));
     sql += QStringLiteral("WHERE %1.%2 = 1 AND %1.u_sn = ?").arg(QLatin1String(alias), QLatin1String(status));
-    if (!binding.isEmpty()) sql += QStringLiteral(" AND %1.ck_sn IN (SELECT ck_sn FROM jxc_ckxx WHERE %2)")
-                                       .arg(QLatin1String(alias), binding);
+    if (!binding.isEmpty())
+        sql += QStringLiteral(" AND %1.ck_sn IN (SELECT ck_sn FROM jxc_ckxx WHERE %2)")
+                   .arg(QLatin1String(alias), binding);
     return sql;
 }
 
@@ -112,8 +116,8 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : FormBase(parent) {
     cgje = detailField(ui, "cgje");
     xsje = detailField(ui, "xsje");
     const std::pair<const char*, QLineEdit*> fields[] = {{"员工姓名：", tname}, {"员工职务：", tduty},
-                                                          {"联系电话：", ttele}, {"联系地址：", taddress},
-                                                          {"采购金额：", cgje},  {"销售金额：", xsje}};
+                                                         {"联系电话：", ttele}, {"联系地址：", taddress},
+                                                         {"采购金额：", cgje},  {"销售金额：", xsje}};
     for (int i = 0; i < 6; ++i) {
         details->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 3, (i % 3) * 2);
         details->addWidget(fields[i].second, i / 3, (i % 3) * 2 + 1);
@@ -130,10 +134,13 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : FormBase(parent) {
     cxGrid1 = new DataGrid(docGroup);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setColumns({
-        GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 130)
+            .count(QStringLiteral("记录数：")),
         GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 100),
-        GridColumn::number(QStringLiteral("yfje"), QStringLiteral("应付金额"), QStringLiteral("0.00"), 90).sum(),
-        GridColumn::number(QStringLiteral("sfje"), QStringLiteral("实付金额"), QStringLiteral("0.00"), 90).sum(),
+        GridColumn::number(QStringLiteral("yfje"), QStringLiteral("应付金额"), QStringLiteral("0.00"), 90)
+            .sum(),
+        GridColumn::number(QStringLiteral("sfje"), QStringLiteral("实付金额"), QStringLiteral("0.00"), 90)
+            .sum(),
         GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
         GridColumn::text(QStringLiteral("zflx"), QStringLiteral("单据类型"), 80),
         GridColumn::hidden(QStringLiteral("px")),
@@ -182,7 +189,8 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : FormBase(parent) {
     cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
     cxGrid3->setColumns({
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90).count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90)
+            .count(QStringLiteral("记录数：")),
         GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300),
     });
     cxGrid3->setModel(Q_Ywyrz);
@@ -291,7 +299,8 @@ void TF_Ywygl::formatColumns() {
     cxGrid2->setColumnVisible(QStringLiteral("dj"), prices);
     cxGrid2->setColumnVisible(QStringLiteral("zje"), prices);
     const bool tax = Comm::IsOnForKind(Comm::csHs, QStringLiteral("all"));
-    for (const char* f : {"je", "tax", "taxdj", "taxje"}) cxGrid2->setColumnVisible(QString::fromLatin1(f), tax);
+    for (const char* f : {"je", "tax", "taxdj", "taxje"})
+        cxGrid2->setColumnVisible(QString::fromLatin1(f), tax);
     cxGrid2->setAutoWidth(!tax);
 }
 
@@ -300,7 +309,9 @@ void TF_Ywygl::tkeyChange() { staffPanel->search(Comm::SanitizeInput(tkey->text(
 void TF_Ywygl::btnQueryClick() { tkeyChange(); }
 
 void TF_Ywygl::staffPicked(int row) {
-    const auto text = [this, row](const char* field) { return staffPanel->grid->value(row, QString::fromLatin1(field)).toString(); };
+    const auto text = [this, row](const char* field) {
+        return staffPanel->grid->value(row, QString::fromLatin1(field)).toString();
+    };
     tabs->setCurrentIndex(0);
     m_sn = text("u_sn");
     tname->setText(text("u_name"));
@@ -330,7 +341,8 @@ void TF_Ywygl::loadDocuments() {
     };
     QStringList parts;
     for (const auto& b : branches) {
-        parts << documentBranch(b.table, b.alias, b.number, b.due, b.paid, b.status, b.kind, b.sort, b.customer, binding);
+        parts << documentBranch(b.table, b.alias, b.number, b.due, b.paid, b.status, b.kind, b.sort,
+                                b.customer, binding);
         params << m_sn;
         if (bound) params << Comm::OperatorListParam(Comm::adminSn);
     }
@@ -348,10 +360,11 @@ void TF_Ywygl::loadDocuments() {
 void TF_Ywygl::loadLines() {
     const int row = cxGrid1->currentRow();
     if (row < 0 || !Q_Ywygl1->isOpen()) return;
-    Q_Ywygl2->setQuery(QStringLiteral("SELECT id, g_sn, g_name, dw_name, gl_sl AS sl, gl_dj AS dj, gl_zje AS zje, "
-                                      "gl_tax AS tax, gl_zje AS je, gl_dj AS taxdj, gl_taxje AS taxje "
-                                      "FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id"),
-                       {Q_Ywygl1->text(row, QStringLiteral("djh"))});
+    Q_Ywygl2->setQuery(
+        QStringLiteral("SELECT id, g_sn, g_name, dw_name, gl_sl AS sl, gl_dj AS dj, gl_zje AS zje, "
+                       "gl_tax AS tax, gl_zje AS je, gl_dj AS taxdj, gl_taxje AS taxje "
+                       "FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id"),
+        {Q_Ywygl1->text(row, QStringLiteral("djh"))});
     Q_Ywygl2->open();
 }
 
@@ -365,7 +378,8 @@ void TF_Ywygl::itemViewClick() {
     const int row = cxGrid1->currentRow();
     if (row < 0) return;
     const QString number = Q_Ywygl1->text(row, QStringLiteral("djh"));
-    static const QStringList kinds = {QStringLiteral("CJ"), QStringLiteral("CT"), QStringLiteral("XS"), QStringLiteral("XT")};
+    static const QStringList kinds = {QStringLiteral("CJ"), QStringLiteral("CT"), QStringLiteral("XS"),
+                                      QStringLiteral("XT")};
     if (!kinds.contains(number.left(2).toUpper())) return;
     DocPrint::PrintSavedDocument(number);
 }
@@ -386,13 +400,16 @@ void TF_Ywygl::itemYjClick(const QString& windowClass) {
 
 void TF_Ywygl::tabChanged(int index) {
     if (index != 1) return;
-    tnote->setPlainText(m_sn.isEmpty() ? QString()
-                                       : DBO::QueryValue(QStringLiteral("SELECT u_note FROM jxc_user WHERE u_sn = ?"), {m_sn}));
+    tnote->setPlainText(
+        m_sn.isEmpty()
+            ? QString()
+            : DBO::QueryValue(QStringLiteral("SELECT u_note FROM jxc_user WHERE u_sn = ?"), {m_sn}));
     openLog();
 }
 
 void TF_Ywygl::openLog() {
-    Q_Ywyrz->setQuery(QStringLiteral("SELECT id, rz_rq, rz_note FROM jxc_ywyrz WHERE u_sn = ? ORDER BY id"), {m_sn});
+    Q_Ywyrz->setQuery(QStringLiteral("SELECT id, rz_rq, rz_note FROM jxc_ywyrz WHERE u_sn = ? ORDER BY id"),
+                      {m_sn});
     Q_Ywyrz->open();
     if (cxGrid3->rowCount() > 0 && cxGrid3->currentRow() < 0) cxGrid3->setCurrentRow(0);
 }
@@ -400,7 +417,8 @@ void TF_Ywygl::openLog() {
 void TF_Ywygl::btnSaveNoteClick() {
     if (m_sn.isEmpty()) return;
     Comm::Transaction t;
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_note = ? WHERE u_sn = ?"), {tnote->toPlainText().trimmed(), m_sn});
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_note = ? WHERE u_sn = ?"),
+                     {tnote->toPlainText().trimmed(), m_sn});
     t.commit();
 }
 
@@ -430,7 +448,8 @@ void TF_Ywygl::btnDeleLogClick() {
     if (row < 0 || cxGrid3->rowCount() == 0) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除该日志信息吗！"))) return;
     Comm::Transaction t;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ywyrz WHERE id = ?"), {Q_Ywyrz->text(row, QStringLiteral("id")).toInt()});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ywyrz WHERE id = ?"),
+                     {Q_Ywyrz->text(row, QStringLiteral("id")).toInt()});
     t.commit();
     openLog();
 }
@@ -459,11 +478,17 @@ double sumOf(const char* table, const char* field, const QString& uSn) {
 }
 }  // namespace
 
-double PurchaseTotal(const QString& uSn) { return sumOf("jxc_jhd", "j_yfje", uSn) + sumOf("jxc_thd", "th_yfje", uSn); }
+double PurchaseTotal(const QString& uSn) {
+    return sumOf("jxc_jhd", "j_yfje", uSn) + sumOf("jxc_thd", "th_yfje", uSn);
+}
 
-double SaleTotal(const QString& uSn) { return sumOf("jxc_lsxsd", "ls_yfje", uSn) + sumOf("jxc_xsthd", "th_yfje", uSn); }
+double SaleTotal(const QString& uSn) {
+    return sumOf("jxc_lsxsd", "ls_yfje", uSn) + sumOf("jxc_xsthd", "th_yfje", uSn);
+}
 
-QString TotalText(double value) { return value == 0 ? QString() : NumberPattern::format(QStringLiteral("#.##"), value); }
+QString TotalText(double value) {
+    return value == 0 ? QString() : NumberPattern::format(QStringLiteral("#.##"), value);
+}
 
 }  // namespace Ywygl
 

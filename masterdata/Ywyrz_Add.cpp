@@ -48,7 +48,9 @@ QString YwyrzForm::enteredNote() const {
 
 QString YwyrzForm::enteredDate() const { return tdate->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
-TF_Ywyrz_Add::TF_Ywyrz_Add(QWidget* parent) : YwyrzForm(parent) { setObjectName(QStringLiteral("TF_Ywyrz_Add")); }
+TF_Ywyrz_Add::TF_Ywyrz_Add(QWidget* parent) : YwyrzForm(parent) {
+    setObjectName(QStringLiteral("TF_Ywyrz_Add"));
+}
 
 void TF_Ywyrz_Add::FormActivate() {
     tdate->setDate(Comm::Clock::today());

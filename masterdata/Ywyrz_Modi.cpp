@@ -10,14 +10,17 @@
 #include "core/DBO.h"
 #include "kit/Kept.h"
 
-TF_Ywyrz_Modi::TF_Ywyrz_Modi(QWidget* parent) : YwyrzForm(parent) { setObjectName(QStringLiteral("TF_Ywyrz_Modi")); }
+TF_Ywyrz_Modi::TF_Ywyrz_Modi(QWidget* parent) : YwyrzForm(parent) {
+    setObjectName(QStringLiteral("TF_Ywyrz_Modi"));
+}
 
 void TF_Ywyrz_Modi::FormActivate() {
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT id, rz_rq, rz_note FROM jxc_ywyrz WHERE id = ?"), {Comm::argExtra.toInt()});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, rz_rq, rz_note FROM jxc_ywyrz WHERE id = ?"), {Comm::argExtra.toInt()});
     m_id = r.isEmpty() ? QString() : r.text(0, QStringLiteral("id"));
-    const QDate date = r.isEmpty() ? QDate() : QDate::fromString(r.text(0, QStringLiteral("rz_rq")).left(10),
-                                                                 QStringLiteral("yyyy-MM-dd"));
+    const QDate date = r.isEmpty() ? QDate()
+                                   : QDate::fromString(r.text(0, QStringLiteral("rz_rq")).left(10),
+                                                       QStringLiteral("yyyy-MM-dd"));
     tdate->setDate(date.isValid() ? date : Comm::Clock::today());
     tnote->setPlainText(r.isEmpty() ? QString() : r.text(0, QStringLiteral("rz_note")));
     tnote->setFocus();

@@ -30,7 +30,8 @@ GridColumn GridColumn::text(const QString& field, const QString& caption, int wi
     return c;
 }
 
-GridColumn GridColumn::number(const QString& field, const QString& caption, const QString& pattern, int width) {
+GridColumn GridColumn::number(const QString& field, const QString& caption, const QString& pattern,
+                              int width) {
     GridColumn c = text(field, caption, width);
     c.pattern = pattern;
     return c;
@@ -108,7 +109,8 @@ QString gridCellText(const CellFormat* f, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     if (f && f->check) {
         const QString t = v.toString();
-        return t.isEmpty() || t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        return t.isEmpty() || t == QLatin1String("0") ||
+                       t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
                    ? QString()
                    : QStringLiteral("√");
     }
@@ -213,13 +215,17 @@ protected:
             int width = header->sectionSize(logical);
             if (m_isFooter) {
                 const QString& t = i < m_grid->m_footerTexts.size() ? m_grid->m_footerTexts[i] : QString();
-                const bool right = !columns[i].pattern.isEmpty() && columns[i].footer == GridColumn::Footer::Sum;
-                p.drawText(QRect(left + 3, 0, width - 6, height()), (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+                const bool right =
+                    !columns[i].pattern.isEmpty() && columns[i].footer == GridColumn::Footer::Sum;
+                p.drawText(QRect(left + 3, 0, width - 6, height()),
+                           (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
                 continue;
             }
             // A band spans the neighbouring shown columns with the same band caption.
             if (columns[i].band.isEmpty()) continue;
-            if (i > 0 && columns[i - 1].band == columns[i].band && m_grid->isColumnVisible(columns[i - 1].field)) continue;
+            if (i > 0 && columns[i - 1].band == columns[i].band &&
+                m_grid->isColumnVisible(columns[i - 1].field))
+                continue;
             for (size_t j = i + 1; j < columns.size() && columns[j].band == columns[i].band; ++j) {
                 const int l = m_grid->modelColumn(columns[j].field);
                 if (l >= 0 && !header->isSectionHidden(l)) width += header->sectionSize(l);
@@ -272,7 +278,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     connect(header, &QHeaderView::sectionMoved, this, [this] { takeUserLayout(); });
     connect(header, &QHeaderView::sectionResized, this, [this] { takeUserLayout(); });
     connect(header, &QHeaderView::geometriesChanged, this, &DataGrid::repaintStrips);
-    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowActivated(i.row()); });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowActivated(i.row()); });
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit menuRequested(m_view->viewport()->mapToGlobal(pos)); });
 }
@@ -294,7 +301,8 @@ void DataGrid::repaintStrips() {
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {
     m_columns = std::move(columns);
-    m_bands->setVisible(std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn& c) { return !c.band.isEmpty(); }));
+    m_bands->setVisible(std::any_of(m_columns.begin(), m_columns.end(),
+                                    [](const GridColumn& c) { return !c.band.isEmpty(); }));
     applyColumns();
     refreshFooter();
 }
@@ -342,7 +350,9 @@ void DataGrid::setModel(GridRowModel* model) {
         connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::footerOutdated);
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+                [this](const QModelIndex& current) {
+                    emit currentRowChanged(current.isValid() ? current.row() : -1);
+                });
     }
     applyColumns();
     refreshFooter();
@@ -405,7 +415,9 @@ std::vector<int> DataGrid::selectionOrder() const {
     return rows;
 }
 
-QVariant DataGrid::value(int row, const QString& field) const { return m_model ? m_model->value(row, field) : QVariant(); }
+QVariant DataGrid::value(int row, const QString& field) const {
+    return m_model ? m_model->value(row, field) : QVariant();
+}
 
 QString DataGrid::shownText(int row, const QString& field) const {
     const int c = modelColumn(field);
@@ -416,7 +428,8 @@ QString DataGrid::shownText(int row, const QString& field) const {
 void DataGrid::copyCurrentCell() const {
     const QModelIndex i = m_view->currentIndex();
     if (!i.isValid() || !m_model) return;
-    QApplication::clipboard()->setText(gridCellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
+    QApplication::clipboard()->setText(
+        gridCellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
 }
 
 void DataGrid::setFilter(const GridFilter& filter) {
@@ -631,7 +644,8 @@ bool DataGrid::loadLayout(const QString& path) {
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) return false;
     ini.beginGroup(QStringLiteral("Columns"));
-    const QStringList order = ini.value(QStringLiteral("Order")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList order =
+        ini.value(QStringLiteral("Order")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList widths = ini.value(QStringLiteral("Widths")).toString().split(QLatin1Char(','));
     const QStringList visible = ini.value(QStringLiteral("Visible")).toString().split(QLatin1Char(','));
     ini.endGroup();

@@ -16,12 +16,12 @@ struct GridColumn {
 
     QString field;
     QString caption;
-    QString pattern;      // display pattern of numbers (NumberPattern syntax); empty: shown as read
-    int width = 80;       // designed width in pixels (also the share of the width in automatic mode)
+    QString pattern;  // display pattern of numbers (NumberPattern syntax); empty: shown as read
+    int width = 80;   // designed width in pixels (also the share of the width in automatic mode)
     bool visible = true;
-    bool check = false;   // a 0/1 flag shown as a tick
+    bool check = false;  // a 0/1 flag shown as a tick
     bool editable = false;
-    QString band;         // caption of the band above (banded headers); empty: no band
+    QString band;  // caption of the band above (banded headers); empty: no band
 
     Footer footer = Footer::None;
     QString footerPrefix;   // "记录数：", "合计："
@@ -30,7 +30,8 @@ struct GridColumn {
 
     // Builders for tidy column tables.
     static GridColumn text(const QString& field, const QString& caption, int width = 80);
-    static GridColumn number(const QString& field, const QString& caption, const QString& pattern, int width = 80);
+    static GridColumn number(const QString& field, const QString& caption, const QString& pattern,
+                             int width = 80);
     static GridColumn flag(const QString& field, const QString& caption, int width = 50);
     static GridColumn hidden(const QString& field);
     GridColumn& count(const QString& prefix);

@@ -44,7 +44,8 @@ void GridRowModel::setEditableFields(const QStringList& list) {
 
 void GridRowModel::setCaptions(const QHash<QString, QString>& captionByField) {
     m_captions.clear();
-    for (auto it = captionByField.begin(); it != captionByField.end(); ++it) m_captions.insert(it.key().toLower(), it.value());
+    for (auto it = captionByField.begin(); it != captionByField.end(); ++it)
+        m_captions.insert(it.key().toLower(), it.value());
     headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }
 
@@ -79,7 +80,8 @@ QVariant GridRowModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags GridRowModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const QStringList all = fields();
-    if (index.isValid() && m_editHandler && index.column() < all.size() && m_editable.contains(all.at(index.column()).toLower()))
+    if (index.isValid() && m_editHandler && index.column() < all.size() &&
+        m_editable.contains(all.at(index.column()).toLower()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -94,8 +96,10 @@ bool GridRowModel::setData(const QModelIndex& index, const QVariant& v, int role
 
 namespace {
 bool lessGridValue(const QVariant& a, const QVariant& b) {
-    const bool an = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong;
-    const bool bn = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong;
+    const bool an =
+        a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong;
+    const bool bn =
+        b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong;
     if (an && bn) return a.toDouble() < b.toDouble();
     return a.toString() < b.toString();
 }
@@ -162,8 +166,10 @@ void MemoryRowModel::rebuild() {
         for (const Test& t : conditions) {
             bool hit = false;
             for (int col : t.cols) {
-                const QString v = col >= 0 && col < m_rows[i].size() ? m_rows[i].at(col).toString() : QString();
-                hit = hit || (t.prefix ? v.startsWith(t.text, Qt::CaseInsensitive) : v.contains(t.text, Qt::CaseInsensitive));
+                const QString v =
+                    col >= 0 && col < m_rows[i].size() ? m_rows[i].at(col).toString() : QString();
+                hit = hit || (t.prefix ? v.startsWith(t.text, Qt::CaseInsensitive)
+                                       : v.contains(t.text, Qt::CaseInsensitive));
             }
             if (all && !hit) {
                 pass = false;

@@ -14,7 +14,8 @@ QString currentKey(const QComboBox* box) { return key(box, box->currentIndex());
 
 int indexOfKey(const QComboBox* box, const QString& k) {
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemData(i, Qt::UserRole).isValid() && box->itemData(i, Qt::UserRole).toString() == k) return i;
+        if (box->itemData(i, Qt::UserRole).isValid() && box->itemData(i, Qt::UserRole).toString() == k)
+            return i;
     return -1;
 }
 

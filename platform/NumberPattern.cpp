@@ -19,7 +19,8 @@ QString fixedHalfUp(double value, int decimals) {
         digits.prepend(QString(-pointAt + 1, QLatin1Char('0')));
         pointAt = 1;
     }
-    if (digits.size() < pointAt + decimals + 1) digits.append(QString(pointAt + decimals + 1 - digits.size(), QLatin1Char('0')));
+    if (digits.size() < pointAt + decimals + 1)
+        digits.append(QString(pointAt + decimals + 1 - digits.size(), QLatin1Char('0')));
     const bool up = digits.at(pointAt + decimals) >= QLatin1Char('5');
     digits.truncate(pointAt + decimals);
     if (up) {
@@ -123,7 +124,8 @@ QString NumberPattern::formatSection(const Section& s, double absValue) {
     // Optional places drop their trailing zeros.
     while (frac.size() > s.decRequired && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
     if (intPart == QLatin1String("0")) intPart.clear();
-    if (intPart.size() < s.intRequired) intPart.prepend(QString(s.intRequired - intPart.size(), QLatin1Char('0')));
+    if (intPart.size() < s.intRequired)
+        intPart.prepend(QString(s.intRequired - intPart.size(), QLatin1Char('0')));
     if (s.grouping)
         for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QLatin1Char(','));
     QString number = intPart;
@@ -145,7 +147,8 @@ QString NumberPattern::format(double value) const {
     if (value < 0) {
         const Section& negative = m_sections.size() >= 2 ? m_sections[1] : positive;
         const QString text = formatSection(negative, -value);
-        if (!patternIsAllZero(text) || !negative.hasDigits) return m_sections.size() >= 2 ? text : QLatin1Char('-') + text;
+        if (!patternIsAllZero(text) || !negative.hasDigits)
+            return m_sections.size() >= 2 ? text : QLatin1Char('-') + text;
         value = 0;  // rounds to nothing: shown as zero
     }
     if (value == 0 && m_sections.size() >= 3) return formatSection(m_sections[2], 0);

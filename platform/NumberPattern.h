@@ -17,7 +17,9 @@ public:
 
     // The value as the pattern shows it; an empty pattern shows the plain number.
     QString format(double value) const;
-    static QString format(const QString& pattern, double value) { return NumberPattern(pattern).format(value); }
+    static QString format(const QString& pattern, double value) {
+        return NumberPattern(pattern).format(value);
+    }
 
     // The same pattern in a spreadsheet's number-format syntax (for the exported cells).
     QString spreadsheetFormat() const;

@@ -27,10 +27,12 @@ QString serialText(double serial, CellKind kind, bool date1904) {
     const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double whole = std::floor(serial);
     const qint64 seconds = std::llround((serial - whole) * 86400.0);
-    const QDateTime at(base.addDays(static_cast<qint64>(whole)), QTime(0, 0).addSecs(static_cast<int>(seconds % 86400)));
+    const QDateTime at(base.addDays(static_cast<qint64>(whole)),
+                       QTime(0, 0).addSecs(static_cast<int>(seconds % 86400)));
     const QDateTime shown = seconds >= 86400 ? at.addDays(1) : at;
     if (kind == CellKind::Time) return shown.time().toString(QStringLiteral("HH:mm:ss"));
-    if (kind == CellKind::DateTime || seconds != 0) return shown.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (kind == CellKind::DateTime || seconds != 0)
+        return shown.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return shown.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -38,7 +40,8 @@ QString serialText(double serial, CellKind kind, bool date1904) {
 CellKind kindOfFormatCode(const QString& code) {
     QString c = code;
     c.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\\\.|_.|\\*.")));
-    c.remove(QRegularExpression(QStringLiteral("\\[(?![hms]+\\])[^\\]]*\\]"), QRegularExpression::CaseInsensitiveOption));
+    c.remove(QRegularExpression(QStringLiteral("\\[(?![hms]+\\])[^\\]]*\\]"),
+                                QRegularExpression::CaseInsensitiveOption));
     c = c.toLower();
     if (c == QLatin1String("general")) return CellKind::Number;
     const bool date = c.contains(QLatin1Char('y')) || c.contains(QLatin1Char('d'));
@@ -75,7 +78,8 @@ void trimSheetRow(QStringList& cells) {
 class SheetReader::Impl {
 public:
     virtual ~Impl() = default;
-    virtual bool readRows(int sheet, const std::function<bool(const QStringList&)>& onRow, QString& error) = 0;
+    virtual bool readRows(int sheet, const std::function<bool(const QStringList&)>& onRow,
+                          QString& error) = 0;
 };
 
 namespace {
@@ -93,7 +97,8 @@ public:
         m_zip = unzOpen64(QFile::encodeName(m_path).constData());
         if (!m_zip) return false;
         QByteArray workbook, rels;
-        if (!readPart("xl/workbook.xml", workbook) || !readPart("xl/_rels/workbook.xml.rels", rels)) return false;
+        if (!readPart("xl/workbook.xml", workbook) || !readPart("xl/_rels/workbook.xml.rels", rels))
+            return false;
 
         QHash<QString, QString> targets;
         QString sharedStringsPart = QStringLiteral("xl/sharedStrings.xml");
@@ -226,7 +231,8 @@ private:
     }
 
     bool openPart(const QString& name) {
-        return unzLocateFile(m_zip, name.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(m_zip) == UNZ_OK;
+        return unzLocateFile(m_zip, name.toUtf8().constData(), 1) == UNZ_OK &&
+               unzOpenCurrentFile(m_zip) == UNZ_OK;
     }
 
     // Small parts (workbook, relations, strings, styles) are read whole.
@@ -294,12 +300,15 @@ private:
         }
         if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e"))
             return value;
-        if (type == QLatin1String("b")) return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        if (type == QLatin1String("b"))
+            return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         if (value.isEmpty()) return {};
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (!ok) return value;
-        const CellKind kind = style >= 0 && style < static_cast<int>(m_styleKinds.size()) ? m_styleKinds[style] : CellKind::Number;
+        const CellKind kind = style >= 0 && style < static_cast<int>(m_styleKinds.size())
+                                  ? m_styleKinds[style]
+                                  : CellKind::Number;
         return kind == CellKind::Number ? sheetNumberText(v) : serialText(v, kind, m_date1904);
     }
 
@@ -324,10 +333,12 @@ public:
             return false;
         }
         unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0) return false;
+        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0)
+            return false;
         for (unsigned int i = 0; i < count; ++i) {
             const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK) return false;
+            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+                return false;
             names << QString::fromUtf8(name ? name : "");
         }
         return true;
@@ -420,5 +431,6 @@ QStringList SheetReader::headings(int sheet) {
 }
 
 QString SheetReader::unreadableMessage(const QString& path) {
-    return QStringLiteral("无法读取文件“%1”：文件已损坏，或者不是Excel工作簿！").arg(QFileInfo(path).fileName());
+    return QStringLiteral("无法读取文件“%1”：文件已损坏，或者不是Excel工作簿！")
+        .arg(QFileInfo(path).fileName());
 }

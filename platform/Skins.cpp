@@ -20,19 +20,19 @@ const QHash<QString, QString>& sheets() {
             for (const char* n : names) m.insert(QString::fromLatin1(n), sheet);
         };
         put(QStringLiteral("dark"), {"Black", "DarkRoom", "DarkSide", "DevExpressDarkStyle", "MetropolisDark",
-                                     "Office2007Black", "Office2010Black", "Office2013DarkGray", "Office2016Dark",
-                                     "VisualStudio2013Dark", "TheAsphaltWorld", "Sharp"});
-        put(QStringLiteral("blue"), {"Blue", "Blueprint", "GlassOceans", "LiquidSky", "LondonLiquidSky",
-                                     "Office2007Blue", "Office2010Blue", "VisualStudio2013Blue", "VS2010",
-                                     "Xmas2008Blue", "Seven", "SevenClassic"});
+                                     "Office2007Black", "Office2010Black", "Office2013DarkGray",
+                                     "Office2016Dark", "VisualStudio2013Dark", "TheAsphaltWorld", "Sharp"});
+        put(QStringLiteral("blue"),
+            {"Blue", "Blueprint", "GlassOceans", "LiquidSky", "LondonLiquidSky", "Office2007Blue",
+             "Office2010Blue", "VisualStudio2013Blue", "VS2010", "Xmas2008Blue", "Seven", "SevenClassic"});
         put(QStringLiteral("warm"), {"Caramel", "Coffee", "Pumpkin", "Summer2008", "Valentine", "Lilian",
                                      "Office2007Pink", "Stardust"});
         put(QStringLiteral("green"), {"Office2007Green", "SpringTime", "MoneyTwins"});
         put(QStringLiteral("contrast"), {"HighContrast"});
-        put(QStringLiteral("light"), {"iMaginary", "DevExpressStyle", "Foggy", "McSkin", "Metropolis",
-                                      "Office2007Silver", "Office2010Silver", "Office2013LightGray",
-                                      "Office2013White", "Office2016Colorful", "Silver", "Whiteprint",
-                                      "SharpPlus", "VisualStudio2013Light"});
+        put(QStringLiteral("light"),
+            {"iMaginary", "DevExpressStyle", "Foggy", "McSkin", "Metropolis", "Office2007Silver",
+             "Office2010Silver", "Office2013LightGray", "Office2013White", "Office2016Colorful", "Silver",
+             "Whiteprint", "SharpPlus", "VisualStudio2013Light"});
         return m;
     }();
     return map;
@@ -40,28 +40,67 @@ const QHash<QString, QString>& sheets() {
 }  // namespace
 
 const QStringList& Names() {
-    static const QStringList names = {
-        "Black", "Blue", "Blueprint", "Caramel", "Coffee", "DarkRoom", "DarkSide", "DevExpressDarkStyle",
-        "DevExpressStyle", "Foggy", "GlassOceans", "HighContrast", "iMaginary", "Lilian", "LiquidSky",
-        "LondonLiquidSky", "McSkin", "Metropolis", "MetropolisDark", "MoneyTwins", "Office2007Black",
-        "Office2007Blue", "Office2007Green", "Office2007Pink", "Office2007Silver", "Office2010Black",
-        "Office2010Blue", "Office2010Silver", "Office2013DarkGray", "Office2013LightGray", "Office2013White",
-        "Office2016Colorful", "Office2016Dark", "Pumpkin", "Seven", "SevenClassic", "Sharp", "SharpPlus",
-        "Silver", "SpringTime", "Stardust", "Summer2008", "TheAsphaltWorld", "Valentine",
-        "VisualStudio2013Blue", "VisualStudio2013Dark", "VisualStudio2013Light", "VS2010", "Whiteprint",
-        "Xmas2008Blue"};
+    static const QStringList names = {"Black",
+                                      "Blue",
+                                      "Blueprint",
+                                      "Caramel",
+                                      "Coffee",
+                                      "DarkRoom",
+                                      "DarkSide",
+                                      "DevExpressDarkStyle",
+                                      "DevExpressStyle",
+                                      "Foggy",
+                                      "GlassOceans",
+                                      "HighContrast",
+                                      "iMaginary",
+                                      "Lilian",
+                                      "LiquidSky",
+                                      "LondonLiquidSky",
+                                      "McSkin",
+                                      "Metropolis",
+                                      "MetropolisDark",
+                                      "MoneyTwins",
+                                      "Office2007Black",
+                                      "Office2007Blue",
+                                      "Office2007Green",
+                                      "Office2007Pink",
+                                      "Office2007Silver",
+                                      "Office2010Black",
+                                      "Office2010Blue",
+                                      "Office2010Silver",
+                                      "Office2013DarkGray",
+                                      "Office2013LightGray",
+                                      "Office2013White",
+                                      "Office2016Colorful",
+                                      "Office2016Dark",
+                                      "Pumpkin",
+                                      "Seven",
+                                      "SevenClassic",
+                                      "Sharp",
+                                      "SharpPlus",
+                                      "Silver",
+                                      "SpringTime",
+                                      "Stardust",
+                                      "Summer2008",
+                                      "TheAsphaltWorld",
+                                      "Valentine",
+                                      "VisualStudio2013Blue",
+                                      "VisualStudio2013Dark",
+                                      "VisualStudio2013Light",
+                                      "VS2010",
+                                      "Whiteprint",
+                                      "Xmas2008Blue"};
     return names;
 }
 
-QString SheetOf(const QString& skinName) {
-    return sheets().value(skinName, sheets().value(kDefaultSkin));
-}
+QString SheetOf(const QString& skinName) { return sheets().value(skinName, sheets().value(kDefaultSkin)); }
 
 QString StyleSheet(const QString& skinName) {
     const QString sheet = SheetOf(skinName);
     // The shop's own copy in the program home wins over the built-in one.
-    for (const QString& path : {AppPaths::home() + QStringLiteral("/skinfiles/") + sheet + QStringLiteral(".qss"),
-                                QStringLiteral(":/skinfiles/") + sheet + QStringLiteral(".qss")}) {
+    for (const QString& path :
+         {AppPaths::home() + QStringLiteral("/skinfiles/") + sheet + QStringLiteral(".qss"),
+          QStringLiteral(":/skinfiles/") + sheet + QStringLiteral(".qss")}) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll());
     }
@@ -90,7 +129,8 @@ QIcon ThemeIcon(const QString& name) {
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull()) {
         // The theme's full-colour pictures sit in its "legacy" folders, which not every index lists.
-        const QString file = QStringLiteral("/usr/share/icons/Adwaita/48x48/legacy/") + name + QStringLiteral(".png");
+        const QString file =
+            QStringLiteral("/usr/share/icons/Adwaita/48x48/legacy/") + name + QStringLiteral(".png");
         if (QFile::exists(file)) icon = QIcon(file);
     }
     return icon;

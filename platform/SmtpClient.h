@@ -12,9 +12,9 @@ struct SmtpServer {
     QString host;
     int port = 25;
     bool tlsFromStart = false;  // port 465: TLS before the greeting
-    QString user;      // login; empty: no authentication
-    QString password;  // never logged, never part of an error text
-    QString caFile;    // a further trusted certificate (PEM) for the encrypted connection
+    QString user;               // login; empty: no authentication
+    QString password;           // never logged, never part of an error text
+    QString caFile;             // a further trusted certificate (PEM) for the encrypted connection
     int connectTimeoutMs = 30000;
     int readTimeoutMs = 60000;
 };

@@ -65,7 +65,8 @@ void ClassTree::markKinds() {
     const QIcon node = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setIcon(0, it->childCount() ? node : leaf); });
+        forEachTreeItem(topLevelItem(i),
+                        [&](QTreeWidgetItem* it) { it->setIcon(0, it->childCount() ? node : leaf); });
 }
 
 void ClassTree::setCheckable(bool on) {
@@ -90,7 +91,9 @@ void ClassTree::setRenamable(bool on) {
     const bool was = m_building;
     m_building = true;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { it->setFlags(on ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable); });
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) {
+            it->setFlags(on ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+        });
     setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
     m_building = was;
@@ -148,7 +151,8 @@ bool ClassTree::findNext(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
     std::vector<QTreeWidgetItem*> order;
-    for (int i = 0; i < topLevelItemCount(); ++i) forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { order.push_back(it); });
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        forEachTreeItem(topLevelItem(i), [&](QTreeWidgetItem* it) { order.push_back(it); });
     const auto n = order.size();
     size_t start = 0;
     for (size_t i = 0; i < n; ++i)
@@ -183,24 +187,28 @@ void ClassTree::setChecked(const QString& key, bool checked) {
 }
 
 void ClassTree::setAllChecked(bool checked) {
-    for (int i = 0; i < topLevelItemCount(); ++i) topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 // ---- PeopleCheckTree ----
 
 PeopleCheckTree::PeopleCheckTree(QWidget* parent) : ClassTree(parent) {}
 
-void PeopleCheckTree::setPeople(const QString& rootCaption, const std::vector<std::pair<QString, QString>>& people) {
+void PeopleCheckTree::setPeople(const QString& rootCaption,
+                                const std::vector<std::pair<QString, QString>>& people) {
     m_people = people;
     std::vector<Row> rows{{QString(), QStringLiteral("#root"), rootCaption, {}}};
-    for (size_t i = 0; i < people.size(); ++i) rows.push_back({QString::number(i), QString(), people[i].first, {}});
+    for (size_t i = 0; i < people.size(); ++i)
+        rows.push_back({QString::number(i), QString(), people[i].first, {}});
     setRows(rows);
     setCheckable(true);
     setAllChecked(false);
 }
 
 void PeopleCheckTree::checkNames(const QString& storedNames) {
-    const QStringList names = storedNames.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    const QStringList names =
+        storedNames.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
     int next = 0;
     for (size_t i = 0; i < m_people.size(); ++i) {
         const bool match = next < names.size() && m_people[i].first == names.at(next);

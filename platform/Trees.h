@@ -13,7 +13,7 @@ class ClassTree : public QTreeWidget {
 public:
     struct Row {
         QString key;
-        QString parent;    // key of the parent; a row whose parent is not listed is a top node
+        QString parent;  // key of the parent; a row whose parent is not listed is a top node
         QString caption;
         QString initials;  // short code searched by findNext
     };

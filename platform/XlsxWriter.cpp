@@ -13,7 +13,8 @@ namespace XlsxWriter {
 namespace {
 
 void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
-    const QByteArray sheetName = (table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName).left(31).toUtf8();
+    const QByteArray sheetName =
+        (table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName).left(31).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
     if (!sheet) sheet = workbook_add_worksheet(book, nullptr);  // a name the format refuses
 
@@ -48,7 +49,8 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
                 worksheet_write_number(sheet, row, c, v.toDouble(), columnFormat[c]);
             } else if (!v.isNull()) {
                 const QString text = v.toString();
-                if (!text.isEmpty()) worksheet_write_string(sheet, row, c, text.toUtf8().constData(), nullptr);
+                if (!text.isEmpty())
+                    worksheet_write_string(sheet, row, c, text.toUtf8().constData(), nullptr);
             }
         }
     }
@@ -61,7 +63,9 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
 
 }  // namespace
 
-bool Write(const QString& path, const Table& table, QString* error) { return WriteBook(path, {table}, error); }
+bool Write(const QString& path, const Table& table, QString* error) {
+    return WriteBook(path, {table}, error);
+}
 
 bool WriteBook(const QString& path, const std::vector<Table>& sheets, QString* error) {
     lxw_workbook_options options{};

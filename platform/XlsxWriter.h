@@ -12,8 +12,8 @@ namespace XlsxWriter {
 
 struct Column {
     QString caption;
-    QString pattern;       // display pattern of number cells (NumberPattern syntax), may be empty
-    double width = 12;     // in characters
+    QString pattern;    // display pattern of number cells (NumberPattern syntax), may be empty
+    double width = 12;  // in characters
 };
 
 struct Table {
@@ -21,8 +21,8 @@ struct Table {
     int rowCount = 0;
     // The value of a cell: a number (double/int) or text (anything else is written as its text).
     std::function<QVariant(int row, int column)> cell;
-    QStringList footer;    // one text per column; empty: no footer row
-    QString sheetName;     // empty: "Sheet1"
+    QStringList footer;  // one text per column; empty: no footer row
+    QString sheetName;   // empty: "Sheet1"
 };
 
 // Writes the table to `path`, replacing the file. Returns false with a message in `error` when the

@@ -14,12 +14,12 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
-#include "kit/dialogs/Djbz.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
+#include "kit/dialogs/Djbz.h"
 #include "kit/doc/LineMath.h"
-#include "kit/report/Report.h"
 #include "kit/doc/StaffPicker.h"
+#include "kit/report/Report.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -55,10 +55,8 @@ std::vector<DocColumn> priceColumns(const char* taxCaption) {
 
 std::vector<DocColumn> entryColumns() {
     std::vector<DocColumn> c = {
-        {"g_sn", "商品编号", F::Text, 90},
-        {"g_name", "商品名称", F::Text, 130},
-        {"dw_name", "单位", F::Text, 45},
-        {"gg_name", "规格型号", F::Text, 70},
+        {"g_sn", "商品编号", F::Text, 90},   {"g_name", "商品名称", F::Text, 130},
+        {"dw_name", "单位", F::Text, 45},    {"gg_name", "规格型号", F::Text, 70},
         {"color_name", "颜色", F::Text, 50},
     };
     for (DocColumn& p : priceColumns("税额")) c.push_back(std::move(p));
@@ -152,20 +150,24 @@ DocumentKind PurchaseReceiptKind() {
     k.owedExpr = QStringLiteral("a.j_yfje - a.j_sfje - a.j_yhje");
     k.rightsModule = QStringLiteral("cggl");
     k.pendingTab = QStringLiteral("待审核采购单");
-    k.askAuditAtOnce = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+    k.askAuditAtOnce = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
     k.askStaysPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，"
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
+        "购单”面板中，"
         "进行修改及审核操作！");
     k.logPending = QStringLiteral("增加未审核进货单");
     k.logDelete = QStringLiteral("删除采购进货单：");
     k.logDeleteLast = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
     k.listReportTitle = QStringLiteral("采购审核单据清单");
-    k.explanation = QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                   "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    k.explanation = QStringLiteral(
+        "说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+        "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     k.printOnSave = [] { return Comm::settings.printPurchaseOnSave(); };
     k.paidFollowsDue = purchasePaidFollows;
     k.templateName = [] {
-        return Comm::purchasePrintTemplate.isEmpty() ? QStringLiteral("cgjh.fr3") : Comm::purchasePrintTemplate;
+        return Comm::purchasePrintTemplate.isEmpty() ? QStringLiteral("cgjh.fr3")
+                                                     : Comm::purchasePrintTemplate;
     };
     k.chooserKind = QStringLiteral("cgjh");
     k.chooseTemplate = [] { return Comm::settings.choosePurchasePrintFormat(); };
@@ -180,7 +182,8 @@ DocumentKind PurchaseReceiptKind() {
     // "修改" on a working line (mode "cgjh") or "修改商品" on a pending one ("cgjh_modish").
     k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
         const bool pending = mode.endsWith(QLatin1String("_modish"));
-        Purchasing::OpenCgjhSele(w, mode, goodsSn, pending ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"), 0);
+        Purchasing::OpenCgjhSele(w, mode, goodsSn,
+                                 pending ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"), 0);
     };
     k.newGoods = addNewGoods;
     k.goodsPicker = [](DocumentWindow& w, bool pending) {
@@ -220,7 +223,8 @@ DBO::FieldValues TF_Cgjh::headerValues(const QString&) {
         {QStringLiteral("ghs_sn"), partySn()},
         {QStringLiteral("ck_sn"), KeyedCombo::currentKey(comCk)},
         {QStringLiteral("j_jhrq"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("j_yfje"), settleAtPaid && !Comm::settings.balanceOnDiscountedGoods() ? paid : payable},
+        {QStringLiteral("j_yfje"),
+         settleAtPaid && !Comm::settings.balanceOnDiscountedGoods() ? paid : payable},
         {QStringLiteral("j_sfje"), paid},
         {QStringLiteral("u_sn"), KeyedCombo::currentKey(comUser)},
         {QStringLiteral("j_note"), tnote->text().trimmed()},
@@ -241,7 +245,8 @@ void TF_Cgjh::afterHeaderSaved(const QString& number) {
     if (!chkZj->isHidden() && chkZj->isChecked())
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_sl WHERE j_sn = ?"), {number});
     if (!Comm::settings.goodsReceiptOn())
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_sl, jh_qxsl = 0 WHERE j_sn = ?"), {number});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_sl, jh_qxsl = 0 WHERE j_sn = ?"),
+                         {number});
     const double payable = tyfje->value(), paid = tsfje->value();
     if (comJsfs->currentIndex() == 0 && std::abs(payable - paid) > 0.0000001)
         Comm::SettlePurchaseDifference(number, paid, payable);
@@ -249,7 +254,8 @@ void TF_Cgjh::afterHeaderSaved(const QString& number) {
 
 DBO::FieldValues TF_Cgjh::auditFields(const DBO::Rows& header) {
     if (header.text(0, QStringLiteral("j_jsfs")) != QLatin1String("0")) return {};
-    return {{QStringLiteral("j_yhje"), header.num(0, QStringLiteral("j_yfje")) - header.num(0, QStringLiteral("j_sfje"))}};
+    return {{QStringLiteral("j_yhje"),
+             header.num(0, QStringLiteral("j_yfje")) - header.num(0, QStringLiteral("j_sfje"))}};
 }
 
 void TF_Cgjh::post(const QString& number) { Comm::PostPurchase(number); }
@@ -261,15 +267,19 @@ DBO::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
 void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
     const QString goodsSn = g.text(0, QStringLiteral("g_sn"));
     const int kind = Comm::settings.purchasePriceKind();
-    const QString priceColumn = kind == 1 ? QStringLiteral("g_scjj") : kind == 2 ? QStringLiteral("g_jj") : QStringLiteral("g_pjjj");
-    const double price = Comm::RoundAmount(g.isEmpty() ? 0 : g.num(0, priceColumn), Comm::settings.amountDecimals());
+    const QString priceColumn = kind == 1   ? QStringLiteral("g_scjj")
+                                : kind == 2 ? QStringLiteral("g_jj")
+                                            : QStringLiteral("g_pjjj");
+    const double price =
+        Comm::RoundAmount(g.isEmpty() ? 0 : g.num(0, priceColumn), Comm::settings.amountDecimals());
     const bool receivedLater = Comm::settings.goodsReceiptOn();
 
     if (Comm::settings.rescanAddsQuantity()) {
-        const DBO::Rows mine = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl FROM jxc_jhsp WHERE j_sn = ? AND a_name = ? AND "
-                           "g_sn = ? ORDER BY id LIMIT 1"),
-            {currentDocNo, Comm::adminName, goodsSn});
+        const DBO::Rows mine =
+            DBO::OpenSelectSql(QStringLiteral("SELECT id, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl FROM "
+                                              "jxc_jhsp WHERE j_sn = ? AND a_name = ? AND "
+                                              "g_sn = ? ORDER BY id LIMIT 1"),
+                               {currentDocNo, Comm::adminName, goodsSn});
         if (!mine.isEmpty()) {
             LineMath::Line l;
             l.dj = mine.num(0, "jh_dj");
@@ -278,9 +288,10 @@ void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
             l.taxdj = mine.num(0, "jh_taxdj");
             l.dzl = mine.num(0, "jh_dzl");
             LineMath::ComputeAmounts(l);
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET jh_sl = ?, jh_je = ?, jh_zje = ?, jh_taxje = ?, "
-                                            "jh_rksl = jh_rksl + ? WHERE id = ?"),
-                             {l.sl, l.je, l.zje, l.taxje, receivedLater ? 0 : 1, mine.value(0, "id")});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_jhsp SET jh_sl = ?, jh_je = ?, jh_zje = ?, jh_taxje = ?, "
+                               "jh_rksl = jh_rksl + ? WHERE id = ?"),
+                {l.sl, l.je, l.zje, l.taxje, receivedLater ? 0 : 1, mine.value(0, "id")});
             return;
         }
     }
@@ -289,18 +300,23 @@ void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
     l.sl = 1;
     LineMath::ComputeAmounts(l);
     // The id is not needed: a plain insert saves the row read back.
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, jh_je, jh_tax, "
-                                    "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz) "
-                                    "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, 0, ?, 0, 1, '')"),
-                     {currentDocNo, l.dj, l.zje, goodsSn, Comm::adminName, l.je, l.taxdj, receivedLater ? 0 : 1});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, jh_je, jh_tax, "
+                       "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz) "
+                       "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, 0, ?, 0, 1, '')"),
+        {currentDocNo, l.dj, l.zje, goodsSn, Comm::adminName, l.je, l.taxdj, receivedLater ? 0 : 1});
 }
 
 void TF_Cgjh::fillUnsavedVariables() {
     Comm::PrintVariables& v = report().variables();
     const DBO::Rows party = DBO::OpenSelectSql(
         QStringLiteral("SELECT ghs_lxr, ghs_tele, ghs_address FROM jxc_ghsxx WHERE ghs_sn = ?"), {partySn()});
-    const auto partyText = [&](const char* field) { return party.isEmpty() ? QString() : party.text(0, field); };
-    const auto capitals = [](double amount) { return Comm::AmountInCapitals(QString::number(amount, 'f', 2)); };
+    const auto partyText = [&](const char* field) {
+        return party.isEmpty() ? QString() : party.text(0, field);
+    };
+    const auto capitals = [](double amount) {
+        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
+    };
     v.set("comName", Comm::companyName);
     v.set("comTele", Comm::companyTele);
     v.set("comLxr", Comm::companyContact);
@@ -331,20 +347,24 @@ void TF_Cgjh::updateCheckShdjYfje() {
     double payable = DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ? AND g_sn <> ?"),
         {number, Comm::kDiscountGoodsSn});
-    double paid = DBO::QueryDouble(QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {number});
+    double paid = DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {number});
     if (Comm::settings.ownTotalDecimals()) {
         payable = Comm::RoundAmount(payable, Comm::settings.totalDecimals());
         paid = Comm::RoundAmount(paid, Comm::settings.totalDecimals());
     }
     const bool keepPaid =
-        DBO::QueryValue(QStringLiteral("SELECT j_jsfs FROM jxc_jhd WHERE j_sn = ? AND j_status = 0 ORDER BY id"), {number}) ==
-            QLatin1String("1") &&
+        DBO::QueryValue(
+            QStringLiteral("SELECT j_jsfs FROM jxc_jhd WHERE j_sn = ? AND j_status = 0 ORDER BY id"),
+            {number}) == QLatin1String("1") &&
         Comm::settings.purchasePaidZero();
     if (keepPaid)
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ? WHERE j_sn = ? AND j_status = 0"), {payable, number});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ? WHERE j_sn = ? AND j_status = 0"),
+                         {payable, number});
     else
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ?, j_sfje = ? WHERE j_sn = ? AND j_status = 0"),
-                         {payable, paid, number});
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_jhd SET j_yfje = ?, j_sfje = ? WHERE j_sn = ? AND j_status = 0"),
+            {payable, paid, number});
 }
 
 #include "moc_Cgjh.cpp"

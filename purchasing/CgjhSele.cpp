@@ -9,9 +9,9 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
-#include "kit/doc/DocumentWindow.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
@@ -35,12 +35,9 @@ LineEditorSetup purchaseLineSetup() {
         {"jh_zje", "总金额", F::Amount, 90, S::Cost},
     };
     s.quoteColumns = {
-        {"gb_bjrq", "报价日期", F::Text, 95},
-        {"gb_bj", "报价", F::Price, 75, S::Cost},
-        {"g_jj", "预设进价", F::Price, 75, S::Cost},
-        {"g_sj", "预设售价", F::Price, 75, S::SalePrice},
-        {"u_name", "报价人", F::Text, 70},
-        {"gb_note", "备注", F::Text, 120},
+        {"gb_bjrq", "报价日期", F::Text, 95},        {"gb_bj", "报价", F::Price, 75, S::Cost},
+        {"g_jj", "预设进价", F::Price, 75, S::Cost}, {"g_sj", "预设售价", F::Price, 75, S::SalePrice},
+        {"u_name", "报价人", F::Text, 70},           {"gb_note", "备注", F::Text, 120},
     };
     return s;
 }
@@ -98,9 +95,10 @@ void TF_Cgjh_Sele::FormActivate() {
     }
     history += QStringLiteral(" ORDER BY a.j_sn DESC, a.id DESC LIMIT 10");
     openHistory(history, historyParams);
-    openQuotes(QStringLiteral("SELECT a.id, a.gb_bjrq, a.gb_bj, g.g_jj, g.g_sj, u.u_name, a.gb_note FROM jxc_ghsbj a "
-                              "LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn "
-                              "WHERE a.g_sn = ? AND a.ghs_sn = ? ORDER BY a.id LIMIT 10"),
+    openQuotes(QStringLiteral(
+                   "SELECT a.id, a.gb_bjrq, a.gb_bj, g.g_jj, g.g_sj, u.u_name, a.gb_note FROM jxc_ghsbj a "
+                   "LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn "
+                   "WHERE a.g_sn = ? AND a.ghs_sn = ? ORDER BY a.id LIMIT 10"),
                {m_goodsSn, seleGhsSn}, true);
 
     // The mode's figures.
@@ -110,10 +108,11 @@ void TF_Cgjh_Sele::FormActivate() {
         showFigures(l);  // the quantity stays as the previous use left it
         tbz->clear();
     } else if (m_mode == kModeBasket) {
-        fillFromRow(DBO::OpenSelectSql(QStringLiteral("SELECT ts_dj, ts_dzl, ts_sl, ts_tax, ts_taxdj, ts_note "
-                                                      "FROM jxc_tempspxf WHERE id = ?"),
-                                       {m_basketRow}),
-                    QStringLiteral("ts_"), QStringLiteral("ts_note"));
+        fillFromRow(
+            DBO::OpenSelectSql(QStringLiteral("SELECT ts_dj, ts_dzl, ts_sl, ts_tax, ts_taxdj, ts_note "
+                                              "FROM jxc_tempspxf WHERE id = ?"),
+                               {m_basketRow}),
+            QStringLiteral("ts_"), QStringLiteral("ts_note"));
     } else if (w && (m_mode == kModeWorking || m_mode == kModePendingLine)) {
         const bool pending = m_mode == kModePendingLine;
         DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
@@ -169,15 +168,17 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
     if (m_mode == kModeAdd || m_mode == kModeBasket) {
         Comm::Transaction tx;
         if (m_mode == kModeAdd)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, "
-                                            "ts_taxje, ts_dzl, ts_note, g_sn, a_name) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             values + DBO::Params{remark, m_goodsSn, Comm::adminName});
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, "
+                               "ts_taxje, ts_dzl, ts_note, g_sn, a_name) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values + DBO::Params{remark, m_goodsSn, Comm::adminName});
         else
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, "
-                                            "ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_dzl = ?, ts_note = ? "
-                                            "WHERE id = ?"),
-                             values + DBO::Params{remark, m_basketRow});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, "
+                               "ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_dzl = ?, ts_note = ? "
+                               "WHERE id = ?"),
+                values + DBO::Params{remark, m_basketRow});
         tx.commit();
         return;
     }
@@ -189,10 +190,11 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
             Comm::Transaction tx;
             // Another operator may have started lines under the shown number meanwhile.
             w->takeFreshNumberIfHeld();
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_jhsp (jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, "
-                                            "jh_taxje, jh_dzl, jh_rksl, jh_bz, jh_qxsl, j_sn, g_sn, a_name) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                             values + DBO::Params{received, remark, w->currentDocNo, m_goodsSn, Comm::adminName});
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_jhsp (jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, "
+                               "jh_taxje, jh_dzl, jh_rksl, jh_bz, jh_qxsl, j_sn, g_sn, a_name) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                values + DBO::Params{received, remark, w->currentDocNo, m_goodsSn, Comm::adminName});
             tx.commit();
         } catch (...) {
             // Nothing landed: the window goes back to the number its lines still stand under.

@@ -22,8 +22,8 @@ public:
     void FormActivate() override;
     void btnOKClick() override;
 
-    QString seleCkSn;    // the receipt's warehouse
-    QString seleGhsSn;   // the receipt's supplier
+    QString seleCkSn;   // the receipt's warehouse
+    QString seleGhsSn;  // the receipt's supplier
 
 private:
     void fillFromRow(const DBO::Rows& row, const QString& prefix, const QString& remark);

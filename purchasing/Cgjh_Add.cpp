@@ -26,8 +26,9 @@ const QString kCbCk = QStringLiteral("cbCk");
 const QString kActive = QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'");
 // Bought on an audited receipt of the supplier (into the warehouse when `intoWarehouse`).
 QString boughtFrom(bool intoWarehouse) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
-                          "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
+               "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
         .arg(intoWarehouse ? QStringLiteral(" AND h.ck_sn = ?") : QString());
 }
 
@@ -71,9 +72,11 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *classCode;
     }
-    l.sql = QStringLiteral("SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
-                           "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
-                .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    l.sql =
+        QStringLiteral(
+            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
+            "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
+            .arg(stock, from, where.join(QStringLiteral(" AND ")));
     return l;
 }
 
@@ -83,16 +86,20 @@ void addPurchaseGoods(GoodsPicker& p, int row) {
     Comm::argGoodsSn = goods;
     if (!p.askRepeat(goods)) return;
     const int kind = Comm::settings.purchasePriceKind();
-    const QString column = kind == 1 ? QStringLiteral("g_scjj") : kind == 2 ? QStringLiteral("g_jj") : QStringLiteral("g_pjjj");
+    const QString column = kind == 1   ? QStringLiteral("g_scjj")
+                           : kind == 2 ? QStringLiteral("g_jj")
+                                       : QStringLiteral("g_pjjj");
     const double price = Comm::RoundAmount(
-        DBO::QueryDouble(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column), {goods}),
+        DBO::QueryDouble(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column),
+                         {goods}),
         Comm::settings.amountDecimals());
     const double qty = p.defaultQty();
     double amount = qty * price;
     if (Comm::settings.ownTotalDecimals()) amount = Comm::RoundAmount(amount, Comm::settings.totalDecimals());
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
-                                    "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, 0, '')"),
-                     {goods, price, qty, amount, Comm::adminName, amount, price});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
+                       "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, 0, '')"),
+        {goods, price, qty, amount, Comm::adminName, amount, price});
 }
 
 GoodsPickerConfig purchasePicker() {
@@ -103,7 +110,8 @@ GoodsPickerConfig purchasePicker() {
     c.basketWidth = 509;
     c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
                       QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
-    c.checks = {{kCbGhs, QStringLiteral("只显示当前供货商的商品信息")}, {kCbCk, QStringLiteral("只显示所选仓库的商品信息")}};
+    c.checks = {{kCbGhs, QStringLiteral("只显示当前供货商的商品信息")},
+                {kCbCk, QStringLiteral("只显示所选仓库的商品信息")}};
     c.goodsColumns = {
         {"g_sn", "商品编号", F::Text, 105},
         {"g_name", "商品名称", F::Text, 140, S::Always, false, GridColumn::Footer::Count},
@@ -126,7 +134,8 @@ GoodsPickerConfig purchasePicker() {
         {"g_sj", "折后价", F::Price, 54, S::Discount},
         {"ts_zje", "总金额", F::Amount, 62, S::Cost, false, GridColumn::Footer::Sum},
     };
-    c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_dzl")};
+    c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_taxdj"),
+                        QStringLiteral("ts_dzl")};
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
                   QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"),
                   QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点")};
@@ -159,7 +168,8 @@ GoodsPickerConfig purchasePicker() {
     };
     c.copyColumns = [] {
         // Received at once unless goods receipts take the goods in.
-        const QString received = Comm::settings.goodsReceiptOn() ? QStringLiteral("0") : QStringLiteral("t.ts_sl");
+        const QString received =
+            Comm::settings.goodsReceiptOn() ? QStringLiteral("0") : QStringLiteral("t.ts_sl");
         return std::vector<std::pair<QString, QString>>{
             {QStringLiteral("j_sn"), QStringLiteral("?")},
             {QStringLiteral("jh_dj"), QStringLiteral("t.ts_dj")},

@@ -124,12 +124,14 @@ DocumentWindow* TF_Cgjh_Check::source() const {
 void TF_Cgjh_Check::FormActivate() {
     tnote->clear();
     Comm::FillSettlementCombo(comJsfs, QStringLiteral("cg"));
-    Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                              QStringLiteral("id"));
+    Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
+                              QStringLiteral("yh_sn"), QStringLiteral("id"));
     DocumentWindow* w = source();
     const int row = w->cxGrid2->currentRow();
     SqlRowModel* q = w->pendingModel();
-    auto text = [&](const char* field) { return row < 0 ? QString() : q->text(row, QString::fromLatin1(field)); };
+    auto text = [&](const char* field) {
+        return row < 0 ? QString() : q->text(row, QString::fromLatin1(field));
+    };
     gl_djh->setText(text("j_sn"));
     ghs_name->setText(text("ghs_name"));
     m_date = text("j_jhrq");
@@ -157,7 +159,9 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
         TF_Cgjh_Check* d;
         ~Close() { d->accept(); }
     } close{this};
-    if (number.isEmpty() || Comm::FirstId(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), number).isEmpty()) return;
+    if (number.isEmpty() ||
+        Comm::FirstId(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), number).isEmpty())
+        return;
     const QString answer = DocumentWindow::checkDocumentDate(number, m_date);
     if (answer != QLatin1String("ok")) return Prompt::Info(answer);
     const QString note = Comm::SanitizeInputKeepMath(tnote->toPlainText().trimmed()).left(100);
@@ -178,8 +182,9 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
                     yhje = 0;
                 }
             }
-            f = {{QStringLiteral("j_yhje"), yhje}, {QStringLiteral("j_jsfs"), mode}, {QStringLiteral("j_sfje"), paid},
-                 {QStringLiteral("j_note"), note},  {QStringLiteral("j_kmmc"), account}, {QStringLiteral("j_yfje"), yfje}};
+            f = {{QStringLiteral("j_yhje"), yhje},    {QStringLiteral("j_jsfs"), mode},
+                 {QStringLiteral("j_sfje"), paid},    {QStringLiteral("j_note"), note},
+                 {QStringLiteral("j_kmmc"), account}, {QStringLiteral("j_yfje"), yfje}};
         },
         [&](const DBO::Rows&) {
             if (mode == 0 && std::fabs(paid - payable) > 0.0000001)

@@ -16,7 +16,8 @@ TF_Loading::TF_Loading(QWidget* parent) : FormBase(parent) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(this);
     setWindowTitle(Para::makerShortName + QStringLiteral("Velmora用品进销存管理系统"));
-    auto* title = Banner::make(this, QStringLiteral("Image1"), QStringLiteral("用品进销存管理系统 ") + Para::versionText);
+    auto* title = Banner::make(this, QStringLiteral("Image1"),
+                               QStringLiteral("用品进销存管理系统 ") + Para::versionText);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lMsg"));
     m_status->setAlignment(Qt::AlignCenter);

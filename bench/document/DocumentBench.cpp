@@ -26,26 +26,31 @@ const QDate kToday(2025, 1, 2);
 void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
 
 QString series(int n) {
-    return QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ").arg(n);
+    return QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ")
+        .arg(n);
 }
 
 QString barcode(int n) { return QStringLiteral("69%1").arg(n, 8, 10, QLatin1Char('0')); }
 
 void useShop(int ledgerRows) {
     BenchShop::Use(ledgerRows, [ledgerRows] {
-        exec(series(kGoods) + QStringLiteral(
-                                  "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_jj, g_pjjj, g_scjj, "
-                                  "g_kc, g_cgpl, g_jy) SELECT CAST(1000000 + n AS TEXT), 'goods', 'SP', 'pc', "
-                                  "'69' || substr('0000000' || CAST(n AS TEXT), -8, 8), 10, 10, 10, 100, 0, 0 FROM seq"));
-        exec(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) SELECT g_sn, '100001', "
-                            "100, 100, 10, 0 FROM jxc_goods WHERE g_sn <> '00000000'"));
-        exec(series(ledgerRows) +
-             QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, "
-                            "gl_je, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) SELECT 'cj', 'CJ' || CAST(n / 20 "
-                            "AS TEXT), '2024-12-' || substr('0' || CAST(1 + n % 28 AS TEXT), -2, 2), "
-                            "CAST(1000001 + (n % %1) AS TEXT), 'goods', '100001', 10, 1, 10, 10, 99, 990, 100, 10, "
-                            "1000 FROM seq")
-                 .arg(kGoods));
+        exec(series(kGoods) +
+             QStringLiteral(
+                 "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_jj, g_pjjj, g_scjj, "
+                 "g_kc, g_cgpl, g_jy) SELECT CAST(1000000 + n AS TEXT), 'goods', 'SP', 'pc', "
+                 "'69' || substr('0000000' || CAST(n AS TEXT), -8, 8), 10, 10, 10, 100, 0, 0 FROM seq"));
+        exec(QStringLiteral(
+            "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) SELECT g_sn, '100001', "
+            "100, 100, 10, 0 FROM jxc_goods WHERE g_sn <> '00000000'"));
+        exec(
+            series(ledgerRows) +
+            QStringLiteral(
+                "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, "
+                "gl_je, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) SELECT 'cj', 'CJ' || CAST(n / 20 "
+                "AS TEXT), '2024-12-' || substr('0' || CAST(1 + n % 28 AS TEXT), -2, 2), "
+                "CAST(1000001 + (n % %1) AS TEXT), 'goods', '100001', 10, 1, 10, 10, 99, 990, 100, 10, "
+                "1000 FROM seq")
+                .arg(kGoods));
         Comm::EnsureMonthStockRows(kToday.toString("yyyy-MM"));
     });
     DBO::ExecSqlText(QStringLiteral("ANALYZE"));
@@ -57,8 +62,8 @@ void useShop(int ledgerRows) {
     Comm::csXsws = 2;
     Comm::csCbjs = 2;
     Comm::csJews = QStringLiteral("2");
-    for (QString* off : {&Comm::csZjews, &Comm::csSprk, &Comm::csPossk, &Comm::csKp, &Comm::csCgje, &Comm::csCgdj,
-                         &Comm::csCs016, &Comm::csCs011})
+    for (QString* off : {&Comm::csZjews, &Comm::csSprk, &Comm::csPossk, &Comm::csKp, &Comm::csCgje,
+                         &Comm::csCgdj, &Comm::csCs016, &Comm::csCs011})
         *off = QStringLiteral("0");
     Comm::csShdj = QStringLiteral("1");
     Comm::Clock::set(QDateTime(kToday, QTime(10, 0)));
@@ -81,11 +86,12 @@ void rolledBack(benchmark::State& state, Work work) {
 void BM_BareLookupAndInsert(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     rolledBack(state, [](int i) {
-        const QString g =
-            DBO::QueryValue(QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sptm = ?"), {barcode(1 + i * 7919 % kGoods)});
-        exec(QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
-                            "jh_rksl, jh_qxsl, jh_dzl, a_name) VALUES ('CJ25010210001', ?, 10, 1, 10, 10, 0, 10, 0, 1, "
-                            "0, 1, 'admin')"),
+        const QString g = DBO::QueryValue(QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sptm = ?"),
+                                          {barcode(1 + i * 7919 % kGoods)});
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
+                 "jh_rksl, jh_qxsl, jh_dzl, a_name) VALUES ('CJ25010210001', ?, 10, 1, 10, 10, 0, 10, 0, 1, "
+                 "0, 1, 'admin')"),
              {g});
     });
 }
@@ -116,11 +122,12 @@ void BM_SaveAndAudit200Lines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto tx = std::make_unique<Comm::Transaction>();
-        exec(series(200) + QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
-                                          "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) SELECT ?, "
-                                          "CAST(1000000 + (n * 389 + ?) % %1 + 1 AS TEXT), 11, 10, 110, 110, 0, 11, 0, "
-                                          "10, 0, 1, '', 'admin' FROM seq")
-                               .arg(kGoods),
+        exec(series(200) +
+                 QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
+                                "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) SELECT ?, "
+                                "CAST(1000000 + (n * 389 + ?) % %1 + 1 AS TEXT), 11, 10, 110, 110, 0, 11, 0, "
+                                "10, 0, 1, '', 'admin' FROM seq")
+                     .arg(kGoods),
              {w.currentDocNo, n++ * 17});
         w.openGridViewData(w.currentDocNo);
         w.updateBottomJe();

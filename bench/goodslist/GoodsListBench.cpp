@@ -15,9 +15,10 @@ namespace {
 void useShop(int goods) {
     BenchShop::Use(goods, [goods] {
         for (int c = 0; c < 20; ++c)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
-                                            "VALUES (?, 1, ?, ?, ?, '')"),
-                             {c + 3, c + 3, QString::number(1001 + c), QStringLiteral("类别%1").arg(c)});
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
+                               "VALUES (?, 1, ?, ?, ?, '')"),
+                {c + 3, c + 3, QString::number(1001 + c), QStringLiteral("类别%1").arg(c)});
         for (int i = 0; i < goods; ++i)
             DBO::ExecSqlText(
                 QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, dw_name, g_kc, g_jj, g_sj, g_jy, "

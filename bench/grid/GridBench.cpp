@@ -23,24 +23,32 @@ void useGoodsDatabase(int rows) {
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods"));
         for (int i = 0; i < rows; ++i)
             DBO::ExecSqlText(
-                QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_kc, g_jj, g_sj, g_jy) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, g_kc, g_jj, g_sj, g_jy) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
-                 QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), QStringLiteral("规格%1").arg(i % 50),
-                 (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
+                 QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"),
+                 QStringLiteral("规格%1").arg(i % 50), (i % 97) * 1.25, 1 + (i % 1000) * 0.37,
+                 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
     });
 }
 
 std::vector<GridColumn> goodsColumns() {
-    return {GridColumn::hidden(QStringLiteral("id")),
-            GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-            GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数：")),
-            GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
-            GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号")),
-            GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存"), QStringLiteral("#0.00;-#.00")).sum(),
-            GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"), QStringLiteral("￥,0.00;-￥,0.00")).sum(),
-            GridColumn::number(QStringLiteral("g_sj"), QStringLiteral("预设售价"), QStringLiteral("￥,0.00;-￥,0.00")),
-            GridColumn::flag(QStringLiteral("g_jy"), QStringLiteral("禁用"))};
+    return {
+        GridColumn::hidden(QStringLiteral("id")),
+        GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150)
+            .count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位"), 40),
+        GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号")),
+        GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存"), QStringLiteral("#0.00;-#.00"))
+            .sum(),
+        GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"),
+                           QStringLiteral("￥,0.00;-￥,0.00"))
+            .sum(),
+        GridColumn::number(QStringLiteral("g_sj"), QStringLiteral("预设售价"),
+                           QStringLiteral("￥,0.00;-￥,0.00")),
+        GridColumn::flag(QStringLiteral("g_jy"), QStringLiteral("禁用"))};
 }
 
 struct GoodsGrid {

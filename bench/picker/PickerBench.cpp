@@ -18,11 +18,13 @@ namespace {
 void usePickerShop(int goods) {
     BenchShop::Use(goods, [goods] {
         for (int i = 0; i < goods; ++i)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
-                                            "g_jy) VALUES (?, ?, 'SP', '1000', ?, ?, ?, ?, 0)"),
-                             {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
-                              QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), (i % 97) * 1.25,
-                              1 + (i % 1000) * 0.37, i % 50});
+            DBO::ExecSqlText(
+                QStringLiteral(
+                    "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
+                    "g_jy) VALUES (?, ?, 'SP', '1000', ?, ?, ?, ?, 0)"),
+                {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
+                 QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), (i % 97) * 1.25,
+                 1 + (i % 1000) * 0.37, i % 50});
     });
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");
@@ -45,7 +47,8 @@ void BM_PurchasePickerOpen(benchmark::State& state) {
         p->repaint();
     }
     state.counters["rows"] = p->goodsModel1()->rowCount();
-    state.counters["read"] = (p->goodsModel1()->rowsRead() - before) / static_cast<double>(state.iterations());
+    state.counters["read"] =
+        (p->goodsModel1()->rowsRead() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PurchasePickerOpen)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

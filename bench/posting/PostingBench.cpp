@@ -32,7 +32,8 @@ const QString kSupplier = QStringLiteral("200001");
 bool onServer() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
 QString pgPart(const QString& key, const QString& fallback) {
-    for (const QString& p : qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& p :
+         qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (p.section(QLatin1Char('='), 0, 0) == key) return p.section(QLatin1Char('='), 1);
     return fallback;
 }
@@ -56,56 +57,68 @@ void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText
 
 // Numbers 1..n as a row source that both databases understand.
 QString series(int n) {
-    return QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ").arg(n);
+    return QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ")
+        .arg(n);
 }
 
 void fillShop(int ledgerRows) {
     Comm::Transaction tx;
     exec(QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_default) VALUES ('100002', '二仓', 0)"));
-    exec(series(kGoods) + QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_jj, g_pjjj, g_kc, g_cgpl) "
-                                         "SELECT CAST(1000000 + n AS TEXT), 'goods', 'SP', 'pc', 10, 10, 200, 0 FROM seq"));
-    exec(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) SELECT g.g_sn, c.ck_sn, "
-                        "100, 100, 10, 0 FROM jxc_goods g CROSS JOIN jxc_ckxx c WHERE g.g_sn <> '00000000'"));
+    exec(series(kGoods) +
+         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_jj, g_pjjj, g_kc, g_cgpl) "
+                        "SELECT CAST(1000000 + n AS TEXT), 'goods', 'SP', 'pc', 10, 10, 200, 0 FROM seq"));
+    exec(QStringLiteral(
+        "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) SELECT g.g_sn, c.ck_sn, "
+        "100, 100, 10, 0 FROM jxc_goods g CROSS JOIN jxc_ckxx c WHERE g.g_sn <> '00000000'"));
     exec(series(500) + QStringLiteral("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_lwje) "
                                       "SELECT CAST(200000 + n AS TEXT), 'supplier', 0 FROM seq"));
     // Two years of days before today.
     exec(QStringLiteral("CREATE TABLE bench_days (k integer, d varchar(10))"));
     exec(QStringLiteral("CREATE INDEX bench_days_k ON bench_days (k)"));
     for (int k = 0; k < 730; ++k)
-        exec(QStringLiteral("INSERT INTO bench_days VALUES (?, ?)"), {k, kToday.addDays(-730 + k).toString("yyyy-MM-dd")});
+        exec(QStringLiteral("INSERT INTO bench_days VALUES (?, ?)"),
+             {k, kToday.addDays(-730 + k).toString("yyyy-MM-dd")});
     // The ledger: rows spread over every goods, both warehouses and every day.
     exec(series(ledgerRows) +
-         QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, gl_je, "
-                        "gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) "
-                        "SELECT 'cj', 'CJ' || CAST(n / 20 AS TEXT), d.d, CAST(1000001 + (n % %1) AS TEXT), 'goods', "
-                        "CASE WHEN (n / %1) % 2 = 0 THEN '100001' ELSE '100002' END, 10, 1, 10, 10, 99, 990, 100, 10, 1000 "
-                        "FROM seq JOIN bench_days d ON d.k = (n * 7) % 730")
+         QStringLiteral(
+             "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, gl_je, "
+             "gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) "
+             "SELECT 'cj', 'CJ' || CAST(n / 20 AS TEXT), d.d, CAST(1000001 + (n % %1) AS TEXT), 'goods', "
+             "CASE WHEN (n / %1) % 2 = 0 THEN '100001' ELSE '100002' END, 10, 1, 10, 10, 99, 990, 100, 10, "
+             "1000 "
+             "FROM seq JOIN bench_days d ON d.k = (n * 7) % 730")
              .arg(kGoods));
-    exec(series(5000) + QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje, "
-                                       "k_flag, gl_djh) SELECT ?, 'ghs', d.d, 0, 10, 5, 5 * n, 1, 'CJ' || CAST(n AS TEXT) "
-                                       "FROM seq JOIN bench_days d ON d.k = (n * 11) % 730"),
+    exec(series(5000) +
+             QStringLiteral(
+                 "INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje, "
+                 "k_flag, gl_djh) SELECT ?, 'ghs', d.d, 0, 10, 5, 5 * n, 1, 'CJ' || CAST(n AS TEXT) "
+                 "FROM seq JOIN bench_days d ON d.k = (n * 11) % 730"),
          {kSupplier});
-    exec(series(100000) + QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_ljje, xj_chk, gl_djh) "
-                                         "SELECT '现金', d.d, 1, n, '1', 'XS' || CAST(n AS TEXT) FROM seq JOIN bench_days d "
-                                         "ON d.k = (n * 13) % 730"));
+    exec(series(100000) +
+         QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_ljje, xj_chk, gl_djh) "
+                        "SELECT '现金', d.d, 1, n, '1', 'XS' || CAST(n AS TEXT) FROM seq JOIN bench_days d "
+                        "ON d.k = (n * 13) % 730"));
     // The documents posted: a receipt of 50 goods dated today, the same 30 days back, a payment.
     for (const auto& [no, date] : {std::pair{QStringLiteral("CJ25010210001"), kToday},
                                    std::pair{QStringLiteral("CJ24120310001"), kToday.addDays(-30)}}) {
-        exec(QStringLiteral("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
-                            "j_sn2, j_fpno, j_fpje, j_status, j_jsfs, j_kmmc) VALUES (?, ?, '100001', ?, 5000, 4000, "
-                            "'100001', '', 'admin', '', '', 0, 0, 1, '现金')"),
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                 "j_sn2, j_fpno, j_fpje, j_status, j_jsfs, j_kmmc) VALUES (?, ?, '100001', ?, 5000, 4000, "
+                 "'100001', '', 'admin', '', '', 0, 0, 1, '现金')"),
              {no, kSupplier, date.toString("yyyy-MM-dd")});
-        exec(series(kLines) + QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
-                                             "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) "
-                                             "SELECT ?, CAST(1000000 + n * 997 % %1 + 1 AS TEXT), 11, 10, 110, 110, 0, "
-                                             "11, 0, 0, 0, 1, '', 'admin' FROM seq")
-                                  .arg(kGoods),
+        exec(series(kLines) +
+                 QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
+                                "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) "
+                                "SELECT ?, CAST(1000000 + n * 997 % %1 + 1 AS TEXT), 11, 10, 110, 110, 0, "
+                                "11, 0, 0, 0, 1, '', 'admin' FROM seq")
+                     .arg(kGoods),
              {no});
     }
-    exec(QStringLiteral("INSERT INTO jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_mlje, "
-                        "k_flag, k_type, k_djlx, k_djtxt, gl_djh2, k_note, k_check, u_sn, a_name, k_ghskh) VALUES "
-                        "('FK25010210001', ?, '现金', 0, 300, 0, 0, 0.5, 1, 'ghs', 'FK', '付款单', '', '', 0, "
-                        "'100001', 'admin', ?)"),
+    exec(QStringLiteral(
+             "INSERT INTO jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_mlje, "
+             "k_flag, k_type, k_djlx, k_djtxt, gl_djh2, k_note, k_check, u_sn, a_name, k_ghskh) VALUES "
+             "('FK25010210001', ?, '现金', 0, 300, 0, 0, 0.5, 1, 'ghs', 'FK', '付款单', '', '', 0, "
+             "'100001', 'admin', ?)"),
          {kToday.toString("yyyy-MM-dd"), kSupplier});
     // The month rows exist already: the main window makes them at its first activation of a month.
     Comm::EnsureMonthStockRows(kToday.toString("yyyy-MM"));
@@ -124,8 +137,10 @@ void useShop(int ledgerRows) {
     DBO::DisconnectDatabase();
     AppPaths::setHome(homes[ledgerRows]->path());
     if (onServer() && fresh) {
-        const QString name = QStringLiteral("vbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(ledgerRows);
-        serverAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+        const QString name =
+            QStringLiteral("vbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(ledgerRows);
+        serverAdmin(QStringLiteral(
+                        "CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
                         .arg(name));
         InstallSettings s;
         s.driver = QStringLiteral("postgresql");
@@ -175,43 +190,56 @@ void BM_PurchaseBareWrites(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     const QString no = QStringLiteral("CJ25010210001");
     const QString today = kToday.toString("yyyy-MM-dd");
-    const DBO::Rows lines = DBO::OpenSelectSql(QStringLiteral("SELECT g_sn FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"), {no});
+    const DBO::Rows lines =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"), {no});
     rolledBack(state, [&] {
-        exec(QStringLiteral("INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
-                            "xj_kmmc, xj_note, a_name, xj_chk, xj_ljje) VALUES (?, ?, '采购进货', -4000, '', '', ?, '', "
-                            "'现金', '', 'admin', '1', 0)"),
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                 "xj_kmmc, xj_note, a_name, xj_chk, xj_ljje) VALUES (?, ?, '采购进货', -4000, '', '', ?, '', "
+                 "'现金', '', 'admin', '1', 0)"),
              {today, no, kSupplier});
         exec(QStringLiteral("UPDATE jxc_xjyh SET xj_ljje = ? WHERE gl_djh = ?"), {-4000.0, no});
-        exec(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
-                            "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) VALUES (?, 'admin', '100001', '现金', "
+        exec(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, "
+                            "k_ljje, k_yfje, "
+                            "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) VALUES (?, 'admin', "
+                            "'100001', '现金', "
                             "4000, 0, 0, 1000, 5000, 'ghs', 'CJ', '采购进货单', '', 1, ?, ?)"),
              {kSupplier, today, no});
         exec(QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE gl_djh = ?"), {1000.0, no});
         exec(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = ? WHERE ghs_sn = ?"), {1000.0, kSupplier});
         exec(QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_sl WHERE j_sn = ?"), {no});
         exec(QStringLiteral("UPDATE jxc_jhsp SET id2 = id, jh_qxsl = 0 WHERE j_sn = ?"), {no});
-        exec(QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, gl_je, "
-                            "gl_zje, gl_kc, gl_pjjj, gl_kczje, gl_sqsl, gl_sqje, id2) SELECT 'cj', ?, ?, l.g_sn, g.g_name, "
-                            "'100001', l.jh_dj, l.jh_sl, l.jh_je, l.jh_zje, 0, g.g_pjjj, 0, 0, 0, l.id2 FROM jxc_jhsp l "
-                            "JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.j_sn = ? ORDER BY l.id"),
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, "
+                 "gl_je, "
+                 "gl_zje, gl_kc, gl_pjjj, gl_kczje, gl_sqsl, gl_sqje, id2) SELECT 'cj', ?, ?, l.g_sn, "
+                 "g.g_name, "
+                 "'100001', l.jh_dj, l.jh_sl, l.jh_je, l.jh_zje, 0, g.g_pjjj, 0, 0, 0, l.id2 FROM jxc_jhsp l "
+                 "JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.j_sn = ? ORDER BY l.id"),
              {no, today, no});
         for (int i = 0; i < lines.count(); ++i) {
             const QString g = lines.text(i, "g_sn");
-            exec(QStringLiteral("UPDATE jxc_kcsp SET kc_sl = kc_sl + ?, kc_zsl = kc_zsl + ?, kc_xssl = kc_xssl + ? "
-                                "WHERE g_sn = ? AND ck_sn = ?"),
+            exec(QStringLiteral(
+                     "UPDATE jxc_kcsp SET kc_sl = kc_sl + ?, kc_zsl = kc_zsl + ?, kc_xssl = kc_xssl + ? "
+                     "WHERE g_sn = ? AND ck_sn = ?"),
                  {10.0, 10.0, 0.0, g, QStringLiteral("100001")});
-            exec(QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                                "WHERE gl_djh = ? AND g_sn = ?"),
-                 {100.0, 1000.0, 10.09, 110.0, 1109.9, no, g});
+            exec(
+                QStringLiteral(
+                    "UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+                    "WHERE gl_djh = ? AND g_sn = ?"),
+                {100.0, 1000.0, 10.09, 110.0, 1109.9, no, g});
             exec(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
                  {10.09, g, QStringLiteral("100001")});
-            exec(QStringLiteral("UPDATE jxc_goods SET g_kc = g_kc + ?, g_cgpl = g_cgpl + 1, g_pjjj = ?, g_scjj = ?, "
-                                "ghs_sn = ? WHERE g_sn = ?"),
+            exec(QStringLiteral(
+                     "UPDATE jxc_goods SET g_kc = g_kc + ?, g_cgpl = g_cgpl + 1, g_pjjj = ?, g_scjj = ?, "
+                     "ghs_sn = ? WHERE g_sn = ?"),
                  {10.0, 10.05, 11.0, kSupplier, g});
         }
-        exec(QStringLiteral("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES ('2025-01-02 10:00:00', 'admin', ?)"),
+        exec(QStringLiteral("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES ('2025-01-02 10:00:00', "
+                            "'admin', ?)"),
              {QStringLiteral("审核采购进货单") + no});
-        exec(QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = '2025-01' AND ck_sn = '100001'"),
+        exec(QStringLiteral(
+                 "UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = '2025-01' AND ck_sn = '100001'"),
              {5000000.0, 50000000.0});
         exec(QStringLiteral("UPDATE jxc_user SET u_cgpl = u_cgpl + 1 WHERE u_sn = '100001'"));
     });
@@ -227,7 +255,8 @@ BENCHMARK(BM_PostPaymentToSupplierWith5000Rows)->Arg(1000000)->Unit(benchmark::k
 // The month's stock totals every posting refreshes: a sum over the warehouse's 50,000 stock rows.
 void BM_UpdateMonthStockTotals(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
-    rolledBack(state, [] { Comm::UpdateMonthStockTotals(QStringLiteral("100001"), kToday.toString("yyyy-MM")); });
+    rolledBack(state,
+               [] { Comm::UpdateMonthStockTotals(QStringLiteral("100001"), kToday.toString("yyyy-MM")); });
 }
 BENCHMARK(BM_UpdateMonthStockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

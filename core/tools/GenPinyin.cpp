@@ -135,7 +135,8 @@ void parseHanyuPinyin(std::string_view value, std::vector<char>& to, char32_t cp
     forEachPart(value, ' ', [&](std::string_view item) {
         const std::size_t colon = item.find(':');
         if (colon == std::string_view::npos) return;
-        forEachPart(item.substr(colon + 1), ',', [&](std::string_view reading) { addInitial(to, reading, cp); });
+        forEachPart(item.substr(colon + 1), ',',
+                    [&](std::string_view reading) { addInitial(to, reading, cp); });
     });
 }
 

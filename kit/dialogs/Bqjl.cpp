@@ -63,9 +63,10 @@ TF_Bqjl::TF_Bqjl(QWidget* parent) : FormBase(parent) {
     fontSize->setRange(6, 72);
     fontColor = ui.make<QComboBox>("fontColor");
     const std::pair<const char*, Qt::GlobalColor> colours[] = {
-        {"黑色", Qt::black}, {"红色", Qt::red}, {"蓝色", Qt::blue}, {"绿色", Qt::darkGreen},
+        {"黑色", Qt::black},      {"红色", Qt::red},         {"蓝色", Qt::blue}, {"绿色", Qt::darkGreen},
         {"黄色", Qt::darkYellow}, {"紫色", Qt::darkMagenta}, {"灰色", Qt::gray}};
-    for (const auto& [caption, colour] : colours) fontColor->addItem(QString::fromUtf8(caption), QColor(colour));
+    for (const auto& [caption, colour] : colours)
+        fontColor->addItem(QString::fromUtf8(caption), QColor(colour));
     btnBold = toggle(this, "btnBold", QStringLiteral("B"));
     btnItalic = toggle(this, "btnItalic", QStringLiteral("I"));
     btnUnderline = toggle(this, "btnUnderline", QStringLiteral("U"));
@@ -90,17 +91,20 @@ TF_Bqjl::TF_Bqjl(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnBold, &QToolButton::toggled, this,
                      [this](bool on) { bqNote->setFontWeight(on ? QFont::Bold : QFont::Normal); });
     Guarded::connect(btnItalic, &QToolButton::toggled, this, [this](bool on) { bqNote->setFontItalic(on); });
-    Guarded::connect(btnUnderline, &QToolButton::toggled, this, [this](bool on) { bqNote->setFontUnderline(on); });
+    Guarded::connect(btnUnderline, &QToolButton::toggled, this,
+                     [this](bool on) { bqNote->setFontUnderline(on); });
     Guarded::connect(fontName, &QFontComboBox::currentFontChanged, this,
                      [this](const QFont& f) { bqNote->setFontFamily(f.family()); });
-    Guarded::connect(fontSize, &QSpinBox::valueChanged, this, [this](int size) { bqNote->setFontPointSize(size); });
+    Guarded::connect(fontSize, &QSpinBox::valueChanged, this,
+                     [this](int size) { bqNote->setFontPointSize(size); });
     Guarded::connect(fontColor, &QComboBox::currentIndexChanged, this,
                      [this](int i) { bqNote->setTextColor(fontColor->itemData(i).value<QColor>()); });
     Guarded::connect(bqNote, &QTextEdit::currentCharFormatChanged, this, &TF_Bqjl::syncControls);
 }
 
 void TF_Bqjl::FormActivate() {
-    const DBO::Rows rows = DBO::OpenSelectSql(QStringLiteral("SELECT bq_txt FROM jxc_bqjl ORDER BY id LIMIT 1"));
+    const DBO::Rows rows =
+        DBO::OpenSelectSql(QStringLiteral("SELECT bq_txt FROM jxc_bqjl ORDER BY id LIMIT 1"));
     const QString stored = rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("bq_txt"));
     // A note written before it was kept as HTML shows as plain text.
     if (Qt::mightBeRichText(stored))
@@ -153,7 +157,8 @@ void TF_Bqjl::save() {
     if (id != 0)
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_bqjl SET bq_txt = ? WHERE id = ?"), {html, id});
     else
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_bqjl (bq_txt, bq_flag) VALUES (?, ?)"), {html, QString()});
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_bqjl (bq_txt, bq_flag) VALUES (?, ?)"),
+                         {html, QString()});
     t.commit();
 }
 

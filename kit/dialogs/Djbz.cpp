@@ -14,9 +14,9 @@
 #include "core/CommArgs.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
-#include "kit/dialogs/DjbzAdd.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/DjbzAdd.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -81,9 +81,8 @@ TF_Djbz::TF_Djbz(QWidget* parent) : FormBase(parent) {
     QTableView* history = cxGrid2->view();
     history->setVerticalHeader(new DjbzRowNumbers(history));
     history->verticalHeader()->show();
-    connect(cxGrid2, &DataGrid::currentRowChanged, history->verticalHeader(), [history] {
-        history->verticalHeader()->viewport()->update();
-    });
+    connect(cxGrid2, &DataGrid::currentRowChanged, history->verticalHeader(),
+            [history] { history->verticalHeader()->viewport()->update(); });
     pageControl->addTab(cxGrid1, QStringLiteral("单据常用备注信息"));
     pageControl->addTab(cxGrid2, QStringLiteral("单据备注录入历史"));
     pageControl->setMinimumSize(460, 280);
@@ -117,8 +116,9 @@ void TF_Djbz::FormActivate() {
 void TF_Djbz::editRemark(const QString& flag) {
     TF_Djbz_Add& dlg = *F_Djbz_Add();
     dlg.btnFlag = flag;
-    dlg.djSn = flag == QLatin1String("2") ? cxGrid1->value(cxGrid1->currentRow(), QStringLiteral("dj_sn")).toString()
-                                           : QString();
+    dlg.djSn = flag == QLatin1String("2")
+                   ? cxGrid1->value(cxGrid1->currentRow(), QStringLiteral("dj_sn")).toString()
+                   : QString();
     Modal::Show(dlg);
     const QString keep = dlg.djSn;
     Q_Djbz->open();
@@ -150,8 +150,10 @@ void TF_Djbz::btnOKClick() {
         const QString text =
             grid->value(row, history ? QStringLiteral("j_note") : QStringLiteral("dj_name")).toString();
         QWidget* field = remarkFields().value(Comm::argCaller).data();
-        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setText(text);
-        else if (auto* combo = qobject_cast<QComboBox*>(field)) combo->setEditText(text);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->setEditText(text);
     }
     accept();
 }

@@ -35,7 +35,8 @@ void TF_Djbz_Add::FormActivate() {
         tname->clear();
     } else {
         setWindowTitle(QStringLiteral("修改常用备注信息"));
-        tname->setText(DBO::QueryValue(QStringLiteral("SELECT dj_name FROM jxc_djbz WHERE dj_sn = ?"), {djSn}));
+        tname->setText(
+            DBO::QueryValue(QStringLiteral("SELECT dj_name FROM jxc_djbz WHERE dj_sn = ?"), {djSn}));
     }
     tname->setFocus();
 }

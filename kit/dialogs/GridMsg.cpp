@@ -18,11 +18,15 @@ TF_GridMsg::TF_GridMsg(QWidget* parent) : FormBase(parent) {
     bold.setBold(true);
     title->setFont(bold);
     ui.add(title);
-    for (const QString& line : {QStringLiteral("您可以用鼠标调整当前列表中的列的宽度，"), QStringLiteral("可以使用鼠标移动列的位置。"),
-                                QStringLiteral("调整结束后使用<span style=\"color:blue\">鼠标右键</span>保存调整的结果。")})
+    for (const QString& line :
+         {QStringLiteral("您可以用鼠标调整当前列表中的列的宽度，"),
+          QStringLiteral("可以使用鼠标移动列的位置。"),
+          QStringLiteral("调整结束后使用<span style=\"color:blue\">鼠标右键</span>保存调整的结果。")})
         ui.add(new QLabel(line, this));
-    Guarded::connect(ui.button("btnOK", QStringLiteral("确定(F5)")), &QPushButton::clicked, this, &TF_GridMsg::btnOKClick);
-    Guarded::connect(ui.button("btnCancel", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this, &QDialog::reject);
+    Guarded::connect(ui.button("btnOK", QStringLiteral("确定(F5)")), &QPushButton::clicked, this,
+                     &TF_GridMsg::btnOKClick);
+    Guarded::connect(ui.button("btnCancel", QStringLiteral("退出(Esc)")), &QPushButton::clicked, this,
+                     &QDialog::reject);
     ui.fixedSize();
 }
 

@@ -16,8 +16,8 @@
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/Para.h"
-#include "kit/Kept.h"
 #include "kit/Banner.h"
+#include "kit/Kept.h"
 #include "kit/ShellEvents.h"
 #include "kit/dialogs/Skin.h"
 #include "platform/FormBuilder.h"
@@ -60,14 +60,15 @@ void TF_Login::FormActivate() {
     btnOK->setEnabled(true);
     m_accepted = false;
     // A database from before the disabled flag existed lists every operator.
-    std::optional<DBO::Rows> rows = DBO::TrySelectRows(
-        QStringLiteral("SELECT a_sn, a_name FROM jxc_admin WHERE a_jyt = 0 ORDER BY id"));
+    std::optional<DBO::Rows> rows =
+        DBO::TrySelectRows(QStringLiteral("SELECT a_sn, a_name FROM jxc_admin WHERE a_jyt = 0 ORDER BY id"));
     if (!rows) rows = DBO::OpenSelectSql(QStringLiteral("SELECT a_sn, a_name FROM jxc_admin ORDER BY id"));
     {
         const QSignalBlocker quiet(comAdmin);
         comAdmin->clear();
         for (int i = 0; i < rows->count(); ++i)
-            KeyedCombo::addKeyed(comAdmin, rows->text(i, QStringLiteral("a_name")), rows->text(i, QStringLiteral("a_sn")));
+            KeyedCombo::addKeyed(comAdmin, rows->text(i, QStringLiteral("a_name")),
+                                 rows->text(i, QStringLiteral("a_sn")));
     }
     comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
     comAdminPropertiesChange();

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommNumbering.h"
-#include "core/CommArgs.h"
 #include "core/MoveDocument.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -20,7 +20,8 @@ const QString kModiDateFormat = QStringLiteral("yyyy-MM-dd");
 
 TF_ModiDate::TF_ModiDate(QWidget* parent) : TF_ModiDate(parent, {}) {}
 
-TF_ModiDate::TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)>& moreRows) : FormBase(parent) {
+TF_ModiDate::TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)>& moreRows)
+    : FormBase(parent) {
     setObjectName(QStringLiteral("F_ModiDate"));
     setWindowTitle(QStringLiteral("修改开单日期"));
 

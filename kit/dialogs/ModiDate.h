@@ -1,7 +1,6 @@
 #pragma once
 #include <QDate>
 #include <QString>
-
 #include <functional>
 
 #include "platform/FormBase.h"

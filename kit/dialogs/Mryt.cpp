@@ -41,10 +41,10 @@ TF_Mryt::TF_Mryt(QWidget* parent) : FormBase(parent) {
 void TF_Mryt::FormActivate() {
     m_current = 0;
     lMsg->clear();
-    chkDisp->setChecked(DBO::QueryValue(QStringLiteral("SELECT t_mryt FROM jxc_txdisp ORDER BY id LIMIT 1")) ==
-                        QLatin1String("1"));
-    const DBO::Rows first = DBO::OpenSelectSql(
-        QStringLiteral("SELECT id, mr_rq FROM jxc_mryt ORDER BY mr_state, id LIMIT 2"));
+    chkDisp->setChecked(DBO::QueryValue(QStringLiteral(
+                            "SELECT t_mryt FROM jxc_txdisp ORDER BY id LIMIT 1")) == QLatin1String("1"));
+    const DBO::Rows first =
+        DBO::OpenSelectSql(QStringLiteral("SELECT id, mr_rq FROM jxc_mryt ORDER BY mr_state, id LIMIT 2"));
     if (first.isEmpty()) return;
     const QString rq = first.text(0, QStringLiteral("mr_rq"));
     int id = 0;

@@ -54,7 +54,8 @@ void TF_PwdModi::btnOKClick() {
     }
     const DBO::Rows r =
         DBO::OpenSelectSql(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = ?"), {Comm::adminName});
-    if (r.isEmpty() || !Comm::CheckPassword(Comm::PasswordNormalForm(tOldPwd->text()), r.text(0, QStringLiteral("a_pwd")))) {
+    if (r.isEmpty() ||
+        !Comm::CheckPassword(Comm::PasswordNormalForm(tOldPwd->text()), r.text(0, QStringLiteral("a_pwd")))) {
         Prompt::Info(QStringLiteral("当前密码错误，不能修改密码！"));
         return;
     }

@@ -30,7 +30,8 @@ void TF_Skin::ChangeSkin(const QString& skinName) { Skins::Apply(skinName); }
 
 QString TF_Skin::adminSkin() {
     const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = ? ORDER BY id LIMIT 1"), {Comm::adminName});
+        QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = ? ORDER BY id LIMIT 1"),
+        {Comm::adminName});
     if (!rows.isEmpty()) return rows.text(0, QStringLiteral("skin_name"));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_skin (skin_name, a_name) VALUES (?, ?)"),
                      {Skins::kDefaultSkin, Comm::adminName});

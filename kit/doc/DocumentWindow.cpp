@@ -40,14 +40,14 @@
 #include "core/CommTransaction.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
-#include "kit/doc/LineMath.h"
-#include "kit/report/ListReport.h"
 #include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/LineMath.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/report/ListReport.h"
 #include "kit/report/PrinSele.h"
 #include "kit/report/PrintDocument.h"
-#include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
-#include "kit/SqlRowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -181,7 +181,8 @@ QString DocumentWindow::checkDocumentDate(const QString& number, const QString& 
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent) : FormBase(parent), m_kind(std::move(kind)) {
+DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
+    : FormBase(parent), m_kind(std::move(kind)) {
     setObjectName(m_kind.className);
     setWindowTitle(m_kind.title);
     resize(1100, 700);
@@ -212,7 +213,8 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent) : FormBase(pa
             cxGrid2->view()->setFocus();
         }
     });
-    Guarded::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    Guarded::connect(qApp, &QApplication::focusChanged, this,
+                     [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
 DocumentWindow::~DocumentWindow() { delete m_report; }
@@ -303,7 +305,8 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
     });
     Guarded::connect(btnPartyAdd, &QPushButton::clicked, this, &DocumentWindow::addParty);
     Guarded::connect(btnPartyModi, &QPushButton::clicked, this, &DocumentWindow::modifyParty);
-    Guarded::connect(partyEdit, &QLineEdit::textEdited, this, [this](const QString& t) { runPartySearch(t); });
+    Guarded::connect(partyEdit, &QLineEdit::textEdited, this,
+                     [this](const QString& t) { runPartySearch(t); });
     Guarded::connect(btnSeleGhs, &QPushButton::clicked, this, [this] { runPartySearch(QString()); });
 
     // Bottom: amounts, settlement, handler, invoice, note, bank account.
@@ -407,7 +410,8 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
     Guarded::connect(dateCg, &QDateEdit::dateChanged, this, [this] {
         if (!m_settingDate) dateCgChange();
     });
-    Guarded::connect(cxGrid1, &DataGrid::menuRequested, this, [this](const QPoint& at) { entryMenu()->popup(at); });
+    Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { entryMenu()->popup(at); });
 }
 
 void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
@@ -459,7 +463,8 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     btnPrintAll = barButton(page, "btnPrintAll", QStringLiteral("连续打印"));
     btnPrintList = barButton(page, "btnPrintList", QStringLiteral("打印"));
     btnExport = barButton(page, "btnExport", QStringLiteral("导出"));
-    for (QPushButton* b : {btnCheckAll, btnDeleDoc, btnModiDate, btnView, btnPrintAll, btnPrintList, btnExport})
+    for (QPushButton* b :
+         {btnCheckAll, btnDeleDoc, btnModiDate, btnView, btnPrintAll, btnPrintList, btnExport})
         bar->addWidget(b);
     bar->addStretch();
     box->addLayout(bar);
@@ -509,7 +514,8 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     auto openPicker2 = [this](const QString& text) {
         chkAllParty->setChecked(false);
         Comm::ReopenSuppliers();
-        partyPicker2->setSource(Comm::Q_Ghsxx()->sql(), Comm::Q_Ghsxx()->params(), partyPicker->grid->columns(),
+        partyPicker2->setSource(Comm::Q_Ghsxx()->sql(), Comm::Q_Ghsxx()->params(),
+                                partyPicker->grid->columns(),
                                 {m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partySnColumn,
                                  QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")});
         const bool ignored = text == m_kind.partyAllText || text == m_kind.partyCurrentText;
@@ -523,7 +529,8 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     Guarded::connect(tkey, &QLineEdit::returnPressed, this, &DocumentWindow::btnSearch2Click);
     Guarded::connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { pendingRowChanged(); });
     Guarded::connect(cxGrid2, &DataGrid::rowActivated, this, &DocumentWindow::viewDocument);
-    Guarded::connect(cxGrid2, &DataGrid::menuRequested, this, [this](const QPoint& at) { pendingMenu()->popup(at); });
+    Guarded::connect(cxGrid2, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { pendingMenu()->popup(at); });
     Guarded::connect(cxGrid3, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { pendingLinesMenu()->popup(at); });
     Guarded::connect(btnCheckAll, &QPushButton::clicked, this, &DocumentWindow::auditAll);
@@ -632,7 +639,8 @@ void DocumentWindow::FormActivate() {
     tfpje->setValue(0);
 
     m_settingDate = true;
-    if (!Comm::settings.docDateFromLastDoc() || Comm::argDocNo == QLatin1String("0")) dateCg->setDate(Comm::Clock::today());
+    if (!Comm::settings.docDateFromLastDoc() || Comm::argDocNo == QLatin1String("0"))
+        dateCg->setDate(Comm::Clock::today());
     m_settingDate = false;
     Comm::argDocNo.clear();
 
@@ -663,11 +671,12 @@ void DocumentWindow::FormActivate() {
         where = QStringLiteral("where ") + Comm::OperatorListCondition();
         params << Comm::OperatorListParam(Comm::adminSn);
     }
-    Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                             QStringLiteral("id"), where, {}, params);
-    if (KeyedCombo::selectText(comCk, Comm::DefaultWarehouseName()) < 0 && comCk->count() > 0) comCk->setCurrentIndex(0);
-    Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                              QStringLiteral("id"));
+    Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                             QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
+    if (KeyedCombo::selectText(comCk, Comm::DefaultWarehouseName()) < 0 && comCk->count() > 0)
+        comCk->setCurrentIndex(0);
+    Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
+                              QStringLiteral("yh_sn"), QStringLiteral("id"));
     if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
     Comm::OpenSupplierList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 
@@ -710,7 +719,8 @@ void DocumentWindow::applyRights() {
     ApplyDocColumnRules(cxGrid3, m_kind.pendingLineColumns);
     for (const char* name : {"tyfje", "tsfje", "lblYfje", "lblSfje"})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(Comm::canSeeCost);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFp, tfpno, lblFpje, tfpje}) w->setVisible(Comm::settings.invoicesOn());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFp, tfpno, lblFpje, tfpje})
+        w->setVisible(Comm::settings.invoicesOn());
     Comm::ApplyAmountFormat(tyfje);
     Comm::ApplyAmountFormat(tsfje);
     Comm::ApplyAmountFormat(tfpje);
@@ -779,10 +789,12 @@ void DocumentWindow::setPartySn(const QString& sn) { Comm::argGhsSn = sn; }
 
 void DocumentWindow::openGridViewData(const QString& djh) {
     const QString sql =
-        QStringLiteral("SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
-                       "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-                       "WHERE a.%3 = ? AND a.a_name = ? ORDER BY a.id")
-            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn));
+        QStringLiteral(
+            "SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
+            "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
+            "WHERE a.%3 = ? AND a.a_name = ? ORDER BY a.id")
+            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
+                 DBO::CheckedIdentifier(m_kind.numberColumn));
     m_linesStale = false;
     m_linesRefresh->stop();
     m_lines->setQuery(sql, {djh, Comm::adminName});
@@ -812,10 +824,11 @@ void DocumentWindow::reopenLines(const QString& focusId) {
 
 void DocumentWindow::updateBottomJe() {
     // Every operator's lines of the number count, the discount goods does not.
-    double due = DBO::QueryDouble(QStringLiteral("SELECT COALESCE(sum(%1zje), 0) FROM %2 WHERE %3 = ? AND g_sn <> ?")
-                                      .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
-                                           DBO::CheckedIdentifier(m_kind.numberColumn)),
-                                  {currentDocNo, Comm::kDiscountGoodsSn});
+    double due =
+        DBO::QueryDouble(QStringLiteral("SELECT COALESCE(sum(%1zje), 0) FROM %2 WHERE %3 = ? AND g_sn <> ?")
+                             .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
+                                  DBO::CheckedIdentifier(m_kind.numberColumn)),
+                         {currentDocNo, Comm::kDiscountGoodsSn});
     if (Comm::settings.ownTotalDecimals()) due = Comm::RoundAmount(due, Comm::settings.totalDecimals());
     tyfje->setValue(due);
     if (m_kind.paidFollowsDue && m_kind.paidFollowsDue()) tsfje->setValue(due);
@@ -830,7 +843,8 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
     if (!field || row < 0) return;
     const QString id = grid->model()->text(row, QStringLiteral("id"));
     const QString table = DBO::CheckedIdentifier(m_kind.lineTable);
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id.toLongLong()});
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id.toLongLong()});
     if (r.isEmpty()) return;
     LineMath::Line l;
     l.dj = r.num(0, line("dj"));
@@ -840,9 +854,9 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
     l.dzl = r.num(0, line("dzl"));
     l.je = r.num(0, line("je"));
     l = LineMath::Apply(l, *field, sldj);
-    DBO::FieldValues values{{line("dj"), l.dj},   {line("sl"), l.sl},   {line("tax"), l.tax},
-                             {line("taxdj"), l.taxdj}, {line("dzl"), l.dzl}, {line("je"), l.je},
-                             {line("zje"), l.zje}, {line("taxje"), l.taxje}};
+    DBO::FieldValues values{{line("dj"), l.dj},       {line("sl"), l.sl},      {line("tax"), l.tax},
+                            {line("taxdj"), l.taxdj}, {line("dzl"), l.dzl},    {line("je"), l.je},
+                            {line("zje"), l.zje},     {line("taxje"), l.taxje}};
     if (*field == LineMath::Field::Quantity)
         for (auto& v : quantityFollowers(l.sl)) values.push_back(v);
     QStringList sets;
@@ -854,8 +868,9 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
     params << id.toLongLong();
     {
         Comm::Transaction tx;
-        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, sets.join(QStringLiteral(", "))),
-                         params);
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, sets.join(QStringLiteral(", "))),
+            params);
         if (pending) updateCheckShdjYfje();
         tx.commit();
     }
@@ -880,8 +895,9 @@ void DocumentWindow::deleteLine() {
     const int row = cxGrid1->currentRow();
     if (row < 0 || !btnDele->isEnabled()) return;
     if (!Prompt::Ask(kAskDeleteLine)) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(DBO::CheckedIdentifier(m_kind.lineTable)),
-                     {m_lines->text(row, QStringLiteral("id")).toLongLong()});
+    DBO::ExecSqlText(
+        QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(DBO::CheckedIdentifier(m_kind.lineTable)),
+        {m_lines->text(row, QStringLiteral("id")).toLongLong()});
     openGridViewData(currentDocNo);
     if (workingLineCount() == 0) {
         btnModi->hide();
@@ -892,9 +908,10 @@ void DocumentWindow::deleteLine() {
 }
 
 void DocumentWindow::moveWorkingLines(const QString& from, const QString& to) {
-    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND a_name = ?")
-                         .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
-                     {to, from, Comm::adminName});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND a_name = ?")
+            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        {to, from, Comm::adminName});
 }
 
 void DocumentWindow::renewNumber(const QString& number) {
@@ -928,9 +945,9 @@ void DocumentWindow::dateCgChange() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString t = Comm::Clock::todayText();
     if (d > t &&
-        !Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                     QStringLiteral("大于计算机的当前日期：") + t + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                     QStringLiteral("确认继续吗？"))) {
+        !Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
+                     QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
+                     QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"))) {
         m_settingDate = true;
         dateCg->setDate(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
         m_settingDate = false;
@@ -965,17 +982,19 @@ void DocumentWindow::tSptmKeyDown() {
     const QString code = tSptm->text().trimmed();
     if (code.isEmpty()) return;
     // One indexed read gives the goods and the prices every kind prices its line from.
-    const DBO::Rows goods = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, g_pjjj, g_scjj, g_jj, g_sj, g_lsj FROM jxc_goods WHERE g_sptm = ? ORDER BY id LIMIT 1"),
-        {code});
+    const DBO::Rows goods =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, g_pjjj, g_scjj, g_jj, g_sj, g_lsj FROM jxc_goods "
+                                          "WHERE g_sptm = ? ORDER BY id LIMIT 1"),
+                           {code});
     if (goods.isEmpty()) {
         Prompt::Info(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         return;
     }
     if (btnPanelAdd->isChecked() &&
-        DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
-                           .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
-                       {currentDocNo, goods.text(0, QStringLiteral("g_sn"))})) {
+        DBO::RowExists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
+                .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+            {currentDocNo, goods.text(0, QStringLiteral("g_sn"))})) {
         Prompt::Info(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
         tSptm->clear();
         return;
@@ -988,7 +1007,8 @@ void DocumentWindow::tSptmKeyDown() {
     if (btnPanelModi->isChecked() && m_kind.lineEditor) {
         flushLines();
         if (cxGrid1->currentRow() >= 0) {
-            m_kind.lineEditor(*this, m_kind.unit, m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
+            m_kind.lineEditor(*this, m_kind.unit,
+                              m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
             updateBottomJe();
         }
         return;
@@ -1017,7 +1037,8 @@ void DocumentWindow::btnOKClick() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_saving};
-    if (Comm::settings.ownTotalDecimals()) tsfje->setValue(Comm::RoundAmount(tsfje->value(), Comm::settings.totalDecimals()));
+    if (Comm::settings.ownTotalDecimals())
+        tsfje->setValue(Comm::RoundAmount(tsfje->value(), Comm::settings.totalDecimals()));
 
     const QString date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const int count = workingLineCount();
@@ -1072,11 +1093,11 @@ void DocumentWindow::btnOKClick() {
 
 void DocumentWindow::checkDj(const QString& djh) {
     if (Comm::FirstId(m_kind.lineTable, m_kind.numberColumn, djh).isEmpty()) return;
-    auditWith(
-        djh, [this](const DBO::Rows& header, DBO::FieldValues& f) {
-            for (auto& v : auditFields(header)) f.push_back(std::move(v));
-        },
-        {});
+    auditWith(djh,
+              [this](const DBO::Rows& header, DBO::FieldValues& f) {
+                  for (auto& v : auditFields(header)) f.push_back(std::move(v));
+              },
+              {});
 }
 
 void DocumentWindow::auditWith(const QString& djh,
@@ -1090,11 +1111,13 @@ void DocumentWindow::auditWith(const QString& djh,
     const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
     const QString number = DBO::CheckedIdentifier(m_kind.numberColumn);
     const QString status = DBO::CheckedIdentifier(m_kind.statusColumn);
-    const QString deleteStray = QStringLiteral("DELETE FROM %1 WHERE %2 = 0 AND %3 = ?").arg(header, status, number);
+    const QString deleteStray =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = 0 AND %3 = ?").arg(header, status, number);
     Comm::Transaction tx;
     // Read inside the transaction: another operator may have audited it meanwhile.
     const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 DESC, id").arg(header, number, status), {djh});
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 DESC, id").arg(header, number, status),
+        {djh});
     if (rows.isEmpty()) return;
     if (rows.integer(0, m_kind.statusColumn) == 1) {
         DBO::ExecSqlText(deleteStray, {djh});
@@ -1113,7 +1136,8 @@ void DocumentWindow::auditWith(const QString& djh,
         params << value;
     }
     params << rows.value(0, QStringLiteral("id"));
-    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(header, sets.join(QStringLiteral(", "))), params);
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(header, sets.join(QStringLiteral(", "))), params);
     DBO::ExecSqlText(deleteStray, {djh});
     if (afterMark) afterMark(rows);
     post(djh);
@@ -1127,12 +1151,14 @@ void DocumentWindow::btnSearch2Click() {
     const QString partyText = Comm::SanitizeInput(partyEdit2->text().trimmed());
     const QString key = Comm::SanitizeInput(tkey->text().trimmed());
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
-    QString sql = QStringLiteral("SELECT a.*, %1 AS wfje, b.%2, c.ck_name, d.u_name FROM %3 a "
-                                 "LEFT JOIN %4 b ON b.%5 = a.%5 LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn "
-                                 "LEFT JOIN jxc_user d ON d.u_sn = a.u_sn WHERE a.%6 = 0")
-                      .arg(m_kind.owedExpr, DBO::CheckedIdentifier(m_kind.partyNameColumn),
-                           DBO::CheckedIdentifier(m_kind.headerTable), DBO::CheckedIdentifier(m_kind.partyTable),
-                           DBO::CheckedIdentifier(m_kind.partySnColumn), DBO::CheckedIdentifier(m_kind.statusColumn));
+    QString sql =
+        QStringLiteral(
+            "SELECT a.*, %1 AS wfje, b.%2, c.ck_name, d.u_name FROM %3 a "
+            "LEFT JOIN %4 b ON b.%5 = a.%5 LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn "
+            "LEFT JOIN jxc_user d ON d.u_sn = a.u_sn WHERE a.%6 = 0")
+            .arg(m_kind.owedExpr, DBO::CheckedIdentifier(m_kind.partyNameColumn),
+                 DBO::CheckedIdentifier(m_kind.headerTable), DBO::CheckedIdentifier(m_kind.partyTable),
+                 DBO::CheckedIdentifier(m_kind.partySnColumn), DBO::CheckedIdentifier(m_kind.statusColumn));
     DBO::Params params;
     if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
         sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
@@ -1147,16 +1173,18 @@ void DocumentWindow::btnSearch2Click() {
         sql += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     };
     if (!partyText.isEmpty() && partyText != m_kind.partyAllText && partyText != m_kind.partyCurrentText)
-        anyContains({QStringLiteral("b.") + m_kind.partyNameColumn, QStringLiteral("b.") + m_kind.partyJmColumn,
-                     QStringLiteral("b.") + m_kind.partySnColumn},
-                    partyText);
+        anyContains(
+            {QStringLiteral("b.") + m_kind.partyNameColumn, QStringLiteral("b.") + m_kind.partyJmColumn,
+             QStringLiteral("b.") + m_kind.partySnColumn},
+            partyText);
     if (!key.isEmpty())
         anyContains({QStringLiteral("a.") + n, QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),
                      QStringLiteral("a.") + m_kind.noteColumn},
                     key);
     const QString d = DBO::CheckedIdentifier(m_kind.dateColumn);
-    sql += comOrder->currentIndex() == 1 ? QStringLiteral(" ORDER BY a.%1 DESC, a.%2 DESC, a.id DESC").arg(d, n)
-                                         : QStringLiteral(" ORDER BY a.%1, a.%2, a.id").arg(d, n);
+    sql += comOrder->currentIndex() == 1
+               ? QStringLiteral(" ORDER BY a.%1 DESC, a.%2 DESC, a.id DESC").arg(d, n)
+               : QStringLiteral(" ORDER BY a.%1, a.%2, a.id").arg(d, n);
     m_pending->setQuery(sql, params);
     m_pending->open();
     if (cxGrid2->rowCount() > 0) cxGrid2->setCurrentRow(0);
@@ -1165,8 +1193,9 @@ void DocumentWindow::btnSearch2Click() {
 
 QString DocumentWindow::pendingNumber() const {
     const int row = cxGrid2->currentRow();
-    return row < 0 || !m_pending->isOpen() || row >= m_pending->rowCount() ? QString()
-                                                                            : m_pending->text(row, m_kind.numberColumn);
+    return row < 0 || !m_pending->isOpen() || row >= m_pending->rowCount()
+               ? QString()
+               : m_pending->text(row, m_kind.numberColumn);
 }
 
 void DocumentWindow::pendingRowChanged() { setShspList(); }
@@ -1184,10 +1213,12 @@ void DocumentWindow::setShspList() {
     }
     lblShParty->setText(m_pending->text(cxGrid2->currentRow(), m_kind.partyNameColumn));
     m_pendingLines->setQuery(
-        QStringLiteral("SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
-                       "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-                       "WHERE a.%3 = ? ORDER BY a.id")
-            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        QStringLiteral(
+            "SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
+            "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
+            "WHERE a.%3 = ? ORDER BY a.id")
+            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
+                 DBO::CheckedIdentifier(m_kind.numberColumn)),
         {number});
     m_pendingLines->open();
 }
@@ -1207,7 +1238,8 @@ void DocumentWindow::auditCurrent() {
 
 void DocumentWindow::auditAll() {
     if (!btnCheckAll->isEnabled() || cxGrid2->rowCount() == 0) return;
-    if (!Prompt::Ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    if (!Prompt::Ask(QStringLiteral(
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
         return;
     std::vector<std::pair<QString, QString>> docs;
     for (int r = 0; r < m_pending->rowCount(); ++r)
@@ -1227,17 +1259,18 @@ void DocumentWindow::deleteDocument() {
     const QString number = pendingNumber();
     if (number.isEmpty() || !btnDeleDoc->isEnabled()) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    const QString contract = DBO::QueryValue(QStringLiteral("SELECT ht_sn FROM %1 WHERE %2 = ? AND %3 = 0 ORDER BY id")
-                                                 .arg(DBO::CheckedIdentifier(m_kind.headerTable),
-                                                      DBO::CheckedIdentifier(m_kind.numberColumn),
-                                                      DBO::CheckedIdentifier(m_kind.statusColumn)),
-                                             {number});
+    const QString contract = DBO::QueryValue(
+        QStringLiteral("SELECT ht_sn FROM %1 WHERE %2 = ? AND %3 = 0 ORDER BY id")
+            .arg(DBO::CheckedIdentifier(m_kind.headerTable), DBO::CheckedIdentifier(m_kind.numberColumn),
+                 DBO::CheckedIdentifier(m_kind.statusColumn)),
+        {number});
     {
         Comm::Transaction tx;
         for (const QString& table : {m_kind.headerTable, m_kind.lineTable})
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                 .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(m_kind.numberColumn)),
-                             {number});
+            DBO::ExecSqlText(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(m_kind.numberColumn)),
+                {number});
         Comm::WriteLog(m_kind.logDelete + number);
         if (!contract.trimmed().isEmpty()) Comm::DeleteContractAttachment(contract);
         tx.commit();
@@ -1280,7 +1313,9 @@ void DocumentWindow::viewDocument() {
 
 void DocumentWindow::printContinuously() {
     if (cxGrid2->rowCount() == 0) return;
-    if (!Prompt::Ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+    if (!Prompt::Ask(
+            QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
+        return;
     QStringList numbers;
     for (int r = 0; r < m_pending->rowCount(); ++r) numbers << m_pending->text(r, m_kind.numberColumn);
     continuousPrint = QStringLiteral("1");
@@ -1301,9 +1336,11 @@ void DocumentWindow::printPendingList() {
 }
 
 void DocumentWindow::exportPendingList() {
-    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(), QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(),
+                                    QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".xlsx");
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
     QString error;
     if (!cxGrid2->exportXlsx(path, &error)) Prompt::Info(error);
 }
@@ -1398,20 +1435,26 @@ QMenu* DocumentWindow::entryMenu() {
     m_entryMenu->clear();
     const bool lines = workingLineCount() > 0;
     if (m_kind.goodsPicker) {
-        QAction* add = menuItem(m_entryMenu, QStringLiteral("新增商品(&V)"), this, [this] { btnAdd->click(); });
+        QAction* add =
+            menuItem(m_entryMenu, QStringLiteral("新增商品(&V)"), this, [this] { btnAdd->click(); });
         add->setEnabled(m_rightAdd);
     }
     if (m_kind.lineEditor)
-        menuItem(m_entryMenu, QStringLiteral("修改商品(&W)"), this, [this] { btnModi->click(); })->setEnabled(lines);
-    menuItem(m_entryMenu, QStringLiteral("删除商品(&X)"), this, [this] { deleteLine(); })->setEnabled(lines && m_rightAdd);
+        menuItem(m_entryMenu, QStringLiteral("修改商品(&W)"), this, [this] {
+            btnModi->click();
+        })->setEnabled(lines);
+    menuItem(m_entryMenu, QStringLiteral("删除商品(&X)"), this, [this] {
+        deleteLine();
+    })->setEnabled(lines && m_rightAdd);
     QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印"));
     menuItem(print, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
     menuItem(print, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
     print->setEnabled(!Comm::settings.printOnlyAfterSave());
     m_entryMenu->addSeparator();
     m_toggleBarcode = menuItem(
-        m_entryMenu, pnlTm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"), this,
-        [this] { pnlTm->setVisible(!pnlTm->isVisible()); });
+        m_entryMenu,
+        pnlTm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"),
+        this, [this] { pnlTm->setVisible(!pnlTm->isVisible()); });
     m_toggleBarcode->setEnabled(m_rightAdd);
     return m_entryMenu;
 }
@@ -1420,14 +1463,19 @@ QMenu* DocumentWindow::pendingMenu() {
     if (!m_pendingMenu) m_pendingMenu = new QMenu(this);
     m_pendingMenu->clear();
     const bool any = !pendingNumber().isEmpty();
-    menuItem(m_pendingMenu, QStringLiteral("单据审核(&W)"), this, [this] { auditCurrent(); })
-        ->setEnabled(any && btnCheckAll->isEnabled());
-    menuItem(m_pendingMenu, QStringLiteral("查看单据(&X)"), this, [this] { viewDocument(); })->setEnabled(any);
-    menuItem(m_pendingMenu, QStringLiteral("删除单据(&Y)"), this, [this] { deleteDocument(); })
-        ->setEnabled(any && btnDeleDoc->isEnabled());
+    menuItem(m_pendingMenu, QStringLiteral("单据审核(&W)"), this, [this] {
+        auditCurrent();
+    })->setEnabled(any && btnCheckAll->isEnabled());
+    menuItem(m_pendingMenu, QStringLiteral("查看单据(&X)"), this, [this] {
+        viewDocument();
+    })->setEnabled(any);
+    menuItem(m_pendingMenu, QStringLiteral("删除单据(&Y)"), this, [this] {
+        deleteDocument();
+    })->setEnabled(any && btnDeleDoc->isEnabled());
     if (m_kind.dateChange)
-        menuItem(m_pendingMenu, QStringLiteral("更改日期(&Z)"), this, [this] { btnModiDate->click(); })
-            ->setEnabled(any && Comm::canChangeDocDate);
+        menuItem(m_pendingMenu, QStringLiteral("更改日期(&Z)"), this, [this] {
+            btnModiDate->click();
+        })->setEnabled(any && Comm::canChangeDocDate);
     menuItem(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), this, [this] { exportPendingList(); });
     return m_pendingMenu;
 }
@@ -1436,13 +1484,16 @@ QMenu* DocumentWindow::pendingLinesMenu() {
     if (!m_pendingLinesMenu) m_pendingLinesMenu = new QMenu(this);
     m_pendingLinesMenu->clear();
     if (m_kind.goodsPicker)
-        menuItem(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), this, [this] { btnShAdd->click(); })
-            ->setEnabled(btnShAdd->isEnabled());
+        menuItem(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), this, [this] {
+            btnShAdd->click();
+        })->setEnabled(btnShAdd->isEnabled());
     if (m_kind.lineEditor)
-        menuItem(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), this, [this] { btnShModi->click(); })
-            ->setEnabled(btnShModi->isEnabled());
-    menuItem(m_pendingLinesMenu, QStringLiteral("删除商品 (&Z)"), this, [this] { deletePendingLine(); })
-        ->setEnabled(btnShDele->isEnabled());
+        menuItem(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), this, [this] {
+            btnShModi->click();
+        })->setEnabled(btnShModi->isEnabled());
+    menuItem(m_pendingLinesMenu, QStringLiteral("删除商品 (&Z)"), this, [this] {
+        deletePendingLine();
+    })->setEnabled(btnShDele->isEnabled());
     return m_pendingLinesMenu;
 }
 

@@ -64,8 +64,8 @@ struct DocumentKind {
     QString partyAllCheck;     // "查询全部供货商"
     QString partyCurrentText;  // "当前供货商"
     QString warehouseCaption, dateCaption, dateFieldName;
-    QString staffFlag;     // "u_cg"
-    QString pickerCaller;  // "jh": argCaller of the handler and remark pickers
+    QString staffFlag;       // "u_cg"
+    QString pickerCaller;    // "jh": argCaller of the handler and remark pickers
     QString settlementKind;  // "cg"
     QString owedExpr;        // pending list's amount still owed, over alias a
 
@@ -122,8 +122,8 @@ public:
     const DocumentKind& kind() const { return m_kind; }
 
     // ---- per-window state ----
-    QString currentDocNo;     // the provisional number of the entry tab
-    QString numberDate;       // the date it was drawn for
+    QString currentDocNo;  // the provisional number of the entry tab
+    QString numberDate;    // the date it was drawn for
     QString skipActivation = QStringLiteral("0");
     QString continuousPrint = QStringLiteral("0");
 

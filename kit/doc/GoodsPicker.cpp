@@ -24,8 +24,8 @@
 #include "core/CommTransaction.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/doc/LineMath.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/LineMath.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
 #include "platform/KeyedCombo.h"
@@ -84,7 +84,8 @@ QString PickerList::orderExpr(const QString& field) const {
     return alias.isEmpty() ? column : alias + QLatin1Char('.') + column;
 }
 
-GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent) : FormBase(parent), m_config(std::move(config)) {
+GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
+    : FormBase(parent), m_config(std::move(config)) {
     setObjectName(m_config.className);
     setWindowTitle(m_config.caption);
     resize(1080, 620);
@@ -97,7 +98,8 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent) : FormBase(p
     left->setObjectName(QStringLiteral("gbGoods"));
     auto* lbox = new QVBoxLayout(left);
     auto* steps = new QGridLayout;
-    const QStringList stepNames = {QStringLiteral("步骤一："), QStringLiteral("步骤二："), QStringLiteral("步骤三：")};
+    const QStringList stepNames = {QStringLiteral("步骤一："), QStringLiteral("步骤二："),
+                                   QStringLiteral("步骤三：")};
     for (int i = 0; i < m_config.guidance.size() && i < stepNames.size(); ++i) {
         auto* name = new QLabel(stepNames[i], left);
         name->setStyleSheet(QStringLiteral("color: #1f4e9a; font-weight: bold;"));
@@ -222,7 +224,8 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent) : FormBase(p
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
     Guarded::connect(btnNewGoods, &QPushButton::clicked, this, &GoodsPicker::newGoodsClick);
     Guarded::connect(cxGrid3, &DataGrid::rowActivated, this, [this] { modifyBasketRow(); });
-    Guarded::connect(cxGrid3, &DataGrid::menuRequested, this, [this](const QPoint& at) { basketMenu()->popup(at); });
+    Guarded::connect(cxGrid3, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { basketMenu()->popup(at); });
     Guarded::connect(cxPage, &QTabWidget::currentChanged, this, [this] { loadGoods(); });
     Guarded::connect(tree, &GoodsClassTree::classChosen, this, [this] {
         if (cxPage->currentIndex() == 1) loadGoods();
@@ -240,7 +243,8 @@ void GoodsPicker::wireGoodsGrid(DataGrid* grid, SqlRowModel* model) {
     grid->setMultiSelect(true);
     grid->view()->installEventFilter(this);
     Guarded::connect(grid, &DataGrid::rowActivated, this, &GoodsPicker::goodsDoubleClicked);
-    Guarded::connect(grid, &DataGrid::menuRequested, this, [this](const QPoint& at) { goodsMenu()->popup(at); });
+    Guarded::connect(grid, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { goodsMenu()->popup(at); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,8 +264,9 @@ void GoodsPicker::FormActivate() {
         m->close();
         m->setFilter({});
     }
-    lblSearch->setText(Comm::settings.pickerSearchesOnEnter() ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                              : QStringLiteral("输入商品编号或名称查询商品："));
+    lblSearch->setText(Comm::settings.pickerSearchesOnEnter()
+                           ? QStringLiteral("输入商品编号或名称,回车查询：")
+                           : QStringLiteral("输入商品编号或名称查询商品："));
     kind = Comm::argDocKind.isEmpty() && m_window ? m_window->kind().unit : Comm::argDocKind;
     pickCkSn.clear();
     pickGhsSn.clear();
@@ -321,7 +326,8 @@ QCheckBox* GoodsPicker::check(const QString& name) const { return m_checks.value
 void GoodsPicker::loadGoods() {
     if (!m_config.list) return;
     const bool classTab = cxPage->currentIndex() == 1;
-    const PickerList list = m_config.list(*this, classTab ? std::optional<QString>(tree->currentCode()) : std::nullopt);
+    const PickerList list =
+        m_config.list(*this, classTab ? std::optional<QString>(tree->currentCode()) : std::nullopt);
     (classTab ? m_list2 : m_list1) = list;
     SqlRowModel* model = activeModel();
     model->setQuery(list.sql, list.params);
@@ -371,13 +377,15 @@ bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
 double GoodsPicker::defaultQty() const { return m_config.defaultQuantity ? tsl->value() : 1.0; }
 
 bool GoodsPicker::isRepeat(const QString& goodsSn) const {
-    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ?"), {Comm::adminName, goodsSn}))
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ?"),
+                       {Comm::adminName, goodsSn}))
         return true;
     if (!m_window) return false;
     const DocumentKind& k = m_window->kind();
-    return DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
-                              .arg(DBO::CheckedIdentifier(k.lineTable), DBO::CheckedIdentifier(k.numberColumn)),
-                          {documentNumber(), goodsSn});
+    return DBO::RowExists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
+            .arg(DBO::CheckedIdentifier(k.lineTable), DBO::CheckedIdentifier(k.numberColumn)),
+        {documentNumber(), goodsSn});
 }
 
 bool GoodsPicker::askRepeat(const QString& goodsSn) {
@@ -444,12 +452,13 @@ void GoodsPicker::goodsDoubleClicked() {
 
 void GoodsPicker::openBasket() {
     const QString keep = QString::number(currentBasketId());
-    m_basket->setQuery(QStringLiteral("SELECT t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl AS g_sj "
-                                      "FROM jxc_tempspxf t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
-                                      "WHERE t.a_name = ? AND %1 ORDER BY t.id %2")
-                           .arg(m_config.basketWhere.isEmpty() ? QStringLiteral("1 = 1") : m_config.basketWhere,
-                                m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                       {Comm::adminName});
+    m_basket->setQuery(
+        QStringLiteral("SELECT t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl AS g_sj "
+                       "FROM jxc_tempspxf t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
+                       "WHERE t.a_name = ? AND %1 ORDER BY t.id %2")
+            .arg(m_config.basketWhere.isEmpty() ? QStringLiteral("1 = 1") : m_config.basketWhere,
+                 m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+        {Comm::adminName});
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);
     if (m_config.basketChanged) m_config.basketChanged(*this);
@@ -481,7 +490,8 @@ void GoodsPicker::deleteBasketRow() {
     if (!basketHasRows()) return;
     const qint64 id = currentBasketId();
     if (id == 0 || !Prompt::Ask(kAskDeleteRow)) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_tempspxf WHERE id = ? AND a_name = ?"), {id, Comm::adminName});
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_tempspxf WHERE id = ? AND a_name = ?"),
+                     {id, Comm::adminName});
     openBasket();
 }
 
@@ -492,15 +502,17 @@ void GoodsPicker::deleteAllBasket() {
 }
 
 void GoodsPicker::setChange(qint64 id, const QString& field, const QString& typed) {
-    static const QHash<QString, LineMath::Field> fields = {{QStringLiteral("ts_dj"), LineMath::Field::Price},
-                                                           {QStringLiteral("ts_sl"), LineMath::Field::Quantity},
-                                                           {QStringLiteral("ts_taxdj"), LineMath::Field::TaxPrice},
-                                                           {QStringLiteral("ts_dzl"), LineMath::Field::Discount}};
+    static const QHash<QString, LineMath::Field> fields = {
+        {QStringLiteral("ts_dj"), LineMath::Field::Price},
+        {QStringLiteral("ts_sl"), LineMath::Field::Quantity},
+        {QStringLiteral("ts_taxdj"), LineMath::Field::TaxPrice},
+        {QStringLiteral("ts_dzl"), LineMath::Field::Discount}};
     const auto which = fields.constFind(field.toLower());
     if (which == fields.constEnd()) return;
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je FROM jxc_tempspxf WHERE id = ? AND a_name = ?"),
-        {id, Comm::adminName});
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je FROM "
+                                          "jxc_tempspxf WHERE id = ? AND a_name = ?"),
+                           {id, Comm::adminName});
     if (r.isEmpty()) return;
     LineMath::Line l;
     l.dj = r.num(0, "ts_dj");
@@ -510,9 +522,10 @@ void GoodsPicker::setChange(qint64 id, const QString& field, const QString& type
     l.dzl = r.num(0, "ts_dzl");
     l.je = r.num(0, "ts_je");
     l = LineMath::Apply(l, *which, typed);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_taxdj = ?, ts_dzl = ?, ts_je = ?, "
-                                    "ts_zje = ?, ts_taxje = ? WHERE id = ? AND a_name = ?"),
-                     {l.dj, l.sl, l.taxdj, l.dzl, l.je, l.zje, l.taxje, id, Comm::adminName});
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_taxdj = ?, ts_dzl = ?, ts_je = ?, "
+                       "ts_zje = ?, ts_taxje = ? WHERE id = ? AND a_name = ?"),
+        {l.dj, l.sl, l.taxdj, l.dzl, l.je, l.zje, l.taxje, id, Comm::adminName});
     openBasket();
     cxGrid3->locate(QStringLiteral("id"), QString::number(id));
 }
@@ -528,10 +541,13 @@ void GoodsPicker::copyBasket() {
     {
         Comm::Transaction tx;
         if (m_config.dropRowsWithoutGoods)
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_tempspxf WHERE a_name = ? AND (g_sn IS NULL OR g_sn = '')"),
-                             {Comm::adminName});
-        const bool rows = DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ?"), {Comm::adminName});
-        number = pending ? m_window->pendingNumber() : (rows ? m_window->numberForNewLines() : m_window->currentDocNo);
+            DBO::ExecSqlText(
+                QStringLiteral("DELETE FROM jxc_tempspxf WHERE a_name = ? AND (g_sn IS NULL OR g_sn = '')"),
+                {Comm::adminName});
+        const bool rows =
+            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ?"), {Comm::adminName});
+        number = pending ? m_window->pendingNumber()
+                         : (rows ? m_window->numberForNewLines() : m_window->currentDocNo);
         if (rows && !number.isEmpty() && m_config.copyColumns) {
             QStringList targets, sources;
             DBO::Params params;
@@ -542,10 +558,12 @@ void GoodsPicker::copyBasket() {
             }
             params << Comm::adminName;
             // One insert in basket order: the lines keep the order they were picked in.
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf t WHERE t.a_name = ? ORDER BY t.id")
-                                 .arg(DBO::CheckedIdentifier(k.lineTable), targets.join(QStringLiteral(", ")),
-                                      sources.join(QStringLiteral(", "))),
-                             params);
+            DBO::ExecSqlText(
+                QStringLiteral(
+                    "INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf t WHERE t.a_name = ? ORDER BY t.id")
+                    .arg(DBO::CheckedIdentifier(k.lineTable), targets.join(QStringLiteral(", ")),
+                         sources.join(QStringLiteral(", "))),
+                params);
             if (pending) m_window->updateCheckShdjYfje();
         }
         Comm::ClearTempLines();
@@ -642,8 +660,8 @@ QMenu* GoodsPicker::goodsMenu() {
     if (!m_goodsMenu) {
         m_goodsMenu = new QMenu(this);
         m_goodsMenu->setObjectName(QStringLiteral("pmGoods"));
-        Guarded::connect(m_goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this,
-                         &GoodsPicker::btnSeleClick);
+        Guarded::connect(m_goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered,
+                         this, &GoodsPicker::btnSeleClick);
     }
     return m_goodsMenu;
 }

@@ -41,8 +41,8 @@ struct PickerList {
 };
 
 struct GoodsPickerConfig {
-    QString className;  // "TF_Cgjh_Add"
-    QString caption;    // "增加商品(采购进货)"
+    QString className;      // "TF_Cgjh_Add"
+    QString caption;        // "增加商品(采购进货)"
     int pageSize = 400;     // goods rows read at a time
     int basketWidth = 509;  // the basket panel's width while the dialog is at most 1300 wide
     QStringList searchFields;
@@ -67,8 +67,8 @@ struct GoodsPickerConfig {
     QString basketPickField = QStringLiteral("g_sn");
     // After the copy into the document being entered: the window's total, focus and line buttons.
     bool refreshEntryButtons = true;
-    QStringList guidance;         // the steps shown above the lists
-    QString addHint;              // hint of "加入所选商品"
+    QStringList guidance;  // the steps shown above the lists
+    QString addHint;       // hint of "加入所选商品"
 
     // The list of the active tab; classCode is set on the class tab (the chosen class's gc_sn).
     std::function<PickerList(GoodsPicker&, const std::optional<QString>& classCode)> list;
@@ -84,7 +84,8 @@ struct GoodsPickerConfig {
     std::function<void(GoodsPicker&, int row)> addGoods;
     // The kind's line editor: mode "<kind>_add" for a new pick (basketRowId 0) or "<kind>_modi" for
     // a basket row. True when it wrote.
-    std::function<bool(QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId)> editLine;
+    std::function<bool(QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId)>
+        editLine;
     // "添加新商品"; empty: no button.
     std::function<void(GoodsPicker&)> newGoods;
     // The copy: line column <- expression over the basket row t ("?" is the document number).
@@ -123,7 +124,7 @@ public:
     void modifyBasketRow();  // the line editor on the focused basket row
     void deleteBasketRow();
     void deleteAllBasket();
-    void btnOKClick();       // copies the basket into the document
+    void btnOKClick();  // copies the basket into the document
     // Closing: with picked goods asks whether to copy them (yes), drop them (no) or stay (cancel).
     void reject() override;
     void done(int result) override;

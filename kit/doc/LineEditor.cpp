@@ -200,7 +200,9 @@ void LineEditor::build() {
     Guarded::connect(tdj, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::taxPriceFromPrice); });
     Guarded::connect(ttax, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::taxPriceFromPrice); });
     Guarded::connect(ttaxdj, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::priceFromTaxPrice); });
-    if (tzje) Guarded::connect(tzje, &QLineEdit::textEdited, this, [this] { typed(&LineEditor::figuresFromTotal); });
+    if (tzje)
+        Guarded::connect(tzje, &QLineEdit::textEdited, this,
+                         [this] { typed(&LineEditor::figuresFromTotal); });
 }
 
 void LineEditor::typed(void (LineEditor::*rule)()) {
@@ -286,8 +288,9 @@ bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk,
 
 DBO::Rows LineEditor::showGoods(const QString& goodsSn, const QString& ckSn) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, g_pjjj, g_scjj, g_jj "
-                       "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
+        QStringLiteral(
+            "SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, g_pjjj, g_scjj, g_jj "
+            "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
         {goodsSn});
     const auto text = [&](const char* field) { return r.isEmpty() ? QString() : r.text(0, field); };
     lblGsn->setText(text("g_sn"));

@@ -25,8 +25,8 @@ class QTabWidget;
 class SqlRowModel;
 
 struct LineEditorSetup {
-    QString objectName;                          // "F_Cgjh_Sele"
-    QString caption;                             // "商品信息(采购进货)"
+    QString objectName;  // "F_Cgjh_Sele"
+    QString caption;     // "商品信息(采购进货)"
     QString priceCaption = QStringLiteral("参考进价：");
     bool lastPrice = true;          // "上次进价：" (currency symbol, latest purchase price, "元")
     bool total = true;              // the "总计：" field
@@ -64,9 +64,9 @@ public:
     NumberEdit* tsl = nullptr;    // quantity
     NumberEdit* ttax = nullptr;   // tax rate, percent
     NumberEdit* ttaxdj = nullptr;
-    NumberEdit* tdzl = nullptr;   // discount factor
-    NumberEdit* tzje = nullptr;   // total (none without a total field)
-    QLineEdit* tbz = nullptr;     // remark
+    NumberEdit* tdzl = nullptr;  // discount factor
+    NumberEdit* tzje = nullptr;  // total (none without a total field)
+    QLineEdit* tbz = nullptr;    // remark
     QTabWidget* pageControl = nullptr;
     DataGrid* cxGrid1 = nullptr;  // history
     DataGrid* cxGrid2 = nullptr;  // quotes

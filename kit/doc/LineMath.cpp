@@ -15,7 +15,8 @@ std::optional<Field> FieldOf(const QString& chgflag) {
 }
 
 int AmountDecimals() {
-    return Comm::settings.ownTotalDecimals() ? Comm::settings.totalDecimals() : Comm::settings.amountDecimals();
+    return Comm::settings.ownTotalDecimals() ? Comm::settings.totalDecimals()
+                                             : Comm::settings.amountDecimals();
 }
 
 void ComputeAmounts(Line& l) {
@@ -66,7 +67,8 @@ double PriceOfTaxPrice(double taxPrice, double taxRate) {
 
 namespace {
 double keptApart(double amount) {
-    return Comm::settings.ownTotalDecimals() ? Comm::RoundAmount(amount, Comm::settings.totalDecimals()) : amount;
+    return Comm::settings.ownTotalDecimals() ? Comm::RoundAmount(amount, Comm::settings.totalDecimals())
+                                             : amount;
 }
 }  // namespace
 

@@ -31,7 +31,8 @@ namespace StaffPicker {
 QComboBox* Target() { return target().data(); }
 
 QString FlagOf(const QString& caller) {
-    static const QStringList purchasing = {QStringLiteral("jh"), QStringLiteral("th"), QStringLiteral("cgrk")};
+    static const QStringList purchasing = {QStringLiteral("jh"), QStringLiteral("th"),
+                                           QStringLiteral("cgrk")};
     static const QStringList sales = {QStringLiteral("xs"), QStringLiteral("xsth"), QStringLiteral("spck")};
     static const QStringList stock = {QStringLiteral("kcdb"), QStringLiteral("bsby"), QStringLiteral("kcpd")};
     if (purchasing.contains(caller)) return QStringLiteral("u_cg");

@@ -25,7 +25,8 @@ QHash<QString, int> mappedColumns() {
     QHash<QString, int> columns;
     for (int i = 0; i < r.count(); ++i) {
         const QString id = r.text(i, QStringLiteral("i_fieldid"));
-        if (!id.isEmpty() && r.num(i, QStringLiteral("i_sele")) != 0 && !columns.contains(id)) columns.insert(id, i);
+        if (!id.isEmpty() && r.num(i, QStringLiteral("i_sele")) != 0 && !columns.contains(id))
+            columns.insert(id, i);
     }
     return columns;
 }
@@ -35,11 +36,12 @@ bool eachDataRow(const QString& path, const std::function<void(const QStringList
     DBO::PrepareExcelConnection(path);
     SheetReader reader(path);
     bool first = true;
-    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() && reader.readRows(0, [&](const QStringList& cells) {
-        if (!first) onRow(cells);
-        first = false;
-        return true;
-    });
+    const bool ok =
+        reader.ok() && !reader.sheetNames().isEmpty() && reader.readRows(0, [&](const QStringList& cells) {
+            if (!first) onRow(cells);
+            first = false;
+            return true;
+        });
     DBO::CloseExcelConnection();
     return ok;
 }
@@ -47,21 +49,24 @@ bool eachDataRow(const QString& path, const std::function<void(const QStringList
 }  // namespace
 
 QString ImportFieldId(const QString& heading, const QString& table) {
-    return DBO::QueryValue(QStringLiteral("SELECT i_fieldid FROM jxc_import WHERE i_tablename = ? AND i_fieldname = ? "
-                                          "ORDER BY id LIMIT 1"),
-                           {table, heading});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT i_fieldid FROM jxc_import WHERE i_tablename = ? AND i_fieldname = ? "
+                       "ORDER BY id LIMIT 1"),
+        {table, heading});
 }
 
 QString FieldCaption(const QString& fieldId, const QString& table) {
-    return DBO::QueryValue(QStringLiteral("SELECT i_fieldname FROM jxc_import WHERE i_tablename = ? AND i_fieldid = ? "
-                                          "ORDER BY id LIMIT 1"),
-                           {table, fieldId});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT i_fieldname FROM jxc_import WHERE i_tablename = ? AND i_fieldid = ? "
+                       "ORDER BY id LIMIT 1"),
+        {table, fieldId});
 }
 
 int LoadMapping(const QString& path, const QString& table) {
     DBO::PrepareExcelConnection(path);
     SheetReader reader(path);
-    const QStringList headings = reader.ok() && !reader.sheetNames().isEmpty() ? reader.headings(0) : QStringList();
+    const QStringList headings =
+        reader.ok() && !reader.sheetNames().isEmpty() ? reader.headings(0) : QStringList();
     DBO::CloseExcelConnection();
     if (!reader.ok() || headings.isEmpty()) {
         Prompt::Info(kUnreadable);
@@ -72,7 +77,8 @@ int LoadMapping(const QString& path, const QString& table) {
     for (const QString& heading : headings) {
         const QString id = ImportFieldId(heading, table);
         DBO::ExecSqlText(
-            QStringLiteral("INSERT INTO jxc_importchk (i_fieldid, i_excelfield, i_sele, i_image) VALUES (?, ?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO jxc_importchk (i_fieldid, i_excelfield, i_sele, i_image) VALUES (?, ?, ?, 0)"),
             {id, heading.left(kHeadingWidth), id.isEmpty() ? 0 : 1});
     }
     t.commit();
@@ -80,9 +86,10 @@ int LoadMapping(const QString& path, const QString& table) {
 }
 
 QString MappedHeading(const QString& fieldId) {
-    return DBO::QueryValue(QStringLiteral("SELECT i_excelfield FROM jxc_importchk WHERE i_fieldid = ? AND i_sele <> 0 "
-                                          "ORDER BY id LIMIT 1"),
-                           {fieldId});
+    return DBO::QueryValue(
+        QStringLiteral("SELECT i_excelfield FROM jxc_importchk WHERE i_fieldid = ? AND i_sele <> 0 "
+                       "ORDER BY id LIMIT 1"),
+        {fieldId});
 }
 
 QString Line::raw(const QString& fieldId) const {
@@ -101,11 +108,13 @@ double Line::number(const QString& fieldId, double empty) const {
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok)
-        throw Comm::Refusal(QStringLiteral("导入失败,") + FieldCaption(fieldId, m_table) + QStringLiteral("不是有效数字!"));
+        throw Comm::Refusal(QStringLiteral("导入失败,") + FieldCaption(fieldId, m_table) +
+                            QStringLiteral("不是有效数字!"));
     return v;
 }
 
-int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked, const StagedText& text) {
+int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked,
+          const StagedText& text) {
     const QHash<QString, int> columns = mappedColumns();
     Comm::Transaction t;
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_importdata"));
@@ -113,9 +122,10 @@ int Stage(const QString& path, const QString& table, const QString& nameField, b
     const bool ok = eachDataRow(path, [&](const QStringList& cells) {
         const Line line(cells, columns, table);
         if (line.text(nameField).isEmpty()) return;
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_importdata (id_exceldata, id_status, id_sele, id_image) "
-                                        "VALUES (?, '', ?, 1)"),
-                         {text(line, lines).left(kStagedWidth), ticked ? 1 : 0});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_importdata (id_exceldata, id_status, id_sele, id_image) "
+                           "VALUES (?, '', ?, 1)"),
+            {text(line, lines).left(kStagedWidth), ticked ? 1 : 0});
         ++lines;
     });
     if (!ok) {
@@ -128,16 +138,18 @@ int Stage(const QString& path, const QString& table, const QString& nameField, b
 
 QString Summary::text() const {
     const QString gap = QStringLiteral("\n\n");
-    return QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(total) + QStringLiteral("条记录") + gap +
-           QStringLiteral("成功导入") + QString::number(imported) + QStringLiteral("条") + gap + QStringLiteral("失败") +
-           QString::number(failed()) + QStringLiteral("条") + gap + QStringLiteral("取消导入") +
-           QString::number(cancelled) + QStringLiteral("条");
+    return QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(total) +
+           QStringLiteral("条记录") + gap + QStringLiteral("成功导入") + QString::number(imported) +
+           QStringLiteral("条") + gap + QStringLiteral("失败") + QString::number(failed()) +
+           QStringLiteral("条") + gap + QStringLiteral("取消导入") + QString::number(cancelled) +
+           QStringLiteral("条");
 }
 
 Summary Run(const QString& path, const QString& table, const QString& nameField,
             const std::function<void(const Line&)>& importLine, const std::function<void(int)>& progress) {
     Summary s;
-    const DBO::Rows staged = DBO::OpenSelectSql(QStringLiteral("SELECT id, id_sele FROM jxc_importdata ORDER BY id"));
+    const DBO::Rows staged =
+        DBO::OpenSelectSql(QStringLiteral("SELECT id, id_sele FROM jxc_importdata ORDER BY id"));
     if (staged.isEmpty()) {
         Prompt::Info(kNoData);
         return s;
@@ -170,9 +182,10 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
                 failure = QStringLiteral("导入失败,") + QString::fromStdString(e.what());
             }
             if (failure.isEmpty()) ++s.imported;
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_importdata SET id_image = ?, id_status = ? WHERE id = ?"),
-                             {failure.isEmpty() ? 2 : 3,
-                              (failure.isEmpty() ? QStringLiteral("导入成功") : failure).left(kStatusWidth), id});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_importdata SET id_image = ?, id_status = ? WHERE id = ?"),
+                {failure.isEmpty() ? 2 : 3,
+                 (failure.isEmpty() ? QStringLiteral("导入成功") : failure).left(kStatusWidth), id});
         }
         if (progress) progress(i + 1);
     }

@@ -63,6 +63,7 @@ struct Summary {
 // `progress` runs after every line (the window repaints there). Shows kNoData and returns an empty
 // summary when nothing is staged; -1 in total when the workbook cannot be read.
 Summary Run(const QString& path, const QString& table, const QString& nameField,
-            const std::function<void(const Line&)>& importLine, const std::function<void(int done)>& progress = {});
+            const std::function<void(const Line&)>& importLine,
+            const std::function<void(int done)>& progress = {});
 
 }  // namespace Import

@@ -26,9 +26,12 @@ namespace {
 QIcon stateIcon(int state) {
     QStyle* s = QApplication::style();
     switch (state) {
-    case 2: return s->standardIcon(QStyle::SP_DialogApplyButton);
-    case 3: return s->standardIcon(QStyle::SP_DialogCancelButton);
-    default: return s->standardIcon(QStyle::SP_FileIcon);
+        case 2:
+            return s->standardIcon(QStyle::SP_DialogApplyButton);
+        case 3:
+            return s->standardIcon(QStyle::SP_DialogCancelButton);
+        default:
+            return s->standardIcon(QStyle::SP_FileIcon);
     }
 }
 
@@ -72,8 +75,9 @@ ImportWizard::ImportWizard(const Config& config, QWidget* parent) : FormBase(par
     gbFields = new QGroupBox(QStringLiteral("请选择要导入的字段"), pageFields);
     gbFields->setObjectName(QStringLiteral("gbFields"));
     auto* gl = new QVBoxLayout(gbFields);
-    gridFields = makeGrid(gbFields, "gridFields",
-                          {QString(), QString(), QStringLiteral("Excel文件的字段"), QStringLiteral("数据库的字段")});
+    gridFields =
+        makeGrid(gbFields, "gridFields",
+                 {QString(), QString(), QStringLiteral("Excel文件的字段"), QStringLiteral("数据库的字段")});
     gl->addWidget(gridFields);
     fl->addWidget(gbFields, 1);
     fieldsExtras = new QVBoxLayout;
@@ -94,7 +98,8 @@ ImportWizard::ImportWizard(const Config& config, QWidget* parent) : FormBase(par
     gbData = new QGroupBox(config.stageTitle, pageData);
     gbData->setObjectName(QStringLiteral("gbData"));
     auto* gd = new QVBoxLayout(gbData);
-    gridData = makeGrid(gbData, "gridData", {QString(), QString(), config.nameCaption, QStringLiteral("导入状态")});
+    gridData =
+        makeGrid(gbData, "gridData", {QString(), QString(), config.nameCaption, QStringLiteral("导入状态")});
     gridData->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     gridData->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     gd->addWidget(gridData);
@@ -116,9 +121,11 @@ ImportWizard::ImportWizard(const Config& config, QWidget* parent) : FormBase(par
     Guarded::connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
     Guarded::connect(cbAll, &QCheckBox::clicked, this, &ImportWizard::cbAllClick);
     Guarded::connect(prev, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(pageFields); });
-    for (QPushButton* c : {cancel1, cancel2}) Guarded::connect(c, &QPushButton::clicked, this, [this] { reject(); });
+    for (QPushButton* c : {cancel1, cancel2})
+        Guarded::connect(c, &QPushButton::clicked, this, [this] { reject(); });
     Guarded::connect(gridFields, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling && item->column() == 0) setMappingTicked(item->row(), item->checkState() == Qt::Checked);
+        if (!m_filling && item->column() == 0)
+            setMappingTicked(item->row(), item->checkState() == Qt::Checked);
     });
     Guarded::connect(gridData, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_filling && item->column() == 0) setLineTicked(item->row(), item->checkState() == Qt::Checked);
@@ -160,14 +167,15 @@ void ImportWizard::btnOpenClick() {
     const int columns = Import::LoadMapping(path, m_config.table);
     if (columns < 0) return;
     m_path = path;
-    gbFields->setTitle(QStringLiteral("请选择要导入的字段（共") + QString::number(columns) + QStringLiteral("个字段）"));
+    gbFields->setTitle(QStringLiteral("请选择要导入的字段（共") + QString::number(columns) +
+                       QStringLiteral("个字段）"));
     reloadFields();
     btnNext->setEnabled(true);
 }
 
 void ImportWizard::reloadFields() {
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT id, i_fieldid, i_excelfield, i_sele FROM jxc_importchk ORDER BY id"));
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, i_fieldid, i_excelfield, i_sele FROM jxc_importchk ORDER BY id"));
     const DBO::Rows dict = DBO::OpenSelectSql(
         QStringLiteral("SELECT i_fieldid, i_fieldname FROM jxc_import WHERE i_tablename = ? ORDER BY id"),
         {m_config.table});
@@ -185,7 +193,8 @@ void ImportWizard::reloadFields() {
         auto* combo = new QComboBox(gridFields);
         combo->addItem(QString(), QString());
         for (int d = 0; d < dict.count(); ++d)
-            combo->addItem(dict.text(d, QStringLiteral("i_fieldname")), dict.text(d, QStringLiteral("i_fieldid")));
+            combo->addItem(dict.text(d, QStringLiteral("i_fieldname")),
+                           dict.text(d, QStringLiteral("i_fieldid")));
         combo->setCurrentIndex(std::max(0, combo->findData(r.text(i, QStringLiteral("i_fieldid")))));
         combo->setEnabled(on);
         gridFields->setCellWidget(i, 3, combo);
@@ -201,7 +210,8 @@ void ImportWizard::setMappingTicked(int row, bool on) {
     if (on) {
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_importchk SET i_sele = 1 WHERE id = ?"), {id});
     } else {
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_importchk SET i_sele = 0, i_fieldid = '' WHERE id = ?"), {id});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_importchk SET i_sele = 0, i_fieldid = '' WHERE id = ?"),
+                         {id});
         combo->setCurrentIndex(0);
     }
     m_filling = true;
@@ -227,7 +237,9 @@ QString ImportWizard::mappingRefusal() const {
     return {};
 }
 
-QString ImportWizard::stagedText(const Import::Line& line, int) const { return line.text(m_config.nameField); }
+QString ImportWizard::stagedText(const Import::Line& line, int) const {
+    return line.text(m_config.nameField);
+}
 
 void ImportWizard::btnNextClick() {
     if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) {
@@ -237,15 +249,16 @@ void ImportWizard::btnNextClick() {
     const int lines = Import::Stage(m_path, m_config.table, m_config.nameField, cbAll->isChecked(),
                                     [this](const Import::Line& l, int i) { return stagedText(l, i); });
     if (lines < 0) return;
-    gbData->setTitle(m_config.stageTitle + QStringLiteral("（共") + QString::number(lines) + QStringLiteral("条记录）"));
+    gbData->setTitle(m_config.stageTitle + QStringLiteral("（共") + QString::number(lines) +
+                     QStringLiteral("条记录）"));
     reloadData();
     btnImport->setEnabled(true);
     pages->setCurrentWidget(pageData);
 }
 
 void ImportWizard::reloadData() {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT id, id_exceldata, id_status, id_sele, id_image FROM jxc_importdata ORDER BY id"));
+    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral(
+        "SELECT id, id_exceldata, id_status, id_sele, id_image FROM jxc_importdata ORDER BY id"));
     m_filling = true;
     gridData->setRowCount(r.count());
     for (int i = 0; i < r.count(); ++i) {
@@ -264,8 +277,8 @@ void ImportWizard::reloadData() {
 void ImportWizard::refreshLine(int row) {
     if (row < 0 || row >= gridData->rowCount()) return;
     const int id = gridData->item(row, 0)->data(Qt::UserRole).toInt();
-    const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT id_status, id_image FROM jxc_importdata WHERE id = ?"), {id});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id_status, id_image FROM jxc_importdata WHERE id = ?"), {id});
     if (r.isEmpty()) return;
     gridData->item(row, 1)->setIcon(stateIcon(static_cast<int>(r.num(0, QStringLiteral("id_image")))));
     gridData->item(row, 3)->setText(r.text(0, QStringLiteral("id_status")));

@@ -23,8 +23,8 @@ class ImportWizard : public FormBase {
     Q_OBJECT
 public:
     struct Config {
-        QString table;      // jxc_goods, jxc_ghsxx, jxc_khxx ...
-        QString nameField;  // the column that must be mapped and decides which rows count
+        QString table;         // jxc_goods, jxc_ghsxx, jxc_khxx ...
+        QString nameField;     // the column that must be mapped and decides which rows count
         QString templateFile;  // under 模板文件/
         QString stageTitle;    // "选择要导入的 商品资料" ...
         QString stageNote;     // shown above the staged lines; may be empty
@@ -33,10 +33,10 @@ public:
     ImportWizard(const Config& config, QWidget* parent = nullptr);
 
     void FormActivate() override;
-    void btnOpenClick();       // "打开文件"
-    void btnNextClick();       // stage the lines
-    void btnImportClick();     // "导入"
-    void cbAllClick();         // "全选"
+    void btnOpenClick();    // "打开文件"
+    void btnNextClick();    // stage the lines
+    void btnImportClick();  // "导入"
+    void cbAllClick();      // "全选"
     // Ticks or unticks one mapping row; ticking focuses its target, unticking clears it.
     void setMappingTicked(int row, bool on);
     // Chooses the target of a mapping row by its dictionary caption (ticked rows only).

@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 
-#include "core/CommPassword.h"
-#include "core/CommRoutines.h"
-#include "kit/dialogs/PwdModi.h"
-#include "kit/SqlRowModel.h"
 #include "admin/Admin.h"
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"
-#include "mainwin/MainMenu.h"
+#include "core/CommPassword.h"
+#include "core/CommRoutines.h"
 #include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/PwdModi.h"
+#include "mainwin/MainMenu.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -28,9 +28,10 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         exec("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('100002', '收银员', '1')");
-        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) VALUES "
-             "('100002', '张三', '100002', ?, 0.5, 0, 0, 0), ('100003', '张三丰', '100002', '', 0, 0, 0, 0)",
-             {Comm::HashPassword("abc")});
+        exec(
+            "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt) VALUES "
+            "('100002', '张三', '100002', ?, 0.5, 0, 0, 0), ('100003', '张三丰', '100002', '', 0, 0, 0, 0)",
+            {Comm::HashPassword("abc")});
         exec("UPDATE jxc_ckxx SET ck_aname = 'admin,张三,张三丰,'");
     }
     static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
@@ -81,7 +82,8 @@ TEST_F(AdminTest, AddChecksNamesAndPasswordsAndHashes) {
     EXPECT_EQ(d.tzreoje->value(), 0);
     EXPECT_EQ(KeyedCombo::currentKey(d.comRole), "100001");
     fill(d, " 李四 ", " pw1 ", "pw1", "100002");
-    const DBO::Rows r = DBO::OpenSelectSql("SELECT a_sn, r_sn, a_pwd, a_jyt FROM jxc_admin WHERE a_name = '李四'");
+    const DBO::Rows r =
+        DBO::OpenSelectSql("SELECT a_sn, r_sn, a_pwd, a_jyt FROM jxc_admin WHERE a_name = '李四'");
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.text(0, "a_sn"), "100004");
     EXPECT_EQ(r.text(0, "r_sn"), "100002");
@@ -174,8 +176,9 @@ TEST_F(AdminTest, CopyPasteAndDelete) {
     w.btnRCopyClick();
     EXPECT_TRUE(pasteItem()->isEnabled());
     pasteItem()->trigger();
-    const DBO::Rows r = DBO::OpenSelectSql("SELECT a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy FROM jxc_admin "
-                                           "WHERE a_sn = '100004'");
+    const DBO::Rows r = DBO::OpenSelectSql(
+        "SELECT a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy FROM jxc_admin "
+        "WHERE a_sn = '100004'");
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.text(0, "a_name"), "复制 张三100004");
     EXPECT_EQ(r.text(0, "r_sn"), "100002");

@@ -13,14 +13,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "admin/Backup.h"
+#include "admin/Backup2.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/DatabaseBackup.h"
 #include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
-#include "admin/Backup.h"
-#include "admin/Backup2.h"
 #include "tests/kit/KitFixture.h"
 
 namespace {
@@ -37,8 +37,10 @@ protected:
     QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     static void storeSettings(const QString& path, int autoBackup, int hours, int days, int atExit) {
         exec("DELETE FROM jxc_backup");
-        exec("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) VALUES (?, ?, ?, ?, ?)",
-             {path, autoBackup, hours, days, atExit});
+        exec(
+            "INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) VALUES (?, ?, ?, "
+            "?, ?)",
+            {path, autoBackup, hours, days, atExit});
     }
     static DBO::Rows stored() { return DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_backup")); }
     static bool hasGoods(const QString& sn) {
@@ -119,7 +121,8 @@ TEST_F(BackupTest, BackupPageWritesTheBackupThenPurgesOnlyOldBackups) {
     ui->info(QStringLiteral("备份完成！"));
     w.btnOK->click();
     EXPECT_TRUE(ui->finished());
-    EXPECT_EQ(files(), QStringList({QStringLiteral("Velmora用品进销存22_03_01_08_30_00.DAT"), QStringLiteral("readme.DAT")}));
+    EXPECT_EQ(files(), QStringList({QStringLiteral("Velmora用品进销存22_03_01_08_30_00.DAT"),
+                                    QStringLiteral("readme.DAT")}));
     EXPECT_EQ(w.ProgressBar1->value(), 100);
 }
 
@@ -182,7 +185,8 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
     EXPECT_TRUE(hasGoods(QStringLiteral("BEFORE")));
     EXPECT_FALSE(hasGoods(QStringLiteral("AFTER")));
     // The data it replaced was kept in the program home first.
-    EXPECT_TRUE(QFileInfo::exists(AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()))));
+    EXPECT_TRUE(QFileInfo::exists(
+        AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()))));
 }
 
 TEST_F(BackupTest, EscHidesTheExplanationBeforeClosing) {

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommClock.h"
 #include "admin/Fdsz.h"
+#include "core/CommClock.h"
 #include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
 
@@ -46,7 +46,9 @@ TEST_F(FdszTest, BranchNameIsSavedToEveryRowAndTheExportNeedsIt) {
     ui->info(QStringLiteral("保存成功！"));
     w.btnOK2->click();
     EXPECT_TRUE(ui->finished());
-    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_fd WHERE fd_sn = '08' AND fd_name = '东门店'")), 2);
+    EXPECT_EQ(DBO::QueryInt(
+                  QStringLiteral("SELECT count(*) FROM jxc_fd WHERE fd_sn = '08' AND fd_name = '东门店'")),
+              2);
 
     exportWindow.FormActivate();
     EXPECT_TRUE(exportWindow.btnOK2->isEnabled());
@@ -57,10 +59,13 @@ TEST_F(FdszTest, ExportWritesFiveSheetsAndRecordsTheDayOnlyWhenComplete) {
     exec("INSERT INTO jxc_fd (fd_sn, fd_name, fd_dcrq) VALUES ('08', '东门店', '')");
     exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc) VALUES ('G1', '毛巾', 5)");
     exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj) VALUES ('G1', '100001', 5, 2.5)");
-    exec("INSERT INTO jxc_lsxsd (gl_djh, ls_xsrq, a_name, ls_status) VALUES ('XS1', '2024-05-06 18:30:00', 'admin', 0), "
-         "('XS2', '2024-05-07', 'admin', 1)");
-    exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zhje) VALUES ('XS1', 'G1', 3, 2, 6), "
-         "('XS2', 'G1', 3, 1, 3)");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, ls_xsrq, a_name, ls_status) VALUES ('XS1', '2024-05-06 18:30:00', "
+        "'admin', 0), "
+        "('XS2', '2024-05-07', 'admin', 1)");
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zhje) VALUES ('XS1', 'G1', 3, 2, 6), "
+        "('XS2', 'G1', 3, 1, 3)");
     exec("INSERT INTO jxc_xsthd (gl_djh, th_xsrq, a_name) VALUES ('XT1', '2024-05-05', 'admin')");
     exec("INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zhje) VALUES ('XT1', 'G1', 3, 1, 3)");
 

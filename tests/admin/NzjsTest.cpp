@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "admin/Nzjs.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
-#include "admin/Nzjs.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
 
@@ -20,15 +20,20 @@ protected:
         KitFixture::SetUp();
         Comm::accountSetName = Comm::kAccountSetName;
         Comm::Clock::set(QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)));
-        exec("INSERT INTO jxc_jhd (j_sn, j_jhrq, j_yfje, j_status) VALUES ('JH1', '2024-03-10 09:00:00', 100, 1), "
-             "('JH2', '2024-03-31 18:00:00', 40, 0), ('JH3', '2024-04-02', 70, 1)");
-        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl) VALUES ('JH1', 'G1', 5), ('JH1', 'G2', 3), "
-             "('JH2', 'G1', 9), ('JH3', 'G1', 4)");
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, j_jhrq, j_yfje, j_status) VALUES ('JH1', '2024-03-10 09:00:00', 100, "
+            "1), "
+            "('JH2', '2024-03-31 18:00:00', 40, 0), ('JH3', '2024-04-02', 70, 1)");
+        exec(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl) VALUES ('JH1', 'G1', 5), ('JH1', 'G2', 3), "
+            "('JH2', 'G1', 9), ('JH3', 'G1', 4)");
         exec("INSERT INTO jxc_thd (gl_djh, th_thrq, th_yfje, th_status) VALUES ('TH1', '2024-03-12', 30, 1)");
         exec("INSERT INTO jxc_thsp (gl_djh, g_sn, th_sl) VALUES ('TH1', 'G1', 2)");
         exec("INSERT INTO jxc_kcjs (js_rq, js_sl) VALUES ('2024-03', 5), ('2024-04', 6)");
-        exec("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES ('2024-03-02 08:00:00', 'admin', 'old'), "
-             "('2024-04-02 08:00:00', 'admin', 'new')");
+        exec(
+            "INSERT INTO jxc_log (log_time, a_name, log_note) VALUES ('2024-03-02 08:00:00', 'admin', "
+            "'old'), "
+            "('2024-04-02 08:00:00', 'admin', 'new')");
         // Goods card G1 in warehouse 001: the latest day wins over the higher id; on that day the
         // higher id wins.
         ledger("G1", "001", "2024-03-25", 4, 40);
@@ -37,22 +42,29 @@ protected:
         ledger("G1", "001", "2024-04-03", 9, 99);
         ledger("G1", "002", "2024-01-05", 2, 20);
         // Invoices: S1 ends audited at 50 (an unaudited later row goes), S2 ends at 0.
-        exec("INSERT INTO jxc_fpdjb (fp_type, fp_ghskh, fp_rq, fp_ljje, fp_check, gl_djh, fp_sfje) VALUES "
-             "('ghs', 'S1', '2024-02-01', 20, 1, 'A', 5), ('ghs', 'S1', '2024-03-01', 50, 1, 'B', 5), "
-             "('ghs', 'S1', '2024-03-05', 80, 0, 'C', 5), ('ghs', 'S2', '2024-03-01', 0, 1, 'D', 5)");
+        exec(
+            "INSERT INTO jxc_fpdjb (fp_type, fp_ghskh, fp_rq, fp_ljje, fp_check, gl_djh, fp_sfje) VALUES "
+            "('ghs', 'S1', '2024-02-01', 20, 1, 'A', 5), ('ghs', 'S1', '2024-03-01', 50, 1, 'B', 5), "
+            "('ghs', 'S1', '2024-03-05', 80, 0, 'C', 5), ('ghs', 'S2', '2024-03-01', 0, 1, 'D', 5)");
         // Cash: the account at 0 keeps its row; unaudited rows go.
-        exec("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_ljje, xj_je, xj_chk, gl_djh, ghs_name) VALUES "
-             "('现金', '2024-03-01', 0, -10, '1', 'X1', '甲'), ('银行', '2024-03-01', 100, 100, '1', 'X2', '乙'), "
-             "('银行', '2024-03-02', 150, 50, '1', 'X3', '乙'), ('银行', '2024-03-03', 0, 9, '0', 'X4', '乙')");
+        exec(
+            "INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_ljje, xj_je, xj_chk, gl_djh, ghs_name) VALUES "
+            "('现金', '2024-03-01', 0, -10, '1', 'X1', '甲'), ('银行', '2024-03-01', 100, 100, '1', 'X2', "
+            "'乙'), "
+            "('银行', '2024-03-02', 150, 50, '1', 'X3', '乙'), ('银行', '2024-03-03', 0, 9, '0', 'X4', "
+            "'乙')");
         // Receivables and payables: the supplier at 0 keeps nothing, the customer at 80 keeps one row.
-        exec("INSERT INTO jxc_ysyfk (k_type, k_ghskh, k_rq, k_ljje, k_yfje, k_sfje, gl_djh) VALUES "
-             "('ghs', 'S1', '2024-03-01', 30, 30, 0, 'Y1'), ('ghs', 'S1', '2024-03-09', 0, 0, 30, 'Y2'), "
-             "('kh', 'K1', '2024-03-03', 80, 80, 0, 'Y3'), ('kh', 'K1', '2024-04-01', 90, 10, 0, 'Y4')");
+        exec(
+            "INSERT INTO jxc_ysyfk (k_type, k_ghskh, k_rq, k_ljje, k_yfje, k_sfje, gl_djh) VALUES "
+            "('ghs', 'S1', '2024-03-01', 30, 30, 0, 'Y1'), ('ghs', 'S1', '2024-03-09', 0, 0, 30, 'Y2'), "
+            "('kh', 'K1', '2024-03-03', 80, 80, 0, 'Y3'), ('kh', 'K1', '2024-04-01', 90, 10, 0, 'Y4')");
     }
     static void ledger(const char* g, const char* ck, const char* day, double kc, double kczje) {
-        exec("INSERT INTO jxc_goodslist (g_sn, ck_sn, gl_kdrq, gl_kc, gl_pjjj, gl_kczje, gl_sl, gl_flag, gl_djh) "
-             "VALUES (?, ?, ?, ?, 10, ?, 1, 'cj', 'DJ')",
-             {QString::fromLatin1(g), QString::fromLatin1(ck), QString::fromLatin1(day), kc, kczje});
+        exec(
+            "INSERT INTO jxc_goodslist (g_sn, ck_sn, gl_kdrq, gl_kc, gl_pjjj, gl_kczje, gl_sl, gl_flag, "
+            "gl_djh) "
+            "VALUES (?, ?, ?, ?, 10, ?, 1, 'cj', 'DJ')",
+            {QString::fromLatin1(g), QString::fromLatin1(ck), QString::fromLatin1(day), kc, kczje});
     }
     static int count(const QString& sql) { return DBO::QueryInt(sql); }
     static std::string rows(const QString& sql) {
@@ -68,8 +80,8 @@ protected:
     // The whole business state the settlement touches, to compare before and after.
     static std::string snapshot() {
         std::string s;
-        for (const char* t : {"jxc_jhd", "jxc_jhsp", "jxc_thd", "jxc_kcjs", "jxc_log", "jxc_goodslist", "jxc_fpdjb",
-                              "jxc_xjyh", "jxc_ysyfk", "jxc_nj"})
+        for (const char* t : {"jxc_jhd", "jxc_jhsp", "jxc_thd", "jxc_kcjs", "jxc_log", "jxc_goodslist",
+                              "jxc_fpdjb", "jxc_xjyh", "jxc_ysyfk", "jxc_nj"})
             s += rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QString::fromLatin1(t))) + '#';
         return s;
     }
@@ -87,14 +99,16 @@ TEST_F(NzjsTest, SettlementCountsDeletesAndCarriesOneRowPerKey) {
     EXPECT_EQ(rows("SELECT js_rq FROM jxc_kcjs"), "2024-04");  // the settlement month goes too
     EXPECT_EQ(rows("SELECT log_note FROM jxc_log ORDER BY id"), "new");
 
-    EXPECT_EQ(rows("SELECT ck_sn, gl_kdrq, gl_sl, gl_dj, gl_zje, gl_je, gl_sqje, gl_sqsl, gl_djh, gl_flag, ghs_name, "
+    EXPECT_EQ(rows("SELECT ck_sn, gl_kdrq, gl_sl, gl_dj, gl_zje, gl_je, gl_sqje, gl_sqsl, gl_djh, gl_flag, "
+                   "ghs_name, "
                    "gl_note, gl_kc FROM jxc_goodslist ORDER BY ck_sn, gl_kdrq"),
               "001|2024-03-31 23:59:59|6|10|66|66|66|6||qc|数据结算结转|数据结算结转|6;"
               "001|2024-04-03|1||||||DJ|cj|||9;"
               "002|2024-03-31 23:59:59|2|10|20|20|20|2||qc|数据结算结转|数据结算结转|2");
 
-    EXPECT_EQ(rows("SELECT fp_ghskh, fp_rq, gl_djh, fp_yfje, fp_sfje, fp_kpje, fp_djtxt, fp_note FROM jxc_fpdjb"),
-              "S1|2024-03-31 23:59:59||50|0|0|数据结算结转|数据结算结转");
+    EXPECT_EQ(
+        rows("SELECT fp_ghskh, fp_rq, gl_djh, fp_yfje, fp_sfje, fp_kpje, fp_djtxt, fp_note FROM jxc_fpdjb"),
+        "S1|2024-03-31 23:59:59||50|0|0|数据结算结转|数据结算结转");
     EXPECT_EQ(rows("SELECT xj_kmmc, xj_rq, xj_je, gl_djh, xj_note, xj_dlx, ghs_name FROM jxc_xjyh "
                    "WHERE xj_rq < '2025' ORDER BY id"),  // the default accounts open on the build day
               "现金|2024-03-31 23:59:59|0||数据结算结转|数据结算结转|;"
@@ -120,7 +134,9 @@ TEST_F(NzjsTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
 }
 
 TEST_F(NzjsTest, OrderTablesAreSettledWhenPresent) {
-    exec("CREATE TABLE jxc_cgd (id INTEGER, gl_djh VARCHAR(32), j_jhrq VARCHAR(32), j_status INTEGER, j_yfje REAL)");
+    exec(
+        "CREATE TABLE jxc_cgd (id INTEGER, gl_djh VARCHAR(32), j_jhrq VARCHAR(32), j_status INTEGER, j_yfje "
+        "REAL)");
     exec("CREATE TABLE jxc_cgsp (id INTEGER, gl_djh VARCHAR(32), jh_sl REAL)");
     exec("INSERT INTO jxc_cgd VALUES (1, 'CG1', '2024-03-01', 1, 12), (2, 'CG2', '2024-04-01', 1, 13)");
     exec("INSERT INTO jxc_cgsp VALUES (1, 'CG1', 3), (2, 'CG2', 4)");
@@ -140,15 +156,18 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     w.dateCg->setDate(QDate(2024, 3, 31));
     EXPECT_EQ(w.ldate->text(), QStringLiteral("将删除： 2024-03-31 及该日期之前的全部数据！"));
 
-    const QString ask2 = QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-03-31】及之前的所有数据将被删除。"
-                                        "\r\n\r\n您确定要进行数据结算吗！");
+    const QString ask2 = QStringLiteral(
+        "数据结算前将备份数据库。\r\n\r\n结算日期【2024-03-31】及之前的所有数据将被删除。"
+        "\r\n\r\n您确定要进行数据结算吗！");
     ui->ask(false, ask2);
     w.btn_OK->click();
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 3);
 
-    const QString backup = AppPaths::path(
-        DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
-    ui->ask(true, ask2).info(QStringLiteral("备份成功！备份文件保存在：") + backup).info(QStringLiteral("结算完成！"));
+    const QString backup =
+        AppPaths::path(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
+    ui->ask(true, ask2)
+        .info(QStringLiteral("备份成功！备份文件保存在：") + backup)
+        .info(QStringLiteral("结算完成！"));
     w.btn_OK->click();
     EXPECT_TRUE(ui->finished());
     EXPECT_TRUE(QFileInfo::exists(backup));
@@ -168,8 +187,8 @@ TEST_F(NzjsTest, AFailedSafetyCopyStopsTheRun) {
     w.FormActivate();
     w.dateCg->setDate(QDate(2024, 3, 31));
     // The copy cannot take its name: a folder is in the way.
-    const QString backup = AppPaths::path(
-        DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
+    const QString backup =
+        AppPaths::path(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
     QDir().mkpath(backup + QStringLiteral("/x"));
     const std::string before = snapshot();
     ui->ask(true).info();

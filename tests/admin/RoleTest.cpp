@@ -1,10 +1,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
 #include "admin/Role.h"
 #include "admin/Role_Add.h"
+#include "core/CommArgs.h"
+#include "core/CommRights.h"
 #include "platform/Trees.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/UiScript.h"
@@ -16,8 +16,9 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         // A role saved before its modules had all their rights: shorter texts.
-        exec("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) VALUES "
-             "('100002', '收银员', '101', '', '1', '', '', '', '00000000000001')");
+        exec(
+            "INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) VALUES "
+            "('100002', '收银员', '101', '', '1', '', '', '', '00000000000001')");
     }
     static DBO::Rows role(const QString& name) {
         return DBO::OpenSelectSql("SELECT * FROM jxc_role WHERE r_name = ?", {name});
@@ -51,7 +52,8 @@ TEST_F(RoleTest, NewRoleHasEveryRightAtItsPosition) {
     const struct {
         const char* column;
         int length;
-    } lengths[] = {{"cggl", 15}, {"xsgl", 18}, {"kcgl", 17}, {"wlzk", 15}, {"tjgl", 19}, {"rcgl", 12}, {"qtcz", 20}};
+    } lengths[] = {{"cggl", 15}, {"xsgl", 18}, {"kcgl", 17}, {"wlzk", 15},
+                   {"tjgl", 19}, {"rcgl", 12}, {"qtcz", 20}};
     for (const auto& l : lengths) EXPECT_EQ(r.text(0, l.column), QString(l.length, '1')) << l.column;
 
     // Unticking a right writes a "0" at its position, and the text reads back the same.
@@ -111,7 +113,9 @@ TEST_F(RoleTest, RefusalsOfNamesAndDeletion) {
         w.grid()->locate("r_sn", "100001");
         w.modifyRecord();
     }
-    exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jyt) VALUES ('100002', '张三', '100002', '', 0)");
+    exec(
+        "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jyt) VALUES ('100002', '张三', '100002', '', "
+        "0)");
     const struct {
         const char* sn;
         const char* message;

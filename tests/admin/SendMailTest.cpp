@@ -1,12 +1,13 @@
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QDirIterator>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
 
+#include "admin/SendMail.h"
 #include "core/CommClock.h"
 #include "core/CommLoad.h"
 #include "core/CommMemberSettings.h"
@@ -14,7 +15,6 @@
 #include "kit/Kept.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
-#include "admin/SendMail.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"
 
@@ -33,10 +33,11 @@ protected:
     }
     // The shop's own mailbox at `host`, sending on, last sent on the 1st.
     void mailbox(const QString& host, const QString& fj = QStringLiteral("1000"), int kind = 1) {
-        exec("UPDATE jxc_email SET e_lx = ?, e_email = ?, e_smtp = ?, e_sqpwd = ?, e_fj1 = ?, e_fj2 = ?, "
-             "e_fj3 = ?, e_fj4 = ?, e_send = 1, e_date = '2026-12-01'",
-             {kind, QStringLiteral("shop@example.com"), host, kCode, fj.mid(0, 1).toInt(), fj.mid(1, 1).toInt(),
-              fj.mid(2, 1).toInt(), fj.mid(3, 1).toInt()});
+        exec(
+            "UPDATE jxc_email SET e_lx = ?, e_email = ?, e_smtp = ?, e_sqpwd = ?, e_fj1 = ?, e_fj2 = ?, "
+            "e_fj3 = ?, e_fj4 = ?, e_send = 1, e_date = '2026-12-01'",
+            {kind, QStringLiteral("shop@example.com"), host, kCode, fj.mid(0, 1).toInt(),
+             fj.mid(1, 1).toInt(), fj.mid(2, 1).toInt(), fj.mid(3, 1).toInt()});
         Comm::LoadSystemParameters();
     }
     static QString sinkHost(quint16 port) { return QStringLiteral("127.0.0.1:%1").arg(port); }
@@ -53,7 +54,8 @@ protected:
     static QStringList failureLines() {
         QStringList out;
         const DBO::Rows rows = DBO::OpenSelectSql(
-            QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE ? ORDER BY id"), {kFailurePrefix + "%"});
+            QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE ? ORDER BY id"),
+            {kFailurePrefix + "%"});
         for (int i = 0; i < rows.count(); ++i) out << rows.text(i, QStringLiteral("log_note"));
         return out;
     }
@@ -74,7 +76,8 @@ TEST_F(SendMailTest, YesterdaysFilesGoOutOnceADayEachMailWithOnlyItsOwnAttachmen
     } cases[] = {
         {"1111",
          {QStringLiteral("商品销售汇总表.xlsx"), QStringLiteral("商品销售分类统计表.xlsx"),
-          QStringLiteral("业务员业绩统计.xlsx"), QStringLiteral("销售退货单据表.xlsx"), QStringLiteral("入库日报.xlsx")}},
+          QStringLiteral("业务员业绩统计.xlsx"), QStringLiteral("销售退货单据表.xlsx"),
+          QStringLiteral("入库日报.xlsx")}},
         {"1000", {QStringLiteral("商品销售汇总表.xlsx")}},
     };
     for (const auto& c : cases) {
@@ -102,7 +105,8 @@ TEST_F(SendMailTest, YesterdaysFilesGoOutOnceADayEachMailWithOnlyItsOwnAttachmen
         EXPECT_EQ(mail.subject(), QStringLiteral("2026-12-15 日数据报表"));
         EXPECT_TRUE(mail.headers.value("x-priority").startsWith("2"));
         ASSERT_EQ(mail.parts.size(), c.names.size() + 1);
-        EXPECT_EQ(QString::fromUtf8(mail.parts[0].content), QStringLiteral("2026-12-15 日数据报表，详见附件。"));
+        EXPECT_EQ(QString::fromUtf8(mail.parts[0].content),
+                  QStringLiteral("2026-12-15 日数据报表，详见附件。"));
         EXPECT_TRUE(mail.parts[0].headers.value("content-type").contains("charset=UTF-8"));
         for (int i = 0; i < c.names.size(); ++i) {
             SCOPED_TRACE(c.names[i].toStdString());

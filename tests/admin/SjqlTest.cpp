@@ -4,12 +4,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "admin/Sjql.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainMenu.h"
-#include "admin/Sjql.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
 
@@ -77,7 +77,9 @@ TEST_F(SjqlTest, NoClosesTheWindowEvenAfterABackupAndAFailedBackupClearsNothing)
     TF_Sjql w;
     toSecondPanel(w);
     const QString backup = AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()));
-    ui->ask(true).info(QStringLiteral("备份成功！备份文件保存在") + backup).ask(false, QStringLiteral("是否要删除所有营业数据？"));
+    ui->ask(true)
+        .info(QStringLiteral("备份成功！备份文件保存在") + backup)
+        .ask(false, QStringLiteral("是否要删除所有营业数据？"));
     w.btnOK2->click();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(w.result(), QDialog::Rejected);

@@ -10,6 +10,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "admin/Sjtx.h"
+#include "admin/Sjtxgl_Add.h"
+#include "admin/Sjtxgl_Modi.h"
 #include "core/CommClock.h"
 #include "core/CommSettings.h"
 #include "core/CommState.h"
@@ -17,9 +20,6 @@
 #include "kit/PeriodMenu.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
-#include "admin/Sjtx.h"
-#include "admin/Sjtxgl_Add.h"
-#include "admin/Sjtxgl_Modi.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
@@ -36,11 +36,13 @@ protected:
         KitFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         Report::installShippedTemplates();
-        exec(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_zdkc, g_jy, dw_name, gg_name) "
-                            "VALUES ('A01', '红茶', 'HC', 20, 5, 0, '盒', '250g'), "
-                            "('A02', '绿茶', 'LC', 1, 5, 0, '盒', '100g')"));
-        exec(QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) "
-                            "VALUES ('100002', '张三', '100001', '', 0, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_zdkc, g_jy, dw_name, gg_name) "
+                           "VALUES ('A01', '红茶', 'HC', 20, 5, 0, '盒', '250g'), "
+                           "('A02', '绿茶', 'LC', 1, 5, 0, '盒', '100g')"));
+        exec(
+            QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) "
+                           "VALUES ('100002', '张三', '100001', '', 0, 0)"));
     }
     static void reminder(const char* target, int kind, const char* txSj, const char* note) {
         exec(QStringLiteral("INSERT INTO jxc_tx (g_sn, tx_dx, tx_fs, tx_sj, tx_note, tx_tjsj, a_name, tx_lb) "
@@ -89,9 +91,11 @@ TEST_F(SjtxTest, ActivationShowsThePageWithRowsAndItsCounts) {
     EXPECT_EQ(w.cxGrid2->rowCount(), 0);
 
     // Turning to a page searches it afresh.
-    exec(QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_status) VALUES ('200001', 'K1', '张一', 1)"));
-    exec(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh) "
-                        "VALUES ('200001', '2024-03-01', 12.5, 'kh', 'XS1')"));
+    exec(QStringLiteral(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_status) VALUES ('200001', 'K1', '张一', 1)"));
+    exec(
+        QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh) "
+                       "VALUES ('200001', '2024-03-01', 12.5, 'kh', 'XS1')"));
     w.tKhName->setText(QStringLiteral("old"));
     w.cxPage->setCurrentWidget(w.cxTab1);
     EXPECT_EQ(w.tKhName->text(), QString());
@@ -117,7 +121,8 @@ TEST_F(SjtxTest, TheStartFlagFollowsTheBoxWhenTheWindowCloses) {
     w.FormActivate();
     EXPECT_TRUE(w.chkTc->isChecked());
     w.chkTc->setChecked(false);
-    EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")), QStringLiteral("1"));  // only on closing
+    EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")),
+              QStringLiteral("1"));  // only on closing
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")), QStringLiteral("0"));
     w.FormActivate();
@@ -128,17 +133,21 @@ TEST_F(SjtxTest, TheStartFlagFollowsTheBoxWhenTheWindowCloses) {
 }
 
 TEST_F(SjtxTest, WarehouseComboFollowsTheOperatorBinding) {
-    exec(QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100002', '二号仓', '1000021,100002,')"));
-    exec(QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100003', '三号仓', '1000021,')"));
+    exec(QStringLiteral(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100002', '二号仓', '1000021,100002,')"));
+    exec(QStringLiteral(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100003', '三号仓', '1000021,')"));
     exec(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('A01', '100002', 2)"));
     const auto items = [](QComboBox* box) {
         QStringList out;
-        for (int i = 0; i < box->count(); ++i) out << box->itemText(i) + QLatin1Char('=') + KeyedCombo::key(box, i);
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i) + QLatin1Char('=') + KeyedCombo::key(box, i);
         return out;
     };
     TF_Sjtx w;
     w.FormActivate();
-    EXPECT_EQ(items(w.comCk), QStringList({"所有仓库=-1", "主仓库=100001", "二号仓=100002", "三号仓=100003"}));
+    EXPECT_EQ(items(w.comCk),
+              QStringList({"所有仓库=-1", "主仓库=100001", "二号仓=100002", "三号仓=100003"}));
     EXPECT_EQ(w.cxGrid3->rowCount(), 1);  // all warehouses: A02 by its total
     w.comCk->setCurrentIndex(2);          // choosing searches
     ASSERT_EQ(w.cxGrid3->rowCount(), 1);
@@ -188,8 +197,16 @@ TEST_F(SjtxTest, AddAndModifyStoreTheTimeInTheFormOfItsKind) {
     } cases[] = {
         {1, [](ReminderForm& d) { d.tdate->setDate(QDate(2024, 3, 9)); }, "2024-03-09"},
         {2, [](ReminderForm&) {}, "程序启动时"},
-        {3, [](ReminderForm& d) { for (int i : {0, 2, 4}) d.chk[i]->setChecked(true); }, "每周1,3,5"},
-        {3, [](ReminderForm& d) { for (QCheckBox* c : d.chk) c->setChecked(false); }, ""},
+        {3,
+         [](ReminderForm& d) {
+             for (int i : {0, 2, 4}) d.chk[i]->setChecked(true);
+         },
+         "每周1,3,5"},
+        {3,
+         [](ReminderForm& d) {
+             for (QCheckBox* c : d.chk) c->setChecked(false);
+         },
+         ""},
         {4, [](ReminderForm& d) { d.comYue->setCurrentIndex(4); }, "每月05日"},
     };
     for (const auto& c : cases) {
@@ -205,7 +222,8 @@ TEST_F(SjtxTest, AddAndModifyStoreTheTimeInTheFormOfItsKind) {
         });
         w.btn_AddClick();
         EXPECT_TRUE(ui->finished());
-        const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_tx ORDER BY id DESC LIMIT 1"));
+        const DBO::Rows r =
+            DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_tx ORDER BY id DESC LIMIT 1"));
         EXPECT_EQ(r.text(0, QStringLiteral("tx_sj")), QString::fromUtf8(c.stored));
         EXPECT_EQ(r.integer(0, QStringLiteral("tx_fs")), c.kind);
         EXPECT_EQ(r.text(0, QStringLiteral("g_sn")), QStringLiteral("A01"));
@@ -242,7 +260,8 @@ TEST_F(SjtxTest, AddAndModifyStoreTheTimeInTheFormOfItsKind) {
     });
     w.btnModi2Click();
     EXPECT_TRUE(ui->finished());
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_tx WHERE tx_fs = 4 ORDER BY id"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_tx WHERE tx_fs = 4 ORDER BY id"));
     ASSERT_EQ(r.count(), 2);
     EXPECT_EQ(r.text(0, QStringLiteral("tx_sj")), QStringLiteral("每月31日"));
     EXPECT_EQ(r.text(0, QStringLiteral("g_sn")), QStringLiteral("A02"));
@@ -284,7 +303,8 @@ TEST_F(SjtxTest, PrintsFillTheirVariablesAndExportsWriteTheShownGrid) {
     EXPECT_EQ(goodsReport.variables().value(QStringLiteral("date1")), QStringLiteral("2024-02-27"));
     EXPECT_EQ(goodsReport.variables().value(QStringLiteral("date2")), QStringLiteral("2024-03-05"));
     const QString goodsText = goodsReport.prepare().plainText();
-    EXPECT_TRUE(goodsText.contains(QStringLiteral("提醒时间：2024-02-27 至 2024-03-05"))) << goodsText.toStdString();
+    EXPECT_TRUE(goodsText.contains(QStringLiteral("提醒时间：2024-02-27 至 2024-03-05")))
+        << goodsText.toStdString();
     EXPECT_TRUE(goodsText.contains(QStringLiteral("每天补货")));
 
     w.cxPage->setCurrentWidget(w.cxTab3);

@@ -2,10 +2,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "admin/ViewLog.h"
 #include "core/CommClock.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
-#include "admin/ViewLog.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/UiScript.h"
 
@@ -42,11 +42,12 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        exec("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES "
-             "('2024-04-30 09:00:00', 'admin', '上月的记录'), "
-             "('2024-05-02 08:00:00', '张三', '登录系统'), "
-             "('2024-05-19 12:00:00', 'admin', '修改操作员：张三'), "
-             "('2024-05-20 23:59:30', 'admin', '备份数据')");
+        exec(
+            "INSERT INTO jxc_log (log_time, a_name, log_note) VALUES "
+            "('2024-04-30 09:00:00', 'admin', '上月的记录'), "
+            "('2024-05-02 08:00:00', '张三', '登录系统'), "
+            "('2024-05-19 12:00:00', 'admin', '修改操作员：张三'), "
+            "('2024-05-20 23:59:30', 'admin', '备份数据')");
         exec("INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店员', '11111111111111')");
     }
     void TearDown() override {

@@ -1,14 +1,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
 
+#include "admin/Xtcs.h"
 #include "core/CommMail.h"
 #include "core/CommSanitize.h"
 #include "core/CommSettings.h"
@@ -16,7 +17,6 @@
 #include "core/InstallSettings.h"
 #include "kit/MenuEntry.h"
 #include "mainwin/MainMenu.h"
-#include "admin/Xtcs.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"
@@ -35,7 +35,8 @@ class XtcsTest : public KitFixture {
 protected:
     void SetUp() override {
         KitFixture::SetUp();
-        exec("UPDATE jxc_company SET c_name = ?, c_jc = ?", {QStringLiteral("老街百货有限公司"), QStringLiteral("老街百货")});
+        exec("UPDATE jxc_company SET c_name = ?, c_jc = ?",
+             {QStringLiteral("老街百货有限公司"), QStringLiteral("老街百货")});
         w = F_Xtcs();
         w->FormActivate();
     }
@@ -54,8 +55,9 @@ protected:
 };
 
 TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) {
-    exec("UPDATE jxc_xtcs SET cs_shtc = 1, cs_cs007 = 1, cs_tmscff = 2, cs_wxzf = 1, cs_mchid = 'M-77', "
-         "cs_employdate = '2021-07-15'");
+    exec(
+        "UPDATE jxc_xtcs SET cs_shtc = 1, cs_cs007 = 1, cs_tmscff = 2, cs_wxzf = 1, cs_mchid = 'M-77', "
+        "cs_employdate = '2021-07-15'");
     exec("UPDATE jxc_email SET e_date = '2031-01-01'");
     w->FormActivate();
     EXPECT_EQ(w->cxPage->currentIndex(), 0);
@@ -95,7 +97,8 @@ TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) 
         w->btnOKClick();
         EXPECT_EQ(w->result(), QDialog::Accepted);
         const DBO::Rows r = DBO::OpenSelectSql(
-            "SELECT cs_zdzk, cs_jhzk, cs_tax, cs_hs, cs_jews, cs_zjews, cs_cs005, cs_cs015, cs_cs006, cs_cs019 "
+            "SELECT cs_zdzk, cs_jhzk, cs_tax, cs_hs, cs_jews, cs_zjews, cs_cs005, cs_cs015, cs_cs006, "
+            "cs_cs019 "
             "FROM jxc_xtcs");
         EXPECT_EQ(r.text(0, "cs_zdzk"), on ? "0.85" : "0");
         EXPECT_EQ(r.text(0, "cs_tax"), on ? "13" : "0");
@@ -125,13 +128,14 @@ TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) 
     EXPECT_EQ(Comm::companyShortName, QStringLiteral("一二三四五六七八九十一二三四五六"));
     const DBO::Rows x = DBO::OpenSelectSql("SELECT * FROM jxc_xtcs");
     const std::pair<const char*, const char*> stored[] = {
-        {"cs_cgdj", "2"},   {"cs_cs004", "0"},  {"cs_shdj", "1"},    {"cs_kc", "0"},          {"cs_possk", "1"},
-        {"cs_cgyh", "1"},   {"cs_xsws", "3"},   {"cs_cbjs", "4"},    {"cs_posfkws", "1"},     {"cs_hbfh", "$"},
-        {"cs_shtc", "1"},   {"cs_cs007", "1"},  {"cs_tmscff", "2"},  {"cs_wxzf", "1"},        {"cs_mchid", "M-77"},
-        {"cs_employdate", "2021-07-15"},
+        {"cs_cgdj", "2"},    {"cs_cs004", "0"}, {"cs_shdj", "1"},     {"cs_kc", "0"},
+        {"cs_possk", "1"},   {"cs_cgyh", "1"},  {"cs_xsws", "3"},     {"cs_cbjs", "4"},
+        {"cs_posfkws", "1"}, {"cs_hbfh", "$"},  {"cs_shtc", "1"},     {"cs_cs007", "1"},
+        {"cs_tmscff", "2"},  {"cs_wxzf", "1"},  {"cs_mchid", "M-77"}, {"cs_employdate", "2021-07-15"},
     };
     for (const auto& [column, expected] : stored) EXPECT_EQ(x.text(0, column), expected) << column;
-    const DBO::Rows p = DBO::OpenSelectSql("SELECT pos_tmlx, pos_jzqz, pos_jsqz, pos_jews, pos_dkqx FROM jxc_poscs");
+    const DBO::Rows p =
+        DBO::OpenSelectSql("SELECT pos_tmlx, pos_jzqz, pos_jsqz, pos_jews, pos_dkqx FROM jxc_poscs");
     EXPECT_EQ(p.text(0, "pos_tmlx") + "|" + p.text(0, "pos_jzqz") + "|" + p.text(0, "pos_jsqz") + "|" +
                   p.text(0, "pos_jews") + "|" + p.text(0, "pos_dkqx"),
               "3|21|22|3|0");
@@ -174,7 +178,8 @@ TEST_F(XtcsTest, ChecksRefuseInOrderAndLeaveEveryTableUntouched) {
     } cases[] = {
         {"公司信息必须填写！", [](TF_Xtcs& x) { x.tname->setText("  "); }},
         {"公司信息必须填写！", [](TF_Xtcs& x) { x.tjc->clear(); }},
-        {"POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位", [](TF_Xtcs& x) { x.tzlws->setValue(4); }},
+        {"POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位",
+         [](TF_Xtcs& x) { x.tzlws->setValue(4); }},
         {"计重前缀和计数前缀不能相同！", [](TF_Xtcs& x) { x.tjsqz->setText(x.tjzqz->text()); }},
         {"邮箱地址必须输入！", [](TF_Xtcs& x) { x.comLx->setCurrentIndex(2); }},
         {"邮箱地址不对，请重新输入！",
@@ -228,7 +233,8 @@ TEST_F(XtcsTest, ChecksRefuseInOrderAndLeaveEveryTableUntouched) {
         EXPECT_TRUE(ui.lastText().contains(QStringLiteral("确认启用商品")));
         EXPECT_FALSE(box(name)->isChecked());
     }
-    for (int i = 0; i < tables.size(); ++i) EXPECT_EQ(rowsOf(tables[i]), before[i]) << tables[i].toStdString();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(rowsOf(tables[i]), before[i]) << tables[i].toStdString();
 }
 
 // Outstanding lines: switching the function off is refused while it was on; lines left over while it
@@ -279,8 +285,9 @@ TEST_F(XtcsTest, SwitchingReceiptsOrIssuesOffWithOutstandingLines) {
 }
 
 TEST_F(XtcsTest, MailCodeIsNeverShownAndAnUntouchedFieldKeepsIt) {
-    exec("UPDATE jxc_email SET e_lx = 1, e_email = 'shop@example.com', e_smtp = 'smtp.example.com', "
-         "e_sqpwd = 'auth-code-1', e_fj1 = 1");
+    exec(
+        "UPDATE jxc_email SET e_lx = 1, e_email = 'shop@example.com', e_smtp = 'smtp.example.com', "
+        "e_sqpwd = 'auth-code-1', e_fj1 = 1");
     exec("UPDATE jxc_xtcs SET cs_key = 'merchant-key-9'");
     w->FormActivate();
     EXPECT_EQ(w->tsqpwd->echoMode(), QLineEdit::Password);
@@ -323,8 +330,8 @@ TEST_F(XtcsTest, RestoreDefaultsThenTheUpgradeLadderKeepsUserData) {
     exec("UPDATE jxc_xtcs SET cs_spbh = 0, cs_xsws = 4, cs_key = 'merchant-key-9'");
     exec("UPDATE jxc_poscs SET pos_jzqz = '27'");
     exec("UPDATE jxc_email SET e_lx = 1, e_sqpwd = 'auth-code-1'");
-    const QStringList kept = {"jxc_goods", "jxc_kdgs", "jxc_htgl", "jxc_role", "jxc_jhd",
-                              "jxc_xjyh",  "jxc_gnb",  "jxc_company"};
+    const QStringList kept = {"jxc_goods", "jxc_kdgs", "jxc_htgl", "jxc_role",
+                              "jxc_jhd",   "jxc_xjyh", "jxc_gnb",  "jxc_company"};
     std::vector<std::vector<QVariantList>> before;
     for (const QString& t : kept) before.push_back(rowsOf(t));
 
@@ -364,7 +371,8 @@ TEST_F(XtcsTest, RestoreIsRefusedWhileGoodsAwaitTheirReceipt) {
     exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl, jh_rksl, jh_qxsl) VALUES ('CJ7', 'G7', 3, 1, 0)");
     exec("UPDATE jxc_xtcs SET cs_sprk = 1");
     UiScript ui;
-    ui.info(QStringLiteral("至少有一种商品没有完成入库，\r\n\r\n单据号：CJ7，商品编号：G7\r\n\r\n不能取消商品入库功能！"));
+    ui.info(QStringLiteral(
+        "至少有一种商品没有完成入库，\r\n\r\n单据号：CJ7，商品编号：G7\r\n\r\n不能取消商品入库功能！"));
     w->btnDefaultClick();
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(value("SELECT cs_sprk FROM jxc_xtcs"), "1");
@@ -436,7 +444,8 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
          },
          false},
         {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(refusing.port())); }, true},
-        {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort())); }, true},
+        {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort())); },
+         true},
         {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(plain.port())); }, true},
     };
     for (const auto& c : cases) {
@@ -477,8 +486,9 @@ TEST_F(XtcsTest, OpensFromItsMenuRowWithItsRight) {
     const auto row = std::find_if(table.begin(), table.end(),
                                   [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn4"; });
     ASSERT_NE(row, table.end());
-    exec("INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店长', '111111111110'), "
-         "('100003', '会计', '000000000001')");
+    exec(
+        "INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店长', '111111111110'), "
+        "('100003', '会计', '000000000001')");
     Comm::roleSn = QStringLiteral("100002");
     {
         UiScript ui;

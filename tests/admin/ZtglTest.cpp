@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "core/AccountSets.h"
-#include "core/CommClock.h"
-#include "core/DBO.h"
 #include "admin/Ztgl.h"
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_BackUp.h"
+#include "core/AccountSets.h"
+#include "core/CommClock.h"
+#include "core/DBO.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 
@@ -27,18 +27,22 @@ protected:
     void TearDown() override {
         // Sets made by a test go with it (server databases outlive the test otherwise).
         DBO::ConnectAccountRegistry();
-        for (const auto& r : DBO::OpenSelectSqlZt(QStringLiteral("SELECT id FROM jxc_xtzt WHERE zt_sn <> '100001'")).data)
+        for (const auto& r :
+             DBO::OpenSelectSqlZt(QStringLiteral("SELECT id FROM jxc_xtzt WHERE zt_sn <> '100001'")).data)
             AccountSets::Remove(r[0].toInt());
         DBO::DisconnectAccountRegistry();
         KitFixture::TearDown();
     }
     static QString defaults() {
         QStringList sns;
-        for (const auto& r : DBO::OpenSelectSqlZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1")).data)
+        for (const auto& r :
+             DBO::OpenSelectSqlZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1")).data)
             sns << r[0].toString();
         return sns.join(QLatin1Char(','));
     }
-    static void select(TF_Ztgl& w, const QString& sn) { ASSERT_TRUE(w.cxGrid_Xtzt->locate(QStringLiteral("zt_sn"), sn)); }
+    static void select(TF_Ztgl& w, const QString& sn) {
+        ASSERT_TRUE(w.cxGrid_Xtzt->locate(QStringLiteral("zt_sn"), sn));
+    }
 };
 
 TEST_F(ZtglTest, ANewDefaultSetIsTheOnlyDefaultAndANameIsRequired) {
@@ -77,7 +81,8 @@ TEST_F(ZtglTest, DeletingRefusesTheDefaultThenTheBuiltInSetThenAsks) {
     ui->info(QStringLiteral("系统内置帐套不能删除！"));
     w.btn_Dele->click();
     select(w, QStringLiteral("100003"));
-    ui->ask(false, QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？"));
+    ui->ask(false,
+            QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？"));
     w.btn_Dele->click();
     EXPECT_EQ(w.cxGrid_Xtzt->rowCount(), 3);
     ui->ask(true);
@@ -117,7 +122,8 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
     QTemporaryDir folder;
     TF_Ztgl w;
     w.FormActivate();
-    ui->info(QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n打开“备份恢复数据”窗口进行恢复操作！"));
+    ui->info(QStringLiteral(
+        "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n打开“备份恢复数据”窗口进行恢复操作！"));
     w.btnRestore->trigger();
     AccountSets::Create(QStringLiteral("Shop1"), QString(), false, false);
     w.reload();

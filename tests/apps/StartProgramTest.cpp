@@ -1,28 +1,27 @@
 // The start order in-process: splash, main window, data module, and the failure of a foreign database.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <cstdio>
 #include <vector>
 
 #include "core/DBO.h"
 #include "core/DataModule.h"
 #include "core/InstallSettings.h"
+#include "kit/dialogs/Login.h"
+#include "mainwin/MainForm.h"
 #include "platform/SingleInstance.h"
 #include "startup/Loading.h"
 #include "startup/StartUp.h"
+#include "terminal/PosMainForm.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
-#include "kit/dialogs/Login.h"
-#include "mainwin/MainForm.h"
-#include "terminal/PosMainForm.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 

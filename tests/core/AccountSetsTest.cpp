@@ -26,8 +26,9 @@ protected:
         DbFixture::TearDown();
     }
     static QString defaults() {
-        return DBO::OpenSelectSqlZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1 ORDER BY id"))
-            .data.size() == 1
+        return DBO::OpenSelectSqlZt(
+                   QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1 ORDER BY id"))
+                           .data.size() == 1
                    ? DBO::QueryValueZt(QStringLiteral("SELECT zt_sn FROM jxc_xtzt WHERE zt_default = 1"))
                    : QStringLiteral("not exactly one");
     }
@@ -39,8 +40,9 @@ protected:
         const InstallSettings s = InstallSettings::load();
         int n = -1;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(s.isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                                        QStringLiteral("set_probe"));
+            QSqlDatabase db = QSqlDatabase::addDatabase(
+                s.isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                QStringLiteral("set_probe"));
             if (s.isPostgres()) {
                 db.setHostName(s.host);
                 db.setPort(s.port);

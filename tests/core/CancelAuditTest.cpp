@@ -283,14 +283,14 @@ protected:
             const QString g = QString::fromLatin1(m.goods), ck = QString::fromLatin1(m.ck);
             const qint64 id =
                 DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", flag},
-                                                                          {"gl_djh", no},
-                                                                          {"gl_kdrq", date},
-                                                                          {"g_sn", g},
-                                                                          {"ck_sn", ck},
-                                                                          {"gl_dj", m.dj},
-                                                                          {"gl_sl", m.sl},
-                                                                          {"gl_je", m.sl * m.dj},
-                                                                          {"gl_zje", m.sl * m.dj}});
+                                                                         {"gl_djh", no},
+                                                                         {"gl_kdrq", date},
+                                                                         {"g_sn", g},
+                                                                         {"ck_sn", ck},
+                                                                         {"gl_dj", m.dj},
+                                                                         {"gl_sl", m.sl},
+                                                                         {"gl_je", m.sl * m.dj},
+                                                                         {"gl_zje", m.sl * m.dj}});
             Comm::AddToStockRow(g, ck, m.sl, m.sl, 0, m.dj);
             if (flag != QLatin1String("db"))
                 DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = g_kc + ? WHERE g_sn = ?"),

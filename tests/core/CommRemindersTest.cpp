@@ -35,7 +35,8 @@ TEST(CommRemindersTest, DueRuleByKindPeriodAndToday) {
         {"unknown kind", 9, "", monday, monday, monday, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Comm::ReminderDue(c.kind, QString::fromUtf8(c.txSj), c.from, c.to, c.today), c.due) << c.what;
+        EXPECT_EQ(Comm::ReminderDue(c.kind, QString::fromUtf8(c.txSj), c.from, c.to, c.today), c.due)
+            << c.what;
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ TEST_F(ReminderListsTest, LowStockOverAllWarehousesAndInOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.warehouse) + " " + c.keyword);
-        const DBO::Query q = Comm::LowStockQuery(QString::fromLatin1(c.warehouse), QString::fromUtf8(c.keyword));
+        const DBO::Query q =
+            Comm::LowStockQuery(QString::fromLatin1(c.warehouse), QString::fromUtf8(c.keyword));
         const DBO::Rows rows = DBO::OpenSelectSql(q.sql, q.params);
         EXPECT_EQ(column(rows, QStringLiteral("g_sn")), c.goods);
         EXPECT_EQ(column(rows, QStringLiteral("kc")), c.kc);
@@ -120,7 +122,7 @@ TEST_F(ReminderListsTest, OpenBalancesKeepEachMembersLatestRow) {
     ledger("200001", "2024-03-05", 50);
     ledger("200001", "2024-03-05", 0);  // settled on its latest day: left out
     ledger("200002", "2024-03-09", 30);
-    ledger("200002", "2024-03-02", 0);  // entered later for an earlier day: the latest day still counts
+    ledger("200002", "2024-03-02", 0);        // entered later for an earlier day: the latest day still counts
     ledger("200002", "2024-03-20", 0, "gh");  // a supplier row is no member's balance
     ledger("200003", "2024-03-03", 40);
     ledger("200004", "2024-03-05", 20);
@@ -151,17 +153,18 @@ TEST_F(ReminderListsTest, OpenBalancesKeepEachMembersLatestRow) {
 
 TEST_F(ReminderListsTest, DueRemindersFollowTargetsGoodsAndKeyword) {
     goods("A01", "红茶", "HC", 0, 0);
-    exec(QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) "
-                        "VALUES ('100002', '张三', '100001', '', 0, 0)"));
-    const auto reminder = [](const char* goodsSn, const char* target, int kind, const char* txSj, const char* note,
-                             const char* entered) {
+    exec(
+        QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) "
+                       "VALUES ('100002', '张三', '100001', '', 0, 0)"));
+    const auto reminder = [](const char* goodsSn, const char* target, int kind, const char* txSj,
+                             const char* note, const char* entered) {
         exec(QStringLiteral("INSERT INTO jxc_tx (g_sn, tx_dx, tx_fs, tx_sj, tx_note, tx_tjsj, a_name, tx_lb) "
                             "VALUES (?, ?, ?, ?, ?, ?, 'admin', 0)"),
              {QString::fromLatin1(goodsSn), QString::fromLatin1(target), kind, QString::fromUtf8(txSj),
               QString::fromUtf8(note), QString::fromLatin1(entered)});
     };
     reminder("A01", "-1", 2, "程序启动时", "每天补货", "2024-03-02");
-    reminder("A01", "100002", 1, "2024-03-05", "盘点红茶", "2024-03-01");  // another operator's: listed
+    reminder("A01", "100002", 1, "2024-03-05", "盘点红茶", "2024-03-01");    // another operator's: listed
     reminder("A01", "100008", 2, "程序启动时", "旧操作员的", "2024-03-01");  // operator deleted
     reminder("B99", "-1", 2, "程序启动时", "商品已删除", "2024-03-01");
     reminder("A01", "-1", 3, "每周1,3,5", "周一提醒", "2024-03-03");

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "core/CommClock.h"
 #include "core/CommChecks.h"
+#include "core/CommClock.h"
 #include "core/CommLog.h"
 #include "core/CommPassword.h"
 #include "core/CommRights.h"

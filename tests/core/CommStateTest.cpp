@@ -342,9 +342,11 @@ TEST_F(CommStateTest, UnreadableSettingsTablesAreSkipped) {
 
 TEST_F(CommStateTest, SettingsTablesWithoutARowGiveEmptyTextsAndTheDefaults) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_xsws = 4, cs_kc = '0', cs_key = 'merchant-key'"));
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jfsz SET jf_mfje = 10, jf_hyr = '2', jf_hyr1 = '2024-01-01', "
-                                    "jf_hyr2 = '2099-01-01'"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_smscs (sms_user, sms_pwd) VALUES ('old-user', 'old-pwd')"));
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_jfsz SET jf_mfje = 10, jf_hyr = '2', jf_hyr1 = '2024-01-01', "
+                       "jf_hyr2 = '2099-01-01'"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_smscs (sms_user, sms_pwd) VALUES ('old-user', 'old-pwd')"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_email SET e_send = 1, e_date = ''"));
     Comm::LoadSystemParameters();
     ASSERT_EQ(Comm::csKey, QStringLiteral("merchant-key"));

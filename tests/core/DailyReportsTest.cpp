@@ -118,13 +118,13 @@ protected:
         saleReturn(QStringLiteral("XT24030710001"), QStringLiteral("2024-03-07 11:00:00"), "100002", -50,
                    {{"G2", 50, 1, 50}});
         DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), {{"gl_djh", "SK24030710001"},
-                                                              {"k_rq", "2024-03-07"},
-                                                              {"k_type", "kh"},
-                                                              {"k_djlx", "SK"},
-                                                              {"k_ghskh", "100001"},
-                                                              {"k_yfje", 0.0},
-                                                              {"k_sfje", 30.0},
-                                                              {"u_sn", "100002"}});
+                                                             {"k_rq", "2024-03-07"},
+                                                             {"k_type", "kh"},
+                                                             {"k_djlx", "SK"},
+                                                             {"k_ghskh", "100001"},
+                                                             {"k_yfje", 0.0},
+                                                             {"k_sfje", 30.0},
+                                                             {"u_sn", "100002"}});
         // Profit with a minimum of 2: unit profit 6 counts above the minimum, 1 not at all; a discounted
         // line counts at its discounted price.
         sale(QStringLiteral("XS24030710002"), QStringLiteral("2024-03-07 12:00:00"), "100003", 81, 81,
@@ -277,16 +277,16 @@ TEST_F(DailyReportsTest, ReportFilesHoldTheDatasetsOfThePeriod) {
                {{"G0", 10, 1, 10}});
     for (const char* date : {"2024-03-06", "2024-03-07"})
         DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "cj"},
-                                                                  {"gl_djh", "CJ1"},
-                                                                  {"gl_kdrq", QLatin1String(date)},
-                                                                  {"g_sn", "G1"},
-                                                                  {"ck_sn", "100001"},
-                                                                  {"ghs_sn", "100002"},
-                                                                  {"ghs_name", "供货商乙"},
-                                                                  {"gl_sl", 6.0},
-                                                                  {"gl_je", 24.0},
-                                                                  {"gl_taxje", 1.5},
-                                                                  {"gl_zje", 25.5}});
+                                                                 {"gl_djh", "CJ1"},
+                                                                 {"gl_kdrq", QLatin1String(date)},
+                                                                 {"g_sn", "G1"},
+                                                                 {"ck_sn", "100001"},
+                                                                 {"ghs_sn", "100002"},
+                                                                 {"ghs_name", "供货商乙"},
+                                                                 {"gl_sl", 6.0},
+                                                                 {"gl_je", 24.0},
+                                                                 {"gl_taxje", 1.5},
+                                                                 {"gl_zje", 25.5}});
 
     const QStringList paths = DailyReports::WriteDailyReportFiles(folder(), kDay, kDay, QStringLiteral("li"),
                                                                   true, true, true, true);

@@ -52,14 +52,11 @@ TEST(BackupNameRule, NamesAndRecognisesBackupFiles) {
         const char* name;
         bool follows;
     } cases[] = {
-        {"Shop121_08_09_14_05_09.DAT", true},
-        {"Velmora用品进销存(数据结算)22_03_01_08_30_00.DAT", true},
-        {"a99_12_31_23_59_59.dat", true},
-        {"21_08_09_14_05_09.DAT", false},        // no stem
-        {"Shop121_13_09_14_05_09.DAT", false},   // month 13
-        {"Shop121_08_09_24_05_09.DAT", false},   // hour 24
-        {"Shop121_08_09_14_05_09.DAT.tmp", false},
-        {"notes.DAT", false},
+        {"Shop121_08_09_14_05_09.DAT", true},      {"Velmora用品进销存(数据结算)22_03_01_08_30_00.DAT", true},
+        {"a99_12_31_23_59_59.dat", true},          {"21_08_09_14_05_09.DAT", false},  // no stem
+        {"Shop121_13_09_14_05_09.DAT", false},                                        // month 13
+        {"Shop121_08_09_24_05_09.DAT", false},                                        // hour 24
+        {"Shop121_08_09_14_05_09.DAT.tmp", false}, {"notes.DAT", false},
         {"Shop121_08_09_14_05.DAT", false},
     };
     for (const auto& c : cases)
@@ -74,8 +71,9 @@ TEST_F(DatabaseBackupTest, PurgeDeletesOnlyOldFilesThatFollowTheRule) {
     EXPECT_EQ(DatabaseBackup::PurgeOldBackups(folder(), 0), 0);
     EXPECT_EQ(files().size(), 4);
     EXPECT_EQ(DatabaseBackup::PurgeOldBackups(folder(), 7), 1);
-    EXPECT_EQ(files(), QStringList({QStringLiteral("Shop121_07_01_10_00_00.txt"),
-                                    QStringLiteral("Shop121_08_06_10_00_00.DAT"), QStringLiteral("notes.DAT")}));
+    EXPECT_EQ(files(),
+              QStringList({QStringLiteral("Shop121_07_01_10_00_00.txt"),
+                           QStringLiteral("Shop121_08_06_10_00_00.DAT"), QStringLiteral("notes.DAT")}));
 }
 
 TEST_F(DatabaseBackupTest, BackupIsASoundCopyOfCommittedRowsUnderTheRuleName) {
@@ -98,7 +96,8 @@ TEST_F(DatabaseBackupTest, BackupTakenWhileAnotherConnectionWritesHoldsOnlyCommi
     addGoods(QStringLiteral("COMMITTED"));
     const QString file = QSqlDatabase::database(DBO::kMain).databaseName();
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_writer"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_writer"));
         other.setDatabaseName(file);
         ASSERT_TRUE(other.open());
         QSqlQuery q(other);
@@ -110,7 +109,8 @@ TEST_F(DatabaseBackupTest, BackupTakenWhileAnotherConnectionWritesHoldsOnlyCommi
         other.close();
         ASSERT_TRUE(o.ok) << o.reason.toStdString();
 
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy_reader"));
+        QSqlDatabase copy =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy_reader"));
         copy.setDatabaseName(o.path);
         ASSERT_TRUE(copy.open());
         QSqlQuery r(copy);
@@ -190,14 +190,17 @@ TEST_F(DatabaseBackupTest, RestoreBringsBackTheBackedUpData) {
     if (TestDb::onPostgres()) return;
     // Another program on the same file sees the restored data.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_reader"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_reader"));
         other.setDatabaseName(QSqlDatabase::database(DBO::kMain).databaseName());
         ASSERT_TRUE(other.open());
         QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn IN ('BEFORE', 'AFTER')")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn IN ('BEFORE', 'AFTER')")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn = 'BEFORE'")) && q.next());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn = 'BEFORE'")) &&
+                    q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
         q.finish();
         other.close();
@@ -209,9 +212,10 @@ TEST_F(DatabaseBackupTest, AutomaticBackupNeedsAStoredFolderAndPurgesByTheStored
     EXPECT_TRUE(DatabaseBackup::RunAutomaticBackup().path.isEmpty());  // no settings row
     Comm::Clock::set(QDateTime(QDate(2024, 5, 10), QTime(9, 0, 0)));
     plantFile(QStringLiteral("Old21_01_01_10_00_00.DAT"), 8);
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {folder(), 1, 1, 7, 0});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {folder(), 1, 1, 7, 0});
     Comm::accountSetName = Comm::kAccountSetName;
     const DatabaseBackup::Outcome o = DatabaseBackup::RunAutomaticBackup();
     ASSERT_TRUE(o.ok) << o.reason.toStdString();

@@ -12,9 +12,10 @@ namespace {
 class GoodsClassTest : public DbFixture {
 protected:
     static void cls(int key, int pid, const QString& sn, const QString& name) {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
-                                        "VALUES (?, ?, ?, ?, ?, '')"),
-                         {key, pid, key, sn, name});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
+                           "VALUES (?, ?, ?, ?, ?, '')"),
+            {key, pid, key, sn, name});
     }
     static void goods(const QString& gsn, const QString& classSn) {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, gc_sn) VALUES (?, ?, ?)"),
@@ -24,19 +25,21 @@ protected:
         return DBO::QueryValue(QStringLiteral("SELECT gc_sn FROM jxc_goodsclass WHERE gc_key = ?"), {key});
     }
     static QString field(const QString& name, const QString& column) {
-        return DBO::QueryValue(QStringLiteral("SELECT %1 FROM jxc_goodsclass WHERE gc_name = ?").arg(column), {name});
+        return DBO::QueryValue(QStringLiteral("SELECT %1 FROM jxc_goodsclass WHERE gc_name = ?").arg(column),
+                               {name});
     }
     static QString goodsClass(const QString& gsn) {
         return DBO::QueryValue(QStringLiteral("SELECT gc_sn FROM jxc_goods WHERE g_sn = ?"), {gsn});
     }
     // Every class as "name:key:pid:code", in key order: the whole tree in one comparable text.
     static QString tree() {
-        const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT gc_name, gc_key, gc_pid, gc_sn FROM jxc_goodsclass ORDER BY gc_key, gc_pid"));
+        const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral(
+            "SELECT gc_name, gc_key, gc_pid, gc_sn FROM jxc_goodsclass ORDER BY gc_key, gc_pid"));
         QStringList out;
         for (int i = 0; i < r.count(); ++i)
             out << QStringLiteral("%1:%2:%3:%4")
-                       .arg(r.text(i, "gc_name"), r.text(i, "gc_key"), r.text(i, "gc_pid"), r.text(i, "gc_sn"));
+                       .arg(r.text(i, "gc_name"), r.text(i, "gc_key"), r.text(i, "gc_pid"),
+                            r.text(i, "gc_sn"));
         return out.join(' ');
     }
     static QString refusal(const std::function<void()>& f) {
@@ -107,16 +110,16 @@ TEST_F(GoodsClassTest, NextGoodsCode) {
         QString prefix;
         QString expected;
     };
-    for (const Case& c : {Case{"2", "20000001"}, Case{"21", "21000001"}, Case{"123", "12300001"},
-                          Case{"1234", "12340001"}})
+    for (const Case& c :
+         {Case{"2", "20000001"}, Case{"21", "21000001"}, Case{"123", "12300001"}, Case{"1234", "12340001"}})
         EXPECT_EQ(Comm::NextGoodsCode(c.prefix), c.expected) << c.prefix.toStdString();
 
     goods("21000005", "1000");
     goods("2100009A", "1000");   // not numeric: ignored
     goods("210000099", "1000");  // nine characters: ignored
     goods("3000000", "1000");    // seven characters: ignored
-    for (const Case& c : {Case{"2", "21000006"}, Case{"21", "21000006"}, Case{"22", "22000001"},
-                          Case{"3", "30000001"}})
+    for (const Case& c :
+         {Case{"2", "21000006"}, Case{"21", "21000006"}, Case{"22", "22000001"}, Case{"3", "30000001"}})
         EXPECT_EQ(Comm::NextGoodsCode(c.prefix), c.expected) << c.prefix.toStdString();
 }
 
@@ -212,13 +215,16 @@ TEST_F(GoodsClassTest, MoveRefusalsLeaveEverythingAsItWas) {
 TEST_F(GoodsClassTest, FailedMoveLeavesClassesAndGoodsAsBefore) {
     fourSiblings();
     if (TestDb::onPostgres()) {
-        DBO::ExecSqlText("CREATE FUNCTION goods_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
-                         "END $$ LANGUAGE plpgsql");
-        DBO::ExecSqlText("CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
-                         "FOR EACH ROW EXECUTE FUNCTION goods_refuse()");
+        DBO::ExecSqlText(
+            "CREATE FUNCTION goods_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+            "END $$ LANGUAGE plpgsql");
+        DBO::ExecSqlText(
+            "CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
+            "FOR EACH ROW EXECUTE FUNCTION goods_refuse()");
     } else {
-        DBO::ExecSqlText("CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        DBO::ExecSqlText(
+            "CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     const QString before = tree();
     EXPECT_THROW(Comm::MoveGoodsClass(3, 5, Comm::ClassMove::After), DbError);

@@ -19,10 +19,12 @@ protected:
     }
 
     // A supplier ledger row with a stale balance of -1.
-    static qint64 partyRow(const char* date, double qc, double yf, double sf, const QString& party = "100001") {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) "
-                                        "VALUES (?, 'ghs', ?, ?, ?, ?, -1)"),
-                         {party, QString::fromLatin1(date), qc, yf, sf});
+    static qint64 partyRow(const char* date, double qc, double yf, double sf,
+                           const QString& party = "100001") {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) "
+                           "VALUES (?, 'ghs', ?, ?, ?, ?, -1)"),
+            {party, QString::fromLatin1(date), qc, yf, sf});
         return DBO::QueryValue(QStringLiteral("SELECT max(id) FROM jxc_ysyfk")).toLongLong();
     }
     static std::vector<double> partyBalances() {
@@ -32,7 +34,8 @@ protected:
         return out;
     }
     static double supplierMirror() {
-        return DBO::QueryValue(QStringLiteral("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '100001'")).toDouble();
+        return DBO::QueryValue(QStringLiteral("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '100001'"))
+            .toDouble();
     }
 };
 
@@ -48,11 +51,11 @@ TEST_F(MoneyLedgersTest, APartyWithoutRowsHasZeroEverywhere) {
 
 TEST_F(MoneyLedgersTest, RecomputationChainsRowsByDateThenId) {
     // Entered out of date order; two rows share a date; one carries a time of day.
-    partyRow("2024-01-05", 0, 100, 30);           // 70 + 50 = 120 after the row of the 3rd
-    partyRow("2024-01-03", 50, 0, 0);             // 50
-    partyRow("2024-01-05", 0, 10, 0);             // same date, larger id: 130
-    partyRow("2024-01-05 08:00:00", 0, 0, 5.5);   // after every row of the 5th: 124.5
-    partyRow("2024-01-09", 0, 0, 24.5);           // 100
+    partyRow("2024-01-05", 0, 100, 30);          // 70 + 50 = 120 after the row of the 3rd
+    partyRow("2024-01-03", 50, 0, 0);            // 50
+    partyRow("2024-01-05", 0, 10, 0);            // same date, larger id: 130
+    partyRow("2024-01-05 08:00:00", 0, 0, 5.5);  // after every row of the 5th: 124.5
+    partyRow("2024-01-09", 0, 0, 24.5);          // 100
     Comm::RecomputeLedger("100001", "ghs", "2024-01-01");
     EXPECT_EQ(partyBalances(), (std::vector<double>{120, 50, 130, 124.5, 100}));
     EXPECT_DOUBLE_EQ(supplierMirror(), 100);
@@ -87,14 +90,15 @@ TEST_F(MoneyLedgersTest, BalanceBeforeARow) {
     struct Case {
         QString beforeId, date, expected;
     } cases[] = {
-        {"0", "2024-01-05", "70"},                  // every row on or before the date, whatever its id
-        {"", "2024-01-04", "50"},                   // empty id counts as "0"
+        {"0", "2024-01-05", "70"},                      // every row on or before the date, whatever its id
+        {"", "2024-01-04", "50"},                       // empty id counts as "0"
         {QString::number(second), "2024-01-09", "50"},  // only rows with a smaller id, whatever their date
-        {"0", "2024-01-05 23:59", "150"},           // a time of that day is on or after the date
+        {"0", "2024-01-05 23:59", "150"},               // a time of that day is on or after the date
         {"0", "2023-12-31", "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Comm::LedgerBalanceBefore("100001", "ghs", c.beforeId, c.date), c.expected) << c.date.toStdString();
+        EXPECT_EQ(Comm::LedgerBalanceBefore("100001", "ghs", c.beforeId, c.date), c.expected)
+            << c.date.toStdString();
 }
 
 TEST_F(MoneyLedgersTest, RoundingOfTheLatestBalance) {
@@ -103,31 +107,35 @@ TEST_F(MoneyLedgersTest, RoundingOfTheLatestBalance) {
     Comm::RecomputeLedger("100001", "ghs", "2024-01-01");
     EXPECT_DOUBLE_EQ(partyBalances().at(0), 12.345);  // stored unrounded
     EXPECT_EQ(Comm::LedgerBalance("100001", "ghs"), "12.35");
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_chk, xj_ljje) VALUES "
-                                    "('零钱', '2024-01-02', 12.345, '1', 0)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_chk, xj_ljje) VALUES "
+                       "('零钱', '2024-01-02', 12.345, '1', 0)"));
     Comm::RecomputeCashLedger("零钱", "2024-01-01");
     EXPECT_EQ(Comm::CashBalance("零钱"), "12.345");
 }
 
 TEST_F(MoneyLedgersTest, UnauditedCashAndInvoiceRowsAreSkipped) {
     const auto cash = [](const char* date, double je, const char* chk) {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_chk, xj_ljje) VALUES "
-                                        "('零钱', ?, ?, ?, -1)"),
-                         {QString::fromLatin1(date), je, QString::fromLatin1(chk)});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_chk, xj_ljje) VALUES "
+                           "('零钱', ?, ?, ?, -1)"),
+            {QString::fromLatin1(date), je, QString::fromLatin1(chk)});
     };
     cash("2024-01-01", 100, "1");
     cash("2024-01-02", 30, "0");
     cash("2024-01-03", -20, "1");
     Comm::RecomputeCashLedger("零钱", "2024-01-01");
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT xj_ljje FROM jxc_xjyh WHERE xj_kmmc = '零钱' ORDER BY id"));
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT xj_ljje FROM jxc_xjyh WHERE xj_kmmc = '零钱' ORDER BY id"));
     EXPECT_EQ((std::vector<double>{r.num(0, "xj_ljje"), r.num(1, "xj_ljje"), r.num(2, "xj_ljje")}),
               (std::vector<double>{100, -1, 80}));
     EXPECT_EQ(Comm::CashBalance("零钱"), "80");
 
     const auto invoice = [](const char* date, double yf, double kp, int check) {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_fpdjb (fp_ghskh, fp_type, fp_rq, fp_qcje, fp_yfje, fp_kpje, "
-                                        "fp_check, fp_ljje) VALUES ('100001', 'ghs', ?, 0, ?, ?, ?, -1)"),
-                         {QString::fromLatin1(date), yf, kp, check});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_fpdjb (fp_ghskh, fp_type, fp_rq, fp_qcje, fp_yfje, fp_kpje, "
+                           "fp_check, fp_ljje) VALUES ('100001', 'ghs', ?, 0, ?, ?, ?, -1)"),
+            {QString::fromLatin1(date), yf, kp, check});
     };
     invoice("2024-01-01", 100, 40, 1);
     invoice("2024-01-02", 500, 0, 0);

@@ -477,9 +477,9 @@ TEST(NumberingWorker, DrawsNumbersIntoTheHomeItIsGiven) {
     DBO::ConnectDatabase(QStringLiteral("jxc.db"));
     for (int i = 0; i < kDrawsPerWorker; ++i) {
         Comm::Transaction tx;
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_dw (dw_sn, dw_name) VALUES (?, ?)"),
-                         {Comm::NextSerial(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")),
-                          QStringLiteral("件")});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_dw (dw_sn, dw_name) VALUES (?, ?)"),
+            {Comm::NextSerial(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")), QStringLiteral("件")});
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_jhd (j_sn) VALUES (?)"),
                          {Comm::NextDocNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
                                                  QStringLiteral("CJ"), QStringLiteral("2024-03-05"))});
@@ -510,8 +510,8 @@ TEST_F(NumberingTest, ProgramsDrawingAtOnceNeverShareANumber) {
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
     }
     const auto distinctAndAll = [](const QString& table, const QString& column) {
-        return (DBO::QueryValue(QStringLiteral("SELECT count(DISTINCT %2) FROM %1").arg(table, column)) + '/' +
-                DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)))
+        return (DBO::QueryValue(QStringLiteral("SELECT count(DISTINCT %2) FROM %1").arg(table, column)) +
+                '/' + DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)))
             .toStdString();
     };
     const std::string all = std::to_string(4 * kDrawsPerWorker);

@@ -21,13 +21,13 @@ protected:
         Comm::AddToStockRow(goodsSn, QStringLiteral("100001"), 100, 100, 0, 4);
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = 100 WHERE g_sn = ?"), {goodsSn});
         const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", "qc"},
-                                                                                    {"gl_djh", "QC"},
-                                                                                    {"gl_kdrq", "2024-01-01"},
-                                                                                    {"g_sn", goodsSn},
-                                                                                    {"ck_sn", "100001"},
-                                                                                    {"gl_dj", 4.0},
-                                                                                    {"gl_sl", 100.0},
-                                                                                    {"gl_je", 400.0}});
+                                                                                   {"gl_djh", "QC"},
+                                                                                   {"gl_kdrq", "2024-01-01"},
+                                                                                   {"g_sn", goodsSn},
+                                                                                   {"ck_sn", "100001"},
+                                                                                   {"gl_dj", 4.0},
+                                                                                   {"gl_sl", 100.0},
+                                                                                   {"gl_je", 400.0}});
         Comm::RecomputeGoodsLedger(QString::number(id));
     }
 };

@@ -26,8 +26,10 @@ protected:
     }
 
     static void addGoods(const QString& sn, double pjjj, int fixedCost = 0, const QVariant& jj = 0.0) {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_pjjj, g_gdcbj, g_jj) VALUES (?, ?, ?, ?, ?)"),
-                         {sn, sn, pjjj, fixedCost, jj});
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "INSERT INTO jxc_goods (g_sn, g_name, g_pjjj, g_gdcbj, g_jj) VALUES (?, ?, ?, ?, ?)"),
+            {sn, sn, pjjj, fixedCost, jj});
     }
     static void stockRow(const QString& gSn, const QString& ckSn, double sl, double cbj) {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
@@ -37,9 +39,11 @@ protected:
     // Inserts a row as the postings do (empty balances) and returns its id.
     static QString insertRow(const Move& m, const QString& gSn = QStringLiteral("G1"),
                              const QString& ckSn = QStringLiteral("100001")) {
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, "
-                                        "gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)"),
-                         {QString::fromLatin1(m.code), QString::fromLatin1(m.date), gSn, ckSn, m.sl, m.je, m.dj});
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "INSERT INTO jxc_goodslist (gl_flag, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, "
+                "gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_pjjj) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)"),
+            {QString::fromLatin1(m.code), QString::fromLatin1(m.date), gSn, ckSn, m.sl, m.je, m.dj});
         return DBO::QueryValue(QStringLiteral("SELECT max(id) FROM jxc_goodslist"));
     }
     static QString post(const Move& m) {
@@ -49,12 +53,15 @@ protected:
     }
     static Balance balance(const QString& id) {
         const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist WHERE id = ?"),
+            QStringLiteral(
+                "SELECT gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist WHERE id = ?"),
             {id.toLongLong()});
-        return {r.num(0, "gl_sqsl"), r.num(0, "gl_sqje"), r.num(0, "gl_kc"), r.num(0, "gl_pjjj"), r.num(0, "gl_kczje")};
+        return {r.num(0, "gl_sqsl"), r.num(0, "gl_sqje"), r.num(0, "gl_kc"), r.num(0, "gl_pjjj"),
+                r.num(0, "gl_kczje")};
     }
     static double warehouseCost(const QString& gSn = QStringLiteral("G1")) {
-        return DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = '100001'"), {gSn})
+        return DBO::QueryValue(
+                   QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = '100001'"), {gSn})
             .toDouble();
     }
 };
@@ -78,37 +85,81 @@ TEST_F(StockCardTest, EachMovementMovesQuantityAndAverageAsItsCodeSays) {
     const std::vector<Case> cases = {
         {"first purchase opens at zero", 0, {}, {"cj", "2024-01-02", 10, 120, 12}, {0, 0, 10, 12, 120}},
         {"negative stock meets a receipt: magnitudes blend",
-         10, {{"xs", "2024-01-01", 4, 40, 10}}, {"cj", "2024-01-02", 10, 120, 12}, {-4, -40, 6, 11.43, 68.58}},
+         10,
+         {{"xs", "2024-01-01", 4, 40, 10}},
+         {"cj", "2024-01-02", 10, 120, 12},
+         {-4, -40, 6, 11.43, 68.58}},
         {"a return on positive stock blends too",
-         0, {{"qc", "2024-01-01", 10, 20, 2}}, {"ct", "2024-01-02", -5, -15, 3}, {10, 20, 5, 2.33, 11.65}},
+         0,
+         {{"qc", "2024-01-01", 10, 20, 2}},
+         {"ct", "2024-01-02", -5, -15, 3},
+         {10, 20, 5, 2.33, 11.65}},
         {"a return to zero takes the row's price",
-         0, {{"cj", "2024-01-01", 10, 100, 10}}, {"ct", "2024-01-02", -10, -120, 12}, {10, 100, 0, 12, 0}},
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"ct", "2024-01-02", -10, -120, 12},
+         {10, 100, 0, 12, 0}},
         {"an opening entry to zero keeps the average",
-         0, {{"cj", "2024-01-01", 10, 100, 10}}, {"qc", "2024-01-02", -10, -50, 5}, {10, 100, 0, 10, 0}},
-        {"a sale keeps the average and revalues", 0, {{"cj", "2024-01-01", 10, 100, 10}},
-         {"xs", "2024-01-02", 3, 99, 33}, {10, 100, 7, 10, 70}},
-        {"a customer return subtracts its negative quantity", 0, {{"cj", "2024-01-01", 10, 100, 10}},
-         {"xt", "2024-01-02", -2, -40, 20}, {10, 100, 12, 10, 120}},
-        {"a loss adds its negative quantity without averaging", 0, {{"cj", "2024-01-01", 10, 100, 10}},
-         {"bs", "2024-01-02", -4, -80, 20}, {10, 100, 6, 10, 60}},
-        {"a transfer out does not average", 0, {{"cj", "2024-01-01", 10, 100, 10}},
-         {"db", "2024-01-02", -4, -80, 20}, {10, 100, 6, 10, 60}},
-        {"a transfer in averages", 0, {{"cj", "2024-01-01", 10, 100, 10}}, {"db", "2024-01-02", 10, 200, 20},
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"qc", "2024-01-02", -10, -50, 5},
+         {10, 100, 0, 10, 0}},
+        {"a sale keeps the average and revalues",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"xs", "2024-01-02", 3, 99, 33},
+         {10, 100, 7, 10, 70}},
+        {"a customer return subtracts its negative quantity",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"xt", "2024-01-02", -2, -40, 20},
+         {10, 100, 12, 10, 120}},
+        {"a loss adds its negative quantity without averaging",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"bs", "2024-01-02", -4, -80, 20},
+         {10, 100, 6, 10, 60}},
+        {"a transfer out does not average",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"db", "2024-01-02", -4, -80, 20},
+         {10, 100, 6, 10, 60}},
+        {"a transfer in averages",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"db", "2024-01-02", 10, 200, 20},
          {10, 100, 20, 15, 300}},
-        {"a bundle out averages as well", 0, {{"cj", "2024-01-01", 10, 100, 10}}, {"kb", "2024-01-02", -5, -100, 20},
+        {"a bundle out averages as well",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"kb", "2024-01-02", -5, -100, 20},
          {10, 100, 5, 13.33, 66.65}},
-        {"a gift exchange subtracts", 0, {{"cj", "2024-01-01", 10, 100, 10}}, {"dh", "2024-01-02", 1, 0, 0},
+        {"a gift exchange subtracts",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"dh", "2024-01-02", 1, 0, 0},
          {10, 100, 9, 10, 90}},
-        {"a stock count difference averages", 0, {{"cj", "2024-01-01", 10, 100, 10}}, {"pd", "2024-01-02", 10, 300, 30},
+        {"a stock count difference averages",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"pd", "2024-01-02", 10, 300, 30},
          {10, 100, 20, 20, 400}},
-        {"an unknown code moves nothing", 0, {{"cj", "2024-01-01", 10, 100, 10}}, {"zz", "2024-01-02", 5, 500, 100},
+        {"an unknown code moves nothing",
+         0,
+         {{"cj", "2024-01-01", 10, 100, 10}},
+         {"zz", "2024-01-02", 5, 500, 100},
          {10, 100, 10, 10, 100}},
-        {"no earlier row opens at the goods average", 7.5, {}, {"xs", "2024-01-02", 2, 30, 15}, {0, 0, -2, 7.5, -15}},
+        {"no earlier row opens at the goods average",
+         7.5,
+         {},
+         {"xs", "2024-01-02", 2, 30, 15},
+         {0, 0, -2, 7.5, -15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist"));
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_pjjj = ? WHERE g_sn = 'G1'"), {c.goodsAverage});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_pjjj = ? WHERE g_sn = 'G1'"),
+                         {c.goodsAverage});
         for (const Move& m : c.before) post(m);
         expectBalance(balance(post(c.last)), c.expected);
     }
@@ -174,12 +225,15 @@ TEST_F(StockCardTest, CostLookups) {
     stockRow(QStringLiteral("FIX"), QStringLiteral("100001"), 0, 9);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("FIX"), QStringLiteral("100001")), 0);
     EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01"), 0);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceBefore(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01", "1"), 0);
+    EXPECT_DOUBLE_EQ(
+        Comm::CostPriceBefore(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01", "1"), 0);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("NOROW"), QStringLiteral("100001")), 6.67);
-    EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("ZERO"), QStringLiteral("100001")), 0);  // no fallback
+    EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("ZERO"), QStringLiteral("100001")),
+                     0);  // no fallback
     // No ledger row: the stored warehouse cost, and a stored 0 is a price, not a missing one.
     EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("ZERO"), QStringLiteral("100001"), "2024-01-01"), 0);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("NOROW"), QStringLiteral("100001"), "2024-01-01"), 6.67);
+    EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("NOROW"), QStringLiteral("100001"), "2024-01-01"),
+                     6.67);
 
     stockRow(QStringLiteral("G1"), QStringLiteral("100001"), 0, 0);
     post({"qc", "2024-01-02", 10, 100, 10});
@@ -193,8 +247,10 @@ TEST_F(StockCardTest, CostLookups) {
     for (const Case& c : atCases) EXPECT_DOUBLE_EQ(Comm::CostPriceAt("G1", "100001", c.date), c.at) << c.date;
     // Before the sale row: the rows of its date with smaller ids do not exist, so the last one before it.
     EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", sale), 10);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", QString::number(sale.toInt() + 1)), 10);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", QString::number(sale.toInt() + 2)), 20.53);
+    EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", QString::number(sale.toInt() + 1)),
+                     10);
+    EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", QString::number(sale.toInt() + 2)),
+                     20.53);
     EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-01", "0"), 10);  // only later rows
 
     Comm::csCs009 = QStringLiteral("1");  // the ledger is skipped for "as of"; not for "before"
@@ -211,9 +267,12 @@ TEST_F(StockCardTest, MonthRowsAndTotals) {
     Comm::EnsureMonthStockRows(QStringLiteral("2024-03"));
     const auto totals = [](const QString& ck) {
         const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT js_sl, js_zje, js_cgsl FROM jxc_kcjs WHERE js_rq = '2024-03' AND ck_sn = ?"), {ck});
+            QStringLiteral(
+                "SELECT js_sl, js_zje, js_cgsl FROM jxc_kcjs WHERE js_rq = '2024-03' AND ck_sn = ?"),
+            {ck});
         EXPECT_EQ(r.count(), 1) << ck.toStdString();
-        return r.isEmpty() ? std::vector<double>{} : std::vector<double>{r.num(0, "js_sl"), r.num(0, "js_zje"), r.num(0, "js_cgsl")};
+        return r.isEmpty() ? std::vector<double>{}
+                           : std::vector<double>{r.num(0, "js_sl"), r.num(0, "js_zje"), r.num(0, "js_cgsl")};
     };
     EXPECT_EQ(totals("100001"), (std::vector<double>{14, 29, 0}));
     EXPECT_EQ(totals("100002"), (std::vector<double>{0, 0, 0}));
@@ -236,7 +295,8 @@ TEST_F(StockCardTest, StockQtyAndShortage) {
     EXPECT_EQ(Comm::StockQty("100001", "G1"), "3");
     EXPECT_EQ(Comm::StockQty("100001", "G9"), "0");
 
-    const auto line = [](const char* table, const char* key, const char* qtyCol, const char* doc, const char* g, double q) {
+    const auto line = [](const char* table, const char* key, const char* qtyCol, const char* doc,
+                         const char* g, double q) {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (%2, g_sn, %3) VALUES (?, ?, ?)")
                              .arg(QLatin1String(table), QLatin1String(key), QLatin1String(qtyCol)),
                          {QString::fromLatin1(doc), QString::fromLatin1(g), q});
@@ -250,15 +310,18 @@ TEST_F(StockCardTest, StockQtyAndShortage) {
     EXPECT_EQ(Comm::StockShortage("XS1", "100001", "XS"),
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：销售将会出现负库存，是否继续？"));
     Comm::csKc = QStringLiteral("0");
-    EXPECT_EQ(Comm::StockShortage("XS1", "100001", "XS"), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能销售！"));
+    EXPECT_EQ(Comm::StockShortage("XS1", "100001", "XS"),
+              QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能销售！"));
 
     line("jxc_thsp", "gl_djh", "th_sl", "CT1", "00000000", 9);
     EXPECT_EQ(Comm::StockShortage("CT1", "100001", "CT"), "");  // discount lines only
-    line("jxc_thsp", "gl_djh", "th_sl", "CT1", "G2", 1);  // no stock row in the warehouse
+    line("jxc_thsp", "gl_djh", "th_sl", "CT1", "G2", 1);        // no stock row in the warehouse
     line("jxc_thsp", "gl_djh", "th_sl", "CT1", "G0", 1);
-    EXPECT_EQ(Comm::StockShortage("CT1", "100001", "CT"), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G0”：不能退货！"));
+    EXPECT_EQ(Comm::StockShortage("CT1", "100001", "CT"),
+              QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G0”：不能退货！"));
     line("jxc_dbsp", "gl_djh", "db_sl", "DB1", "G1", 6);
-    EXPECT_EQ(Comm::StockShortage("DB1", "100001", "DB"), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能出库！"));
+    EXPECT_EQ(Comm::StockShortage("DB1", "100001", "DB"),
+              QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能出库！"));
     EXPECT_EQ(Comm::StockShortage("DB1", "100001", "QQ"), "");
 }
 

@@ -22,12 +22,16 @@ protected:
         KitFixture::SetUp();
         exec("DELETE FROM jxc_user");
         exec("DELETE FROM jxc_admin WHERE a_sn <> '100001'");
-        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_jyt) VALUES ('100002', '张三', '100002', 0), "
-             "('100003', '李四', '100002', 1), ('100004', '王五', '100002', 0)");
-        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) VALUES ('100002', '二号仓', '100001,100002,', 0)");
-        exec("INSERT INTO jxc_user (u_sn, u_name, u_jy, u_cg, u_xs, u_kc, ck_sn) VALUES "
-             "('200001', '甲', 0, 1, 0, 0, '-1'), ('200002', '乙', 0, 1, 1, 0, '100002'), "
-             "('200003', '丙', 0, 1, 0, 0, '100001'), ('200004', '丁', 1, 1, 0, 0, '-1')");
+        exec(
+            "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_jyt) VALUES ('100002', '张三', '100002', 0), "
+            "('100003', '李四', '100002', 1), ('100004', '王五', '100002', 0)");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) VALUES ('100002', '二号仓', "
+            "'100001,100002,', 0)");
+        exec(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jy, u_cg, u_xs, u_kc, ck_sn) VALUES "
+            "('200001', '甲', 0, 1, 0, 0, '-1'), ('200002', '乙', 0, 1, 1, 0, '100002'), "
+            "('200003', '丙', 0, 1, 0, 0, '100001'), ('200004', '丁', 1, 1, 0, 0, '-1')");
     }
     void loginAs(const QString& sn, const QString& shtc) {
         Comm::adminSn = sn;
@@ -44,10 +48,15 @@ TEST_F(CombosTest, OperatorAndStaffCombosFollowRoleAndRestriction) {
         QStringList operators;
         QStringList staff;
     } cases[] = {
-        {"100001", "1", {"所有经办人=-1", "admin=100001", "张三=100002", "王五=100004"},
+        {"100001",
+         "1",
+         {"所有经办人=-1", "admin=100001", "张三=100002", "王五=100004"},
          {"所有员工=-1", "甲=200001", "乙=200002", "丙=200003"}},
         // csShtc off: every active operator, but "all" only for the administrator.
-        {"100002", "0", {"admin=100001", "张三=100002", "王五=100004"}, {"所有员工=-1", "甲=200001", "乙=200002", "丙=200003"}},
+        {"100002",
+         "0",
+         {"admin=100001", "张三=100002", "王五=100004"},
+         {"所有员工=-1", "甲=200001", "乙=200002", "丙=200003"}},
         // csShtc on: the operator himself; staff of all warehouses and of his own ("二号仓").
         {"100002", "1", {"张三=100002"}, {"甲=200001", "乙=200002"}},
         {"100004", "True", {"王五=100004"}, {"甲=200001"}},
@@ -86,7 +95,8 @@ TEST_F(CombosTest, PlainKeyedAndWarehouseFillersPlaceTheirExtraItems) {
     EXPECT_EQ(itemsOf(box), (QStringList{"全部=-1", "二号仓=100002"}));
     for (const char* caption : {"所有仓库", "全部仓库", ""}) {
         Comm::FillWarehouseCombo(&box, "jxc_ckxx", "ck_name", "ck_sn", "id", "", QString::fromUtf8(caption));
-        EXPECT_EQ(KeyedCombo::indexOfKey(&box, "-1"), QString::fromUtf8(caption) == "所有仓库" ? 0 : -1) << caption;
+        EXPECT_EQ(KeyedCombo::indexOfKey(&box, "-1"), QString::fromUtf8(caption) == "所有仓库" ? 0 : -1)
+            << caption;
     }
     // Identifiers come from code: anything else is refused before it reaches a statement.
     EXPECT_THROW(Comm::FillKeyedCombo(&box, "jxc_ckxx; drop table x", "ck_name", "ck_sn", "id", {}), DbError);
@@ -96,9 +106,12 @@ TEST_F(CombosTest, PlainKeyedAndWarehouseFillersPlaceTheirExtraItems) {
 TEST_F(CombosTest, DefaultRecordsTakeTheirFallbacks) {
     exec("DELETE FROM jxc_hyxx");
     exec("DELETE FROM jxc_hyfl");
-    exec("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_pfsp) VALUES ('100001', '普通', 0), ('100002', '批发', 0)");
-    exec("INSERT INTO jxc_hyxx (hy_sn, hy_name, hl_sn) VALUES ('100002', '老王', '100002'), ('100001', '', '100001'), "
-         "('100003', '小李', '100002')");
+    exec(
+        "INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_pfsp) VALUES ('100001', '普通', 0), ('100002', '批发', 0)");
+    exec(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_name, hl_sn) VALUES ('100002', '老王', '100002'), ('100001', '', "
+        "'100001'), "
+        "('100003', '小李', '100002')");
     EXPECT_EQ(Comm::DefaultMemberSn(), QStringLiteral("100001"));
     EXPECT_EQ(Comm::DefaultMemberName(), QStringLiteral("老王"));  // member 100001 has no name
     EXPECT_EQ(Comm::DefaultWholesaleMemberSn(), QString());
@@ -113,8 +126,9 @@ TEST_F(CombosTest, DefaultRecordsTakeTheirFallbacks) {
 
     exec("DELETE FROM jxc_ghsxx");
     EXPECT_EQ(Comm::DefaultSupplierSn(), QString());
-    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_default, ghs_forbid) VALUES ('100001', '甲厂', 1, 1), "
-         "('100002', '乙厂', 0, 0), ('100003', '丙厂', 1, 0)");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_default, ghs_forbid) VALUES ('100001', '甲厂', 1, 1), "
+        "('100002', '乙厂', 0, 0), ('100003', '丙厂', 1, 0)");
     EXPECT_EQ(Comm::DefaultSupplierName(), QStringLiteral("丙厂"));
     exec("UPDATE jxc_ghsxx SET ghs_default = 0");
     EXPECT_EQ(Comm::DefaultSupplierSn(), QStringLiteral("100002"));
@@ -127,8 +141,9 @@ TEST_F(CombosTest, DefaultRecordsTakeTheirFallbacks) {
 
 TEST_F(CombosTest, SharedListsOpenInTheChosenOrderWithTheRestriction) {
     exec("DELETE FROM jxc_ghsxx");
-    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_forbid, ck_sn) VALUES ('100001', '甲厂', 0, '-1'), "
-         "('100002', '乙厂', 0, '100002'), ('100003', '丙厂', 0, '100001'), ('100004', '停用厂', 1, '-1')");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_forbid, ck_sn) VALUES ('100001', '甲厂', 0, '-1'), "
+        "('100002', '乙厂', 0, '100002'), ('100003', '丙厂', 0, '100001'), ('100004', '停用厂', 1, '-1')");
     const auto names = [](SqlRowModel* m) {
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) out << m->text(r, "ghs_name");
@@ -147,7 +162,9 @@ TEST_F(CombosTest, SharedListsOpenInTheChosenOrderWithTheRestriction) {
     EXPECT_EQ(Comm::Q_Ghsxx()->rowCount(), 2);
 
     exec("INSERT INTO jxc_khtype (kt_sn, kt_name) VALUES ('100009', '批发客户')");
-    exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_forbid, ck_sn, kt_sn) VALUES ('900001', '客一', 0, '-1', '100009')");
+    exec(
+        "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_forbid, ck_sn, kt_sn) VALUES ('900001', '客一', 0, '-1', "
+        "'100009')");
     Comm::OpenCustomerList("1");
     const int row = Comm::Q_Khxx()->findRow("kh_sn", "900001");
     ASSERT_GE(row, 0);
@@ -160,7 +177,9 @@ TEST_F(CombosTest, SettlementComboByKind) {
     struct Case {
         const char* kind;
         QStringList texts;
-    } cases[] = {{"cg", {"按实付款结算", "余款记入应付帐"}}, {"xs", {"按实付款结算", "余款记入应收帐"}}, {"pd", {"按实付款结算"}}};
+    } cases[] = {{"cg", {"按实付款结算", "余款记入应付帐"}},
+                 {"xs", {"按实付款结算", "余款记入应收帐"}},
+                 {"pd", {"按实付款结算"}}};
     for (const Case& c : cases) {
         Comm::FillSettlementCombo(&box, QString::fromLatin1(c.kind));
         QStringList texts;

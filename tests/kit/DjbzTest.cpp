@@ -4,9 +4,9 @@
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
+#include "kit/SqlRowModel.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/dialogs/DjbzAdd.h"
-#include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
@@ -54,14 +54,16 @@ TEST_F(DjbzTest, EmptyListModifyAndDeleteDoNothing) {
 
 TEST_F(DjbzTest, HistoryOffersTheTenOldestNotesThatSaySomething) {
     for (int i = 1; i <= 14; ++i) {
-        const QVariant text = i == 2 ? QVariant(QString()) : i == 5 ? QVariant() : QVariant(QStringLiteral("备注%1").arg(i));
+        const QVariant text = i == 2   ? QVariant(QString())
+                              : i == 5 ? QVariant()
+                                       : QVariant(QStringLiteral("备注%1").arg(i));
         exec("INSERT INTO jxc_jhd (j_sn, j_note) VALUES (?, ?)", {QStringLiteral("CJ%1").arg(i), text});
     }
     pick(QStringLiteral("jh"), [&] {
         EXPECT_EQ(dlg->pageControl->currentIndex(), 0);
         EXPECT_EQ(column(dlg->Q_DjbzLs, "j_note"),
-                  QStringList({"备注1", "备注3", "备注4", "备注6", "备注7", "备注8", "备注9", "备注10", "备注11",
-                               "备注12"}));
+                  QStringList({"备注1", "备注3", "备注4", "备注6", "备注7", "备注8", "备注9", "备注10",
+                               "备注11", "备注12"}));
         dlg->pageControl->setCurrentIndex(1);
         dlg->cxGrid2->setCurrentRow(2);
         dlg->btnOK->click();

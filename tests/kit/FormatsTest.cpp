@@ -15,7 +15,8 @@ protected:
     DataGrid grid;
     void SetUp() override {
         KitFixture::SetUp();
-        grid.setColumns({GridColumn::number("je", "金额", {}).sum(), GridColumn::number("sl", "数量", {}).sum()});
+        grid.setColumns(
+            {GridColumn::number("je", "金额", {}).sum(), GridColumn::number("sl", "数量", {}).sum()});
         grid.setModel(&model);
     }
 };
@@ -26,10 +27,10 @@ TEST_F(FormatsTest, RoutinesSetThePatternsOfTheSettings) {
         int qtyDecimals;
         const char* symbol;
         const char* totals;
-        const char* column;   // amount column
-        const char* footer;   // its table-view footer (totals decimals)
-        const char* banded;   // banded footer (amount decimals)
-        const char* qty;      // quantity column and footer
+        const char* column;  // amount column
+        const char* footer;  // its table-view footer (totals decimals)
+        const char* banded;  // banded footer (amount decimals)
+        const char* qty;     // quantity column and footer
     } cases[] = {
         {2, 2, "￥", "2", "￥,0.00;-￥,0.00", "#,0.00;-#,0.00", "#,0.00;-#,0.00", "#0.00;-#.00"},
         {0, 3, "", "0", "#,0;-#,0", "#,0;-#,0", "#,0;-#,0", "#0.000;-#.000"},

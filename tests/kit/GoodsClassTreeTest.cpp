@@ -12,8 +12,10 @@ protected:
     GoodsClassTree tree;
     void SetUp() override {
         KitFixture::SetUp();
-        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-             "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1002', '烟酒', 'YJ')");
+        exec(
+            "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+            "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1002', '烟酒', "
+            "'YJ')");
         tree.setMenu(GoodsClassTree::listMenu());
         tree.reload();
     }
@@ -29,10 +31,12 @@ TEST_F(GoodsClassTreeTest, MenuFollowsTheRootRule) {
     EXPECT_EQ(tree.currentClassKey(), 1);
     QMenu* m = tree.buildMenu();
     EXPECT_TRUE(item(m, "创建类别(&W)")->isEnabled());
-    for (const char* c : {"重命名(&X)", "删除类别(&Y)", "类别移动(&Z)"}) EXPECT_FALSE(item(m, c)->isEnabled()) << c;
+    for (const char* c : {"重命名(&X)", "删除类别(&Y)", "类别移动(&Z)"})
+        EXPECT_FALSE(item(m, c)->isEnabled()) << c;
     tree.selectKey("4");
     m = tree.buildMenu();
-    for (const char* c : {"重命名(&X)", "删除类别(&Y)", "类别移动(&Z)"}) EXPECT_TRUE(item(m, c)->isEnabled()) << c;
+    for (const char* c : {"重命名(&X)", "删除类别(&Y)", "类别移动(&Z)"})
+        EXPECT_TRUE(item(m, c)->isEnabled()) << c;
 }
 
 TEST_F(GoodsClassTreeTest, AddRenameDeleteThroughTheMenu) {

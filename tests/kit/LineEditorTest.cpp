@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
@@ -35,7 +36,8 @@ public:
     void open(const QString& goods) {
         showGoods(goods, QStringLiteral("100001"));
         openHistory(QStringLiteral("SELECT j_sn, id FROM jxc_jhsp WHERE g_sn = ? ORDER BY id"), {goods});
-        openQuotes(QStringLiteral("SELECT gb_bj, id FROM jxc_ghsbj WHERE g_sn = ? ORDER BY id"), {goods}, false);
+        openQuotes(QStringLiteral("SELECT gb_bj, id FROM jxc_ghsbj WHERE g_sn = ? ORDER BY id"), {goods},
+                   false);
         applyFormatsAndRights();
     }
     void btnOKClick() override { written = LineMath::Confirmed(figures(), false); }

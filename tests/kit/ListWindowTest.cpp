@@ -18,9 +18,10 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         exec("DELETE FROM jxc_ckxx WHERE ck_sn <> '100001'");
-        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_tele) VALUES "
-             "('100002', '北仓', 'BC', '张三', '0571-1'), ('100003', '南仓', 'NC', '李四', '0571-2'), "
-             "('100004', '东仓50%', 'DC', '张三丰', '')");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_tele) VALUES "
+            "('100002', '北仓', 'BC', '张三', '0571-1'), ('100003', '南仓', 'NC', '李四', '0571-2'), "
+            "('100004', '东仓50%', 'DC', '张三丰', '')");
     }
     ListSpec demoList() {
         ListSpec s;
@@ -30,16 +31,19 @@ protected:
         s.searchLabel = "请输入仓库的相关信息进行查询：";
         s.searchFields = {"ck_name", "ck_jm", "ck_fzr", "ck_tele"};
         s.layoutName = "ckgl";
-        s.columns = {GridColumn::text("ck_name", "仓库名称", 120).count("合计:"), GridColumn::text("ck_fzr", "负责人"),
-                     GridColumn::text("ck_tele", "联系电话"), GridColumn::text("ck_sn", "仓库编号")};
-        s.actions = {ListAction::of(ListAction::Kind::Add, "btn_Add", "增加", "增加(&T)"),
-                     ListAction::of(ListAction::Kind::Modify, "btn_Modi", "修改", "修改(&V)", true),
-                     ListAction::of(ListAction::Kind::Delete, "btn_Dele", "删除", "删除(&W)", true)
-                         .onlyWhen([] { return Comm::roleSn == Comm::kAdminRoleSn; }),
-                     ListAction::of(ListAction::Kind::Search, "btn_Search", "查找", "查找(&X)"),
-                     ListAction::of(ListAction::Kind::All, {}, {}, "全部(&Y)"),
-                     ListAction::of(ListAction::Kind::Print, "btn_Print", "打印", "打印(&Z)", true),
-                     ListAction::of(ListAction::Kind::Export, "btn_Export", "导出", {}, true)};
+        s.columns = {GridColumn::text("ck_name", "仓库名称", 120).count("合计:"),
+                     GridColumn::text("ck_fzr", "负责人"), GridColumn::text("ck_tele", "联系电话"),
+                     GridColumn::text("ck_sn", "仓库编号")};
+        s.actions = {
+            ListAction::of(ListAction::Kind::Add, "btn_Add", "增加", "增加(&T)"),
+            ListAction::of(ListAction::Kind::Modify, "btn_Modi", "修改", "修改(&V)", true),
+            ListAction::of(ListAction::Kind::Delete, "btn_Dele", "删除", "删除(&W)", true).onlyWhen([] {
+                return Comm::roleSn == Comm::kAdminRoleSn;
+            }),
+            ListAction::of(ListAction::Kind::Search, "btn_Search", "查找", "查找(&X)"),
+            ListAction::of(ListAction::Kind::All, {}, {}, "全部(&Y)"),
+            ListAction::of(ListAction::Kind::Print, "btn_Print", "打印", "打印(&Z)", true),
+            ListAction::of(ListAction::Kind::Export, "btn_Export", "导出", {}, true)};
         s.add = [this](ListWindow&) {
             ++edits;
             exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100005', '新仓')");
@@ -94,7 +98,8 @@ TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
     QStringList items;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)", "定义列表布局(&B)"}));
+    EXPECT_EQ(items, (QStringList{"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)",
+                                  "定义列表布局(&B)"}));
     menu->actions().at(4)->trigger();  // 全部
     EXPECT_EQ(names(w).size(), 4);
 

@@ -44,7 +44,8 @@ protected:
         Modal::Show(login);
     }
     static int logLines(const QString& sentence) {
-        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = ?"), {sentence}).toInt();
+        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = ?"), {sentence})
+            .toInt();
     }
     static QString versionStamp() {
         return DBO::QueryValue(QStringLiteral("SELECT cs_employdate FROM jxc_xtcs ORDER BY id LIMIT 1"));
@@ -76,10 +77,7 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirNormalForm) {
     } cases[] = {
         {"zhang", "  a-b+(c)/d  ", true},  // blanks around are dropped
         {"zhang", "a-b+(c)/d'", true},     // the reserved quote never reaches the field
-        {"zhang", "a-b+(c)", false},
-        {"zhang", "", false},
-        {"admin", "", true},
-        {"admin", "x", false},
+        {"zhang", "a-b+(c)", false},      {"zhang", "", false}, {"admin", "", true}, {"admin", "x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.typed);
@@ -113,7 +111,7 @@ TEST_F(LoginTest, AnAcceptedLoginSetsTheStateLogsLoadsTheSettingsUpgradesAndAppl
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT a_name FROM jxc_log WHERE log_note = '登录系统'")),
               QStringLiteral("zhang"));
     EXPECT_FALSE(Comm::companyShortName.isEmpty());  // the settings were loaded
-    EXPECT_FALSE(versionStamp().isEmpty());           // the upgrade ran
+    EXPECT_FALSE(versionStamp().isEmpty());          // the upgrade ran
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = 'zhang'")),
               Skins::kDefaultSkin);
     EXPECT_EQ(Skins::Current(), Skins::kDefaultSkin);
@@ -137,12 +135,14 @@ TEST_F(LoginTest, AClearPasswordOfAnOlderDatabaseIsAcceptedOnceAndStoredAsItsHas
         TF_Login login;
         show(login, [](TF_Login& l) { logIn(l, QStringLiteral("admin"), QStringLiteral("12-3")); });
         EXPECT_TRUE(login.loginAccepted());
-        const QString stored = DBO::QueryValue(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = 'admin'"));
+        const QString stored =
+            DBO::QueryValue(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = 'admin'"));
         EXPECT_TRUE(Comm::IsPasswordHash(stored));
         EXPECT_TRUE(Comm::CheckPassword(QStringLiteral("12-3"), stored));
     }
     // The hash itself typed as a password opens nothing.
-    const QString stored = DBO::QueryValue(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = 'admin'"));
+    const QString stored =
+        DBO::QueryValue(QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = 'admin'"));
     EXPECT_FALSE(Comm::MatchOperatorPassword(QStringLiteral("admin"), stored));
 }
 

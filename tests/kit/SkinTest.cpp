@@ -27,12 +27,14 @@ protected:
 
 TEST_F(SkinTest, EveryOfferedNameHasASheetAndUnknownNamesFallBack) {
     EXPECT_EQ(Skins::Names().size(), 50);
-    for (const QString& name : Skins::Names()) EXPECT_FALSE(Skins::StyleSheet(name).isEmpty()) << name.toStdString();
+    for (const QString& name : Skins::Names())
+        EXPECT_FALSE(Skins::StyleSheet(name).isEmpty()) << name.toStdString();
     EXPECT_EQ(Skins::SheetOf(QStringLiteral("NoSuchSkin")), Skins::SheetOf(Skins::kDefaultSkin));
     EXPECT_NE(Skins::SheetOf(QStringLiteral("Black")), Skins::SheetOf(Skins::kDefaultSkin));
     // A shop's own copy in the program home wins.
     QDir().mkpath(home() + QStringLiteral("/skinfiles"));
-    QFile own(home() + QStringLiteral("/skinfiles/") + Skins::SheetOf(QStringLiteral("Black")) + QStringLiteral(".qss"));
+    QFile own(home() + QStringLiteral("/skinfiles/") + Skins::SheetOf(QStringLiteral("Black")) +
+              QStringLiteral(".qss"));
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("QWidget { color: red; }");
     own.close();

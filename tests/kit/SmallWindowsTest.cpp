@@ -13,8 +13,8 @@
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/DjbzAdd.h"
 #include "kit/dialogs/Mryt.h"
-#include "kit/doc/QuickPicker.h"
 #include "kit/dialogs/Tips.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
@@ -27,7 +27,9 @@ protected:
         Comm::Clock::reset();
         KitFixture::TearDown();
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryValue(sql, params); }
+    static QString value(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryValue(sql, params);
+    }
     static void today(int day) { Comm::Clock::set(QDateTime(QDate(2024, 3, day), QTime(10, 0))); }
 };
 
@@ -61,7 +63,8 @@ TEST_F(SmallWindowsTest, RemarkDialogAddsRenamesAndKeepsTextsUnique) {
     exec("INSERT INTO jxc_djbz (dj_sn, dj_name) VALUES ('100001', '月底结清'), ('100002', '送货上门')");
     TF_Djbz_Add& dlg = *F_Djbz_Add();
     // `refusal`: the notice expected, after which the dialog stays open.
-    auto open = [&](const QString& flag, const QString& sn, const QString& typed, const QString& refusal = {}) {
+    auto open = [&](const QString& flag, const QString& sn, const QString& typed,
+                    const QString& refusal = {}) {
         dlg.btnFlag = flag;
         dlg.djSn = sn;
         dlg.setResult(QDialog::Rejected);
@@ -74,9 +77,11 @@ TEST_F(SmallWindowsTest, RemarkDialogAddsRenamesAndKeepsTextsUnique) {
         return Modal::Show(dlg);
     };
     EXPECT_EQ(open("1", {}, QStringLiteral("   "), QStringLiteral("备注信息必须填写！")), QDialog::Rejected);
-    EXPECT_EQ(open("1", {}, QStringLiteral(" 送货上门 "), QStringLiteral("备注信息不能重复！")), QDialog::Rejected);
+    EXPECT_EQ(open("1", {}, QStringLiteral(" 送货上门 "), QStringLiteral("备注信息不能重复！")),
+              QDialog::Rejected);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("增加常用备注信息"));
-    EXPECT_EQ(open("2", "100001", QStringLiteral("送货上门"), QStringLiteral("备注信息不能重复！")), QDialog::Rejected);
+    EXPECT_EQ(open("2", "100001", QStringLiteral("送货上门"), QStringLiteral("备注信息不能重复！")),
+              QDialog::Rejected);
     EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_djbz"), "2");
 
     // Renaming to its own text is accepted; the rename dialog shows the remark's text.
@@ -252,8 +257,9 @@ TEST_F(SmallWindowsTest, NoteFindsAWordAtTheVeryStartAndFurtherOn) {
 // ---- quick picker ----
 
 TEST_F(SmallWindowsTest, QuickPickerFiltersAsTypedAndTakesTheRow) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm) VALUES ('10001', '可口可乐', 'KKKL'), "
-         "('10002', '百事可乐', 'BSKL'), ('20001', '矿泉水', 'KQS')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm) VALUES ('10001', '可口可乐', 'KKKL'), "
+        "('10002', '百事可乐', 'BSKL'), ('20001', '矿泉水', 'KQS')");
     QWidget owner;
     QuickPicker picker(&owner);
     picker.setSource("SELECT g_sn, g_name, g_jm FROM jxc_goods WHERE g_sn <> '00000000' ORDER BY g_sn", {},

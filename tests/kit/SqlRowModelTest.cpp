@@ -1,6 +1,6 @@
 #include <QHeaderView>
-#include <QSet>
 #include <QLineEdit>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 
@@ -20,15 +20,16 @@ protected:
         Comm::Transaction t;
         for (int i = 1; i <= 1000; ++i)
             exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc, g_jj, g_jy) VALUES (?, ?, ?, ?, ?)",
-                 {QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), i % 7 ? QStringLiteral("商品%1").arg(i) : QStringLiteral("特价_%1%").arg(i),
-                  (i % 13) * 1.5, i * 0.37, i % 2});
+                 {QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')),
+                  i % 7 ? QStringLiteral("商品%1").arg(i) : QStringLiteral("特价_%1%").arg(i), (i % 13) * 1.5,
+                  i * 0.37, i % 2});
         t.commit();
     }
     std::vector<GridColumn> columns() const {
-        return {GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称").count("记录数："),
+        return {GridColumn::text("g_sn", "商品编号"),
+                GridColumn::text("g_name", "商品名称").count("记录数："),
                 GridColumn::number("g_kc", "当前库存", "#0.00;-#.00").sum(),
-                GridColumn::number("g_jj", "预设进价", "#,0.00;-#,0.00").sum("合计："),
-                [] {
+                GridColumn::number("g_jj", "预设进价", "#,0.00;-#,0.00").sum("合计："), [] {
                     GridColumn c = GridColumn::number("g_jy", "禁用数", "0");
                     c.footer = GridColumn::Footer::Expr;
                     c.footerExpr = "SUM(CASE WHEN q.g_jy <> 0 THEN 1 ELSE 0 END)";
@@ -44,10 +45,12 @@ TEST_F(SqlRowModelTest, FootersAreTheSqlSumsAndFollowTheFilter) {
     grid.setColumns(columns());
     grid.setModel(&model);
     model.open();
-    const DBO::Rows sums = DBO::OpenSelectSql("SELECT COUNT(*) AS n, SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods");
+    const DBO::Rows sums =
+        DBO::OpenSelectSql("SELECT COUNT(*) AS n, SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods");
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：") + sums.text(0, "n"));
     EXPECT_EQ(grid.footerText("g_kc"), NumberPattern::format("#0.00;-#.00", sums.num(0, "kc")));
-    EXPECT_EQ(grid.footerText("g_jj"), QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")));
+    EXPECT_EQ(grid.footerText("g_jj"),
+              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")));
     EXPECT_EQ(grid.footerText("g_kc"), QStringLiteral("9009.00"));
     EXPECT_EQ(grid.footerText("g_jy"), QStringLiteral("500"));
 
@@ -56,7 +59,7 @@ TEST_F(SqlRowModelTest, FootersAreTheSqlSumsAndFollowTheFilter) {
     EXPECT_EQ(grid.rowCount(), 142);
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：142"));
     grid.setFilter(GridFilter::anyOf({"g_name", "g_sn"}, "0%"));
-    EXPECT_EQ(grid.rowCount(), 14);  // names ending in "0%"
+    EXPECT_EQ(grid.rowCount(), 14);                       // names ending in "0%"
     grid.setFilter(GridFilter::anyOf({"g_kc"}, "16.5"));  // numbers are searched as text
     EXPECT_EQ(grid.rowCount(), 77);
     grid.setFilter(GridFilter::startsWith("g_sn", "g0001"));  // G00010 .. G00019, not G00100
@@ -86,11 +89,13 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     // A header click re-queries with a new order; ties keep their order by id.
     QHeaderView* h = grid.view()->horizontalHeader();
     const int l = model.fieldIndex("g_kc");
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
     EXPECT_EQ(grid.value(0, "g_kc").toDouble(), 0.0);
     EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G00013"));
     EXPECT_EQ(grid.value(999, "g_kc").toDouble(), 18.0);
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
     EXPECT_EQ(grid.value(0, "g_kc").toDouble(), 18.0);
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：1000"));
     ASSERT_TRUE(grid.locate("g_sn", "G00500"));
@@ -103,8 +108,10 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     exec("DELETE FROM jxc_goods WHERE g_sn = 'G00001'");
     model.open();
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：999"));
-    EXPECT_EQ(grid.footerText("g_jj"),
-              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", DBO::QueryDouble("SELECT SUM(g_jj) FROM jxc_goods")));
+    EXPECT_EQ(
+        grid.footerText("g_jj"),
+        QStringLiteral("合计：") +
+            NumberPattern::format("#,0.00;-#,0.00", DBO::QueryDouble("SELECT SUM(g_jj) FROM jxc_goods")));
 }
 
 }  // namespace
@@ -126,7 +133,8 @@ TEST_F(SqlRowModelTest, AnEditThatReopensTheListLeavesAWorkingGrid) {
         bool ok = false;
         const double qty = v.toString().toDouble(&ok);
         if (!ok || qty < 0) return false;
-        exec(QStringLiteral("UPDATE jxc_goods SET %1 = ? WHERE id = ?").arg(field), {qty, model.value(row, "id")});
+        exec(QStringLiteral("UPDATE jxc_goods SET %1 = ? WHERE id = ?").arg(field),
+             {qty, model.value(row, "id")});
         const QString id = model.text(row, "id");
         model.open();
         grid.locate("id", id);
@@ -143,9 +151,13 @@ TEST_F(SqlRowModelTest, AnEditThatReopensTheListLeavesAWorkingGrid) {
     QTest::keyClicks(editor, "12.5");
     QTest::keyClick(editor, Qt::Key_Return);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();  // commit, then the handler
-    EXPECT_EQ(DBO::QueryValue("SELECT g_kc FROM jxc_goods WHERE id = ?", {id.toInt()}), QStringLiteral("12.5"));
+    EXPECT_EQ(DBO::QueryValue("SELECT g_kc FROM jxc_goods WHERE id = ?", {id.toInt()}),
+              QStringLiteral("12.5"));
     EXPECT_EQ(grid.currentRow(), 2);
-    EXPECT_EQ(grid.footerText("g_kc"), NumberPattern::format("#0.00;-#.00", DBO::QueryValue("SELECT SUM(g_kc) FROM jxc_goods WHERE id <= 5").toDouble()));
+    EXPECT_EQ(
+        grid.footerText("g_kc"),
+        NumberPattern::format("#0.00;-#.00",
+                              DBO::QueryValue("SELECT SUM(g_kc) FROM jxc_goods WHERE id <= 5").toDouble()));
 }
 
 }  // namespace
@@ -155,13 +167,15 @@ namespace {
 // A list whose columns carry table aliases sorts by re-running its statement with the new order, in
 // grid mode too; the selection reads back in the order the rows were picked.
 TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder) {
-    exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G00002', '100001', 9), ('G00004', '100001', 1), "
-         "('G00006', '100001', 5)");
+    exec(
+        "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G00002', '100001', 9), ('G00004', '100001', 1), "
+        "('G00006', '100001', 5)");
     SqlRowModel model;
     model.setGridMode(true, 2);
-    model.setQuery("SELECT a.id, a.g_sn, b.kc_sl FROM jxc_goods a JOIN jxc_kcsp b ON b.g_sn = a.g_sn "
-                   "WHERE b.ck_sn = ? order by a.g_sn desc",
-                   {QStringLiteral("100001")});
+    model.setQuery(
+        "SELECT a.id, a.g_sn, b.kc_sl FROM jxc_goods a JOIN jxc_kcsp b ON b.g_sn = a.g_sn "
+        "WHERE b.ck_sn = ? order by a.g_sn desc",
+        {QStringLiteral("100001")});
     model.setStatementSort([](const QString& field) {
         return field == QLatin1String("kc_sl") ? QStringLiteral("b.kc_sl") : QStringLiteral("a.") + field;
     });

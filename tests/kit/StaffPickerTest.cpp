@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDialog>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "kit/Openers.h"
@@ -19,10 +20,12 @@ TEST(StaffPickerFlags, CallerKindsChooseTheirArea) {
     const struct {
         const char* caller;
         const char* flag;
-    } cases[] = {{"jh", "u_cg"},   {"th", "u_cg"},   {"cgrk", "u_cg"}, {"xs", "u_xs"}, {"xsth", "u_xs"},
-                 {"spck", "u_xs"}, {"kcdb", "u_kc"}, {"bsby", "u_kc"}, {"kcpd", "u_kc"}, {"qtxs", ""}, {"", ""}};
+    } cases[] = {{"jh", "u_cg"},   {"th", "u_cg"},   {"cgrk", "u_cg"}, {"xs", "u_xs"},
+                 {"xsth", "u_xs"}, {"spck", "u_xs"}, {"kcdb", "u_kc"}, {"bsby", "u_kc"},
+                 {"kcpd", "u_kc"}, {"qtxs", ""},     {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(StaffPicker::FlagOf(QString::fromLatin1(c.caller)), QString::fromLatin1(c.flag)) << c.caller;
+        EXPECT_EQ(StaffPicker::FlagOf(QString::fromLatin1(c.caller)), QString::fromLatin1(c.flag))
+            << c.caller;
 }
 
 TEST_F(StaffPickerTest, WithoutThePickerNothingOpens) {

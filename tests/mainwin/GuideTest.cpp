@@ -5,8 +5,8 @@
 
 #include "core/CommRights.h"
 #include "core/CommSession.h"
-#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
+#include "kit/dialogs/Login.h"
 #include "mainwin/Guide.h"
 #include "platform/FormBase.h"
 #include "tests/kit/KitFixture.h"
@@ -49,9 +49,10 @@ protected:
     // An operator whose role holds no right at all.
     static void loginWithoutRights() {
         const QString none(60, QLatin1Char('0'));
-        exec("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
-             "VALUES ('100009', 'none', ?, ?, ?, ?, ?, ?, ?)",
-             {none, none, none, none, none, none, none});
+        exec(
+            "INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
+            "VALUES ('100009', 'none', ?, ?, ?, ?, ?, ?, ?)",
+            {none, none, none, none, none, none, none});
         Comm::roleSn = QStringLiteral("100009");
     }
 };

@@ -1,21 +1,21 @@
 #include <QDir>
 #include <QDirIterator>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include "core/CommRights.h"
 #include "core/CommLoad.h"
+#include "core/CommRights.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/dialogs/Login.h"
 #include "kit/Openers.h"
+#include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
 #include "platform/FormBase.h"
@@ -54,9 +54,10 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         const QString none(60, QLatin1Char('0'));
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
-                                        "VALUES (?, 'none', ?, ?, ?, ?, ?, ?, ?)"),
-                         {kNoRights, none, none, none, none, none, none, none});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
+                           "VALUES (?, 'none', ?, ?, ?, ?, ?, ?, ?)"),
+            {kNoRights, none, none, none, none, none, none, none});
     }
     // Gives role 100009 the one right "module:position".
     static void grant(const QString& right) {
@@ -64,17 +65,22 @@ protected:
         const int pos = right.section(QLatin1Char(':'), 1).toInt();
         QString flags(60, QLatin1Char('0'));
         flags[pos - 1] = QLatin1Char('1');
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(module), {flags, kNoRights});
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(module),
+                         {flags, kNoRights});
     }
     static void revokeAll() {
         const QString none(60, QLatin1Char('0'));
         for (const auto& m : Comm::RightsCatalogue())
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(m.column), {none, kNoRights});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_role SET %1 = ? WHERE r_sn = ?").arg(m.column),
+                             {none, kNoRights});
     }
     static int shifts() { return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_jbgl2")).toInt(); }
-    static QToolButton* button(TF_MainForm& w, const QString& name) { return w.findChild<QToolButton*>(name); }
+    static QToolButton* button(TF_MainForm& w, const QString& name) {
+        return w.findChild<QToolButton*>(name);
+    }
     static bool onPanel1(TF_MainForm& w) {
-        return w.findChild<QStackedWidget*>()->currentWidget()->objectName() == QLatin1String("RzPanel_Menu1");
+        return w.findChild<QStackedWidget*>()->currentWidget()->objectName() ==
+               QLatin1String("RzPanel_Menu1");
     }
     // Runs the button and expects its window, or the refusal when `refused`.
     void expectOpens(TF_MainForm& w, const MenuEntry& row, bool refused) {
@@ -122,7 +128,7 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
         TF_MainForm w;
         EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn2")), nullptr);
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);   // no terminal report yet
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);    // no terminal report yet
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }
     ProbeWindow report(QStringLiteral("F_PosReport"));
@@ -131,7 +137,8 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     pos.caption = QStringLiteral("POS销售流水账(&T)");
     table.push_back(pos);
     TF_MainForm w(table);
-    for (const char* shortcut : {"btn_Menu1_Right1", "btn_Menu2_Right1", "btn_Menu3_Right1", "btn_Menu4_Right1"}) {
+    for (const char* shortcut :
+         {"btn_Menu1_Right1", "btn_Menu2_Right1", "btn_Menu3_Right1", "btn_Menu4_Right1"}) {
         ASSERT_NE(button(w, QString::fromLatin1(shortcut)), nullptr) << shortcut;
         ui->modal(QStringLiteral("TF_Spxxgl"), [](QDialog&) { return int(QDialog::Accepted); });
         button(w, QString::fromLatin1(shortcut))->click();
@@ -174,10 +181,12 @@ TEST_F(MainFormTest, TheFirstShowingLogsInAndFillsTheStatusBar) {
     });
     w.FormShow();
     EXPECT_EQ(Comm::adminName, QStringLiteral("admin"));
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Admin"))->text(), QStringLiteral("操作员：admin"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Admin"))->text(),
+              QStringLiteral("操作员：admin"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Rj"))->text(),
               QStringLiteral("当前帐套:") + Comm::accountSetName);
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Btns"))->text(), QStringLiteral("按F2键锁定屏幕"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RzStatusPane_Btns"))->text(),
+              QStringLiteral("按F2键锁定屏幕"));
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[") + Comm::companyShortName + QStringLiteral("]")));
     EXPECT_EQ(shifts(), 1);
 }
@@ -199,7 +208,8 @@ TEST_F(MainFormTest, EscAsksBeforeLeavingAndOnlyYesLogsTheExit) {
     TF_MainForm w;
     w.show();
     const auto exitLines = [] {
-        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = '退出系统'")).toInt();
+        return DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM jxc_log WHERE log_note = '退出系统'"))
+            .toInt();
     };
     ui->ask(false, QStringLiteral("是否要退出系统？"));
     QTest::keyClick(w.findChild<QToolButton*>(QStringLiteral("btn_Hbgl")), Qt::Key_Escape);
@@ -218,15 +228,17 @@ TEST_F(MainFormTest, TheExitBackupWritesTheBackupOrLogsWhyItFailed) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto failures = [] {
-        return DBO::QueryValue(QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE '自动备份失败%'"));
+        return DBO::QueryValue(
+            QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE '自动备份失败%'"));
     };
     for (const bool folderExists : {true, false}) {
         SCOPED_TRACE(folderExists);
         ProgramExit::reset();
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_backup"));
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
-                                        "VALUES (?, 0, 1, 0, 1)"),
-                         {folderExists ? folder.path() : folder.path() + QStringLiteral("/gone")});
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_backup (back_path, back_auto, back_sj, back_days, back_exit) "
+                           "VALUES (?, 0, 1, 0, 1)"),
+            {folderExists ? folder.path() : folder.path() + QStringLiteral("/gone")});
         Comm::LoadSystemParameters();
         TF_MainForm w;
         w.show();
@@ -258,7 +270,8 @@ TEST_F(MainFormTest, F2LocksTheScreenUntilThePasswordIsGiven) {
 // built ask the registry first.)
 TEST_F(MainFormTest, EveryWindowOpenedByNameIsRegistered) {
     TF_MainForm w;
-    const QRegularExpression call(QStringLiteral(R"(Openers::(?:Show|Window)\(\s*QStringLiteral\(\"(\w+)\"\))"));
+    const QRegularExpression call(
+        QStringLiteral(R"(Openers::(?:Show|Window)\(\s*QStringLiteral\(\"(\w+)\"\))"));
     QStringList opened;
     QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -284,7 +297,8 @@ TEST_F(MainFormTest, TheMainWindowPicture) {
     std::vector<MenuEntry> table = MainMenu::Table();
     const char* names[][3] = {{"btn_Menu1_Btn2", "采购退货", "edit-undo"},
                               {"btn_Menu1_Btn3", "往来账务", "accessories-calculator"},
-                              {"btn_Menu1_Btn4", "进退货查询", "edit-find"}, {"btn_Menu1_Btn5", "当前库存查询", "emblem-package"},
+                              {"btn_Menu1_Btn4", "进退货查询", "edit-find"},
+                              {"btn_Menu1_Btn5", "当前库存查询", "emblem-package"},
                               {"btn_Menu6_Btn1", "商品管理", "emblem-package"}};
     for (const auto& n : names) {
         MenuEntry e = probeRow(n[0][8] == '6' ? "6" : "1", n[0], n[1], {}, &probe);

@@ -25,9 +25,10 @@ protected:
         });
         QFile page(home() + QStringLiteral("/readme.htm"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write(QStringLiteral("<html><body><p>帮助正文</p><a href=\"https://example.invalid/more\">更多</a>"
-                                  "</body></html>")
-                       .toUtf8());
+        page.write(
+            QStringLiteral("<html><body><p>帮助正文</p><a href=\"https://example.invalid/more\">更多</a>"
+                           "</body></html>")
+                .toUtf8());
     }
     void TearDown() override {
         Shell::setHandler(nullptr);
@@ -45,8 +46,9 @@ TEST_F(RjbzTest, HubShowsTheHelpPageAndItsButtons) {
         QToolButton* button;
         bool hidden;
     } buttons[] = {{w.btn_Jszc, false}, {w.btn_Mryt, false}, {w.btn_About, false}, {w.btn_Exit1, false},
-                   {w.btn_Guide, true},  {w.btn_Help, true},  {w.btn_Sjtx, true}};
-    for (const auto& b : buttons) EXPECT_EQ(b.button->isHidden(), b.hidden) << b.button->objectName().toStdString();
+                   {w.btn_Guide, true}, {w.btn_Help, true},  {w.btn_Sjtx, true}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->isHidden(), b.hidden) << b.button->objectName().toStdString();
     FormBase guide;
     guide.setObjectName(QStringLiteral("F_Guide"));
     Openers::Register(QStringLiteral("TF_Guide"), [&guide] { return static_cast<QWidget*>(&guide); });

@@ -55,8 +55,10 @@ TEST_F(XtwhTest, EachGateRefusesWithItsOwnTextAndOpensWhenMet) {
     const QStringList hidden = {"btnZt", "btnFd", "btnFdData"};  // hidden in the layout even when built
     // The exact refusals of the gated rows, without the main window's second line.
     const QMap<QString, QString> refusals = {
-        {"btnBackup", "您没有权限进行备份/恢复数据库！"}, {"btnReport", "您没有权限进行报表设计！"},
-        {"btnLog", "您没有权限进行查看日志！"},          {"btnJz", "您没有权限进行期初建账！"},
+        {"btnBackup", "您没有权限进行备份/恢复数据库！"},
+        {"btnReport", "您没有权限进行报表设计！"},
+        {"btnLog", "您没有权限进行查看日志！"},
+        {"btnJz", "您没有权限进行期初建账！"},
         {"btnTm", "您没有权限进行条码打印！"},
     };
     const QStringList adminRows = {"btnClear", "btnJs", "btnRole"};

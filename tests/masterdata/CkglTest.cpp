@@ -1,12 +1,13 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "core/CommClock.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
-#include "kit/report/ListReport.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/Ckgl.h"
 #include "masterdata/Ckgl_Add.h"
 #include "masterdata/Ckgl_Modi.h"
@@ -26,10 +27,13 @@ protected:
         Comm::adminSn = "100001";
         Comm::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
         // Operators of two roles: the tree lists them by role, then as added.
-        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES "
-             "('100002', '收银员', '100003', '', 0, 0), ('100003', '李四', '100002', '', 0, 0)");
-        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
-             "('100002', '门店仓', 'MDC', '王五', '李四,', '100003,', 0, 0)");
+        exec(
+            "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES "
+            "('100002', '收银员', '100003', '', 0, 0), ('100003', '李四', '100002', '', 0, 0)");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_aname, ck_asn, ck_default, ck_pos) "
+            "VALUES "
+            "('100002', '门店仓', 'MDC', '王五', '李四,', '100003,', 0, 0)");
     }
     static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
     static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
@@ -53,7 +57,8 @@ TEST_F(CkglTest, AddingTakesTheTickedOperatorsInTreeOrderMovesTheDefaultAndOpens
     EXPECT_EQ(d.chkTree->topLevelItem(0)->text(0), "选择操作员");
     // Role 100001 first, then 100002, then 100003.
     QStringList shown;
-    for (int i = 0; i < d.chkTree->topLevelItem(0)->childCount(); ++i) shown << d.chkTree->topLevelItem(0)->child(i)->text(0);
+    for (int i = 0; i < d.chkTree->topLevelItem(0)->childCount(); ++i)
+        shown << d.chkTree->topLevelItem(0)->child(i)->text(0);
     EXPECT_EQ(shown, QStringList({"admin", "李四", "收银员"}));
     d.tname->setText("  二号仓 ");
     d.tfzr->setText("赵六");
@@ -68,19 +73,24 @@ TEST_F(CkglTest, AddingTakesTheTickedOperatorsInTreeOrderMovesTheDefaultAndOpens
     EXPECT_EQ(r.text(0, "ck_aname"), "admin,收银员,");
     EXPECT_EQ(r.text(0, "ck_asn"), "100001,100002,");
     EXPECT_EQ(flags(), "100001:01 100002:00 100003:10");
-    EXPECT_EQ(value("SELECT js_rq || ':' || CAST(js_sl AS INTEGER) FROM jxc_kcjs WHERE ck_sn = '100003'"), "2024-05:0");
+    EXPECT_EQ(value("SELECT js_rq || ':' || CAST(js_sl AS INTEGER) FROM jxc_kcjs WHERE ck_sn = '100003'"),
+              "2024-05:0");
 }
 
 TEST_F(CkglTest, RefusedSavesWriteNothing) {
     // Enough operators that their names overflow the 200-character list.
     for (int i = 0; i < 30; ++i)
-        exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES (?, ?, '100002', '', 0, 0)",
-             {QString::number(200001 + i), QString("操作员%1号名字较长的").arg(i)});
+        exec(
+            "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) VALUES (?, ?, '100002', '', 0, "
+            "0)",
+            {QString::number(200001 + i), QString("操作员%1号名字较长的").arg(i)});
     const struct {
         const char* name;
         int ticked;  // how many operators, from the top of the tree
         const char* message;
-    } cases[] = {{"  ", 1, "仓库名称必须填写！"}, {"三号仓", 0, "必须选择操作员！"}, {"三号仓", 33, "所选操作员太多，请减少后再保存！"}};
+    } cases[] = {{"  ", 1, "仓库名称必须填写！"},
+                 {"三号仓", 0, "必须选择操作员！"},
+                 {"三号仓", 33, "所选操作员太多，请减少后再保存！"}};
     for (const auto& c : cases) {
         TF_Ckgl_Add& d = *F_Ckgl_Add();
         d.FormActivate();
@@ -99,8 +109,9 @@ TEST_F(CkglTest, RefusedSavesWriteNothing) {
 
 TEST_F(CkglTest, ModifyingReticksTheStoredOperatorsAndCarriesTheNameIntoTheLedgers) {
     exec("UPDATE jxc_ckxx SET ck_aname = '李四,admin,收银员,' WHERE ck_sn = '100002'");
-    exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, ck_sn, ck_name) VALUES ('CJ1', '1', '100002', '门店仓'), "
-         "('CJ2', '1', '100001', '主仓库')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_djh, g_sn, ck_sn, ck_name) VALUES ('CJ1', '1', '100002', '门店仓'), "
+        "('CJ2', '1', '100001', '主仓库')");
     exec("INSERT INTO jxc_xjyh (gl_djh, ck_name) VALUES ('CJ1', '门店仓')");
     TF_Ckgl& list = *F_Ckgl();
     list.FormActivate();
@@ -161,8 +172,9 @@ TEST_F(CkglTest, DeleteRefusesUsedWarehousesFirstThenTheBuiltInOneThenAsks) {
 }
 
 TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllItsFields) {
-    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_address, ck_default, ck_pos) VALUES "
-         "('100003', '东区仓', 'DQC', '王五', '东街', 0, 0)");
+    exec(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_address, ck_default, ck_pos) VALUES "
+        "('100003', '东区仓', 'DQC', '王五', '东街', 0, 0)");
     TF_Ckgl& list = *F_Ckgl();
     list.FormActivate();
     EXPECT_EQ(list.grid()->footerText("ck_name"), "合计:3");
@@ -186,7 +198,8 @@ TEST_F(CkglTest, TheReportListsTheFilteredRowsUnderItsOwnColumns) {
     list.FormActivate();
     list.searchEdit()->setText("门店");
     list.quickSearch();
-    const ListReport::Data data = ListReport::FromFields(*list.grid(), "仓库信息", {}, {{"仓库名称", "ck_name"}, {"负责人", "ck_fzr"}});
+    const ListReport::Data data =
+        ListReport::FromFields(*list.grid(), "仓库信息", {}, {{"仓库名称", "ck_name"}, {"负责人", "ck_fzr"}});
     ASSERT_EQ(data.rows.size(), 1u);
     EXPECT_EQ(data.rows[0], QStringList({"门店仓", "王五"}));
     UiScript ui;
@@ -201,9 +214,10 @@ TEST_F(CkglTest, TheReportListsTheFilteredRowsUnderItsOwnColumns) {
 TEST_F(CkglTest, EveryWindowOpensForItsPicture) {
     F_Ckgl()->FormActivate();
     Comm::ArgGuard args(Comm::argExtra, "100001");
-    const std::pair<QWidget*, QString> windows[] = {
-        {F_Ckgl(), "TF_Ckgl"}, {F_Ckgl_Add(), "TF_Ckgl_Add"}, {F_Ckgl_Modi(), "TF_Ckgl_Modi"},
-        {F_Ckgl_Search(), "TF_Ckgl_Search"}};
+    const std::pair<QWidget*, QString> windows[] = {{F_Ckgl(), "TF_Ckgl"},
+                                                    {F_Ckgl_Add(), "TF_Ckgl_Add"},
+                                                    {F_Ckgl_Modi(), "TF_Ckgl_Modi"},
+                                                    {F_Ckgl_Search(), "TF_Ckgl_Search"}};
     for (const auto& [win, name] : windows) {
         QString why;
         EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -6,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -39,9 +40,10 @@ protected:
     TF_GhsZhgl* w = nullptr;
     QStringList amounts() const { return {w->wfyf->text(), w->wfsf->text(), w->wfqk->text()}; }
     void receipt(const QString& number, int status, double due, double paid) {
-        exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_status, j_jhrq) "
-             "VALUES (?, ?, '100001', '100001', ?, ?, ?, '2030-01-10')",
-             {number, sn, due, paid, status});
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_status, j_jhrq) "
+            "VALUES (?, ?, '100001', '100001', ?, ?, ?, '2030-01-10')",
+            {number, sn, due, paid, status});
     }
 };
 
@@ -56,14 +58,18 @@ TEST_F(GhsZhglTest, AmountsComeFromAuditedDocumentsAndTheNewestBalance) {
     EXPECT_EQ(amounts(), QStringList({"0", "0", "0"}));  // the opening 300 is not read without documents
 
     receipt("CJ30011010002", 1, 100.5, 40);
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje) VALUES ('CJ30011010002', '1', 10.05, 10, "
-         "100.5, 100.5)");
-    exec("INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_yfje, th_sfje, th_status) VALUES "
-         "('CT30011010001', ?, '100001', -20, 0, 1)",
-         {sn});
-    exec("INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq, k_yfje, k_ljje) VALUES "
-         "('CJ30011010002', 'ghs', ?, '2030-01-10', 100.5, 360.5)",
-         {sn});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje) VALUES ('CJ30011010002', '1', 10.05, "
+        "10, "
+        "100.5, 100.5)");
+    exec(
+        "INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_yfje, th_sfje, th_status) VALUES "
+        "('CT30011010001', ?, '100001', -20, 0, 1)",
+        {sn});
+    exec(
+        "INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq, k_yfje, k_ljje) VALUES "
+        "('CJ30011010002', 'ghs', ?, '2030-01-10', 100.5, 360.5)",
+        {sn});
     w->chooseSupplier(sn);
     ASSERT_EQ(w->gridDocs->rowCount(), 2);
     EXPECT_EQ(w->gridDocs->value(0, "zflx").toString(), "进货单");
@@ -85,18 +91,21 @@ TEST_F(GhsZhglTest, AmountsComeFromAuditedDocumentsAndTheNewestBalance) {
 TEST_F(GhsZhglTest, ReturnsPreviewWithoutCostsForAnOperatorWithoutTheRight) {
     // Templates told apart by their titles.
     QDir().mkpath(AppPaths::path("report"));
-    for (const auto& [file, title] : {std::pair{"cgth.fr3", "含成本退货单"}, std::pair{"cgth2.fr3", "无成本退货单"}}) {
+    for (const auto& [file, title] :
+         {std::pair{"cgth.fr3", "含成本退货单"}, std::pair{"cgth2.fr3", "无成本退货单"}}) {
         QFile in(QStringLiteral(":/report/cgth2.fr3"));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QString xml = QString::fromUtf8(in.readAll());
-        xml.replace(QStringLiteral("title=\"采购退货单\""), QStringLiteral("title=\"%1\"").arg(QString::fromUtf8(title)));
+        xml.replace(QStringLiteral("title=\"采购退货单\""),
+                    QStringLiteral("title=\"%1\"").arg(QString::fromUtf8(title)));
         QFile out(QDir(AppPaths::path("report")).filePath(QString::fromLatin1(file)));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(xml.toUtf8());
     }
-    exec("INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_yfje, th_sfje, th_status) VALUES "
-         "('CT30011010001', ?, '100001', -20, 0, 1)",
-         {sn});
+    exec(
+        "INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_yfje, th_sfje, th_status) VALUES "
+        "('CT30011010001', ?, '100001', -20, 0, 1)",
+        {sn});
     Comm::purchaseReturnPrintTemplate = QStringLiteral("cgth.fr3");
     Comm::canSeeCost = false;
     w->FormActivate();
@@ -137,8 +146,9 @@ TEST_F(GhsZhglTest, ContactsAndTheNoteStayWithTheChosenSupplier) {
         return d.result();
     });
     w->btnLxAddClick();
-    EXPECT_EQ(DBO::QueryValue("SELECT lx_note || '|' || u_sn || '|' || ghs_sn || '|' || lx_rq FROM jxc_ghslx"),
-              "催交货|100002|" + sn + "|2030-01-10");
+    EXPECT_EQ(
+        DBO::QueryValue("SELECT lx_note || '|' || u_sn || '|' || ghs_sn || '|' || lx_rq FROM jxc_ghslx"),
+        "催交货|100002|" + sn + "|2030-01-10");
     ASSERT_EQ(w->gridLx->rowCount(), 1);
     EXPECT_EQ(w->gridLx->value(0, "u_name").toString(), "小王");
 

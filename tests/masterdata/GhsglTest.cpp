@@ -1,14 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
-#include "kit/doc/QuickPicker.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "masterdata/Ghsgl.h"
 #include "masterdata/Ghsgl_Add.h"
 #include "masterdata/Ghsgl_Jm.h"
@@ -23,7 +24,6 @@
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/UiScript.h"
 
-
 namespace {
 
 class GhsglTest : public KitFixture {
@@ -32,8 +32,12 @@ protected:
         KitFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryValue(sql, params); }
-    static int count(const QString& sql, const DBO::Params& params = {}) { return value(sql, params).toInt(); }
+    static QString value(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryValue(sql, params);
+    }
+    static int count(const QString& sql, const DBO::Params& params = {}) {
+        return value(sql, params).toInt();
+    }
     // Saves a new supplier through the add dialog as a user would.
     static QString addThroughDialog(const QString& name, double opening, const QString& zone = {}) {
         UiScript ui;
@@ -65,8 +69,12 @@ protected:
 };
 
 TEST_F(GhsglTest, OpeningPayableIsBookedOnlyWhenNotZeroAndSharesTheDailySequence) {
-    exec("INSERT INTO jxc_ysyfk_dj (gl_djh, k_type, k_ghskh, k_rq) VALUES ('YF30011010007', 'ghs', '100001', '2030-01-10')");
-    exec("INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq) VALUES ('YF30011010003', 'ghs', '100001', '2030-01-10')");
+    exec(
+        "INSERT INTO jxc_ysyfk_dj (gl_djh, k_type, k_ghskh, k_rq) VALUES ('YF30011010007', 'ghs', '100001', "
+        "'2030-01-10')");
+    exec(
+        "INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq) VALUES ('YF30011010003', 'ghs', '100001', "
+        "'2030-01-10')");
     const QString none = addThroughDialog("零期初", 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk WHERE k_ghskh = ?", {none}), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk_dj WHERE k_ghskh = ?", {none}), 0);
@@ -86,7 +94,8 @@ TEST_F(GhsglTest, OpeningPayableIsBookedOnlyWhenNotZeroAndSharesTheDailySequence
         EXPECT_EQ(r.text(0, "k_rq"), "2030-01-10");
         EXPECT_EQ(r.text(0, "a_name"), "admin");
     }
-    EXPECT_EQ(value("SELECT k_check || '/' || k_checker FROM jxc_ysyfk_dj WHERE k_ghskh = ?", {owed}), "1/admin");
+    EXPECT_EQ(value("SELECT k_check || '/' || k_checker FROM jxc_ysyfk_dj WHERE k_ghskh = ?", {owed}),
+              "1/admin");
     EXPECT_EQ(value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = ?", {owed}), "-50");
 }
 
@@ -106,7 +115,8 @@ TEST_F(GhsglTest, SavedTextsZoneAndVisibilityToABoundOperator) {
     EXPECT_EQ(r.text(0, "ck_sn"), "-1");
     EXPECT_EQ(r.text(0, "ck_name"), "所有仓库");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ghsxx WHERE ghs_default = 1"), 1);  // the built-in one lost it
-    EXPECT_EQ(value("SELECT z_sn || '/' || z_jm || '/' || z_default FROM jxc_zone WHERE z_name = '新区'"), "100004/XQ/0");
+    EXPECT_EQ(value("SELECT z_sn || '/' || z_jm || '/' || z_default FROM jxc_zone WHERE z_name = '新区'"),
+              "100004/XQ/0");
     in.zone = "";
     in.name = "无地区";
     Partners::AddSupplier(in);
@@ -129,9 +139,10 @@ TEST_F(GhsglTest, ModifyCorrectsTheOpeningOnlyWhileItIsTheNewestRowAndRenamesOnl
     const QString b = Partners::AddSupplier(in);  // the same name, another supplier
     for (const QString& sn : {a, b}) {
         exec("INSERT INTO jxc_goodslist (g_sn, ghs_sn, ghs_name) VALUES ('1', ?, '甲')", {sn});
-        exec("INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_je, xj_ljje, xj_chk, ghs_sn, ghs_name, xj_kmmc) "
-             "VALUES ('2030-01-10', 'FK30011010001', 0, 0, '1', ?, '甲', '现金')",
-             {sn});
+        exec(
+            "INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_je, xj_ljje, xj_chk, ghs_sn, ghs_name, xj_kmmc) "
+            "VALUES ('2030-01-10', 'FK30011010001', 0, 0, '1', ?, '甲', '现金')",
+            {sn});
     }
     modify(a, [](TF_Ghsgl_Modi& f) {
         EXPECT_TRUE(f.ghs_lwje->isEnabled());
@@ -141,7 +152,8 @@ TEST_F(GhsglTest, ModifyCorrectsTheOpeningOnlyWhileItIsTheNewestRowAndRenamesOnl
     });
     for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"}) {
         const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT k_yfje, k_ljje FROM %1 WHERE k_ghskh = ?").arg(QString::fromLatin1(table)), {a});
+            QStringLiteral("SELECT k_yfje, k_ljje FROM %1 WHERE k_ghskh = ?").arg(QString::fromLatin1(table)),
+            {a});
         ASSERT_EQ(r.count(), 1) << table;
         EXPECT_EQ(r.num(0, "k_yfje"), 320) << table;
         EXPECT_EQ(r.num(0, "k_ljje"), 320) << table;
@@ -152,9 +164,10 @@ TEST_F(GhsglTest, ModifyCorrectsTheOpeningOnlyWhileItIsTheNewestRowAndRenamesOnl
     EXPECT_EQ(value("SELECT ghs_name FROM jxc_xjyh WHERE ghs_sn = ?", {b}), "甲");
 
     // A purchase booked after the opening: the amount is shown disabled and the ledger stays.
-    exec("INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq, k_djtxt, k_yfje, k_ljje) "
-         "VALUES ('CJ30011010001', 'ghs', ?, '2030-01-10', '采购进货', 80, 400)",
-         {a});
+    exec(
+        "INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq, k_djtxt, k_yfje, k_ljje) "
+        "VALUES ('CJ30011010001', 'ghs', ?, '2030-01-10', '采购进货', 80, 400)",
+        {a});
     modify(a, [](TF_Ghsgl_Modi& f) {
         EXPECT_FALSE(f.ghs_lwje->isEnabled());
         f.btnOKClick();
@@ -199,10 +212,11 @@ TEST_F(GhsglTest, DeleteChecksBusinessFirstAndTakesPaymentsWithItsCashBalances) 
     in.name = "乙";
     in.opening = 300;
     const QString sn = Partners::AddSupplier(in);
-    exec("INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_je, xj_ljje, xj_chk, ghs_sn, xj_kmmc) VALUES "
-         "('2030-01-10', 'FK30011010001', -100, -100, '1', ?, '现金'), "
-         "('2030-01-11', 'SK30011110001', 50, -50, '1', '100009', '现金')",
-         {sn});
+    exec(
+        "INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_je, xj_ljje, xj_chk, ghs_sn, xj_kmmc) VALUES "
+        "('2030-01-10', 'FK30011010001', -100, -100, '1', ?, '现金'), "
+        "('2030-01-11', 'SK30011110001', 50, -50, '1', '100009', '现金')",
+        {sn});
     F_Ghsgl()->FormActivate();
     ASSERT_TRUE(F_Ghsgl()->grid()->locate("ghs_sn", sn));
     UiScript ui;
@@ -217,8 +231,10 @@ TEST_F(GhsglTest, DeleteChecksBusinessFirstAndTakesPaymentsWithItsCashBalances) 
 }
 
 TEST_F(GhsglTest, QuickSearchSearchDialogForbidAndShortCode) {
-    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, z_name, gt_name, ghs_forbid, ghs_default) VALUES "
-         "('100002', '某甲', 'XAB', '省会地区', 'A级供货商', 1, 0), ('100003', '某乙', 'MY', '地市区域', '', 0, 0)");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, z_name, gt_name, ghs_forbid, ghs_default) VALUES "
+        "('100002', '某甲', 'XAB', '省会地区', 'A级供货商', 1, 0), ('100003', '某乙', 'MY', '地市区域', '', "
+        "0, 0)");
     TF_Ghsgl* w = F_Ghsgl();
     w->FormActivate();
     EXPECT_EQ(w->grid()->rowCount(), 3);  // the disabled one included

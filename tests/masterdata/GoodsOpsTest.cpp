@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "core/DBO.h"
 #include "masterdata/GoodsOps.h"
@@ -21,7 +22,8 @@ protected:
         return DBO::QueryInt("SELECT id FROM jxc_goods WHERE g_sn = ?", {sn});
     }
     static void ledger(const QString& sn, const QString& flag, const QString& no) {
-        DBO::ExecSqlText("INSERT INTO jxc_goodslist (g_sn, gl_flag, gl_djh) VALUES (?, ?, ?)", {sn, flag, no});
+        DBO::ExecSqlText("INSERT INTO jxc_goodslist (g_sn, gl_flag, gl_djh) VALUES (?, ?, ?)",
+                         {sn, flag, no});
     }
     static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
 };
@@ -69,10 +71,12 @@ TEST_F(GoodsOpsTest, BatchDeleteListsRefusalsAndDeletesTheRest) {
     const int opening = goods("Q1");
     DBO::ExecSqlText("INSERT INTO jxc_lsxssp (gl_djh, g_sn) VALUES ('LS-9', 'S1')");
     ledger("Q1", "qc", "QC");
-    const BatchDeleteResult r = DeleteGoodsBatch({{disc, "00000000", "折扣"}, {sold, "S1", "可乐"}, {opening, "Q1", "茶"}});
+    const BatchDeleteResult r =
+        DeleteGoodsBatch({{disc, "00000000", "折扣"}, {sold, "S1", "可乐"}, {opening, "Q1", "茶"}});
     EXPECT_EQ(r.deleted, 1);
-    EXPECT_EQ(r.refusals, QStringList({"商品编号：00000000 商品名称：折扣  为系统内置商品，不能删除！",
-                                       "商品编号：S1 商品名称：可乐  已发生过业务，单据号：LS-9 不能删除！"}));
+    EXPECT_EQ(r.refusals,
+              QStringList({"商品编号：00000000 商品名称：折扣  为系统内置商品，不能删除！",
+                           "商品编号：S1 商品名称：可乐  已发生过业务，单据号：LS-9 不能删除！"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_sn IN ('00000000', 'S1', 'Q1')"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goodslist WHERE g_sn = 'Q1'"), 0);
 }
@@ -101,8 +105,9 @@ TEST_F(GoodsOpsTest, FlagsClassRatioMinimumAndShortCode) {
     SetRetailByRatio({}, true, 2);
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE id = ?", {b}), 40);
 
-    DBO::ExecSqlText("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
-                     "VALUES (7, 2, 7, '1000100', '子类', 'ZL')");
+    DBO::ExecSqlText(
+        "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) "
+        "VALUES (7, 2, 7, '1000100', '子类', 'ZL')");
     ChangeGoodsClass({a}, "1000100");
     EXPECT_EQ(DBO::QueryValue("SELECT gc_sn || ':' || gc_cid FROM jxc_goods WHERE id = ?", {a}), "1000100:7");
 

@@ -1,14 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
-#include <QUrl>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QUrl>
 
 #include "core/CommClock.h"
 #include "core/DBO.h"
@@ -88,7 +89,10 @@ protected:
     }
     static QString summary(int total, int ok, int failed, int cancelled) {
         return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条\n\n取消导入%4条")
-            .arg(total).arg(ok).arg(failed).arg(cancelled);
+            .arg(total)
+            .arg(ok)
+            .arg(failed)
+            .arg(cancelled);
     }
 
     QTemporaryDir m_dir;
@@ -96,7 +100,9 @@ protected:
 };
 
 TEST_F(ImportTest, GoodsLinesImportOneByOneAndAFailedLineLeavesNothing) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid) VALUES ('20000005', '旧货', '个', '1000', 2)");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid) VALUES ('20000005', '旧货', '个', "
+        "'1000', 2)");
     TF_Spxxgl_Import* w = goodsWizard();
     open(*w, workbook({"商品名称", "单位", "颜色", "期初库存", "预设进价", "备用列", "最低库存"},
                       {{"可乐", "瓶", "红色", "5", "2.5", "x", ""},
@@ -105,10 +111,12 @@ TEST_F(ImportTest, GoodsLinesImportOneByOneAndAFailedLineLeavesNothing) {
                        {"芬达", "", "", "1"},
                        {"橙汁", "盒"}}));
     EXPECT_EQ(w->gbFields->title(), "请选择要导入的字段（共7个字段）");
-    const DBO::Rows map = DBO::OpenSelectSql("SELECT i_excelfield, i_fieldid, i_sele FROM jxc_importchk ORDER BY id");
+    const DBO::Rows map =
+        DBO::OpenSelectSql("SELECT i_excelfield, i_fieldid, i_sele FROM jxc_importchk ORDER BY id");
     ASSERT_EQ(map.count(), 7);
     EXPECT_EQ(map.text(2, "i_fieldid"), "color_name");
-    EXPECT_EQ(map.text(5, "i_excelfield") + "|" + map.text(5, "i_fieldid") + "|" + map.text(5, "i_sele"), "备用列||0");
+    EXPECT_EQ(map.text(5, "i_excelfield") + "|" + map.text(5, "i_fieldid") + "|" + map.text(5, "i_sele"),
+              "备用列||0");
 
     w->btnNextClick();
     EXPECT_EQ(w->gbData->title(), "选择要导入的 商品资料（共4条记录）");
@@ -117,39 +125,53 @@ TEST_F(ImportTest, GoodsLinesImportOneByOneAndAFailedLineLeavesNothing) {
     w->btnImportClick();
     EXPECT_TRUE(ui.finished());
     // The row without a name is neither staged nor counted; the rows after it keep their own cells.
-    EXPECT_EQ(staged(), QStringList({"[20000006]可乐|2|导入成功", "[20000007]雪碧|3|导入失败,期初库存不是有效数字!",
-                                     "[20000008]芬达|3|导入失败,单位不能为空!", "[20000009]橙汁|2|导入成功"}));
+    EXPECT_EQ(staged(),
+              QStringList({"[20000006]可乐|2|导入成功", "[20000007]雪碧|3|导入失败,期初库存不是有效数字!",
+                           "[20000008]芬达|3|导入失败,单位不能为空!", "[20000009]橙汁|2|导入成功"}));
     // Only imported lines take a code.
-    const DBO::Rows g = DBO::OpenSelectSql("SELECT * FROM jxc_goods WHERE gc_cid = 2 AND g_name <> '旧货' AND g_sn <> '00000000' ORDER BY id");
+    const DBO::Rows g = DBO::OpenSelectSql(
+        "SELECT * FROM jxc_goods WHERE gc_cid = 2 AND g_name <> '旧货' AND g_sn <> '00000000' ORDER BY id");
     ASSERT_EQ(g.count(), 2);
-    EXPECT_EQ(g.text(0, "g_sn") + g.text(0, "g_name") + g.text(0, "color_name") + g.text(0, "g_zdkc"), "20000006可乐红色0");
+    EXPECT_EQ(g.text(0, "g_sn") + g.text(0, "g_name") + g.text(0, "color_name") + g.text(0, "g_zdkc"),
+              "20000006可乐红色0");
     EXPECT_EQ(g.text(1, "g_sn") + g.text(1, "g_name") + g.text(1, "dw_name"), "20000007橙汁盒");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_name IN ('雪碧', '芬达')"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_color WHERE color_name = '红色'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_dw WHERE dw_name = '盒'"), 1);
     // Stock and "qc" rows for every imported line, zero ones included, in the chosen warehouse.
-    const DBO::Rows kc = DBO::OpenSelectSql("SELECT g_sn, kc_sl, kc_cbj, ck_sn FROM jxc_kcsp WHERE g_sn <> '00000000' ORDER BY g_sn");
+    const DBO::Rows kc = DBO::OpenSelectSql(
+        "SELECT g_sn, kc_sl, kc_cbj, ck_sn FROM jxc_kcsp WHERE g_sn <> '00000000' ORDER BY g_sn");
     ASSERT_EQ(kc.count(), 2);
-    EXPECT_EQ(kc.text(0, "kc_sl") + "/" + kc.text(0, "kc_cbj") + "/" + kc.text(1, "kc_sl") + "/" + kc.text(1, "ck_sn"),
+    EXPECT_EQ(kc.text(0, "kc_sl") + "/" + kc.text(0, "kc_cbj") + "/" + kc.text(1, "kc_sl") + "/" +
+                  kc.text(1, "ck_sn"),
               "5/2.5/0/100001");
-    const DBO::Rows qc = DBO::OpenSelectSql("SELECT g_sn, gl_sl, gl_kdrq, ghs_name FROM jxc_goodslist WHERE gl_flag = 'qc' AND g_sn <> '00000000' "
-                                            "ORDER BY g_sn");
+    const DBO::Rows qc = DBO::OpenSelectSql(
+        "SELECT g_sn, gl_sl, gl_kdrq, ghs_name FROM jxc_goodslist WHERE gl_flag = 'qc' AND g_sn <> "
+        "'00000000' "
+        "ORDER BY g_sn");
     ASSERT_EQ(qc.count(), 2);
-    EXPECT_EQ(qc.text(1, "g_sn") + "|" + qc.text(1, "gl_sl") + "|" + qc.text(1, "gl_kdrq") + "|" + qc.text(1, "ghs_name"),
+    EXPECT_EQ(qc.text(1, "g_sn") + "|" + qc.text(1, "gl_sl") + "|" + qc.text(1, "gl_kdrq") + "|" +
+                  qc.text(1, "ghs_name"),
               "20000007|0|2025-01-01|期初建账");
-    EXPECT_DOUBLE_EQ(DBO::OpenSelectSql("SELECT js_sl FROM jxc_kcjs WHERE js_rq = '2030-01' AND ck_sn = '100001'")
-                         .num(0, "js_sl"),
-                     5);
+    EXPECT_DOUBLE_EQ(
+        DBO::OpenSelectSql("SELECT js_sl FROM jxc_kcjs WHERE js_rq = '2030-01' AND ck_sn = '100001'")
+            .num(0, "js_sl"),
+        5);
 }
 
 TEST_F(ImportTest, GoodsCodesFromTheSheetAreCheckedPerLine) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid) VALUES ('A1', '旧货', '个', '1000', 2)");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid) VALUES ('A1', '旧货', '个', '1000', "
+        "2)");
     TF_Spxxgl_Import* w = goodsWizard();
     w->cbAuto->setChecked(false);
     const QString tooLong(33, QLatin1Char('9'));
-    open(*w, workbook({"商品编号", "商品名称", "单位"},
-                      {{"A1", "新一", "个"}, {tooLong, "新二", "个"}, {"B1", "旧货", "个"}, {"B2", "同名", "个"},
-                       {"B3", "同名", "个"}, {"", "无码", "个"}}));
+    open(*w, workbook({"商品编号", "商品名称", "单位"}, {{"A1", "新一", "个"},
+                                                         {tooLong, "新二", "个"},
+                                                         {"B1", "旧货", "个"},
+                                                         {"B2", "同名", "个"},
+                                                         {"B3", "同名", "个"},
+                                                         {"", "无码", "个"}}));
     w->cbUnique->setChecked(true);
     EXPECT_EQ(stageAndImport(*w), summary(6, 2, 4, 0));
     const QStringList s = staged();
@@ -235,14 +257,19 @@ TEST_F(ImportTest, SuppliersBookTheirOpeningUnlessTheCellIsEmptyOrExactlyZero) {
     w->FormActivate();
     const QString longType = QStringLiteral("一二三四五六七八九十一二三四五六七八");
     open(*w, workbook({"供货商名称", "期初应付", "供货商类型", "所属地区", "联系人"},
-                      {{"甲", "0.00", longType, longType}, {"乙", ""}, {"丙", "0"}, {"丁", "12.5"}, {"甲", "3"},
+                      {{"甲", "0.00", longType, longType},
+                       {"乙", ""},
+                       {"丙", "0"},
+                       {"丁", "12.5"},
+                       {"甲", "3"},
                        {"戊", "abc"}}));
     EXPECT_EQ(stageAndImport(*w), summary(6, 4, 2, 0));
     const QStringList s = staged();
     EXPECT_EQ(s[4], "甲|3|导入失败,供货商已经存在!");
     EXPECT_EQ(s[5], "戊|3|导入失败,期初应付不是有效数字!");
     const DBO::Rows yf = DBO::OpenSelectSql(
-        "SELECT g.ghs_name, k.k_yfje, k.k_note, k.k_djlx FROM jxc_ysyfk k JOIN jxc_ghsxx g ON g.ghs_sn = k.k_ghskh "
+        "SELECT g.ghs_name, k.k_yfje, k.k_note, k.k_djlx FROM jxc_ysyfk k JOIN jxc_ghsxx g ON g.ghs_sn = "
+        "k.k_ghskh "
         "WHERE g.ghs_name IN ('甲', '乙', '丙', '丁', '戊') ORDER BY g.ghs_name");
     ASSERT_EQ(yf.count(), 2);
     EXPECT_EQ(yf.text(0, "ghs_name") + yf.text(0, "k_yfje") + yf.text(0, "k_note") + yf.text(0, "k_djlx"),
@@ -261,7 +288,8 @@ TEST_F(ImportTest, SuppliersBookTheirOpeningUnlessTheCellIsEmptyOrExactlyZero) {
 TEST_F(ImportTest, CustomersTakeTheirTypeButNoOpeningReceivable) {
     TF_Khgl_Import* w = F_Khgl_Import();
     w->FormActivate();
-    open(*w, workbook({"客户名称", "期初应收", "客户类型"}, {{"城东超市", "300", "批发客户"}, {"城东超市", "1"}}));
+    open(*w, workbook({"客户名称", "期初应收", "客户类型"},
+                      {{"城东超市", "300", "批发客户"}, {"城东超市", "1"}}));
     EXPECT_EQ(stageAndImport(*w), summary(2, 1, 1, 0));
     EXPECT_EQ(staged().at(1), "城东超市|3|导入失败,客户已经存在!");
     const DBO::Rows k = DBO::OpenSelectSql("SELECT * FROM jxc_khxx WHERE kh_name = '城东超市'");
@@ -274,9 +302,12 @@ TEST_F(ImportTest, CustomersTakeTheirTypeButNoOpeningReceivable) {
 }
 
 TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
-    exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kt_name, kh_forbid) VALUES "
-         "('200001', '同名商行', 'TMSH', '张', '批发', 0), ('200002', '新客户', 'XKH', '李', '零售', 0)");
-    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('200001', '同名商行', 'TMSH', 0)");
+    exec(
+        "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kt_name, kh_forbid) VALUES "
+        "('200001', '同名商行', 'TMSH', '张', '批发', 0), ('200002', '新客户', 'XKH', '李', '零售', 0)");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('200001', '同名商行', 'TMSH', "
+        "0)");
     TF_Ghsgl_Copy* d = F_Ghsgl_Copy();
     d->FormActivate();
     d->tkey->setText("tmsh");
@@ -289,8 +320,9 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     d->tkey->setText("新");
     ASSERT_EQ(d->cxGrid1->rowCount(), 1);
     d->btnOKClick();
-    EXPECT_EQ(value("SELECT ghs_lxr || '/' || gt_name FROM jxc_ghsxx WHERE ghs_name = '新客户' AND ghs_lwje = 0"),
-              "李/零售");
+    EXPECT_EQ(
+        value("SELECT ghs_lxr || '/' || gt_name FROM jxc_ghsxx WHERE ghs_name = '新客户' AND ghs_lwje = 0"),
+        "李/零售");
 
     TF_Khgl_Copy* m = F_Khgl_Copy();
     m->FormActivate();
@@ -327,15 +359,18 @@ TEST_F(ImportTest, TemplateLinksOpenShippedWorkbooksThatMapCompletely) {
         ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
         const QStringList headings = reader.headings(0);
         EXPECT_EQ(headings.size(), count("SELECT count(*) FROM jxc_import WHERE i_tablename = ?", {c.table}));
-        for (const QString& h : headings) EXPECT_FALSE(Import::ImportFieldId(h, c.table).isEmpty()) << h.toStdString();
+        for (const QString& h : headings)
+            EXPECT_FALSE(Import::ImportFieldId(h, c.table).isEmpty()) << h.toStdString();
     }
 }
 
 // The wizards and copy dialogs as they open, and the wizards again on their later pages with a sheet
 // read and imported; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png.
 TEST_F(ImportTest, PicturesOfTheWizards) {
-    exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kt_name, z_name, kh_forbid) VALUES "
-         "('200001', '城东超市', 'CDCS', '赵六', '13800001111', '和平路18号', '批发客户', '省会地区', 0)");
+    exec(
+        "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kt_name, z_name, "
+        "kh_forbid) VALUES "
+        "('200001', '城东超市', 'CDCS', '赵六', '13800001111', '和平路18号', '批发客户', '省会地区', 0)");
     const std::pair<QWidget*, QString> windows[] = {
         {F_Spxxgl_Import(), "TF_Spxxgl_Import"}, {F_Ghsgl_Import(), "TF_Ghsgl_Import"},
         {F_Khgl_Import(), "TF_Khgl_Import"},     {F_Ghsgl_Copy(), "TF_Ghsgl_Copy"},
@@ -359,14 +394,16 @@ TEST_F(ImportTest, PicturesOfTheWizards) {
     shot(*g, "TF_Spxxgl_Import_class");
     g->btnClassNextClick();
     open(*g, workbook({"商品编号", "商品名称", "单位", "规格型号", "期初库存", "预设进价", "备用列"},
-                      {{"", "可口可乐330ml", "罐", "330ml", "24", "2.1", "x"}, {"", "雪碧500ml", "瓶", "500ml", "x"},
+                      {{"", "可口可乐330ml", "罐", "330ml", "24", "2.1", "x"},
+                       {"", "雪碧500ml", "瓶", "500ml", "x"},
                        {"", "农夫山泉550ml", "瓶", "550ml", "48", "0.9"}}));
     shot(*g, "TF_Spxxgl_Import_fields");
     stageAndImport(*g);
     shot(*g, "TF_Spxxgl_Import_data");
     TF_Ghsgl_Import* s = F_Ghsgl_Import();
     s->FormActivate();
-    open(*s, workbook({"供货商名称", "联系人", "期初应付"}, {{"华联食品批发部", "张经理", "1250"}, {"顺发粮油", "陈东", "x"}}));
+    open(*s, workbook({"供货商名称", "联系人", "期初应付"},
+                      {{"华联食品批发部", "张经理", "1250"}, {"顺发粮油", "陈东", "x"}}));
     shot(*s, "TF_Ghsgl_Import_fields");
     stageAndImport(*s);
     shot(*s, "TF_Ghsgl_Import_data");

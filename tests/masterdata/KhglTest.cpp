@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "kit/SqlRowModel.h"
@@ -17,7 +18,6 @@
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/UiScript.h"
 
-
 namespace {
 
 class KhglTest : public KitFixture {
@@ -25,10 +25,13 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         // Four staff: 默认员工 (seeded), then A, B, C; the tree lists them by id.
-        exec("INSERT INTO jxc_user (u_sn, u_name, u_jy) VALUES ('100002', 'A', 0), ('100003', 'B', 0), "
-             "('100004', 'C', 0)");
+        exec(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jy) VALUES ('100002', 'A', 0), ('100003', 'B', 0), "
+            "('100004', 'C', 0)");
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) { return DBO::QueryValue(sql, params); }
+    static QString value(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryValue(sql, params);
+    }
     static void tick(PeopleCheckTree* tree, const QStringList& names) {
         QTreeWidgetItem* root = tree->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i)
@@ -42,7 +45,8 @@ protected:
         return out;
     }
     // Saves a customer through the add dialog, ticking the given salesmen and choosing a type.
-    static void add(const QString& name, const QStringList& salesmen, const QString& type = {}, double opening = 0) {
+    static void add(const QString& name, const QStringList& salesmen, const QString& type = {},
+                    double opening = 0) {
         UiScript ui;
         ui.modal("TF_Khgl_Add", [&](QDialog& d) {
             auto& f = static_cast<TF_Khgl_Add&>(d);
@@ -93,8 +97,9 @@ TEST_F(KhglTest, SalesmenAreStoredInTreeOrderAndTickedAgain) {
     });
     w->modifyRecord();
     EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(value("SELECT kt_name || '|' || kt_sn || '|' || kh_usn FROM jxc_khxx WHERE kh_name = '两个业务员'"),
-              "||100002,100004,");
+    EXPECT_EQ(
+        value("SELECT kt_name || '|' || kt_sn || '|' || kh_usn FROM jxc_khxx WHERE kh_name = '两个业务员'"),
+        "||100002,100004,");
     EXPECT_EQ(value("SELECT kh_lwje FROM jxc_khxx WHERE kh_name = '两个业务员'").toDouble(), 200);
 
     // A customer without a type still shows in the sales windows' list.

@@ -1,5 +1,6 @@
-#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -54,23 +55,38 @@ TEST_F(PartnerPicturesTest, EveryWindowOpens) {
     c.salesmanNames = QStringLiteral("王采购,李销售,");
     c.salesmanNumbers = QStringLiteral("100002,100003,");
     const QString customer = Partners::AddCustomer(c);
-    exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn) VALUES ('10010001', '可口可乐330ml', '罐', '1001')");
-    exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_status) VALUES "
-         "('CJ30011010001', '100001', '100001', '100002', 480, 300, 1)");
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_tax, jh_taxdj, jh_taxje) VALUES "
-         "('CJ30011010001', '10010001', 2, 240, 480, 480, 0, 2, 0)");
-    exec("INSERT INTO jxc_ghslx (lx_rq, lx_note, u_sn, ghs_sn) VALUES ('2030-01-10', '约定下周二送货', '100002', "
-         "'100001')");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn) VALUES ('10010001', '可口可乐330ml', '罐', "
+        "'1001')");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_status) VALUES "
+        "('CJ30011010001', '100001', '100001', '100002', 480, 300, 1)");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_tax, jh_taxdj, jh_taxje) VALUES "
+        "('CJ30011010001', '10010001', 2, 240, 480, 480, 0, 2, 0)");
+    exec(
+        "INSERT INTO jxc_ghslx (lx_rq, lx_note, u_sn, ghs_sn) VALUES ('2030-01-10', '约定下周二送货', "
+        "'100002', "
+        "'100001')");
 
     Comm::ArgGuard args(Comm::argExtra, first);
     F_Ghsgl_Jm()->setSupplier(QStringLiteral("华联食品批发部"), QStringLiteral("HLSPPFB"));
     F_Ghslx_Modi()->setContact(DBO::QueryValue("SELECT max(id) FROM jxc_ghslx"));
     const std::pair<QWidget*, QString> windows[] = {
-        {F_Ghsgl(), "TF_Ghsgl"},           {F_Ghsgl_Add(), "TF_Ghsgl_Add"},   {F_Ghsgl_Modi(), "TF_Ghsgl_Modi"},
-        {F_Ghsgl_Search(), "TF_Ghsgl_Search"}, {F_Ghsgl_Jm(), "TF_Ghsgl_Jm"}, {F_Ghsgl_Type(), "TF_Ghsgl_Type"},
-        {F_Khgl(), "TF_Khgl"},             {F_Khgl_Add(), "TF_Khgl_Add"},
-        {F_Khgl_Search(), "TF_Khgl_Search"}, {F_Khgl_Type(), "TF_Khgl_Type"}, {F_Zone(), "TF_Zone"},
-        {F_GhsZhgl(), "TF_GhsZhgl"},       {F_Ghslx_Add(), "TF_Ghslx_Add"},   {F_Ghslx_Modi(), "TF_Ghslx_Modi"},
+        {F_Ghsgl(), "TF_Ghsgl"},
+        {F_Ghsgl_Add(), "TF_Ghsgl_Add"},
+        {F_Ghsgl_Modi(), "TF_Ghsgl_Modi"},
+        {F_Ghsgl_Search(), "TF_Ghsgl_Search"},
+        {F_Ghsgl_Jm(), "TF_Ghsgl_Jm"},
+        {F_Ghsgl_Type(), "TF_Ghsgl_Type"},
+        {F_Khgl(), "TF_Khgl"},
+        {F_Khgl_Add(), "TF_Khgl_Add"},
+        {F_Khgl_Search(), "TF_Khgl_Search"},
+        {F_Khgl_Type(), "TF_Khgl_Type"},
+        {F_Zone(), "TF_Zone"},
+        {F_GhsZhgl(), "TF_GhsZhgl"},
+        {F_Ghslx_Add(), "TF_Ghslx_Add"},
+        {F_Ghslx_Modi(), "TF_Ghslx_Modi"},
     };
     for (const auto& [win, name] : windows) {
         QString why;

@@ -1,19 +1,20 @@
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/report/ListReport.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "masterdata/PriceRules.h"
 #include "masterdata/Sptj.h"
 #include "masterdata/Spxxgl_Tj.h"
@@ -40,12 +41,21 @@ TEST(SalePriceRowsTest, CombinesLevelItemOwnDiscountAndSpecialPrices) {
     const GoodsPricing plain{"1", "可乐", 100, 0.9, false, 0, 0};
     const GoodsPricing special{"1", "可乐", 100, 0.9, true, 50, 0};
     const Case cases[] = {
-        {"own discount only", plain, {}, {{0.9, 90, "否", "无"}, {0.8, 80, "否", "无"}, {0.9, 90, "否", "无"}}},
-        {"per-item replaces the level", plain, {{"L1", 0.85}},
+        {"own discount only",
+         plain,
+         {},
+         {{0.9, 90, "否", "无"}, {0.8, 80, "否", "无"}, {0.9, 90, "否", "无"}}},
+        {"per-item replaces the level",
+         plain,
+         {{"L1", 0.85}},
          {{0.9, 90, "否", "无"}, {0.85, 85, "否", "0.85"}, {0.9, 90, "否", "无"}}},
-        {"per-item 1 falls back to own discount", plain, {{"L1", 1}, {"", 0.7}},
+        {"per-item 1 falls back to own discount",
+         plain,
+         {{"L1", 1}, {"", 0.7}},
          {{0.7, 70, "否", "0.7"}, {0.9, 90, "否", "1"}, {0.9, 90, "否", "无"}}},
-        {"walk-in special only", special, {},
+        {"walk-in special only",
+         special,
+         {},
          {{1, 50, "是", "无"}, {0.8, 80, "否", "无"}, {0.9, 90, "否", "无"}}},
     };
     const std::vector<MemberLevel> levels{{"L1", "金卡", 0.8}, {"L2", "普卡", 1}};
@@ -83,15 +93,19 @@ protected:
         Comm::adminName = "店长";
         Comm::Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         exec("DELETE FROM jxc_hyfl");
-        exec("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) VALUES "
-             "('L1', '金卡', 0.8, 0, 0, 0), ('L2', '普卡', 1, 0, 0, 0)");
-        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-             "(3, 1, 3, '1001', '饮料', 'YL'), (5, 1, 5, '1100', '烟酒', 'YJ')");
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, g_jj, g_sj, g_dzll, g_jy, g_tjsp, g_tj, g_hyj, "
-             "g_tjqx, g_dxdz, g_sptm) VALUES "
-             "('11000001', '白酒', 'BJ', '1100', 50, 100, 0.9, 0, 1, 50, 0, 0, 0, '6901234567892'), "
-             "('10010001', '可乐', 'KL', '1001', 2, 3, 1, 0, 0, 0, 0, 0, 0, ''), "
-             "('10010002', '旧茶', 'JC', '1001', 2, 3, 1, 1, 0, 0, 0, 0, 0, '')");
+        exec(
+            "INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) VALUES "
+            "('L1', '金卡', 0.8, 0, 0, 0), ('L2', '普卡', 1, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+            "(3, 1, 3, '1001', '饮料', 'YL'), (5, 1, 5, '1100', '烟酒', 'YJ')");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, g_jj, g_sj, g_dzll, g_jy, g_tjsp, g_tj, "
+            "g_hyj, "
+            "g_tjqx, g_dxdz, g_sptm) VALUES "
+            "('11000001', '白酒', 'BJ', '1100', 50, 100, 0.9, 0, 1, 50, 0, 0, 0, '6901234567892'), "
+            "('10010001', '可乐', 'KL', '1001', 2, 3, 1, 0, 0, 0, 0, 0, 0, ''), "
+            "('10010002', '旧茶', 'JC', '1001', 2, 3, 1, 1, 0, 0, 0, 0, 0, '')");
         // A second operator's scratch rows stay untouched.
         exec("INSERT INTO jxc_sptjtmp (hl_sn, hl_name, a_name) VALUES ('', '别人', '收银员')");
         w = F_Sptj();
@@ -160,8 +174,9 @@ TEST_F(SptjTest, PriceChangeFromTheWindowUpdatesGridTableAndLog) {
 }
 
 TEST_F(SptjTest, LogSearchByPeriodAndKeyNewestFirstAndItsReport) {
-    exec("INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES ('10010001', '2020-01-02', 'a', '店长'), "
-         "('11000001', '2026-05-03', 'b', '店长'), ('10010001', '2026-05-20', 'c', '店长')");
+    exec(
+        "INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES ('10010001', '2020-01-02', 'a', '店长'), "
+        "('11000001', '2026-05-03', 'b', '店长'), ('10010001', '2026-05-20', 'c', '店长')");
     w->FormActivate();
     w->tabs->setCurrentIndex(1);  // this month
     EXPECT_EQ(w->tdate1->date(), QDate(2026, 5, 1));
@@ -189,8 +204,9 @@ TEST_F(SptjTest, LogSearchByPeriodAndKeyNewestFirstAndItsReport) {
 }
 
 TEST_F(SptjTest, OpensForItsPicture) {
-    exec("INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES ('11000001', '2026-05-03', "
-         "'\"预设售价\"由\"90\"调为\"100\";', '店长')");
+    exec(
+        "INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES ('11000001', '2026-05-03', "
+        "'\"预设售价\"由\"90\"调为\"100\";', '店长')");
     QString why;
     EXPECT_TRUE(OpenForPicture(*w, "TF_Sptj", &why)) << why.toStdString();
     // The log tab, as the user sees it after switching.

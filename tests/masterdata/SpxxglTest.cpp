@@ -1,33 +1,34 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/report/Report.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/Report.h"
+#include "masterdata/PickList.h"
 #include "masterdata/Spxxgl.h"
+#include "masterdata/Spxxgl_Add.h"
 #include "masterdata/Spxxgl_Class.h"
 #include "masterdata/Spxxgl_Dele.h"
 #include "masterdata/Spxxgl_JmModi.h"
+#include "masterdata/Spxxgl_Modi.h"
 #include "masterdata/Spxxgl_Move.h"
 #include "masterdata/Spxxgl_Pfj.h"
 #include "masterdata/Spxxgl_Zdkc.h"
-#include "masterdata/Spxxgl_Add.h"
-#include "masterdata/Spxxgl_Modi.h"
-#include "masterdata/PickList.h"
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
@@ -41,12 +42,15 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Comm::roleSn = Comm::kAdminRoleSn;
-        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-             "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1100', '烟酒', 'YJ'), "
-             "(6, 5, 6, '1100100', '白酒', 'BJ')");
-        exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES "
-             "('10010001', '可乐', '1001', 5, 0, 0), ('10010002', '橙汁', '1001100', 7, 0, 2), "
-             "('11000001', '二锅头', '1100100', 11, 0, 1), ('11000002', '旧酒', '1100', 100, 1, 1)");
+        exec(
+            "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+            "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1100', '烟酒', "
+            "'YJ'), "
+            "(6, 5, 6, '1100100', '白酒', 'BJ')");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES "
+            "('10010001', '可乐', '1001', 5, 0, 0), ('10010002', '橙汁', '1001100', 7, 0, 2), "
+            "('11000001', '二锅头', '1100100', 11, 0, 1), ('11000002', '旧酒', '1100', 100, 1, 1)");
         w = F_Spxxgl();
     }
     static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
@@ -87,8 +91,9 @@ TEST_F(SpxxglTest, ClassesSearchModesFooterAndDisabled) {
 }
 
 TEST_F(SpxxglTest, FocusedClassMatchesByPrefixOnly) {
-    exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-         "(7, 5, 7, '1100101', '啤酒', 'PJ')");
+    exec(
+        "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+        "(7, 5, 7, '1100101', '啤酒', 'PJ')");
     exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('11000003', '啤酒', '1100101', 0)");
     Comm::csHcj = "0";
     w->FormActivate();
@@ -133,7 +138,8 @@ TEST_F(SpxxglTest, DeleteDisableAndClassChange) {
         w->changeClass();
         EXPECT_TRUE(ui.finished());
     }
-    EXPECT_EQ(DBO::QueryValue("SELECT gc_sn || ':' || gc_cid FROM jxc_goods WHERE g_sn = '10010001'"), "1100100:6");
+    EXPECT_EQ(DBO::QueryValue("SELECT gc_sn || ':' || gc_cid FROM jxc_goods WHERE g_sn = '10010001'"),
+              "1100100:6");
 }
 
 TEST_F(SpxxglTest, MoveDialogRecodesAndRefreshesTheList) {
@@ -199,7 +205,8 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
     F_Spxxgl_Pfj()->tjgbl->setValue(1.1);
     F_Spxxgl_Pfj()->btnOKClick();
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '10010002'"), 11);
-    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '11000002'"), 0);  // other class
+    EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '11000002'"),
+                     0);  // other class
 }
 
 }  // namespace
@@ -248,7 +255,8 @@ TEST_F(SpxxglTest, GoodsReportListsTheShownGoodsUnderTheirClass) {
     EXPECT_EQ(r.variables().value("goodsclass"), "饮料");
     ASSERT_EQ(r.lines().count(), 2);
     const QString text = r.prepare().plainText();
-    for (const char* shown : {"商品基本信息", "商品类别：饮料", "序号", "库存数量", "可乐", "橙汁", "商品数：2", "12.00"})
+    for (const char* shown :
+         {"商品基本信息", "商品类别：饮料", "序号", "库存数量", "可乐", "橙汁", "商品数：2", "12.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_FALSE(text.contains("二锅头"));
 }
@@ -257,9 +265,10 @@ TEST_F(SpxxglTest, GoodsReportListsTheShownGoodsUnderTheirClass) {
 TEST_F(SpxxglTest, HeaderClickReordersAllGoodsInTheDatabase) {
     exec("DELETE FROM jxc_goods WHERE g_sn <> '00000000'");
     for (int i = 0; i < 250; ++i)
-        DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES (?, ?, '1001', ?, 0, 1)",
-                         {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
-                          (i * 37) % 101});
+        DBO::ExecSqlText(
+            "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_kc, g_jy, g_zhxs) VALUES (?, ?, '1001', ?, 0, 1)",
+            {QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
+             (i * 37) % 101});
     Comm::csHcj = "0";
     w->resize(1000, 620);
     w->show();
@@ -268,14 +277,16 @@ TEST_F(SpxxglTest, HeaderClickReordersAllGoodsInTheDatabase) {
     const auto expected = [](const char* order) {
         QStringList out;
         const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_jy = 0 AND g_sn <> '00000000' ORDER BY %1").arg(order));
+            QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_jy = 0 AND g_sn <> '00000000' ORDER BY %1")
+                .arg(order));
         for (int i = 0; i < r.count(); ++i) out << r.text(i, "g_sn");
         return out;
     };
     QHeaderView* h = w->grid()->view()->horizontalHeader();
     const auto clickHeader = [&](Qt::KeyboardModifiers mods = {}) {
         const int l = w->model()->fieldIndex("g_kc");
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
+                          QPoint(h->sectionViewportPosition(l) + 4, h->height() / 2));
     };
     w->grid()->view()->scrollTo(w->model()->index(0, w->model()->fieldIndex("g_kc")));
     EXPECT_EQ(codes(), expected("g_sn"));
@@ -291,8 +302,9 @@ TEST_F(SpxxglTest, HeaderClickReordersAllGoodsInTheDatabase) {
 
 // The preview shows only picture/<code>.jpg; a code that would name a file elsewhere shows nothing.
 TEST_F(SpxxglTest, PicturePreviewStaysInsideThePictureFolder) {
-    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('../secret', '越界', '1001', 0), "
-         "('sub/a', '子目录', '1001', 0), ('10010009', '无图', '1001', 0)");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('../secret', '越界', '1001', 0), "
+        "('sub/a', '子目录', '1001', 0), ('10010009', '无图', '1001', 0)");
     const QString home = AppPaths::home();
     QDir(home).mkpath("picture/sub");
     QImage img(16, 16, QImage::Format_RGB32);
@@ -326,11 +338,26 @@ TEST_F(SpxxglTest, PopupItemsAndSearchKey) {
     QStringList items;
     for (QAction* a : w->buildMenu()->actions())
         if (!a->isSeparator()) items << a->text();
-    EXPECT_EQ(items, QStringList({"增加(&J)", "修改(&L)", "删除(&M)", "复制(&N)", "粘贴(&P)", "修改类别(&Q)", "批量删除(&R)", "修改最低库存(&I)", "禁用(&S)",
-                                  "批量禁用(&T)", "修改简码(&U)", "显示该类别商品(&V)", "批量定义零售价(&W)",
-                                  "预设进价作为销售成本价(&G)", "取消预设进价作为销售成本价(&H)",
-                                  "打印被选择商品的标价签(&X)", "打印所有商品的标价签(&Y)", "打印商品信息(&Z)",
-                                  "查看图片(&D)", "定义列表布局(&B)"}));
+    EXPECT_EQ(items, QStringList({"增加(&J)",
+                                  "修改(&L)",
+                                  "删除(&M)",
+                                  "复制(&N)",
+                                  "粘贴(&P)",
+                                  "修改类别(&Q)",
+                                  "批量删除(&R)",
+                                  "修改最低库存(&I)",
+                                  "禁用(&S)",
+                                  "批量禁用(&T)",
+                                  "修改简码(&U)",
+                                  "显示该类别商品(&V)",
+                                  "批量定义零售价(&W)",
+                                  "预设进价作为销售成本价(&G)",
+                                  "取消预设进价作为销售成本价(&H)",
+                                  "打印被选择商品的标价签(&X)",
+                                  "打印所有商品的标价签(&Y)",
+                                  "打印商品信息(&Z)",
+                                  "查看图片(&D)",
+                                  "定义列表布局(&B)"}));
     w->show();
     QApplication::setActiveWindow(w);
     w->grid()->view()->setFocus();
@@ -348,20 +375,28 @@ namespace {
 TEST_F(SpxxglTest, EveryWindowOpensForItsPicture) {
     Comm::csHcj = "0";
     Comm::csLsj = "1";
-    exec("UPDATE jxc_goods SET dw_name = '瓶', gg_name = '500ml', color_name = '红色', g_jj = 2.5, g_sj = 3.8, "
-         "g_tclb = 1, g_tc = 0.2, g_sccs = '华润怡宝', g_bz = '常温保存' WHERE g_sn = '10010002'");
+    exec(
+        "UPDATE jxc_goods SET dw_name = '瓶', gg_name = '500ml', color_name = '红色', g_jj = 2.5, g_sj = "
+        "3.8, "
+        "g_tclb = 1, g_tc = 0.2, g_sccs = '华润怡宝', g_bz = '常温保存' WHERE g_sn = '10010002'");
     w->FormActivate();
     w->grid()->locate("g_sn", "10010002");
     F_Spxxgl_Move()->setSource(3);
     const std::pair<QWidget*, QString> windows[] = {
-        {F_Spxxgl(), "TF_Spxxgl"},           {F_Spxxgl_Move(), "TF_Spxxgl_Move"},
-        {F_Spxxgl_Class(), "TF_Spxxgl_Class"}, {F_Spxxgl_Dele(), "TF_Spxxgl_Dele"},
-        {F_Spxxgl_JmModi(), "TF_Spxxgl_JmModi"}, {F_Spxxgl_Pfj(), "TF_Spxxgl_Pfj"},
+        {F_Spxxgl(), "TF_Spxxgl"},
+        {F_Spxxgl_Move(), "TF_Spxxgl_Move"},
+        {F_Spxxgl_Class(), "TF_Spxxgl_Class"},
+        {F_Spxxgl_Dele(), "TF_Spxxgl_Dele"},
+        {F_Spxxgl_JmModi(), "TF_Spxxgl_JmModi"},
+        {F_Spxxgl_Pfj(), "TF_Spxxgl_Pfj"},
         {F_Spxxgl_Zdkc(), "TF_Spxxgl_Zdkc"},
         {F_Spxxgl_Add(), "TF_Spxxgl_Add"},
-        {F_Dwgl(), "TF_Dwgl"},                 {F_Dwgl_Add(), "TF_Dwgl_Add"},
-        {F_Color(), "TF_Color"},               {F_Color_Add(), "TF_Color_Add"},
-        {F_Ggxh(), "TF_Ggxh"},                 {F_Ggxh_Add(), "TF_Ggxh_Add"},
+        {F_Dwgl(), "TF_Dwgl"},
+        {F_Dwgl_Add(), "TF_Dwgl_Add"},
+        {F_Color(), "TF_Color"},
+        {F_Color_Add(), "TF_Color_Add"},
+        {F_Ggxh(), "TF_Ggxh"},
+        {F_Ggxh_Add(), "TF_Ggxh_Add"},
     };
     for (const auto& [win, name] : windows) {
         QString why;

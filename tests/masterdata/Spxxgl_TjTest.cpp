@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTimeEdit>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -48,10 +49,9 @@ TEST(PriceChangeSentenceTest, PiecesInTheirOrderWithStraightQuotes) {
         {"back into use", with([](PriceState& s) { s.jy = true; }), base, "", "由\"停止使用\"调为\"使用\";"},
         {"to special", base, with([](PriceState& s) { s.tjsp = true, s.tj = 0, s.hyj = 5; }), "",
          "调为\"特价商品\";\"会员价\"由\"0\"调为\"5\";"},
-        {"to not special", with([](PriceState& s) { s.tjsp = true, s.tj = 9; }), base, "", "调为\"非特价商品\";"},
-        {"to a period",
-         base,
-         with([](PriceState& s) {
+        {"to not special", with([](PriceState& s) { s.tjsp = true, s.tj = 9; }), base, "",
+         "调为\"非特价商品\";"},
+        {"to a period", base, with([](PriceState& s) {
              s.tjqx = true, s.ks = "2026-05-01 00:00:00", s.js = "2026-05-31 23:59:00";
          }),
          "", "调为\"有特价期限\";期限从\"2026-05-01 00:00:00\"至\"2026-05-31 23:59:00\"."},
@@ -71,10 +71,13 @@ protected:
         Comm::adminName = "店长";
         Comm::Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         exec("DELETE FROM jxc_hyfl");
-        exec("INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) VALUES "
-             "('L1', '金卡', 0.8, 0, 0, 0), ('L2', '普卡', 0.95, 0, 0, 0)");
-        exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jj, g_scjj, g_pjjj, g_sj, g_dzll, g_jy, g_tjsp, g_tj, "
-             "g_hyj, g_tjqx, g_dxdz) VALUES ('10010001', '可乐', '1001', 8, 7, 7.5, 10, 1, 0, 0, 0, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) VALUES "
+            "('L1', '金卡', 0.8, 0, 0, 0), ('L2', '普卡', 0.95, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jj, g_scjj, g_pjjj, g_sj, g_dzll, g_jy, g_tjsp, "
+            "g_tj, "
+            "g_hyj, g_tjqx, g_dxdz) VALUES ('10010001', '可乐', '1001', 8, 7, 7.5, 10, 1, 0, 0, 0, 0, 0, 0)");
         exec("INSERT INTO jxc_dxdz (g_sn, hl_sn, hl_dxzk) VALUES ('10010001', 'L2', 0.9)");
         Comm::argGoodsSn = "10010001";
         w = F_Spxxgl_Tj();
@@ -237,8 +240,9 @@ TEST_F(Spxxgl_TjTest, DialogsOpenForTheirPictures) {
     Comm::argGhsSn = "10010001";
     F_Spxxgl_Dxdz2()->setSalePrice(10);
     F_Spxxgl_Dxdz2()->chkDz->setText("对金卡单项打折");
-    const std::pair<QWidget*, QString> windows[] = {
-        {F_Spxxgl_Tj(), "TF_Spxxgl_Tj"}, {F_Spxxgl_Dxdz(), "TF_Spxxgl_Dxdz"}, {F_Spxxgl_Dxdz2(), "TF_Spxxgl_Dxdz2"}};
+    const std::pair<QWidget*, QString> windows[] = {{F_Spxxgl_Tj(), "TF_Spxxgl_Tj"},
+                                                    {F_Spxxgl_Dxdz(), "TF_Spxxgl_Dxdz"},
+                                                    {F_Spxxgl_Dxdz2(), "TF_Spxxgl_Dxdz2"}};
     for (const auto& [win, name] : windows) {
         QString why;
         EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/DBO.h"
 #include "kit/Openers.h"
@@ -29,7 +30,8 @@ protected:
         // 可乐 and 雪碧 share a barcode; 散装糖 has none; 旧茶 is out of use.
         DBO::ExecSqlText(
             "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_sj, g_jy, g_sptm) VALUES "
-            "('10010001', '可乐', 'KL', 3, 0, '6901234567892'), ('10010002', '雪碧', 'XB', 3, 0, '6901234567892'), "
+            "('10010001', '可乐', 'KL', 3, 0, '6901234567892'), ('10010002', '雪碧', 'XB', 3, 0, "
+            "'6901234567892'), "
             "('10010003', '散装糖', 'SZT', 8, 0, ''), ('10010004', '矿泉水', 'KQS', 2, 0, 'WATER-01'), "
             "('10010005', '旧茶', 'JC', 2, 1, '6900000000017')");
         w = F_Tmdy();
@@ -100,7 +102,8 @@ TEST_F(TmdyTest, GoodsPanelOffersGoodsInUseWithABarcode) {
     emit w->tgsn->textEdited("1001");
     EXPECT_TRUE(w->pnlGoods->isVisibleTo(w));
     QStringList offered;
-    for (int r = 0; r < w->pnlGoods->grid->rowCount(); ++r) offered << w->pnlGoods->grid->value(r, "g_sn").toString();
+    for (int r = 0; r < w->pnlGoods->grid->rowCount(); ++r)
+        offered << w->pnlGoods->grid->value(r, "g_sn").toString();
     EXPECT_EQ(offered, QStringList({"10010001", "10010002", "10010004"}));
     w->pnlGoods->grid->setCurrentRow(2);
     EXPECT_TRUE(w->pnlGoods->pick());

@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
@@ -29,13 +30,17 @@ protected:
         Comm::adminSn = "100001";
         for (const MenuEntry& e : MasterData::MenuEntries())
             if (!e.windowClass.isEmpty()) Openers::Register(e.windowClass, e.window);
-        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
-             "('100002', '门店仓', '小王,', '100002,', 0, 0), ('100003', '外仓', 'admin,', '100001,', 0, 0)");
-        exec("INSERT INTO jxc_user (u_sn, u_name, u_jm, u_cg, u_xs, u_kc, u_jy, ck_sn, ck_name) VALUES "
-             "('100002', '采购甲', 'CGJ', 1, 0, 0, 0, '100002', '门店仓'), "
-             "('100003', '销售乙', 'XSY', 0, 1, 0, 0, '100003', '外仓'), "
-             "('100004', '停用丙', 'TYB', 1, 1, 1, 1, '-1', '所有仓库')");
-        exec("INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店员', '1110000'), ('100003', '组长', '1111')");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
+            "('100002', '门店仓', '小王,', '100002,', 0, 0), ('100003', '外仓', 'admin,', '100001,', 0, 0)");
+        exec(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jm, u_cg, u_xs, u_kc, u_jy, ck_sn, ck_name) VALUES "
+            "('100002', '采购甲', 'CGJ', 1, 0, 0, 0, '100002', '门店仓'), "
+            "('100003', '销售乙', 'XSY', 0, 1, 0, 0, '100003', '外仓'), "
+            "('100004', '停用丙', 'TYB', 1, 1, 1, 1, '-1', '所有仓库')");
+        exec(
+            "INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店员', '1110000'), ('100003', "
+            "'组长', '1111')");
     }
     static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
     static QStringList items(const QComboBox& c) {

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
@@ -23,14 +24,20 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Comm::roleSn = Comm::kAdminRoleSn;
-        exec("INSERT INTO jxc_user (u_sn, u_name, u_jm, u_duty, u_tele, u_address, u_tc, u_cgpl, u_xspl, u_cg, u_xs, "
-             "u_kc, u_jy, u_tcfs, u_zdlr, u_tctxt, ck_sn, ck_name) VALUES "
-             "('100002', 'Tom', 'TOM', '采购', '555', '北街', 3, 7, 9, 1, 0, 0, 0, 1, 2.5, '按毛利提成', '-1', '所有仓库'), "
-             "('100003', '张三丰', 'ZSF', '销售', '666', '南街', 0, 0, 0, 0, 1, 0, 0, 0, 0, '按销售额提成', '-1', '所有仓库')");
+        exec(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jm, u_duty, u_tele, u_address, u_tc, u_cgpl, u_xspl, "
+            "u_cg, u_xs, "
+            "u_kc, u_jy, u_tcfs, u_zdlr, u_tctxt, ck_sn, ck_name) VALUES "
+            "('100002', 'Tom', 'TOM', '采购', '555', '北街', 3, 7, 9, 1, 0, 0, 0, 1, 2.5, '按毛利提成', "
+            "'-1', '所有仓库'), "
+            "('100003', '张三丰', 'ZSF', '销售', '666', '南街', 0, 0, 0, 0, 1, 0, 0, 0, 0, '按销售额提成', "
+            "'-1', '所有仓库')");
     }
     static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
     static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
-    static QString idOf(const QString& name) { return value("SELECT id FROM jxc_user WHERE u_name = ?", {name}); }
+    static QString idOf(const QString& name) {
+        return value("SELECT id FROM jxc_user WHERE u_name = ?", {name});
+    }
     static QStringList names() {
         QStringList out;
         for (int r = 0; r < F_User()->model()->rowCount(); ++r) out << F_User()->model()->text(r, "u_name");
@@ -40,7 +47,8 @@ protected:
 
 TEST_F(UserTest, AddingRefusesAnEmptyOrTakenNameAndStoresANewPersonOfAllWarehouses) {
     TF_User_Add& d = *F_User_Add();
-    for (const auto& [name, message] : {std::pair{"  ", "员工姓名必须填写！"}, std::pair{"Tom", "员工姓名不能重复！"}}) {
+    for (const auto& [name, message] :
+         {std::pair{"  ", "员工姓名必须填写！"}, std::pair{"Tom", "员工姓名不能重复！"}}) {
         d.FormActivate();
         d.tname->setText(QString::fromUtf8(name));
         UiScript ui;
@@ -68,11 +76,13 @@ TEST_F(UserTest, AddingRefusesAnEmptyOrTakenNameAndStoresANewPersonOfAllWarehous
 }
 
 TEST_F(UserTest, RenameFollowsIntoLedgersAndExactlyTheMatchingCustomerEntries) {
-    exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, u_name) VALUES ('XS1', '1', 'Tom'), ('XS2', '1', 'Tommy')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_djh, g_sn, u_name) VALUES ('XS1', '1', 'Tom'), ('XS2', '1', 'Tommy')");
     exec("INSERT INTO jxc_xjyh (gl_djh, u_name) VALUES ('XS1', 'Tom')");
     exec("INSERT INTO jxc_zcmx (zc_rq, u_name) VALUES ('2024-01-01', 'Tom')");
-    exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_uname, kh_forbid) VALUES "
-         "('1', '甲', 'Tommy,TOM,张三丰,', 0), ('2', '乙', 'Tommy,', 0), ('3', '丙', '', 0)");
+    exec(
+        "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_uname, kh_forbid) VALUES "
+        "('1', '甲', 'Tommy,TOM,张三丰,', 0), ('2', '乙', 'Tommy,', 0), ('3', '丙', '', 0)");
     F_User()->FormActivate();
     ASSERT_TRUE(F_User()->grid()->locate("u_name", "Tom"));
     UiScript ui;
@@ -88,8 +98,9 @@ TEST_F(UserTest, RenameFollowsIntoLedgersAndExactlyTheMatchingCustomerEntries) {
     });
     F_User()->modifyRecord();
     EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(value("SELECT u_name || u_cgpl || u_xspl || u_tcfs || u_tctxt FROM jxc_user WHERE u_sn = '100002'"),
-              "Thomas001按毛利提成");
+    EXPECT_EQ(
+        value("SELECT u_name || u_cgpl || u_xspl || u_tcfs || u_tctxt FROM jxc_user WHERE u_sn = '100002'"),
+        "Thomas001按毛利提成");
     EXPECT_EQ(value("SELECT u_name FROM jxc_goodslist WHERE gl_djh = 'XS1'"), "Thomas");
     EXPECT_EQ(value("SELECT u_name FROM jxc_goodslist WHERE gl_djh = 'XS2'"), "Tommy");
     EXPECT_EQ(value("SELECT u_name FROM jxc_xjyh WHERE gl_djh = 'XS1'"), "Thomas");
@@ -148,9 +159,10 @@ TEST_F(UserTest, QuickSearchIgnoresCaseTheSearchDialogJoinsItsFieldsWithOr) {
 TEST_F(UserTest, EveryWindowOpensForItsPicture) {
     F_User()->FormActivate();
     Comm::ArgGuard args(Comm::argExtra, idOf("Tom"));
-    const std::pair<QWidget*, QString> windows[] = {
-        {F_User(), "TF_User"}, {F_User_Add(), "TF_User_Add"}, {F_User_Modi(), "TF_User_Modi"},
-        {F_User_Search(), "TF_User_Search"}};
+    const std::pair<QWidget*, QString> windows[] = {{F_User(), "TF_User"},
+                                                    {F_User_Add(), "TF_User_Add"},
+                                                    {F_User_Modi(), "TF_User_Modi"},
+                                                    {F_User_Search(), "TF_User_Search"}};
     for (const auto& [win, name] : windows) {
         QString why;
         EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -6,16 +8,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommLoad.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/Ywygl.h"
 #include "masterdata/Ywyrz_Add.h"
 #include "masterdata/Ywyrz_Modi.h"
@@ -36,22 +37,30 @@ protected:
         Comm::roleSn = Comm::kAdminRoleSn;
         Comm::adminSn = "100001";
         Comm::Clock::set(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
-        exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
-             "('100002', '门店仓', '店员,', '100002,', 0, 0)");
-        exec("INSERT INTO jxc_user (u_sn, u_name, u_jm, u_duty, u_tele, u_note, u_jy, ck_sn) VALUES "
-             "('100002', '小王', 'XW', '业务员', '139', '老客户多', 0, '-1')");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
+            "('100002', '门店仓', '店员,', '100002,', 0, 0)");
+        exec(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jm, u_duty, u_tele, u_note, u_jy, ck_sn) VALUES "
+            "('100002', '小王', 'XW', '业务员', '139', '老客户多', 0, '-1')");
         exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_forbid) VALUES ('K1', '甲商店', 0)");
-        exec("INSERT INTO jxc_jhd (j_sn, ck_sn, j_yfje, j_sfje, u_sn, j_status) VALUES "
-             "('CJ1', '100001', 100, 80, '100002', 1)");
-        exec("INSERT INTO jxc_thd (gl_djh, ck_sn, th_yfje, th_sfje, u_sn, th_status) VALUES "
-             "('CT1', '100002', 30, 30, '100002', 1)");
-        exec("INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_yfje, ls_sfje, u_sn, ls_status) VALUES "
-             "('XS1', 'K1', '100001', 200, 200, '100002', 1), ('XS2', 'K1', '100001', 50, 0, '100002', 0)");
-        exec("INSERT INTO jxc_xsthd (gl_djh, kh_sn, ck_sn, th_yfje, th_sfje, u_sn, th_status) VALUES "
-             "('XT1', 'K1', '100001', 20, 20, '100002', 1)");
-        exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, g_name, dw_name, gl_sl, gl_dj, gl_zje, gl_taxje) VALUES "
-             "('CJ1', '1001', '可乐', '瓶', 10, 6, 60, 0), ('CJ1', '1002', '雪碧', '瓶', 8, 5, 40, 0), "
-             "('CT1', '1001', '可乐', '瓶', 5, 6, 30, 0)");
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ck_sn, j_yfje, j_sfje, u_sn, j_status) VALUES "
+            "('CJ1', '100001', 100, 80, '100002', 1)");
+        exec(
+            "INSERT INTO jxc_thd (gl_djh, ck_sn, th_yfje, th_sfje, u_sn, th_status) VALUES "
+            "('CT1', '100002', 30, 30, '100002', 1)");
+        exec(
+            "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_yfje, ls_sfje, u_sn, ls_status) VALUES "
+            "('XS1', 'K1', '100001', 200, 200, '100002', 1), ('XS2', 'K1', '100001', 50, 0, '100002', 0)");
+        exec(
+            "INSERT INTO jxc_xsthd (gl_djh, kh_sn, ck_sn, th_yfje, th_sfje, u_sn, th_status) VALUES "
+            "('XT1', 'K1', '100001', 20, 20, '100002', 1)");
+        exec(
+            "INSERT INTO jxc_goodslist (gl_djh, g_sn, g_name, dw_name, gl_sl, gl_dj, gl_zje, gl_taxje) "
+            "VALUES "
+            "('CJ1', '1001', '可乐', '瓶', 10, 6, 60, 0), ('CJ1', '1002', '雪碧', '瓶', 8, 5, 40, 0), "
+            "('CT1', '1001', '可乐', '瓶', 5, 6, 30, 0)");
     }
     static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
     static QString value(const QString& sql) { return DBO::QueryValue(sql); }
@@ -107,22 +116,29 @@ TEST_F(YwyglTest, ViewingADocumentPreviewsItsKindsTemplateAndIgnoresOtherNumbers
     exec("INSERT INTO jxc_role (r_sn, r_name, qtcz, rcgl) VALUES ('100002', '店员', '0000000000', '11')");
     Comm::roleSn = "100002";
     Comm::LoadSystemParameters();  // no cost right: the price-free purchase layouts
-    for (const QString& name : {QStringLiteral("cgjh2.fr3"), QStringLiteral("cgth2.fr3"), Comm::salePrintTemplate,
-                                Comm::saleReturnPrintTemplate}) {
+    for (const QString& name : {QStringLiteral("cgjh2.fr3"), QStringLiteral("cgth2.fr3"),
+                                Comm::salePrintTemplate, Comm::saleReturnPrintTemplate}) {
         QFile f(QDir(AppPaths::path("report")).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("<report title='%1'/>").arg(name).toUtf8());
     }
-    exec("INSERT INTO jxc_jhd (j_sn, ck_sn, j_yfje, u_sn, j_status) VALUES ('DB9', '100001', 1, '100002', 1)");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ck_sn, j_yfje, u_sn, j_status) VALUES ('DB9', '100001', 1, '100002', 1)");
     TF_Ywygl& w = shown();
-    const std::pair<const char*, QString> cases[] = {
-        {"CJ1", "cgjh2.fr3"}, {"CT1", "cgth2.fr3"}, {"XS1", Comm::salePrintTemplate},
-        {"XT1", Comm::saleReturnPrintTemplate}, {"DB9", {}}};
+    const std::pair<const char*, QString> cases[] = {{"CJ1", "cgjh2.fr3"},
+                                                     {"CT1", "cgth2.fr3"},
+                                                     {"XS1", Comm::salePrintTemplate},
+                                                     {"XT1", Comm::saleReturnPrintTemplate},
+                                                     {"DB9", {}}};
     for (const auto& [number, title] : cases) {
         ASSERT_TRUE(w.cxGrid1->locate("djh", number));
         UiScript ui;
         QString seen;
-        if (!title.isEmpty()) ui.modal("dlgPrintPreview", [&seen](QDialog& d) { seen = d.windowTitle(); return 0; });
+        if (!title.isEmpty())
+            ui.modal("dlgPrintPreview", [&seen](QDialog& d) {
+                seen = d.windowTitle();
+                return 0;
+            });
         w.itemViewClick();
         EXPECT_TRUE(ui.finished()) << number;
         EXPECT_EQ(seen, title) << number;
@@ -197,7 +213,8 @@ TEST_F(YwyglTest, EscHidesThePanelFirstAndTheStaffListReloadsItAfterwards) {
     EXPECT_TRUE(w.staffPanel->isHidden());
     UiScript ui;
     ui.modal("TF_User", [](QDialog&) {
-        DBO::ExecSqlText("INSERT INTO jxc_user (u_sn, u_name, u_jy, ck_sn) VALUES ('100003', '小李', 0, '-1')");
+        DBO::ExecSqlText(
+            "INSERT INTO jxc_user (u_sn, u_name, u_jy, ck_sn) VALUES ('100003', '小李', 0, '-1')");
         return 0;
     });
     w.btnUserClick();

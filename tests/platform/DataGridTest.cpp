@@ -28,10 +28,15 @@ std::vector<QVariantList> goodsRows() {
 std::vector<GridColumn> goodsColumns() {
     return {
         GridColumn::hidden(QStringLiteral("id")),
-        GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品合计:")),
-        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120).count(QStringLiteral("记录数：")),
-        GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"), kMoney, 90).sum(QStringLiteral("合计：")),
-        GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存"), QStringLiteral("#0.00;-#.00"), 70).sum(),
+        GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80)
+            .footerText(QStringLiteral("商品合计:")),
+        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120)
+            .count(QStringLiteral("记录数：")),
+        GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"), kMoney, 90)
+            .sum(QStringLiteral("合计：")),
+        GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存"), QStringLiteral("#0.00;-#.00"),
+                           70)
+            .sum(),
         GridColumn::flag(QStringLiteral("g_jy"), QStringLiteral("禁用")),
     };
 }
@@ -53,7 +58,8 @@ struct GoodsGrid {
     void clickHeader(const QString& field) {
         QHeaderView* h = grid.view()->horizontalHeader();
         const int l = model.fieldIndex(field);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(l) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(l) + 5, h->height() / 2));
     }
 };
 
@@ -71,7 +77,8 @@ TEST(DataGridTest, ShowsPatternsAndFootersThatFollowFilterAndSort) {
     EXPECT_EQ(g.grid.footerText(QStringLiteral("g_kc")), QStringLiteral("11.00"));
 
     // OR of "contains", letter case ignored, "%" taken literally.
-    g.grid.setFilter(GridFilter::anyOf({QStringLiteral("g_sn"), QStringLiteral("g_name")}, QStringLiteral("a0")));
+    g.grid.setFilter(
+        GridFilter::anyOf({QStringLiteral("g_sn"), QStringLiteral("g_name")}, QStringLiteral("a0")));
     EXPECT_EQ(g.names(), (QStringList{QStringLiteral("苹果"), QStringLiteral("苹果干")}));
     EXPECT_EQ(g.grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：2"));
     EXPECT_EQ(g.grid.footerText(QStringLiteral("g_jj")), QStringLiteral("合计：￥1,235.00"));
@@ -79,7 +86,8 @@ TEST(DataGridTest, ShowsPatternsAndFootersThatFollowFilterAndSort) {
     EXPECT_EQ(g.names(), QStringList{QStringLiteral("香蕉 50%")});
     GridFilter both;
     both.join = GridFilter::Join::And;
-    both.conditions = {{{QStringLiteral("g_name")}, QStringLiteral("苹果")}, {{QStringLiteral("g_sn")}, QStringLiteral("4")}};
+    both.conditions = {{{QStringLiteral("g_name")}, QStringLiteral("苹果")},
+                       {{QStringLiteral("g_sn")}, QStringLiteral("4")}};
     g.grid.setFilter(both);
     EXPECT_EQ(g.names(), QStringList{QStringLiteral("苹果干")});
     g.grid.setFilter(GridFilter::startsWith(QStringLiteral("g_sn"), QStringLiteral("A")));  // not "contains"
@@ -117,7 +125,9 @@ TEST(DataGridTest, LayoutsRoundTripAndTurnAutomaticWidthOff) {
     QStringList shown;
     for (const auto& c : again.grid.shownColumns()) shown << c.field;
     EXPECT_EQ(shown, (QStringList{"g_jj", "g_sn", "g_name", "g_kc"}));
-    EXPECT_EQ(again.grid.view()->horizontalHeader()->sectionSize(again.model.fieldIndex(QStringLiteral("g_name"))), 222);
+    EXPECT_EQ(
+        again.grid.view()->horizontalHeader()->sectionSize(again.model.fieldIndex(QStringLiteral("g_name"))),
+        222);
     EXPECT_FALSE(again.grid.isColumnVisible(QStringLiteral("g_jy")));
     // A reload keeps what the user arranged.
     again.model.setRows(goodsRows());

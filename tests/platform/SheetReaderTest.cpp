@@ -73,7 +73,8 @@ TEST(SheetReaderTest, ReadsTheOldBinaryKindByItsExtension) {
     EXPECT_EQ(rows[0].first(), QStringLiteral("商品编号"));
     EXPECT_EQ(rows[1], (QStringList{QStringLiteral("A001"), QStringLiteral("苹果"), QStringLiteral("个"),
                                     QStringLiteral("3.5"), QStringLiteral("2024-01-01")}));
-    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("1002"), QStringLiteral("香蕉"), QStringLiteral("斤"), QStringLiteral("12")}));
+    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("1002"), QStringLiteral("香蕉"), QStringLiteral("斤"),
+                                    QStringLiteral("12")}));
 }
 
 TEST(SheetReaderTest, DamagedOrForeignFilesGiveTheMessageNotACrash) {
@@ -110,9 +111,12 @@ TEST(SheetReaderTest, WhatTheWriterWritesReadsBackTheSame) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/out.xlsx");
     XlsxWriter::Table table;
-    table.columns = {{QStringLiteral("名称"), {}, 10}, {QStringLiteral("金额"), QStringLiteral("￥,0.00;-￥,0.00"), 10}};
+    table.columns = {{QStringLiteral("名称"), {}, 10},
+                     {QStringLiteral("金额"), QStringLiteral("￥,0.00;-￥,0.00"), 10}};
     table.rowCount = 3000;
-    table.cell = [](int r, int c) -> QVariant { return c == 0 ? QVariant(QStringLiteral("商品%1").arg(r)) : QVariant(r * 1.25); };
+    table.cell = [](int r, int c) -> QVariant {
+        return c == 0 ? QVariant(QStringLiteral("商品%1").arg(r)) : QVariant(r * 1.25);
+    };
     table.footer = {QStringLiteral("记录数：3000"), QStringLiteral("合计：5,622,187.50")};
     ASSERT_TRUE(XlsxWriter::Write(path, table));
     SheetReader reader(path);

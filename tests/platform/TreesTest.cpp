@@ -8,10 +8,11 @@ namespace {
 
 TEST(TreesTest, ClassTreeMarksFindsAndRenames) {
     ClassTree tree;
-    tree.setRows({{QStringLiteral("0"), QString(), QStringLiteral("所有类别"), QStringLiteral("SYLB")},
-                  {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("食品"), QStringLiteral("SP")},
-                  {QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("饮料"), QStringLiteral("YL")},
-                  {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("日用品"), QStringLiteral("RYP")}});
+    tree.setRows(
+        {{QStringLiteral("0"), QString(), QStringLiteral("所有类别"), QStringLiteral("SYLB")},
+         {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("食品"), QStringLiteral("SP")},
+         {QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("饮料"), QStringLiteral("YL")},
+         {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("日用品"), QStringLiteral("RYP")}});
     EXPECT_FALSE(tree.isLeaf(QStringLiteral("1")));
     EXPECT_TRUE(tree.isLeaf(QStringLiteral("11")));
     QSignalSpy chosen(&tree, &ClassTree::nodeChosen);
@@ -35,9 +36,9 @@ TEST(TreesTest, ClassTreeMarksFindsAndRenames) {
 TEST(TreesTest, PeopleTreeMakesCommaTerminatedListsAndTicksStoredNamesInOrder) {
     PeopleCheckTree tree;
     tree.setPeople(QStringLiteral("选择操作员"), {{QStringLiteral("admin"), QStringLiteral("100001")},
-                                              {QStringLiteral("张三"), QStringLiteral("100002")},
-                                              {QStringLiteral("张三丰"), QStringLiteral("100003")},
-                                              {QStringLiteral("李四"), QStringLiteral("100004")}});
+                                                  {QStringLiteral("张三"), QStringLiteral("100002")},
+                                                  {QStringLiteral("张三丰"), QStringLiteral("100003")},
+                                                  {QStringLiteral("李四"), QStringLiteral("100004")}});
     EXPECT_FALSE(tree.anyChecked());
     tree.checkNames(QStringLiteral("admin, 张三丰,李四,"));
     EXPECT_EQ(tree.nameList(), QStringLiteral("admin,张三丰,李四,"));

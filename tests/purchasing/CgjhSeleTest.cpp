@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -33,11 +34,14 @@ protected:
         Comm::csHs = "1";
         Comm::csJhzk = "1";
         Comm::csPossk = "1";
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_sptm, g_pjjj, g_scjj, g_jj, g_sj, g_kc, "
-             "g_cgpl, g_jy) VALUES ('G1', '青禾茶', 'QHC', '盒', '250克', '6901', 10, 12, 11, 18, 0, 0, 0), "
-             "('G2', '白瓷杯', 'BCB', '个', '', '6902', 5, 6, 4.5, 9, 0, 0, 0)");
-        exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES "
-             "('200001', '青禾批发', 'QHPF', 0, 0), ('200002', '白瓷工坊', 'BCGF', 0, 0)");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_sptm, g_pjjj, g_scjj, g_jj, "
+            "g_sj, g_kc, "
+            "g_cgpl, g_jy) VALUES ('G1', '青禾茶', 'QHC', '盒', '250克', '6901', 10, 12, 11, 18, 0, 0, 0), "
+            "('G2', '白瓷杯', 'BCB', '个', '', '6902', 5, 6, 4.5, 9, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES "
+            "('200001', '青禾批发', 'QHPF', 0, 0), ('200002', '白瓷工坊', 'BCGF', 0, 0)");
         w = F_Cgjh();
         w->FormActivate();
         Comm::argGhsSn = QStringLiteral("200001");
@@ -49,7 +53,8 @@ protected:
     bool open(const QString& mode, const QString& goods, const std::function<int(TF_Cgjh_Sele&)>& act,
               const QString& docKind = QStringLiteral("cgjh"), qint64 basketRow = 0) {
         UiScript ui;
-        ui.modal(QStringLiteral("F_Cgjh_Sele"), [&](QDialog& d) { return act(static_cast<TF_Cgjh_Sele&>(d)); });
+        ui.modal(QStringLiteral("F_Cgjh_Sele"),
+                 [&](QDialog& d) { return act(static_cast<TF_Cgjh_Sele&>(d)); });
         const bool wrote = Purchasing::OpenCgjhSele(*w, mode, goods, docKind, basketRow);
         EXPECT_TRUE(ui.finished());
         return wrote;
@@ -69,12 +74,15 @@ protected:
         w->flushLines();
     }
     void auditedReceipt(const char* sn, const char* supplier, double price, int status = 1) {
-        exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name) "
-             "VALUES (?, ?, '100001', '2024-03-01', 0, 0, ?, 'li')",
-             {QString::fromLatin1(sn), QString::fromLatin1(supplier), status});
-        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
-             "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G1', ?, 2, ?, ?, 0, ?, 0, 2, 0, 1, 'li')",
-             {QString::fromLatin1(sn), price, price * 2, price * 2, price});
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name) "
+            "VALUES (?, ?, '100001', '2024-03-01', 0, 0, ?, 'li')",
+            {QString::fromLatin1(sn), QString::fromLatin1(supplier), status});
+        exec(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
+            "jh_rksl, "
+            "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G1', ?, 2, ?, ?, 0, ?, 0, 2, 0, 1, 'li')",
+            {QString::fromLatin1(sn), price, price * 2, price * 2, price});
     }
 };
 
@@ -116,7 +124,8 @@ TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
     open("cgjh_add", "G1", [](TF_Cgjh_Sele& d) {
         // Enter follows the tab order: the figures as they stand on the form, the remark last.
         std::vector<QWidget*> order;
-        for (QWidget* x = d.tdj->nextInFocusChain(); x != d.tdj && order.size() < 6; x = x->nextInFocusChain())
+        for (QWidget* x = d.tdj->nextInFocusChain(); x != d.tdj && order.size() < 6;
+             x = x->nextInFocusChain())
             if ((x->focusPolicy() & Qt::TabFocus) && x->isVisibleTo(&d)) order.push_back(x);
         EXPECT_EQ(order, (std::vector<QWidget*>{d.tsl, d.ttax, d.ttaxdj, d.tdzl, d.tzje, d.tbz}));
 
@@ -262,10 +271,13 @@ TEST_F(CgjhSeleTest, QuotesListTheTenLowestIdsAndADoubleClickTakesThePrice) {
     });
     exec("INSERT INTO jxc_user (u_sn, u_name) VALUES ('300001', '赵六')");
     for (int i = 1; i <= 11; ++i)
-        exec("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES ('G1', ?, '200001', "
-             "'2024-02-01', '300001', ?)",
-             {100 - i, QString::number(i)});
-    exec("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn) VALUES ('G1', 1, '200002', '2024-02-01', '')");
+        exec(
+            "INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES ('G1', ?, '200001', "
+            "'2024-02-01', '300001', ?)",
+            {100 - i, QString::number(i)});
+    exec(
+        "INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn) VALUES ('G1', 1, '200002', '2024-02-01', "
+        "'')");
     Comm::csTax = "13";
     EXPECT_TRUE(open("cgjh_add", "G1", [](TF_Cgjh_Sele& d) {
         EXPECT_TRUE(d.pageControl->isTabVisible(1));
@@ -318,8 +330,10 @@ TEST_F(CgjhSeleTest, RightsAndSettingsHideWhatTheOperatorMayNotSee) {
 }
 
 TEST_F(CgjhSeleTest, BasketRowIsRewritten) {
-    exec("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, ts_dzl, ts_note, "
-         "a_name) VALUES ('G2', 4, 5, 18, 18, 0, 4, 0, 0.9, '旧', 'li')");
+    exec(
+        "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, ts_dzl, "
+        "ts_note, "
+        "a_name) VALUES ('G2', 4, 5, 18, 18, 0, 4, 0, 0.9, '旧', 'li')");
     const qint64 id = DBO::QueryValue("SELECT id FROM jxc_tempspxf").toLongLong();
     EXPECT_TRUE(open(
         "cgjh_modi", "G2",
@@ -413,9 +427,11 @@ TEST_F(CgjhSeleTest, NewGoodsLineLandsUnderAFreshNumberWhenTheShownOneIsTaken) {
     scan("6902");  // li's earlier line
     const QString shown = w->currentDocNo;
     // Another operator starts lines under the same number meanwhile.
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
-         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
-         {shown});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
+        "jh_qxsl, "
+        "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
+        {shown});
 
     // Leaving the goods editor without goods opens nothing more.
     {
@@ -461,9 +477,11 @@ TEST_F(CgjhSeleTest, NewGoodsLineLandsUnderAFreshNumberWhenTheShownOneIsTaken) {
 TEST_F(CgjhSeleTest, RefusedNewLineLeavesTheNumberAndTheLines) {
     scan("6902");
     const QString shown = w->currentDocNo;
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
-         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
-         {shown});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
+        "jh_qxsl, "
+        "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
+        {shown});
     const QString tooLong(40, QLatin1Char('9'));  // longer than a goods code may be
     EXPECT_FALSE(open("cgjh_new", tooLong, [](TF_Cgjh_Sele& d) {
         EXPECT_ANY_THROW(d.btnOKClick());

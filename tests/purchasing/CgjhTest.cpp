@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -8,22 +10,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
-#include "kit/dialogs/Djbz.h"
-#include "kit/doc/DocumentWindow.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/Djbz.h"
+#include "kit/doc/DocumentWindow.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
-#include "kit/SqlRowModel.h"
 #include "platform/NumberEdit.h"
 #include "platform/SheetReader.h"
 #include "purchasing/Cgjh.h"
@@ -35,10 +36,11 @@
 namespace {
 
 const QString kPending = QStringLiteral(
-    "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，"
+    "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”"
+    "面板中，"
     "进行修改及审核操作！");
-const QString kAtOnce =
-    QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+const QString kAtOnce = QStringLiteral(
+    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
 const QString kFirst = QStringLiteral("CJ24030510001");
 
 class CgjhTest : public PurchaseFixture {
@@ -51,11 +53,15 @@ protected:
         Comm::csCgje = "0";
         Comm::csXsjgts = "1";
         Comm::csPossk = "1";
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, g_jy) VALUES "
-             "('G1', '青禾茶', 'QHC', '盒', '6901', 10, 12, 11, 0, 0, 0), "
-             "('G2', '白瓷杯', 'BCB', '个', '6902', 5, 6, 4.5, 0, 0, 0)");
-        exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, ghs_forbid) "
-             "VALUES ('200001', '青禾批发', 'QHPF', '王五', '0571-1234', '杭州', 0, 0)");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, "
+            "g_jy) VALUES "
+            "('G1', '青禾茶', 'QHC', '盒', '6901', 10, 12, 11, 0, 0, 0), "
+            "('G2', '白瓷杯', 'BCB', '个', '6902', 5, 6, 4.5, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, "
+            "ghs_forbid) "
+            "VALUES ('200001', '青禾批发', 'QHPF', '王五', '0571-1234', '杭州', 0, 0)");
         w = F_Cgjh();
         w->FormActivate();
     }
@@ -83,7 +89,8 @@ protected:
         EXPECT_TRUE(ui.finished());
     }
     void edit(SqlRowModel* m, int row, const char* field, const QVariant& value) {
-        ASSERT_TRUE(m->setData(m->index(row, m->fieldIndex(QString::fromLatin1(field))), value, Qt::EditRole));
+        ASSERT_TRUE(
+            m->setData(m->index(row, m->fieldIndex(QString::fromLatin1(field))), value, Qt::EditRole));
     }
     void openPending() {
         w->pageControl->setCurrentIndex(1);
@@ -223,7 +230,8 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
 
     {
         UiScript ui;
-        ui.ask(true, QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+        ui.ask(true, QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个"
+                                    "单据，请按右键！）"));
         w->auditAll();
     }
     EXPECT_EQ(w->cxGrid2->rowCount(), 0);
@@ -245,9 +253,11 @@ TEST_F(CgjhTest, TwoOperatorsOnOneProvisionalNumber) {
     EXPECT_EQ(other.currentDocNo, kFirst);
 
     // wang's line written under the shown number by a dialog, then li saves: li keeps the number.
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
-         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
-         {kFirst});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
+        "jh_qxsl, "
+        "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
+        {kFirst});
     w->partyEdit->setText("普通供货商");
     save();
     const QString liNo = DBO::QueryValue("SELECT j_sn FROM jxc_jhd WHERE a_name = 'li'");
@@ -276,9 +286,11 @@ TEST_F(CgjhTest, TwoOperatorsOnOneProvisionalNumber) {
     exec("UPDATE jxc_jhsp SET a_name = 'zhao' WHERE j_sn = ?", {held});  // zhao's lines hold it now
     Comm::adminName = "li";
     w->openGridViewData(held);
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
-         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'li')",
-         {held});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
+        "jh_qxsl, "
+        "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'li')",
+        {held});
     scan("6901");
     EXPECT_NE(w->currentDocNo, held);
     EXPECT_EQ(w->workingLineCount(), 2);
@@ -393,13 +405,17 @@ TEST_F(CgjhTest, RefusedDateCheckLeavesPendingAndSecondSaveDoesNothing) {
 
 TEST_F(CgjhTest, AuditOfAnAuditedHeaderOnlyRemovesStrayRows) {
     const QString no = QStringLiteral("CJ24030510009");
-    exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs, j_yhje) "
-         "VALUES (?, '100001', '100001', '2024-03-05', 10, 10, '100001', 'li', 1, 1, 0), "
-         "(?, '100001', '100001', '2024-03-05', 10, 10, '100001', 'li', 0, 1, 0)",
-         {no, no});
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, "
-         "jh_dzl, a_name) VALUES (?, 'G1', 10, 1, 10, 10, 0, 10, 0, 1, 0, 1, 'li')",
-         {no});
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs, "
+        "j_yhje) "
+        "VALUES (?, '100001', '100001', '2024-03-05', 10, 10, '100001', 'li', 1, 1, 0), "
+        "(?, '100001', '100001', '2024-03-05', 10, 10, '100001', 'li', 0, 1, 0)",
+        {no, no});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
+        "jh_qxsl, "
+        "jh_dzl, a_name) VALUES (?, 'G1', 10, 1, 10, 10, 0, 10, 0, 1, 0, 1, 'li')",
+        {no});
     w->checkDj(no);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
     EXPECT_EQ(count("SELECT j_status FROM jxc_jhd"), 1);
@@ -444,7 +460,8 @@ TEST_F(CgjhTest, PendingLinesAndDocumentDeletes) {
         w->deletePendingLine();
     }
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 0);
-    EXPECT_EQ(DBO::QueryValue("SELECT log_note FROM jxc_log ORDER BY id DESC"), "因删除单据的所有商品而删除采购进货单：" + kFirst);
+    EXPECT_EQ(DBO::QueryValue("SELECT log_note FROM jxc_log ORDER BY id DESC"),
+              "因删除单据的所有商品而删除采购进货单：" + kFirst);
 
     scan("6901");
     save();
@@ -474,9 +491,11 @@ TEST_F(CgjhTest, CloseAsksAboutUnsavedLines) {
         w->FormActivate();
         scan("6901");
         // Another operator's line of the same number is never touched.
-        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
-             "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
-             {w->currentDocNo});
+        exec(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
+            "jh_rksl, "
+            "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
+            {w->currentDocNo});
         UiScript ui;
         ui.askYesNoCancel(c.answer, "当前单据还未保存，是否保存？");
         if (c.answer == Prompt::Answer::Yes) ui.ask(true, kPending);
@@ -514,8 +533,10 @@ TEST_F(CgjhTest, DateCarriesOverExceptFromTheMenu) {
 }
 
 TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
-    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100002', '采购员', '100000000000011', '0'), "
-         "('100003', '审核员', '000001000000000', '01')");
+    exec(
+        "INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100002', '采购员', '100000000000011', "
+        "'0'), "
+        "('100003', '审核员', '000001000000000', '01')");
     struct Case {
         const char* role;
         bool cost;

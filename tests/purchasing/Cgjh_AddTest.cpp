@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,7 +11,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -18,8 +19,8 @@
 #include "kit/SqlRowModel.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
-#include "purchasing/Cgjh_Add.h"
 #include "purchasing/CgjhSele.h"
+#include "purchasing/Cgjh_Add.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/UiScript.h"
@@ -40,18 +41,24 @@ protected:
         Comm::csHcj = "0";
         Comm::csTmzdsc = "0";
         // Five goods, most bought first: G5 has the highest purchase frequency.
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, "
-             "g_cgpl, g_jy, gc_sn) VALUES "
-             "('G1', '青禾茶', 'QHC', '盒', '', '', '6901', 10.005, 12.004, 11, 7, 1, 0, '1001100'), "
-             "('G2', '白瓷杯', 'BCB', '个', '', '', '6902', 5, 6, 4.5, 3, 2, 0, '1001'), "
-             "('G3', '竹茶盘', 'ZCP', '个', '', '', '6903', 20, 21, 22, 9, 3, 0, '1001100'), "
-             "('G4', '紫砂壶', 'ZSH', '把', '', '', '6904', 30, 31, 32, 1, 4, 0, '1002'), "
-             "('G5', '茶叶罐', 'CYG', '个', '', '', '6905', 8, 9, 10, 5, 5, 0, '1002'), "
-             "('G6', '停用品', 'TYP', '个', '', '', '6906', 1, 1, 1, 0, 9, 1, '1002'), "
-             "('00000000', '优惠商品', 'YHSP', '', '', '', '', 0, 0, 0, 0, 9, 0, '')");
-        exec("INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
-             "(3, 1, 3, '1001', '茶具', 'CJ'), (4, 3, 4, '1001100', '茶叶', 'CY'), (5, 1, 5, '1002', '器皿', 'QM')");
-        exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES ('200001', '青禾批发', 'QHPF', 0, 0)");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, "
+            "g_scjj, g_jj, g_kc, "
+            "g_cgpl, g_jy, gc_sn) VALUES "
+            "('G1', '青禾茶', 'QHC', '盒', '', '', '6901', 10.005, 12.004, 11, 7, 1, 0, '1001100'), "
+            "('G2', '白瓷杯', 'BCB', '个', '', '', '6902', 5, 6, 4.5, 3, 2, 0, '1001'), "
+            "('G3', '竹茶盘', 'ZCP', '个', '', '', '6903', 20, 21, 22, 9, 3, 0, '1001100'), "
+            "('G4', '紫砂壶', 'ZSH', '把', '', '', '6904', 30, 31, 32, 1, 4, 0, '1002'), "
+            "('G5', '茶叶罐', 'CYG', '个', '', '', '6905', 8, 9, 10, 5, 5, 0, '1002'), "
+            "('G6', '停用品', 'TYP', '个', '', '', '6906', 1, 1, 1, 0, 9, 1, '1002'), "
+            "('00000000', '优惠商品', 'YHSP', '', '', '', '', 0, 0, 0, 0, 9, 0, '')");
+        exec(
+            "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+            "(3, 1, 3, '1001', '茶具', 'CJ'), (4, 3, 4, '1001100', '茶叶', 'CY'), (5, 1, 5, '1002', '器皿', "
+            "'QM')");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES ('200001', "
+            "'青禾批发', 'QHPF', 0, 0)");
         w = F_Cgjh();
         w->FormActivate();
         Comm::argGhsSn = QStringLiteral("200001");
@@ -79,12 +86,14 @@ protected:
         for (const QString& g : goods) {
             const int row = d.activeModel()->findRow("g_sn", g);
             ASSERT_GE(row, 0) << g.toStdString();
-            sel->select(d.activeModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(d.activeModel()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
     static QStringList basketGoods() {
         QStringList out;
-        const DBO::Rows r = DBO::OpenSelectSql("SELECT g_sn FROM jxc_tempspxf WHERE a_name = 'li' ORDER BY id");
+        const DBO::Rows r =
+            DBO::OpenSelectSql("SELECT g_sn FROM jxc_tempspxf WHERE a_name = 'li' ORDER BY id");
         for (int i = 0; i < r.count(); ++i) out << r.text(i, "g_sn");
         return out;
     }
@@ -94,7 +103,8 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
     Comm::csCgdj = "1";  // latest purchase price
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_EQ(d.windowTitle(), "增加商品(采购进货)");
-        EXPECT_EQ(shown(d), QStringList({"G5", "G4", "G3", "G2", "G1"}));  // neither stopped goods nor "00000000"
+        EXPECT_EQ(shown(d),
+                  QStringList({"G5", "G4", "G3", "G2", "G1"}));  // neither stopped goods nor "00000000"
         EXPECT_EQ(d.listShape, "1");
         EXPECT_EQ(d.cxGrid1->footerText("g_sn"), "合计：");
         EXPECT_EQ(d.tsl->value(), 1);
@@ -118,7 +128,8 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
     });
     // Picked in selection order; price by the setting rounded to the price decimals; tax 0, no discount.
     const DBO::Rows l = DBO::OpenSelectSql(
-        "SELECT j_sn, g_sn, a_name, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_taxje, jh_dzl, jh_je, jh_zje, jh_rksl FROM jxc_jhsp "
+        "SELECT j_sn, g_sn, a_name, jh_dj, jh_sl, jh_tax, jh_taxdj, jh_taxje, jh_dzl, jh_je, jh_zje, jh_rksl "
+        "FROM jxc_jhsp "
         "ORDER BY id");
     ASSERT_EQ(l.count(), 5);
     QStringList order;
@@ -170,9 +181,12 @@ TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
             d.tsl->setValue(3);
             select(d, {"G1", "G2"});
             d.btnSeleClick();
-            EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_dj FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.price) << c.setting;
-            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_zje FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9) << c.setting;
-            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_je FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9) << c.setting;
+            EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_dj FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.price)
+                << c.setting;
+            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_zje FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9)
+                << c.setting;
+            EXPECT_NEAR(DBO::QueryDouble("SELECT ts_je FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.total, 1e-9)
+                << c.setting;
             Comm::ClearTempLines();
             d.openBasket();
             d.reject();
@@ -183,7 +197,8 @@ TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
 
 TEST_F(CgjhAddTest, RepeatQuestionIsAskedOncePerRun) {
     // G2 is already on the receipt, G4 already in the basket.
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES (?, 'G2', 'li', 1, 6, 6)", {kFirstNo});
+    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES (?, 'G2', 'li', 1, 6, 6)",
+         {kFirstNo});
     w->openGridViewData(kFirstNo);
     pick([&](TF_Cgjh_Add& d) {
         exec("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_sl, ts_dj, ts_dzl) VALUES ('G4', 'li', 1, 30, 1)");
@@ -217,22 +232,23 @@ TEST_F(CgjhAddTest, BasketCellEditsGoThroughTheLineArithmetic) {
     };
     // The row starts at price 10, quantity 2, discount 1.
     const Case cases[] = {
-        {"ts_sl", QString(), 10, 1, 1, 10},       // emptied quantity becomes 1
-        {"ts_sl", 3.5, 10, 3.5, 1, 35},
-        {"ts_dzl", 0, 10, 2, 1, 20},              // discount 0 becomes 1
-        {"ts_dzl", 0.8, 10, 2, 0.8, 16},
-        {"ts_dj", -5, 0, 2, 1, 0},                // price below 0 becomes 0
+        {"ts_sl", QString(), 10, 1, 1, 10},                               // emptied quantity becomes 1
+        {"ts_sl", 3.5, 10, 3.5, 1, 35},     {"ts_dzl", 0, 10, 2, 1, 20},  // discount 0 becomes 1
+        {"ts_dzl", 0.8, 10, 2, 0.8, 16},    {"ts_dj", -5, 0, 2, 1, 0},    // price below 0 becomes 0
         {"ts_taxdj", 12.5, 12.5, 2, 1, 25},
     };
     pick([&](TF_Cgjh_Add& d) {
         for (const Case& c : cases) {
             Comm::ClearTempLines();
-            exec("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je, ts_zje, ts_taxje) "
-                 "VALUES ('G1', 'li', 10, 2, 0, 10, 1, 20, 20, 0)");
+            exec(
+                "INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je, "
+                "ts_zje, ts_taxje) "
+                "VALUES ('G1', 'li', 10, 2, 0, 10, 1, 20, 20, 0)");
             d.openBasket();
             SqlRowModel* m = d.basketModel();
             EXPECT_TRUE(m->setData(m->index(0, m->fieldIndex(c.field)), c.typed, Qt::EditRole));
-            const DBO::Rows r = DBO::OpenSelectSql("SELECT ts_dj, ts_sl, ts_dzl, ts_zje, ts_je FROM jxc_tempspxf");
+            const DBO::Rows r =
+                DBO::OpenSelectSql("SELECT ts_dj, ts_sl, ts_dzl, ts_zje, ts_je FROM jxc_tempspxf");
             EXPECT_DOUBLE_EQ(r.num(0, "ts_dj"), c.dj) << c.field;
             EXPECT_DOUBLE_EQ(r.num(0, "ts_sl"), c.sl) << c.field;
             EXPECT_DOUBLE_EQ(r.num(0, "ts_dzl"), c.dzl) << c.field;
@@ -248,12 +264,19 @@ TEST_F(CgjhAddTest, BasketCellEditsGoThroughTheLineArithmetic) {
 
 TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
     // G1 and G3 were bought from the supplier into the main warehouse; G3 and G5 have stock rows there.
-    exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_status) VALUES ('CJ24030110001', '200001', '100001', "
-         "'2024-03-01', 1), ('CJ24030110002', '200001', '100002', '2024-03-01', 1), ('CJ24030110003', '100001', "
-         "'100001', '2024-03-01', 1)");
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl) VALUES ('CJ24030110001', 'G1', 'li', 1), "
-         "('CJ24030110001', 'G3', 'li', 1), ('CJ24030110002', 'G2', 'li', 1), ('CJ24030110003', 'G4', 'li', 1)");
-    exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G3', '100001', 4), ('G5', '100001', 2), ('G2', '100002', 8)");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_status) VALUES ('CJ24030110001', '200001', "
+        "'100001', "
+        "'2024-03-01', 1), ('CJ24030110002', '200001', '100002', '2024-03-01', 1), ('CJ24030110003', "
+        "'100001', "
+        "'100001', '2024-03-01', 1)");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl) VALUES ('CJ24030110001', 'G1', 'li', 1), "
+        "('CJ24030110001', 'G3', 'li', 1), ('CJ24030110002', 'G2', 'li', 1), ('CJ24030110003', 'G4', 'li', "
+        "1)");
+    exec(
+        "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G3', '100001', 4), ('G5', '100001', 2), ('G2', "
+        "'100002', 8)");
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_FALSE(d.cbCk()->isChecked());
         EXPECT_TRUE(d.cbCk()->isEnabled());
@@ -293,7 +316,8 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
         EXPECT_EQ(d.listShape, "2");
         EXPECT_EQ(shown(d), QStringList({"G5", "G4", "G3", "G2", "G1"}));
         const int g4 = d.activeModel()->findRow("g_sn", "G4");
-        EXPECT_TRUE(d.activeModel()->value(g4, "kc_sl").isNull()) << d.activeModel()->value(g4, "kc_sl").toString().toStdString();
+        EXPECT_TRUE(d.activeModel()->value(g4, "kc_sl").isNull())
+            << d.activeModel()->value(g4, "kc_sl").toString().toStdString();
         EXPECT_EQ(d.activeGrid()->shownText(g4, "kc_sl"), "");
         d.reject();
         return 0;
@@ -380,12 +404,15 @@ TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
         });
         QTest::keyClick(&d, Qt::Key_F9);
         EXPECT_TRUE(ui.finished());
-        EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf WHERE id = ?", {id.toLongLong()}), 5);
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf WHERE id = ?", {id.toLongLong()}),
+                         5);
         EXPECT_EQ(d.basketModel()->text(d.cxGrid3->currentRow(), "id"), id);
 
         ui.modal("TF_Spxxgl_Add", [&](QDialog&) {
             EXPECT_EQ(Comm::argDocKind, "cgjh");
-            exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_jj, g_cgpl, g_jy) VALUES ('G9', '新茶', 'XC', 3, 0, 0)");
+            exec(
+                "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_jj, g_cgpl, g_jy) VALUES ('G9', '新茶', 'XC', "
+                "3, 0, 0)");
             Comm::argGoodsSn = "G9";
             return 1;
         });
@@ -437,9 +464,10 @@ TEST_F(CgjhAddTest, DoubleClickQuickAddsOnlyWithTheSetting) {
 
 TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
     // The operator's earlier line under the shown number, which another operator now holds too.
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES (?, 'G2', 'li', 1, 6, 6), "
-         "(?, 'G1', 'wang', 1, 10, 10), ('CJ24030510002', 'G1', 'zhao', 1, 10, 10)",
-         {kFirstNo, kFirstNo});
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES (?, 'G2', 'li', 1, 6, 6), "
+        "(?, 'G1', 'wang', 1, 10, 10), ('CJ24030510002', 'G1', 'zhao', 1, 10, 10)",
+        {kFirstNo, kFirstNo});
     w->openGridViewData(kFirstNo);
     pick([&](TF_Cgjh_Add& d) {
         select(d, {"G3", "G5"});
@@ -451,7 +479,8 @@ TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
     EXPECT_EQ(w->currentDocNo, fresh);
     EXPECT_EQ(w->jsn->text(), fresh);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ? AND a_name = 'li'", {fresh}), 3);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ?", {kFirstNo}), 1);  // the other operator's stays
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ?", {kFirstNo}),
+              1);  // the other operator's stays
     EXPECT_EQ(w->workingLineCount(), 3);
 }
 
@@ -506,9 +535,13 @@ TEST_F(CgjhAddTest, BasketDeletesAndNewGoodsButtonRight) {
 }
 
 TEST_F(CgjhAddTest, PendingDocumentTakesTheLinesUnderItsOwnNumber) {
-    exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs, j_yhje) "
-         "VALUES ('CJ24030410001', '200001', '100001', '2024-03-04', 6, 6, '100001', 'li', 0, 0, 0)");
-    exec("INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES ('CJ24030410001', 'G2', 'li', 1, 6, 6)");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_jsfs, "
+        "j_yhje) "
+        "VALUES ('CJ24030410001', '200001', '100001', '2024-03-04', 6, 6, '100001', 'li', 0, 0, 0)");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, a_name, jh_sl, jh_dj, jh_zje) VALUES ('CJ24030410001', 'G2', "
+        "'li', 1, 6, 6)");
     w->pageControl->setCurrentIndex(1);
     w->btnSearch2Click();
     UiScript ui;
@@ -526,7 +559,8 @@ TEST_F(CgjhAddTest, PendingDocumentTakesTheLinesUnderItsOwnNumber) {
     w->btnShAdd->click();
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = 'CJ24030410001'"), 3);
-    EXPECT_NEAR(DBO::QueryDouble("SELECT j_yfje FROM jxc_jhd WHERE j_sn = 'CJ24030410001'"), 6 + 10.01 + 5, 1e-9);
+    EXPECT_NEAR(DBO::QueryDouble("SELECT j_yfje FROM jxc_jhd WHERE j_sn = 'CJ24030410001'"), 6 + 10.01 + 5,
+                1e-9);
     EXPECT_NEAR(w->pendingModel()->value(0, "j_yfje").toDouble(), 6 + 10.01 + 5, 1e-9);  // the list shows it
     EXPECT_EQ(w->pendingLinesModel()->rowCount(), 3);
     EXPECT_EQ(Comm::argDocKind, "cgjh");
@@ -535,12 +569,17 @@ TEST_F(CgjhAddTest, PendingDocumentTakesTheLinesUnderItsOwnNumber) {
 TEST_F(CgjhAddTest, FiftyThousandGoodsOpenWithOnePageRead) {
     // Generated in the database itself: 50,000 goods rows.
     if (TestDb::onPostgres())
-        exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_cgpl, g_jy, g_jj) SELECT 'M' || i, '批量商品' || i, 'PL', "
-             "i % 7, i % 100, 0, 1 FROM generate_series(1, 50000) AS s(i)");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_cgpl, g_jy, g_jj) SELECT 'M' || i, "
+            "'批量商品' || i, 'PL', "
+            "i % 7, i % 100, 0, 1 FROM generate_series(1, 50000) AS s(i)");
     else
-        exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 50000) INSERT INTO jxc_goods "
-             "(g_sn, g_name, g_jm, g_kc, g_cgpl, g_jy, g_jj) SELECT 'M' || i, '批量商品' || i, 'PL', i % 7, i % 100, 0, 1 "
-             "FROM s");
+        exec(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 50000) INSERT INTO "
+            "jxc_goods "
+            "(g_sn, g_name, g_jm, g_kc, g_cgpl, g_jy, g_jj) SELECT 'M' || i, '批量商品' || i, 'PL', i % 7, i "
+            "% 100, 0, 1 "
+            "FROM s");
     pick([&](TF_Cgjh_Add& d) {
         d.cxGrid1->refreshFooter();
         EXPECT_EQ(d.cxGrid1->rowCount(), 50005);

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -32,14 +33,18 @@ protected:
         Comm::canChangeDocDate = true;
         Comm::csKp = "1";
         Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
-        exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES "
-             "('200001', '青禾批发', 'QHPF', 0, 0), ('200002', '停用商行', 'TY', 0, 1)");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES "
+            "('200001', '青禾批发', 'QHPF', 0, 0), ('200002', '停用商行', 'TY', 0, 1)");
         exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100002', '二号仓')");
         exec("INSERT INTO jxc_user (u_sn, u_name, u_cg, u_jy) VALUES ('100002', '赵采购', 1, 0)");
-        exec("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_status, "
-             "j_fpno, j_fpje, j_yhje) VALUES (?, '100001', '100001', '2024-03-05', 10, 10, '100001', '', 'li', 0, "
-             "'FP1', 10, 0)",
-             {kDoc});
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+            "j_status, "
+            "j_fpno, j_fpje, j_yhje) VALUES (?, '100001', '100001', '2024-03-05', 10, 10, '100001', '', "
+            "'li', 0, "
+            "'FP1', 10, 0)",
+            {kDoc});
         line(kDoc, "li");
         line(kDoc, "wang");
         line(QStringLiteral("CJ24030810001"), "zhao");
@@ -51,9 +56,11 @@ protected:
         w->btnSearch2Click();
     }
     static void line(const QString& number, const char* op) {
-        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_rksl, "
-             "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G1', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, ?)",
-             {number, QString::fromLatin1(op)});
+        exec(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
+            "jh_rksl, "
+            "jh_qxsl, jh_dzl, a_name) VALUES (?, 'G1', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, ?)",
+            {number, QString::fromLatin1(op)});
     }
     // Opens the dialog from the pending tab; `body` plays the user.
     void redate(const std::function<void(TF_ModiDateJh&)>& body) {

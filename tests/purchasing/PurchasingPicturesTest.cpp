@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QTabWidget>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -32,7 +33,8 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     Comm::csSprk = QStringLiteral("1");
     Comm::csXjyh = QStringLiteral("1");
     DBO::ExecSqlText(QStringLiteral(
-        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_kc, g_cgpl, g_jy) "
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_kc, "
+        "g_cgpl, g_jy) "
         "VALUES ('10010001', '青禾龙井茶礼盒装', 'QHLJ', '盒', '250克', '绿', '6901', 88, 0, 0, 0), "
         "('10010002', '白瓷茶杯', 'BCCB', '个', '大号', '白', '6902', 12.5, 0, 0, 0)"));
     TF_Cgjh* w = F_Cgjh();
@@ -45,10 +47,12 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     }
     w->flushLines();
     EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh", &why)) << why.toStdString();
-    DBO::ExecSqlText(QStringLiteral(
-        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, j_status, "
-        "j_jsfs, j_kmmc, j_yhje) VALUES ('CJ24030510007', '100001', '100001', '2024-03-05', 188.5, 150, '100001', "
-        "'三月补货', 'admin', 'S-001', 0, 1, '现金', 0)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, "
+                       "a_name, j_sn2, j_status, "
+                       "j_jsfs, j_kmmc, j_yhje) VALUES ('CJ24030510007', '100001', '100001', '2024-03-05', "
+                       "188.5, 150, '100001', "
+                       "'三月补货', 'admin', 'S-001', 0, 1, '现金', 0)"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET j_sn = 'CJ24030510007'"));
     w->pageControl->setCurrentIndex(1);
     w->show();
@@ -63,9 +67,11 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     picker->setWindow(w);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jj = g_pjjj, g_kc = 24"));
     picker->FormActivate();
-    DBO::ExecSqlText(QStringLiteral(
-        "INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je, ts_zje, ts_taxje) VALUES "
-        "('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), ('10010002', 'admin', 12.5, 6, 0, 12.5, 0.9, 67.5, 67.5, 0)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, "
+                       "ts_je, ts_zje, ts_taxje) VALUES "
+                       "('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), ('10010002', 'admin', 12.5, 6, "
+                       "0, 12.5, 0.9, 67.5, 67.5, 0)"));
     picker->openBasket();
     EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add", &why)) << why.toStdString();
     // Its class tab, on the default class chosen at the opening, which holds the goods.
@@ -79,10 +85,11 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
     EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();
 
     // The line editor on the entry tab's first line, with its purchase history and two quotes.
-    DBO::ExecSqlText(QStringLiteral(
-        "INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES "
-        "('10010001', 86, '100001', '2024-02-20', '100001', '含运费'), ('10010001', 84.5, '100001', '2024-03-01', "
-        "'100001', '')"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES "
+                       "('10010001', 86, '100001', '2024-02-20', '100001', '含运费'), ('10010001', 84.5, "
+                       "'100001', '2024-03-01', "
+                       "'100001', '')"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 1"));
     w->pageControl->setCurrentIndex(0);
     w->FormActivate();

@@ -122,9 +122,9 @@ struct ReceivedMailPart {
 struct ReceivedMail {
     QString mailFrom, rcptTo;  // the envelope
     QString authUser, authPassword;
-    bool startTls = false;  // the session was upgraded before the login
-    bool encrypted = false; // the message itself came over TLS
-    QByteArray raw;         // the DATA as sent, dot-stuffing undone
+    bool startTls = false;   // the session was upgraded before the login
+    bool encrypted = false;  // the message itself came over TLS
+    QByteArray raw;          // the DATA as sent, dot-stuffing undone
     QMap<QByteArray, QByteArray> headers;
     QList<ReceivedMailPart> parts;  // of a multipart message; else one part
     QString subject() const;        // encoded words decoded

@@ -7,12 +7,18 @@
 namespace {
 const char* kindName(Prompt::Kind k) {
     switch (k) {
-        case Prompt::Kind::Info: return "Info";
-        case Prompt::Kind::Ask: return "Ask";
-        case Prompt::Kind::AskYesNoCancel: return "AskYesNoCancel";
-        case Prompt::Kind::OpenFile: return "OpenFile";
-        case Prompt::Kind::SaveFile: return "SaveFile";
-        case Prompt::Kind::Folder: return "Folder";
+        case Prompt::Kind::Info:
+            return "Info";
+        case Prompt::Kind::Ask:
+            return "Ask";
+        case Prompt::Kind::AskYesNoCancel:
+            return "AskYesNoCancel";
+        case Prompt::Kind::OpenFile:
+            return "OpenFile";
+        case Prompt::Kind::SaveFile:
+            return "SaveFile";
+        case Prompt::Kind::Folder:
+            return "Folder";
     }
     return "?";
 }
@@ -38,8 +44,8 @@ UiScript& UiScript::info(const QString& expectedText) {
 }
 
 UiScript& UiScript::ask(bool yes, const QString& expectedText) {
-    m_steps.push_back({false, Prompt::Kind::Ask, expectedText,
-                       {yes ? Prompt::Answer::Yes : Prompt::Answer::No, {}}, {}});
+    m_steps.push_back(
+        {false, Prompt::Kind::Ask, expectedText, {yes ? Prompt::Answer::Yes : Prompt::Answer::No, {}}, {}});
     return *this;
 }
 
@@ -61,9 +67,9 @@ UiScript& UiScript::modal(const QString& objectName, std::function<int(QDialog&)
 Prompt::Reply UiScript::onPrompt(const Prompt::Request& r) {
     m_shown << r.caption + QLatin1Char('|') + r.text;
     m_lastText = r.text;
-    const bool kindMatches = !m_steps.empty() && !m_steps.front().isModal &&
-                             (m_steps.front().kind == r.kind ||
-                              (isChooser(m_steps.front().kind) && isChooser(r.kind)));
+    const bool kindMatches =
+        !m_steps.empty() && !m_steps.front().isModal &&
+        (m_steps.front().kind == r.kind || (isChooser(m_steps.front().kind) && isChooser(r.kind)));
     if (!kindMatches) {
         ADD_FAILURE() << "unscripted " << kindName(r.kind) << " prompt: " << r.text.toStdString();
         return {Prompt::Answer::Cancel, {}};
