@@ -1,7 +1,5 @@
 #include "core/CommCancelParts.h"
 
-#include <QStringList>
-
 #include "core/CommArgs.h"
 #include "core/CommChecks.h"
 #include "core/CommRights.h"
@@ -114,12 +112,6 @@ void removeExpenseRows(const QString& docNo, bool byNumberToo) {
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE gl_djh = ? OR ") + named, {docNo, param});
     else
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_yyfy WHERE ") + named, {param});
-}
-
-QString placeholders(int n) {
-    QStringList marks;
-    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
 }
 
 }  // namespace Comm::CancelParts

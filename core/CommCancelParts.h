@@ -44,7 +44,4 @@ void takeFromMonthTotal(const QString& ckSn, const QString& month, double quanti
 // `byNumberToo`, those that carry its number.
 void removeExpenseRows(const QString& docNo, bool byNumberToo);
 
-// "?, ?, ?" for an IN list of n values (n >= 1).
-QString placeholders(int n);
-
 }  // namespace Comm::CancelParts

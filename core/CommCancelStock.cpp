@@ -39,7 +39,9 @@ const StockCancelKind& stockCancelKind(StockDocKind kind) {
     return kinds[static_cast<int>(kind)];
 }
 
-// A count cannot be taken back once its goods have moved in its warehouse after the count day.
+// A count cannot be taken back once its goods have moved in its warehouse after the count day, nor
+// once anything was booked for them after the count itself: putting back the quantities recorded at
+// count time would undo that later movement in the stock rows but not on the card or in the total.
 std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
     const DBO::Rows h = DBO::OpenSelectSql(
         QStringLiteral("SELECT pd_rq, ck_sn FROM jxc_kcpd WHERE gl_djh = ? AND pd_status = 1 ORDER BY id"),
@@ -48,10 +50,14 @@ std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
     const QString day = h.text(0, "pd_rq");
     const auto lastOwnRow = static_cast<qint64>(DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo}));
+    // A count that booked no row has nothing to put back; only a later-dated movement stops it then.
     const DBO::Rows later = DBO::OpenSelectSql(
-        QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE ck_sn = ? AND gl_kdrq >= ? AND id > ? "
-                       "AND g_sn IN (SELECT g_sn FROM jxc_kcpdsp WHERE gl_djh = ?) ORDER BY id LIMIT 1"),
-        {h.text(0, "ck_sn"), day + QStringLiteral(" 23:59:59"), lastOwnRow, docNo});
+        QStringLiteral("SELECT gl_djh FROM jxc_goodslist WHERE ck_sn = ? AND id > ? AND gl_djh <> ? %1"
+                       "AND g_sn IN (SELECT g_sn FROM jxc_kcpdsp WHERE gl_djh = ?) ORDER BY id LIMIT 1")
+            .arg(lastOwnRow > 0 ? QString() : QStringLiteral("AND gl_kdrq >= ? ")),
+        lastOwnRow > 0
+            ? DBO::Params{h.text(0, "ck_sn"), lastOwnRow, docNo, docNo}
+            : DBO::Params{h.text(0, "ck_sn"), lastOwnRow, docNo, day + QStringLiteral(" 23:59:59"), docNo});
     if (later.isEmpty()) return std::nullopt;
     return refuse(CancelStatus::LaterBusiness,
                   QStringLiteral("在【") + day +

@@ -229,98 +229,15 @@ void reopenReturnSource(TradeKind kind, const QString& docNo, qint64 sourceLine)
 
 // ---- Money ----
 
-QStringList cancelFirstColumn(const DBO::Rows& rows) {
-    QStringList out;
-    for (int i = 0; i < rows.count(); ++i) out << rows.text(i, rows.fields.value(0));
-    return out;
-}
-
-DBO::Params cancelTextParams(const QStringList& values) {
-    DBO::Params out;
-    for (const QString& v : values) out << v;
-    return out;
-}
-
-// Deletes the rows of a money ledger that `condition` selects and recomputes every party or account
-// they belonged to from its earliest removed date (and the document's own party from its date).
-void removeMoneyRows(const QString& table, const QString& condition, const DBO::Params& params,
-                     const QStringList& groupColumns, const QString& dateColumn,
-                     const std::function<void(const QStringList&, const QString&)>& recompute) {
-    const QString groups = groupColumns.join(QStringLiteral(", "));
-    const DBO::Rows touched =
-        DBO::OpenSelectSql(QStringLiteral("SELECT %1, min(%2) AS since FROM %3 WHERE %4 GROUP BY %1 "
-                                          "ORDER BY %1")
-                               .arg(groups, dateColumn, table, condition),
-                           params);
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition), params);
-    for (int i = 0; i < touched.count(); ++i) {
-        QStringList key;
-        for (const QString& c : groupColumns) key << touched.text(i, c);
-        recompute(key, touched.text(i, "since"));
-    }
-}
-
 // Cash, receivable/payable and invoice rows of the document, the receipts and payments registered
 // against it with their write-offs, and the expense rows a sale names.
 void removeTradeMoney(const TradeCancelKind& k, const QString& docNo, const TradeHeader& h) {
     if (k.kind == TradeKind::Sale) removeExpenseRows(docNo, false);
-
-    // Receipts and payments made for this document, and the write-off rows those carried.
-    const QStringList registered = cancelFirstColumn(DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 = ? AND gl_djh <> ? ORDER BY gl_djh"),
-        {docNo, docNo}));
-    QStringList writeOffs;
-    if (!registered.isEmpty()) {
-        writeOffs = cancelFirstColumn(DBO::OpenSelectSql(
-            QStringLiteral("SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 IN (%1) ORDER BY gl_djh")
-                .arg(placeholders(registered.size())),
-            cancelTextParams(registered)));
-    }
-    if (!writeOffs.isEmpty()) {
-        DBO::Params p = cancelTextParams(writeOffs);
-        p << Comm::kDiscountGoodsSn;
-        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh IN (%1) AND g_sn = ?")
-                             .arg(placeholders(writeOffs.size())),
-                         p);
-    }
-
-    // Cash: the document's own row, rows whose note names it, and the registered receipts' rows.
-    QString cashWhere =
-        QStringLiteral("gl_djh = ? OR ") + DBO::Dialect::ContainsCI(QStringLiteral("xj_note"));
-    DBO::Params cashParams{docNo, DBO::Dialect::ContainsParam(docNo)};
-    if (!registered.isEmpty()) {
-        cashWhere += QStringLiteral(" OR gl_djh IN (%1)").arg(placeholders(registered.size()));
-        cashParams += cancelTextParams(registered);
-    }
-    removeMoneyRows(QStringLiteral("jxc_xjyh"), cashWhere, cashParams, {QStringLiteral("xj_kmmc")},
-                    QStringLiteral("xj_rq"), [](const QStringList& key, const QString& since) {
-                        Comm::RecomputeCashLedger(key[0], since);
-                    });
-
-    QString ledgerWhere = QStringLiteral("gl_djh = ? OR gl_djh2 = ?");
-    DBO::Params ledgerParams{docNo, docNo};
-    if (!writeOffs.isEmpty()) {
-        ledgerWhere += QStringLiteral(" OR gl_djh IN (%1)").arg(placeholders(writeOffs.size()));
-        ledgerParams += cancelTextParams(writeOffs);
-    }
-    const auto recomputeParty = [](const QStringList& key, const QString& since) {
-        Comm::RecomputeLedger(key[0], key[1], since);
-    };
-    removeMoneyRows(QStringLiteral("jxc_ysyfk"), ledgerWhere, ledgerParams,
-                    {QStringLiteral("k_ghskh"), QStringLiteral("k_type")}, QStringLiteral("k_rq"),
-                    recomputeParty);
-    recomputeParty({h.party, k.side}, h.date.left(10));
+    Comm::RemoveDocumentMoneyRows(docNo, true);
+    Comm::RecomputeLedger(h.party, k.side, h.date.left(10));
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_ysyfk_dj WHERE gl_djh = ? OR gl_djh2 = ?"),
                      {docNo, docNo});
-
-    const auto recomputeInvoices = [](const QStringList& key, const QString& since) {
-        Comm::RecomputeInvoiceLedger(key[0], key[1], since);
-    };
-    removeMoneyRows(QStringLiteral("jxc_fpdjb"), QStringLiteral("gl_djh = ?"), {docNo},
-                    {QStringLiteral("fp_ghskh"), QStringLiteral("fp_type")}, QStringLiteral("fp_rq"),
-                    recomputeInvoices);
-    recomputeInvoices({h.party, k.side}, h.date.left(10));
+    Comm::RecomputeInvoiceLedger(h.party, k.side, h.date.left(10));
 }
 
 // ---- Member ----
@@ -345,6 +262,9 @@ void reverseTradeMember(TradeKind kind, const QString& docNo, const QString& par
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zje = COALESCE(hy_zje, 0) - ? WHERE hy_sn = ?"),
                      {consumption, party});
     if (party == kTradeWalkInMember) return;
+    // The month's gift the sale paid goes back into its plans, out of the stored value.
+    if (sale && Comm::ReverseConsumptionGifts(party, docNo) != 0)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxsd SET ls_zftype = '' WHERE gl_djh = ?"), {docNo});
 
     const double storedValue = r.num(0, "pos_czk");
     const double cashBack = r.num(0, "pos_jfye");

@@ -1,7 +1,11 @@
 #include "core/CommLedgers.h"
 
+#include <functional>
+
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
+#include "core/CommStock.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 
 namespace {
@@ -112,6 +116,41 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     return balance;
 }
 
+QStringList ledgerFirstColumn(const DBO::Rows& rows) {
+    QStringList out;
+    for (int i = 0; i < rows.count(); ++i) out << rows.text(i, rows.fields.value(0));
+    return out;
+}
+
+DBO::Params ledgerTextParams(const QStringList& values) {
+    DBO::Params out;
+    for (const QString& v : values) out << v;
+    return out;
+}
+
+QString ledgerPlaceholders(qsizetype n) {
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// Deletes the rows of a money ledger that `condition` selects, then recomputes every party (or
+// account) they belonged to from its earliest removed date.
+void removeLedgerRows(const MoneyLedger& l, const QString& condition, const DBO::Params& params,
+                      const std::function<void(const QStringList&, const QString&)>& recompute) {
+    const QString groups = l.type.isEmpty() ? l.party : l.party + QStringLiteral(", ") + l.type;
+    const DBO::Rows touched = DBO::OpenSelectSql(
+        QStringLiteral("SELECT %1, min(%2) AS since FROM %3 WHERE %4 GROUP BY %1 ORDER BY %1")
+            .arg(groups, l.date, l.table, condition),
+        params);
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2").arg(l.table, condition), params);
+    for (int i = 0; i < touched.count(); ++i) {
+        QStringList key{touched.text(i, l.party)};
+        if (!l.type.isEmpty()) key << touched.text(i, l.type);
+        recompute(key, touched.text(i, QStringLiteral("since")));
+    }
+}
+
 }  // namespace
 
 namespace Comm {
@@ -151,6 +190,56 @@ QString CashBalance(const QString& account) {
 
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId) {
     recomputeMoneyLedger(cashLedger(), account, QString(), fromDate, fromId);
+}
+
+void RemoveDocumentMoneyRows(const QString& docNo, bool cashNotesNamingIt) {
+    Transaction tx;
+    // Registrations booked against the document (receipts, payments, a registration's own
+    // write-off), and the write-off rows those carry.
+    const QStringList registered = ledgerFirstColumn(DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 = ? AND gl_djh <> ? ORDER BY gl_djh"),
+        {docNo, docNo}));
+    QStringList writeOffSources = registered;
+    writeOffSources.prepend(docNo);
+    const QStringList writeOffs = ledgerFirstColumn(DBO::OpenSelectSql(
+        QStringLiteral("SELECT DISTINCT gl_djh FROM jxc_ysyfk WHERE gl_djh2 IN (%1) ORDER BY gl_djh")
+            .arg(ledgerPlaceholders(writeOffSources.size())),
+        ledgerTextParams(writeOffSources)));
+    if (!writeOffs.isEmpty()) {
+        // The discount goods keep no stock card: nothing to recompute after them.
+        DBO::Params p = ledgerTextParams(writeOffs);
+        p << kDiscountGoodsSn;
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh IN (%1) AND g_sn = ?")
+                             .arg(ledgerPlaceholders(writeOffs.size())),
+                         p);
+    }
+
+    QStringList cashOwners = registered;
+    cashOwners.prepend(docNo);
+    QString cashWhere = QStringLiteral("gl_djh IN (%1)").arg(ledgerPlaceholders(cashOwners.size()));
+    DBO::Params cashParams = ledgerTextParams(cashOwners);
+    if (cashNotesNamingIt) {
+        cashWhere += QStringLiteral(" OR ") + DBO::Dialect::ContainsCI(QStringLiteral("xj_note"));
+        cashParams << DBO::Dialect::ContainsParam(docNo);
+    }
+    removeLedgerRows(cashLedger(), cashWhere, cashParams, [](const QStringList& key, const QString& since) {
+        RecomputeCashLedger(key[0], since);
+    });
+
+    QString partyWhere = QStringLiteral("gl_djh = ? OR gl_djh2 = ?");
+    DBO::Params partyParams{docNo, docNo};
+    if (!writeOffs.isEmpty()) {
+        partyWhere += QStringLiteral(" OR gl_djh IN (%1)").arg(ledgerPlaceholders(writeOffs.size()));
+        partyParams += ledgerTextParams(writeOffs);
+    }
+    removeLedgerRows(
+        partyLedger(), partyWhere, partyParams,
+        [](const QStringList& key, const QString& since) { RecomputeLedger(key[0], key[1], since); });
+    removeLedgerRows(
+        invoiceLedger(), QStringLiteral("gl_djh = ?"), {docNo},
+        [](const QStringList& key, const QString& since) { RecomputeInvoiceLedger(key[0], key[1], since); });
+    tx.commit();
 }
 
 }  // namespace Comm

@@ -31,4 +31,12 @@ QString CashBalance(const QString& account);
 // Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
 
+// Removes the money rows a document left and recomputes every balance after them: its cash rows
+// (with `cashNotesNamingIt` also those whose note names it), its party-ledger rows and those booked
+// against it (gl_djh2: receipts and payments for it, a registration's write-off), the write-off rows
+// of those registrations with their discount-goods rows, and its invoice rows. Each party, account
+// and invoice ledger touched is recomputed from its earliest removed date. Runs inside the caller's
+// transaction (a savepoint of it): all of it or nothing.
+void RemoveDocumentMoneyRows(const QString& docNo, bool cashNotesNamingIt = false);
+
 }  // namespace Comm

@@ -57,8 +57,13 @@ struct TopUpPlan {
     QString docNo;  // the top-up that carries the plan
     double left = 0;
     double perPeriod = 0;
-    QDate last;  // last payment; invalid when unreadable (never due)
+    QDate last;        // last payment; invalid when unreadable (never due)
+    QString lastText;  // as stored
 };
+
+// The note and state of a gift row a sale pays, after the top-up's and the sale's number.
+const QString kConsumptionGiftNote = QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月");
+const QString kConsumptionGiftState = QStringLiteral("本月消费到账");
 
 std::vector<TopUpPlan> readTopUpPlans(int kind, const QString& hySn = {}) {
     QString sql =
@@ -78,7 +83,8 @@ std::vector<TopUpPlan> readTopUpPlans(int kind, const QString& hySn = {}) {
         p.docNo = rows.text(i, QStringLiteral("gl_djh"));
         p.left = rows.num(i, QStringLiteral("hs_zsje"));
         p.perPeriod = rows.num(i, QStringLiteral("hs_myje"));
-        p.last = planDateOf(rows.text(i, QStringLiteral("xf_zsrq")));
+        p.lastText = rows.text(i, QStringLiteral("xf_zsrq"));
+        p.last = planDateOf(p.lastText);
         plans.push_back(p);
     }
     return plans;
@@ -290,12 +296,53 @@ double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
     }
     if (sum <= 0) return 0;
     for (const TopUpPlan& p : due) {
-        insertStoredValueGift(saleNo, hySn, p.perPeriod,
-                              p.docNo + QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月"),
-                              saleNo + QStringLiteral("本月消费到账"), 0);
+        insertStoredValueGift(saleNo, hySn, p.perPeriod, p.docNo + kConsumptionGiftNote,
+                              saleNo + kConsumptionGiftState, 0);
+        // The row names its plan and the plan's last payment before it, so cancelling the sale can
+        // put the plan back exactly.
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET xf_id = ?, xf_fdzt = ? WHERE id = (SELECT "
+                                        "max(id) FROM jxc_hyxf WHERE gl_djh = ? AND hy_sn = ?)"),
+                         {QString::number(p.id), p.lastText, saleNo, hySn});
         advanceTopUpPlan(p.id, p.perPeriod, Clock::todayText());
     }
     creditMemberStoredValue(hySn, sum);
+    return sum;
+}
+
+double ReverseConsumptionGifts(const QString& hySn, const QString& saleNo) {
+    const DBO::Rows gifts = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, xf_je, xf_note, xf_zsrq, xf_id, xf_fdzt FROM jxc_hyxf WHERE gl_djh = ? "
+                       "AND hy_sn = ? AND hs_zsfs = 0 AND xf_zt = ? ORDER BY id"),
+        {saleNo, hySn, saleNo + kConsumptionGiftState});
+    double sum = 0;
+    for (int i = 0; i < gifts.count(); ++i) {
+        const double amount = gifts.num(i, QStringLiteral("xf_je"));
+        const QString paidOn = gifts.text(i, QStringLiteral("xf_zsrq"));
+        // A row written before plans were named on it finds its plan by the top-up number in its note.
+        QString planId = gifts.text(i, QStringLiteral("xf_id"));
+        if (planId.isEmpty()) {
+            QString topUp = gifts.text(i, QStringLiteral("xf_note"));
+            topUp.chop(kConsumptionGiftNote.size());
+            planId = DBO::QueryValue(QStringLiteral("SELECT id FROM jxc_hyxf WHERE hy_sn = ? AND hs_zsfs = 2 "
+                                                    "AND gl_djh = ? ORDER BY id LIMIT 1"),
+                                     {hySn, topUp});
+        }
+        QString before = gifts.text(i, QStringLiteral("xf_fdzt"));
+        if (before.isEmpty()) {
+            // Unknown: any day of the month before keeps the plan due again this month.
+            before = planDateOf(paidOn).addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        if (!planId.isEmpty()) {
+            // A plan paid or lapsed again since keeps its later date.
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_hyxf SET hs_zsje = COALESCE(hs_zsje, 0) + ?, xf_zsrq = CASE WHEN "
+                               "xf_zsrq = ? THEN ? ELSE xf_zsrq END WHERE id = ? AND hs_zsfs = 2"),
+                {amount, paidOn, before, planId.toLongLong()});
+        }
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyxf WHERE id = ?"), {gifts.value(i, "id")});
+        sum += amount;
+    }
+    if (sum != 0) creditMemberStoredValue(hySn, -sum);
     return sum;
 }
 

@@ -68,6 +68,10 @@ void UpdatePointsRemainder(const QString& hySn);
 // that is due this month and has more than one month left: a journal row under the sale's number
 // per plan, credited to the stored value. Returns the amount paid (0 when nothing was due).
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo);
+// Takes back what PayConsumptionGifts paid for a sale: its gift rows go, the stored value falls by
+// them, and each plan gets its amount back and, unless it was paid or lapsed again since, its last
+// payment date. Returns the amount taken back (0 when the sale paid none).
+double ReverseConsumptionGifts(const QString& hySn, const QString& saleNo);
 // Pays every due plan gift under one new stored-value journal number (run at login). The run is one
 // transaction: another workstation's run of the same day waits and then finds nothing due. A
 // failure is written to the operation log and the login goes on.

@@ -275,7 +275,8 @@ PayOutcome ClassifyPayAnswer(const PayAnswer& answer, bool query, bool signature
 }
 
 void RecordPayment(const PayAnswer& answer, const PayRequestInput& input, bool pending) {
-    const QString orderNo = pending ? input.orderNo : answer.value(QStringLiteral("out_trade_no"));
+    // The number is the one this workstation asked for, whatever the answer echoes.
+    const QString& orderNo = input.orderNo;
     DBO::ExecSqlText(
         QStringLiteral(
             "INSERT INTO jxc_wxfk (gl_djh, auth_code, out_trade_no, total_fee, mch_create_ip, service, "

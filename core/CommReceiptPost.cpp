@@ -64,6 +64,10 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
             .arg(k.partyTable, k.partyName, k.partyKey),
         {docNo});
     if (doc.isEmpty()) throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
+    // Read inside the write transaction: a second audit, here or on another workstation, cannot
+    // book the money twice.
+    if (doc.num(0, "k_check") != 0)
+        throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("已经审核，不能重复审核！"));
     const auto field = [&](const char* name) { return doc.value(0, QString::fromLatin1(name)); };
     const QString party = doc.text(0, "k_ghskh");
     const QString date = doc.text(0, "k_rq");
@@ -166,7 +170,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
                          {"a_name", field("a_name")},
                          {"xj_chk", QStringLiteral("1")},
                          {"xj_ljje", 0.0}});
-    Comm::WriteLog(k.logText + partyName + QStringLiteral("，金额：") + doc.text(0, "k_yfje"));
+    Comm::WriteLog(k.logText + partyName + QStringLiteral("，金额：") + Comm::NumText(paid));
     tx.commit();
 }
 

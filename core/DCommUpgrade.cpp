@@ -157,7 +157,7 @@ void copyPartyRowsToDocumentLedger() {
     const QString list = common.join(QLatin1String(", "));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_ysyfk_dj (%1, k_check, k_checker, k_chkrq) "
                                     "SELECT %1, 1, a_name, k_rq FROM jxc_ysyfk "
-                                    "WHERE k_type IN ('YF', 'FK', 'YS', 'SK') ORDER BY id")
+                                    "WHERE k_djlx IN ('YF', 'FK', 'YS', 'SK') ORDER BY id")
                          .arg(list));
 }
 

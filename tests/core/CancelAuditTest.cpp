@@ -219,33 +219,9 @@ protected:
                          {paid, saleNo});
     }
 
-    // Every table as text, row by row in id order; `keep` leaves out what a cancel keeps by design.
+    // Every table as text; `keep` leaves out what a cancel keeps by design.
     static QStringList snapshot(bool keep = true) {
-        QStringList out;
-        for (const DComm::TableDef& t : DComm::SchemaTables()) {
-            const QString table = QString::fromLatin1(t.name);
-            const auto kept = keep ? kKeptByCancel.find(table) : kKeptByCancel.end();
-            if (kept != kKeptByCancel.end() && kept->second.contains(QStringLiteral("*"))) continue;
-            const DBO::Rows rows =
-                DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
-            for (int i = 0; i < rows.count(); ++i) {
-                QString line = table;
-                for (const QString& f : rows.fields)
-                    if (kept == kKeptByCancel.end() || !kept->second.contains(f))
-                        line += QLatin1Char('|') + f + QLatin1Char('=') + rows.text(i, f);
-                out << line;
-            }
-        }
-        return out;
-    }
-    // The rows that differ, "-" before and "+" after, for a readable failure.
-    static QString differences(const QStringList& before, const QStringList& after) {
-        QStringList d;
-        for (const QString& l : before)
-            if (!after.contains(l)) d << QStringLiteral("- ") + l;
-        for (const QString& l : after)
-            if (!before.contains(l)) d << QStringLiteral("+ ") + l;
-        return d.join(QLatin1Char('\n'));
+        return tableSnapshot(keep ? kKeptByCancel : std::map<QString, QStringList>{});
     }
     // Audit then cancel leaves every table as before the audit (but what kKeptByCancel names).
     void roundTrips(const std::vector<RoundTrip>& cases) {
@@ -451,24 +427,40 @@ TEST_F(CancelAuditTest, NoBookStockLeftPricesTheGoodsAtTheRemovedRow) {
     EXPECT_EQ(text("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G3'"), "0");
 }
 
-TEST_F(CancelAuditTest, ACountCancelRestoresTheRecordedQuantities) {
-    // Counted 20 against a recorded 22; a same-day sale of 5 followed. The cancel puts back 22, as
-    // recorded at count time, not 22 - 5.
+TEST_F(CancelAuditTest, ACountCancelIsRefusedOnceItsGoodsMovedAfterIt) {
+    // Counted 20 against a recorded 22. Putting back the recorded 22 after a later sale of 5 would
+    // leave the stock row at 22 while the card and the goods total say 17, so any later movement of
+    // a counted goods in that warehouse blocks the cancel, the same day too.
     stockHeader("jxc_kcpd", "pd_", "pd_rq", "PD24030510001", "2024-03-05", ", ck_sn", ", '100001'");
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, pd_dj, kc_sl, kc_zsl, id2, a_name) "
                        "VALUES ('PD24030510001', 'G1', 20, 10, 22, 22, 7, 'li')"));
     auditStockFixture("jxc_kcpd", "pd_", "pd", "PD24030510001", "2024-03-05", {{"G1", "100001", -2, 10}});
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET id2 = 7 WHERE gl_djh = 'PD24030510001'"));
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je) "
-                       "VALUES ('xs', 'XS24030510001', '2024-03-05 18:00:00', 'G1', '100001', 5, 50)"));
-    Comm::AddToStockRow(QStringLiteral("G1"), kMain, -5, -5, 5, 0);
+    // Movements that do not block: another warehouse, a goods not counted.
+    receipt("CJ24030510002", "2024-03-05", kBranch, 11, 11, 1, {{"G1", 11, 1, 11}});
+    auditReceipt("CJ24030510002");
+    receipt("CJ24030510003", "2024-03-05", kMain, 5, 5, 1, {{"G2", 5, 1, 5}});
+    auditReceipt("CJ24030510003");
+    Comm::Transaction scope;  // rolled back: the same count is cancelled twice below
     ui->ask(true);
     EXPECT_TRUE(Comm::CancelStocktakeAudit(QStringLiteral("PD24030510001")).done());
     EXPECT_EQ(text("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
-    EXPECT_EQ(text("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), "22");
     EXPECT_EQ(text("SELECT count(*) FROM jxc_yyfy"), "0");
+    scope.rollback();
+
+    sale("XS24030510001", "2024-03-05 18:00:00", "100001", 30, 30, 1, 0, {{"G1", 6, 5, 30}});
+    auditSale("XS24030510001");
+    const QStringList before = snapshot(false);
+    const QString refusal = QStringLiteral(
+        "在【2024-03-05】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS24030510001】，\r\n\r\n"
+        "该盘点单 PD24030510001 不能撤销！");
+    ui->ask(true).info(refusal);
+    const Comm::CancelResult r = Comm::CancelStocktakeAudit(QStringLiteral("PD24030510001"));
+    EXPECT_EQ(r.status, Comm::CancelStatus::LaterBusiness);
+    EXPECT_EQ(r.message, refusal);
+    EXPECT_EQ(differences(before, snapshot(false)), QString());
+    EXPECT_TRUE(ui->finished());
 }
 
 TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
@@ -494,6 +486,12 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
                        "95, 95, 500, 4, 1234, 1, '1990-07-01'), ('200002', '', '李四', '100002', '100001', "
                        "50, 50, 0, 0, 0, 1, '1990-08-01')"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zje = 300 WHERE hy_sn = '100001'"));
+    // A plan paying 50 in every month the member buys, last paid in February, and one paid already
+    // this month: the sale pays the first.
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, hs_zsfs, hs_zsje, hs_myje, xf_zsrq) "
+        "VALUES ('CZ24011010001', '200001', '2024-01-10', 0, 2, 500, 50, '2024-02-10'), "
+        "('CZ24011010002', '200001', '2024-01-10', 0, 2, 300, 30, '2024-03-01')"));
 
     // A sale with a gift line of the same goods, a discount line, stored value used and a receipt
     // with a write-off; a walk-in sale settled in full; a member's return refunded partly to stored value.
@@ -505,7 +503,12 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
         {"XS24030510001",
          [] {
              auditSale("XS24030510001");
+             ASSERT_EQ(text("SELECT ls_zftype FROM jxc_lsxsd WHERE gl_djh = 'XS24030510001'"), "1");
              collectFor("SK24030910001", "XS24030510001", "200001", "2024-03-09", 30, 0.5);
+             // Audited a second time (another workstation, a double click): refused, one set of rows.
+             const QStringList once = snapshot(false);
+             EXPECT_THROW(Comm::PostReceipt(QStringLiteral("SK24030910001")), Comm::Refusal);
+             EXPECT_EQ(differences(once, snapshot(false)), QString());
          },
          Comm::CancelSaleAudit},
         {"XS24030510002", [] { auditSale("XS24030510002"); }, Comm::CancelSaleAudit},
@@ -516,6 +519,36 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
     auditSale("XS24030510001");
     EXPECT_EQ(text("SELECT hl_sn FROM jxc_hyxx WHERE hy_sn = '200001'"), "100003");
     EXPECT_EQ(text("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '200002'"), "51");
+}
+
+TEST_F(CancelAuditTest, ACancelFailingHalfWayLeavesEverythingAsItWas) {
+    // A sale with a receipt registered against it: the database refuses to let the receipt's
+    // registration go, one of the last steps of the cancel.
+    sale("XS24030510001", "2024-03-05", "100001", 60, 40, 1, 0, {{"G1", 6, 10, 60}});
+    auditSale("XS24030510001");
+    collectFor("SK24030910001", "XS24030510001", "100001", "2024-03-09", 20, 0.5);
+    if (TestDb::onPostgres()) {
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE FUNCTION refuse_delete() RETURNS trigger AS $$ BEGIN "
+                           "RAISE EXCEPTION 'delete refused'; END $$ LANGUAGE plpgsql"));
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON jxc_ysyfk_dj "
+                           "FOR EACH ROW EXECUTE FUNCTION refuse_delete()"));
+    } else {
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON jxc_ysyfk_dj "
+                           "BEGIN SELECT RAISE(ABORT, 'delete refused'); END"));
+    }
+    const QStringList before = snapshot(false);
+    ui->ask(true);
+    Comm::cancelAuditResult.clear();
+    EXPECT_THROW(Comm::CancelSaleAudit(QStringLiteral("XS24030510001")), DbError);
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+    EXPECT_EQ(differences(before, snapshot(false)), QString());
+    EXPECT_EQ(Comm::cancelAuditResult, QString());
+    EXPECT_TRUE(ui->finished());
+    DBO::ExecSqlText(QStringLiteral("DROP TRIGGER refuse_delete") +
+                     (TestDb::onPostgres() ? QStringLiteral(" ON jxc_ysyfk_dj") : QString()));
 }
 
 TEST_F(CancelAuditTest, AReturnDrawnFromASaleLetsGoOfIt) {
@@ -711,16 +744,13 @@ TEST_F(CancelAuditTest, RefusalsChangeNothing) {
     }
 
     // The same shortage asked and answered yes goes ahead; so does the administrator's role, whoever
-    // audited; a same-day sale does not block a count; the bulk cancel asks no confirmation.
+    // audited; the bulk cancel asks no confirmation.
     sellG1Down();
     Comm::csKc = QStringLiteral("1");
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_checker = 'wang' WHERE j_sn = 'CJ24030510001'"));
     ui->ask(true, confirmCj).ask(true);
     EXPECT_TRUE(Comm::CancelPurchaseAudit(QStringLiteral("CJ24030510001")).done());
     EXPECT_EQ(text("SELECT j_status FROM jxc_jhd WHERE j_sn = 'CJ24030510001'"), "0");
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl) "
-                       "VALUES ('xs', 'XS24030510001', '2024-03-05 20:00:00', 'G1', '100001', 1)"));
     Comm::argContext = Comm::kBulkCancelContext;
     EXPECT_TRUE(Comm::CancelStocktakeAudit(QStringLiteral("PD24030510001")).done());
     EXPECT_TRUE(ui->finished());

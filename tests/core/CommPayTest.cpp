@@ -296,6 +296,18 @@ TEST_F(PayGatewayTest, APaidAnswerIsRecordedWithTheCallersMode) {
     expectCleanExchange();
 }
 
+TEST_F(PayGatewayTest, ARecordCarriesTheRequestsNumberWhateverTheAnswerEchoes) {
+    Comm::PayAnswer answer;
+    answer.fields = {{"out_trade_no", "XS2612169999"}, {"transaction_id", "42"}};
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending);
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_wxfk"));
+        Comm::RecordPayment(answer, sale, pending);
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT gl_djh || '|' || out_trade_no FROM jxc_wxfk")),
+                  QStringLiteral("XS2612160001|XS2612160001"));
+    }
+}
+
 TEST_F(PayGatewayTest, APendingPaymentIsRecordedForAQueryThatLaterReportsSuccess) {
     stub->setMode(PayGatewayStub::Mode::Pending);
     Comm::PayOutcome out = Comm::GatewayPay(sale, gateway);

@@ -2,8 +2,12 @@
 // The state most posting and cancel tests start from: operator "li", stock values at price decimals,
 // moving-average cost, and the clock at 9:30 on the test's day.
 #include <QDateTime>
+#include <QStringList>
+#include <map>
 
 #include "core/Comm.h"
+#include "core/DBO.h"
+#include "core/SchemaDefs.h"
 #include "tests/support/DbFixture.h"
 
 class PostingFixture : public DbFixture {
@@ -29,5 +33,35 @@ protected:
                                                                                    {"gl_sl", 100.0},
                                                                                    {"gl_je", 400.0}});
         Comm::RecomputeGoodsLedger(QString::number(id));
+    }
+
+    // Every table as text, row by row in id order, without the columns `left` names per table ("*":
+    // the whole table).
+    static QStringList tableSnapshot(const std::map<QString, QStringList>& left = {}) {
+        QStringList out;
+        for (const DComm::TableDef& t : DComm::SchemaTables()) {
+            const QString table = QString::fromLatin1(t.name);
+            const auto skip = left.find(table);
+            if (skip != left.end() && skip->second.contains(QStringLiteral("*"))) continue;
+            const DBO::Rows rows =
+                DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+            for (int i = 0; i < rows.count(); ++i) {
+                QString line = table;
+                for (const QString& f : rows.fields)
+                    if (skip == left.end() || !skip->second.contains(f))
+                        line += QLatin1Char('|') + f + QLatin1Char('=') + rows.text(i, f);
+                out << line;
+            }
+        }
+        return out;
+    }
+    // The rows that differ, "-" before and "+" after, for a readable failure.
+    static QString differences(const QStringList& before, const QStringList& after) {
+        QStringList d;
+        for (const QString& l : before)
+            if (!after.contains(l)) d << QStringLiteral("- ") + l;
+        for (const QString& l : after)
+            if (!before.contains(l)) d << QStringLiteral("+ ") + l;
+        return d.join(QLatin1Char('\n'));
     }
 };

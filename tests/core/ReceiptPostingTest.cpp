@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/Comm.h"
+#include "core/CommLedgers.h"
 #include "core/CommReceiptPost.h"
 #include "core/DBO.h"
 #include "tests/support/DbFixture.h"
@@ -65,7 +66,7 @@ TEST_F(ReceiptPostingTest, AReceiptWithoutWriteOff) {
     EXPECT_EQ(text("SELECT xj_je FROM jxc_xjyh WHERE gl_djh = 'SK24030110001'"), "100");
     EXPECT_EQ(text("SELECT xj_ljje FROM jxc_xjyh WHERE gl_djh = 'SK24030110001'"), "100");
     EXPECT_EQ(text("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"),
-              "审核收款，客户：张三，金额：40");
+              "审核收款，客户：张三，金额：100");
 }
 
 TEST_F(ReceiptPostingTest, AWriteOffIsBookedAndLaterRowsReChain) {
@@ -123,12 +124,55 @@ TEST_F(ReceiptPostingTest, APaymentWithWriteOff) {
     EXPECT_EQ(text("SELECT xj_je FROM jxc_xjyh WHERE gl_djh = 'FK24030110001'"), "-200");
     EXPECT_EQ(text("SELECT xj_dlx FROM jxc_xjyh WHERE gl_djh = 'FK24030110001'"), "付款单");
     EXPECT_EQ(text("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"),
-              "审核付款，供货商：普通供货商，金额：0");
+              "审核付款，供货商：普通供货商，金额：200");
 }
 
-TEST_F(ReceiptPostingTest, AMissingDocumentIsRefusedAndWritesNothing) {
+TEST_F(ReceiptPostingTest, RemovingAReceiptsMoneyRowsReChainsWhatFollows) {
+    // What undoing the audit of a receipt asks of the ledgers: its row and write-off, the write-off's
+    // discount-goods row and its cash row go; the later rows of the member and the account re-chain.
+    ledgerRow("200001", "kh", "2024-02-01", 300);
+    ledgerRow("200001", "kh", "2024-03-09", 50);
+    document("SK24030110001", "SK", "200001", "2024-03-01", 100, 0, 0.5);
+    document("SK24030210001", "SK", "200001", "2024-03-02", 10, 0, 0);
+    Comm::PostReceipt("SK24030110001");
+    Comm::PostReceipt("SK24030210001");
+    Comm::RemoveDocumentMoneyRows("SK24030110001");
+    const DBO::Rows r = DBO::OpenSelectSql("SELECT gl_djh, k_ljje FROM jxc_ysyfk ORDER BY k_rq, id");
+    ASSERT_EQ(r.count(), 3);
+    EXPECT_EQ(r.text(1, "gl_djh") + "|" + r.text(1, "k_ljje") + "|" + r.text(2, "k_ljje"),
+              "SK24030210001|290|340");
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_goodslist"), "0");
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_xjyh WHERE gl_djh = 'SK24030110001'"), "0");
+    EXPECT_EQ(text("SELECT xj_ljje FROM jxc_xjyh WHERE gl_djh = 'SK24030210001'"), "10");
+}
+
+TEST_F(ReceiptPostingTest, AMissingOrAuditedDocumentIsRefusedAndWritesNothing) {
     EXPECT_THROW(Comm::PostReceipt("SK24030199999"), Comm::Refusal);
     EXPECT_EQ(text("SELECT count(*) FROM jxc_ysyfk"), "0");
+
+    document("SK24030110001", "SK", "200001", "2024-03-01", 100, 0, 0.5);
+    document("FK24030110001", "FK", "100001", "2024-03-01", 60, 0, 0);
+    Comm::PostReceipt("SK24030110001");
+    Comm::PostPayment("FK24030110001");
+    const auto footprint = [] {
+        return text("SELECT count(*) FROM jxc_ysyfk") + "|" +
+               text("SELECT count(*) FROM jxc_xjyh WHERE gl_djh IN ('SK24030110001', 'FK24030110001')") +
+               "|" + text("SELECT count(*) FROM jxc_goodslist") + "|" + text("SELECT count(*) FROM jxc_log") +
+               "|" + text("SELECT min(k_ljje) FROM jxc_ysyfk") + "|" +
+               text("SELECT xj_ljje FROM jxc_xjyh ORDER BY id DESC LIMIT 1");
+    };
+    const QString once = footprint();
+    EXPECT_EQ(once, "3|2|1|2|-100.5|40");
+    for (const auto& post : {&Comm::PostReceipt, &Comm::PostPayment}) {
+        const QString no = post == &Comm::PostReceipt ? "SK24030110001" : "FK24030110001";
+        try {
+            post(no);
+            ADD_FAILURE() << "posted twice: " << no.toStdString();
+        } catch (const Comm::Refusal& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "单据" + no + "已经审核，不能重复审核！");
+        }
+    }
+    EXPECT_EQ(footprint(), once);
 }
 
 }  // namespace

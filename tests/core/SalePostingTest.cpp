@@ -539,24 +539,6 @@ TEST_F(SalePostingTest, DefaultSalePriceBySetting) {
     }
 }
 
-// Everything a posting touches, as text.
-QString salePostingFootprint() {
-    QString out;
-    for (const char* sql :
-         {"SELECT count(*) || '/' || COALESCE(sum(xj_je), 0) FROM jxc_xjyh",
-          "SELECT count(*) || '/' || COALESCE(sum(k_ljje), 0) FROM jxc_ysyfk",
-          "SELECT count(*) FROM jxc_goodslist", "SELECT count(*) FROM jxc_hyxf",
-          "SELECT sum(kc_sl) || '/' || sum(kc_zsl) || '/' || sum(kc_xssl) FROM jxc_kcsp",
-          "SELECT sum(g_kc) || '/' || sum(g_xspl) FROM jxc_goods", "SELECT u_xspl FROM jxc_user",
-          "SELECT count(*) FROM jxc_log", "SELECT count(*) FROM jxc_kcjs",
-          "SELECT hy_zje || '/' || hy_zjf || '/' || hy_jf || '/' || hy_zhje || '/' || hl_sn FROM jxc_hyxx "
-          "WHERE hy_sn = '200001'",
-          "SELECT ls_status || '/' || COALESCE(ls_zftype, '') FROM jxc_lsxsd",
-          "SELECT sum(ls_cksl) || '/' || COALESCE(sum(id2), 0) FROM jxc_lsxssp"})
-        out += DBO::QueryValue(QLatin1String(sql)) + QLatin1Char('|');
-    return out;
-}
-
 TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     Comm::jfMfje = QStringLiteral("10");
     DBO::ExecSqlText(
@@ -564,7 +546,7 @@ TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
                        "xf_zsrq) VALUES ('CZ1', ?, '2024-01-10', 0, 2, 500, 50, '2024-01-10')"),
         {kSaleMember});
     sale("XS24030710001", "2024-03-07", kSaleMember, 100, 100, 0, {{"G1", 10, 10, 100}});
-    const QString before = salePostingFootprint();
+    const QStringList before = tableSnapshot();
 
     // The gift row, written after cash, ledgers, stock and consumption, is refused by the database.
     if (TestDb::onPostgres()) {
@@ -582,7 +564,7 @@ TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     Comm::argFlag = QStringLiteral("before");
     EXPECT_THROW(auditSale("XS24030710001"), DbError);
     EXPECT_EQ(Comm::Transaction::depth(), 0);
-    EXPECT_EQ(salePostingFootprint(), before);
+    EXPECT_EQ(differences(before, tableSnapshot()), QString());
     EXPECT_EQ(Comm::argFlag, "before");
 
     // A points setting that is not a number refuses before anything is written.
@@ -590,7 +572,7 @@ TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
                      (TestDb::onPostgres() ? QStringLiteral(" ON jxc_hyxf") : QString()));
     Comm::jfMfje = QStringLiteral("十");
     EXPECT_THROW(auditSale("XS24030710001"), Comm::Refusal);
-    EXPECT_EQ(salePostingFootprint(), before);
+    EXPECT_EQ(differences(before, tableSnapshot()), QString());
 }
 
 }  // namespace

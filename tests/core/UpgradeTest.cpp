@@ -348,9 +348,11 @@ TEST_F(UpgradeTest, EveryStepAddsItsColumnsToADatabaseThatLacksThem) {
         "VALUES ('xs', 'XS1', '2015-01-02', 'G1', 8, 2, 16)");
     DBO::ExecSqlText("INSERT INTO jxc_rkd (gl_djh, rk_rq) VALUES ('RK1', '2015-01-03')");
     DBO::ExecSqlText("INSERT INTO jxc_rksp (gl_djh, j_sn, g_sn, rk_sl) VALUES ('RK1', 'JH1', 'G1', 3)");
+    // Payments and receipts are documents (kind in k_djlx, side in k_type); a sale's row is not.
     DBO::ExecSqlText(
-        "INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_type, k_yfje, a_name) "
-        "VALUES ('FK0001', '2015-01-04', 'FK', 6, 'clerk')");
+        "INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_type, k_djlx, k_yfje, a_name) "
+        "VALUES ('FK0001', '2015-01-04', 'ghs', 'FK', 6, 'clerk'), "
+        "('XS0001', '2015-01-05', 'kh', 'XS', 9, 'clerk'), ('SK0001', '2015-01-06', 'kh', 'SK', 3, 'boss')");
     DBO::ExecSqlText("UPDATE jxc_xtcs SET cs_cgdj = 3");  // a setting no step adds
 
     for (int n = 78; n >= 1; --n) {
@@ -384,7 +386,12 @@ TEST_F(UpgradeTest, EveryStepAddsItsColumnsToADatabaseThatLacksThem) {
     EXPECT_EQ(valueOf("SELECT th_hkje FROM jxc_xsthd"), "8");
     EXPECT_EQ(rowText("SELECT gl_cbj, gl_zcb, id2 FROM jxc_goodslist"),
               "2|4|" + valueOf("SELECT id FROM jxc_lsxssp"));
-    EXPECT_EQ(rowText("SELECT k_check, k_checker, k_chkrq FROM jxc_ysyfk_dj"), "1|clerk|2015-01-04");
+    EXPECT_EQ(rowText("SELECT count(*) FROM jxc_ysyfk_dj"), "2");
+    EXPECT_EQ(rowText("SELECT gl_djh, k_type, k_djlx, k_yfje, k_check, k_checker, k_chkrq FROM jxc_ysyfk_dj "
+                      "ORDER BY id"),
+              "FK0001|ghs|FK|6|1|clerk|2015-01-04");
+    EXPECT_EQ(rowText("SELECT gl_djh, k_check, k_checker, k_chkrq FROM jxc_ysyfk_dj ORDER BY id DESC"),
+              "SK0001|1|boss|2015-01-06");
     EXPECT_EQ(valueOf("SELECT cs_cgdj FROM jxc_xtcs"), "3");  // the recreated settings row kept it
     EXPECT_EQ(valueOf("SELECT count(*) FROM jxc_fylx WHERE fy_lx IN (?, ?, ?)",
                       {u("运费"), u("包装费"), u("应付工资")}),
