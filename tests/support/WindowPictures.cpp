@@ -7,9 +7,16 @@
 #include <exception>
 
 #include "platform/FormBase.h"
+#include "platform/Skins.h"
 
 namespace {
 bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
+    // The skin the programs apply at login, so the picture is what a shop sees; the test after it
+    // goes on with the plain look.
+    struct Skinned {
+        Skinned() { Skins::Apply(Skins::kDefaultSkin); }
+        ~Skinned() { Skins::Reset(); }
+    } skinned;
     try {
         if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
