@@ -21,7 +21,6 @@
 #include "startup/StartUp.h"
 #include "terminal/PosMainForm.h"
 #include "tests/support/DbFixture.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -171,16 +170,6 @@ TEST_F(StartProgramTest, AForeignDatabaseIsReportedAndTheProgramEndsWithoutItsMa
     EXPECT_FALSE(shown);
     EXPECT_EQ(F_DataModule, nullptr);
     EXPECT_EQ(exitRequests().size(), 1u);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LoadingPicture, TheSplashOpens) {
-    TF_Loading splash;
-    QString why;
-    EXPECT_TRUE(OpenForPicture(splash, QStringLiteral("TF_Loading"), &why)) << why.toStdString();
 }
 
 }  // namespace

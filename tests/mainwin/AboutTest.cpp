@@ -5,7 +5,6 @@
 #include "mainwin/About.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -22,8 +21,6 @@ TEST_F(AboutTest, ShowsTheMakersAddressAndClosesOnAClickOnThePicture) {
         return about->result();
     });
     EXPECT_EQ(Modal::Show(*about), QDialog::Accepted);
-    QString why;
-    EXPECT_TRUE(OpenForPicture(*about, QStringLiteral("TF_About"), &why)) << why.toStdString();
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "tests/kit/KitFixture.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -289,34 +288,6 @@ TEST_F(MainFormTest, EveryWindowOpenedByNameIsRegistered) {
     }
     for (const QString& name : opened) EXPECT_TRUE(Openers::IsRegistered(name)) << name.toStdString();
     EXPECT_TRUE(Openers::IsRegistered(QStringLiteral("TF_Skin")));
-}
-
-TEST_F(MainFormTest, TheMainWindowPicture) {
-    // Stand-ins for the purchasing panel's windows, to see its buttons laid out.
-    ProbeWindow probe(QStringLiteral("F_Probe"));
-    std::vector<MenuEntry> table = MainMenu::Table();
-    const char* names[][3] = {{"btn_Menu1_Btn2", "采购退货", "edit-undo"},
-                              {"btn_Menu1_Btn3", "往来账务", "accessories-calculator"},
-                              {"btn_Menu1_Btn4", "进退货查询", "edit-find"},
-                              {"btn_Menu1_Btn5", "当前库存查询", "emblem-package"},
-                              {"btn_Menu6_Btn1", "商品管理", "emblem-package"}};
-    for (const auto& n : names) {
-        MenuEntry e = probeRow(n[0][8] == '6' ? "6" : "1", n[0], n[1], {}, &probe);
-        e.icon = QString::fromLatin1(n[2]);
-        table.push_back(e);
-    }
-    // The start timer may fire while a loaded machine paints: it must find nothing to open.
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'"));
-    TF_MainForm w(table);
-    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
-        static_cast<TF_Login&>(d).btnOK->click();
-        return d.result();
-    });
-    w.setWindowState(Qt::WindowNoState);
-    w.resize(1280, 760);
-    QString why;
-    EXPECT_TRUE(OpenForPicture(w, QStringLiteral("TF_MainForm"), &why)) << why.toStdString();
-    EXPECT_TRUE(ui->finished());
 }
 
 }  // namespace

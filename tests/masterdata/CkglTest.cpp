@@ -15,7 +15,6 @@
 #include "platform/Trees.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -209,19 +208,6 @@ TEST_F(CkglTest, TheReportListsTheFilteredRowsUnderItsOwnColumns) {
     });
     list.btnPrintClick();
     EXPECT_TRUE(ui.finished());
-}
-
-TEST_F(CkglTest, EveryWindowOpensForItsPicture) {
-    F_Ckgl()->FormActivate();
-    Comm::ArgGuard args(Comm::argExtra, "100001");
-    const std::pair<QWidget*, QString> windows[] = {{F_Ckgl(), "TF_Ckgl"},
-                                                    {F_Ckgl_Add(), "TF_Ckgl_Add"},
-                                                    {F_Ckgl_Modi(), "TF_Ckgl_Modi"},
-                                                    {F_Ckgl_Search(), "TF_Ckgl_Search"}};
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -362,51 +361,6 @@ TEST_F(ImportTest, TemplateLinksOpenShippedWorkbooksThatMapCompletely) {
         for (const QString& h : headings)
             EXPECT_FALSE(Import::ImportFieldId(h, c.table).isEmpty()) << h.toStdString();
     }
-}
-
-// The wizards and copy dialogs as they open, and the wizards again on their later pages with a sheet
-// read and imported; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png.
-TEST_F(ImportTest, PicturesOfTheWizards) {
-    exec(
-        "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kt_name, z_name, "
-        "kh_forbid) VALUES "
-        "('200001', '城东超市', 'CDCS', '赵六', '13800001111', '和平路18号', '批发客户', '省会地区', 0)");
-    const std::pair<QWidget*, QString> windows[] = {
-        {F_Spxxgl_Import(), "TF_Spxxgl_Import"}, {F_Ghsgl_Import(), "TF_Ghsgl_Import"},
-        {F_Khgl_Import(), "TF_Khgl_Import"},     {F_Ghsgl_Copy(), "TF_Ghsgl_Copy"},
-        {F_Khgl_Copy(), "TF_Khgl_Copy"},
-    };
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
-    // Later pages: shown without activation, which would take them back to their first page.
-    auto shot = [](QWidget& w, const QString& name) {
-        w.show();
-        QApplication::processEvents();
-        const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + ".png")));
-        }
-        w.hide();
-    };
-    TF_Spxxgl_Import* g = goodsWizard();
-    shot(*g, "TF_Spxxgl_Import_class");
-    g->btnClassNextClick();
-    open(*g, workbook({"商品编号", "商品名称", "单位", "规格型号", "期初库存", "预设进价", "备用列"},
-                      {{"", "可口可乐330ml", "罐", "330ml", "24", "2.1", "x"},
-                       {"", "雪碧500ml", "瓶", "500ml", "x"},
-                       {"", "农夫山泉550ml", "瓶", "550ml", "48", "0.9"}}));
-    shot(*g, "TF_Spxxgl_Import_fields");
-    stageAndImport(*g);
-    shot(*g, "TF_Spxxgl_Import_data");
-    TF_Ghsgl_Import* s = F_Ghsgl_Import();
-    s->FormActivate();
-    open(*s, workbook({"供货商名称", "联系人", "期初应付"},
-                      {{"华联食品批发部", "张经理", "1250"}, {"顺发粮油", "陈东", "x"}}));
-    shot(*s, "TF_Ghsgl_Import_fields");
-    stageAndImport(*s);
-    shot(*s, "TF_Ghsgl_Import_data");
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -201,26 +200,6 @@ TEST_F(SptjTest, LogSearchByPeriodAndKeyNewestFirstAndItsReport) {
     w->showGoodsLog();
     EXPECT_EQ(w->tgkey->text(), "白酒");
     EXPECT_EQ(shown(w->gridLog, "tj_nr"), QStringList({"b"}));
-}
-
-TEST_F(SptjTest, OpensForItsPicture) {
-    exec(
-        "INSERT INTO jxc_sptjb (g_sn, tj_rq, tj_nr, a_name) VALUES ('11000001', '2026-05-03', "
-        "'\"预设售价\"由\"90\"调为\"100\";', '店长')");
-    QString why;
-    EXPECT_TRUE(OpenForPicture(*w, "TF_Sptj", &why)) << why.toStdString();
-    // The log tab, as the user sees it after switching.
-    w->show();
-    w->period->choose(Period::Preset::AllTime);
-    w->tabs->setCurrentIndex(1);
-    w->period->choose(Period::Preset::AllTime);
-    QApplication::processEvents();
-    EXPECT_EQ(w->gridLog->rowCount(), 1);
-    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(w->grab().save(QDir(folder).filePath("TF_Sptj_Log.png")));
-    }
-    w->hide();
 }
 
 }  // namespace

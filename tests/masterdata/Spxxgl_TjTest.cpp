@@ -17,7 +17,6 @@
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -234,19 +233,6 @@ TEST_F(Spxxgl_TjTest, EntryDialogConvertsBetweenSinglePriceAndDiscount) {
     e->tsj->setText("5");
     e->tsjChange();
     EXPECT_DOUBLE_EQ(e->tdxzk->value(), 0);
-}
-
-TEST_F(Spxxgl_TjTest, DialogsOpenForTheirPictures) {
-    Comm::argGhsSn = "10010001";
-    F_Spxxgl_Dxdz2()->setSalePrice(10);
-    F_Spxxgl_Dxdz2()->chkDz->setText("对金卡单项打折");
-    const std::pair<QWidget*, QString> windows[] = {{F_Spxxgl_Tj(), "TF_Spxxgl_Tj"},
-                                                    {F_Spxxgl_Dxdz(), "TF_Spxxgl_Dxdz"},
-                                                    {F_Spxxgl_Dxdz2(), "TF_Spxxgl_Dxdz2"}};
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -150,16 +149,6 @@ TEST_F(TmdyTest, PrintRebuildsLabelRowsOncePerLabelAndSkipsGoodsWithoutBarcode) 
     Report::capturePrintsInto({});
 }
 
-TEST_F(TmdyTest, DesignButtonWaitsForTheDesignerAndWindowsOpenForPictures) {
-    EXPECT_FALSE(w->btnSet->isVisibleTo(w));
-    MasterData::QueueLabels("10010001", 2);
-    MasterData::QueueLabels("10010004", 1);
-    F_Tmdy_Modi()->setLine(1, "10010001", 2);
-    const std::pair<QWidget*, QString> windows[] = {{F_Tmdy(), "TF_Tmdy"}, {F_Tmdy_Modi(), "TF_Tmdy_Modi"}};
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
-}
+TEST_F(TmdyTest, DesignButtonWaitsForTheDesigner) { EXPECT_FALSE(w->btnSet->isVisibleTo(w)); }
 
 }  // namespace

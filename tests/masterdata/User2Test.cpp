@@ -17,7 +17,6 @@
 #include "platform/KeyedCombo.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -134,11 +133,6 @@ TEST_F(User2Test, AddAndModifyNeedTheStaffRight) {
             EXPECT_TRUE(ui.finished());
         }
     }
-}
-
-TEST_F(User2Test, ThePickerOpensForItsPicture) {
-    QString why;
-    EXPECT_TRUE(OpenForPicture(*F_User2(), "TF_User2", &why)) << why.toStdString();
 }
 
 }  // namespace

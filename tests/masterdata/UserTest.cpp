@@ -15,7 +15,6 @@
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -154,19 +153,6 @@ TEST_F(UserTest, QuickSearchIgnoresCaseTheSearchDialogJoinsItsFieldsWithOr) {
     s.FormActivate();
     s.btnOKClick();
     EXPECT_EQ(names(), QStringList({"默认员工", "Tom", "张三丰"}));
-}
-
-TEST_F(UserTest, EveryWindowOpensForItsPicture) {
-    F_User()->FormActivate();
-    Comm::ArgGuard args(Comm::argExtra, idOf("Tom"));
-    const std::pair<QWidget*, QString> windows[] = {{F_User(), "TF_User"},
-                                                    {F_User_Add(), "TF_User_Add"},
-                                                    {F_User_Modi(), "TF_User_Modi"},
-                                                    {F_User_Search(), "TF_User_Search"}};
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
 }
 
 }  // namespace

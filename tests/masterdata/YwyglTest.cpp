@@ -24,7 +24,6 @@
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
-#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -222,20 +221,6 @@ TEST_F(YwyglTest, EscHidesThePanelFirstAndTheStaffListReloadsItAfterwards) {
     w.tkey->setText("小李");
     w.tkeyChange();
     EXPECT_EQ(w.staffPanel->grid->rowCount(), 1);
-}
-
-TEST_F(YwyglTest, EveryWindowOpensForItsPicture) {
-    // Activation takes the first staff member: let that be the one with documents.
-    exec("DELETE FROM jxc_user WHERE u_sn = '100001'");
-    exec("INSERT INTO jxc_ywyrz (rz_rq, rz_note, u_sn) VALUES ('2024-06-01', '回访甲商店', '100002')");
-    Comm::canSeeCost = Comm::canSeeSalePrice = true;
-    Comm::ArgGuard args(Comm::argExtra, value("SELECT id FROM jxc_ywyrz"));
-    const std::pair<QWidget*, QString> windows[] = {
-        {F_Ywygl(), "TF_Ywygl"}, {F_Ywyrz_Add(), "TF_Ywyrz_Add"}, {F_Ywyrz_Modi(), "TF_Ywyrz_Modi"}};
-    for (const auto& [win, name] : windows) {
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*win, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 
 namespace {
 
-// The purchasing windows on a few rows; with VELMORA_SHOTS=DIR each leaves DIR/<class>.png.
+// The purchasing windows on a few rows; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png. A new
+// window of this folder gets its picture by a row in the table below.
 class PurchasingPicturesTest : public DbFixture {};
 
 TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
@@ -38,67 +39,90 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
         "VALUES ('10010001', '青禾龙井茶礼盒装', 'QHLJ', '盒', '250克', '绿', '6901', 88, 0, 0, 0), "
         "('10010002', '白瓷茶杯', 'BCCB', '个', '大号', '白', '6902', 12.5, 0, 0, 0)"));
     TF_Cgjh* w = F_Cgjh();
-    QString why;
-    ASSERT_TRUE(OpenForPicture(*w, "TF_Cgjh_empty", &why)) << why.toStdString();
-    w->FormActivate();
-    for (const char* code : {"6901", "6901", "6902"}) {
-        w->tSptm->setText(QString::fromLatin1(code));
-        w->tSptmKeyDown();
-    }
-    w->flushLines();
-    EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh", &why)) << why.toStdString();
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, "
-                       "a_name, j_sn2, j_status, "
-                       "j_jsfs, j_kmmc, j_yhje) VALUES ('CJ24030510007', '100001', '100001', '2024-03-05', "
-                       "188.5, 150, '100001', "
-                       "'三月补货', 'admin', 'S-001', 0, 1, '现金', 0)"));
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET j_sn = 'CJ24030510007'"));
-    w->pageControl->setCurrentIndex(1);
-    w->show();
-    w->btnSearch2Click();
-    w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
-    EXPECT_TRUE(OpenForPicture(*w, "TF_Cgjh_pending", &why)) << why.toStdString();
-    EXPECT_TRUE(OpenForPicture(*F_Cgjh_Check(), "TF_Cgjh_Check", &why)) << why.toStdString();
-    // The goods picker over the entry tab, with two goods picked.
-    w->pageControl->setCurrentIndex(0);
-    Comm::argDocKind = QStringLiteral("cgjh");
-    TF_Cgjh_Add* picker = F_Cgjh_Add();
-    picker->setWindow(w);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jj = g_pjjj, g_kc = 24"));
-    picker->FormActivate();
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, "
-                       "ts_je, ts_zje, ts_taxje) VALUES "
-                       "('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), ('10010002', 'admin', 12.5, 6, "
-                       "0, 12.5, 0.9, 67.5, 67.5, 0)"));
-    picker->openBasket();
-    EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add", &why)) << why.toStdString();
-    // Its class tab, on the default class chosen at the opening, which holds the goods.
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET gc_sn = '1000'"));
-    picker->cxPage->setCurrentIndex(1);
-    EXPECT_GT(picker->goodsModel2()->rowCount(), 0);
-    EXPECT_TRUE(OpenActivatedForPicture(*picker, "TF_Cgjh_Add_class", &why)) << why.toStdString();
-    picker->cxPage->setCurrentIndex(0);
-    F_ModiDateJh()->setSource(w);
-    Comm::argSource = QStringLiteral("cgjh");
-    EXPECT_TRUE(OpenForPicture(*F_ModiDateJh(), "TF_ModiDateJh", &why)) << why.toStdString();
-
-    // The line editor on the entry tab's first line, with its purchase history and two quotes.
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES "
-                       "('10010001', 86, '100001', '2024-02-20', '100001', '含运费'), ('10010001', 84.5, "
-                       "'100001', '2024-03-01', "
-                       "'100001', '')"));
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 1"));
-    w->pageControl->setCurrentIndex(0);
-    w->FormActivate();
-    Comm::argGhsSn = QStringLiteral("100001");
-    F_Cgjh_Sele()->setSource(w);
-    Comm::argMode = QStringLiteral("cgjh_add");
-    Comm::argGoodsSn = QStringLiteral("10010001");
-    Comm::argDocKind = QStringLiteral("cgjh");
-    EXPECT_TRUE(OpenForPicture(*F_Cgjh_Sele(), "TF_Cgjh_Sele", &why)) << why.toStdString();
+    const std::vector<WindowPicture> pictures = {
+        {"TF_Cgjh_empty", [w] { return w; }},
+        // Three scans on the entry tab.
+        {"TF_Cgjh",
+         [w] {
+             w->FormActivate();
+             for (const char* code : {"6901", "6901", "6902"}) {
+                 w->tSptm->setText(QString::fromLatin1(code));
+                 w->tSptmKeyDown();
+             }
+             w->flushLines();
+             return w;
+         }},
+        // The pending tab with a saved receipt.
+        {"TF_Cgjh_pending",
+         [w] {
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, "
+                                "j_note, a_name, j_sn2, "
+                                "j_status, j_jsfs, j_kmmc, j_yhje) VALUES ('CJ24030510007', '100001', "
+                                "'100001', '2024-03-05', "
+                                "188.5, 150, '100001', '三月补货', 'admin', 'S-001', 0, 1, '现金', 0)"));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET j_sn = 'CJ24030510007'"));
+             w->pageControl->setCurrentIndex(1);
+             w->show();
+             w->btnSearch2Click();
+             w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
+             return w;
+         }},
+        {"TF_Cgjh_Check", [] { return F_Cgjh_Check(); }},
+        // The goods picker over the entry tab, with two goods picked.
+        {"TF_Cgjh_Add",
+         [w] {
+             w->pageControl->setCurrentIndex(0);
+             Comm::argDocKind = QStringLiteral("cgjh");
+             TF_Cgjh_Add* picker = F_Cgjh_Add();
+             picker->setWindow(w);
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jj = g_pjjj, g_kc = 24"));
+             picker->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, "
+                                "ts_dzl, ts_je, ts_zje, "
+                                "ts_taxje) VALUES ('10010001', 'admin', 88, 2, 0, 88, 1, 176, 176, 0), "
+                                "('10010002', 'admin', 12.5, 6, 0, 12.5, 0.9, 67.5, 67.5, 0)"));
+             picker->openBasket();
+             return picker;
+         },
+         false},
+        // Its class tab, on the default class chosen at the opening, which holds the goods.
+        {"TF_Cgjh_Add_class",
+         [] {
+             TF_Cgjh_Add* picker = F_Cgjh_Add();
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET gc_sn = '1000'"));
+             picker->cxPage->setCurrentIndex(1);
+             EXPECT_GT(picker->goodsModel2()->rowCount(), 0);
+             return picker;
+         },
+         false},
+        {"TF_ModiDateJh",
+         [w] {
+             F_Cgjh_Add()->cxPage->setCurrentIndex(0);
+             F_ModiDateJh()->setSource(w);
+             Comm::argSource = QStringLiteral("cgjh");
+             return F_ModiDateJh();
+         }},
+        // The line editor on the entry tab's first line, with its purchase history and two quotes.
+        {"TF_Cgjh_Sele",
+         [w] {
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, gb_note) VALUES "
+                                "('10010001', 86, '100001', '2024-02-20', '100001', '含运费'), "
+                                "('10010001', 84.5, '100001', '2024-03-01', '100001', '')"));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_status = 1"));
+             w->pageControl->setCurrentIndex(0);
+             w->FormActivate();
+             Comm::argGhsSn = QStringLiteral("100001");
+             F_Cgjh_Sele()->setSource(w);
+             Comm::argMode = QStringLiteral("cgjh_add");
+             Comm::argGoodsSn = QStringLiteral("10010001");
+             Comm::argDocKind = QStringLiteral("cgjh");
+             return F_Cgjh_Sele();
+         }},
+    };
+    TakePictures(pictures);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "tests/support/WindowPictures.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
 #include <exception>
+#include <memory>
 
 #include "platform/FormBase.h"
 #include "platform/Skins.h"
@@ -42,6 +45,7 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
     window.hide();
     return true;
 }
+QWidget* g_owned = nullptr;
 }  // namespace
 
 bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
@@ -50,4 +54,25 @@ bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
 
 bool OpenActivatedForPicture(QWidget& window, const QString& className, QString* why) {
     return openForPicture(window, className, why, false);
+}
+
+QWidget* Owned(QWidget* window) {
+    g_owned = window;
+    return window;
+}
+
+void TakePictures(const std::vector<WindowPicture>& table) {
+    for (const WindowPicture& p : table) {
+        g_owned = nullptr;
+        QWidget* w = p.window();
+        std::unique_ptr<QWidget> owned(g_owned == w ? w : nullptr);
+        g_owned = nullptr;
+        QString why;
+        if (!w) {
+            ADD_FAILURE() << p.name.toStdString() << ": no window";
+            continue;
+        }
+        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate))
+            << p.name.toStdString() << ": " << why.toStdString();
+    }
 }

@@ -1,9 +1,12 @@
+#include <QDateEdit>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "core/CommArgs.h"
 #include "core/CommTransaction.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Bqjl.h"
@@ -11,6 +14,7 @@
 #include "kit/dialogs/DjbzAdd.h"
 #include "kit/dialogs/GridMsg.h"
 #include "kit/dialogs/Login.h"
+#include "kit/dialogs/ModiDate.h"
 #include "kit/dialogs/Mryt.h"
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
@@ -18,15 +22,16 @@
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "kit/dialogs/Tips.h"
 #include "kit/dialogs/Xtsd.h"
+#include "kit/report/PrinSele.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/kit/ListDemo.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
 
-// Every window opens offscreen on a small fixture database; with VELMORA_SHOTS=DIR each leaves
-// DIR/<class>.png. Window issues add their windows to this table.
-class WindowPicturesTest : public KitFixture {
+// The kit's windows on a small fixture database; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png.
+// A new window of this folder gets its picture by a row in the table below.
+class KitPicturesTest : public KitFixture {
 protected:
     void SetUp() override {
         KitFixture::SetUp();
@@ -49,51 +54,63 @@ protected:
     }
 };
 
-TEST_F(WindowPicturesTest, EveryWindowOpens) {
-    const std::vector<std::pair<QString, std::function<QWidget*()>>> windows = {
-        {"TF_ListDemo", [] { return new TF_ListDemo; }},
-        {"TF_GridMsg", [] { return new TF_GridMsg; }},
-        {"TF_Login", [] { return new TF_Login; }},
-        {"TF_Skin", [] { return new TF_Skin; }},
-        {"TF_Xtsd", [] { return new TF_Xtsd; }},
+TEST_F(KitPicturesTest, EveryWindowOpens) {
+    const std::vector<WindowPicture> pictures = {
+        {"TF_ListDemo", [] { return Owned(new TF_ListDemo); }},
+        {"TF_GridMsg", [] { return Owned(new TF_GridMsg); }},
+        {"TF_Login", [] { return Owned(new TF_Login); }},
+        {"TF_Skin", [] { return Owned(new TF_Skin); }},
+        {"TF_Xtsd", [] { return Owned(new TF_Xtsd); }},
         {"TF_Mryt",
          [] {
-             auto* w = new TF_Mryt;
+             auto* w = static_cast<TF_Mryt*>(Owned(new TF_Mryt));
              w->FormActivate();
              return w;
          }},
         {"TF_Bqjl",
          [] {
-             auto* w = new TF_Bqjl;
+             auto* w = static_cast<TF_Bqjl*>(Owned(new TF_Bqjl));
              w->FormActivate();
              return w;
          }},
-        {"TF_Djbz_Add", [] { return new TF_Djbz_Add; }},
+        {"TF_Djbz_Add", [] { return Owned(new TF_Djbz_Add); }},
         {"TF_Djbz",
          [] {
              exec(
                  "INSERT INTO jxc_djbz (dj_sn, dj_name) VALUES ('100001', '月底结清'), ('100002', "
                  "'送货上门，请提前电话联系')");
-             auto* w = new TF_Djbz;
+             auto* w = static_cast<TF_Djbz*>(Owned(new TF_Djbz));
              w->FormActivate();
              return w;
          }},
         {"TF_Tips",
          [] {
-             auto* w = new TF_Tips;
+             auto* w = static_cast<TF_Tips*>(Owned(new TF_Tips));
              w->tipMsg = QStringLiteral("商品条码添加操作执行完毕！");
              return w;
          }},
-        {"TF_PwdModi", [] { return new TF_PwdModi; }},
+        {"TF_PwdModi", [] { return Owned(new TF_PwdModi); }},
         {"TF_Spxxgl_Pic",
          [] {
              Comm::argExtra = QStringLiteral("10001");
-             return new TF_Spxxgl_Pic;
+             return Owned(new TF_Spxxgl_Pic);
          }},
         {"TF_Spxxgl_Pic2",
          [] {
              Comm::argExtra = QStringLiteral("10001.jpg");
-             return new TF_Spxxgl_Pic2;
+             return Owned(new TF_Spxxgl_Pic2);
+         }},
+        {"TF_ModiDate",
+         [] {
+             auto* w = static_cast<TF_ModiDate*>(Owned(new TF_ModiDate));
+             w->gldjh->setText(QStringLiteral("CJ24030510007"));
+             w->dateCg->setDate(QDate(2024, 3, 5));
+             return static_cast<QWidget*>(w);
+         }},
+        {"TF_PrinSele",
+         [] {
+             Comm::argPrintKind = QStringLiteral("spxs");
+             return Owned(new TF_PrinSele);
          }},
     };
     // The photo dialog and the viewer show a stored goods picture.
@@ -101,11 +118,7 @@ TEST_F(WindowPicturesTest, EveryWindowOpens) {
     photo.fill(QColor(0x2e, 0x7d, 0x32));
     QPainter(&photo).fillRect(40, 40, 160, 120, QColor(0xff, 0xc1, 0x07));
     ASSERT_TRUE(Pictures::WriteJpeg(photo, QStringLiteral("10001.jpg")).isEmpty());
-    for (const auto& [name, make] : windows) {
-        std::unique_ptr<QWidget> w(make());
-        QString why;
-        EXPECT_TRUE(OpenForPicture(*w, name, &why)) << name.toStdString() << ": " << why.toStdString();
-    }
+    TakePictures(pictures);
 }
 
 }  // namespace
