@@ -57,6 +57,7 @@ ListSpec adminSpec(TF_Admin* self) {
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Admin_Add()); };
     s.modify = [](ListWindow& w) {
+        if (!Admin::MayTouchOperator(w.currentText(QStringLiteral("a_sn")))) return;
         Comm::ArgGuard args(Comm::argExtra, w.currentText(QStringLiteral("a_sn")));
         Modal::Show(*F_Admin_Modi());
     };
@@ -111,6 +112,17 @@ TF_Admin* F_Admin() { return Kept<TF_Admin>::get(); }
 
 namespace Admin {
 
+bool MayTouchOperator(const QString& sn) {
+    if (Comm::IsAdministrator()) return true;
+    // Otherwise anyone with the operators right could set an administrator's password and log in
+    // as the administrator.
+    if (!DBO::RowExists(QStringLiteral("SELECT id FROM jxc_admin WHERE a_sn = ? AND r_sn = ?"),
+                        {sn, Comm::kAdminRoleSn}))
+        return true;
+    Prompt::Info(Comm::kAdminOnlyText);
+    return false;
+}
+
 bool DeleteOperator(const QString& sn, const QString& name) {
     if (DBO::RowExists(QStringLiteral("SELECT id FROM jxc_jhd WHERE a_name = ?"), {name}) ||
         DBO::RowExists(QStringLiteral("SELECT id FROM jxc_lsxsd WHERE a_name = ?"), {name})) {
@@ -121,6 +133,7 @@ bool DeleteOperator(const QString& sn, const QString& name) {
         Prompt::Info(QStringLiteral("内置系统管理员不能删除！"));
         return false;
     }
+    if (!MayTouchOperator(sn)) return false;
     if (!Prompt::Ask(QStringLiteral("您确定要删除当前操作员吗！"))) return false;
     Comm::Transaction t;
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_admin WHERE a_sn = ?"), {sn});

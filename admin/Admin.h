@@ -22,6 +22,9 @@ private:
 TF_Admin* F_Admin();
 
 namespace Admin {
+// Whether the current operator may change or delete the operator `sn`: an operator of the
+// administrator role is the administrator role's alone. Shows the refusal when not.
+bool MayTouchOperator(const QString& sn);
 // Deletes an operator after its checks and the question; true when it deleted.
 bool DeleteOperator(const QString& sn, const QString& name);
 }  // namespace Admin

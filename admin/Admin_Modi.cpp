@@ -41,7 +41,8 @@ void TF_Admin_Modi::FormActivate() {
     chkJy->setChecked(!r.isEmpty() && r.integer(0, QStringLiteral("a_jy")) != 0);
 
     const bool builtIn = m_sn == Comm::kAdminRoleSn;
-    m_locked = m_id.isEmpty() || (builtIn && !Comm::IsAdministrator());
+    // An operator of the administrator role is the administrator role's alone.
+    m_locked = m_id.isEmpty() || ((builtIn || m_oldRole == Comm::kAdminRoleSn) && !Comm::IsAdministrator());
     comRole->setEnabled(!builtIn && !m_locked);
     chkJy->setEnabled(!builtIn && !m_locked);
     for (QWidget* w : std::initializer_list<QWidget*>{tname, tpwd, tpwd1, tzreoje, chkPos, btnOK})
@@ -52,6 +53,8 @@ void TF_Admin_Modi::FormActivate() {
 bool TF_Admin_Modi::saveValue() {
     if (m_locked) return false;
     if (!checkInput(m_id, m_oldRole)) return false;
+    // The role may have changed since the dialog opened.
+    if (!Admin::MayTouchOperator(m_sn)) return false;
     const QString name = normalName();
     const bool builtIn = m_sn == Comm::kAdminRoleSn;
     const QString role = builtIn ? m_oldRole : roleKey();

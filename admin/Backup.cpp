@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/CommLog.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
@@ -308,6 +309,8 @@ void TF_Backup::restorePage() {
         Prompt::Info(QStringLiteral("恢复失败：") + o.reason);
         return;
     }
+    // Written into the restored data: it tells who replaced it and from which file.
+    Comm::WriteLog(QStringLiteral("恢复数据库，恢复文件：") + QFileInfo(file).fileName());
     Prompt::Info(QStringLiteral("恢复完成！"));
     // Operators, rights and settings now come from the restored data.
     ShowLoginAsAtStart();

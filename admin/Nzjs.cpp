@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/CommClock.h"
+#include "core/CommLog.h"
 #include "core/CommRoutines.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
@@ -285,6 +286,7 @@ void Run(const QDate& date, const std::function<void(int)>& progress) {
     }
     DBO::ExecSqlText(
         QStringLiteral("DELETE FROM jxc_nj WHERE COALESCE(nj_sl, 0) = 0 AND COALESCE(nj_ds, 0) = 0"));
+    Comm::WriteLog(QStringLiteral("数据结算：结算日期") + year);
     step(98);
     tx.commit();
     step(100);

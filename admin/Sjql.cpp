@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/CommLoad.h"
+#include "core/CommLog.h"
 #include "core/CommSession.h"
 #include "core/DComm.h"
 #include "core/DatabaseBackup.h"
@@ -160,6 +161,9 @@ void TF_Sjql::btnOK2Click() {
         DComm::RebuildAllTables();
     else
         DComm::ClearBusinessDataAndStock();
+    // The first line of a rebuilt log.
+    Comm::WriteLog(QStringLiteral("软件数据清理：") +
+                   (everything ? QStringLiteral("删除所有数据") : QStringLiteral("保留基本信息")));
     Comm::LoadSystemParameters();
     Prompt::Info(QStringLiteral("删除完成！"));
     accept();

@@ -19,14 +19,16 @@ namespace {
 
 const QString kLogDateFormat = QStringLiteral("yyyy-MM-dd");
 
+const QString kLogSql = QStringLiteral(
+    "SELECT id, log_time, a_name, log_note FROM jxc_log WHERE log_time >= ? AND log_time <= ? ORDER BY id "
+    "DESC");
+
 ListSpec viewLogSpec(TF_ViewLog* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_ViewLog");
     s.title = QStringLiteral("查看日志");
-    s.sql = QStringLiteral(
-        "SELECT id, log_time, a_name, log_note FROM jxc_log "
-        "WHERE log_time >= ? AND log_time <= ? ORDER BY id DESC");
-    s.params = {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31 23:59:59")};
+    // No statement of its own: the list reads the log only once its period is set (the whole log
+    // can be large).
     s.searchLabel = QStringLiteral("输入日志记录的相关内容进行查询：");
     s.searchName = QStringLiteral("tname");
     s.searchFields = {QStringLiteral("log_note"), QStringLiteral("a_name")};
@@ -76,8 +78,8 @@ void TF_ViewLog::activated() {
 void TF_ViewLog::quickSearch() { btnSearch1Click(); }
 
 void TF_ViewLog::btnSearch1Click() {
-    setParams({tdate11->date().toString(kLogDateFormat),
-               tdate12->date().toString(kLogDateFormat) + QStringLiteral(" 23:59:59")});
+    openStatement(kLogSql, {tdate11->date().toString(kLogDateFormat),
+                            tdate12->date().toString(kLogDateFormat) + QStringLiteral(" 23:59:59")});
 }
 
 void TF_ViewLog::btn_DeleClick() {

@@ -10,6 +10,7 @@
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_BackUp.h"
 #include "core/AccountSets.h"
+#include "core/CommLog.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
@@ -159,6 +160,7 @@ void TF_Ztgl::btn_DeleClick() {
             QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？")))
         return;
     AccountSets::Remove(row.id);
+    Comm::WriteLog(QStringLiteral("删除帐套：") + row.sn + QStringLiteral("，") + row.name);
     reload();
 }
 

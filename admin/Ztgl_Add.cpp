@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "core/AccountSets.h"
+#include "core/CommLog.h"
 #include "core/CommSanitize.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -92,7 +93,9 @@ void TF_Ztgl_Add::FormActivate() {
 
 void TF_Ztgl_Add::saveValue() {
     if (!nameGiven()) return;
-    AccountSets::Create(ztCleaned(tname), ztCleaned(tnote), chkDefault->isChecked(), chkForbid->isChecked());
+    const QString sn = AccountSets::Create(ztCleaned(tname), ztCleaned(tnote), chkDefault->isChecked(),
+                                           chkForbid->isChecked());
+    Comm::WriteLog(QStringLiteral("建立新帐套：") + sn + QStringLiteral("，") + ztCleaned(tname));
     accept();
 }
 

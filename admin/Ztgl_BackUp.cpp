@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "admin/Backup.h"
+#include "core/CommLog.h"
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -82,6 +84,9 @@ void ZtglCopyDialog::btnOKClick() {
         Prompt::Info((m_restore ? QStringLiteral("恢复失败：") : QStringLiteral("备份失败：")) + o.reason);
         return;
     }
+    if (m_restore)
+        Comm::WriteLog(QStringLiteral("恢复帐套数据：") + row.sn + QStringLiteral("，") + row.name +
+                       QStringLiteral("，恢复文件：") + QFileInfo(path).fileName());
     Prompt::Info(m_restore ? QStringLiteral("恢复完成！") : QStringLiteral("备份完成！"));
     accept();
 }

@@ -144,7 +144,11 @@ void ListWindow::quickSearch() { m_model->setFilter(quickFilter()); }
 
 void ListWindow::setParams(const DBO::Params& params) {
     m_spec.params = params;
-    m_model->setQuery(m_spec.sql, params);
+    openStatement(m_spec.sql, params);
+}
+
+void ListWindow::openStatement(const QString& sql, const DBO::Params& params) {
+    m_model->setQuery(sql, params);
     m_model->setFilter(quickFilter());
     m_model->open();
 }

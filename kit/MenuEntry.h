@@ -31,3 +31,6 @@ struct MenuEntry {
 // refusal text under "系统提示", false), set its slots for the showing, create its window on first use and
 // show it modally. True when the window was shown.
 bool OpenMenuEntry(const MenuEntry& entry);
+// The gate of OpenMenuEntry alone, for a function reached another way that must ask what its window
+// asks: false (after the refusal) when the operator may not open the row's window.
+bool MenuEntryAllowed(const MenuEntry& entry);

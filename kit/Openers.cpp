@@ -50,6 +50,13 @@ void Clear() { registry().clear(); }
 }  // namespace Openers
 
 bool OpenMenuEntry(const MenuEntry& entry) {
+    if (!MenuEntryAllowed(entry) || !entry.window) return false;
+    Comm::ArgGuard args;
+    for (const auto& [slot, value] : entry.args) args.set(*slot, value);
+    return Openers::showWindow(entry.window());
+}
+
+bool MenuEntryAllowed(const MenuEntry& entry) {
     if (entry.administrator && !Comm::IsAdministrator()) {
         Prompt::Info(Comm::kAdminOnlyText);
         return false;
@@ -69,8 +76,5 @@ bool OpenMenuEntry(const MenuEntry& entry) {
             return false;
         }
     }
-    if (!entry.window) return false;
-    Comm::ArgGuard args;
-    for (const auto& [slot, value] : entry.args) args.set(*slot, value);
-    return Openers::showWindow(entry.window());
+    return true;
 }

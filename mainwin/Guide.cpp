@@ -13,6 +13,7 @@
 
 #include "admin/Administration.h"
 #include "core/CommLoad.h"
+#include "core/CommLog.h"
 #include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
@@ -56,6 +57,14 @@ MenuEntry gateOf(const MenuEntry& own) {
     for (const MenuEntry& r : TF_Xtwh::Rows())
         if (r.windowClass == own.windowClass) return r;
     return own;
+}
+
+// The gate of a window the guide reaches without opening it (the company details of the settings
+// window, the backup of the backup window).
+MenuEntry gateOfWindow(const char* windowClass) {
+    MenuEntry own;
+    own.windowClass = QString::fromLatin1(windowClass);
+    return gateOf(own);
 }
 
 bool guideWindowBuilt(const MenuEntry& r) { return Openers::IsRegistered(r.windowClass); }
@@ -246,7 +255,9 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnNext3, &QPushButton::clicked, this, [this] { btnNext3Click(); });
     Guarded::connect(btnNext4, &QPushButton::clicked, this, [this] { showStep(5); });
     Guarded::connect(btnNext5, &QPushButton::clicked, this, [this] { btnNext5Click(); });
-    Guarded::connect(lBackup, &QLabel::linkActivated, this, [] { Administration::ShowBackupSettings(); });
+    Guarded::connect(lBackup, &QLabel::linkActivated, this, [] {
+        if (MenuEntryAllowed(gateOfWindow("TF_Backup"))) Administration::ShowBackupSettings();
+    });
 }
 
 void TF_Guide::FormActivate() {
@@ -306,6 +317,12 @@ void TF_Guide::btnOK1Click() {
 
 void TF_Guide::btnNext2Click() {
     if (tname->text().trimmed().isEmpty()) return;
+    // The company details are the settings window's: whoever may not open it goes on without
+    // changing them.
+    if (!MenuEntryAllowed(gateOfWindow("TF_Xtcs"))) {
+        showStep(3);
+        return;
+    }
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_company SET c_name = ?, c_jc = ?, c_tele = ?, c_address = ? "
                                     "WHERE id = (SELECT MIN(id) FROM jxc_company)"),
                      {tname->text().trimmed(), tjc->text().trimmed(), ttele->text().trimmed(),
@@ -330,6 +347,8 @@ void TF_Guide::btnNext3Click() {
         DComm::ClearBusinessDataAndStock();
     else
         DComm::ClearBusinessData();
+    const QRadioButton* chosen = rClear1->isChecked() ? rClear1 : rClear2->isChecked() ? rClear2 : rClear3;
+    Comm::WriteLog(QStringLiteral("使用向导清理数据：") + chosen->text());
     Comm::LoadSystemParameters();
     if (rClear1->isChecked()) {
         // The logged-in operator may be gone with the rebuilt operators.

@@ -5,6 +5,7 @@
 
 #include "kit/Kept.h"
 #include "kit/Openers.h"
+#include "platform/GuardedConnect.h"
 
 TF_Xtwh* F_Xtwh() { return Kept<TF_Xtwh>::get(); }
 
@@ -64,7 +65,8 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : FormBase(parent) {
         auto* b = new QPushButton(r.caption, this);
         b->setObjectName(r.control);
         b->setMinimumSize(120, 48);
-        connect(b, &QPushButton::clicked, this, [this, control = r.control] { clickControl(control); });
+        Guarded::connect(b, &QPushButton::clicked, this,
+                         [this, control = r.control] { clickControl(control); });
     }
     FormActivate();
 }

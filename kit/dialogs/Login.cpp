@@ -92,6 +92,16 @@ void TF_Login::btnOKClick() {
         return;
     }
     btnOK->setEnabled(false);
+    // The steps below log, upgrade and post gifts in the new operator's name; should one fail, the
+    // operator logged in before (none at start) stays, so a change of operator left with Cancel
+    // leaves nobody half logged in.
+    struct SessionKept {
+        Comm::Session before = Comm::session;
+        bool done = false;
+        ~SessionKept() {
+            if (!done) Comm::session = before;
+        }
+    } kept;
     Comm::localIp = Comm::LocalIpAddress();
     Comm::adminName = match->name;
     Comm::adminSn = match->sn;
@@ -107,6 +117,7 @@ void TF_Login::btnOKClick() {
         DComm::UpgradeDatabase();
     }
     Comm::PostScheduledGifts();
+    kept.done = true;
     m_accepted = true;
     F_Skin()->setAdminSkin();
     accept();

@@ -10,6 +10,7 @@
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"
 #include "core/CommPassword.h"
+#include "core/CommRights.h"
 #include "core/CommRoutines.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
@@ -137,12 +138,43 @@ TEST_F(AdminTest, AdministratorRoleRule) {
         EXPECT_TRUE(d.btnOK->isEnabled());
     });
 
+    // An operator with the operators right but another role: no operator of the administrator role
+    // (the built-in one or another) may be edited, deleted or copied into a new one, or anyone with
+    // that right could give it a password of his own and log in as the administrator.
+    exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jyt) VALUES ('100004', '店长', '100001', ?, 0)",
+         {Comm::HashPassword("boss")});
+    const QString bossPwd = value("SELECT a_pwd FROM jxc_admin WHERE a_sn = '100004'");
+    w.FormActivate();
     Comm::roleSn = "100002";
-    modify(w, "100001", [&](TF_Admin_Modi& d) {
-        EXPECT_FALSE(d.btnOK->isEnabled());
-        EXPECT_FALSE(d.tname->isEnabled());
-        d.btnOKClick();  // nothing happens
+    for (const char* sn : {"100001", "100004"}) {
+        SCOPED_TRACE(sn);
+        UiScript refused;
+        refused.info(Comm::kAdminOnlyText);
+        w.grid()->locate("a_sn", sn);
+        w.modifyRecord();  // the editor does not open
+        EXPECT_TRUE(refused.finished());
+    }
+    {
+        UiScript refused;
+        refused.info(Comm::kAdminOnlyText);
+        w.grid()->locate("a_sn", "100004");
+        w.deleteRecord();
+        EXPECT_TRUE(refused.finished());
+    }
+    // An editor opened before the role changed saves nothing either.
+    Comm::roleSn = "100001";
+    modify(w, "100004", [&](TF_Admin_Modi& d) {
+        Comm::roleSn = "100002";
+        UiScript inner;
+        inner.info(Comm::kAdminOnlyText);
+        fill(d, "店长", "mine", "mine");
+        EXPECT_TRUE(inner.finished());
+        Comm::roleSn = "100001";
+        d.reject();
     });
+    Comm::roleSn = "100002";
+    EXPECT_EQ(value("SELECT a_pwd FROM jxc_admin WHERE a_sn = '100004'"), bossPwd);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_admin"), "4");
     modify(w, "100002", [&](TF_Admin_Modi& d) {
         auto* m = qobject_cast<QStandardItemModel*>(d.comRole->model());
         EXPECT_FALSE(m->item(KeyedCombo::indexOfKey(d.comRole, "100001"))->isEnabled());
@@ -159,7 +191,7 @@ TEST_F(AdminTest, AdministratorRoleRule) {
     UiScript ui;
     ui.info("只有系统管理员才能使用此功能！");
     w.btnRPasteClick();
-    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_admin"), "3");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_admin"), "4");
 }
 
 TEST_F(AdminTest, CopyPasteAndDelete) {

@@ -184,6 +184,8 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
     EXPECT_TRUE(loginShown);
     EXPECT_TRUE(hasGoods(QStringLiteral("BEFORE")));
     EXPECT_FALSE(hasGoods(QStringLiteral("AFTER")));
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE '恢复%'")),
+              QStringLiteral("恢复数据库，恢复文件：") + QFileInfo(b.path).fileName());
     // The data it replaced was kept in the program home first.
     EXPECT_TRUE(QFileInfo::exists(
         AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()))));

@@ -97,7 +97,8 @@ TEST_F(NzjsTest, SettlementCountsDeletesAndCarriesOneRowPerKey) {
     EXPECT_EQ(rows("SELECT j_sn, jh_sl FROM jxc_jhsp ORDER BY id"), "JH3|4");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 0);
     EXPECT_EQ(rows("SELECT js_rq FROM jxc_kcjs"), "2024-04");  // the settlement month goes too
-    EXPECT_EQ(rows("SELECT log_note FROM jxc_log ORDER BY id"), "new");
+    // The settled log is gone; the run leaves its own line.
+    EXPECT_EQ(rows("SELECT log_note FROM jxc_log ORDER BY id"), "new;数据结算：结算日期2024-03-31");
 
     EXPECT_EQ(rows("SELECT ck_sn, gl_kdrq, gl_sl, gl_dj, gl_zje, gl_je, gl_sqje, gl_sqsl, gl_djh, gl_flag, "
                    "ghs_name, "

@@ -58,6 +58,7 @@ TEST_F(SjqlTest, EachOptionRunsItsClearingAfterTheQuestion) {
         EXPECT_EQ(count("SELECT count(*) FROM jxc_kcsp"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM jxc_admin"), 2);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note = '软件数据清理：保留基本信息'"), 1);
     }
     {
         SCOPED_TRACE("everything");
@@ -70,6 +71,7 @@ TEST_F(SjqlTest, EachOptionRunsItsClearingAfterTheQuestion) {
         EXPECT_TRUE(ui->finished());
         EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn = 'G1'"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM jxc_admin"), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note = '软件数据清理：删除所有数据'"), 1);
     }
 }
 

@@ -40,6 +40,9 @@ protected:
             sns << r[0].toString();
         return sns.join(QLatin1Char(','));
     }
+    static int logLines(const QString& sentence) {
+        return DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_log WHERE log_note = ?"), {sentence});
+    }
     static void select(TF_Ztgl& w, const QString& sn) {
         ASSERT_TRUE(w.cxGrid_Xtzt->locate(QStringLiteral("zt_sn"), sn));
     }
@@ -67,6 +70,7 @@ TEST_F(ZtglTest, ANewDefaultSetIsTheOnlyDefaultAndANameIsRequired) {
     EXPECT_EQ(DBO::QueryValueZt(QStringLiteral("SELECT zt_name FROM jxc_xtzt WHERE zt_sn = '100002'")),
               QStringLiteral("分店"));
     EXPECT_EQ(w.cxGrid_Xtzt->footerText(QStringLiteral("zt_name")), QStringLiteral("2"));
+    EXPECT_EQ(logLines(QStringLiteral("建立新帐套：100002，分店")), 1);
 }
 
 TEST_F(ZtglTest, DeletingRefusesTheDefaultThenTheBuiltInSetThenAsks) {
@@ -89,6 +93,7 @@ TEST_F(ZtglTest, DeletingRefusesTheDefaultThenTheBuiltInSetThenAsks) {
     w.btn_Dele->click();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(w.cxGrid_Xtzt->rowCount(), 2);
+    EXPECT_EQ(logLines(QStringLiteral("删除帐套：100003，旧店")), 1);
 }
 
 TEST_F(ZtglTest, TheOnlyDefaultMadeNonDefaultHandsItToTheBuiltInSet) {
@@ -158,6 +163,10 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
     });
     w.btnRestore->trigger();
     EXPECT_TRUE(ui->finished());
+    // Only the restore that happened is logged.
+    EXPECT_EQ(logLines(QStringLiteral("恢复帐套数据：100002，Shop1，恢复文件：Shop121_08_09_14_05_09.DAT")),
+              1);
+    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_log WHERE log_note LIKE '恢复%'")), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/CommPassword.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "core/DbError.h"
 #include "kit/dialogs/Login.h"
 #include "platform/Modal.h"
 #include "platform/Skins.h"
@@ -176,6 +177,34 @@ TEST_F(LoginTest, LeavingTheFirstLoginEndsTheProgramLeavingAChangeOfOperatorDoes
         l.close();
     });
     EXPECT_EQ(exitRequests().size(), 2u);
+}
+
+TEST_F(LoginTest, AChangeOfOperatorWhoseStepsFailLeavesTheOperatorBefore) {
+    Comm::adminName = QStringLiteral("zhang");
+    Comm::adminSn = QStringLiteral("100002");
+    Comm::roleSn = QStringLiteral("100002");
+    // The database refuses the log line of the new login.
+    if (TestDb::onPostgres()) {
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE FUNCTION refuse_log() RETURNS trigger AS $$ BEGIN "
+                           "RAISE EXCEPTION 'log refused'; END $$ LANGUAGE plpgsql"));
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON jxc_log FOR EACH ROW "
+                           "EXECUTE FUNCTION refuse_log()"));
+    } else {
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON jxc_log "
+                           "BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
+    }
+    Comm::ArgGuard mode(Comm::argMode, QStringLiteral("hb"));
+    show(*F_Login(), [](TF_Login& l) {
+        l.comAdmin->setCurrentIndex(l.comAdmin->findText(QStringLiteral("admin")));
+        EXPECT_THROW(l.btnOKClick(), DbError);
+        EXPECT_FALSE(l.btnOK->isEnabled());
+        QTest::keyClick(l.tpwd, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(exitRequests().empty());
+    EXPECT_EQ(Comm::adminName + Comm::adminSn + Comm::roleSn, QStringLiteral("zhang100002100002"));
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ protected:
         KitFixture::TearDown();
     }
     static int count(const char* sql) { return DBO::QueryInt(QString::fromUtf8(sql)); }
-    // Walks from the start to the clearing step.
-    static void toClearingStep(TF_Guide& w) {
+    // Walks from the start to the clearing step; the company step shows `refusal` when one is given.
+    void toClearingStep(TF_Guide& w, const QString& refusal = {}) {
         w.FormActivate();
         w.rUse->setChecked(true);
         w.btnOK1->click();
         w.tname->setText(QStringLiteral("好邻居超市"));
+        if (!refusal.isEmpty()) ui->info(refusal);
         w.btnNext2->click();
         ASSERT_EQ(w.step(), 3);
     }
@@ -127,7 +128,7 @@ TEST_F(GuideTest, EachClearingOptionRunsItsRoutineAfterTheQuestion) {
 TEST_F(GuideTest, SkippingAsksAndOnlyTheAdministratorClears) {
     loginWithoutRights();
     TF_Guide w;
-    toClearingStep(w);
+    toClearingStep(w, Comm::NoRightText(QStringLiteral("系统设置")));
     ui->info(Comm::kAdminOnlyText);
     w.btnNext3->click();
     EXPECT_EQ(w.step(), 3);
@@ -196,6 +197,29 @@ TEST_F(GuideTest, TheLastStepOpensTheChosenWindowWhenItIsBuilt) {
     w.rSele51->setChecked(true);
     ui->info();
     w.btnNext5->click();
+    EXPECT_TRUE(ui->finished());
+}
+
+TEST_F(GuideTest, TheCompanyAndTheBackupAskTheRightsOfTheirWindows) {
+    // Without the settings right the company step goes on but leaves the company alone; without the
+    // backup right the link opens nothing (which would turn automatic backups off and copy the
+    // database to any folder).
+    loginWithoutRights();
+    const QString before = DBO::QueryValue(QStringLiteral("SELECT c_name FROM jxc_company"));
+    TF_Guide w;
+    toClearingStep(w, Comm::NoRightText(QStringLiteral("系统设置")));
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT c_name FROM jxc_company")), before);
+    ui->info(Comm::NoRightShortText(QStringLiteral("备份/恢复数据库")));
+    emit w.lBackup->linkActivated(QStringLiteral("backup"));
+    EXPECT_TRUE(ui->finished());
+
+    // An operator holding both rights (but not the administrator) does both.
+    exec("UPDATE jxc_role SET qtcz = ? WHERE r_sn = '100009'", {QString(11, QLatin1Char('0')) + "11"});
+    toClearingStep(w);
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT c_name FROM jxc_company")),
+              QStringLiteral("好邻居超市"));
+    ui->modal(QStringLiteral("F_Backup2"), [](QDialog&) { return QDialog::Rejected; });
+    emit w.lBackup->linkActivated(QStringLiteral("backup"));
     EXPECT_TRUE(ui->finished());
 }
 
