@@ -166,15 +166,21 @@ void MoveGoodsClass(int sKey, int tKey, ClassMove mode) {
         throw Refusal(QStringLiteral("当前类别是最高级类别，不能出现同级别的类别！"));
     if (t.sn.startsWith(s.sn)) throw Refusal(QStringLiteral("不能将类别移动到它自己的下级类别中！"));
 
-    // The new parent's code length bounds the depth of the moved sub-tree, in every mode.
-    QString newParentCode = t.sn;
-    if (mode != ClassMove::Child) {
+    if (mode == ClassMove::Child) {
+        // Into a class: the target's code length plus each moved code's own (the stricter rule).
+        for (const ClassRow& r : rows)
+            if (r.sn.startsWith(s.sn) && r.sn.size() + t.sn.size() > 15)
+                throw Refusal(
+                    QStringLiteral("类别‘%1’ 层数移动之后超过底层，不能移动到下级类别！").arg(r.name));
+    } else {
+        // Beside T: S takes a code one level below T's parent and its sub-tree keeps its depth under
+        // S, so each moved code changes by the difference between S's new and old code lengths.
         const ClassRow* tParent = byKey(rows, t.pid);
-        newParentCode = tParent ? tParent->sn : QString();
+        const qsizetype newLength = tParent && !tParent->sn.isEmpty() ? tParent->sn.size() + 3 : 4;
+        for (const ClassRow& r : rows)
+            if (r.sn.startsWith(s.sn) && r.sn.size() - s.sn.size() + newLength > kMaxCodeLength)
+                throw Refusal(QStringLiteral("类别‘%1’ 层数移动之后超过底层，不能移动！").arg(r.name));
     }
-    for (const ClassRow& r : rows)
-        if (r.sn.startsWith(s.sn) && r.sn.size() + newParentCode.size() > 15)
-            throw Refusal(QStringLiteral("类别‘%1’ 层数移动之后超过底层，不能移动到下级类别！").arg(r.name));
 
     const QString oldCode = s.sn;
     if (mode == ClassMove::Child) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "core/CommErrors.h"
+#include "core/CommInUse.h"
 #include "core/CommNumbers.h"
 #include "core/CommSanitize.h"
 #include "core/CommTransaction.h"
@@ -11,12 +13,6 @@
 namespace MasterData {
 
 namespace {
-
-void deleteRows(const QString& gsn) {
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods WHERE g_sn = ?"), {gsn});
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goodslist WHERE g_sn = ?"), {gsn});
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_kcsp WHERE g_sn = ?"), {gsn});
-}
 
 // Only after the commit, and only a file directly inside picture/.
 void deletePicture(const QString& gsn) {
@@ -59,34 +55,18 @@ DBO::Rows PriceLabelRows(const PriceLabelScope& scope, const QString& company) {
     return DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY g.g_sn, g.id"), params);
 }
 
-QString GoodsBusinessNumber(const QString& gsn) {
-    const QString probes[] = {
-        QStringLiteral("SELECT j_sn FROM jxc_jhsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT gl_djh FROM jxc_lsxssp WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        QStringLiteral(
-            "SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc' ORDER BY id LIMIT 1"),
-    };
-    for (const QString& sql : probes) {
-        const DBO::Rows r = DBO::OpenSelectSql(sql, {gsn});
-        if (!r.isEmpty()) return r.text(0, r.fields.first());
-    }
-    return {};
-}
-
 QString GoodsDeleteRefusal(const QString& gsn) {
     if (gsn == kDiscountGoods) return QStringLiteral("该商品为系统内置商品，不能删除！");
-    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhsp WHERE g_sn = ?"), {gsn}) ||
-        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_lsxssp WHERE g_sn = ?"), {gsn}) ||
-        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND gl_flag <> 'qc'"),
-                       {gsn}))
-        return QStringLiteral("该商品已发生过业务，单据号：") + GoodsBusinessNumber(gsn) +
-               QStringLiteral(" 不能删除！");
+    if (const auto use = Comm::GoodsInUse(gsn))
+        return QStringLiteral("该商品已发生过业务，单据号：") + use->number + QStringLiteral(" 不能删除！");
     return {};
 }
 
 void DeleteGoods(const QString& gsn) {
     Comm::Transaction tx;
-    deleteRows(gsn);
+    // Asked again inside the write lock: a document saved since the question must not lose its goods.
+    if (const QString refusal = GoodsDeleteRefusal(gsn); !refusal.isEmpty()) throw Comm::Refusal(refusal);
+    Comm::DeleteGoodsRows(gsn);
     tx.commit();
     deletePicture(gsn);
 }
@@ -101,13 +81,12 @@ BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
             result.refusals << head + QStringLiteral("  为系统内置商品，不能删除！");
             continue;
         }
-        const QString number = GoodsBusinessNumber(g.sn);
-        if (!number.isEmpty()) {
-            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + number +
+        if (const auto use = Comm::GoodsInUse(g.sn)) {
+            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + use->number +
                                    QStringLiteral(" 不能删除！");
             continue;
         }
-        deleteRows(g.sn);
+        Comm::DeleteGoodsRows(g.sn);
         gone << g.sn;
         ++result.deleted;
     }

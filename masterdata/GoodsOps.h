@@ -11,12 +11,11 @@ namespace MasterData {
 
 inline const QString kDiscountGoods = QStringLiteral("00000000");
 
-// The first business document of the goods (purchase receipt, sale, non-opening ledger row); empty
-// when there is none.
-QString GoodsBusinessNumber(const QString& gsn);
-// Why the goods cannot be deleted ("" when it can), in the single-delete wording.
+// Why the goods cannot be deleted ("" when it can), in the single-delete wording: the built-in goods,
+// or the first document or record that names it.
 QString GoodsDeleteRefusal(const QString& gsn);
-// Deletes the goods, its ledger and stock rows; its picture goes after the commit.
+// Deletes the goods with its own rows; its picture goes after the commit. Refuses (Comm::Refusal) when
+// the goods came into use since the question.
 void DeleteGoods(const QString& gsn);
 
 struct Goods {
@@ -28,7 +27,7 @@ struct BatchDeleteResult {
     QStringList refusals;  // one line per goods kept
     int deleted = 0;
 };
-// Deletes every goods that has no business; one transaction for the whole selection.
+// Deletes every goods not in use, with its own rows; one transaction for the whole selection.
 BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods);
 
 // Which goods get price labels: one goods by id, or every goods but the discount goods narrowed by

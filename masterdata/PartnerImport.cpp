@@ -15,6 +15,8 @@ namespace Partners {
 
 namespace {
 
+// Partners made here are visible from every warehouse, as the editors' and the seeded ones are: an
+// empty binding would hide them from every operator bound to a warehouse.
 const QString kAllSn = QStringLiteral("-1");
 const QString kAllName = QStringLiteral("所有仓库");
 
@@ -129,8 +131,8 @@ bool CopyCustomerToSupplier(int khId) {
          {"ghs_forbid", 0},
          {"ghs_lwje", 0.0},
          {"ghs_pl", 0},
-         {"ck_sn", QStringLiteral("")},
-         {"ck_name", QStringLiteral("")}});
+         {"ck_sn", kAllSn},
+         {"ck_name", kAllName}});
     tx.commit();
     return true;
 }
@@ -157,7 +159,9 @@ bool CopySupplierToCustomer(int ghsId) {
                             {"kh_default", 0},
                             {"kh_forbid", 0},
                             {"kh_lwje", 0.0},
-                            {"kh_pl", 0}});
+                            {"kh_pl", 0},
+                            {"ck_sn", kAllSn},
+                            {"ck_name", kAllName}});
     tx.commit();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"
 #include "core/CommErrors.h"
+#include "core/CommInUse.h"
 #include "core/CommLedgers.h"
 #include "core/CommNumbering.h"
 #include "core/CommPosting.h"
@@ -146,9 +147,19 @@ void ModifySupplier(const QString& ghsSn, const SupplierInput& in, bool openingE
     t.commit();
 }
 
+namespace {
+// The built-in supplier is every goods' default after a cleanup: for it only documents and ledger
+// rows count as business, so the message says which refusal it is.
+bool supplierInUse(const QString& ghsSn) {
+    const auto use = Comm::SupplierInUse(ghsSn);
+    return use && !(ghsSn == kBuiltIn && use->table == QLatin1String("jxc_goods"));
+}
+}  // namespace
+
 bool DeleteSupplier(const QString& ghsSn) {
-    if (DBO::RowExists(QStringLiteral("SELECT id FROM jxc_jhd WHERE ghs_sn = ?"), {ghsSn})) {
-        Prompt::Info(QStringLiteral("该供货商已发生过业务，不能删除！"));
+    const QString inUse = QStringLiteral("该供货商已发生过业务，不能删除！");
+    if (supplierInUse(ghsSn)) {
+        Prompt::Info(inUse);
         return false;
     }
     if (ghsSn == kBuiltIn) {
@@ -157,6 +168,8 @@ bool DeleteSupplier(const QString& ghsSn) {
     }
     if (!Prompt::Ask(QStringLiteral("您确定要删除当前供货商吗！"))) return false;
     Comm::Transaction t;
+    // Asked again inside the write lock: a document saved meanwhile keeps its supplier.
+    if (supplierInUse(ghsSn)) throw Comm::Refusal(inUse);
     // The payments leave their cash accounts: each is recomputed from its earliest removed row.
     const QString payments = QStringLiteral("FROM jxc_xjyh WHERE ghs_sn = ? AND substr(gl_djh, 1, 2) = 'FK'");
     const DBO::Rows accounts = DBO::OpenSelectSql(QStringLiteral("SELECT xj_kmmc, min(xj_rq) AS first_rq ") +
@@ -229,9 +242,9 @@ void ModifyCustomer(const QString& khSn, const CustomerInput& in) {
 }
 
 bool DeleteCustomer(const QString& khSn) {
-    if (DBO::RowExists(QStringLiteral("SELECT id FROM jxc_lsxsd WHERE kh_sn = ?"), {khSn}) ||
-        DBO::RowExists(QStringLiteral("SELECT id FROM jxc_posxsd WHERE kh_sn = ?"), {khSn})) {
-        Prompt::Info(QStringLiteral("该客户已发生过业务，不能删除！"));
+    const QString inUse = QStringLiteral("该客户已发生过业务，不能删除！");
+    if (Comm::CustomerInUse(khSn)) {
+        Prompt::Info(inUse);
         return false;
     }
     if (khSn == kBuiltIn) {
@@ -239,7 +252,10 @@ bool DeleteCustomer(const QString& khSn) {
         return false;
     }
     if (!Prompt::Ask(QStringLiteral("您确定要删除当前客户吗！"))) return false;
+    Comm::Transaction t;
+    if (Comm::CustomerInUse(khSn)) throw Comm::Refusal(inUse);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_khxx WHERE kh_sn = ?"), {khSn});
+    t.commit();
     return true;
 }
 

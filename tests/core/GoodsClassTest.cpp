@@ -198,8 +198,8 @@ TEST_F(GoodsClassTest, MoveRefusalsLeaveEverythingAsItWas) {
         {3, 7, M::Before, "不能将类别移动到它自己的下级类别中！"},
         // B holds a third level (10 characters): not into a 7-character class
         {3, 8, M::Child, "类别‘B11’ 层数移动之后超过底层，不能移动到下级类别！"},
-        // beside C111 means under C11 (10 characters): B1 (7) does not fit either
-        {6, 11, M::After, "类别‘B1’ 层数移动之后超过底层，不能移动到下级类别！"},
+        // beside C111 means under C11 (10 characters): B takes 13 characters, so B11 would take 19
+        {3, 11, M::After, "类别‘B11’ 层数移动之后超过底层，不能移动！"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal([&] { Comm::MoveGoodsClass(c.s, c.t, c.mode); }), QString::fromUtf8(c.message));
@@ -210,6 +210,13 @@ TEST_F(GoodsClassTest, MoveRefusalsLeaveEverythingAsItWas) {
     Comm::MoveGoodsClass(7, 2, M::Child);
     EXPECT_EQ(field("B11", "gc_sn"), "1000100");
     EXPECT_EQ(goodsClass("10010003"), "1000100");
+    // Beside another class a sub-tree keeps its depth below the moved class: C1 (with C11 and C111)
+    // next to B1, and A (with B11 now) down beside C111, where B11 takes the sixteenth character.
+    Comm::MoveGoodsClass(8, 6, M::After);
+    EXPECT_EQ(field("C111", "gc_sn").size(), 13);
+    Comm::MoveGoodsClass(2, 11, M::After);
+    EXPECT_EQ(field("B11", "gc_sn").size(), 16);
+    EXPECT_EQ(goodsClass("10010003"), field("B11", "gc_sn"));
 }
 
 TEST_F(GoodsClassTest, FailedMoveLeavesClassesAndGoodsAsBefore) {

@@ -203,6 +203,11 @@ TEST_F(GhsglTest, DeleteChecksBusinessFirstAndTakesPaymentsWithItsCashBalances) 
         ui.info("该供货商已发生过业务，不能删除！");
         EXPECT_FALSE(Partners::DeleteSupplier("100001"));
         exec("DELETE FROM jxc_jhd");
+        // a return with its payable row is business as well
+        exec("INSERT INTO jxc_thd (gl_djh, ghs_sn, th_status) VALUES ('CT30011010001', '100001', 0)");
+        ui.info("该供货商已发生过业务，不能删除！");
+        EXPECT_FALSE(Partners::DeleteSupplier("100001"));
+        exec("DELETE FROM jxc_thd");
         ui.info("该供货商为系统内置供货商，不能删除！");
         EXPECT_FALSE(Partners::DeleteSupplier("100001"));
         EXPECT_TRUE(ui.finished());
@@ -217,6 +222,19 @@ TEST_F(GhsglTest, DeleteChecksBusinessFirstAndTakesPaymentsWithItsCashBalances) 
         "('2030-01-10', 'FK30011010001', -100, -100, '1', ?, '现金'), "
         "('2030-01-11', 'SK30011110001', 50, -50, '1', '100009', '现金')",
         {sn});
+    // A return payable keeps the supplier and every row of its ledger.
+    exec(
+        "INSERT INTO jxc_ysyfk (gl_djh, k_ghskh, k_type, k_djlx, k_djtxt, k_rq) "
+        "VALUES ('CT30011010002', ?, 'ghs', 'CT', '采购退货单', '2030-01-10')",
+        {sn});
+    {
+        UiScript ui;
+        ui.info("该供货商已发生过业务，不能删除！");
+        EXPECT_FALSE(Partners::DeleteSupplier(sn));
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk WHERE k_ghskh = ?", {sn}), 2);
+    exec("DELETE FROM jxc_ysyfk WHERE gl_djh = 'CT30011010002'");
     F_Ghsgl()->FormActivate();
     ASSERT_TRUE(F_Ghsgl()->grid()->locate("ghs_sn", sn));
     UiScript ui;

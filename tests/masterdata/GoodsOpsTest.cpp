@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "masterdata/GoodsOps.h"
 #include "platform/AppPaths.h"
@@ -63,6 +64,12 @@ TEST_F(GoodsOpsTest, DeleteTakesLedgerStockAndPictureButNoPathOutside) {
     goods("../secret");
     DeleteGoods("../secret");
     EXPECT_TRUE(QFile::exists(AppPaths::path("secret.jpg")));
+
+    // A line saved after the question is found again inside the delete: nothing goes.
+    goods("B1");
+    DBO::ExecSqlText("INSERT INTO jxc_thsp (gl_djh, g_sn) VALUES ('CT-1', 'B1')");
+    EXPECT_THROW(DeleteGoods("B1"), Comm::Refusal);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_sn = 'B1'"), 1);
 }
 
 TEST_F(GoodsOpsTest, BatchDeleteListsRefusalsAndDeletesTheRest) {

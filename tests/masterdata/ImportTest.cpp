@@ -332,6 +332,15 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     m->btnOKClick();
     EXPECT_TRUE(mirror.finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_khxx WHERE kh_name = '同名商行'"), 1);
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('200002', '新厂家', 'XCJ', 0)");
+    m->tkey->setText("新厂家");
+    ASSERT_EQ(m->cxGrid1->rowCount(), 1);
+    m->btnOKClick();
+    // Copies are visible from every warehouse, so an operator bound to one still finds them.
+    EXPECT_EQ(value("SELECT ck_sn || '/' || ck_name FROM jxc_ghsxx WHERE ghs_name = '新客户'"),
+              "-1/所有仓库");
+    EXPECT_EQ(value("SELECT ck_sn || '/' || ck_name FROM jxc_khxx WHERE kh_name = '新厂家'"), "-1/所有仓库");
 }
 
 // Each wizard's link opens its own shipped template, whose headings all map to the wizard's table.
