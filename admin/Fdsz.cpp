@@ -20,6 +20,7 @@
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
+#include "platform/OwnerOnly.h"
 #include "platform/Prompt.h"
 #include "platform/XlsxWriter.h"
 
@@ -100,7 +101,12 @@ Outcome Write(const QString& folder, const QDate& from, const QDate& to,
             return inner(r, c);
         };
     }
-    if (!XlsxWriter::WriteBook(part, sheets, &error)) {
+    bool written = false;
+    {
+        const OwnerOnlyFiles ownerOnly;  // the shop's goods, stock and sales
+        written = XlsxWriter::WriteBook(part, sheets, &error);
+    }
+    if (!written) {
         QFile::remove(part);
         out.reason = error;
         return out;

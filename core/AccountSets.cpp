@@ -13,6 +13,7 @@
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/OwnerOnly.h"
 
 namespace AccountSets {
 
@@ -87,7 +88,8 @@ private:
 };
 
 void buildSetDatabase(const Storage& s) {
-    removeStorage(s);  // a leftover of an earlier attempt under the same number
+    const OwnerOnlyFiles ownerOnly;  // a set's file holds what the working database holds
+    removeStorage(s);                // a leftover of an earlier attempt under the same number
     if (s.postgres)
         DBO::exec(DBO::kMain, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
                                              "LC_COLLATE 'C' LC_CTYPE 'C'")

@@ -43,6 +43,16 @@ QString driverText(const QSqlError& e) {
     // libpq puts the severity first: "ERROR:  message" (two spaces, in any language)
     const int severity = t.indexOf(QLatin1String(":  "));
     if (severity > 0 && severity <= 16) t = t.mid(severity + 3).trimmed();
+    // A value the server could not convert or store (SQLSTATE class 22) is quoted in the message
+    // itself: 'invalid input syntax for type numeric: "..."'. The quoted part goes, whatever it holds.
+    if (e.nativeErrorCode().startsWith(QLatin1String("22"))) {
+        const int open = t.indexOf(QLatin1Char('"'));
+        if (open >= 0) {
+            const int close = t.lastIndexOf(QLatin1Char('"'));
+            t = (t.left(open) + (close > open ? t.mid(close + 1) : QString())).trimmed();
+            while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+        }
+    }
     return t;
 }
 

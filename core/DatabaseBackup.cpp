@@ -21,6 +21,7 @@
 #include "core/DBO.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/OwnerOnly.h"
 
 namespace DatabaseBackup {
 
@@ -170,7 +171,12 @@ Outcome writeThenRename(const QString& folder, const QString& stem,
     const QString temp =
         dir.absoluteFilePath(QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
                              QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
-    const QString error = write(temp);
+    QString error;
+    {
+        // The copy holds the operators' hashes and the peers' secrets (pg_dump inherits the mask).
+        const OwnerOnlyFiles ownerOnly;
+        error = write(temp);
+    }
     if (!error.isEmpty()) {
         QFile::remove(temp);
         return backupFailed(error);

@@ -1,12 +1,11 @@
 #include "core/InstallSettings.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QSettings>
 
 #include "core/DbError.h"
 #include "platform/AppPaths.h"
+#include "platform/OwnerOnly.h"
 
 QString InstallSettings::filePath() { return AppPaths::path(QStringLiteral("velmora.ini")); }
 
@@ -41,10 +40,7 @@ InstallSettings InstallSettings::load() {
 void InstallSettings::save() const {
     {
         // Owner-only from its first byte: the file is written beside and renamed into place.
-        struct UmaskGuard {
-            mode_t old = ::umask(077);
-            ~UmaskGuard() { ::umask(old); }
-        } ownerOnly;
+        const OwnerOnlyFiles ownerOnly;
         QSettings ini(filePath(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Database"));
         ini.setValue(QStringLiteral("Driver"), driver);

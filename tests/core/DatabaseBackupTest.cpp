@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "core/CommClock.h"
 #include "core/CommSession.h"
@@ -79,8 +82,13 @@ TEST_F(DatabaseBackupTest, PurgeDeletesOnlyOldFilesThatFollowTheRule) {
 TEST_F(DatabaseBackupTest, BackupIsASoundCopyOfCommittedRowsUnderTheRuleName) {
     Comm::Clock::set(QDateTime(QDate(2021, 8, 9), QTime(14, 5, 9)));
     addGoods(QStringLiteral("G1"));
+    const mode_t mask = ::umask(022);  // a mask that leaves new files readable by all
     const DatabaseBackup::Outcome o = DatabaseBackup::BackupDatabase(folder(), QStringLiteral("Shop1"));
+    ::umask(mask);
     ASSERT_TRUE(o.ok) << o.reason.toStdString();
+    // It holds the operators' hashes and the peers' secrets: its owner's alone.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(o.path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(o.path, QDir(folder()).filePath(QStringLiteral("Shop121_08_09_14_05_09.DAT")));
     EXPECT_EQ(files(), QStringList{QStringLiteral("Shop121_08_09_14_05_09.DAT")});  // no temporary left
     EXPECT_TRUE(DatabaseBackup::IsBackupOfThisSystem(o.path));

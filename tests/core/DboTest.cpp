@@ -135,9 +135,17 @@ private:
 TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
     // Statements that reach the database and fail there with the secret bound: PostgreSQL repeats the
     // executed statement and echoes key values in its DETAIL lines.
-    DBO::ExecSqlText(
-        QStringLiteral("CREATE TABLE t_secret (k varchar(40) CHECK (length(k) <= 40), "
-                       "h varchar(200) UNIQUE)"));
+    // Our own table form (STRICT on SQLite), so a text bound into the number column fails on both.
+    const DBO::Dialect::Kind kind = DBO::Dialect::kind();
+    using DBO::Dialect::Column;
+    const auto column = [kind](const char* name, Column type, int width) {
+        return DBO::Dialect::ColumnDefinition(QLatin1String(name), type, width, false, kind);
+    };
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE t_secret (%1, %2, %3)")
+                         .arg(column("k", Column::Varchar, 40), column("h", Column::Varchar, 200),
+                              column("n", Column::Real, 0)) +
+                     DBO::Dialect::TableOptions(kind));
+    DBO::ExecSqlText(QStringLiteral("CREATE UNIQUE INDEX ux_t_secret_h ON t_secret (h)"));
     const QString secret = QStringLiteral("pbkdf2-sha256$vm-secret-4711");
     DBO::ExecSqlText(QStringLiteral("INSERT INTO t_secret (k, h) VALUES (?, ?)"),
                      {QStringLiteral("a"), secret});
@@ -147,13 +155,18 @@ TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
     } refused[] = {
         {"INSERT INTO t_secret (k, h) VALUES (?, ?)", QStringLiteral("b")},  // duplicate key
         {"INSERT INTO t_secret (k, h) VALUES (?, ?)", secret + secret + QStringLiteral("x")},  // too long
+        // a text no number column takes: PostgreSQL quotes the value in the message itself
+        {"INSERT INTO t_secret (k, n) VALUES (?, ?)", QStringLiteral("c")},
+        {"UPDATE t_secret SET n = ? WHERE k = ?", QStringLiteral("a")},
     };
     CapturedMessages::all().clear();
     CapturedMessages capture;
     for (const auto& r : refused) {
         try {
             Comm::Transaction tx;
-            DBO::ExecSqlText(QString::fromLatin1(r.sql), {r.k, secret});
+            const bool numberFirst = QLatin1String(r.sql).startsWith(QLatin1String("UPDATE"));
+            DBO::ExecSqlText(QString::fromLatin1(r.sql),
+                             numberFirst ? DBO::Params{secret, r.k} : DBO::Params{r.k, secret});
             tx.commit();
             ADD_FAILURE() << "accepted: " << r.sql;
         } catch (const DbError& e) {
@@ -164,7 +177,7 @@ TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
             TF_DataModule::ApplicationEvents1Exception(e);
         }
     }
-    ASSERT_EQ(ui->shown().size(), 2);
+    ASSERT_EQ(ui->shown().size(), 4);
     for (const QString& shown : ui->shown())
         EXPECT_FALSE(shown.contains(QStringLiteral("vm-secret"))) << shown.toStdString();
     for (const QString& m : CapturedMessages::all())
