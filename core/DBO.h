@@ -160,6 +160,10 @@ QString ColumnDefinition(const QString& name, Column type, int width, bool notNu
 QString TableOptions(Kind kind);
 // A select of the number of tables named ? on the connection (the catalogue).
 QString CountTablesSql(const QString& connection = kMain);
+// A select of the number of indexes named ? on the connection.
+QString CountIndexesSql(const QString& connection = kMain);
+// A select of the names of every table on the connection (one column, "name"), in name order.
+QString TableNamesSql(const QString& connection = kMain);
 // A select of the number of tables whose name begins with ?, a prefix of `prefixLength` characters.
 QString CountTablesWithPrefixSql(int prefixLength, const QString& connection = kMain);
 // After `table` was dropped: a table made again under that name numbers its ids from 1.

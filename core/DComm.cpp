@@ -47,6 +47,7 @@ const TableDef& registryTable() {
 struct IndexSpec {
     const char* table;
     std::vector<const char*> columns;
+    bool unique = false;
 };
 
 const std::vector<IndexSpec>& namedIndexes() {
@@ -55,7 +56,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_kcsp", {"g_sn", "ck_sn"}},
         // Covers the month's stock totals, which every posting sums over a warehouse's goods.
         {"jxc_kcsp", {"ck_sn", "kc_sl", "kc_cbj"}},
-        {"jxc_goods", {"g_sn"}},
+        // Two programs saving at once must not store one goods code twice.
+        {"jxc_goods", {"g_sn"}, true},
         {"jxc_goods", {"g_sptm"}},
         // Covers the goods list's count and stock sum, which read every goods in use in code order.
         {"jxc_goods", {"g_jy", "g_sn", "g_kc", "gc_sn"}},
@@ -68,6 +70,12 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_hyxx", {"hy_sn"}},
     };
     return specs;
+}
+
+QString indexName(const QString& table, const QStringList& columns, bool unique) {
+    return DBO::CheckedIdentifier(QStringLiteral("%1_%2_%3")
+                                      .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), table,
+                                           columns.join(QLatin1Char('_'))));
 }
 
 // Per-operator scratch tables: every user deletes and reads its own rows by operator name.
@@ -237,26 +245,25 @@ QString ColumnSql(const ColumnDef& column, DBO::Dialect::Kind kind) { return col
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     Q_UNUSED(kind);  // the same statement serves both databases
     const QString name = QString::fromLatin1(table.name);
-    std::vector<QStringList> indexes;
+    std::vector<std::pair<QStringList, bool>> indexes;  // columns, unique
     for (const IndexSpec& wanted : namedIndexes()) {
         if (name != QLatin1String(wanted.table)) continue;
         QStringList columns;
         for (const char* c : wanted.columns) columns << QString::fromLatin1(c);
-        indexes.push_back(columns);
+        indexes.emplace_back(columns, wanted.unique);
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
-    if (findColumn(table, QStringLiteral("gl_djh"))) indexes.push_back({QStringLiteral("gl_djh")});
+    if (findColumn(table, QStringLiteral("gl_djh"))) indexes.emplace_back(QStringList{"gl_djh"}, false);
     if (isScratchTable(name) && findColumn(table, QStringLiteral("a_name")))
-        indexes.push_back({QStringLiteral("a_name")});
+        indexes.emplace_back(QStringList{"a_name"}, false);
 
     QStringList sql;
-    for (const QStringList& columns : indexes) {
+    for (const auto& [columns, unique] : indexes) {
         for (const QString& c : columns)
             if (!findColumn(table, c)) throw DbError(QStringLiteral("no column %1 in %2").arg(c, name));
-        const QString index =
-            DBO::CheckedIdentifier(QStringLiteral("ix_%1_%2").arg(name, columns.join(QLatin1Char('_'))));
-        sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(index, name, columns.join(QLatin1String(", ")));
+        sql << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName(name, columns, unique),
+                        name, columns.join(QLatin1String(", ")));
     }
     return sql;
 }

@@ -45,7 +45,8 @@ void EnsureAccountRegistry();
 // Brings a database made by an earlier version up to the current schema: the dated steps whose date
 // is later than the version stamp in jxc_xtcs run in order, each as one transaction that writes its
 // stamp when its work is done, so a step that fails runs again at the next login. A failure ends the
-// ladder and propagates. The back office's login calls it after loading the settings.
+// ladder and propagates. Then goods codes are made unique where the data allows it. The back office's
+// login calls it after loading the settings.
 void UpgradeDatabase();
 // The steps (numbered from 1) a database with the version stamp `stamp` runs, in order.
 QList<int> UpgradeStepsDue(const QString& stamp);

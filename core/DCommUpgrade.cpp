@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "core/CommClock.h"
+#include "core/CommLog.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
 #include "core/DComm.h"
@@ -855,6 +856,28 @@ void collectAddedColumns(const std::vector<Act>& acts, QStringList& out) {
 }
 
 }  // namespace ladder
+
+// Goods codes are unique in a new database. One made before, or by hand, may hold a code twice: it
+// gets the index once the duplicates are gone, keeps working meanwhile, and its log says so once.
+void ensureUniqueGoodsCodes() {
+    if (DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {QStringLiteral("ux_jxc_goods_g_sn")}) > 0) return;
+    const DBO::Rows twice =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn IS NOT NULL GROUP BY g_sn "
+                                          "HAVING count(*) > 1 ORDER BY g_sn LIMIT 1"));
+    if (!twice.isEmpty()) {
+        const QString said = QStringLiteral("商品编号有重复");
+        if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_log WHERE substr(log_note, 1, ?) = ?"),
+                            {static_cast<int>(said.size()), said}))
+            Comm::WriteLog(said + QStringLiteral("（如“%1”），商品编号未能设为唯一，请修改重复的编号。")
+                                      .arg(twice.text(0, QStringLiteral("g_sn"))));
+        return;
+    }
+    Comm::Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("DROP INDEX IF EXISTS ix_jxc_goods_g_sn"));
+    DBO::ExecSqlText(QStringLiteral("CREATE UNIQUE INDEX ux_jxc_goods_g_sn ON jxc_goods (g_sn)"));
+    tx.commit();
+}
+
 }  // namespace
 
 QList<int> UpgradeStepsDue(const QString& stamp) {
@@ -892,6 +915,7 @@ void UpgradeDatabase() {
                          {UpgradeStep(number).stamp});
         tx.commit();
     }
+    ensureUniqueGoodsCodes();
 }
 
 }  // namespace DComm

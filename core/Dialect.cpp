@@ -75,6 +75,23 @@ QString CountTablesSql(const QString& connection) {
                : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
 }
 
+QString CountIndexesSql(const QString& connection) {
+    return isPostgres(connection)
+               ? QStringLiteral(
+                     "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")
+               : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+}
+
+QString TableNamesSql(const QString& connection) {
+    return isPostgres(connection)
+               ? QStringLiteral(
+                     "SELECT CAST(table_name AS text) AS name FROM information_schema.tables "
+                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1")
+               : QStringLiteral(
+                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER "
+                     "BY 1");
+}
+
 QString CountTablesWithPrefixSql(int prefixLength, const QString& connection) {
     const QString sql = isPostgres(connection) ? QStringLiteral(
                                                      "SELECT count(*) FROM information_schema.tables "

@@ -2,6 +2,7 @@
 
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"
+#include "core/CommErrors.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
 #include "core/CommRoutines.h"
@@ -126,6 +127,8 @@ void InsertGoods(const GoodsEntry& e) {
     const double p = e.purchase;
     const double q = e.openingQty;
     Comm::Transaction tx;
+    // Asked again under the write lock: another program may have saved the code since the dialog's check.
+    if (otherGoodsHas("g_sn", sn, 0)) throw Comm::Refusal(QStringLiteral("商品编号已经存在，请重新输入！"));
     const QString supplier = DBO::QueryValue(
         QStringLiteral("SELECT ghs_sn FROM jxc_ghsxx WHERE ghs_default <> 0 ORDER BY id LIMIT 1"));
     DBO::FieldValues row{
@@ -223,6 +226,7 @@ void UpdateGoods(const GoodsEntry& e) {
     const QString sn = e.sn.trimmed();
     const QString name = e.name.trimmed();
     Comm::Transaction tx;
+    if (otherGoodsHas("g_sn", sn, e.id)) throw Comm::Refusal(QStringLiteral("商品编号已存在！"));
     const GoodsEntry before = ReadGoods(e.id);
     DBO::ExecSqlText(
         QStringLiteral(

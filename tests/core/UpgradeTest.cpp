@@ -399,3 +399,31 @@ TEST_F(UpgradeTest, EveryStepAddsItsColumnsToADatabaseThatLacksThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database that holds one goods code twice keeps working, says so once in its log, and gets the
+// unique code index at the first login after the duplicate is gone.
+TEST_F(UpgradeTest, GoodsCodesBecomeUniqueOnceTheDataAllowsIt) {
+    const auto hasIndex = [] {
+        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {QStringLiteral("ux_jxc_goods_g_sn")}) > 0;
+    };
+    ASSERT_TRUE(hasIndex());  // a new database has it from the start
+    DBO::ExecSqlText("DROP INDEX ux_jxc_goods_g_sn");
+    DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('G1', 'a'), ('G1', 'b'), ('G2', 'c')");
+    const auto logLines = [] {
+        return DBO::QueryInt(u("SELECT count(*) FROM jxc_log WHERE log_note LIKE '商品编号有重复%'"));
+    };
+    DComm::UpgradeDatabase();
+    DComm::UpgradeDatabase();
+    EXPECT_FALSE(hasIndex());
+    EXPECT_EQ(logLines(), 1);
+    EXPECT_TRUE(
+        valueOf(u("SELECT log_note FROM jxc_log WHERE log_note LIKE '商品编号有重复%'")).contains("G1"));
+    DBO::ExecSqlText("UPDATE jxc_goods SET g_sn = 'G3' WHERE g_name = 'b'");
+    DComm::UpgradeDatabase();
+    EXPECT_TRUE(hasIndex());
+    EXPECT_THROW(DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('G2', 'd')"), DbError);
+}
+
+}  // namespace

@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
@@ -211,6 +214,43 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
         e.loadedSn = "10010002";
         EXPECT_EQ(describe(MasterData::ModifiedGoodsChecks(e)), describe(c.onModify)) << c.what;
     }
+}
+
+// Two programs save one new code at once: both pass the dialog's check, the second save finds the
+// code taken under the write lock and is refused; the database itself takes no second row either.
+TEST_F(GoodsEditorTest, TwoProgramsSavingOneCodeStoreItOnce) {
+    GoodsEntry e;
+    e.className = "饮料";
+    e.gcSn = "1001";
+    e.gcCid = "3";
+    e.sn = "10010003";
+    e.name = "雪碧";
+    e.unit = "瓶";
+    e.warehouseSn = "100001";
+    ASSERT_TRUE(MasterData::NewGoodsChecks(e).empty());
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("t_other_program"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('10010003', '七喜')"));
+        // the database refuses a second row of a code however it comes
+        EXPECT_FALSE(q.exec("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('10010003', '七喜')"));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("t_other_program"));
+    try {
+        MasterData::InsertGoods(e);
+        ADD_FAILURE() << "saved a code twice";
+    } catch (const Comm::Refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("商品编号已经存在，请重新输入！"));
+    }
+    // A modification onto a code another program has just taken is refused the same way.
+    GoodsEntry m = MasterData::ReadGoods(idOf("10010002"));
+    m.sn = "10010003";
+    EXPECT_THROW(MasterData::UpdateGoods(m), Comm::Refusal);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn = '10010003'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn = '10010002'"), 1);
 }
 
 // ---- Class panel, automatic code and barcode ----
