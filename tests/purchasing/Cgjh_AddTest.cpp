@@ -40,7 +40,9 @@ protected:
         Comm::csCgyh = "0";
         Comm::csHcj = "0";
         Comm::csTmzdsc = "0";
-        // Five goods, most bought first: G5 has the highest purchase frequency.
+        // Five goods, most bought first: G5 has the highest purchase frequency. The discount goods is
+        // written again with the fields these tests read.
+        exec("DELETE FROM jxc_goods WHERE g_sn = '00000000'");
         exec(
             "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, "
             "g_scjj, g_jj, g_kc, "
