@@ -5,6 +5,8 @@
 // A window configures it with a small DocumentKind and overrides the few steps its kind does its own
 // way (header columns, line updates after the save, the audit's header fields, a scanned goods line,
 // the print variables of an unsaved document).
+// Its units: DocumentWindow.cpp (activation, numbers, save and audit, printing, party lookup, keys),
+// DocumentWindowPending.cpp (the pending tab), DocumentWindowLayout.cpp (its controls and their places).
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "core/CommPosting.h"
 #include "core/DBO.h"
+#include "kit/doc/DocColumns.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
@@ -31,20 +34,6 @@ class QuickPicker;
 class Report;
 class SqlRowModel;
 class DocumentWindow;
-
-// When a column or control shows (the rights and settings of the window's activation).
-enum class ShownWhen { Always, Cost, SalePrice, Tax, Discount, Invoice, ExternalNo };
-
-struct DocColumn {
-    enum class Format { Text, Price, Qty, Amount, Rate };
-    QString field;
-    QString caption;
-    Format format = Format::Text;
-    int width = 80;
-    ShownWhen shown = ShownWhen::Always;
-    bool editable = false;
-    GridColumn::Footer footer = GridColumn::Footer::None;  // Sum or Count ("记录数：")
-};
 
 struct DocumentKind {
     QString unit;       // "cgjh": argDocKind, log and print kind
@@ -106,12 +95,6 @@ struct DocumentKind {
     // The audit confirmation of one pending document; empty: the pending tab audits with checkDj.
     std::function<void(DocumentWindow&)> auditDialog;
 };
-
-// Whether a column or control of that rule shows for the logged-in operator and the settings.
-bool DocShown(ShownWhen rule);
-// The grid columns of a column table, and its show rules and number formats applied to a grid.
-std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols);
-void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols);
 
 class DocumentWindow : public FormBase {
     Q_OBJECT

@@ -25,6 +25,7 @@
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"

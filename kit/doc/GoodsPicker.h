@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "core/DBO.h"
-#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/DocColumns.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
+class DocumentWindow;
 class GoodsClassTree;
 class GoodsPicker;
 class NumberEdit;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/DBO.h"
-#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/DocColumns.h"
 #include "kit/doc/LineMath.h"
 #include "platform/FormBase.h"
 
