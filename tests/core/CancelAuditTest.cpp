@@ -521,24 +521,51 @@ TEST_F(CancelAuditTest, SalesAndReturnsComeBackExactly) {
     EXPECT_EQ(text("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '200002'"), "51");
 }
 
+TEST_F(CancelAuditTest, AGiftTakenBackLeavesALaterPaymentsDateAlone) {
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_name, hy_zhje, hy_zje) VALUES ('200001', '张三', 500, 0)"));
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, hs_zsfs, hs_zsje, hs_myje, xf_zsrq) "
+        "VALUES ('CZ24011010001', '200001', '2024-01-10', 0, 2, 500, 50, '2024-02-10')"));
+    const auto plan = [] {
+        return text("SELECT hs_zsje FROM jxc_hyxf WHERE gl_djh = 'CZ24011010001'") + "|" +
+               text("SELECT xf_zsrq FROM jxc_hyxf WHERE gl_djh = 'CZ24011010001'");
+    };
+    const auto storedValue = [] { return text("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = '200001'"); };
+    sale("XS24030510001", "2024-03-05", "200001", 12, 12, 1, 0, {{"G1", 6, 2, 12}});
+    auditSale("XS24030510001");
+    Comm::Clock::set(QDateTime(QDate(2024, 4, 12), QTime(9, 30)));
+    sale("XS24041210001", "2024-04-12", "200001", 12, 12, 1, 0, {{"G1", 6, 2, 12}});
+    auditSale("XS24041210001");
+    ASSERT_EQ(plan(), "400|2024-04-12");
+    ASSERT_EQ(storedValue(), "600");
+
+    // The March gift comes back into the plan; April's payment keeps the plan's date.
+    ui->ask(true);
+    EXPECT_TRUE(Comm::CancelSaleAudit(QStringLiteral("XS24030510001")).done());
+    EXPECT_EQ(plan(), "450|2024-04-12");
+    EXPECT_EQ(storedValue(), "550");
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_hyxf WHERE gl_djh = 'XS24030510001'"), "0");
+    EXPECT_EQ(text("SELECT COALESCE(ls_zftype, '') FROM jxc_lsxsd WHERE gl_djh = 'XS24030510001'"), "");
+
+    // A gift row that does not name its plan finds it by the top-up's number and leaves it due again.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxf SET xf_id = NULL, xf_fdzt = NULL WHERE gl_djh = ?"),
+                     {QStringLiteral("XS24041210001")});
+    ui->ask(true);
+    EXPECT_TRUE(Comm::CancelSaleAudit(QStringLiteral("XS24041210001")).done());
+    EXPECT_EQ(plan(), "500|2024-03-12");
+    EXPECT_EQ(storedValue(), "500");
+    EXPECT_TRUE(ui->finished());
+}
+
 TEST_F(CancelAuditTest, ACancelFailingHalfWayLeavesEverythingAsItWas) {
     // A sale with a receipt registered against it: the database refuses to let the receipt's
     // registration go, one of the last steps of the cancel.
     sale("XS24030510001", "2024-03-05", "100001", 60, 40, 1, 0, {{"G1", 6, 10, 60}});
     auditSale("XS24030510001");
     collectFor("SK24030910001", "XS24030510001", "100001", "2024-03-09", 20, 0.5);
-    if (TestDb::onPostgres()) {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE FUNCTION refuse_delete() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'delete refused'; END $$ LANGUAGE plpgsql"));
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON jxc_ysyfk_dj "
-                           "FOR EACH ROW EXECUTE FUNCTION refuse_delete()"));
-    } else {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON jxc_ysyfk_dj "
-                           "BEGIN SELECT RAISE(ABORT, 'delete refused'); END"));
-    }
+    TestDb::RefuseWrites(QStringLiteral("refuse_delete"), QStringLiteral("jxc_ysyfk_dj"),
+                         QStringLiteral("DELETE"));
     const QStringList before = snapshot(false);
     ui->ask(true);
     Comm::cancelAuditResult.clear();
@@ -547,8 +574,7 @@ TEST_F(CancelAuditTest, ACancelFailingHalfWayLeavesEverythingAsItWas) {
     EXPECT_EQ(differences(before, snapshot(false)), QString());
     EXPECT_EQ(Comm::cancelAuditResult, QString());
     EXPECT_TRUE(ui->finished());
-    DBO::ExecSqlText(QStringLiteral("DROP TRIGGER refuse_delete") +
-                     (TestDb::onPostgres() ? QStringLiteral(" ON jxc_ysyfk_dj") : QString()));
+    TestDb::DropRefusal(QStringLiteral("refuse_delete"), QStringLiteral("jxc_ysyfk_dj"));
 }
 
 TEST_F(CancelAuditTest, AReturnDrawnFromASaleLetsGoOfIt) {

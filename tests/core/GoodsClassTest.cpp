@@ -221,18 +221,8 @@ TEST_F(GoodsClassTest, MoveRefusalsLeaveEverythingAsItWas) {
 
 TEST_F(GoodsClassTest, FailedMoveLeavesClassesAndGoodsAsBefore) {
     fourSiblings();
-    if (TestDb::onPostgres()) {
-        DBO::ExecSqlText(
-            "CREATE FUNCTION goods_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
-            "END $$ LANGUAGE plpgsql");
-        DBO::ExecSqlText(
-            "CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
-            "FOR EACH ROW EXECUTE FUNCTION goods_refuse()");
-    } else {
-        DBO::ExecSqlText(
-            "CREATE TRIGGER goods_refuse BEFORE UPDATE ON jxc_goods "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
+    TestDb::RefuseWrites(QStringLiteral("goods_refuse"), QStringLiteral("jxc_goods"),
+                         QStringLiteral("UPDATE"));
     const QString before = tree();
     EXPECT_THROW(Comm::MoveGoodsClass(3, 5, Comm::ClassMove::After), DbError);
     EXPECT_EQ(tree(), before);

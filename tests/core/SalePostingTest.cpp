@@ -549,18 +549,7 @@ TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     const QStringList before = tableSnapshot();
 
     // The gift row, written after cash, ledgers, stock and consumption, is refused by the database.
-    if (TestDb::onPostgres()) {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE FUNCTION refuse_gift() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'gift refused'; END $$ LANGUAGE plpgsql"));
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_gift BEFORE INSERT ON jxc_hyxf FOR EACH ROW "
-                           "EXECUTE FUNCTION refuse_gift()"));
-    } else {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_gift BEFORE INSERT ON jxc_hyxf "
-                           "BEGIN SELECT RAISE(ABORT, 'gift refused'); END"));
-    }
+    TestDb::RefuseWrites(QStringLiteral("refuse_gift"), QStringLiteral("jxc_hyxf"), QStringLiteral("INSERT"));
     Comm::argFlag = QStringLiteral("before");
     EXPECT_THROW(auditSale("XS24030710001"), DbError);
     EXPECT_EQ(Comm::Transaction::depth(), 0);
@@ -568,8 +557,7 @@ TEST_F(SalePostingTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     EXPECT_EQ(Comm::argFlag, "before");
 
     // A points setting that is not a number refuses before anything is written.
-    DBO::ExecSqlText(QStringLiteral("DROP TRIGGER refuse_gift") +
-                     (TestDb::onPostgres() ? QStringLiteral(" ON jxc_hyxf") : QString()));
+    TestDb::DropRefusal(QStringLiteral("refuse_gift"), QStringLiteral("jxc_hyxf"));
     Comm::jfMfje = QStringLiteral("十");
     EXPECT_THROW(auditSale("XS24030710001"), Comm::Refusal);
     EXPECT_EQ(differences(before, tableSnapshot()), QString());

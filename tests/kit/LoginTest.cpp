@@ -184,18 +184,7 @@ TEST_F(LoginTest, AChangeOfOperatorWhoseStepsFailLeavesTheOperatorBefore) {
     Comm::adminSn = QStringLiteral("100002");
     Comm::roleSn = QStringLiteral("100002");
     // The database refuses the log line of the new login.
-    if (TestDb::onPostgres()) {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE FUNCTION refuse_log() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'log refused'; END $$ LANGUAGE plpgsql"));
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON jxc_log FOR EACH ROW "
-                           "EXECUTE FUNCTION refuse_log()"));
-    } else {
-        DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON jxc_log "
-                           "BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
-    }
+    TestDb::RefuseWrites(QStringLiteral("refuse_log"), QStringLiteral("jxc_log"), QStringLiteral("INSERT"));
     Comm::ArgGuard mode(Comm::argMode, QStringLiteral("hb"));
     show(*F_Login(), [](TF_Login& l) {
         l.comAdmin->setCurrentIndex(l.comAdmin->findText(QStringLiteral("admin")));

@@ -123,6 +123,26 @@ namespace TestDb {
 
 bool onPostgres() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
+void RefuseWrites(const QString& name, const QString& table, const QString& event) {
+    if (onPostgres()) {
+        DBO::ExecSqlText(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
+                                        "RAISE EXCEPTION '%1'; END $$ LANGUAGE plpgsql")
+                             .arg(name));
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(name, table, event));
+    } else {
+        DBO::ExecSqlText(
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(name, table, event));
+    }
+}
+
+void DropRefusal(const QString& name, const QString& table) {
+    DBO::ExecSqlText(QStringLiteral("DROP TRIGGER %1").arg(name) +
+                     (onPostgres() ? QStringLiteral(" ON ") + table : QString()));
+}
+
 }  // namespace TestDb
 
 void StateFixture::resetState() {

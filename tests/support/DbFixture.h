@@ -6,6 +6,10 @@
 // connection string such as "host=127.0.0.1 port=5432 user=velmora password=...".
 namespace TestDb {
 bool onPostgres();
+// Makes the database refuse every `event` ("INSERT", "DELETE", ...) on `table` with an error, as a
+// failing disk or a constraint would, until DropRefusal: a write that fails half-way.
+void RefuseWrites(const QString& name, const QString& table, const QString& event);
+void DropRefusal(const QString& name, const QString& table);
 }  // namespace TestDb
 
 // HomeFixture plus a clean program state: the clock, every shared-state group and the kept windows
