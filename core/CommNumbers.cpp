@@ -19,6 +19,10 @@ QString NumText(double value) {
     return s;
 }
 
+bool FigureFits(double value) { return std::isfinite(value) && std::fabs(value) < 1e15; }
+
+bool WholeFits(double value) { return std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0; }
+
 double RoundAmount(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 6) decimals = 6;

@@ -35,6 +35,17 @@ QString fieldRefusal(const GoodsEntry& e) {
     return {};
 }
 
+// A figure no column can hold (not finite, or beyond its range) is refused, never stored.
+QString figureRefusal(const GoodsEntry& e) {
+    const std::pair<double, const char*> figures[] = {
+        {e.purchase, "预设进价"},   {e.sale, "预设售价"},       {e.retail, "零售价"},
+        {e.commission, "提成数据"}, {e.openingQty, "期初库存"},
+    };
+    for (const auto& [value, caption] : figures)
+        if (!Comm::FigureFits(value)) return QString::fromUtf8(caption) + QStringLiteral("不是有效数字！");
+    return {};
+}
+
 QString negativeCommission(const GoodsEntry& e) {
     return e.commissionType != 0 && e.commission < 0 ? QStringLiteral("提成数据不能为负数！") : QString();
 }
@@ -49,13 +60,15 @@ bool otherGoodsHas(const char* column, const QString& value, int id) {
 }  // namespace
 
 std::vector<SaveCheck> NewGoodsChecks(const GoodsEntry& e) {
-    for (const QString& r : {fieldRefusal(e), negativeCommission(e)})
+    for (const QString& r : {fieldRefusal(e), figureRefusal(e), negativeCommission(e)})
         if (!r.isEmpty()) return {{Kind::Refusal, r}};
+    // Opening stock books a stock row and a ledger row; a negative one would book a shortage.
+    if (e.openingQty < 0) return {{Kind::Refusal, QStringLiteral("期初库存不能为负数！")}};
     if (otherGoodsHas("g_sn", e.sn.trimmed(), 0))
         return {{Kind::Refusal, QStringLiteral("商品编号已经存在，请重新输入！")}};
     std::vector<SaveCheck> out;
     if (!e.barcode.trimmed().isEmpty() && otherGoodsHas("g_sptm", e.barcode.trimmed(), 0))
-        out.push_back({Kind::Question, QStringLiteral("商品条码已经存在，确认输入吗？")});
+        out.push_back({Kind::Question, kBarcodeQuestion});
     if (e.warnSameName && otherGoodsHas("g_name", e.name.trimmed(), 0))
         out.push_back({Kind::Question, QStringLiteral("商品名称已经存在，确认输入吗？")});
     if (e.purchase == 0 && e.openingQty > 0) out.push_back({Kind::Question, kZeroCostQuestion});
@@ -66,12 +79,13 @@ std::vector<SaveCheck> NewGoodsChecks(const GoodsEntry& e) {
 }
 
 std::vector<SaveCheck> ModifiedGoodsChecks(const GoodsEntry& e) {
-    if (const QString r = fieldRefusal(e); !r.isEmpty()) return {{Kind::Refusal, r}};
+    for (const QString& r : {fieldRefusal(e), figureRefusal(e)})
+        if (!r.isEmpty()) return {{Kind::Refusal, r}};
     if (otherGoodsHas("g_sn", e.sn.trimmed(), e.id))
         return {{Kind::Refusal, QStringLiteral("商品编号已存在！")}};
     std::vector<SaveCheck> out;
     if (!e.barcode.trimmed().isEmpty() && otherGoodsHas("g_sptm", e.barcode.trimmed(), e.id))
-        out.push_back({Kind::Question, QStringLiteral("商品条码已经存在，确认输入吗？")});
+        out.push_back({Kind::Question, kBarcodeQuestion});
     if (e.warnSameName && otherGoodsHas("g_name", e.name.trimmed(), e.id))
         out.push_back({Kind::Question, QStringLiteral("商品名称已经存在，确认修改吗？")});
     if (const QString r = negativeCommission(e); !r.isEmpty()) out.push_back({Kind::Refusal, r});

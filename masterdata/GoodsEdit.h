@@ -10,6 +10,7 @@ namespace MasterData {
 inline const QString kNewUnitItem = QStringLiteral("增加新单位...");
 inline const QString kNewSizeItem = QStringLiteral("增加新规格型号...");
 inline const QString kNewColourItem = QStringLiteral("增加新颜色...");
+inline const QString kBarcodeQuestion = QStringLiteral("商品条码已经存在，确认输入吗？");
 inline const QString kZeroCostQuestion = QStringLiteral(
     "建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\n\n点击“是”保存数据，点击“否”修改预设进"
     "价。");

@@ -41,22 +41,22 @@ void addType(const char* table, const char* snField, const char* nameField, cons
 }  // namespace
 
 void ImportSupplierLine(const Import::Line& line) {
-    const QString name = line.text("ghs_name", 128);
+    const QString name = line.take("ghs_name", 128);
     if (name.isEmpty()) throw Comm::Refusal(QStringLiteral("导入失败,供货商名称不能为空!"));
     if (exists("jxc_ghsxx", "ghs_name", name))
         throw Comm::Refusal(QStringLiteral("导入失败,供货商已经存在!"));
     const QString openingText = line.text("ghs_lwje");
     const double opening = line.number("ghs_lwje");
-    const QString type = line.text("gt_name", 16);
-    const QString zone = line.text("z_name", 16);
+    const QString type = line.take("gt_name", 16);
+    const QString zone = line.take("z_name", 16);
     const QString sn = Comm::NextSerial(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
     DBO::InsertFieldValues(QStringLiteral("jxc_ghsxx"), {{"ghs_sn", sn},
                                                          {"ghs_name", name},
                                                          {"ghs_jm", initials(name)},
-                                                         {"ghs_lxr", line.text("ghs_lxr", 16)},
-                                                         {"ghs_tele", line.text("ghs_tele", 32)},
-                                                         {"ghs_address", line.text("ghs_address", 128)},
-                                                         {"ghs_note", line.text("ghs_note", 200)},
+                                                         {"ghs_lxr", line.take("ghs_lxr", 16)},
+                                                         {"ghs_tele", line.take("ghs_tele", 32)},
+                                                         {"ghs_address", line.take("ghs_address", 128)},
+                                                         {"ghs_note", line.take("ghs_note", 200)},
                                                          {"gt_name", type},
                                                          {"z_name", zone},
                                                          {"ghs_default", 0},
@@ -73,11 +73,11 @@ void ImportSupplierLine(const Import::Line& line) {
 }
 
 void ImportCustomerLine(const Import::Line& line) {
-    const QString name = line.text("kh_name", 128);
+    const QString name = line.take("kh_name", 128);
     if (name.isEmpty()) throw Comm::Refusal(QStringLiteral("导入失败,客户名称不能为空!"));
     if (exists("jxc_khxx", "kh_name", name)) throw Comm::Refusal(QStringLiteral("导入失败,客户已经存在!"));
-    const QString type = line.text("kt_name", 16);
-    const QString zone = line.raw("z_name").left(16);  // cut as it stands, not trimmed
+    const QString type = line.take("kt_name", 16);
+    const QString zone = line.take("z_name", 16, false);  // as it stands, not trimmed
     addType("jxc_khtype", "kt_sn", "kt_name", "kt_default", type);
     const QString typeSn =
         type.isEmpty()
@@ -89,10 +89,10 @@ void ImportCustomerLine(const Import::Line& line) {
                            {{"kh_sn", Comm::NextSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"))},
                             {"kh_name", name},
                             {"kh_jm", initials(name)},
-                            {"kh_lxr", line.text("kh_lxr", 16)},
-                            {"kh_tele", line.text("kh_tele", 32)},
-                            {"kh_address", line.text("kh_address", 128)},
-                            {"kh_note", line.text("kh_note", 200)},
+                            {"kh_lxr", line.take("kh_lxr", 16)},
+                            {"kh_tele", line.take("kh_tele", 32)},
+                            {"kh_address", line.take("kh_address", 128)},
+                            {"kh_note", line.take("kh_note", 200)},
                             {"kt_name", type},
                             {"kt_sn", typeSn},
                             {"z_name", zone},

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -211,7 +212,8 @@ QString TF_Spxxgl_Import::stagedText(const Import::Line& line, int index) const 
     // Automatic codes count the rows that will be imported, so the list shows the codes they get.
     QString code = cbAuto->isChecked() ? codeAfter(Comm::NextGoodsCode(m_gcCid), index) : line.text("g_sn");
     if (code.isEmpty()) code = QStringLiteral("------");
-    return QStringLiteral("[") + quotesFull(code) + QStringLiteral("]") + quotesFull(line.text("g_name", 64));
+    return QStringLiteral("[") + quotesFull(code) + QStringLiteral("]") +
+           quotesFull(line.text("g_name").left(64));
 }
 
 bool TF_Spxxgl_Import::prepareImport() {
@@ -223,16 +225,36 @@ bool TF_Spxxgl_Import::prepareImport() {
     return true;
 }
 
+bool TF_Spxxgl_Import::reviewLines(const std::vector<Import::Line>& lines) {
+    // A barcode that another goods has, or an earlier line of the sheet, gets the editor's question,
+    // asked once for the whole import before its first write.
+    QStringList repeated;
+    QSet<QString> seen;
+    for (const Import::Line& line : lines) {
+        const QString barcode = line.text("g_sptm");
+        if (barcode.isEmpty()) continue;
+        if ((seen.contains(barcode) ||
+             DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sptm = ?"), {barcode})) &&
+            !repeated.contains(barcode))
+            repeated << barcode;
+        seen.insert(barcode);
+    }
+    m_refuseRepeatedBarcodes =
+        !repeated.isEmpty() &&
+        !Prompt::Ask(QStringLiteral("商品条码：") + repeated.join(QStringLiteral("，")) +
+                     QStringLiteral("\n\n") + MasterData::kBarcodeQuestion);
+    return true;
+}
+
 void TF_Spxxgl_Import::importLine(const Import::Line& line) {
-    const QString unit = line.text("dw_name", 64);
+    const QString unit = line.take("dw_name", 64);
     if (unit.isEmpty()) throw Comm::Refusal(QStringLiteral("导入失败,单位不能为空!"));
-    QString code = cbAuto->isChecked() ? QString() : quotesFull(line.text("g_sn"));
-    if (code.size() > 32) throw Comm::Refusal(QStringLiteral("导入失败,商品编号超长!"));
+    QString code = cbAuto->isChecked() ? QString() : quotesFull(line.take("g_sn", 32));
     if (code.isEmpty())
         code = Comm::NextGoodsCode(m_gcCid);
     else if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ?"), {code}))
         throw Comm::Refusal(QStringLiteral("导入失败,商品编号已经存在!"));
-    const QString name = quotesFull(line.text("g_name")).left(128);
+    const QString name = quotesFull(line.take("g_name", 128));
     if (cbUnique->isChecked() &&
         DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ?"), {name}))
         throw Comm::Refusal(QStringLiteral("导入失败,商品名称已经存在!"));
@@ -244,17 +266,21 @@ void TF_Spxxgl_Import::importLine(const Import::Line& line) {
     e.sn = code;
     e.name = name;
     e.unit = unit;
-    e.size = line.text("gg_name", 64);
-    e.colour = line.text("color_name", 64);
-    e.barcode = line.text("g_sptm", 64);
-    e.maker = line.text("g_sccs", 200);
-    e.remark = line.text("g_bz", 200);
+    e.size = line.take("gg_name", 64);
+    e.colour = line.take("color_name", 64);
+    e.barcode = line.take("g_sptm", 64);
+    if (m_refuseRepeatedBarcodes && !e.barcode.isEmpty() &&
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sptm = ?"), {e.barcode}))
+        throw Comm::Refusal(QStringLiteral("导入失败,商品条码已经存在!"));
+    e.maker = line.take("g_sccs", 200);
+    e.remark = line.take("g_bz", 200);
     e.purchase = line.number("g_jj");
     e.sale = line.number("g_sj");
     e.retail = line.number("g_lsj");
     e.openingQty = line.number("g_kc");
+    if (e.openingQty < 0) throw Comm::Refusal(QStringLiteral("导入失败,期初库存不能为负数!"));
     e.minimumUnset = !line.mapped("g_zdkc");
-    e.minimum = static_cast<int>(line.number("g_zdkc"));
+    e.minimum = line.whole("g_zdkc");
     e.warehouseSn = m_warehouse;
     e.stockEvenIfZero = true;
     MasterData::InsertGoods(e);

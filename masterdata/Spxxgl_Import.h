@@ -31,12 +31,14 @@ protected:
     QString mappingRefusal() const override;
     QString stagedText(const Import::Line& line, int index) const override;
     bool prepareImport() override;
+    bool reviewLines(const std::vector<Import::Line>& lines) override;
     void importLine(const Import::Line& line) override;
     void afterImport() override;
 
 private:
     void takeClass();
     QString m_gcCid, m_gcSn, m_className, m_warehouse;
+    bool m_refuseRepeatedBarcodes = false;  // "no" to the barcode question
 };
 
 TF_Spxxgl_Import* F_Spxxgl_Import();

@@ -59,18 +59,55 @@ CellKind kindOfBuiltInFormat(int id) {
     return CellKind::Number;
 }
 
-// "BC12" -> 54 (zero-based column of a cell reference).
+constexpr int kMaxColumns = 16384;  // XFD
+constexpr int kMaxRows = 1048576;
+
+// "BC12" -> 54 (zero-based column of a cell reference); -1 for no letters or a column beyond XFD.
+// Stops counting at the limit, so no reference can overflow the arithmetic.
 int columnOfRef(QStringView ref) {
     int col = 0;
     for (QChar ch : ref) {
         if (ch < QLatin1Char('A') || ch > QLatin1Char('Z')) break;
         col = col * 26 + (ch.unicode() - 'A' + 1);
+        if (col > kMaxColumns) return -1;
     }
     return col - 1;
 }
 
+// The row number of a reference or an r attribute ("12" or "BC12"); 0 when it has none or it lies
+// beyond the last row a sheet can have.
+int rowOfRef(QStringView ref) {
+    int i = 0;
+    while (i < ref.size() && ref[i] >= QLatin1Char('A') && ref[i] <= QLatin1Char('Z')) ++i;
+    if (i == ref.size()) return 0;
+    int row = 0;
+    for (; i < ref.size(); ++i) {
+        const QChar ch = ref[i];
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return 0;
+        row = row * 10 + (ch.unicode() - '0');
+        if (row > kMaxRows) return 0;
+    }
+    return row;
+}
+
+// Cells a dimension such as "A1:D20" holds; 0 when it is missing, a single cell or unreadable (some
+// writers put "A1" there whatever the sheet holds).
+qint64 dimensionArea(QStringView ref) {
+    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+    if (colon < 0) return 0;
+    const QStringView a = ref.left(colon), b = ref.mid(colon + 1);
+    const int c1 = columnOfRef(a), c2 = columnOfRef(b), r1 = rowOfRef(a), r2 = rowOfRef(b);
+    if (c1 < 0 || c2 < 0 || r1 == 0 || r2 == 0) return 0;
+    return qint64(std::abs(c2 - c1) + 1) * qint64(std::abs(r2 - r1) + 1);
+}
+
 void trimSheetRow(QStringList& cells) {
     while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+}
+
+SheetReader::Limits& currentLimits() {
+    static SheetReader::Limits limits;
+    return limits;
 }
 
 }  // namespace
@@ -78,11 +115,16 @@ void trimSheetRow(QStringList& cells) {
 class SheetReader::Impl {
 public:
     virtual ~Impl() = default;
-    virtual bool readRows(int sheet, const std::function<bool(const QStringList&)>& onRow,
-                          QString& error) = 0;
+    // False when the sheet cannot be read to its end; `damage` then says why when the workbook broke
+    // a limit.
+    virtual bool readSheet(int sheet, const std::function<bool(const Row&)>& onRow, QString& damage) = 0;
+    QString openDamage;  // why opening refused the workbook as damaged
 };
 
 namespace {
+
+const QString kTooLarge = QStringLiteral("解压后的内容过大");
+const QString kRatio = QStringLiteral("压缩比异常");
 
 // ---- Office Open XML: a zip of XML parts ----
 class XlsxImpl : public SheetReader::Impl {
@@ -136,40 +178,54 @@ public:
 
         QByteArray part;
         if (readPart(sharedStringsPart, part) && !readSharedStrings(part)) return false;
+        if (!openDamage.isEmpty()) return false;
         if (readPart(stylesPart, part) && !readStyles(part)) return false;
-        return true;
+        return openDamage.isEmpty();
     }
 
-    bool readRows(int sheet, const std::function<bool(const QStringList&)>& onRow, QString& error) override {
-        if (sheet < 0 || sheet >= m_sheetParts.size() || !openPart(m_sheetParts.at(sheet))) {
-            error = QStringLiteral("bad sheet");
+    bool readSheet(int sheet, const std::function<bool(const SheetReader::Row&)>& onRow,
+                   QString& damage) override {
+        if (sheet < 0 || sheet >= m_sheetParts.size() || !openPart(m_sheetParts.at(sheet), damage))
             return false;
-        }
         QXmlStreamReader x;
         QByteArray chunk(64 * 1024, Qt::Uninitialized);
+        qint64 unpacked = 0;
+        const qint64 cap = currentLimits().partBytes;
         bool done = false, stopped = false;
         int nextRow = 1;
-        QStringList cells;
+        qint64 area = 0, cellCount = 0;
+        SheetReader::Row row;
         int col = -1, style = 0;
         QString type, value;
-        bool inValue = false, inInline = false, inPhonetic = false;
+        bool inValue = false, inInline = false, inPhonetic = false, hasValue = false, hasFormula = false;
 
         auto feed = [&]() {
-            const int n = unzReadCurrentFile(m_zip, chunk.data(), chunk.size());
+            const int n = unzReadCurrentFile(m_zip, chunk.data(), static_cast<unsigned>(chunk.size()));
             if (n < 0) return false;
             if (n == 0) {
                 done = true;
                 return true;
             }
+            // The header's size may lie: the bytes actually unpacked count.
+            unpacked += n;
+            if (unpacked > cap) {
+                damage = kTooLarge;
+                return false;
+            }
             x.addData(QByteArray(chunk.constData(), n));
             return true;
         };
-        if (!feed()) return closeWithError(error);
+        auto refuse = [&](const QString& why) {
+            damage = why;
+            unzCloseCurrentFile(m_zip);
+            return false;
+        };
+        if (!feed()) return refuse(damage);
         while (!stopped) {
             const auto token = x.readNext();
             if (x.hasError()) {
                 if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !done) {
-                    if (!feed()) return closeWithError(error);
+                    if (!feed()) return refuse(damage);
                     continue;
                 }
                 break;
@@ -178,22 +234,32 @@ public:
             if (token == QXmlStreamReader::StartElement) {
                 const auto n = x.name();
                 if (n == QLatin1String("row")) {
-                    const int r = x.attributes().value(QLatin1String("r")).toInt();
-                    for (; r > nextRow && !stopped; ++nextRow) stopped = !onRow({});
-                    cells.clear();
+                    const auto r = x.attributes().value(QLatin1String("r"));
+                    row = {};
+                    row.number = r.isEmpty() ? nextRow : rowOfRef(r);
+                    if (row.number == 0 || row.number > kMaxRows)
+                        return refuse(QStringLiteral("行号超出%1").arg(kMaxRows));
                 } else if (n == QLatin1String("c")) {
                     const auto a = x.attributes();
                     const auto ref = a.value(QLatin1String("r"));
-                    col = ref.isEmpty() ? cells.size() : columnOfRef(ref);
+                    col = ref.isEmpty() ? static_cast<int>(row.cells.size()) : columnOfRef(ref);
+                    if (col < 0 || col >= kMaxColumns) return refuse(QStringLiteral("列号超出XFD"));
+                    if (area > 0 && ++cellCount > area)
+                        return refuse(QStringLiteral("单元格多于工作表的范围"));
                     type = a.value(QLatin1String("t")).toString();
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
+                    hasValue = hasFormula = false;
                 } else if (n == QLatin1String("v")) {
-                    inValue = true;
+                    inValue = hasValue = true;
+                } else if (n == QLatin1String("f")) {
+                    hasFormula = true;
                 } else if (n == QLatin1String("is")) {
-                    inInline = true;
+                    inInline = hasValue = true;
                 } else if (n == QLatin1String("rPh")) {
                     inPhonetic = true;
+                } else if (n == QLatin1String("dimension")) {
+                    area = dimensionArea(x.attributes().value(QLatin1String("ref")));
                 }
             } else if (token == QXmlStreamReader::Characters) {
                 if (inValue || (inInline && !inPhonetic)) value += x.text();
@@ -206,42 +272,67 @@ public:
                 } else if (n == QLatin1String("rPh")) {
                     inPhonetic = false;
                 } else if (n == QLatin1String("c")) {
-                    while (cells.size() <= col) cells << QString();
-                    cells[col] = cellText(type, style, value);
+                    SheetReader::Fault fault = SheetReader::Fault::None;
+                    if (type == QLatin1String("e"))
+                        fault = SheetReader::Fault::Error;
+                    else if (hasFormula && !hasValue)
+                        fault = SheetReader::Fault::FormulaWithoutValue;
+                    if (fault != SheetReader::Fault::None) row.faults.emplace_back(col, fault);
+                    const QString text = cellText(type, style, value);
+                    // Empty cells are not padded out: a row grows only to its last cell with text.
+                    if (!text.isEmpty()) {
+                        while (row.cells.size() <= col) row.cells << QString();
+                        row.cells[col] = text;
+                    }
                 } else if (n == QLatin1String("row")) {
-                    trimSheetRow(cells);
-                    stopped = !onRow(cells);
-                    ++nextRow;
+                    trimSheetRow(row.cells);
+                    if (!row.cells.isEmpty() || !row.faults.empty()) stopped = !onRow(row);
+                    nextRow = row.number + 1;
                 }
             }
         }
         unzCloseCurrentFile(m_zip);
-        if (x.hasError() && !stopped) {
-            error = x.errorString();
-            return false;
-        }
-        return true;
+        return !x.hasError() || stopped;
     }
 
 private:
-    bool closeWithError(QString& error) {
-        unzCloseCurrentFile(m_zip);
-        error = QStringLiteral("zip read");
-        return false;
+    // Opens a part for reading after its header passed the limits.
+    bool openPart(const QString& name, QString& damage) {
+        if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK) return false;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        const SheetReader::Limits& limits = currentLimits();
+        if (info.uncompressed_size > static_cast<quint64>(limits.partBytes)) {
+            damage = kTooLarge;
+            return false;
+        }
+        if (info.uncompressed_size > static_cast<quint64>(limits.ratioFrom) &&
+            static_cast<double>(info.uncompressed_size) >
+                limits.ratio * static_cast<double>(std::max<quint64>(info.compressed_size, 1))) {
+            damage = kRatio;
+            return false;
+        }
+        return unzOpenCurrentFile(m_zip) == UNZ_OK;
     }
 
-    bool openPart(const QString& name) {
-        return unzLocateFile(m_zip, name.toUtf8().constData(), 1) == UNZ_OK &&
-               unzOpenCurrentFile(m_zip) == UNZ_OK;
-    }
-
-    // Small parts (workbook, relations, strings, styles) are read whole.
+    // Small parts (workbook, relations, strings, styles) are read whole, within the same limits.
     bool readPart(const QString& name, QByteArray& out) {
         out.clear();
-        if (!openPart(name)) return false;
+        QString damage;
+        if (!openPart(name, damage)) {
+            if (!damage.isEmpty()) openDamage = damage;
+            return false;
+        }
         char buf[64 * 1024];
         int n = 0;
-        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0) out.append(buf, n);
+        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0) {
+            if (out.size() + n > currentLimits().partBytes) {
+                openDamage = kTooLarge;
+                n = -1;
+                break;
+            }
+            out.append(buf, n);
+        }
         unzCloseCurrentFile(m_zip);
         return n == 0;
     }
@@ -309,6 +400,8 @@ private:
         const CellKind kind = style >= 0 && style < static_cast<int>(m_styleKinds.size())
                                   ? m_styleKinds[style]
                                   : CellKind::Number;
+        // A date serial far outside the calendar is shown as the number it is.
+        if (kind != CellKind::Number && !(std::abs(v) < 3e6)) return sheetNumberText(v);
         return kind == CellKind::Number ? sheetNumberText(v) : serialText(v, kind, m_date1904);
     }
 
@@ -328,6 +421,11 @@ public:
     }
 
     bool open(const QString& path, QStringList& names) {
+        // freexl reads the whole file at once: its size is held to the same limit as a part.
+        if (QFileInfo(path).size() > currentLimits().partBytes) {
+            openDamage = kTooLarge;
+            return false;
+        }
         if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK) {
             m_handle = nullptr;
             return false;
@@ -344,42 +442,38 @@ public:
         return true;
     }
 
-    bool readRows(int sheet, const std::function<bool(const QStringList&)>& onRow, QString& error) override {
+    bool readSheet(int sheet, const std::function<bool(const SheetReader::Row&)>& onRow, QString&) override {
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK) {
-            error = QStringLiteral("bad sheet");
+            freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
             return false;
-        }
         for (unsigned int r = 0; r < rows; ++r) {
-            QStringList cells;
+            SheetReader::Row row;
+            row.number = static_cast<int>(r) + 1;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell;
-                if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK) {
-                    error = QStringLiteral("bad cell");
-                    return false;
-                }
+                if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK) return false;
                 switch (cell.type) {
                     case FREEXL_CELL_INT:
-                        cells << QString::number(cell.value.int_value);
+                        row.cells << QString::number(cell.value.int_value);
                         break;
                     case FREEXL_CELL_DOUBLE:
-                        cells << sheetNumberText(cell.value.double_value);
+                        row.cells << sheetNumberText(cell.value.double_value);
                         break;
                     case FREEXL_CELL_TEXT:
                     case FREEXL_CELL_SST_TEXT:
                     case FREEXL_CELL_DATE:
                     case FREEXL_CELL_DATETIME:
                     case FREEXL_CELL_TIME:
-                        cells << QString::fromUtf8(cell.value.text_value);
+                        row.cells << QString::fromUtf8(cell.value.text_value);
                         break;
                     default:
-                        cells << QString();
+                        row.cells << QString();
                 }
             }
-            trimSheetRow(cells);
-            if (!onRow(cells)) break;
+            trimSheetRow(row.cells);
+            if (!row.cells.isEmpty() && !onRow(row)) break;
         }
         return true;
     }
@@ -389,6 +483,15 @@ private:
 };
 
 }  // namespace
+
+SheetReader::Fault SheetReader::Row::fault(int column) const {
+    for (const auto& [c, f] : faults)
+        if (c == column) return f;
+    return Fault::None;
+}
+
+SheetReader::Limits SheetReader::limits() { return currentLimits(); }
+void SheetReader::setLimits(const Limits& limits) { currentLimits() = limits; }
 
 SheetReader::SheetReader(const QString& path) : m_path(path) {
     const QFileInfo info(path);
@@ -405,20 +508,30 @@ SheetReader::SheetReader(const QString& path) : m_path(path) {
         }
     }
     if (!opened) {
+        const QString damage = m_impl ? m_impl->openDamage : QString();
         m_sheetNames.clear();
         m_impl.reset();
-        m_error = unreadableMessage(path);
+        fail(damage);
     }
 }
 
 SheetReader::~SheetReader() = default;
 
-bool SheetReader::readRows(int sheet, const std::function<bool(const QStringList&)>& onRow) {
+void SheetReader::fail(const QString& detail) {
+    m_damaged = !detail.isEmpty();
+    m_error = m_damaged ? damagedMessage(m_path, detail) : unreadableMessage(m_path);
+}
+
+bool SheetReader::readSheet(int sheet, const std::function<bool(const Row&)>& onRow) {
     if (!m_impl) return false;
-    QString detail;
-    if (m_impl->readRows(sheet, onRow, detail)) return true;
-    m_error = unreadableMessage(m_path);
+    QString damage;
+    if (m_impl->readSheet(sheet, onRow, damage)) return true;
+    fail(damage);
     return false;
+}
+
+bool SheetReader::readRows(int sheet, const std::function<bool(const QStringList&)>& onRow) {
+    return readSheet(sheet, [&onRow](const Row& row) { return onRow(row.cells); });
 }
 
 QStringList SheetReader::headings(int sheet) {
@@ -433,4 +546,8 @@ QStringList SheetReader::headings(int sheet) {
 QString SheetReader::unreadableMessage(const QString& path) {
     return QStringLiteral("无法读取文件“%1”：文件已损坏，或者不是Excel工作簿！")
         .arg(QFileInfo(path).fileName());
+}
+
+QString SheetReader::damagedMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("文件“%1”已损坏（%2），不能导入！").arg(QFileInfo(path).fileName(), reason);
 }

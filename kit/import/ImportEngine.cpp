@@ -1,8 +1,10 @@
 #include "kit/import/ImportEngine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/CommErrors.h"
+#include "core/CommNumbers.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/DbError.h"
@@ -31,19 +33,59 @@ QHash<QString, int> mappedColumns() {
     return columns;
 }
 
-// Reads the data rows of the first sheet (the heading row skipped); false when unreadable.
-bool eachDataRow(const QString& path, const std::function<void(const QStringList&)>& onRow) {
+// What a workbook's refusal says: why it is damaged, or that it is no workbook at all.
+QString refusalOf(const SheetReader& reader) { return reader.damaged() ? reader.errorText() : kUnreadable; }
+
+// The named data rows of the first sheet (the heading row skipped), each cut down to the mapped
+// columns, so a wide sheet costs no more memory than its mapped cells.
+struct SheetRows {
+    QHash<QString, int> columns;  // target column -> position in `cells`
+    struct Row {
+        QStringList cells;
+        std::vector<std::pair<int, SheetReader::Fault>> faults;
+    };
+    std::vector<Row> rows;
+    QString refusal;  // not empty when the workbook cannot be read
+    Line line(size_t i, const QString& table) const {
+        return Line(rows[i].cells, rows[i].faults, columns, table);
+    }
+};
+
+SheetRows readNamedRows(const QString& path, const QString& table, const QString& nameField) {
+    SheetRows out;
+    const QHash<QString, int> sheetColumns = mappedColumns();
+    QList<int> used = sheetColumns.values();
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (auto it = sheetColumns.cbegin(); it != sheetColumns.cend(); ++it)
+        out.columns.insert(it.key(), static_cast<int>(used.indexOf(it.value())));
+
     DBO::PrepareExcelConnection(path);
     SheetReader reader(path);
     bool first = true;
-    const bool ok =
-        reader.ok() && !reader.sheetNames().isEmpty() && reader.readRows(0, [&](const QStringList& cells) {
-            if (!first) onRow(cells);
-            first = false;
-            return true;
-        });
+    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
+                    reader.readSheet(0, [&](const SheetReader::Row& row) {
+                        if (first) {
+                            first = false;
+                            return true;
+                        }
+                        SheetRows::Row kept;
+                        for (int pos = 0; pos < used.size(); ++pos) {
+                            const int c = used[pos];
+                            kept.cells << (c < row.cells.size() ? row.cells[c] : QString());
+                            if (const SheetReader::Fault f = row.fault(c); f != SheetReader::Fault::None)
+                                kept.faults.emplace_back(pos, f);
+                        }
+                        if (Line(kept.cells, kept.faults, out.columns, table).named(nameField))
+                            out.rows.push_back(std::move(kept));
+                        return true;
+                    });
     DBO::CloseExcelConnection();
-    return ok;
+    if (!ok) {
+        out.rows.clear();
+        out.refusal = refusalOf(reader);
+    }
+    return out;
 }
 
 }  // namespace
@@ -69,7 +111,7 @@ int LoadMapping(const QString& path, const QString& table) {
         reader.ok() && !reader.sheetNames().isEmpty() ? reader.headings(0) : QStringList();
     DBO::CloseExcelConnection();
     if (!reader.ok() || headings.isEmpty()) {
-        Prompt::Info(kUnreadable);
+        Prompt::Info(refusalOf(reader));
         return -1;
     }
     Comm::Transaction t;
@@ -97,43 +139,72 @@ QString Line::raw(const QString& fieldId) const {
     return c >= 0 && c < m_cells.size() ? m_cells.at(c) : QString();
 }
 
-QString Line::text(const QString& fieldId, int width) const {
-    const QString t = raw(fieldId).trimmed();
-    return width >= 0 ? t.left(width) : t;
+QString Line::text(const QString& fieldId) const { return raw(fieldId).trimmed(); }
+
+bool Line::named(const QString& fieldId) const {
+    if (!text(fieldId).isEmpty()) return true;
+    const int c = m_columns.value(fieldId, -1);
+    return std::any_of(m_faults.begin(), m_faults.end(), [c](const auto& f) { return f.first == c; });
+}
+
+void Line::refuse(const QString& fieldId, const QString& why) const {
+    throw Comm::Refusal(QStringLiteral("导入失败,") + FieldCaption(fieldId, m_table) + why);
+}
+
+void Line::checkCell(const QString& fieldId) const {
+    const int c = m_columns.value(fieldId, -1);
+    for (const auto& [column, fault] : m_faults) {
+        if (column != c) continue;
+        if (fault == SheetReader::Fault::Error)
+            refuse(fieldId, QStringLiteral("是错误值") + raw(fieldId) + "!");
+        refuse(fieldId, QStringLiteral("是没有计算结果的公式!"));
+    }
+}
+
+QString Line::take(const QString& fieldId, int width, bool trim) const {
+    checkCell(fieldId);
+    const QString t = trim ? text(fieldId) : raw(fieldId);
+    if (t.size() > width) refuse(fieldId, QStringLiteral("超过%1个字符!").arg(width));
+    return t;
 }
 
 double Line::number(const QString& fieldId, double empty) const {
+    checkCell(fieldId);
     const QString t = text(fieldId);
     if (t.isEmpty()) return empty;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
-        throw Comm::Refusal(QStringLiteral("导入失败,") + FieldCaption(fieldId, m_table) +
-                            QStringLiteral("不是有效数字!"));
+    if (!ok || !Comm::FigureFits(v)) refuse(fieldId, QStringLiteral("不是有效数字!"));
     return v;
+}
+
+int Line::whole(const QString& fieldId, int empty) const {
+    checkCell(fieldId);
+    const QString t = text(fieldId);
+    if (t.isEmpty()) return empty;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !Comm::WholeFits(v)) refuse(fieldId, QStringLiteral("不是有效数字!"));
+    return static_cast<int>(v);
 }
 
 int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked,
           const StagedText& text) {
-    const QHash<QString, int> columns = mappedColumns();
+    // Read (and refuse) the workbook before the first write.
+    const SheetRows sheet = readNamedRows(path, table, nameField);
+    if (!sheet.refusal.isEmpty()) {
+        Prompt::Info(sheet.refusal);
+        return -1;
+    }
     Comm::Transaction t;
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_importdata"));
-    int lines = 0;
-    const bool ok = eachDataRow(path, [&](const QStringList& cells) {
-        const Line line(cells, columns, table);
-        if (line.text(nameField).isEmpty()) return;
+    for (size_t i = 0; i < sheet.rows.size(); ++i)
         DBO::ExecSqlText(
             QStringLiteral("INSERT INTO jxc_importdata (id_exceldata, id_status, id_sele, id_image) "
                            "VALUES (?, '', ?, 1)"),
-            {text(line, lines).left(kStagedWidth), ticked ? 1 : 0});
-        ++lines;
-    });
-    if (!ok) {
-        Prompt::Info(kUnreadable);
-        return -1;  // the guard rolls the half-staged list back
-    }
+            {text(sheet.line(i, table), static_cast<int>(i)).left(kStagedWidth), ticked ? 1 : 0});
     t.commit();
-    return lines;
+    return static_cast<int>(sheet.rows.size());
 }
 
 QString Summary::text() const {
@@ -146,26 +217,37 @@ QString Summary::text() const {
 }
 
 Summary Run(const QString& path, const QString& table, const QString& nameField,
-            const std::function<void(const Line&)>& importLine, const std::function<void(int)>& progress) {
+            const std::function<void(const Line&)>& importLine, const Review& review,
+            const std::function<void(int)>& progress) {
     Summary s;
     const DBO::Rows staged =
-        DBO::OpenSelectSql(QStringLiteral("SELECT id, id_sele FROM jxc_importdata ORDER BY id"));
+        DBO::OpenSelectSql(QStringLiteral("SELECT id, id_sele, id_image FROM jxc_importdata ORDER BY id"));
     if (staged.isEmpty()) {
         Prompt::Info(kNoData);
         return s;
     }
-    const QHash<QString, int> columns = mappedColumns();
-    // The sheet is read first, so no line's transaction waits on the workbook.
-    std::vector<QStringList> rows;
-    if (!eachDataRow(path, [&](const QStringList& cells) {
-            if (!Line(cells, columns, table).text(nameField).isEmpty()) rows.push_back(cells);
-        })) {
-        Prompt::Info(kUnreadable);
+    const SheetRows sheet = readNamedRows(path, table, nameField);
+    if (!sheet.refusal.isEmpty()) {
+        Prompt::Info(sheet.refusal);
         s.total = -1;
         return s;
     }
-    const int n = std::min(static_cast<int>(rows.size()), staged.count());
+    const int n = std::min(static_cast<int>(sheet.rows.size()), staged.count());
+    auto pending = [&staged](int i) {
+        return staged.num(i, QStringLiteral("id_image")) != 2 &&
+               staged.num(i, QStringLiteral("id_sele")) != 0;
+    };
+    if (review) {
+        std::vector<Line> lines;
+        for (int i = 0; i < n; ++i)
+            if (pending(i)) lines.push_back(sheet.line(static_cast<size_t>(i), table));
+        if (!review(lines)) {
+            s.total = -1;
+            return s;
+        }
+    }
     for (int i = 0; i < n; ++i) {
+        if (staged.num(i, QStringLiteral("id_image")) == 2) continue;  // imported before
         ++s.total;
         const int id = static_cast<int>(staged.num(i, QStringLiteral("id")));
         if (staged.num(i, QStringLiteral("id_sele")) == 0) {
@@ -173,8 +255,9 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
         } else {
             QString failure;
             try {
+                const Line line = sheet.line(static_cast<size_t>(i), table);
                 Comm::Transaction t;
-                importLine(Line(rows[static_cast<size_t>(i)], columns, table));
+                importLine(line);
                 t.commit();
             } catch (const Comm::Refusal& r) {
                 failure = r.message();

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/SheetReader.h"
 
 namespace Import {
 
@@ -25,29 +29,45 @@ int LoadMapping(const QString& path, const QString& table);
 // The heading mapped to a target column ("" when none is ticked and mapped).
 QString MappedHeading(const QString& fieldId);
 
-// One sheet row seen through the mapping.
+// One sheet row seen through the mapping. The accessors that take a value for storing refuse the
+// line (Comm::Refusal, "导入失败," + the column's caption + why) rather than store something wrong:
+// a formula without its result, an error cell, a text longer than its column, a figure that is no
+// finite number within its column's range.
 class Line {
 public:
-    Line(const QStringList& cells, const QHash<QString, int>& columns, const QString& table)
-        : m_cells(cells), m_columns(columns), m_table(table) {}
+    // `cells[i]` and `faults` are by the positions in `columns` (the mapped sheet columns only).
+    Line(const QStringList& cells, const std::vector<std::pair<int, SheetReader::Fault>>& faults,
+         const QHash<QString, int>& columns, const QString& table)
+        : m_cells(cells), m_faults(faults), m_columns(columns), m_table(table) {}
     bool mapped(const QString& fieldId) const { return m_columns.contains(fieldId); }
-    // The cell trimmed, cut to `width` characters when given; empty when unmapped.
-    QString text(const QString& fieldId, int width = -1) const;
+    // Whether the row counts as a line: the name cell has text, or holds a formula or an error.
+    bool named(const QString& fieldId) const;
+    // The cell trimmed, as shown (staged lists); empty when unmapped.
+    QString text(const QString& fieldId) const;
     // The cell as it stands (not trimmed).
     QString raw(const QString& fieldId) const;
-    // The trimmed cell as a number, `empty` when unmapped or blank; a cell that is no number refuses
-    // the line with "导入失败," + the caption + "不是有效数字!".
+    // The trimmed cell (untrimmed with trim false) for storing in a column of `width` characters.
+    QString take(const QString& fieldId, int width, bool trim = true) const;
+    // The trimmed cell as an amount, price or quantity, `empty` when unmapped or blank; a cell that
+    // is no number, or none the column can hold, refuses the line with "不是有效数字!".
     double number(const QString& fieldId, double empty = 0) const;
+    // The same for a whole-number column (a fraction is cut off).
+    int whole(const QString& fieldId, int empty = 0) const;
 
 private:
+    [[noreturn]] void refuse(const QString& fieldId, const QString& why) const;
+    void checkCell(const QString& fieldId) const;
+
     QStringList m_cells;
+    std::vector<std::pair<int, SheetReader::Fault>> m_faults;
     QHash<QString, int> m_columns;
     QString m_table;
 };
 
 using StagedText = std::function<QString(const Line& line, int index)>;
-// Empties jxc_importdata and stages one line per sheet row whose trimmed name (nameField) is not
-// empty; `index` counts those rows from 0. Returns the number of lines, or -1 after kUnreadable.
+// Empties jxc_importdata and stages one line per sheet row that is named (nameField); `index` counts
+// those rows from 0. The sheet is read whole before the staging writes. Returns the number of lines,
+// or -1 after the workbook's refusal was shown.
 int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked,
           const StagedText& text);
 
@@ -59,11 +79,17 @@ struct Summary {
 
 // Imports every ticked staged line through `importLine`, each line one transaction: a line that
 // throws Comm::Refusal or a database error leaves nothing and gets state 3 with the reason; one that
-// returns gets state 2 "导入成功". The state is written after the line's transaction ends.
-// `progress` runs after every line (the window repaints there). Shows kNoData and returns an empty
-// summary when nothing is staged; -1 in total when the workbook cannot be read.
+// returns gets state 2 "导入成功". The state is written after the line's transaction ends. A line
+// imported before (state 2) is passed over, so no line is imported twice.
+// The whole sheet is read before the first line's transaction, so no write waits on the workbook
+// and other programs can write between the lines.
+// `review` sees the lines about to be imported before the first write (questions are asked there,
+// never inside a transaction); false stops the import. `progress` runs after every line (the window
+// repaints there). Shows kNoData and returns an empty summary when nothing is staged; -1 in total
+// when the workbook cannot be read.
+using Review = std::function<bool(const std::vector<Line>& lines)>;
 Summary Run(const QString& path, const QString& table, const QString& nameField,
-            const std::function<void(const Line&)>& importLine,
+            const std::function<void(const Line&)>& importLine, const Review& review = {},
             const std::function<void(int done)>& progress = {});
 
 }  // namespace Import

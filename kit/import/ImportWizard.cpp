@@ -252,6 +252,7 @@ void ImportWizard::btnNextClick() {
     gbData->setTitle(m_config.stageTitle + QStringLiteral("（共") + QString::number(lines) +
                      QStringLiteral("条记录）"));
     reloadData();
+    m_imported = false;
     btnImport->setEnabled(true);
     pages->setCurrentWidget(pageData);
 }
@@ -296,19 +297,23 @@ void ImportWizard::setLineTicked(int row, bool on) {
 void ImportWizard::cbAllClick() {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_importdata SET id_sele = ?"), {cbAll->isChecked() ? 1 : 0});
     reloadData();
-    btnImport->setEnabled(cbAll->isChecked());
+    btnImport->setEnabled(cbAll->isChecked() && !m_imported);
 }
 
 void ImportWizard::btnImportClick() {
     if (!prepareImport()) return;
     btnImport->setEnabled(false);
-    Import::Run(
+    const Import::Summary s = Import::Run(
         m_path, m_config.table, m_config.nameField, [this](const Import::Line& l) { importLine(l); },
+        [this](const std::vector<Import::Line>& lines) { return reviewLines(lines); },
         [this](int done) {
             refreshLine(done - 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    btnImport->setEnabled(true);
+    // The lines stay as imported until they are staged again: a second press would import them twice.
+    // Only a workbook that could not be read leaves the button for another try.
+    m_imported = s.total >= 0;
+    btnImport->setEnabled(!m_imported);
     reloadData();
     afterImport();
 }

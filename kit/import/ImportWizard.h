@@ -3,6 +3,7 @@
 // staging page (tick lines, import). A target fills in its table, name column, captions, staged text
 // and per-line write; the goods wizard puts its own pages in front.
 #include <QString>
+#include <vector>
 
 #include "platform/FormBase.h"
 
@@ -68,6 +69,8 @@ protected:
     virtual QString stagedText(const Import::Line& line, int index) const;
     // Runs before the loop; false stops the import.
     virtual bool prepareImport() { return true; }
+    // Sees the lines about to be imported, before the first write; false stops the import.
+    virtual bool reviewLines(const std::vector<Import::Line>&) { return true; }
     // Writes one line inside its transaction; refuses with Comm::Refusal.
     virtual void importLine(const Import::Line& line) = 0;
     virtual void afterImport() {}
@@ -83,4 +86,5 @@ private:
     QPushButton* bar(QVBoxLayout* page, const char* name, const QString& caption);
     QString m_path;
     bool m_filling = false;
+    bool m_imported = false;  // the staged lines went through 导入
 };

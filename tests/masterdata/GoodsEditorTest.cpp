@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 #include "core/CommArgs.h"
@@ -176,6 +178,15 @@ TEST_F(GoodsEditorTest, SaveChecksInTheDialogsOrder) {
          {Q(kZero)},
          {}},
         {"zero price without opening stock", [](GoodsEntry& e) { e.purchase = 0; }, {}, {}},
+        {"negative opening stock", [](GoodsEntry& e) { e.openingQty = -5; }, {R("期初库存不能为负数！")}, {}},
+        {"price that is no number",
+         [](GoodsEntry& e) { e.purchase = std::nan(""); },
+         {R("预设进价不是有效数字！")},
+         {R("预设进价不是有效数字！")}},
+        {"sale price beyond the column",
+         [](GoodsEntry& e) { e.sale = 1e20; },
+         {R("预设售价不是有效数字！")},
+         {R("预设售价不是有效数字！")}},
         // New goods refuse the commission before asking; the modification asks first.
         {"barcode and negative commission",
          [](GoodsEntry& e) {
@@ -372,6 +383,25 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_name = '芬达'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_kcsp WHERE g_sn <> '00000000'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goodslist"), 1);
+}
+
+TEST_F(GoodsEditorTest, ANegativeOpeningStockIsRefusedAndNothingIsStored) {
+    TF_Spxxgl_Add* d = openAdd();
+    fillNew(d, "雪碧", 2);
+    d->show();
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->g_kc->setFocus();
+    ASSERT_TRUE(d->g_kc->hasFocus());
+    d->g_kc->selectAll();
+    QTest::keyClicks(d->g_kc, "-5");
+    QTest::keyClick(d->g_kc, Qt::Key_Tab);
+    UiScript ui;
+    ui.info("期初库存不能为负数！");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_name = '雪碧'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcsp WHERE kc_sl < 0"), 0);
 }
 
 TEST_F(GoodsEditorTest, PurchaseReceiptModeReturnsTheNewCodeAndQuantity) {

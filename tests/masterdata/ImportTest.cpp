@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "core/CommClock.h"
 #include "core/DBO.h"
+#include "core/DbError.h"
 #include "kit/import/ImportEngine.h"
 #include "masterdata/Ghsgl_Copy.h"
 #include "masterdata/Ghsgl_Import.h"
@@ -25,6 +29,7 @@
 #include "platform/XlsxWriter.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
+#include "tests/support/CraftedWorkbook.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -176,7 +181,7 @@ TEST_F(ImportTest, GoodsCodesFromTheSheetAreCheckedPerLine) {
     const QStringList s = staged();
     ASSERT_EQ(s.size(), 6);
     EXPECT_EQ(s[0], "[A1]新一|3|导入失败,商品编号已经存在!");
-    EXPECT_EQ(s[1].section('|', 1), "3|导入失败,商品编号超长!");
+    EXPECT_EQ(s[1].section('|', 1), "3|导入失败,商品编号超过32个字符!");
     EXPECT_EQ(s[2], "[B1]旧货|3|导入失败,商品名称已经存在!");
     EXPECT_EQ(s[3], "[B2]同名|2|导入成功");
     EXPECT_EQ(s[4], "[B3]同名|3|导入失败,商品名称已经存在!");
@@ -251,21 +256,209 @@ TEST_F(ImportTest, LinesStagedUntickedCountAsCancelled) {
     w->cbAll->setChecked(true);
 }
 
+TEST_F(ImportTest, NumbersNoColumnCanHoldRefuseTheirLineAndNothingOfItIsStored) {
+    TF_Spxxgl_Import* w = goodsWizard();
+    // One line per bad value and number column kind: price, quantity, whole number.
+    const QStringList bad = {"nan", "inf", "-inf", "1e300", "1e20", "1e15"};
+    const QStringList columns = {"预设进价", "期初库存", "最低库存"};
+    Sheet rows;
+    QStringList expected;
+    for (int c = 0; c < columns.size(); ++c)
+        for (const QString& v : bad) {
+            QStringList row = {columns[c] + v, "个", "1", "1", "1"};
+            row[2 + c] = v;
+            rows.push_back(row);
+            expected << "导入失败," + columns[c] + "不是有效数字!";
+        }
+    rows.push_back({"整数越界", "个", "1", "1", "2147483648"});
+    expected << "导入失败,最低库存不是有效数字!";
+    rows.push_back({"负期初", "个", "1", "-5", "1"});
+    expected << "导入失败,期初库存不能为负数!";
+    rows.push_back({"正常", "个", "999999999999.99", "2", "2147483647"});
+    expected << "导入成功";
+    open(*w, workbook({"商品名称", "单位", "预设进价", "期初库存", "最低库存"}, rows));
+    const int n = static_cast<int>(rows.size());
+    EXPECT_EQ(stageAndImport(*w), summary(n, 1, n - 1, 0));
+    QStringList statuses;
+    for (const QString& line : staged()) statuses << line.section('|', 2);
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn <> '00000000'"), 1);
+    EXPECT_EQ(value("SELECT g_zdkc FROM jxc_goods WHERE g_name = '正常'"), "2147483647");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcsp WHERE g_sn <> '00000000'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE g_sn <> '00000000'"), 1);
+    EXPECT_EQ(value("SELECT js_zje FROM jxc_kcjs WHERE js_sl <> 0"), "1999999999999.98");
+
+    // The supplier's opening payable is an amount column too.
+    TF_Ghsgl_Import* g = F_Ghsgl_Import();
+    g->FormActivate();
+    open(*g, workbook({"供货商名称", "期初应付"},
+                      {{"甲", "nan"}, {"乙", "inf"}, {"丙", "1e300"}, {"丁", "1e20"}}));
+    EXPECT_EQ(stageAndImport(*g), summary(4, 0, 4, 0));
+    for (const QString& line : staged()) EXPECT_EQ(line.section('|', 2), "导入失败,期初应付不是有效数字!");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghsxx WHERE ghs_name IN ('甲', '乙', '丙', '丁')"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk"), 0);
+}
+
+TEST_F(ImportTest, FormulasWithoutValuesErrorCellsAndOverlongTextsFailTheirLineByName) {
+    using CraftedWorkbook::Row;
+    using CraftedWorkbook::TextCell;
+    const QByteArray longName(129, 'N'), longRemark(201, 'R');
+    const QByteArray xml = CraftedWorkbook::Sheet(
+        Row("1", TextCell("A1", "商品名称") + TextCell("B1", "单位") + TextCell("C1", "预设进价") +
+                     TextCell("D1", "备注")) +
+        Row("2", TextCell("A2", "公式价") + TextCell("B2", "个") + "<c r=\"C2\"><f>B9*2</f></c>") +
+        Row("3", "<c r=\"A3\" t=\"e\"><v>#N/A</v></c>" + TextCell("B3", "个")) +
+        Row("4", "<c r=\"A4\"><f>B9</f></c>" + TextCell("B4", "个")) +
+        Row("5", TextCell("A5", longName) + TextCell("B5", "个")) +
+        Row("6", TextCell("A6", "长备注") + TextCell("B6", "个") + TextCell("D6", longRemark)) +
+        // Far down the sheet, with nothing between: no empty rows are made up on the way.
+        Row("1000000",
+            TextCell("A1000000", "远行") + TextCell("B1000000", "个") + "<c r=\"C1000000\"><v>2.5</v></c>"));
+    TF_Spxxgl_Import* w = goodsWizard();
+    open(*w, CraftedWorkbook::Write(m_dir.filePath("crafted.xlsx"), xml));
+    EXPECT_EQ(stageAndImport(*w), summary(6, 1, 5, 0));
+    QStringList statuses;
+    for (const QString& line : staged()) statuses << line.section('|', 2);
+    EXPECT_EQ(statuses,
+              QStringList({"导入失败,预设进价是没有计算结果的公式!", "导入失败,商品名称是错误值#N/A!",
+                           "导入失败,商品名称是没有计算结果的公式!", "导入失败,商品名称超过128个字符!",
+                           "导入失败,备注超过200个字符!", "导入成功"}));
+    EXPECT_EQ(value("SELECT g_name || '/' || g_jj FROM jxc_goods WHERE g_sn <> '00000000'"), "远行/2.5");
+}
+
+TEST_F(ImportTest, ADamagedWorkbookIsRefusedBeforeAnyLineIsStaged) {
+    using CraftedWorkbook::Row;
+    using CraftedWorkbook::TextCell;
+    TF_Spxxgl_Import* w = goodsWizard();
+    open(*w, workbook({"商品名称", "单位"}, {{"可乐", "瓶"}}));
+    w->btnNextClick();
+    ASSERT_EQ(count("SELECT count(*) FROM jxc_importdata"), 1);
+    // The headings read well; the damage lies further down.
+    const QString path = CraftedWorkbook::Write(
+        m_dir.filePath("bad.xlsx"),
+        CraftedWorkbook::Sheet(Row("1", TextCell("A1", "商品名称") + TextCell("B1", "单位")) +
+                               Row("2", TextCell("A2", "雪碧") + TextCell("ZZZZZZZ2", "瓶"))));
+    open(*w, path);
+    UiScript ui;
+    ui.info("文件“bad.xlsx”已损坏（列号超出XFD），不能导入！");
+    w->btnNextClick();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(staged(), QStringList({"[20000001]可乐|1|"}));
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn <> '00000000'"), 0);
+}
+
+TEST_F(ImportTest, ImportTakesEachStagedLineOnce) {
+    TF_Spxxgl_Import* w = goodsWizard();
+    open(*w, workbook({"商品名称", "单位", "期初库存"}, {{"可乐", "瓶", "5"}, {"雪碧", "", "3"}}));
+    EXPECT_EQ(stageAndImport(*w), summary(2, 1, 1, 0));
+    EXPECT_FALSE(w->btnImport->isEnabled());
+    w->cbAll->click();
+    w->cbAll->click();
+    EXPECT_FALSE(w->btnImport->isEnabled());
+    // Even pressed again, the imported line is passed over; only the failed one is tried again.
+    UiScript ui;
+    ui.info(summary(1, 0, 1, 0));
+    w->btnImportClick();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_name = '可乐'"), 1);
+    EXPECT_EQ(value("SELECT sum(kc_sl) FROM jxc_kcsp"), "5");
+    EXPECT_EQ(value("SELECT js_sl FROM jxc_kcjs WHERE js_sl <> 0"), "5");
+    // Staged again, the lines may go through 导入 again.
+    w->btnNextClick();
+    EXPECT_TRUE(w->btnImport->isEnabled());
+}
+
+TEST_F(ImportTest, RepeatedBarcodesGetTheEditorsQuestionOnceBeforeTheFirstWrite) {
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid, g_sptm) VALUES ('20000005', '旧货', "
+        "'个', "
+        "'1000', 2, '690001')");
+    const Sheet rows = {{"可乐", "瓶", "690001"},
+                        {"雪碧", "瓶", "690002"},
+                        {"芬达", "瓶", "690002"},
+                        {"橙汁", "瓶", "690003"},
+                        {"矿泉水", "瓶", ""}};
+    const QString question = "商品条码：690001，690002\n\n商品条码已经存在，确认输入吗？";
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        exec("DELETE FROM jxc_goods WHERE g_name <> '旧货' AND g_sn <> '00000000'");
+        TF_Spxxgl_Import* w = goodsWizard();
+        open(*w, workbook({"商品名称", "单位", "商品条码"}, rows));
+        w->btnNextClick();
+        UiScript ui;
+        ui.ask(yes, question).info(yes ? summary(5, 5, 0, 0) : summary(5, 3, 2, 0));
+        w->btnImportClick();
+        EXPECT_TRUE(ui.finished());
+        if (!yes) {
+            QStringList statuses;
+            for (const QString& line : staged()) statuses << line.section('|', 2);
+            EXPECT_EQ(statuses, QStringList({"导入失败,商品条码已经存在!", "导入成功",
+                                             "导入失败,商品条码已经存在!", "导入成功", "导入成功"}));
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sptm = '690002'"), yes ? 2 : 1);
+    }
+}
+
+TEST_F(ImportTest, AnotherProgramWritesWhileALongImportRuns) {
+    TF_Ghsgl_Import* w = F_Ghsgl_Import();
+    w->FormActivate();
+    Sheet rows;
+    for (int i = 0; i < 300; ++i) rows.push_back({QStringLiteral("供货商%1").arg(i), "10"});
+    open(*w, workbook({"供货商名称", "期初应付"}, rows));
+    w->btnNextClick();
+
+    // The other program gives up after a short wait, so a held lock fails the test instead of hanging.
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("t_other"));
+    if (!DBO::Dialect::isPostgres()) other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    int posted = 0;
+    auto post = [&] {
+        QSqlQuery q(other);
+        if (DBO::Dialect::isPostgres()) q.exec(QStringLiteral("SET lock_timeout = '2s'"));
+        for (const QString& sql : DBO::Dialect::BeginWrite())
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES ('2030-01-10 "
+                                  "09:00:00', 'till', '收款')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT"))) << q.lastError().text().toStdString();
+        ++posted;
+    };
+    UiScript ui;
+    ui.info(summary(300, 300, 0, 0));
+    const Import::Summary s =
+        Import::Run(w->workbook(), "jxc_ghsxx", "ghs_name", Partners::ImportSupplierLine, {}, [&](int done) {
+            if (done % 100 == 50) post();
+        });
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(s.imported, 300);
+    EXPECT_EQ(posted, 3);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE a_name = 'till'"), 3);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("t_other"));
+}
+
 TEST_F(ImportTest, SuppliersBookTheirOpeningUnlessTheCellIsEmptyOrExactlyZero) {
     TF_Ghsgl_Import* w = F_Ghsgl_Import();
     w->FormActivate();
     const QString longType = QStringLiteral("一二三四五六七八九十一二三四五六七八");
     open(*w, workbook({"供货商名称", "期初应付", "供货商类型", "所属地区", "联系人"},
-                      {{"甲", "0.00", longType, longType},
+                      {{"甲", "0.00", "批发", "东区"},
                        {"乙", ""},
                        {"丙", "0"},
                        {"丁", "12.5"},
                        {"甲", "3"},
-                       {"戊", "abc"}}));
-    EXPECT_EQ(stageAndImport(*w), summary(6, 4, 2, 0));
+                       {"戊", "abc"},
+                       {"己", "", longType},
+                       {"庚", "", "", longType}}));
+    EXPECT_EQ(stageAndImport(*w), summary(8, 4, 4, 0));
     const QStringList s = staged();
     EXPECT_EQ(s[4], "甲|3|导入失败,供货商已经存在!");
     EXPECT_EQ(s[5], "戊|3|导入失败,期初应付不是有效数字!");
+    // A text longer than its column is refused, never cut.
+    EXPECT_EQ(s[6], "己|3|导入失败,供货商类型超过16个字符!");
+    EXPECT_EQ(s[7], "庚|3|导入失败,所属地区超过16个字符!");
     const DBO::Rows yf = DBO::OpenSelectSql(
         "SELECT g.ghs_name, k.k_yfje, k.k_note, k.k_djlx FROM jxc_ysyfk k JOIN jxc_ghsxx g ON g.ghs_sn = "
         "k.k_ghskh "
@@ -275,13 +468,13 @@ TEST_F(ImportTest, SuppliersBookTheirOpeningUnlessTheCellIsEmptyOrExactlyZero) {
               "丁12.5导入时应付款YF");
     EXPECT_EQ(yf.text(1, "ghs_name") + yf.text(1, "k_yfje"), "甲0");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk_dj WHERE k_note = '导入时应付款' AND k_check = 1"), 2);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghsxx WHERE ghs_name = '戊'"), 0);
-    // Type and zone are stored and listed cut to 16 characters.
-    const QString cut = longType.left(16);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghsxx WHERE ghs_name IN ('戊', '己', '庚')"), 0);
     EXPECT_EQ(value("SELECT gt_name || '/' || z_name || '/' || ck_sn FROM jxc_ghsxx WHERE ghs_name = '甲'"),
-              cut + "/" + cut + "/-1");
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghstype WHERE gt_name = ?", {cut}), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_zone WHERE z_name = ?", {cut}), 1);
+              "批发/东区/-1");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghstype WHERE gt_name = '批发'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_zone WHERE z_name = '东区'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ghstype WHERE gt_name LIKE '一二三%'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_zone WHERE z_name LIKE '一二三%'"), 0);
 }
 
 TEST_F(ImportTest, CustomersTakeTheirTypeButNoOpeningReceivable) {
