@@ -16,7 +16,6 @@
 #include "core/CommClock.h"
 #include "core/CommReminders.h"
 #include "core/CommRights.h"
-#include "core/CommSanitize.h"
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
@@ -27,7 +26,6 @@
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
@@ -103,7 +101,6 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
         tdate22->setObjectName(QStringLiteral("tdate22"));
         period = new PeriodButton(tdate21, tdate22, cxTab2);
         tname2 = sjtxKeyword(cxTab2, "tname2");
-        KeyFilter::Install(tname2);
         auto* search = new QPushButton(QStringLiteral("查询(F2)"), cxTab2);
         search->setObjectName(QStringLiteral("btnSearch2"));
         search->setAutoDefault(false);
@@ -155,7 +152,6 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : FormBase(parent) {
         auto* top = new QHBoxLayout;
         tkey = sjtxKeyword(cxTab3, "tkey");
         tkey->setPlaceholderText({});
-        KeyFilter::Install(tkey);
         comCk = new QComboBox(cxTab3);
         comCk->setObjectName(QStringLiteral("comCk"));
         comCk->setMinimumWidth(140);
@@ -336,8 +332,8 @@ void TF_Sjtx::btnSearch1Click() {
 void TF_Sjtx::btnSearch2Click() { reloadReminders(0); }
 
 void TF_Sjtx::reloadReminders(int keepId) {
-    const DBO::Rows rows = Comm::DueReminders(Comm::SanitizeInput(tname2->text().trimmed()), tdate21->date(),
-                                              tdate22->date(), Comm::Clock::today());
+    const DBO::Rows rows =
+        Comm::DueReminders(tname2->text().trimmed(), tdate21->date(), tdate22->date(), Comm::Clock::today());
     if (Q_Sjtx3->fields() != rows.fields) {
         // The model takes its fields once, from the first read.
         auto* model = new MemoryRowModel(rows.fields, rows.data, this);
@@ -360,8 +356,7 @@ void TF_Sjtx::btnSearch3Click() {
         Q_Sjtx2->open();
         return;
     }
-    const DBO::Query q =
-        Comm::LowStockQuery(KeyedCombo::currentKey(comCk), Comm::SanitizeInput(tkey->text().trimmed()));
+    const DBO::Query q = Comm::LowStockQuery(KeyedCombo::currentKey(comCk), tkey->text().trimmed());
     Q_Sjtx2->setQuery(q.sql, q.params);
     Q_Sjtx2->open();
 }

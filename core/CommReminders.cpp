@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/CommSanitize.h"
+
 namespace Comm {
 
 namespace {
@@ -9,14 +11,9 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kWeekly = QStringLiteral("每周");
 const QString kMonthly = QStringLiteral("每月");
 
-// "(a contains ? OR b contains ? ...)" with one bound text per column.
+// "(a contains ? OR b contains ? ...)" for the typed keyword in every form it may be stored in.
 QString remindersAnyContains(const QStringList& columns, const QString& text, DBO::Params& params) {
-    QStringList parts;
-    for (const QString& c : columns) {
-        parts << DBO::Dialect::ContainsCI(c);
-        params << DBO::Dialect::ContainsParam(text);
-    }
-    return QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return DBO::Dialect::ContainsAnyCI(columns, SearchForms(text), params);
 }
 }  // namespace
 

@@ -72,4 +72,13 @@ QString sanitize(const QString& text, bool keepMath) {
 QString SanitizeInput(const QString& text) { return sanitize(text, false); }
 QString SanitizeInputKeepMath(const QString& text) { return sanitize(text, true); }
 
+QStringList SearchForms(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return {};
+    QStringList forms{t};
+    for (const QString& f : {sanitize(t, true), sanitize(t, false)})
+        if (!f.isEmpty() && !forms.contains(f)) forms << f;
+    return forms;
+}
+
 }  // namespace Comm

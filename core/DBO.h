@@ -172,6 +172,9 @@ void ResetIdCounter(const QString& table, const QString& connection = kMain);
 // PrefixParam for "column begins with ?".
 QString ContainsCI(const QString& columnExpr, const QString& connection = kMain);
 QString ContainsParam(const QString& text);
+// "(any column contains any of the texts)", letter case ignored; the bound texts go to `params`.
+QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, Params& params,
+                      const QString& connection = kMain);
 QString PrefixParam(const QString& text);
 // Whether a text expression is a non-empty string of the digits 0-9 only (a whole number the database
 // can count as numeric, without sign, point, blanks or exponent).

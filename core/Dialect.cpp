@@ -127,6 +127,17 @@ QString PrefixParam(const QString& text) {
 
 QString ContainsParam(const QString& text) { return QLatin1Char('%') + PrefixParam(text); }
 
+QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, Params& params,
+                      const QString& connection) {
+    QStringList any;
+    for (const QString& text : texts)
+        for (const QString& c : columnExprs) {
+            any << ContainsCI(c, connection);
+            params << ContainsParam(text);
+        }
+    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 QString AllDigits(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr)
                                   : QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr);

@@ -16,7 +16,6 @@
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
 ListAction ListAction::of(Kind kind, const QString& name, const QString& button, const QString& menu,
@@ -57,7 +56,6 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
         bar->addWidget(label);
         m_key = ui.make<QLineEdit>("tkey");
         m_key->setObjectName(m_spec.searchName);
-        KeyFilter::Install(m_key);
         bar->addWidget(m_key, 1);
         auto* query = ui.make<QPushButton>("btnQuery");
         query->setText(QStringLiteral("查询(F2)"));
@@ -136,8 +134,7 @@ void ListWindow::refresh() {
 }
 
 GridFilter ListWindow::quickFilter() const {
-    const QString text = m_key ? Comm::SanitizeInput(m_key->text().trimmed()) : QString();
-    return GridFilter::anyOf(m_spec.searchFields, text);
+    return GridFilter::anyOf(m_spec.searchFields, Comm::SearchForms(m_key ? m_key->text() : QString()));
 }
 
 void ListWindow::quickSearch() { m_model->setFilter(quickFilter()); }

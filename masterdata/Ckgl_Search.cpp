@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommSanitize.h"
 #include "kit/Kept.h"
 #include "masterdata/Ckgl.h"
 #include "platform/FormBuilder.h"
@@ -33,7 +32,8 @@ void TF_Ckgl_Search::btnOKClick() {
     GridFilter filter;
     filter.join = GridFilter::Join::And;
     const auto add = [&filter](QStringList fields, const QLineEdit* e) {
-        const QString text = Comm::SanitizeInput(e->text().trimmed());
+        // Matched as typed: the text is bound as a value, nothing needs removing.
+        const QString text = e->text().trimmed();
         if (!text.isEmpty()) filter.conditions.push_back({std::move(fields), text});
     };
     add({QStringLiteral("ck_name"), QStringLiteral("ck_jm")}, tname);

@@ -205,8 +205,8 @@ void CodeListDialog::btnExitClick() {
 }
 
 void CodeListDialog::search() {
-    const QString text = Comm::SanitizeInput(tKey->text().trimmed()).toUpper();
-    m_model->setFilter(GridFilter::anyOf({m_spec.snField, m_spec.nameField, m_spec.jmField}, text));
+    m_model->setFilter(GridFilter::anyOf({m_spec.snField, m_spec.nameField, m_spec.jmField},
+                                         Comm::SearchForms(tKey->text())));
     if (grid->rowCount() > 0 && grid->currentRow() < 0) grid->setCurrentRow(0);
 }
 

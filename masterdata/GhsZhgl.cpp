@@ -29,7 +29,6 @@
 #include "masterdata/Ghslx_Modi.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/Modal.h"
 #include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
@@ -72,7 +71,6 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
     top->addWidget(new QLabel(QStringLiteral("输入供货商名称或编号："), this));
     tkey = new QLineEdit(this);
     tkey->setObjectName(QStringLiteral("tkey"));
-    KeyFilter::Install(tkey);
     top->addWidget(tkey, 1);
     auto* query = zhButton(this, "btnQuery", QStringLiteral("查询"));
     auto* ghsgl = zhButton(this, "btnGhsgl", QStringLiteral("供货商管理"));

@@ -129,7 +129,7 @@ void GhsForm::btnTypeClick() {
     if (F_Ghsgl_Type()->leftByExit()) fillTypes(F_Ghsgl_Type()->chosenName());
 }
 
-void GhsForm::filterZones() { cxPanelZone->search(Comm::SanitizeInput(tZone->text().trimmed()).toUpper()); }
+void GhsForm::filterZones() { cxPanelZone->search(tZone->text()); }
 
 void GhsForm::btnZoneClick() {
     const QPoint at = tZone->mapTo(this, QPoint(0, tZone->height()));

@@ -39,13 +39,11 @@ DBO::Rows PriceLabelRows(const PriceLabelScope& scope, const QString& company) {
     } else {
         sql += QStringLiteral("g.g_sn <> ?");
         params << kDiscountGoods;
-        if (!scope.text.isEmpty()) {
-            QStringList any;
-            for (const char* f : {"g_name", "g_sn", "g_jm", "gg_name"}) {
-                any << DBO::Dialect::ContainsCI(QStringLiteral("g.") + QLatin1String(f));
-                params << DBO::Dialect::ContainsParam(scope.text);
-            }
-            sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        if (const QStringList forms = Comm::SearchForms(scope.text); !forms.isEmpty()) {
+            sql += QStringLiteral(" AND ") +
+                   DBO::Dialect::ContainsAnyCI({QStringLiteral("g.g_name"), QStringLiteral("g.g_sn"),
+                                                QStringLiteral("g.g_jm"), QStringLiteral("g.gg_name")},
+                                               forms, params);
         } else if (!scope.classSn.isEmpty()) {
             sql += QStringLiteral(" AND g.gc_sn = ?");
             params << scope.classSn;

@@ -5,16 +5,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/CommSanitize.h"
 #include "core/DBO.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 
 PartnerCopy::PartnerCopy(const Config& config, QWidget* parent) : FormBase(parent), m_config(config) {
     resize(720, 420);
     FormBuilder ui(this);
     tkey = ui.make<QLineEdit>("tkey");
-    KeyFilter::Install(tkey);
     ui.row(config.searchCaption, tkey);
     cxGrid1 = new QTableWidget(0, static_cast<int>(config.captions.size()), this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -45,16 +44,11 @@ void PartnerCopy::search() {
             "SELECT id, %1_name, %1_lxr, %1_tele, %1_address, %2, z_name FROM %3 WHERE %1_forbid = 0")
             .arg(p, m_config.typeField, m_config.from);
     DBO::Params params;
-    const QString key = tkey->text().trimmed();
-    if (!key.isEmpty()) {
-        QStringList any;
-        for (const QString& f : {QStringLiteral("_jm"), QStringLiteral("_name"), QStringLiteral("_lxr"),
-                                 QStringLiteral("_tele")}) {
-            any << DBO::Dialect::ContainsCI(p + f);
-            params << DBO::Dialect::ContainsParam(key);
-        }
-        sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-    }
+    if (const QStringList forms = Comm::SearchForms(tkey->text()); !forms.isEmpty())
+        sql += QStringLiteral(" AND ") +
+               DBO::Dialect::ContainsAnyCI({p + QStringLiteral("_jm"), p + QStringLiteral("_name"),
+                                            p + QStringLiteral("_lxr"), p + QStringLiteral("_tele")},
+                                           forms, params);
     const DBO::Rows r = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params);
     const QStringList fields = {p + QStringLiteral("_name"), p + QStringLiteral("_lxr"),
                                 p + QStringLiteral("_tele"), p + QStringLiteral("_address"),

@@ -27,7 +27,6 @@
 #include "masterdata/Spxxgl_Tj.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/Modal.h"
 
 namespace {
@@ -108,7 +107,6 @@ TF_Sptj::TF_Sptj(QWidget* parent) : FormBase(parent) {
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     tkey->setMinimumWidth(300);
-    KeyFilter::Install(tkey);
     searchRow->addWidget(tkey, 1);
     QPushButton* btnTj = barButton(right, "btnTj", QStringLiteral("商品调价(F2)"));
     QPushButton* btnExit = barButton(right, "btnExit", QStringLiteral("退出(Esc)"));
@@ -194,7 +192,6 @@ TF_Sptj::TF_Sptj(QWidget* parent) : FormBase(parent) {
     tgkey = new QLineEdit(page2);
     tgkey->setObjectName(QStringLiteral("tgkey"));
     tgkey->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    KeyFilter::Install(tgkey);
     query->addWidget(tgkey, 1);
     QPushButton* btnSearch = barButton(page2, "btnSearch", QStringLiteral("查询(F2)"));
     query->addWidget(btnSearch);
@@ -353,13 +350,11 @@ void TF_Sptj::btnSearchClick() {
         "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.tj_rq >= ? AND t.tj_rq <= ?");
     DBO::Params params{tdate1->date().toString(kLogDay),
                        tdate2->date().toString(kLogDay) + QStringLiteral(" 23:59:59")};
-    const QString key = Comm::SanitizeInput(tgkey->text().trimmed());
-    if (!key.isEmpty()) {
-        sql += QStringLiteral(" AND (") + DBO::Dialect::ContainsCI(QStringLiteral("t.g_sn")) +
-               QStringLiteral(" OR ") + DBO::Dialect::ContainsCI(QStringLiteral("g.g_name")) +
-               QStringLiteral(" OR ") + DBO::Dialect::ContainsCI(QStringLiteral("g.g_jm")) + QLatin1Char(')');
-        for (int i = 0; i < 3; ++i) params << DBO::Dialect::ContainsParam(key);
-    }
+    if (const QStringList forms = Comm::SearchForms(tgkey->text()); !forms.isEmpty())
+        sql += QStringLiteral(" AND ") +
+               DBO::Dialect::ContainsAnyCI(
+                   {QStringLiteral("t.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")}, forms,
+                   params);
     Q_Sptjcx->setQuery(sql + QStringLiteral(" ORDER BY t.id DESC"), params);
     Q_Sptjcx->open();
 }

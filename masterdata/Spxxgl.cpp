@@ -204,14 +204,11 @@ void TF_Spxxgl::loadGoods() {
         sql += QStringLiteral(" AND g.g_jy = 0 AND g.g_sn <> ?");
         params << MasterData::kDiscountGoods;
     }
-    const QString text = searchText();
-    if (queryMode() && !text.isEmpty()) {
-        QStringList any;
-        for (const QString& f : kSpxxglSearchFields) {
-            any << DBO::Dialect::ContainsCI(QStringLiteral("g.") + f);
-            params << DBO::Dialect::ContainsParam(text);
-        }
-        sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QStringList forms = Comm::SearchForms(searchText());
+    if (queryMode() && !forms.isEmpty()) {
+        QStringList columns;
+        for (const QString& f : kSpxxglSearchFields) columns << QStringLiteral("g.") + f;
+        sql += QStringLiteral(" AND ") + DBO::Dialect::ContainsAnyCI(columns, forms, params);
     } else if (!m_classCode.isEmpty()) {
         sql += QStringLiteral(" AND substr(g.gc_sn, 1, ?) = ?");
         params << static_cast<int>(m_classCode.size()) << m_classCode;
@@ -219,8 +216,7 @@ void TF_Spxxgl::loadGoods() {
     sql += QStringLiteral(" ORDER BY g.g_sn");
     model()->setQuery(sql, params);
     // The live filter is set before opening, so the rows, count and footer are read once.
-    model()->setFilter(queryMode() || text.isEmpty() ? GridFilter()
-                                                     : GridFilter::anyOf(kSpxxglSearchFields, text));
+    model()->setFilter(queryMode() ? GridFilter() : GridFilter::anyOf(kSpxxglSearchFields, forms));
     model()->open();
 }
 
@@ -329,9 +325,7 @@ void TF_Spxxgl::showFocusedClass() {
     loadGoods();
 }
 
-QString TF_Spxxgl::searchText() const {
-    return Comm::SanitizeInput(searchEdit()->text().trimmed().toUpper());
-}
+QString TF_Spxxgl::searchText() const { return searchEdit()->text().trimmed(); }
 
 bool TF_Spxxgl::preparePriceLabels(Report& report, bool all) {
     if (!report.loadTemplate(QStringLiteral("goodsprice.fr3"))) {

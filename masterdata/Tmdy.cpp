@@ -136,12 +136,17 @@ void TF_Tmdy::focusCode() {
 
 void TF_Tmdy::btnAddClick() {
     pnlGoods->hide();
-    const QString gsn = Comm::SanitizeInput(tgsn->text().trimmed());
-    if (gsn.isEmpty()) {
+    const QStringList forms = Comm::SearchForms(tgsn->text());
+    if (forms.isEmpty()) {
         Prompt::Info(QStringLiteral("请输入商品编号！"));
         return;
     }
-    if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ?"), {gsn})) {
+    // The code as typed, else as a save would have stored it.
+    QString gsn;
+    for (const QString& form : forms)
+        if (gsn.isEmpty() && DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ?"), {form}))
+            gsn = form;
+    if (gsn.isEmpty()) {
         Prompt::Info(QStringLiteral("系统中没有所查询的商品，请核对后输入！"));
         return;
     }

@@ -85,12 +85,15 @@ TF_User::TF_User(QWidget* parent) : ListWindow(staffSpec(this), parent) {}
 
 void TF_User::searchBy(const QString& name, const QString& duty, const QString& tele,
                        const QString& address) {
-    GridFilter filter;  // OR-joined
-    if (!name.isEmpty())
-        filter.conditions.push_back({{QStringLiteral("u_name"), QStringLiteral("u_jm")}, name});
-    if (!duty.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_duty")}, duty});
-    if (!tele.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_tele")}, tele});
-    if (!address.isEmpty()) filter.conditions.push_back({{QStringLiteral("u_address")}, address});
+    GridFilter filter;  // OR-joined: every form of every typed text
+    const std::pair<QStringList, QString> wanted[] = {
+        {{QStringLiteral("u_name"), QStringLiteral("u_jm")}, name},
+        {{QStringLiteral("u_duty")}, duty},
+        {{QStringLiteral("u_tele")}, tele},
+        {{QStringLiteral("u_address")}, address},
+    };
+    for (const auto& [fields, typed] : wanted)
+        for (const QString& form : Comm::SearchForms(typed)) filter.conditions.push_back({fields, form});
     if (filter.isEmpty())
         showAll();
     else

@@ -20,7 +20,6 @@
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/Modal.h"
 
 namespace {
@@ -36,7 +35,6 @@ TF_User2::TF_User2(QWidget* parent) : FormBase(parent) {
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("请输入员工信息查询："), this));
     tkey = ui.make<QLineEdit>("tkey");
-    KeyFilter::Install(tkey);
     bar->addWidget(tkey, 1);
     ui.add(bar);
     m_model = new SqlRowModel(this);
@@ -76,7 +74,7 @@ void TF_User2::FormActivate() {
 }
 
 void TF_User2::tkeyChange() {
-    m_model->setFilter(GridFilter::anyOf(kSearchFields, Comm::SanitizeInput(tkey->text().trimmed())));
+    m_model->setFilter(GridFilter::anyOf(kSearchFields, Comm::SearchForms(tkey->text())));
 }
 
 void TF_User2::btnOKClick() {

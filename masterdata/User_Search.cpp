@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommSanitize.h"
 #include "kit/Kept.h"
 #include "masterdata/User.h"
 #include "platform/FormBuilder.h"
@@ -35,7 +34,7 @@ void TF_User_Search::FormActivate() {
 }
 
 void TF_User_Search::btnOKClick() {
-    const auto text = [](const QLineEdit* e) { return Comm::SanitizeInput(e->text().trimmed()); };
+    const auto text = [](const QLineEdit* e) { return e->text().trimmed(); };
     F_User()->searchBy(text(tname), text(tduty), text(ttele), text(taddress));
     accept();
 }

@@ -35,7 +35,6 @@
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/Modal.h"
 #include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
@@ -87,7 +86,6 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : FormBase(parent) {
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("输入业务员姓名："), this));
     tkey = ui.make<QLineEdit>("tkey");
-    KeyFilter::Install(tkey);
     tkey->setMaximumWidth(200);
     top->addWidget(tkey);
     const auto topButton = [&](const char* name, const char* caption) {
@@ -304,7 +302,7 @@ void TF_Ywygl::formatColumns() {
     cxGrid2->setAutoWidth(!tax);
 }
 
-void TF_Ywygl::tkeyChange() { staffPanel->search(Comm::SanitizeInput(tkey->text().trimmed())); }
+void TF_Ywygl::tkeyChange() { staffPanel->search(tkey->text()); }
 
 void TF_Ywygl::btnQueryClick() { tkeyChange(); }
 

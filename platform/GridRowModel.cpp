@@ -9,6 +9,13 @@ GridFilter GridFilter::anyOf(const QStringList& fields, const QString& text) {
     return f;
 }
 
+GridFilter GridFilter::anyOf(const QStringList& fields, const QStringList& texts) {
+    GridFilter f;
+    for (const QString& text : texts)
+        if (!text.isEmpty()) f.conditions.push_back({fields, text});
+    return f;
+}
+
 GridFilter GridFilter::startsWith(const QString& field, const QString& text) {
     GridFilter f;
     if (!text.isEmpty()) f.conditions.push_back({{field}, text, true});

@@ -23,6 +23,8 @@ struct GridFilter {
     bool isEmpty() const { return conditions.empty(); }
     // Every field that contains `text`, joined by OR (the quick search of a list).
     static GridFilter anyOf(const QStringList& fields, const QString& text);
+    // Every field that contains any of the texts (a search text in each form it may be stored in).
+    static GridFilter anyOf(const QStringList& fields, const QStringList& texts);
     // The field begins with `text` (a class and its sub-classes by their code).
     static GridFilter startsWith(const QString& field, const QString& text);
 };

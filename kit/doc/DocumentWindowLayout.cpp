@@ -323,13 +323,11 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     auto* search = new QHBoxLayout;
     partyEdit2 = named(new QLineEdit(page), "tghs2");
     partyEdit2->setMaxLength(32);
-    KeyFilter::Install(partyEdit2);
     auto* partyButton = barButton(page, "btnSeleGhs2", QStringLiteral("…"));
     partyButton->setFixedWidth(30);
     comOrder = named(new QComboBox(page), "comOrder");
     comOrder->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
     tkey = named(new QLineEdit(page), "tkey");
-    KeyFilter::Install(tkey);
     btnSearch2 = barButton(page, "btnSearch2", QStringLiteral("查询(F2)"));
     search->addWidget(new QLabel(m_kind.partyCaption.chopped(1) + QStringLiteral("名称："), page));
     search->addWidget(partyEdit2, 1);

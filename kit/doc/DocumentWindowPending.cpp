@@ -34,8 +34,8 @@ void DocumentWindow::reloadPending(const QString& lineId) {
 // Pending tab
 
 void DocumentWindow::btnSearch2Click() {
-    const QString partyText = Comm::SanitizeInput(partyEdit2->text().trimmed());
-    const QString key = Comm::SanitizeInput(tkey->text().trimmed());
+    const QString partyText = partyEdit2->text().trimmed();
+    const QString key = tkey->text().trimmed();
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
     QString sql =
         QStringLiteral(
@@ -51,12 +51,8 @@ void DocumentWindow::btnSearch2Click() {
         params << Comm::OperatorListParam(Comm::adminSn);
     }
     auto anyContains = [&](const QStringList& columns, const QString& text) {
-        QStringList parts;
-        for (const QString& c : columns) {
-            parts << DBO::Dialect::ContainsCI(c);
-            params << DBO::Dialect::ContainsParam(text);
-        }
-        sql += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        sql +=
+            QStringLiteral(" AND ") + DBO::Dialect::ContainsAnyCI(columns, Comm::SearchForms(text), params);
     };
     if (!partyText.isEmpty() && partyText != m_kind.partyAllText && partyText != m_kind.partyCurrentText)
         anyContains(

@@ -19,6 +19,7 @@
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
+#include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
@@ -28,7 +29,6 @@
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyFilter.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
@@ -122,7 +122,6 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     tkey->setPlaceholderText(tkey->toolTip());
-    KeyFilter::Install(tkey);
     tkey->installEventFilter(this);
     searchRow->addWidget(lblSearch);
     searchRow->addWidget(tkey, 1);
@@ -336,8 +335,8 @@ void GoodsPicker::loadGoods() {
 }
 
 void GoodsPicker::hcjSx() {
-    const QString text = searchText(tkey->text());
-    activeGrid()->setFilter(text.isEmpty() ? GridFilter() : GridFilter::anyOf(m_config.searchFields, text));
+    activeGrid()->setFilter(
+        GridFilter::anyOf(m_config.searchFields, Comm::SearchForms(searchText(tkey->text()))));
 }
 
 void GoodsPicker::searchEnter() {

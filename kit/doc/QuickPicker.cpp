@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CommSanitize.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
@@ -46,7 +47,7 @@ void QuickPicker::setSource(const QString& sql, const DBO::Params& params, std::
 
 void QuickPicker::search(const QString& text) {
     if (!m_model->isOpen()) m_model->open();
-    const QString wanted = text.trimmed();
+    const QStringList wanted = Comm::SearchForms(text);
     if (wanted.isEmpty())
         grid->clearFilter();
     else

@@ -88,8 +88,11 @@ TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
     w.searchEdit()->setText("bc");  // short code, letter case ignored
     w.quickSearch();
     EXPECT_EQ(names(w), QStringList{"北仓"});
-    QTest::keyClicks(w.searchEdit(), "%'");  // the reserved characters never reach the field
-    EXPECT_EQ(w.searchEdit()->text(), QStringLiteral("bc"));
+    // The text is matched as typed: a wildcard of the database is a plain character here.
+    w.searchEdit()->clear();
+    QTest::keyClicks(w.searchEdit(), "0%");
+    QTest::keyClick(w.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(names(w), QStringList{"东仓50%"});
 
     w.findChild<QPushButton*>("btn_Search")->click();  // the dialog's AND filter, newest first
     EXPECT_EQ(names(w), (QStringList{"东仓50%", "北仓"}));

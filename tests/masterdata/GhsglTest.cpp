@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -304,6 +305,48 @@ TEST_F(GhsglTest, QuickSearchSearchDialogForbidAndShortCode) {
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(value("SELECT ghs_jm FROM jxc_ghsxx WHERE ghs_sn = '100002'"), "XYZ");
     EXPECT_TRUE(Comm::argGoodsSn.isEmpty());
+}
+
+TEST_F(GhsglTest, EveryStoredNameIsFoundByTypingIt) {
+    // Stored as a save or an import leaves them: signs kept, the quote of a typed name made "‘".
+    const QStringList stored = {"华-联(东区)", "B/2", "(大)", "1+1", "50%折", "A_B", "AxB", "华'联", "老‘王"};
+    int sn = 200000;
+    for (const QString& name : stored)
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid, ghs_default) VALUES (?, ?, '', 0, "
+            "0)",
+            {QString::number(++sn), name});
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {
+        {"华-联(东区)", "华-联(东区)"},
+        {"B/2", "B/2"},
+        {"(大)", "(大)"},
+        {"1+1", "1+1"},
+        {"50%折", "50%折"},
+        {"A_B", "A_B"},
+        {"AxB", "AxB"},
+        {"华'联", "华'联"},
+        {"老‘王", "老‘王"},
+        {"老'王", "老‘王"},  // typed as it was typed when saved
+    };
+    TF_Ghsgl* w = F_Ghsgl();
+    w->FormActivate();
+    for (const auto& c : cases) {
+        w->searchEdit()->clear();
+        // Key by key, Chinese characters too, as an input method hands them over.
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QTest::sendKeyEvent(QTest::Press, w->searchEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w->searchEdit(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        }
+        ASSERT_EQ(w->searchEdit()->text(), QString::fromUtf8(c.typed));
+        QTest::keyClick(w->searchEdit(), Qt::Key_Return);
+        QStringList names;
+        for (int r = 0; r < w->grid()->rowCount(); ++r) names << w->model()->text(r, "ghs_name");
+        EXPECT_EQ(names, QStringList{QString::fromUtf8(c.found)}) << c.typed;
+    }
 }
 
 TEST_F(GhsglTest, TypesAndZonesShareTheEditPanelPattern) {

@@ -183,7 +183,7 @@ TEST_F(SptjTest, LogSearchByPeriodAndKeyNewestFirstAndItsReport) {
     w->period->choose(Period::Preset::AllTime);
     EXPECT_EQ(shown(w->gridLog, "tj_nr"), QStringList({"c", "b", "a"}));
     EXPECT_EQ(shown(w->gridLog, "g_name"), QStringList({"可乐", "白酒", "可乐"}));
-    w->tgkey->setText("可乐'");
+    w->tgkey->setText("可乐");
     w->btnSearchClick();
     EXPECT_EQ(shown(w->gridLog, "tj_nr"), QStringList({"c", "a"}));
 
