@@ -16,6 +16,24 @@ namespace Pictures {
 namespace {
 const QString kFolder = QStringLiteral("picture");
 
+QString unreadable(const QString& source) {
+    return QStringLiteral("图片文件不能读取：") + QDir::toNativeSeparators(source);
+}
+
+// Reads and decodes the whole file. A JPEG cut short still decodes (the rest comes out grey), so it
+// must also end with its end-of-image marker.
+QString decode(const QString& source, QByteArray& bytes, QImage& image) {
+    QFile in(source);
+    bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (bytes.isEmpty() || !image.loadFromData(bytes) || image.isNull()) return unreadable(source);
+    if (bytes.startsWith("\xFF\xD8")) {
+        qsizetype end = bytes.size();
+        while (end > 0 && (bytes[end - 1] == '\0' || bytes[end - 1] == '\n' || bytes[end - 1] == '\r')) --end;
+        if (end < 2 || bytes.mid(end - 2, 2) != QByteArray("\xFF\xD9", 2)) return unreadable(source);
+    }
+    return {};
+}
+
 QString writeBytes(const QByteArray& bytes, const QString& path) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
@@ -52,11 +70,9 @@ QString FileImage(const QString& source, const QString& target) {
     const QString path = PathOf(target);
     if (path.isEmpty()) return kBadNameText;
     const QString ext = QFileInfo(source).suffix().toLower();
-    QFile in(source);
-    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    QByteArray bytes;
     QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes))
-        return QStringLiteral("图片文件不能读取：") + QDir::toNativeSeparators(source);
+    if (const QString why = decode(source, bytes, image); !why.isEmpty()) return why;
     if (ext == QLatin1String("jpg")) {
         if (!EnsureFolder())
             return QStringLiteral("不能建立图片文件夹：") + QDir::toNativeSeparators(AppPaths::path(kFolder));
@@ -65,6 +81,23 @@ QString FileImage(const QString& source, const QString& target) {
     if (ext == QLatin1String("bmp") || ext == QLatin1String("gif") || ext == QLatin1String("png"))
         return WriteJpeg(image, target);
     return {};  // other kinds (".jpeg" too) are read but not filed
+}
+
+QString ImageRefusal(const QString& source) {
+    QByteArray bytes;
+    QImage image;
+    return decode(source, bytes, image);
+}
+
+QString Rename(const QString& from, const QString& to) {
+    const QString source = PathOf(from), target = PathOf(to);
+    if (source.isEmpty() || target.isEmpty()) return kBadNameText;
+    if (source == target || !QFile::exists(source)) return {};
+    if (QFile::exists(target) && !QFile::remove(target))
+        return QStringLiteral("图片文件不能写入：") + QDir::toNativeSeparators(target);
+    if (!QFile::rename(source, target))
+        return QStringLiteral("图片文件不能写入：") + QDir::toNativeSeparators(target);
+    return {};
 }
 
 void Show(QLabel* box, const QImage& image) {

@@ -18,11 +18,17 @@ QString PathOf(const QString& name);
 // Creates picture/ when it is missing; false when it cannot.
 bool EnsureFolder();
 
+// Why the image file cannot serve as a picture (it cannot be read, or does not decode to its end),
+// empty when it can.
+QString ImageRefusal(const QString& source);
 // Files the image `source` as picture/`target`: a ".jpg" is copied unchanged, ".bmp", ".gif" and
 // ".png" are converted to JPEG; any other extension stores nothing. Returns why it failed (a bad
-// target name, an unreadable source, a write error), empty otherwise. The target is replaced whole
-// or not at all, and no scratch file is left.
+// target name, an image that does not decode, a write error), empty otherwise. The target is
+// replaced whole or not at all, and no scratch file is left.
 QString FileImage(const QString& source, const QString& target);
+// Renames picture/`from` to picture/`to` (replacing it) when it exists, so a record's picture
+// follows its new number; returns why it failed, empty otherwise.
+QString Rename(const QString& from, const QString& to);
 // Writes `image` as a JPEG file picture/`target`; returns why it failed, empty otherwise.
 QString WriteJpeg(const QImage& image, const QString& target);
 

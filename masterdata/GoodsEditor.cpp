@@ -493,6 +493,10 @@ void GoodsEditor::browsePicture() {
     const QString path =
         Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
     if (path.isEmpty()) return;
+    if (const QString why = Pictures::ImageRefusal(path); !why.isEmpty()) {
+        Prompt::Info(why);
+        return;
+    }
     tpic->setText(path);
     showPicture(path);
 }

@@ -40,7 +40,14 @@ void TF_Spxxgl_Modi::loadGoods(int id) {
 
 void TF_Spxxgl_Modi::save(const GoodsEntry& e) {
     MasterData::UpdateGoods(e);
-    fileChosenPicture(e.sn.trimmed());
+    // The picture is named after the code, so it follows a new code; a failure costs only the picture.
+    const QString code = e.sn.trimmed();
+    if (code != e.loadedSn) {
+        const QString why =
+            Pictures::Rename(e.loadedSn + QStringLiteral(".jpg"), code + QStringLiteral(".jpg"));
+        if (!why.isEmpty()) Prompt::Info(why);
+    }
+    fileChosenPicture(code);
     accept();
 }
 

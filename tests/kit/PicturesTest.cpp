@@ -68,6 +68,24 @@ TEST_F(PicturesTest, FilingConvertsToRealJpegAndKeepsToThePictureFolder) {
     EXPECT_TRUE(F_Spxxgl_Pic()->savePic(broken.fileName(), "G2.jpg").startsWith("图片文件不能读取："));
     EXPECT_EQ(formatOf(pictures() + "/G2.jpg"), "jpeg");
 
+    // A JPEG that does not decode to its end is refused as well, and never copied as it is.
+    QFile whole(jpg);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const auto& [name, content] : {std::pair{"cut.jpg", bytes.left(bytes.size() * 2 / 3)},
+                                        std::pair{"garbled.jpg", bytes.left(20) + QByteArray(400, 'x')}}) {
+        QFile damaged(home() + "/" + name);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(content);
+        damaged.close();
+        EXPECT_EQ(Pictures::ImageRefusal(damaged.fileName()), "图片文件不能读取：" + damaged.fileName())
+            << name;
+        EXPECT_TRUE(F_Spxxgl_Pic()->savePic(damaged.fileName(), "G5.jpg").startsWith("图片文件不能读取："))
+            << name;
+    }
+    EXPECT_FALSE(QFile::exists(pictures() + "/G5.jpg"));
+    EXPECT_EQ(Pictures::ImageRefusal(jpg), "");
+
     // A name that is not a plain file name files nothing, anywhere.
     for (const char* bad : {"../G4.jpg", "sub/G4.jpg", "..\\G4.jpg", "a..b.jpg", ""})
         EXPECT_EQ(F_Spxxgl_Pic()->savePic(jpg, QString::fromLatin1(bad)), Pictures::kBadNameText) << bad;

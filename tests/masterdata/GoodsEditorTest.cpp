@@ -593,6 +593,40 @@ TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_zhxs FROM jxc_goods WHERE g_sn = '10010034'"), 12);
 }
 
+TEST_F(GoodsEditorTest, ChangedCodeTakesItsPictureAlongAndADamagedImageIsRefused) {
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10010003', '雪碧', '1001', 3, "
+        "'瓶')");
+    QDir().mkpath(pictures());
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(pictures() + "/10010003.jpg"));
+    TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
+    d->FormActivate();
+    d->loadGoods(idOf("10010003"));
+
+    // A picture cut short is refused when chosen; the goods keeps its own.
+    const QString cut = AppPaths::home() + "/cut.jpg";
+    {
+        QFile whole(pictures() + "/10010003.jpg"), part(cut);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+        part.write(whole.readAll().chopped(40));
+    }
+    UiScript ui;
+    ui.choose(cut).info("图片文件不能读取：" + QDir::toNativeSeparators(cut));
+    d->browsePicture();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_TRUE(d->tpic->text().isEmpty());
+
+    d->g_sn->setText("10010033");
+    d->btnSaveClick();
+    EXPECT_GT(idOf("10010033"), 0);
+    EXPECT_FALSE(QFile::exists(pictures() + "/10010003.jpg"));
+    const QColor moved = QImage(pictures() + "/10010033.jpg").pixelColor(5, 5);
+    EXPECT_GT(moved.blue(), 200);
+    EXPECT_LT(moved.red(), 50);
+}
+
 TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
     exec(
         "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10011001', '苹果汁', "
