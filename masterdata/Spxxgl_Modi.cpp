@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
@@ -29,6 +30,10 @@ void TF_Spxxgl_Modi::FormActivate() {
 
 void TF_Spxxgl_Modi::loadGoods(int id) {
     const GoodsEntry e = MasterData::ReadGoods(id);
+    // A maker or remark stored longer (the new-goods dialog takes more) is shown whole, so saving
+    // does not cut it; only new typing is held to this dialog's limits.
+    g_sccs->setMaxLength(std::max<int>(m_config.makerLimit, static_cast<int>(e.maker.size())));
+    g_bz->setMaxLength(std::max<int>(m_config.remarkLimit, static_cast<int>(e.remark.size())));
     setEntry(e);
     m_classCid = e.gcCid;
     chkTclb->setChecked(false);

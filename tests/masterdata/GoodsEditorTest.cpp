@@ -627,6 +627,25 @@ TEST_F(GoodsEditorTest, ChangedCodeTakesItsPictureAlongAndADamagedImageIsRefused
     EXPECT_LT(moved.red(), 50);
 }
 
+TEST_F(GoodsEditorTest, ModificationKeepsALongerStoredMakerAndRemarkWhole) {
+    const QString maker(60, QChar(0x5382)), remark(200, QChar(0x6CE8));
+    exec("UPDATE jxc_goods SET g_sccs = ?, g_bz = ? WHERE g_sn = '10010002'", {maker, remark});
+    TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
+    d->FormActivate();
+    d->loadGoods(idOf("10010002"));
+    d->g_name->setText("橙汁饮料");
+    d->btnSaveClick();
+    const DBO::Rows r =
+        DBO::OpenSelectSql("SELECT g_name, g_sccs, g_bz FROM jxc_goods WHERE g_sn = '10010002'");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.text(0, "g_name"), "橙汁饮料");
+    EXPECT_EQ(r.text(0, "g_sccs"), maker);
+    EXPECT_EQ(r.text(0, "g_bz"), remark);
+    // A goods with short texts is held to the dialog's own limits again.
+    d->loadGoods(idOf("10010001"));
+    EXPECT_EQ(d->g_bz->maxLength(), 32);
+}
+
 TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
     exec(
         "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, gc_cid, dw_name) VALUES ('10011001', '苹果汁', "
