@@ -35,7 +35,6 @@ protected:
             {Comm::HashPassword("abc")});
         exec("UPDATE jxc_ckxx SET ck_aname = 'admin,张三,张三丰,'");
     }
-    static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
     // Fills the open dialog's fields and presses its confirm button.
     static void fill(AdminForm& d, const QString& name, const QString& pwd, const QString& pwd1,
                      const QString& role = {}) {

@@ -66,7 +66,6 @@ protected:
             "VALUES (?, ?, ?, ?, 10, ?, 1, 'cj', 'DJ')",
             {QString::fromLatin1(g), QString::fromLatin1(ck), QString::fromLatin1(day), kc, kczje});
     }
-    static int count(const QString& sql) { return DBO::QueryInt(sql); }
     static std::string rows(const QString& sql) {
         const DBO::Rows r = DBO::OpenSelectSql(sql);
         QStringList out;

@@ -27,7 +27,6 @@ protected:
         exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd) VALUES ('100002', '张三', '100001', '')");
         exec("INSERT INTO jxc_jhd (j_sn, j_jhrq) VALUES ('JH001', '2024-05-01')");
     }
-    static int count(const char* sql) { return DBO::QueryInt(QString::fromUtf8(sql)); }
     static void answerLogin(UiScript& ui) {
         ui.modal(QStringLiteral("F_Login"), [](QDialog& d) {
             auto& login = static_cast<TF_Login&>(d);

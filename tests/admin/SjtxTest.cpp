@@ -49,7 +49,6 @@ protected:
                             "VALUES ('A01', ?, ?, ?, ?, '2024-03-01', 'admin', 0)"),
              {QString::fromLatin1(target), kind, QString::fromUtf8(txSj), QString::fromUtf8(note)});
     }
-    static QString value(const QString& sql) { return DBO::QueryValue(sql); }
     // Fills the add dialog: goods picked by typing, the note, the kind and its time.
     static void fillAdd(ReminderForm& d, const QString& typed, const QString& note, int kind) {
         QTest::keyClicks(d.tname, typed);

@@ -24,8 +24,6 @@
 
 namespace {
 
-QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
-
 // Every row of a table, for comparing before and after.
 std::vector<QVariantList> rowsOf(const QString& table) {
     return DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table)).data;

@@ -60,7 +60,6 @@ class CancelAuditTest : public PostingFixture {
 protected:
     void SetUp() override {
         setUpPosting(QDate(2024, 3, 10));
-        Comm::roleSn = Comm::kAdminRoleSn;
         Comm::csKp = QStringLiteral("1");
         Comm::csSprk = QStringLiteral("0");
         Comm::csKc = QStringLiteral("0");
@@ -240,9 +239,6 @@ protected:
             EXPECT_EQ(differences(before, snapshot()), QString());
             EXPECT_TRUE(ui->finished());
         }
-    }
-    static QString text(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
     }
 
     // What an inventory window's audit leaves for a stock document: the header marked, one ledger row

@@ -228,7 +228,7 @@ protected:
         Comm::csKey = kTestMerchantKey;
         Comm::companyShortName = QStringLiteral("测试商店");
         Comm::localIp = QStringLiteral("192.168.1.20");
-        Comm::adminName = QStringLiteral("收银员");
+        logIn(QStringLiteral("收银员"));
         stub = std::make_unique<PayGatewayStub>(kTestMerchantKey);
         gateway.host = QStringLiteral("127.0.0.1:%1").arg(stub->port());
         gateway.caFile = TestCertificate::get().certFile;

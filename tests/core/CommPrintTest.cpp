@@ -44,7 +44,7 @@ class CommPrintTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::companyName = QStringLiteral("青禾商行");
         Comm::companyTele = QStringLiteral("0571-1234");
         Comm::csDysx = QStringLiteral("0");
@@ -54,9 +54,6 @@ protected:
     void TearDown() override {
         Comm::ResetState();
         DbFixture::TearDown();
-    }
-    static void exec(const char* sql, const DBO::Params& params = {}) {
-        DBO::ExecSqlText(QString::fromUtf8(sql), params);
     }
     static void goods(const QString& sn, const QString& name, double salePrice = 0) {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, g_sj, g_sptm) "

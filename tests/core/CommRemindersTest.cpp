@@ -48,7 +48,6 @@ namespace {
 
 class ReminderListsTest : public DbFixture {
 protected:
-    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
     static void goods(const char* sn, const char* name, const char* jm, double kc, int zdkc, int jy = 0) {
         exec(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_kc, g_zdkc, g_jy, dw_name) "
                             "VALUES (?, ?, ?, ?, ?, ?, '个')"),

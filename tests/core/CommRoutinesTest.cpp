@@ -12,7 +12,7 @@ class CommRoutinesTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
     }
     void TearDown() override {
         Comm::adminName.clear();

@@ -20,9 +20,7 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Comm::ResetState();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("admin");
-        Comm::roleSn = QStringLiteral("100001");
+        logIn();
     }
     void TearDown() override {
         Comm::ResetState();

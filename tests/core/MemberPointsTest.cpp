@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::Clock::set(QDateTime(QDate(2024, 4, 12), QTime(9, 30)));
         // Levels: the seeded 100001 [0, 0] and 100002 [1, 999999] become three bands with a gap.
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyfl SET hl_jfsx = 99 WHERE hl_sn = '100002'"));

@@ -25,7 +25,7 @@ class NumberingTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     }
     void TearDown() override {

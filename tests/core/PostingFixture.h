@@ -14,7 +14,7 @@ class PostingFixture : public DbFixture {
 protected:
     void setUpPosting(const QDate& today) {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::csZjews = QStringLiteral("0");
         Comm::csCs009 = QStringLiteral("0");
         Comm::Clock::set(QDateTime(today, QTime(9, 30)));

@@ -73,12 +73,6 @@ protected:
         Comm::PostPurchaseReturn(no);
         tx.commit();
     }
-    static double num(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params).toDouble();
-    }
-    static QString text(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
-    }
     static std::vector<double> nums(const QString& sql, const DBO::Params& params = {}) {
         const DBO::Rows r = DBO::OpenSelectSql(sql, params);
         std::vector<double> out;

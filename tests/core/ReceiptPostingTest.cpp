@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Comm::ResetState();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_name) VALUES ('200001', '张三')"));
     }
@@ -42,7 +42,6 @@ protected:
             {party, type, date, owed});
         Comm::RecomputeLedger(party, type, date);
     }
-    static QString text(const QString& sql) { return DBO::QueryValue(sql); }
 };
 
 TEST_F(ReceiptPostingTest, AReceiptWithoutWriteOff) {

@@ -106,9 +106,6 @@ protected:
         Comm::PostSaleReturn(no);
         tx.commit();
     }
-    static QString text(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
-    }
     static std::vector<double> nums(const QString& sql, const DBO::Params& params = {}) {
         const DBO::Rows r = DBO::OpenSelectSql(sql, params);
         std::vector<double> out;

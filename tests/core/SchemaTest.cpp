@@ -15,7 +15,7 @@ const QDateTime kCreationDay(QDate(2031, 5, 6), QTime(9, 30));
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-int count(const QString& table, const QString& where = {}, const DBO::Params& params = {}) {
+int rowsIn(const QString& table, const QString& where = {}, const DBO::Params& params = {}) {
     QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     return DBO::QueryValue(sql, params).toInt();
@@ -185,10 +185,10 @@ TEST_F(SchemaTest, NewDatabaseHoldsOnlyTheDiscountGoodsAndTheSeedMasterData) {
     EXPECT_EQ(goods.text(0, "ghs_sn"), "100001");
     EXPECT_EQ(goods.text(0, "g_sptm"), "");
     EXPECT_EQ(goods.text(0, "g_bz"), q("在销售或进货有优惠时,平衡商品总额!"));
-    EXPECT_EQ(count("jxc_kcsp"), 0);
-    EXPECT_EQ(count("jxc_goodslist"), 0);
-    EXPECT_EQ(count("jxc_backup"), 0);
-    EXPECT_EQ(count("jxc_poskx"), 0);
+    EXPECT_EQ(rowsIn("jxc_kcsp"), 0);
+    EXPECT_EQ(rowsIn("jxc_goodslist"), 0);
+    EXPECT_EQ(rowsIn("jxc_backup"), 0);
+    EXPECT_EQ(rowsIn("jxc_poskx"), 0);
 
     const DBO::Rows admin =
         DBO::OpenSelectSql("SELECT a_sn, a_name, r_sn, a_pwd, a_pos, a_jy, a_jyt FROM jxc_admin");
@@ -269,7 +269,7 @@ TEST_F(SchemaTest, ImportDictionaryNamesRealColumnsOfItsTargets) {
     EXPECT_EQ(perTable.value("jxc_khxx"), 8);
     EXPECT_EQ(perTable.value("jxc_hyxx"), 17);
     EXPECT_EQ(perTable.value("jxc_dbsp"), 6);
-    EXPECT_EQ(count("jxc_import", "i_tablename = ? AND i_fieldname = ?", {"jxc_goods", q("颜色")}), 1);
+    EXPECT_EQ(rowsIn("jxc_import", "i_tablename = ? AND i_fieldname = ?", {"jxc_goods", q("颜色")}), 1);
     EXPECT_EQ(DBO::QueryValue("SELECT i_fieldid FROM jxc_import WHERE i_tablename = ? AND i_fieldname = ?",
                               {"jxc_goods", q("颜色")}),
               "color_name");
@@ -334,7 +334,7 @@ TEST_F(SchemaTest, ProductTextsAndTipsFitTheirRows) {
     EXPECT_EQ(
         DBO::QueryValue("SELECT c_sn || '|' || c_name || '|' || c_jc || '|' || c_tele FROM jxc_company"),
         "100001|" + Para::makerFullName + "|" + Para::makerCompanyName + "|" + Para::makerPhone);
-    EXPECT_EQ(count("jxc_company", "c_lxr IS NULL AND c_address IS NULL"), 1);
+    EXPECT_EQ(rowsIn("jxc_company", "c_lxr IS NULL AND c_address IS NULL"), 1);
     EXPECT_EQ(DBO::QueryValue("SELECT fd_name FROM jxc_fd"), Para::makerShortName + q("旗舰店"));
     const DBO::Rows pp = DBO::OpenSelectSql("SELECT * FROM jxc_posprint");
     ASSERT_EQ(pp.count(), 1);
@@ -372,16 +372,16 @@ TEST_F(SchemaTest, ClearBusinessDataKeepsMasterDataAndResetsTheRest) {
         const QString name = QString::fromLatin1(t.name);
         int expected = static_cast<int>(t.rows.size()) + (t.keptByClearBusinessData ? 1 : 0);
         if (name == QLatin1String("jxc_kcsp")) expected = 2;
-        EXPECT_EQ(count(name), expected) << t.name;
+        EXPECT_EQ(rowsIn(name), expected) << t.name;
     }
-    EXPECT_EQ(count("jxc_goods"), 2);
-    EXPECT_EQ(count("jxc_goods", "g_kc = 0 AND ghs_sn = ?", {"100001"}), 2);
-    EXPECT_EQ(count("jxc_kcsp", "kc_sl = 3"), 1);
+    EXPECT_EQ(rowsIn("jxc_goods"), 2);
+    EXPECT_EQ(rowsIn("jxc_goods", "g_kc = 0 AND ghs_sn = ?", {"100001"}), 2);
+    EXPECT_EQ(rowsIn("jxc_kcsp", "kc_sl = 3"), 1);
 
     DComm::ClearBusinessDataAndStock();
-    EXPECT_EQ(count("jxc_kcsp"), 0);
-    EXPECT_EQ(count("jxc_goods"), 2);
-    EXPECT_EQ(count("jxc_ghsxx"), 2);
+    EXPECT_EQ(rowsIn("jxc_kcsp"), 0);
+    EXPECT_EQ(rowsIn("jxc_goods"), 2);
+    EXPECT_EQ(rowsIn("jxc_ghsxx"), 2);
 }
 
 TEST_F(SchemaTest, CreationRoutineRunTwiceLeavesOneSetOfDefaultRowsNumberedFromOne) {
@@ -460,16 +460,16 @@ TEST_F(SchemaTest, FailedRebuildSetLeavesTheDatabaseAsItWas) {
         EXPECT_THROW(c.run(), DbError);
 
         EXPECT_EQ(Comm::Transaction::depth(), 0);
-        EXPECT_EQ(count("jxc_goods", "g_kc = 7 AND ghs_sn = ?", {"100002"}), 1);
-        EXPECT_EQ(count("jxc_lsxsd"), 1);
-        EXPECT_EQ(count("jxc_dw"), 3);
+        EXPECT_EQ(rowsIn("jxc_goods", "g_kc = 7 AND ghs_sn = ?", {"100002"}), 1);
+        EXPECT_EQ(rowsIn("jxc_lsxsd"), 1);
+        EXPECT_EQ(rowsIn("jxc_dw"), 3);
         EXPECT_TRUE(viewExists(c.blocked));
 
         // put it right for the next case
         DBO::ExecSqlText(QStringLiteral("DROP VIEW %1").arg(c.blocked));
         DComm::RebuildAllTables();
-        EXPECT_EQ(count("jxc_lsxsd"), 0);
-        EXPECT_EQ(count("jxc_kdgs"), 23);
+        EXPECT_EQ(rowsIn("jxc_lsxsd"), 0);
+        EXPECT_EQ(rowsIn("jxc_kdgs"), 23);
     }
 }
 
@@ -498,12 +498,12 @@ TEST_F(SchemaTest, FirstStartBuildsAnEmptyDatabaseOnceAndLeavesAnExistingOneAlon
 
     DComm::EnsureDatabase();
     EXPECT_EQ(workingTableCount(), 149);
-    EXPECT_EQ(count("jxc_kdgs"), 23);
+    EXPECT_EQ(rowsIn("jxc_kdgs"), 23);
     EXPECT_EQ(DBO::QueryValue("SELECT xj_rq FROM jxc_xjyh WHERE id = 1"), "2031-05-06");
 
     DBO::ExecSqlText("INSERT INTO jxc_dw (dw_sn, dw_name) VALUES (?, ?)", {"100003", q("箱")});
     DComm::EnsureDatabase();
-    EXPECT_EQ(count("jxc_dw"), 3);
+    EXPECT_EQ(rowsIn("jxc_dw"), 3);
     EXPECT_EQ(Comm::Transaction::depth(), 0);
 }
 

@@ -32,7 +32,6 @@ protected:
         RemarkPicker::Pick(caller);
         EXPECT_TRUE(ui->finished());
     }
-    static QString value(const QString& sql) { return DBO::QueryValue(sql); }
     QStringList column(SqlRowModel* m, const QString& field) const {
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) out << m->value(r, field).toString();

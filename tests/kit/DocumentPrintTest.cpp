@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         Report::installShippedTemplates();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::companyName = QStringLiteral("青禾商行");
         Comm::companyTele = QStringLiteral("0571-88886666");
         Comm::companyAddress = QStringLiteral("杭州市西湖区文三路1号");
@@ -92,7 +92,6 @@ protected:
         Comm::ResetState();
         DbFixture::TearDown();
     }
-    static void exec(const char* sql) { DBO::ExecSqlText(QString::fromUtf8(sql)); }
 
     // A purchase receipt as the purchase window saves it: header and lines under the number.
     static void purchaseReceipt() {

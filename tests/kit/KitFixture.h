@@ -10,9 +10,6 @@ class KitFixture : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminSn = QStringLiteral("100001");
-        Comm::adminName = QStringLiteral("admin");
-        Comm::roleSn = Comm::kAdminRoleSn;
+        logIn();
     }
-    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
 };

@@ -27,7 +27,7 @@ class ModiDateTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("li");
+        logIn(QStringLiteral("li"));
         Comm::argSource.clear();
         Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
         DBO::ExecSqlText(

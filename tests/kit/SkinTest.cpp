@@ -17,7 +17,7 @@ class SkinTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = QStringLiteral("admin");
+        logIn();
     }
     static QString stored() {
         return DBO::QueryValue(QStringLiteral("SELECT skin_name FROM jxc_skin WHERE a_name = 'admin'"));

@@ -27,9 +27,6 @@ protected:
         Comm::Clock::reset();
         KitFixture::TearDown();
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
-    }
     static void today(int day) { Comm::Clock::set(QDateTime(QDate(2024, 3, day), QTime(10, 0))); }
 };
 

@@ -18,7 +18,7 @@ protected:
         DbFixture::SetUp();
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_admin SET a_pwd = ? WHERE a_name = 'admin'"),
                          {Comm::HashPassword(QStringLiteral("s3(x)"))});
-        Comm::adminName = QStringLiteral("admin");
+        logIn();
     }
 };
 

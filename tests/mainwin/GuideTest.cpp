@@ -36,7 +36,6 @@ protected:
         Openers::Clear();
         KitFixture::TearDown();
     }
-    static int count(const char* sql) { return DBO::QueryInt(QString::fromUtf8(sql)); }
     // Walks from the start to the clearing step; the company step shows `refusal` when one is given.
     void toClearingStep(TF_Guide& w, const QString& refusal = {}) {
         w.FormActivate();

@@ -22,8 +22,7 @@ class CkglTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::adminSn = "100001";
+        logIn();
         Comm::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
         // Operators of two roles: the tree lists them by role, then as added.
         exec(
@@ -34,8 +33,6 @@ protected:
             "VALUES "
             "('100002', '门店仓', 'MDC', '王五', '李四,', '100003,', 0, 0)");
     }
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
     static QString flags() {
         QStringList out;
         const DBO::Rows r = DBO::OpenSelectSql("SELECT ck_sn, ck_default, ck_pos FROM jxc_ckxx ORDER BY id");

@@ -33,12 +33,6 @@ protected:
         KitFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
-    }
-    static int count(const QString& sql, const DBO::Params& params = {}) {
-        return value(sql, params).toInt();
-    }
     // Saves a new supplier through the add dialog as a user would.
     static QString addThroughDialog(const QString& name, double opening, const QString& zone = {}) {
         UiScript ui;

@@ -54,9 +54,7 @@ class GoodsEditorTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminSn = "100001";
-        Comm::adminName = "admin";
-        Comm::roleSn = Comm::kAdminRoleSn;
+        logIn();
         Comm::csJews = "2";
         Comm::csSpbh = "1";
         Comm::csTmzdsc = "0";
@@ -77,12 +75,8 @@ protected:
         CameraView::setStandInFrame({});
         DbFixture::TearDown();
     }
-    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
     static int idOf(const QString& sn) {
         return DBO::QueryInt("SELECT id FROM jxc_goods WHERE g_sn = ?", {sn});
-    }
-    static int count(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryInt(sql, params);
     }
     static QString pictures() { return AppPaths::path(QStringLiteral("picture")); }
 

@@ -26,7 +26,6 @@ protected:
         DBO::ExecSqlText("INSERT INTO jxc_goodslist (g_sn, gl_flag, gl_djh) VALUES (?, ?, ?)",
                          {sn, flag, no});
     }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
 };
 
 TEST_F(GoodsOpsTest, DeleteProbeInItsOrder) {

@@ -56,8 +56,6 @@ protected:
         EXPECT_TRUE(XlsxWriter::Write(path, t, &error)) << error.toStdString();
         return path;
     }
-    static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return value(sql, p).toInt(); }
     // Opens the workbook in the mapping step of `w`.
     static void open(ImportWizard& w, const QString& path) {
         UiScript ui;

@@ -29,9 +29,6 @@ protected:
             "INSERT INTO jxc_user (u_sn, u_name, u_jy) VALUES ('100002', 'A', 0), ('100003', 'B', 0), "
             "('100004', 'C', 0)");
     }
-    static QString value(const QString& sql, const DBO::Params& params = {}) {
-        return DBO::QueryValue(sql, params);
-    }
     static void tick(PeopleCheckTree* tree, const QStringList& names) {
         QTreeWidgetItem* root = tree->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i)

@@ -18,7 +18,7 @@ class PickListTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
+        logIn();
     }
     static QStringList items(const QComboBox* box) {
         QStringList out;

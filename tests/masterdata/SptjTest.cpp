@@ -88,8 +88,7 @@ protected:
     TF_Sptj* w = nullptr;
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::adminName = "店长";
+        logIn("店长");
         Comm::Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         exec("DELETE FROM jxc_hyfl");
         exec(
@@ -109,7 +108,6 @@ protected:
         exec("INSERT INTO jxc_sptjtmp (hl_sn, hl_name, a_name) VALUES ('', '别人', '收银员')");
         w = F_Sptj();
     }
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
     QStringList shown(DataGrid* g, const char* field) const {
         QStringList out;
         for (int r = 0; r < g->rowCount(); ++r) out << g->value(r, field).toString();

@@ -41,7 +41,7 @@ protected:
     TF_Spxxgl* w = nullptr;
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
+        logIn();
         exec(
             "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
             "(3, 1, 3, '1001', '饮料', 'YL'), (4, 3, 4, '1001100', '果汁', 'GZ'), (5, 1, 5, '1100', '烟酒', "
@@ -53,7 +53,6 @@ protected:
             "('11000001', '二锅头', '1100100', 11, 0, 1), ('11000002', '旧酒', '1100', 100, 1, 1)");
         w = F_Spxxgl();
     }
-    static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
     QStringList codes() const {
         QStringList out;
         for (int r = 0; r < w->model()->rowCount(); ++r) out << w->model()->text(r, "g_sn");

@@ -67,7 +67,7 @@ protected:
     TF_Spxxgl_Tj* w = nullptr;
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::adminName = "店长";
+        logIn("店长");
         Comm::Clock::set(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         exec("DELETE FROM jxc_hyfl");
         exec(
@@ -82,7 +82,6 @@ protected:
         w = F_Spxxgl_Tj();
         w->FormActivate();
     }
-    static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
     static int logRows() { return DBO::QueryInt("SELECT count(*) FROM jxc_sptjb"); }
     static QString col(const char* c) {
         return DBO::QueryValue(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = '10010001'").arg(c));

@@ -25,8 +25,7 @@ class User2Test : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::adminSn = "100001";
+        logIn();
         for (const MenuEntry& e : MasterData::MenuEntries())
             if (!e.windowClass.isEmpty()) Openers::Register(e.windowClass, e.window);
         exec(
@@ -41,7 +40,6 @@ protected:
             "INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店员', '1110000'), ('100003', "
             "'组长', '1111')");
     }
-    static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
     static QStringList items(const QComboBox& c) {
         QStringList out;
         for (int i = 0; i < c.count(); ++i) out << c.itemText(i);

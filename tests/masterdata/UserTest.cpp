@@ -22,7 +22,7 @@ class UserTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
+        logIn();
         exec(
             "INSERT INTO jxc_user (u_sn, u_name, u_jm, u_duty, u_tele, u_address, u_tc, u_cgpl, u_xspl, "
             "u_cg, u_xs, "
@@ -32,8 +32,6 @@ protected:
             "('100003', '张三丰', 'ZSF', '销售', '666', '南街', 0, 0, 0, 0, 1, 0, 0, 0, 0, '按销售额提成', "
             "'-1', '所有仓库')");
     }
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static QString value(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryValue(sql, p); }
     static QString idOf(const QString& name) {
         return value("SELECT id FROM jxc_user WHERE u_name = ?", {name});
     }

@@ -33,8 +33,7 @@ class YwyglTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::roleSn = Comm::kAdminRoleSn;
-        Comm::adminSn = "100001";
+        logIn();
         Comm::Clock::set(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         exec(
             "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_aname, ck_asn, ck_default, ck_pos) VALUES "
@@ -61,8 +60,6 @@ protected:
             "('CJ1', '1001', '可乐', '瓶', 10, 6, 60, 0), ('CJ1', '1002', '雪碧', '瓶', 8, 5, 40, 0), "
             "('CT1', '1001', '可乐', '瓶', 5, 6, 30, 0)");
     }
-    static void exec(const QString& sql) { DBO::ExecSqlText(sql); }
-    static QString value(const QString& sql) { return DBO::QueryValue(sql); }
     static QStringList column(SqlRowModel* m, const char* field) {
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) out << m->text(r, QString::fromLatin1(field));

@@ -23,9 +23,7 @@ namespace {
 class PurchasingPicturesTest : public DbFixture {};
 
 TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
-    Comm::adminSn = QStringLiteral("100001");
-    Comm::adminName = QStringLiteral("admin");
-    Comm::roleSn = Comm::kAdminRoleSn;
+    logIn();
     Comm::canSeeCost = true;
     Comm::csYsdh = QStringLiteral("1");
     Comm::csKp = QStringLiteral("1");

@@ -1,5 +1,7 @@
 #pragma once
 // The database part of the test kit.
+#include "core/CommSession.h"
+#include "core/DBO.h"
 #include "tests/support/HomeFixture.h"
 
 // Which database the tests run on: SQLite by default; PostgreSQL when VELMORA_TEST_PG holds a
@@ -36,6 +38,26 @@ protected:
     // Creates a further server database for this test with the given CREATE DATABASE options (dropped
     // after the test) and returns its name.
     QString createServerDatabase(const QString& suffix, const QString& options);
+
+    // The operator `name` (number 100001) logged in with the administrator role, as the login leaves it.
+    static void logIn(const QString& name = QStringLiteral("admin")) {
+        Comm::adminSn = QStringLiteral("100001");
+        Comm::adminName = name;
+        Comm::roleSn = Comm::kAdminRoleSn;
+    }
+
+    // Statements that arrange rows and read them back.
+    static void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
+    static QString value(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryValue(sql, params);
+    }
+    static QString text(const QString& sql, const DBO::Params& params = {}) { return value(sql, params); }
+    static int count(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryInt(sql, params);
+    }
+    static double num(const QString& sql, const DBO::Params& params = {}) {
+        return DBO::QueryDouble(sql, params);
+    }
 
 private:
     QString m_serverDb;
