@@ -18,6 +18,7 @@
 #include "core/CommNumbers.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/Timings.h"
 
 namespace DBO {
 
@@ -184,7 +185,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
     prepareFile(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Timings::current().lockWaitMs));
     if (!db.open()) throw DbError(driverText(db.lastError()) + QLatin1String(" (") + path + QLatin1Char(')'));
     // A damaged or foreign file fails here, with its name in the text.
     try {
@@ -239,9 +240,9 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
         throw DbError(driverText(db.lastError()) + QLatin1String(" (") + databaseName + QLatin1Char(')'));
     // "table does not exist, skipping" and the like are not worth a line on the console
     run(connection, QStringLiteral("SET client_min_messages TO warning"), {});
-    // A row or the write lock held by another program fails after 5 s, as SQLite's busy timeout does;
-    // a program stuck inside a transaction loses its session instead of blocking every till.
-    run(connection, QStringLiteral("SET lock_timeout = '5s'"), {});
+    // A row or the write lock held by another program fails after the lock wait, as SQLite's busy
+    // timeout does; a program stuck inside a transaction loses its session instead of blocking every till.
+    run(connection, QStringLiteral("SET lock_timeout = %1").arg(Timings::current().lockWaitMs), {});
     run(connection, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"), {});
     // The server's side of the keepalives: a till that lost power mid-statement is dropped and its
     // locks freed within about a minute.

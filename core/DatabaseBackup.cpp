@@ -22,6 +22,7 @@
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/OwnerOnly.h"
+#include "platform/Timings.h"
 
 namespace DatabaseBackup {
 
@@ -42,8 +43,8 @@ public:
         m_name = QStringLiteral("vm_backup_") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        const QString wait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Timings::current().lockWaitMs);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") + wait : wait);
         m_open = db.open();
         if (!m_open) m_error = db.lastError().text();
     }

@@ -12,5 +12,6 @@ Timings Timings::shortened() {
     t.toastTickMs = 0;
     t.toastHoldMs = 20;
     t.dailyMailDelayMs = 50;
+    t.lockWaitMs = 300;
     return t;
 }

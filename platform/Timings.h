@@ -8,6 +8,7 @@ struct Timings {
     int toastTickMs = 1;              // one 2-pixel step of the toast sliding up or down
     int toastHoldMs = 3000;           // how long the toast stays up
     int dailyMailDelayMs = 120000;    // from the main window's latest activation to the daily mail
+    int lockWaitMs = 5000;            // a write waits this long for another program's lock, then fails
 
     // The lengths in force (the real ones unless a test shortened them).
     static Timings& current();

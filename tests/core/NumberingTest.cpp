@@ -11,6 +11,7 @@
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/Timings.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -474,6 +475,8 @@ constexpr int kDrawsPerWorker = 60;
 TEST(NumberingWorker, DrawsNumbersIntoTheHomeItIsGiven) {
     if (qEnvironmentVariableIsEmpty(kWorkerHome)) GTEST_SKIP() << "runs only as a worker of the test below";
     AppPaths::setHome(qEnvironmentVariable(kWorkerHome));
+    // Four programs take turns at the write lock: they wait for it as long as real ones do.
+    Timings::current().lockWaitMs = Timings().lockWaitMs;
     DBO::ConnectDatabase(QStringLiteral("jxc.db"));
     for (int i = 0; i < kDrawsPerWorker; ++i) {
         Comm::Transaction tx;
