@@ -7,11 +7,7 @@
 
 namespace {
 
-class CommInUseTest : public DbFixture {
-protected:
-    static void exec(const QString& sql, const DBO::Params& p = {}) { DBO::ExecSqlText(sql, p); }
-    static int count(const QString& sql, const DBO::Params& p = {}) { return DBO::QueryInt(sql, p); }
-};
+class CommInUseTest : public DbFixture {};
 
 // Goods named by nothing but one pending line (or one record) of each kind: each is in use, and the
 // number shown is that document's.
