@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"

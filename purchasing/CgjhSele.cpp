@@ -1,5 +1,6 @@
 #include "purchasing/CgjhSele.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 

@@ -8,6 +8,7 @@
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "platform/AppPaths.h"
+#include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
