@@ -9,6 +9,8 @@
 #include "kit/Banner.h"
 #include "kit/Kept.h"
 #include "platform/AppPaths.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Shell.h"
 
 TF_About* F_About() { return Kept<TF_About>::get(); }
 
@@ -27,7 +29,8 @@ TF_About::TF_About(QWidget* parent) : FormBase(parent) {
     homeUrl = new QLabel(this);
     homeUrl->setObjectName(QStringLiteral("homeUrl"));
     homeUrl->setAlignment(Qt::AlignCenter);
-    homeUrl->setOpenExternalLinks(true);
+    Guarded::connect(homeUrl, &QLabel::linkActivated, this,
+                     [](const QString& link) { Shell::Open(QUrl(link)); });
     layout->addWidget(homeUrl);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,5 +1,7 @@
 #include "mainwin/Rjbz.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -86,7 +88,11 @@ void TF_Rjbz::FormActivate() {
     btn_Guide->setVisible(Openers::IsRegistered(kGuideWindow));
     cxPage->setTabVisible(1, false);
     cxPage->setCurrentIndex(0);
-    Web1->setSource(HelpPage());
+    if (QFileInfo::exists(HelpPage().toLocalFile()))
+        Web1->setSource(HelpPage());
+    else
+        Web1->setPlainText(
+            QStringLiteral("帮助文件“%1”不存在！").arg(QDir::toNativeSeparators(HelpPage().toLocalFile())));
 }
 
 void TF_Rjbz::btn_JszcClick() { Shell::Open(QUrl(Para::makerUrl)); }

@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -63,6 +64,22 @@ QString inside(const QString& folder, const QString& name) {
     // A symbolic link inside the folder must not lead out of it (the folder itself may be a link).
     if (!resolved(joined).startsWith(resolved(base) + QLatin1Char('/'))) return {};
     return joined;
+}
+
+int installShipped(const QString& shipped, const QString& folder) {
+    const QDir source(shipped);
+    const QDir target(folder.isEmpty() ? home() : path(folder));
+    if (!target.exists() && !QDir().mkpath(target.path())) return 0;
+    int copied = 0;
+    for (const QString& name : source.entryList(QDir::Files)) {
+        const QString to = target.filePath(name);
+        if (QFile::exists(to) || !QFile::copy(source.filePath(name), to)) continue;
+        // Files copied from the program's resources arrive read-only; the shop edits them.
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther);
+        ++copied;
+    }
+    return copied;
 }
 
 }  // namespace AppPaths

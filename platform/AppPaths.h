@@ -23,4 +23,9 @@ QString path(const QString& relative);
 // when the result would leave that folder ("../", absolute names, symbolic links leading out).
 QString inside(const QString& folder, const QString& name);
 
+// Copies every file of the program's built-in resource folder `shipped` (":/report") that the home's
+// folder `folder` ("report", "" for the home itself) lacks; a file the shop changed is never
+// overwritten, a deleted one comes back. Returns how many were copied.
+int installShipped(const QString& shipped, const QString& folder);
+
 }  // namespace AppPaths

@@ -6,7 +6,8 @@
 
 namespace Shell {
 
-// Hands the address to the desktop; false when nothing could take it.
+// Hands the address to the desktop; false when nothing could take it. A local file that does not
+// exist is not handed on: the user is told it is missing.
 bool Open(const QUrl& url);
 
 using Handler = std::function<bool(const QUrl&)>;

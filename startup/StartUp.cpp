@@ -46,8 +46,11 @@ int RunProgram(int argc, char** argv, const QString& lockName, const MainWindowF
 }
 
 int StartProgram(const MainWindowFactory& createMainWindow, bool runEventLoop) {
-    // A new program home gets the shipped report templates; a shop's own edits stay.
+    // A new program home gets the shipped report templates, help pages and import templates; a
+    // shop's own edits stay.
     Report::installShippedTemplates();
+    AppPaths::installShipped(QStringLiteral(":/help"), QString());
+    AppPaths::installShipped(QStringLiteral(":/模板文件"), QStringLiteral("模板文件"));
     {
         TF_Loading splash;
         Modal::Show(splash);

@@ -149,19 +149,7 @@ bool Report::exportPdf(const QString& file) {
 }
 
 int Report::installShippedTemplates() {
-    const QDir shipped(QStringLiteral(":/report"));
-    const QDir target(AppPaths::path(QStringLiteral("report")));
-    if (!target.exists() && !QDir().mkpath(target.path())) return 0;
-    int copied = 0;
-    for (const QString& name : shipped.entryList(QDir::Files)) {
-        const QString to = target.filePath(name);
-        if (QFile::exists(to) || !QFile::copy(shipped.filePath(name), to)) continue;
-        // Files copied from the program's resources arrive read-only; the shop edits them.
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther);
-        ++copied;
-    }
-    return copied;
+    return AppPaths::installShipped(QStringLiteral(":/report"), QStringLiteral("report"));
 }
 
 void Report::capturePrintsInto(const QString& folder) {

@@ -16,6 +16,7 @@
 #include "core/InstallSettings.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
+#include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
 #include "startup/Loading.h"
 #include "startup/StartUp.h"
@@ -98,6 +99,21 @@ TEST_F(StartProgramTest, ANewHomeGetsItsDatabaseAndTheMainWindowShows) {
     EXPECT_FALSE(databaseOpenWhenCreated);  // the main window comes before the data module
     ASSERT_NE(F_DataModule, nullptr);
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/data/jxc.db")));
+    // The shipped report templates, help pages and import templates came with it; a later start
+    // keeps the shop's own change and brings back what was deleted.
+    for (const char* file : {"report/cgjh.fr3", "readme.htm", "readme3.htm", "模板文件/商品信息模板.xlsx",
+                             "模板文件/供货商模板.xlsx", "模板文件/客户模板.xlsx"})
+        EXPECT_TRUE(QFile::exists(home() + "/" + QString::fromUtf8(file))) << file;
+    QFile own(home() + QStringLiteral("/readme.htm"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write("<p>本店帮助</p>");
+    own.close();
+    ASSERT_TRUE(QFile::remove(home() + QStringLiteral("/模板文件/客户模板.xlsx")));
+    EXPECT_EQ(AppPaths::installShipped(QStringLiteral(":/help"), QString()), 0);
+    EXPECT_EQ(AppPaths::installShipped(QStringLiteral(":/模板文件"), QStringLiteral("模板文件")), 1);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(own.readAll()), QStringLiteral("<p>本店帮助</p>"));
+    EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/模板文件/客户模板.xlsx")));
 }
 
 TEST_F(StartProgramTest, ASecondCopyAndAUsageErrorShowNothing) {

@@ -1,5 +1,4 @@
 #include <QDialog>
-#include <QFile>
 #include <QPushButton>
 #include <QWidget>
 
@@ -12,6 +11,7 @@
 #include "mainwin/MainMenu.h"
 #include "mainwin/Rjbz.h"
 #include "mainwin/Xtwh.h"
+#include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/UiScript.h"
 #include "tests/support/WindowPictures.h"
@@ -38,8 +38,7 @@ private:
 };
 
 TEST_F(MainwinPicturesTest, EveryWindowOpens) {
-    QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/readme.htm"),
-                home() + QStringLiteral("/readme.htm"));
+    AppPaths::installShipped(QStringLiteral(":/help"), QString());
     // The start timer may fire while a loaded machine paints: it must find nothing to open.
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'"));
     prepareRegistry();

@@ -25,6 +25,7 @@
 #include "masterdata/Khgl_Import.h"
 #include "masterdata/PartnerImport.h"
 #include "masterdata/Spxxgl_Import.h"
+#include "platform/AppPaths.h"
 #include "platform/SheetReader.h"
 #include "platform/Shell.h"
 #include "platform/XlsxWriter.h"
@@ -535,8 +536,22 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     EXPECT_EQ(value("SELECT ck_sn || '/' || ck_name FROM jxc_khxx WHERE kh_name = '新厂家'"), "-1/所有仓库");
 }
 
-// Each wizard's link opens its own shipped template, whose headings all map to the wizard's table.
+// Each wizard's link opens its own shipped template, whose headings all map to the wizard's table;
+// before the template is installed the link says it is missing and opens nothing.
 TEST_F(ImportTest, TemplateLinksOpenShippedWorkbooksThatMapCompletely) {
+    {
+        bool opened = false;
+        const Shell::Handler old = Shell::setHandler([&opened](const QUrl&) { return opened = true; });
+        UiScript ui;
+        ui.info("文件“" + QDir::toNativeSeparators(home() + "/模板文件/客户模板.xlsx") +
+                "”不存在，无法打开！");
+        F_Khgl_Import()->FormActivate();
+        emit F_Khgl_Import()->lTemplate->linkActivated("t");
+        Shell::setHandler(old);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_FALSE(opened);
+    }
+    EXPECT_EQ(AppPaths::installShipped(":/模板文件", "模板文件"), 3);
     struct Case {
         ImportWizard* wizard;
         QString table;
