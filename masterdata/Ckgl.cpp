@@ -35,7 +35,7 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
         GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120)
             .count(QStringLiteral("合计:")),
         GridColumn::text(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
-        GridColumn::text(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 130),
+        GridColumn::list(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 130),
         GridColumn::text(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
         GridColumn::text(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 130),
         GridColumn::flag(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 65),

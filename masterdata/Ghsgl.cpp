@@ -31,18 +31,19 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
                       QStringLiteral("ghs_lxr"), QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
     s.size = QSize(980, 560);
     s.columns = {
-        GridColumn::text("ghs_sn", "编号", 60).footerText(QStringLiteral("记录数")),
-        GridColumn::text("ghs_name", "供货商名称", 150).count({}),
-        GridColumn::text("ghs_lxr", "联系人", 70),
-        GridColumn::text("ghs_tele", "联系电话", 120),
+        // The designed widths add up to the grid's width, so automatic width shrinks none of them.
+        GridColumn::text("ghs_sn", "编号", 66).footerText(QStringLiteral("记录数")),
+        GridColumn::text("ghs_name", "供货商名称", 130).count({}),
+        GridColumn::text("ghs_lxr", "联系人", 60),
+        GridColumn::text("ghs_tele", "联系电话", 100),
         GridColumn::text("gt_name", "供货商类型", 80),
-        GridColumn::text("z_name", "所属地区", 70),
-        GridColumn::number("ghs_lwje", "我方应付金额", QStringLiteral("￥,0.00;￥-,0.00"), 95),
-        GridColumn::text("ghs_address", "联系地址", 140),
-        GridColumn::flag("ghs_default", "默认供货商", 70),
+        GridColumn::text("z_name", "所属地区", 66),
+        GridColumn::number("ghs_lwje", "我方应付金额", QStringLiteral("￥,0.00;￥-,0.00"), 92),
+        GridColumn::text("ghs_address", "联系地址", 100),
+        GridColumn::flag("ghs_default", "默认供货商", 80),
         GridColumn::flag("ghs_forbid", "禁用", 40),
-        GridColumn::text("ghs_jm", "简码", 80),
-        GridColumn::text("ghs_note", "备注", 120),
+        GridColumn::text("ghs_jm", "简码", 76),
+        GridColumn::text("ghs_note", "备注", 60),
         GridColumn::hidden("id"),
         GridColumn::hidden("ghs_pl"),
     };
@@ -59,7 +60,6 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
         ListAction::custom(
             QStringLiteral("itemJm"), {}, QStringLiteral("修改简码(&W)"), [w] { w->modifyShortCode(); },
             true),
-        ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
         ListAction::custom(
             QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
             [w] {
@@ -81,6 +81,8 @@ ListSpec ghsglSpec(TF_Ghsgl* w) {
                                Modal::Show(*F_Ghsgl_Copy());
                                w->refresh();
                            }),
+        // The row of buttons ends with the way out.
+        ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Ghsgl_Add()); };
     s.modify = [](ListWindow& list) {

@@ -34,7 +34,7 @@ ListSpec khglSpec(TF_Khgl* w) {
         GridColumn::flag("kh_default", "默认客户", 60),
         GridColumn::flag("kh_forbid", "禁用", 40),
         GridColumn::text("kh_note", "备注", 110),
-        GridColumn::text("kh_uname", "业务员", 120),
+        GridColumn::list("kh_uname", "业务员", 120),
         GridColumn::hidden("id"),
         GridColumn::hidden("kh_sn"),
         GridColumn::hidden("kh_jm"),
@@ -52,7 +52,6 @@ ListSpec khglSpec(TF_Khgl* w) {
         ListAction::of(K::Delete, QStringLiteral("btnDele"), QStringLiteral("删除"),
                        QStringLiteral("删除(&V)"), true),
         forbid,
-        ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
         ListAction::custom(
             QStringLiteral("btnPrint"), QStringLiteral("打印"), QStringLiteral("打印(&Z)"),
             [w] {
@@ -74,6 +73,8 @@ ListSpec khglSpec(TF_Khgl* w) {
                                Modal::Show(*F_Khgl_Copy());
                                w->refresh();
                            }),
+        // The row of buttons ends with the way out.
+        ListAction::of(K::Exit, QStringLiteral("btnExit"), QStringLiteral("退出"), {}),
     };
     s.add = [](ListWindow&) { Modal::Show(*F_Khgl_Add()); };
     s.modify = [](ListWindow& list) {

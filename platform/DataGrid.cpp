@@ -43,6 +43,12 @@ GridColumn GridColumn::flag(const QString& field, const QString& caption, int wi
     return c;
 }
 
+GridColumn GridColumn::list(const QString& field, const QString& caption, int width) {
+    GridColumn c = text(field, caption, width);
+    c.listText = true;
+    return c;
+}
+
 GridColumn GridColumn::hidden(const QString& field) {
     GridColumn c = text(field, field);
     c.visible = false;
@@ -85,6 +91,7 @@ struct CellFormat {
     NumberPattern pattern;
     bool numeric = false;
     bool check = false;
+    bool listText = false;
 };
 }  // namespace DataGridCells
 using DataGridCells::CellFormat;
@@ -120,6 +127,11 @@ QString gridCellText(const CellFormat* f, const QVariant& v) {
         if (ok) return f->pattern.format(d);
     }
     if (v.typeId() == QMetaType::Double) return NumberPattern().format(v.toDouble());
+    if (f && f->listText) {
+        QString t = v.toString();
+        if (t.endsWith(QLatin1Char(','))) t.chop(1);
+        return t;
+    }
     return v.toString();
 }
 
@@ -450,6 +462,8 @@ void DataGrid::footerOutdated() {
 void DataGrid::refreshFooter() {
     m_footerOutdated = false;
     m_footerTexts.assign(m_columns.size(), QString());
+    m_footerValues.assign(m_columns.size(), QVariant());
+    m_footerPatterns.assign(m_columns.size(), QString());
     bool any = false;
     std::vector<GridAggregate> requests;
     std::vector<size_t> owners;
@@ -482,13 +496,21 @@ void DataGrid::refreshFooter() {
         for (size_t k = 0; k < owners.size() && k < values.size(); ++k) {
             const GridColumn& c = m_columns[owners[k]];
             QString shown;
+            QString pattern = QStringLiteral("0");
             if (c.footer == GridColumn::Footer::Count) {
                 shown = QString::number(values[k].toLongLong());
+                m_footerValues[owners[k]] = values[k].toLongLong();
             } else {
-                const QString pattern = c.footerPattern.isEmpty() ? c.pattern : c.footerPattern;
+                pattern = c.footerPattern.isEmpty() ? c.pattern : c.footerPattern;
                 shown = NumberPattern(pattern).format(values[k].toDouble());
+                m_footerValues[owners[k]] = values[k].toDouble();
+                if (pattern.isEmpty()) pattern = QStringLiteral("0.###############");
             }
             m_footerTexts[owners[k]] = c.footerPrefix + shown;
+            // The prefix stands before the number in every section of the pattern.
+            QStringList sections = pattern.split(QLatin1Char(';'));
+            for (QString& section : sections) section.prepend(c.footerPrefix);
+            m_footerPatterns[owners[k]] = sections.join(QLatin1Char(';'));
         }
     }
     m_footer->update();
@@ -527,6 +549,7 @@ void DataGrid::applyColumns() {
         f.pattern = NumberPattern(c->pattern);
         f.numeric = !c->pattern.isEmpty();
         f.check = c->check;
+        f.listText = c->listText;
     }
     m_model->setCaptions(captions);
     m_model->setEditableFields(editable);
@@ -701,12 +724,18 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
             const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
             if (ok) return d;
         }
+        // A number column shown as read stays a number in the workbook.
+        if (isGridNumber(v) && !(f && f->check)) return v.toDouble();
         return gridCellText(f, v);
     };
     bool anyFooter = false;
     for (const ShownColumn& c : shown) {
         table.footer << footerText(c.field);
         anyFooter = anyFooter || !table.footer.last().isEmpty();
+        size_t i = 0;
+        while (i < m_columns.size() && m_columns[i].field.compare(c.field, Qt::CaseInsensitive) != 0) ++i;
+        table.footerValues << (i < m_footerValues.size() ? m_footerValues[i] : QVariant());
+        table.footerPatterns << (i < m_footerPatterns.size() ? m_footerPatterns[i] : QString());
     }
     if (!anyFooter) table.footer.clear();
     return XlsxWriter::Write(path, table, error);

@@ -19,7 +19,8 @@ struct GridColumn {
     QString pattern;  // display pattern of numbers (NumberPattern syntax); empty: shown as read
     int width = 80;   // designed width in pixels (also the share of the width in automatic mode)
     bool visible = true;
-    bool check = false;  // a 0/1 flag shown as a tick
+    bool check = false;     // a 0/1 flag shown as a tick
+    bool listText = false;  // a stored "a,b," list shown without its closing comma
     bool editable = false;
     QString band;  // caption of the band above (banded headers); empty: no band
 
@@ -33,6 +34,7 @@ struct GridColumn {
     static GridColumn number(const QString& field, const QString& caption, const QString& pattern,
                              int width = 80);
     static GridColumn flag(const QString& field, const QString& caption, int width = 50);
+    static GridColumn list(const QString& field, const QString& caption, int width = 80);
     static GridColumn hidden(const QString& field);
     GridColumn& count(const QString& prefix);
     GridColumn& sum(const QString& prefix = {});
@@ -139,6 +141,9 @@ private:
     GridRowModel* m_model = nullptr;
     std::vector<GridColumn> m_columns;
     std::vector<QString> m_footerTexts;  // by index in m_columns
+    // A count's or sum's number and its pattern with the prefix, for the export; null for texts.
+    std::vector<QVariant> m_footerValues;
+    std::vector<QString> m_footerPatterns;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_autoWidth = true;

@@ -12,6 +12,12 @@ namespace XlsxWriter {
 
 namespace {
 
+bool isNumber(const QVariant& v) {
+    const auto type = v.typeId();
+    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
+           type == QMetaType::Float || type == QMetaType::UInt || type == QMetaType::ULongLong;
+}
+
 void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
     const QByteArray sheetName =
         (table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName).left(31).toUtf8();
@@ -43,9 +49,7 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
     for (int r = 0; r < table.rowCount; ++r, ++row) {
         for (lxw_col_t c = 0; c < columns; ++c) {
             const QVariant v = table.cell(r, static_cast<int>(c));
-            const auto type = v.typeId();
-            if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
-                type == QMetaType::Float || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+            if (isNumber(v)) {
                 worksheet_write_number(sheet, row, c, v.toDouble(), columnFormat[c]);
             } else if (!v.isNull()) {
                 const QString text = v.toString();
@@ -55,9 +59,23 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
         }
     }
     if (!table.footer.isEmpty()) {
-        for (lxw_col_t c = 0; c < columns && static_cast<int>(c) < table.footer.size(); ++c)
-            if (!table.footer.at(c).isEmpty())
+        QHash<QString, lxw_format*> footerFormats;
+        for (lxw_col_t c = 0; c < columns && static_cast<int>(c) < table.footer.size(); ++c) {
+            const QVariant number = table.footerValues.value(static_cast<int>(c));
+            if (isNumber(number)) {
+                const QString pattern = table.footerPatterns.value(static_cast<int>(c));
+                lxw_format* f = footerFormats.value(pattern);
+                if (!f) {
+                    f = workbook_add_format(book);
+                    format_set_bold(f);
+                    format_set_num_format(f, NumberPattern(pattern).spreadsheetFormat().toUtf8().constData());
+                    footerFormats.insert(pattern, f);
+                }
+                worksheet_write_number(sheet, row, c, number.toDouble(), f);
+            } else if (!table.footer.at(c).isEmpty()) {
                 worksheet_write_string(sheet, row, c, table.footer.at(c).toUtf8().constData(), bold);
+            }
+        }
     }
 }
 

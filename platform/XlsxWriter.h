@@ -7,7 +7,7 @@
 
 // Writes one table to a real ".xlsx" workbook: a heading row of captions, the rows (numbers as
 // numbers in the column's display pattern, everything else as text) and an optional footer row of
-// texts. Rows are written one at a time, so a long list is not copied first.
+// texts and numbers. Rows are written one at a time, so a long list is not copied first.
 namespace XlsxWriter {
 
 struct Column {
@@ -22,7 +22,11 @@ struct Table {
     // The value of a cell: a number (double/int) or text (anything else is written as its text).
     std::function<QVariant(int row, int column)> cell;
     QStringList footer;  // one text per column; empty: no footer row
-    QString sheetName;   // empty: "Sheet1"
+    // A footer cell that is a count or a sum: its number and display pattern (prefix included, in
+    // NumberPattern syntax), written as a number in place of the text.
+    QVariantList footerValues;
+    QStringList footerPatterns;
+    QString sheetName;  // empty: "Sheet1"
 };
 
 // Writes the table to `path`, replacing the file. Returns false with a message in `error` when the

@@ -27,6 +27,13 @@
 
 namespace {
 
+// The list's "查找" action, wherever the bar places it.
+const ListAction& supplierSearch(const ListWindow& w) {
+    for (const ListAction& a : w.listSpec().actions)
+        if (a.name == QLatin1String("btnSearch")) return a;
+    return w.listSpec().actions.front();
+}
+
 class GhsglTest : public KitFixture {
 protected:
     void SetUp() override {
@@ -265,7 +272,7 @@ TEST_F(GhsglTest, QuickSearchSearchDialogForbidAndShortCode) {
         f.btnOKClick();
         return d.result();
     });
-    w->runAction(w->listSpec().actions[7]);  // 查找
+    w->runAction(supplierSearch(*w));  // 查找
     ASSERT_EQ(w->grid()->rowCount(), 1);
     EXPECT_EQ(w->model()->text(0, "ghs_sn"), "100003");
     w->showAll();

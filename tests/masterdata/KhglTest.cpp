@@ -20,6 +20,13 @@
 
 namespace {
 
+// The list's "查找" action, wherever the bar places it.
+const ListAction& customerSearch(const ListWindow& w) {
+    for (const ListAction& a : w.listSpec().actions)
+        if (a.name == QLatin1String("btnSearch")) return a;
+    return w.listSpec().actions.front();
+}
+
 class KhglTest : public KitFixture {
 protected:
     void SetUp() override {
@@ -75,12 +82,13 @@ TEST_F(KhglTest, SalesmenAreStoredInTreeOrderAndTickedAgain) {
     EXPECT_EQ(value("SELECT count(*) FROM jxc_ysyfk_dj"), "0");
     EXPECT_EQ(value("SELECT kh_uname || '|' || kh_usn FROM jxc_khxx WHERE kh_name = '没有业务员'"), "|");
 
-    // The list shows the stored name list as it is; the modify dialog ticks exactly those two again
-    // and keeps the opening receivable, shown disabled.
+    // The list shows the stored name list without its closing comma; the modify dialog ticks exactly
+    // those two again and keeps the opening receivable, shown disabled.
     TF_Khgl* w = F_Khgl();
     w->FormActivate();
     ASSERT_TRUE(w->grid()->locate("kh_name", "两个业务员"));
-    EXPECT_EQ(w->grid()->shownText(w->currentRow(), "kh_uname"), "A,C,");
+    EXPECT_EQ(w->grid()->value(w->currentRow(), "kh_uname").toString(), "A,C,");
+    EXPECT_EQ(w->grid()->shownText(w->currentRow(), "kh_uname"), "A,C");
     UiScript ui;
     ui.modal("TF_Khgl_Modi", [](QDialog& d) {
         auto& f = static_cast<TF_Khgl_Modi&>(d);
@@ -189,9 +197,9 @@ TEST_F(KhglTest, SearchDialogNarrowsByEveryFilledField) {
         f.btnOKClick();  // nothing filled: every row
         return d.result();
     });
-    w->runAction(w->listSpec().actions[6]);
+    w->runAction(customerSearch(*w));
     EXPECT_EQ(w->grid()->rowCount(), 2);
-    w->runAction(w->listSpec().actions[6]);
+    w->runAction(customerSearch(*w));
     EXPECT_EQ(w->grid()->rowCount(), 3);
     EXPECT_EQ(w->grid()->footerText("kh_name"), "合计：3");
 }

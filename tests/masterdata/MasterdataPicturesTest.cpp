@@ -218,7 +218,12 @@ TEST_F(MasterdataPicturesTest, EveryWindowOpens) {
              F_Spxxgl_Move()->setSource(3);
              return F_Spxxgl_Move();
          }},
-        {"TF_Spxxgl_Class", [] { return F_Spxxgl_Class(); }},
+        // The list hands over how many goods are selected.
+        {"TF_Spxxgl_Class",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("2");
+             return F_Spxxgl_Class();
+         }},
         {"TF_Spxxgl_Dele", [] { return F_Spxxgl_Dele(); }},
         {"TF_Spxxgl_JmModi", [] { return F_Spxxgl_JmModi(); }},
         {"TF_Spxxgl_Pfj", [] { return F_Spxxgl_Pfj(); }},

@@ -153,7 +153,8 @@ TEST(DataGridTest, ExportWritesWhatTheGridShows) {
     EXPECT_EQ(rows[0], (QStringList{"商品编号", "商品名称", "预设进价", "禁用"}));
     EXPECT_EQ(rows[1], (QStringList{"A01", "苹果", "1234.5"}));  // a number cell, not text
     EXPECT_EQ(rows[2], (QStringList{"a04", "苹果干", "0.5"}));
-    EXPECT_EQ(rows[3], (QStringList{"商品合计:", "记录数：2", "合计：￥1,235.00"}));
+    // The footer's count and sum are number cells (their prefix lives in the cell's format).
+    EXPECT_EQ(rows[3], (QStringList{"商品合计:", "2", "1235"}));
 }
 
 TEST(DataGridTest, SelectionReadsInRowOrderAndEditsGoThroughTheHandler) {
@@ -186,6 +187,36 @@ TEST(DataGridTest, SelectionReadsInRowOrderAndEditsGoThroughTheHandler) {
     EXPECT_TRUE(g.model.setData(qty, QStringLiteral("5"), Qt::EditRole));
     EXPECT_FALSE(g.model.setData(qty, QStringLiteral("-1"), Qt::EditRole));
     EXPECT_EQ(seen, (std::vector<std::pair<int, QString>>{{1, "g_kc=5"}, {1, "g_kc=-1"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A stored "a,b," list shows (and exports) its entries without the closing comma; a number column
+// without a pattern exports as a number.
+TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers) {
+    MemoryRowModel model{{"id", "names", "low"},
+                         {{1, QStringLiteral("王采购,李销售,"), 12.5}, {2, QString(), -3}}};
+    DataGrid grid;
+    grid.setColumns({GridColumn::hidden(QStringLiteral("id")),
+                     GridColumn::list(QStringLiteral("names"), QStringLiteral("业务员")),
+                     GridColumn::text(QStringLiteral("low"), QStringLiteral("最低库存"))});
+    grid.setModel(&model);
+    EXPECT_EQ(grid.shownText(0, QStringLiteral("names")), QStringLiteral("王采购,李销售"));
+    EXPECT_EQ(grid.shownText(1, QStringLiteral("names")), QString());
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/list.xlsx");
+    ASSERT_TRUE(grid.exportXlsx(path));
+    SheetReader reader(path);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    }));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], (QStringList{"王采购,李销售", "12.5"}));
+    EXPECT_EQ(rows[2], (QStringList{"", "-3"}));
 }
 
 }  // namespace
