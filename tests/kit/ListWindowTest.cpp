@@ -164,8 +164,8 @@ TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (QStringList{"仓库名称", "负责人", "联系电话", "仓库编号"}));
     EXPECT_EQ(rows[1], (QStringList{"北仓", "张三", "0571-1", "100002"}));
-    EXPECT_EQ(rows[3], QStringList{"合计:2"});
-    ui->choose({});  // cancelled: nothing written
+    EXPECT_EQ(rows[3], QStringList{"2"});  // the count is a number; "合计:" lives in its cell format
+    ui->choose({});                        // cancelled: nothing written
     w.exportList();
 
     ui->modal("dlgPrintPreview", [](QDialog&) { return int(QDialog::Accepted); });
