@@ -11,6 +11,9 @@ bool movesOnWithEnter(QWidget* w) {
     if (!w) return false;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
         return true;  // date edits are spin boxes
+    // A check box or a "…" button lies in the typing order too; a push button that clicks on Enter
+    // takes the key before the form sees it, so Enter reaching here never skips a click.
+    if (qobject_cast<QAbstractButton*>(w)) return true;
     return qobject_cast<QComboBox*>(w->parentWidget()) != nullptr;
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -31,11 +32,18 @@ class KeyForm : public FormBase {
 public:
     KeyForm() {
         auto* l = new QVBoxLayout(this);
-        for (const char* n : {"edtName", "comKind", "dtpDate", "memNote", "edtLast"}) {
+        for (const char* n : {"edtName", "comKind", "btnKind", "chkFlag", "dtpDate", "memNote", "edtLast"}) {
             QWidget* w = nullptr;
             const QString name = QString::fromLatin1(n);
             if (name.startsWith(QLatin1String("edt"))) w = new QLineEdit(this);
             if (name == QLatin1String("comKind")) w = new QComboBox(this);
+            if (name == QLatin1String("btnKind")) {
+                auto* dots = new QPushButton(QStringLiteral("..."), this);
+                dots->setAutoDefault(false);
+                connect(dots, &QPushButton::clicked, this, [this] { ++picks; });
+                w = dots;
+            }
+            if (name == QLatin1String("chkFlag")) w = new QCheckBox(QStringLiteral("默认"), this);
             if (name == QLatin1String("dtpDate")) w = new QDateEdit(this);
             if (name == QLatin1String("memNote")) w = new QPlainTextEdit(this);
             w->setObjectName(name);
@@ -57,12 +65,12 @@ public:
     T* w(const char* name) {
         return findChild<T*>(QString::fromLatin1(name));
     }
-    int saves = 0, queries = 0, activations = 0;
+    int saves = 0, queries = 0, activations = 0, picks = 0;
 };
 
 class FormBaseTest : public HomeFixture {};
 
-TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnOnlyFromInputs) {
+TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnFromEveryControlButAMemo) {
     KeyForm form;
     form.show();
     QApplication::setActiveWindow(&form);
@@ -76,7 +84,11 @@ TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnOnlyFromInputs) {
     const struct {
         const char* from;
         const char* to;
-    } moves[] = {{"edtName", "comKind"}, {"comKind", "dtpDate"}, {"dtpDate", "memNote"}};
+    } moves[] = {{"edtName", "comKind"},
+                 {"comKind", "btnKind"},
+                 {"btnKind", "chkFlag"},
+                 {"chkFlag", "dtpDate"},
+                 {"dtpDate", "memNote"}};
     for (const auto& m : moves) {
         QWidget* from = form.w<QWidget>(m.from);
         from->setFocus();
@@ -91,6 +103,9 @@ TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnOnlyFromInputs) {
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(form.saves, 1);
+    // Enter walks past the "…" button and the check box without pressing or ticking them
+    EXPECT_EQ(form.picks, 0);
+    EXPECT_FALSE(form.w<QCheckBox>("chkFlag")->isChecked());
 
     QTest::keyClick(name, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
