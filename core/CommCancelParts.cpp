@@ -98,13 +98,6 @@ void restoreGoodsAverage(const QString& gSn, double price) {
                      {average < 0 ? price : average, gSn});
 }
 
-void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
-    DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) - ?, js_zje = COALESCE(js_zje, 0) - ? "
-                       "WHERE ck_sn = ? AND js_rq = ?"),
-        {quantity, value, ckSn, month});
-}
-
 void removeExpenseRows(const QString& docNo, bool byNumberToo) {
     const QString named = DBO::Dialect::ContainsCI(QStringLiteral("fy_note"));
     const QString param = DBO::Dialect::ContainsParam(docNo);

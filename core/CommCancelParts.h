@@ -37,8 +37,6 @@ CancelResult commitCancel(const std::function<void()>& reversal);
 void removeGoodsLedgerRows(const QString& condition, const DBO::Params& params);
 // g_pjjj := the goods-wide average cost, or `price` when no book stock is left; never below 0.
 void restoreGoodsAverage(const QString& gSn, double price);
-// Takes a movement back out of the warehouse's month total.
-void takeFromMonthTotal(const QString& ckSn, const QString& month, double quantity, double value);
 
 // Deletes the expense and income rows (jxc_yyfy) whose note names the document and, with
 // `byNumberToo`, those that carry its number.

@@ -96,7 +96,7 @@ void reverseStockDocument(StockDocKind kind, const QString& docNo) {
                 QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ? WHERE g_sn = ?"),
                 {sl, gSn});
         const double value = kind == StockDocKind::Transfer ? rows.num(i, "gl_je") : rows.num(i, "gl_zje");
-        takeFromMonthTotal(ckSn, rows.text(i, "gl_kdrq").left(7), sl, value);
+        Comm::AddToMonthTotal(ckSn, rows.text(i, "gl_kdrq").left(7), -sl, -value);
     }
     removeGoodsLedgerRows(QStringLiteral("gl_djh = ?"), {docNo});
     // A split re-averaged the goods it produced, a bundle every goods it moved.

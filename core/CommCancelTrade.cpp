@@ -307,6 +307,14 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
         // Another workstation may have cancelled it while the questions were open.
         if (!isAudited(k.header, k.key, k.status, docNo)) throw Comm::Refusal(notAuditedText(docNo));
         Comm::WriteLog(k.logText + docNo);
+        // The month total moves by what the document's goods move, not by a sum over the warehouse.
+        const DBO::Rows touched = DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT DISTINCT g_sn FROM jxc_goodslist WHERE gl_djh = ? AND ck_sn = ? ORDER BY g_sn"),
+            {docNo, h->ckSn});
+        QStringList goods;
+        for (int i = 0; i < touched.count(); ++i) goods << touched.text(i, "g_sn");
+        Comm::MonthTotalChange monthTotal(h->ckSn, h->date.left(7), goods);
         DBO::ExecSqlText(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(k.header, k.key, k.status), {docNo});
         qint64 sourceLine = 0;
@@ -331,9 +339,7 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
         DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(k.header, k.reset, k.key),
                          {docNo});
         removeTradeMoney(k, docNo, *h);
-        const QString month = h->date.left(7);
-        Comm::EnsureMonthStockRows(month);
-        Comm::UpdateMonthStockTotals(h->ckSn, month);
+        monthTotal.apply();
     });
 }
 

@@ -176,13 +176,21 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
             : QStringLiteral(
                   "UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) + 1, "
                   "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
+    QList<Comm::PostedLedgerRow> posted;
+    QStringList goods;
+    for (int i = 0; i < rows.count(); ++i) {
+        posted.append({rows.value(i, "id").toLongLong(), rows.text(i, "g_sn"), h.ckSn, h.date});
+        goods << rows.text(i, "g_sn");
+    }
+    Comm::MonthTotalChange monthTotal(h.ckSn, h.date.left(7), goods);
+    for (int i = 0; i < rows.count(); ++i)
+        Comm::AddToStockRow(rows.text(i, "g_sn"), h.ckSn, rows.num(i, "rksl"), rows.num(i, "gl_sl"), 0,
+                            rows.num(i, "gl_dj"));
+    Comm::RecomputePostedRows(posted);
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
-        const double sl = rows.num(i, "gl_sl");
         const double rksl = rows.num(i, "rksl");
         const double dj = rows.num(i, "gl_dj");
-        Comm::AddToStockRow(gSn, h.ckSn, rksl, sl, 0, dj);
-        Comm::RecomputeGoodsCard(gSn, h.ckSn, h.date, rows.value(i, "id").toLongLong());
         const double average = Comm::GoodsAverageCost(gSn);
         // No book stock left over all warehouses: the line's price is the best guess of the cost.
         const double pjjj = average < 0 ? dj : average;
@@ -191,6 +199,7 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
         else
             DBO::ExecSqlText(goodsUpdate, {rksl, pjjj, dj, h.ghsSn, gSn});
     }
+    monthTotal.apply();
     return rows.count();
 }
 
@@ -226,9 +235,6 @@ void postPurchaseDocument(const PurchaseDocKind& k, const QString& docNo) {
     const int goods = movePurchaseStock(k, docNo, h);
     Comm::WriteLog(k.logText + docNo + QStringLiteral("，共") + QString::number(goods) +
                    QStringLiteral("种商品"));
-    const QString month = h.date.left(7);
-    Comm::EnsureMonthStockRows(month);
-    Comm::UpdateMonthStockTotals(h.ckSn, month);
     if (!k.isReturn) {
         Comm::CountPurchaseUse(h.uSn);
         advancePurchaseOrders(docNo);

@@ -164,13 +164,10 @@ double highestGoodsLedgerId() {
     return DBO::QueryValue(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM jxc_goodslist")).toDouble();
 }
 
-// Log line and month totals after the stock loop.
+// Log line after the stock loop.
 void closeSaleStockPart(const QString& logText, const SaleHeader& h, int goodsCount) {
     WriteLog(logText + h.docNo + QStringLiteral("，共") + QString::number(goodsCount) +
              QStringLiteral("种商品"));
-    const QString month = h.date.left(7);
-    EnsureMonthStockRows(month);
-    UpdateMonthStockTotals(h.warehouse, month);
 }
 
 void addMemberConsumption(const QString& member, double amount) {
@@ -288,19 +285,29 @@ int moveSaleStock(const SaleKind& kind, const SaleHeader& h, double before) {
                                            "AND l.id2 = gl.id2 AND l.g_sn = gl.g_sn ")
                                      : QString();
     const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_cbj, %1 AS issued FROM jxc_goodslist gl %2"
-                       "WHERE gl.gl_djh = ? AND gl.id > ? AND gl.g_sn <> ? ORDER BY gl.id")
+        QStringLiteral(
+            "SELECT gl.id, gl.g_sn, gl.gl_kdrq, gl.gl_sl, gl.gl_cbj, %1 AS issued FROM jxc_goodslist gl "
+            "%2WHERE gl.gl_djh = ? AND gl.id > ? AND gl.g_sn <> ? ORDER BY gl.id")
             .arg(issued, join),
         {h.docNo, before, kDiscountGoodsSn});
+    QList<PostedLedgerRow> posted;
+    QStringList goods;
     for (int i = 0; i < rows.count(); ++i) {
-        const QString goods = rows.text(i, QStringLiteral("g_sn"));
+        posted.append({rows.value(i, QStringLiteral("id")).toLongLong(), rows.text(i, QStringLiteral("g_sn")),
+                       h.warehouse, rows.text(i, QStringLiteral("gl_kdrq"))});
+        goods << rows.text(i, QStringLiteral("g_sn"));
+    }
+    MonthTotalChange monthTotal(h.warehouse, h.date.left(7), goods);
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString gSn = rows.text(i, QStringLiteral("g_sn"));
         const double qty = rows.num(i, QStringLiteral("gl_sl")), out = rows.num(i, QStringLiteral("issued"));
-        AddToStockRow(goods, h.warehouse, -out, -qty, qty, rows.num(i, QStringLiteral("gl_cbj")));
+        AddToStockRow(gSn, h.warehouse, -out, -qty, qty, rows.num(i, QStringLiteral("gl_cbj")));
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ?, "
                                         "g_xspl = COALESCE(g_xspl, 0) + 1 WHERE g_sn = ?"),
-                         {out, goods});
-        RecomputeGoodsLedger(rows.text(i, QStringLiteral("id")));
+                         {out, gSn});
     }
+    RecomputePostedRows(posted);
+    monthTotal.apply();
     return rows.count();
 }
 

@@ -1,6 +1,7 @@
 #include "core/CommStock.h"
 
 #include <cmath>
+#include <map>
 
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
@@ -111,6 +112,34 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
               rows.num(i, QStringLiteral("amount")));
 }
 
+// Where a recomputation starts: at the date (optionally without the row the caller removes), or at
+// a row whose card before it is valid.
+enum class CardStart { Date, DateLeavingRowOut, Row };
+void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
+                   CardStart start);
+
+// Quantity and value of some goods' stock rows in a warehouse, in slices that every database takes
+// as parameters.
+std::pair<double, double> goodsStockSums(const QString& ckSn, const QStringList& goods) {
+    constexpr int kSlice = 400;
+    double quantity = 0, value = 0;
+    for (int from = 0; from < goods.size(); from += kSlice) {
+        const QStringList slice = goods.mid(from, kSlice);
+        DBO::Params params{ckSn};
+        for (const QString& g : slice) params << g;
+        QStringList marks(slice.size(), QStringLiteral("?"));
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount "
+                "FROM jxc_kcsp WHERE ck_sn = ? AND g_sn IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            params);
+        quantity += r.num(0, QStringLiteral("qty"));
+        value += r.num(0, QStringLiteral("amount"));
+    }
+    return {quantity, value};
+}
+
 struct ShortageDocument {
     const char* kind;
     const char* table;
@@ -151,20 +180,72 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode) {
 
 void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                         bool leaveRowOut) {
-    // One statement answers the opening (the newest row before the date, part 0) and the rows to
-    // recompute (part 1): a posting runs this once per line.
-    QString sql =
-        QStringLiteral(
-            "SELECT 0 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM "
-            "(SELECT id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
-            "WHERE %1 AND gl_kdrq < ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
-            "UNION ALL SELECT 1 AS part, id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje "
-            "FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
-            .arg(kCardWhere);
-    DBO::Params params{gSn, ckSn, date, gSn, ckSn, date};
-    if (leaveRowOut) {
-        sql += QStringLiteral(" AND id <> ?");
-        params << rowId;
+    recomputeCard(gSn, ckSn, date, rowId, leaveRowOut ? CardStart::DateLeavingRowOut : CardStart::Date);
+}
+
+void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
+    struct Card {
+        QString date, lastDate;
+        qint64 id = 0;
+    };
+    std::map<std::pair<QString, QString>, Card> cards;
+    for (const PostedLedgerRow& r : rows) {
+        if (r.gSn == kDiscountGoodsSn) continue;
+        auto [it, added] = cards.try_emplace({r.gSn, r.ckSn}, Card{r.date, r.date, r.id});
+        Card& c = it->second;
+        if (added) continue;
+        if (r.date < c.date || (r.date == c.date && r.id < c.id)) {
+            c.date = r.date;
+            c.id = r.id;
+        }
+        if (r.date > c.lastDate) c.lastDate = r.date;
+    }
+    for (const auto& [key, c] : cards) {
+        const bool backDated =
+            c.date != c.lastDate ||
+            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND ck_sn = ? AND "
+                                          "gl_kdrq > ? LIMIT 1"),
+                           {key.first, key.second, c.lastDate});
+        recomputeCard(key.first, key.second, c.date, c.id, backDated ? CardStart::Date : CardStart::Row);
+    }
+}
+
+}  // namespace Comm
+
+namespace {
+
+void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
+                   CardStart start) {
+    using Comm::AmountDecimals;
+    using Comm::QuantityDecimals;
+    using Comm::RoundAmount;
+    using Comm::StockValueDecimals;
+    // One statement answers the opening (part 0) and the rows to recompute (part 1). Started at a
+    // row, the opening is the row just before it in card order, and the card's index serves both
+    // halves without passing over the rest of the day.
+    const QString columns =
+        QStringLiteral("id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje");
+    QString sql;
+    DBO::Params params;
+    if (start == CardStart::Row) {
+        sql = QStringLiteral(
+                  "SELECT 0 AS part, %2 FROM (SELECT %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq <= ? AND NOT "
+                  "(gl_kdrq = ? AND id >= ?) ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
+                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq = ? AND id >= ? "
+                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq > ?")
+                  .arg(kCardWhere, columns);
+        params = {gSn, ckSn, date, date, rowId, gSn, ckSn, date, rowId, gSn, ckSn, date};
+    } else {
+        sql = QStringLiteral(
+                  "SELECT 0 AS part, %2 FROM (SELECT %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq < ? "
+                  "ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
+                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
+                  .arg(kCardWhere, columns);
+        params = {gSn, ckSn, date, gSn, ckSn, date};
+        if (start == CardStart::DateLeavingRowOut) {
+            sql += QStringLiteral(" AND id <> ?");
+            params << rowId;
+        }
     }
     const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY part, gl_kdrq, id"), params);
 
@@ -218,10 +299,14 @@ void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& 
 
     // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
     // cannot leave it stale; with fixed costs it keeps its own value.
-    if (!IsTrue(csCs009))
+    if (!Comm::IsTrue(Comm::csCs009))
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
                          {average, gSn, ckSn});
 }
+
+}  // namespace
+
+namespace Comm {
 
 double CurrentCostPrice(const QString& gSn, const QString& ckSn) {
     const GoodsCostColumns goods = goodsCostColumns(gSn);
@@ -278,6 +363,28 @@ void EnsureMonthStockRows(const QString& month) {
 }
 
 void UpdateMonthStockTotals(const QString& ckSn, const QString& month) { storeMonthStockTotals(month, ckSn); }
+
+void AddToMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) + ?, js_zje = COALESCE(js_zje, 0) + ? "
+                       "WHERE ck_sn = ? AND js_rq = ?"),
+        {quantity, value, ckSn, month});
+}
+
+MonthTotalChange::MonthTotalChange(QString ckSn, QString month, QStringList goods)
+    : ckSn_(std::move(ckSn)), month_(std::move(month)), goods_(std::move(goods)) {
+    goods_.removeDuplicates();
+    // A row created now is filled from the stock as it is before the change, which then adds to it.
+    EnsureMonthStockRows(month_);
+    const auto [q, v] = goodsStockSums(ckSn_, goods_);
+    quantity_ = q;
+    value_ = v;
+}
+
+void MonthTotalChange::apply() {
+    const auto [q, v] = goodsStockSums(ckSn_, goods_);
+    AddToMonthTotal(ckSn_, month_, q - quantity_, v - value_);
+}
 
 QString StockQty(const QString& ckSn, const QString& gSn) {
     const QString qty = DBO::QueryValue(

@@ -6,7 +6,9 @@
 // empty balance columns and call RecomputeGoodsLedger from it; nothing else fills those columns.
 // None of these routines opens a transaction: callers run them inside the one of their posting.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Comm {
 
@@ -23,6 +25,17 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode = QStringLit
 void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId = 0,
                         bool leaveRowOut = false);
 
+// A ledger row a posting has just written.
+struct PostedLedgerRow {
+    qint64 id = 0;
+    QString gSn, ckSn, date;  // date as stored in gl_kdrq
+};
+// The step every posting takes once all its ledger rows are in: each card they belong to is
+// recomputed once, from the earliest of them. A card whose new rows are its newest starts at that
+// row (the rows before it are already valid); a back-dated one recomputes forward from the date.
+// The figures are those RecomputeGoodsLedger gives.
+void RecomputePostedRows(const QList<PostedLedgerRow>& rows);
+
 // Cost price of the goods in the warehouse: now, as of a date, and just before a ledger row.
 double CurrentCostPrice(const QString& gSn, const QString& ckSn);
 double CostPriceAt(const QString& gSn, const QString& ckSn, const QString& date);
@@ -32,7 +45,24 @@ double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& d
 // ("yyyy-MM"); totals are filled only for rows it had to create.
 void EnsureMonthStockRows(const QString& month);
 // Stores the warehouse's current stock quantity and value into its stock-total row of the month.
+// The repair routine: it sums every stock row of the warehouse.
 void UpdateMonthStockTotals(const QString& ckSn, const QString& month);
+// Moves the warehouse's stock total of the month by a difference (js_sl and js_zje).
+void AddToMonthTotal(const QString& ckSn, const QString& month, double quantity, double value);
+
+// Keeps a warehouse's month total in step with the stock rows a posting or cancel touches, without
+// summing the whole warehouse: it makes sure the month's row exists, notes the quantity and value
+// (kc_sl, kc_sl x kc_cbj) of the goods before they change, and apply() adds what they moved.
+class MonthTotalChange {
+public:
+    MonthTotalChange(QString ckSn, QString month, QStringList goods);
+    void apply();
+
+private:
+    QString ckSn_, month_;
+    QStringList goods_;
+    double quantity_ = 0, value_ = 0;
+};
 
 // kc_sl of the goods in the warehouse as text; "0" without a row or value.
 QString StockQty(const QString& ckSn, const QString& gSn);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <functional>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "core/Comm.h"
@@ -861,6 +862,183 @@ TEST_F(CancelAuditTest, OnlyOwnAttachmentFilesAreDeleted) {
             EXPECT_TRUE(QFile::exists(c.kept));
         }
     }
+}
+
+// ---- Stock steps that do not grow with the shop ----
+
+// The balance columns of every card, then the same after a full recomputation of each card from its
+// first row: a posting's shorter recomputation must leave what the full one gives.
+QStringList cardsAsText() {
+    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral(
+        "SELECT g_sn, ck_sn, gl_djh, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
+        "WHERE g_sn <> '00000000' ORDER BY g_sn, ck_sn, gl_kdrq, id"));
+    QStringList out;
+    for (int i = 0; i < r.count(); ++i) {
+        QStringList cells;
+        for (const QString& f : r.fields) cells << r.text(i, f);
+        out << cells.join(QLatin1Char('|'));
+    }
+    const DBO::Rows kc = DBO::OpenSelectSql(QStringLiteral(
+        "SELECT g_sn, ck_sn, kc_cbj FROM jxc_kcsp WHERE g_sn <> '00000000' ORDER BY g_sn, ck_sn"));
+    for (int i = 0; i < kc.count(); ++i)
+        out << kc.text(i, "g_sn") + QLatin1Char('|') + kc.text(i, "ck_sn") + QStringLiteral("|kc_cbj=") +
+                   kc.text(i, "kc_cbj");
+    return out;
+}
+
+QStringList cardsFullyRecomputed() {
+    const DBO::Rows firsts = DBO::OpenSelectSql(QStringLiteral(
+        "SELECT g_sn, ck_sn, min(gl_kdrq) AS since FROM jxc_goodslist WHERE g_sn <> '00000000' "
+        "GROUP BY g_sn, ck_sn ORDER BY g_sn, ck_sn"));
+    for (int i = 0; i < firsts.count(); ++i) {
+        const QString first = DBO::QueryValue(
+            QStringLiteral("SELECT id FROM jxc_goodslist WHERE g_sn = ? AND ck_sn = ? AND gl_kdrq = ? "
+                           "ORDER BY id LIMIT 1"),
+            {firsts.text(i, "g_sn"), firsts.text(i, "ck_sn"), firsts.text(i, "since")});
+        Comm::RecomputeGoodsLedger(first);
+    }
+    return cardsAsText();
+}
+
+TEST_F(CancelAuditTest, APostingsCardEqualsTheFullRecomputation) {
+    // Today is 2024-03-10; the fixture's cards end on 2024-03-08.
+    struct Case {
+        const char* name;
+        std::function<void()> post;
+    };
+    const std::vector<Case> cases = {
+        {"today, after the card's newest row",
+         [] {
+             receipt("CJ24031010001", "2024-03-10", kMain, 60, 60, 1, {{"G1", 12, 5, 60}});
+             auditReceipt("CJ24031010001");
+         }},
+        {"today again, two lines of one goods after same-day rows",
+         [] {
+             receipt("CJ24031010002", "2024-03-10", kMain, 73, 73, 1,
+                     {{"G1", 13, 1, 13}, {"G2", 7, 2, 14}, {"G1", 11.5, 4, 46}});
+             auditReceipt("CJ24031010002");
+         }},
+        {"a sale with its time, after the day's receipts",
+         [] {
+             sale("XS24031010001", "2024-03-10 11:20:05", "100001", 45, 45, 0, 0, {{"G1", 15, 3, 45}});
+             auditSale("XS24031010001");
+         }},
+        {"a sale earlier that day than the one before",
+         [] {
+             sale("XS24031010002", "2024-03-10 09:05:00", "100001", 30, 30, 0, 0, {{"G1", 15, 2, 30}});
+             auditSale("XS24031010002");
+         }},
+        {"back-dated before the later purchase",
+         [] {
+             receipt("CJ24030410001", "2024-03-04", kMain, 45, 45, 1, {{"G1", 9, 5, 45}});
+             auditReceipt("CJ24030410001");
+         }},
+        {"a back-dated customer return",
+         [] {
+             saleReturn("XT24030610001", "2024-03-06", "100001", -15, 0, {{"G2", 7.5, 2, 15}});
+             auditSaleReturn("XT24030610001");
+         }},
+        {"a back-dated purchase return",
+         [] {
+             purchaseReturn("CT24030710001", "2024-03-07", -18, -18, {{"G1", 9, 2, 18}});
+             auditReturn("CT24030710001");
+         }},
+        {"a cancel of a back-dated receipt",
+         [] {
+             Comm::argContext = Comm::kBulkCancelContext;
+             EXPECT_TRUE(Comm::CancelPurchaseAudit(QStringLiteral("CJ24030410001")).done());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.post();
+        const QStringList posted = cardsAsText();
+        EXPECT_EQ(differences(posted, cardsFullyRecomputed()), QString());
+    }
+}
+
+TEST_F(CancelAuditTest, MonthTotalsKeptByDifferenceEqualTheFullSum) {
+    std::mt19937 random(40);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto lines = [&] {
+        std::vector<Line> out;
+        for (int i = 0, n = 1 + pick(3); i < n; ++i) {
+            const double sl = 1 + pick(5), dj = 5 + pick(20) * 0.5;
+            out.push_back({i % 2 == pick(2) ? "G1" : "G2", dj, sl, dj * sl});
+        }
+        return out;
+    };
+    const auto total = [](const std::vector<Line>& ls) {
+        double t = 0;
+        for (const Line& l : ls) t += l.zje;
+        return t;
+    };
+    const auto expectTotalsAgree = [] {
+        for (const QString& ck : {kMain, kBranch}) {
+            SCOPED_TRACE(ck.toStdString());
+            const DBO::Rows kept = DBO::OpenSelectSql(
+                QStringLiteral("SELECT js_sl, js_zje FROM jxc_kcjs WHERE ck_sn = ? AND js_rq = '2024-03'"),
+                {ck});
+            const DBO::Rows sum = DBO::OpenSelectSql(
+                QStringLiteral("SELECT COALESCE(sum(kc_sl), 0) AS q, COALESCE(sum(kc_sl * kc_cbj), 0) AS v "
+                               "FROM jxc_kcsp WHERE ck_sn = ?"),
+                {ck});
+            ASSERT_EQ(kept.count(), 1);
+            EXPECT_NEAR(kept.num(0, "js_sl"), sum.num(0, "q"), 1e-6);
+            EXPECT_NEAR(kept.num(0, "js_zje"), sum.num(0, "v"), 1e-6);
+        }
+    };
+    // Cancels go ahead without a question, also below zero stock.
+    Comm::argContext = Comm::kBulkCancelContext;
+    Comm::csKc = QStringLiteral("1");
+    std::vector<std::pair<QString, Comm::CancelResult (*)(const QString&)>> audited;
+    int cancelled = 0;
+    for (int step = 0; step < 36; ++step) {
+        SCOPED_TRACE(step);
+        const QString day = QStringLiteral("2024-03-%1").arg(1 + pick(10), 2, 10, QLatin1Char('0'));
+        const QString no = QStringLiteral("%1%2").arg(day.mid(2).remove(QLatin1Char('-'))).arg(20000 + step);
+        const std::vector<Line> ls = lines();
+        const double t = total(ls);
+        switch (pick(5)) {
+            case 0:
+                receipt("CJ" + no, day, pick(3) == 0 ? kBranch : kMain, t, t, 1, ls);
+                auditReceipt("CJ" + no);
+                audited.emplace_back("CJ" + no, Comm::CancelPurchaseAudit);
+                break;
+            case 1:
+                sale("XS" + no, day + QStringLiteral(" 1%1:00:00").arg(pick(8)), "100001", t, t, 0, 0, ls);
+                auditSale("XS" + no);
+                audited.emplace_back("XS" + no, Comm::CancelSaleAudit);
+                break;
+            case 2:
+                purchaseReturn("CT" + no, day, -t, -t, ls);
+                auditReturn("CT" + no);
+                audited.emplace_back("CT" + no, Comm::CancelPurchaseReturnAudit);
+                break;
+            case 3:
+                saleReturn("XT" + no, day, "100001", -t, 0, ls);
+                auditSaleReturn("XT" + no);
+                audited.emplace_back("XT" + no, Comm::CancelSaleReturnAudit);
+                break;
+            default:
+                if (audited.empty()) break;
+                const int which = pick(static_cast<int>(audited.size()));
+                const QString& doc = audited[which].first;
+                // Taking a receipt or a customer return back out below zero is asked, and answered yes.
+                if (doc.startsWith(QStringLiteral("CJ")) || doc.startsWith(QStringLiteral("XT"))) {
+                    const QString ck =
+                        text("SELECT ck_sn FROM jxc_goodslist WHERE gl_djh = ? LIMIT 1", {doc});
+                    if (!Comm::StockShortage(doc, ck, doc.left(2)).isEmpty()) ui->ask(true);
+                }
+                if (audited[which].second(audited[which].first).done()) ++cancelled;
+                audited.erase(audited.begin() + which);
+        }
+        EXPECT_TRUE(ui->finished());
+        expectTotalsAgree();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(cancelled, 0);
+    EXPECT_EQ(differences(cardsAsText(), cardsFullyRecomputed()), QString());
 }
 
 }  // namespace
