@@ -179,6 +179,37 @@ void BM_PostPurchaseToday(benchmark::State& state) {
 }
 BENCHMARK(BM_PostPurchaseToday)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A today-dated posting on a busy day: each of its 50 goods already has `range(1)` rows today. Its
+// cost should not grow with them.
+void BM_PostPurchaseAfterSameDayRows(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const int sameDay = static_cast<int>(state.range(1));
+    const QString today = kToday.toString("yyyy-MM-dd");
+    const auto busyDay = [&](bool add) {
+        Comm::Transaction tx;
+        if (add)
+            exec(
+                series(sameDay) +
+                    QStringLiteral(
+                        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, "
+                        "gl_sl, "
+                        "gl_je, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) "
+                        "SELECT 'xs', 'BUSYDAY', ?, l.g_sn, 'goods', '100001', 10, 1, 10, 10, 100, 1000, 99, "
+                        "10, 990 FROM seq CROSS JOIN jxc_jhsp l WHERE l.j_sn = 'CJ25010210001'"),
+                {today});
+        else
+            exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = 'BUSYDAY'"));
+        tx.commit();
+    };
+    busyDay(true);
+    rolledBack(state, [] { Comm::PostPurchase(QStringLiteral("CJ25010210001")); });
+    busyDay(false);
+}
+BENCHMARK(BM_PostPurchaseAfterSameDayRows)
+    ->Args({10000, 10})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_PostPurchase30DaysBack(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     rolledBack(state, [] { Comm::PostPurchase(QStringLiteral("CJ24120310001")); });
