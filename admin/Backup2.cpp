@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "admin/Backup.h"
+#include "admin/BackupParts.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "admin/Backup.h"
+#include "admin/BackupParts.h"
 #include "core/CommLog.h"
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"

@@ -7,7 +7,7 @@
 
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "masterdata/Ckgl.h"
+#include "masterdata/Warehouses.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Trees.h"
@@ -64,8 +64,8 @@ void CkglForm::fillOperators() {
     chkTree->setPeople(m_rootCaption, people);
 }
 
-Ckgl::Warehouse CkglForm::entered() const {
-    Ckgl::Warehouse w;
+Warehouses::Warehouse CkglForm::entered() const {
+    Warehouses::Warehouse w;
     w.name = tname->text().trimmed();
     w.fzr = tfzr->text().trimmed();
     w.tele = ttele->text().trimmed();
@@ -92,9 +92,9 @@ void TF_Ckgl_Add::FormActivate() {
 }
 
 bool TF_Ckgl_Add::saveValue() {
-    const Ckgl::Warehouse w = entered();
-    if (!Ckgl::CheckWarehouse(w)) return false;
-    Ckgl::AddWarehouse(w);
+    const Warehouses::Warehouse w = entered();
+    if (!Warehouses::CheckWarehouse(w)) return false;
+    Warehouses::AddWarehouse(w);
     return true;
 }
 

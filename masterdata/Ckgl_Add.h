@@ -5,7 +5,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class PeopleCheckTree;
-namespace Ckgl {
+namespace Warehouses {
 struct Warehouse;
 }
 
@@ -34,7 +34,7 @@ protected:
     void onSaveKey() override { btnSaveClick(); }
     // The operators under the root, ordered by role; nothing ticked.
     void fillOperators();
-    Ckgl::Warehouse entered() const;
+    Warehouses::Warehouse entered() const;
 
 private:
     QString m_rootCaption;

@@ -6,7 +6,7 @@
 #include "core/CommArgs.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "masterdata/Ckgl.h"
+#include "masterdata/Warehouses.h"
 #include "platform/Trees.h"
 
 TF_Ckgl_Modi::TF_Ckgl_Modi(QWidget* parent) : CkglForm(QStringLiteral("选择负责人"), parent) {
@@ -39,9 +39,9 @@ void TF_Ckgl_Modi::FormActivate() {
 
 bool TF_Ckgl_Modi::saveValue() {
     if (m_sn.isEmpty()) return false;
-    const Ckgl::Warehouse w = entered();
-    if (!Ckgl::CheckWarehouse(w)) return false;
-    Ckgl::ModifyWarehouse(m_sn, m_oldName, w);
+    const Warehouses::Warehouse w = entered();
+    if (!Warehouses::CheckWarehouse(w)) return false;
+    Warehouses::ModifyWarehouse(m_sn, m_oldName, w);
     return true;
 }
 

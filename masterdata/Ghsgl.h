@@ -1,9 +1,6 @@
 #pragma once
 #include "kit/ListWindow.h"
 
-class PartnerSearchForm;
-class QLabel;
-
 // "供货商信息": every supplier, disabled ones included.
 class TF_Ghsgl : public ListWindow {
     Q_OBJECT
@@ -18,17 +15,3 @@ protected:
 };
 
 TF_Ghsgl* F_Ghsgl();
-
-// What the supplier and customer lists share.
-namespace PartnerList {
-// The forbid flag of the current row (the pop-up's check item).
-bool CurrentFlag(const ListWindow& w, const QString& field);
-// Turns the current row's flag over and re-reads the list.
-void ToggleFlag(ListWindow& w, const QString& table, const QString& field);
-// Shows the search dialog and applies its filter: all values empty shows every row.
-void Search(ListWindow& w, PartnerSearchForm& dialog);
-// The list report of the shown rows: the name, contact, telephone, address and note columns.
-void Print(const ListWindow& w, const QString& title, const QStringList& fields);
-// The line under the search bar that tells what disabling does.
-QLabel* AddNote(ListWindow& w, const QString& text);
-}  // namespace PartnerList

@@ -3,7 +3,6 @@
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "masterdata/Ghsgl.h"
 #include "masterdata/PartnerImport.h"
 
 TF_Ghsgl_Import::TF_Ghsgl_Import(QWidget* parent)
@@ -23,7 +22,6 @@ void TF_Ghsgl_Import::importLine(const Import::Line& line) { Partners::ImportSup
 void TF_Ghsgl_Import::afterImport() {
     Comm::Q_Ghsxx()->close();
     Comm::Q_Ghsxx()->open();
-    if (TF_Ghsgl* list = Kept<TF_Ghsgl>::existing()) list->refresh();
 }
 
 TF_Ghsgl_Import* F_Ghsgl_Import() { return Kept<TF_Ghsgl_Import>::get(); }

@@ -3,12 +3,12 @@
 #include "core/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "masterdata/Ghsgl.h"
 #include "masterdata/Khgl_Add.h"
 #include "masterdata/Khgl_Copy.h"
 #include "masterdata/Khgl_Import.h"
 #include "masterdata/Khgl_Modi.h"
 #include "masterdata/Khgl_Search.h"
+#include "masterdata/PartnerList.h"
 #include "masterdata/PartnerOps.h"
 #include "platform/Modal.h"
 

@@ -3,7 +3,6 @@
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "masterdata/Khgl.h"
 #include "masterdata/PartnerImport.h"
 
 TF_Khgl_Import::TF_Khgl_Import(QWidget* parent)
@@ -23,7 +22,6 @@ void TF_Khgl_Import::importLine(const Import::Line& line) { Partners::ImportCust
 void TF_Khgl_Import::afterImport() {
     Comm::Q_Khxx()->close();
     Comm::Q_Khxx()->open();
-    if (TF_Khgl* list = Kept<TF_Khgl>::existing()) list->refresh();
 }
 
 TF_Khgl_Import* F_Khgl_Import() { return Kept<TF_Khgl_Import>::get(); }

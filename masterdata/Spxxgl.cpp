@@ -89,7 +89,11 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         ListAction::of(K::Modify, "btnModi2", "修改", "修改(&L)", true),
         ListAction::custom("btnDele2", "删除", "删除(&M)", on(&TF_Spxxgl::deleteGoods), true),
         ListAction::of(K::Export, "btnExport2", "导出", {}, true),
-        ListAction::custom("btnImport2", "导入", {}, [] { Modal::Show(*F_Spxxgl_Import()); }),
+        ListAction::custom("btnImport2", "导入", {},
+                           [w] {
+                               Modal::Show(*F_Spxxgl_Import());
+                               w->refresh();
+                           }),
         ListAction::of(K::Exit, "btnExit2", "退出", {}),
         ListAction::custom({}, {}, "复制(&N)", on(&TF_Spxxgl::copyGoods), true),
         ListAction::custom({}, {}, "粘贴(&P)", on(&TF_Spxxgl::pasteGoods)).onlyWhen([w] {

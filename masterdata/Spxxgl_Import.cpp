@@ -23,7 +23,6 @@
 #include "kit/Kept.h"
 #include "kit/import/ImportEngine.h"
 #include "masterdata/GoodsEdit.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
@@ -287,10 +286,6 @@ void TF_Spxxgl_Import::importLine(const Import::Line& line) {
     addListEntry("jxc_dw", "dw_sn", "dw_name", unit);
     addListEntry("jxc_ggxh", "gg_sn", "gg_name", e.size);
     addListEntry("jxc_color", "color_sn", "color_name", e.colour);
-}
-
-void TF_Spxxgl_Import::afterImport() {
-    if (TF_Spxxgl* list = Kept<TF_Spxxgl>::existing()) list->refresh();
 }
 
 TF_Spxxgl_Import* F_Spxxgl_Import() { return Kept<TF_Spxxgl_Import>::get(); }

@@ -33,7 +33,6 @@ protected:
     bool prepareImport() override;
     bool reviewLines(const std::vector<Import::Line>& lines) override;
     void importLine(const Import::Line& line) override;
-    void afterImport() override;
 
 private:
     void takeClass();

@@ -14,7 +14,7 @@
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/StaffPicker.h"
-#include "masterdata/User.h"
+#include "masterdata/Staff.h"
 #include "masterdata/User_Add.h"
 #include "masterdata/User_Modi.h"
 #include "platform/DataGrid.h"
@@ -39,7 +39,7 @@ TF_User2::TF_User2(QWidget* parent) : FormBase(parent) {
     ui.add(bar);
     m_model = new SqlRowModel(this);
     cxGrid1 = ui.make<DataGrid>("cxGrid1");
-    cxGrid1->setColumns(User::Columns());
+    cxGrid1->setColumns(Staff::Columns());
     cxGrid1->setModel(m_model);
     ui.add(cxGrid1, 1);
     btnAdd = ui.button("btnAdd", QStringLiteral("添加(F8)"));

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "kit/Kept.h"
-#include "masterdata/User.h"
+#include "masterdata/Staff.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"
@@ -29,7 +29,7 @@ UserForm::UserForm(QWidget* parent) : FormBase(parent) {
     ttc->setDisplayPattern(QStringLiteral("0.00"));
     auto* tcHint = new QLabel(QStringLiteral("（例如,输入5表示提成5%）"), this);
     comTcfs = ui.make<QComboBox>("comTcfs");
-    comTcfs->addItems(User::CommissionModes());
+    comTcfs->addItems(Staff::CommissionModes());
     tzdlr = ui.make<NumberEdit>("tzdlr");
     tzdlr->setDisplayPattern(QStringLiteral("0.00"));
     ttele = edit("ttele", 32);
@@ -66,8 +66,8 @@ void UserForm::btnOKClick() {
     if (saveValue()) accept();
 }
 
-User::Staff UserForm::entered() const {
-    User::Staff s;
+Staff::Person UserForm::entered() const {
+    Staff::Person s;
     s.name = tname->text().trimmed();
     s.duty = tduty->text().trimmed();
     s.tele = ttele->text().trimmed();
@@ -75,7 +75,7 @@ User::Staff UserForm::entered() const {
     s.note = tnote->text().trimmed();
     s.tc = ttc->value();
     s.tcfs = std::max(0, comTcfs->currentIndex());
-    s.tctxt = User::CommissionModes().value(s.tcfs);
+    s.tctxt = Staff::CommissionModes().value(s.tcfs);
     s.zdlr = tzdlr->value();
     s.cg = chkCg->isChecked();
     s.xs = chkXs->isChecked();
@@ -98,9 +98,9 @@ void TF_User_Add::FormActivate() {
 }
 
 bool TF_User_Add::saveValue() {
-    const User::Staff s = entered();
-    if (!User::CheckStaff(s)) return false;
-    User::AddStaff(s);
+    const Staff::Person s = entered();
+    if (!Staff::CheckStaff(s)) return false;
+    Staff::AddStaff(s);
     return true;
 }
 

@@ -6,8 +6,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-namespace User {
-struct Staff;
+namespace Staff {
+struct Person;
 }
 
 // The one layout of the staff add and modify dialogs.
@@ -34,7 +34,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
-    User::Staff entered() const;
+    Staff::Person entered() const;
 };
 
 class TF_User_Add : public UserForm {

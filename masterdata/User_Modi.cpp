@@ -7,7 +7,7 @@
 #include "core/CommArgs.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "masterdata/User.h"
+#include "masterdata/Staff.h"
 #include "platform/NumberEdit.h"
 
 TF_User_Modi::TF_User_Modi(QWidget* parent) : UserForm(parent) {
@@ -41,9 +41,9 @@ void TF_User_Modi::FormActivate() {
 
 bool TF_User_Modi::saveValue() {
     if (m_id.isEmpty()) return false;
-    const User::Staff s = entered();
-    if (!User::CheckStaff(s, m_id)) return false;
-    User::ModifyStaff(m_id, s);
+    const Staff::Person s = entered();
+    if (!Staff::CheckStaff(s, m_id)) return false;
+    Staff::ModifyStaff(m_id, s);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrintDocument.h"
+#include "masterdata/Staff.h"
 #include "masterdata/User.h"
 #include "masterdata/Ywyrz_Add.h"
 #include "masterdata/Ywyrz_Modi.h"
@@ -36,7 +37,6 @@
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
-#include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -367,8 +367,8 @@ void TF_Ywygl::loadLines() {
 }
 
 void TF_Ywygl::loadTotals() {
-    cgje->setText(Ywygl::TotalText(Ywygl::PurchaseTotal(m_sn)));
-    xsje->setText(Ywygl::TotalText(Ywygl::SaleTotal(m_sn)));
+    cgje->setText(Staff::TotalText(Staff::PurchaseTotal(m_sn)));
+    xsje->setText(Staff::TotalText(Staff::SaleTotal(m_sn)));
 }
 
 void TF_Ywygl::itemViewClick() {
@@ -465,29 +465,5 @@ void TF_Ywygl::closeEvent(QCloseEvent* event) {
 }
 
 TF_Ywygl* F_Ywygl() { return Kept<TF_Ywygl>::get(); }
-
-namespace Ywygl {
-
-namespace {
-double sumOf(const char* table, const char* field, const QString& uSn) {
-    return DBO::QueryDouble(QStringLiteral("SELECT COALESCE(SUM(%2), 0) FROM %1 WHERE u_sn = ?")
-                                .arg(QLatin1String(table), QLatin1String(field)),
-                            {uSn});
-}
-}  // namespace
-
-double PurchaseTotal(const QString& uSn) {
-    return sumOf("jxc_jhd", "j_yfje", uSn) + sumOf("jxc_thd", "th_yfje", uSn);
-}
-
-double SaleTotal(const QString& uSn) {
-    return sumOf("jxc_lsxsd", "ls_yfje", uSn) + sumOf("jxc_xsthd", "th_yfje", uSn);
-}
-
-QString TotalText(double value) {
-    return value == 0 ? QString() : NumberPattern::format(QStringLiteral("#.##"), value);
-}
-
-}  // namespace Ywygl
 
 #include "moc_Ywygl.cpp"

@@ -76,12 +76,3 @@ private:
 };
 
 TF_Ywygl* F_Ywygl();
-
-namespace Ywygl {
-// "采购金额" and "销售金额" of a staff member: every document he handled, audited or not, in every
-// warehouse; receipts plus purchase returns, sales plus sale returns.
-double PurchaseTotal(const QString& uSn);
-double SaleTotal(const QString& uSn);
-// A total as the window shows it ("#.##": nothing for 0).
-QString TotalText(double value);
-}  // namespace Ywygl

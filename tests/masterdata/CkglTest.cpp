@@ -12,6 +12,7 @@
 #include "masterdata/Ckgl_Add.h"
 #include "masterdata/Ckgl_Modi.h"
 #include "masterdata/Ckgl_Search.h"
+#include "masterdata/Warehouses.h"
 #include "platform/Trees.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -138,14 +139,14 @@ TEST_F(CkglTest, ModifyingReticksTheStoredOperatorsAndCarriesTheNameIntoTheLedge
     // Saved again unchanged: the sanitised name differs from the stored one, so the ledgers are
     // written again (to the same text); a plain name leaves them alone.
     exec("UPDATE jxc_goodslist SET ck_name = '门店''仓' WHERE gl_djh = 'CJ1'");
-    Ckgl::Warehouse w;
+    Warehouses::Warehouse w;
     w.name = "门店'仓";
     w.nameList = "李四,";
     w.numberList = "100003,";
-    Ckgl::ModifyWarehouse("100002", "门店'仓", w);
+    Warehouses::ModifyWarehouse("100002", "门店'仓", w);
     EXPECT_EQ(value("SELECT ck_name FROM jxc_goodslist WHERE gl_djh = 'CJ1'"), "门店‘仓");
     w.name = "主仓库";
-    Ckgl::ModifyWarehouse("100001", "主仓库", w);
+    Warehouses::ModifyWarehouse("100001", "主仓库", w);
     EXPECT_EQ(value("SELECT ck_default FROM jxc_ckxx WHERE ck_sn = '100001'"), "0");
     EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_goodslist WHERE ck_name = '主仓库'"), "1");
 }
@@ -154,14 +155,14 @@ TEST_F(CkglTest, DeleteRefusesUsedWarehousesFirstThenTheBuiltInOneThenAsks) {
     exec("INSERT INTO jxc_goodslist (gl_djh, g_sn, ck_sn) VALUES ('CJ1', '1', '100001')");
     UiScript ui;
     ui.info("该仓库中有商品，或已发生过业务，不能删除！");
-    EXPECT_FALSE(Ckgl::DeleteWarehouse("100001"));
+    EXPECT_FALSE(Warehouses::DeleteWarehouse("100001"));
     exec("DELETE FROM jxc_goodslist");
     ui.info("该仓库为系统内置仓库，不能删除！");
-    EXPECT_FALSE(Ckgl::DeleteWarehouse("100001"));
+    EXPECT_FALSE(Warehouses::DeleteWarehouse("100001"));
     exec("INSERT INTO jxc_kcjs (js_rq, ck_sn) VALUES ('2024-05', '100002')");
     ui.ask(false, "您确定要删除该仓库信息吗！").ask(true, "您确定要删除该仓库信息吗！");
-    EXPECT_FALSE(Ckgl::DeleteWarehouse("100002"));
-    EXPECT_TRUE(Ckgl::DeleteWarehouse("100002"));
+    EXPECT_FALSE(Warehouses::DeleteWarehouse("100002"));
+    EXPECT_TRUE(Warehouses::DeleteWarehouse("100002"));
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_ckxx"), "1");
     EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_kcjs WHERE ck_sn = '100002'"), "1");

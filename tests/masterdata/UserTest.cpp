@@ -8,6 +8,7 @@
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
+#include "masterdata/Staff.h"
 #include "masterdata/User.h"
 #include "masterdata/User_Add.h"
 #include "masterdata/User_Modi.h"
@@ -109,11 +110,11 @@ TEST_F(UserTest, RenameFollowsIntoLedgersAndExactlyTheMatchingCustomerEntries) {
 
 TEST_F(UserTest, SavingUnderTheOwnNameIsAcceptedAndRewritesNothingElse) {
     exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_uname, kh_forbid) VALUES ('1', '甲', 'TOM,', 0)");
-    User::Staff s;
+    Staff::Person s;
     s.name = "Tom";
     s.tctxt = "按销售额提成";
-    EXPECT_TRUE(User::CheckStaff(s, idOf("Tom")));
-    User::ModifyStaff(idOf("Tom"), s);
+    EXPECT_TRUE(Staff::CheckStaff(s, idOf("Tom")));
+    Staff::ModifyStaff(idOf("Tom"), s);
     EXPECT_EQ(value("SELECT kh_uname FROM jxc_khxx WHERE kh_sn = '1'"), "TOM,");
     EXPECT_EQ(value("SELECT u_cgpl + u_xspl FROM jxc_user WHERE u_name = 'Tom'"), "0");
 }
@@ -123,13 +124,13 @@ TEST_F(UserTest, DeleteRefusesTheBuiltInAndUsedPeopleThenAsks) {
     exec("INSERT INTO jxc_ysyfk (gl_djh, u_sn) VALUES ('SK2', '100002')");
     UiScript ui;
     ui.info("系统内置员工，不能删除！");
-    EXPECT_FALSE(User::DeleteStaff(idOf("默认员工")));
+    EXPECT_FALSE(Staff::DeleteStaff(idOf("默认员工")));
     ui.info("该员工已发生过业务，不能删除！").info("该员工已发生过业务，不能删除！");
-    EXPECT_FALSE(User::DeleteStaff(idOf("张三丰")));
-    EXPECT_FALSE(User::DeleteStaff(idOf("Tom")));
+    EXPECT_FALSE(Staff::DeleteStaff(idOf("张三丰")));
+    EXPECT_FALSE(Staff::DeleteStaff(idOf("Tom")));
     exec("DELETE FROM jxc_xjyh WHERE gl_djh = 'SK1'");
     ui.ask(true, "您确定要删除当前员工吗！");
-    EXPECT_TRUE(User::DeleteStaff(idOf("张三丰")));
+    EXPECT_TRUE(Staff::DeleteStaff(idOf("张三丰")));
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_user"), "2");
 }

@@ -17,6 +17,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
+#include "masterdata/Staff.h"
 #include "masterdata/Ywygl.h"
 #include "masterdata/Ywyrz_Add.h"
 #include "masterdata/Ywyrz_Modi.h"
@@ -91,8 +92,8 @@ TEST_F(YwyglTest, AuditedDocumentsAreListedWhileTheTotalsCountEveryDocument) {
     EXPECT_EQ(column(w.Q_Ywygl2, "g_name"), QStringList({"可乐", "雪碧"}));
     w.cxGrid1->setCurrentRow(1);
     EXPECT_EQ(column(w.Q_Ywygl2, "sl"), QStringList({"5"}));
-    EXPECT_EQ(Ywygl::TotalText(0), "");
-    EXPECT_EQ(Ywygl::TotalText(12.345), "12.35");
+    EXPECT_EQ(Staff::TotalText(0), "");
+    EXPECT_EQ(Staff::TotalText(12.345), "12.35");
 }
 
 TEST_F(YwyglTest, TheBindingNarrowsTheListButNotTheTotals) {
