@@ -165,6 +165,13 @@ void ListWindow::applySearch(const GridFilter& filter, const QString& sortField,
     m_model->setFilter(filter);
 }
 
+void ListWindow::applySearchOrShowAll(const GridFilter& filter) {
+    if (filter.isEmpty())
+        showAll();
+    else
+        applySearch(filter);
+}
+
 void ListWindow::addRecord() {
     if (!m_spec.add) return;
     m_spec.add(*this);

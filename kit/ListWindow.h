@@ -63,7 +63,7 @@ struct ListSpec {
     std::function<void(ListWindow&)> modify;
     // Deletes the row when its checks pass (messages, question); true when it deleted.
     std::function<bool(ListWindow&, int row)> remove;
-    // Shows the search dialog, which calls applySearch.
+    // Shows the search dialog and applies the filter it hands back.
     std::function<void(ListWindow&)> search;
 };
 
@@ -96,6 +96,8 @@ public:
     // The search dialog's filter (and order); empties the quick search text.
     void applySearch(const GridFilter& filter, const QString& sortField = {},
                      Qt::SortOrder order = Qt::AscendingOrder);
+    // The search dialog's filter where an empty one means every row ("全部").
+    void applySearchOrShowAll(const GridFilter& filter);
     void addRecord();
     void modifyRecord();
     void deleteRecord();

@@ -68,7 +68,11 @@ ListSpec warehouseSpec(TF_Ckgl* self) {
     s.remove = [](ListWindow& w, int row) {
         return Warehouses::DeleteWarehouse(w.model()->text(row, QStringLiteral("ck_sn")));
     };
-    s.search = [](ListWindow&) { Modal::Show(*F_Ckgl_Search()); };
+    s.search = [](ListWindow& w) {
+        TF_Ckgl_Search& dialog = *F_Ckgl_Search();
+        Modal::Show(dialog);
+        if (dialog.confirmed()) w.applySearch(dialog.filter(), QStringLiteral("id"), Qt::DescendingOrder);
+    };
     return s;
 }
 

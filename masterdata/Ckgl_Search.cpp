@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "kit/Kept.h"
-#include "masterdata/Ckgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 
@@ -28,19 +27,19 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TF_Ckgl_Search::FormActivate() { m_confirmed = false; }
+
 void TF_Ckgl_Search::btnOKClick() {
     GridFilter filter;
     filter.join = GridFilter::Join::And;
-    const auto add = [&filter](QStringList fields, const QLineEdit* e) {
-        // Matched as typed: the text is bound as a value, nothing needs removing.
-        const QString text = e->text().trimmed();
-        if (!text.isEmpty()) filter.conditions.push_back({std::move(fields), text});
-    };
-    add({QStringLiteral("ck_name"), QStringLiteral("ck_jm")}, tname);
-    add({QStringLiteral("ck_fzr")}, tfzr);
-    add({QStringLiteral("ck_tele")}, ttele);
-    add({QStringLiteral("ck_address")}, taddress);
-    F_Ckgl()->applySearch(filter, QStringLiteral("id"), Qt::DescendingOrder);
+    // Matched as typed: the text is bound as a value, nothing needs removing.
+    const auto text = [](const QLineEdit* e) { return e->text().trimmed(); };
+    filter.addContains({QStringLiteral("ck_name"), QStringLiteral("ck_jm")}, text(tname));
+    filter.addContains({QStringLiteral("ck_fzr")}, text(tfzr));
+    filter.addContains({QStringLiteral("ck_tele")}, text(ttele));
+    filter.addContains({QStringLiteral("ck_address")}, text(taddress));
+    m_filter = filter;
+    m_confirmed = true;
     accept();
 }
 

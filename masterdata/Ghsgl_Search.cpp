@@ -63,7 +63,7 @@ void PartnerSearchForm::btnOKClick() {
         QString value;
         if (auto* e = qobject_cast<QLineEdit*>(m_controls[i])) value = e->text().trimmed();
         if (auto* c = qobject_cast<QComboBox*>(m_controls[i])) value = c->currentText().trimmed();
-        if (!value.isEmpty()) filter.conditions.push_back({{QString::fromLatin1(m_fields[i].column)}, value});
+        filter.addContains({QString::fromLatin1(m_fields[i].column)}, value);
     }
     m_filter = filter;
     m_confirmed = true;

@@ -71,7 +71,6 @@ void DeleteGoods(const QString& gsn) {
 
 BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
     BatchDeleteResult result;
-    QStringList gone;
     Comm::Transaction tx;
     for (const Goods& g : goods) {
         const QString head = QStringLiteral("商品编号：") + g.sn + QStringLiteral(" 商品名称：") + g.name;
@@ -85,11 +84,11 @@ BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
             continue;
         }
         Comm::DeleteGoodsRows(g.sn);
-        gone << g.sn;
+        result.deletedCodes << g.sn;
         ++result.deleted;
     }
     tx.commit();
-    for (const QString& sn : gone) deletePicture(sn);
+    for (const QString& sn : result.deletedCodes) deletePicture(sn);
     return result;
 }
 

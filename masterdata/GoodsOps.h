@@ -26,6 +26,7 @@ struct Goods {
 struct BatchDeleteResult {
     QStringList refusals;  // one line per goods kept
     int deleted = 0;
+    QStringList deletedCodes;
 };
 // Deletes every goods not in use, with its own rows; one transaction for the whole selection.
 BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods);

@@ -23,11 +23,7 @@ void ToggleFlag(ListWindow& w, const QString& table, const QString& field) {
 
 void Search(ListWindow& w, PartnerSearchForm& dialog) {
     Modal::Show(dialog);
-    if (!dialog.confirmed()) return;
-    if (dialog.filter().isEmpty())
-        w.showAll();
-    else
-        w.applySearch(dialog.filter());
+    if (dialog.confirmed()) w.applySearchOrShowAll(dialog.filter());
 }
 
 void Print(const ListWindow& w, const QString& title, const QStringList& fields) {

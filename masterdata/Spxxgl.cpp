@@ -40,6 +40,16 @@ namespace {
 
 const QStringList kSpxxglSearchFields = {"g_sn", "g_name", "g_jm", "g_sptm", "gg_name", "color_name"};
 
+// What the batch dialogs work on: the selected rows.
+std::vector<MasterData::Goods> selectedGoods(const TF_Spxxgl& w) {
+    std::vector<MasterData::Goods> goods;
+    for (int row : w.grid()->selectedRows())
+        goods.push_back({w.model()->text(row, QStringLiteral("id")).toInt(),
+                         w.model()->text(row, QStringLiteral("g_sn")),
+                         w.model()->text(row, QStringLiteral("g_name"))});
+    return goods;
+}
+
 ListSpec spxxglSpec(TF_Spxxgl* w) {
     ListSpec s;
     s.className = QStringLiteral("TF_Spxxgl");
@@ -101,16 +111,39 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         }),
         ListAction::custom({}, {}, "修改类别(&Q)", on(&TF_Spxxgl::changeClass), true),
         ListAction::custom(
-            {}, {}, "批量删除(&R)", [] { Modal::Show(*F_Spxxgl_Dele()); }, true),
+            {}, {}, "批量删除(&R)",
+            [w] {
+                F_Spxxgl_Dele()->setGoods(selectedGoods(*w), [w] { w->refresh(); });
+                Modal::Show(*F_Spxxgl_Dele());
+            },
+            true),
         ListAction::custom(
-            {}, {}, "修改最低库存(&I)", [] { Modal::Show(*F_Spxxgl_Zdkc()); }, true),
+            {}, {}, "修改最低库存(&I)",
+            [w] {
+                F_Spxxgl_Zdkc()->setGoods(selectedGoods(*w), [w] { w->refresh(); });
+                Modal::Show(*F_Spxxgl_Zdkc());
+            },
+            true),
         ListAction::custom({}, {}, "禁用(&S)", on(&TF_Spxxgl::toggleDisabled), true),
         ListAction::custom({}, {}, "批量禁用(&T)", on(&TF_Spxxgl::batchDisable), true),
         ListAction::custom(
-            {}, {}, "修改简码(&U)", [] { Modal::Show(*F_Spxxgl_JmModi()); }, true),
+            {}, {}, "修改简码(&U)",
+            [w] {
+                F_Spxxgl_JmModi()->setGoods(w->currentText(QStringLiteral("id")).toInt(),
+                                            w->currentText(QStringLiteral("g_name")),
+                                            w->currentText(QStringLiteral("g_jm")), [w] { w->refresh(); });
+                Modal::Show(*F_Spxxgl_JmModi());
+            },
+            true),
         ListAction::custom({}, {}, "显示该类别商品(&V)", on(&TF_Spxxgl::showFocusedClass), true),
         ListAction::custom(
-            {}, {}, "批量定义零售价(&W)", [] { Modal::Show(*F_Spxxgl_Pfj()); }, true),
+            {}, {}, "批量定义零售价(&W)",
+            [w] {
+                F_Spxxgl_Pfj()->setClass(w->currentText(QStringLiteral("gc_sn")),
+                                         w->currentText(QStringLiteral("gc_name")), [w] { w->refresh(); });
+                Modal::Show(*F_Spxxgl_Pfj());
+            },
+            true),
         ListAction::custom(
             {}, {}, "预设进价作为销售成本价(&G)", [w] { w->setSaleCost(true); }, true),
         ListAction::custom(
@@ -157,8 +190,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : ListWindow(spxxglSpec(this), parent) {
     grid()->setAutoWidth(false);  // eighteen columns: scroll rather than cut the codes short
     Guarded::connect(tree, &GoodsClassTree::classChosen, this, &TF_Spxxgl::classClick);
     Guarded::connect(tree, &GoodsClassTree::classRenamed, this, [this] { loadGoods(); });
-    Guarded::connect(tree, &GoodsClassTree::moveRequested, this, [](int key) {
-        F_Spxxgl_Move()->setSource(key);
+    Guarded::connect(tree, &GoodsClassTree::moveRequested, this, [this](int key) {
+        F_Spxxgl_Move()->setSource(key, [this] { reloadClasses(); });
         Modal::Show(*F_Spxxgl_Move());
     });
     Guarded::connect(chkDisp, &QCheckBox::toggled, this, [this] { loadGoods(); });

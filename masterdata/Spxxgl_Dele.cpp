@@ -9,9 +9,7 @@
 #include <cmath>
 
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -38,23 +36,24 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(QWidget* parent) : FormBase(parent) {
     setButtons(ui, QStringLiteral("确认删除(F5)"));
 }
 
+void TF_Spxxgl_Dele::setGoods(std::vector<MasterData::Goods> goods, std::function<void()> reload) {
+    m_goods = std::move(goods);
+    m_reload = std::move(reload);
+}
+
 void TF_Spxxgl_Dele::FormActivate() {
-    lCount->setText(QString::number(F_Spxxgl()->grid()->selectedRows().size()));
+    lCount->setText(QString::number(m_goods.size()));
     mResult->clear();
 }
 
 void TF_Spxxgl_Dele::btnOKClick() {
     if (!Prompt::Ask(QStringLiteral("您确定要删除选中商品信息吗！"))) return;
     mResult->clear();
-    TF_Spxxgl* list = F_Spxxgl();
-    std::vector<MasterData::Goods> goods;
-    for (int row : list->grid()->selectedRows())
-        goods.push_back({list->model()->text(row, QStringLiteral("id")).toInt(),
-                         list->model()->text(row, QStringLiteral("g_sn")),
-                         list->model()->text(row, QStringLiteral("g_name"))});
-    const MasterData::BatchDeleteResult r = MasterData::DeleteGoodsBatch(goods);
+    const MasterData::BatchDeleteResult r = MasterData::DeleteGoodsBatch(m_goods);
+    // A second confirmation works on the goods that were kept.
+    std::erase_if(m_goods, [&r](const MasterData::Goods& g) { return r.deletedCodes.contains(g.sn); });
     mResult->setPlainText(r.refusals.join(QLatin1Char('\n')));
-    list->refresh();
+    if (m_reload) m_reload();
     Prompt::Info(QStringLiteral("成功删除：") + QString::number(r.deleted) +
                  QStringLiteral("  个商品信息。"));
 }

@@ -9,9 +9,7 @@
 #include <cmath>
 
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -36,16 +34,22 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent) : FormBase(parent) {
     setButtons(ui, QStringLiteral("保存(F5)"));
 }
 
+void TF_Spxxgl_JmModi::setGoods(int id, const QString& name, const QString& shortCode,
+                                std::function<void()> reload) {
+    goodsId = id;
+    m_name = name;
+    m_shortCode = shortCode;
+    m_reload = std::move(reload);
+}
+
 void TF_Spxxgl_JmModi::FormActivate() {
-    const TF_Spxxgl* list = F_Spxxgl();
-    goodsId = list->currentText(QStringLiteral("id")).toInt();
-    lName->setText(list->currentText(QStringLiteral("g_name")));
-    tjm->setText(list->currentText(QStringLiteral("g_jm")));
+    lName->setText(m_name);
+    tjm->setText(m_shortCode);
 }
 
 void TF_Spxxgl_JmModi::btnOKClick() {
     MasterData::SetGoodsShortCode(goodsId, tjm->text());
-    F_Spxxgl()->refresh();
+    if (m_reload) m_reload();
     accept();
 }
 

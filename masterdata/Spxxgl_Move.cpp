@@ -9,7 +9,6 @@
 #include "core/GoodsClass.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
@@ -57,7 +56,7 @@ void TF_Spxxgl_Move::btnOKClick() {
         return;
     }
     Prompt::Info(QStringLiteral("类别移动成功！"));
-    F_Spxxgl()->reloadClasses();
+    if (m_reload) m_reload();
     accept();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/FormBase.h"
 
 class GoodsClassTree;
@@ -10,8 +12,11 @@ class TF_Spxxgl_Move : public FormBase {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Move(QWidget* parent = nullptr);
-    // The class to move (S), set by the opener before showing.
-    void setSource(int gcKey) { m_source = gcKey; }
+    // The class to move (S) and the reload of the opener's classes, set by the opener before showing.
+    void setSource(int gcKey, std::function<void()> reload = {}) {
+        m_source = gcKey;
+        m_reload = std::move(reload);
+    }
     void FormActivate() override;
     void btnOKClick();
 
@@ -23,6 +28,7 @@ public:
 private:
     int m_source = 0;
     int m_target = 1;
+    std::function<void()> m_reload;
 };
 
 TF_Spxxgl_Move* F_Spxxgl_Move();

@@ -9,9 +9,7 @@
 #include <cmath>
 
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -39,17 +37,21 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(QWidget* parent) : FormBase(parent) {
     setButtons(ui, QStringLiteral("保存(F5)"));
 }
 
+void TF_Spxxgl_Pfj::setClass(const QString& gcSn, const QString& gcName, std::function<void()> reload) {
+    classSn = gcSn;
+    m_className = gcName;
+    m_reload = std::move(reload);
+}
+
 void TF_Spxxgl_Pfj::FormActivate() {
-    const TF_Spxxgl* list = F_Spxxgl();
     comFw->setCurrentIndex(0);
-    classSn = list->currentText(QStringLiteral("gc_sn"));
-    lbName->setText(list->currentText(QStringLiteral("gc_name")));
+    lbName->setText(m_className);
     tjgbl->setValue(1);
 }
 
 void TF_Spxxgl_Pfj::btnOKClick() {
     MasterData::SetRetailByRatio(classSn, comFw->currentIndex() == 1, tjgbl->value());
-    F_Spxxgl()->refresh();
+    if (m_reload) m_reload();
     accept();
 }
 

@@ -9,9 +9,7 @@
 #include <cmath>
 
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "masterdata/GoodsOps.h"
-#include "masterdata/Spxxgl.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -37,20 +35,23 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(QWidget* parent) : FormBase(parent) {
     setButtons(ui, QStringLiteral("确认(F5)"));
 }
 
+void TF_Spxxgl_Zdkc::setGoods(std::vector<MasterData::Goods> goods, std::function<void()> reload) {
+    m_goods = std::move(goods);
+    m_reload = std::move(reload);
+}
+
 void TF_Spxxgl_Zdkc::FormActivate() {
     tsl->setValue(0);
-    lCount->setText(QString::number(F_Spxxgl()->grid()->selectedRows().size()));
+    lCount->setText(QString::number(m_goods.size()));
 }
 
 void TF_Spxxgl_Zdkc::btnOKClick() {
     if (!Prompt::Ask(QStringLiteral("您确定要修改选中商品的最低库存吗！"))) return;
-    TF_Spxxgl* list = F_Spxxgl();
     std::vector<int> ids;
-    for (int row : list->grid()->selectedRows())
-        ids.push_back(list->model()->text(row, QStringLiteral("id")).toInt());
+    for (const MasterData::Goods& g : m_goods) ids.push_back(g.id);
     // The column holds whole numbers.
     const int n = MasterData::SetMinimumStock(ids, static_cast<int>(std::lround(tsl->value())));
-    list->refresh();
+    if (m_reload) m_reload();
     Prompt::Info(QStringLiteral("成功修改：") + QString::number(n) + QStringLiteral("  个商品信息。"));
     accept();
 }

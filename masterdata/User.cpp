@@ -48,30 +48,17 @@ ListSpec staffSpec(TF_User* self) {
     s.remove = [](ListWindow& w, int row) {
         return Staff::DeleteStaff(w.model()->text(row, QStringLiteral("id")));
     };
-    s.search = [](ListWindow&) { Modal::Show(*F_User_Search()); };
+    s.search = [](ListWindow& w) {
+        TF_User_Search& dialog = *F_User_Search();
+        Modal::Show(dialog);
+        if (dialog.confirmed()) w.applySearchOrShowAll(dialog.filter());
+    };
     return s;
 }
 
 }  // namespace
 
 TF_User::TF_User(QWidget* parent) : ListWindow(staffSpec(this), parent) {}
-
-void TF_User::searchBy(const QString& name, const QString& duty, const QString& tele,
-                       const QString& address) {
-    GridFilter filter;  // OR-joined: every form of every typed text
-    const std::pair<QStringList, QString> wanted[] = {
-        {{QStringLiteral("u_name"), QStringLiteral("u_jm")}, name},
-        {{QStringLiteral("u_duty")}, duty},
-        {{QStringLiteral("u_tele")}, tele},
-        {{QStringLiteral("u_address")}, address},
-    };
-    for (const auto& [fields, typed] : wanted)
-        for (const QString& form : Comm::SearchForms(typed)) filter.conditions.push_back({fields, form});
-    if (filter.isEmpty())
-        showAll();
-    else
-        applySearch(filter);
-}
 
 void TF_User::btnPrintClick() {
     if (grid()->rowCount() == 0) return;

@@ -6,8 +6,6 @@ class TF_User : public ListWindow {
     Q_OBJECT
 public:
     explicit TF_User(QWidget* parent = nullptr);
-    // The search dialog's texts, OR-ed: name (or short code), position, telephone, address.
-    void searchBy(const QString& name, const QString& duty, const QString& tele, const QString& address);
     // The report "员工信息" of the rows the grid shows.
     void btnPrintClick();
 };

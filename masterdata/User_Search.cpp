@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/CommSanitize.h"
 #include "kit/Kept.h"
-#include "masterdata/User.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 
@@ -30,12 +30,23 @@ TF_User_Search::TF_User_Search(QWidget* parent) : FormBase(parent) {
 
 void TF_User_Search::FormActivate() {
     for (QLineEdit* e : {tname, tduty, ttele, taddress}) e->clear();
+    m_confirmed = false;
     tname->setFocus();
 }
 
 void TF_User_Search::btnOKClick() {
-    const auto text = [](const QLineEdit* e) { return e->text().trimmed(); };
-    F_User()->searchBy(text(tname), text(tduty), text(ttele), text(taddress));
+    GridFilter filter;  // OR-joined: every form of every typed text
+    const std::pair<QStringList, QLineEdit*> wanted[] = {
+        {{QStringLiteral("u_name"), QStringLiteral("u_jm")}, tname},
+        {{QStringLiteral("u_duty")}, tduty},
+        {{QStringLiteral("u_tele")}, ttele},
+        {{QStringLiteral("u_address")}, taddress},
+    };
+    for (const auto& [fields, edit] : wanted)
+        for (const QString& form : Comm::SearchForms(edit->text().trimmed()))
+            filter.addContains(fields, form);
+    m_filter = filter;
+    m_confirmed = true;
     accept();
 }
 

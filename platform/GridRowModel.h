@@ -21,6 +21,10 @@ struct GridFilter {
     std::vector<Condition> conditions;
 
     bool isEmpty() const { return conditions.empty(); }
+    // Adds "any of the fields contains the text", unless the text is empty (a search dialog's field).
+    void addContains(QStringList fields, const QString& text) {
+        if (!text.isEmpty()) conditions.push_back({std::move(fields), text});
+    }
     // Every field that contains `text`, joined by OR (the quick search of a list).
     static GridFilter anyOf(const QStringList& fields, const QString& text);
     // Every field that contains any of the texts (a search text in each form it may be stored in).

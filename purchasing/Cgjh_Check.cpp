@@ -23,12 +23,11 @@
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-#include "purchasing/Cgjh.h"
-#include "purchasing/Purchasing.h"
 
 TF_Cgjh_Check* F_Cgjh_Check() { return Kept<TF_Cgjh_Check>::get(); }
 
@@ -117,9 +116,7 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-DocumentWindow* TF_Cgjh_Check::source() const {
-    return m_source ? m_source.data() : static_cast<DocumentWindow*>(F_Cgjh());
-}
+DocumentWindow* TF_Cgjh_Check::source() const { return m_source.data(); }
 
 void TF_Cgjh_Check::FormActivate() {
     tnote->clear();

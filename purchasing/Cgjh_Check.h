@@ -18,7 +18,7 @@ class TF_Cgjh_Check : public FormBase {
 public:
     explicit TF_Cgjh_Check(QWidget* parent = nullptr);
 
-    // The receipt window whose pending document is audited (the kept one unless set).
+    // The receipt window whose pending document is audited; its opener sets it before showing.
     void setSource(DocumentWindow* window) { m_source = window; }
     void FormActivate() override;
     void saveCheckedValueTab2();  // "审核通过(F5)"

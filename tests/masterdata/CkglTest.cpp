@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 
 #include "core/CommClock.h"
 #include "core/CommState.h"
@@ -179,14 +181,25 @@ TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllIts
     list.quickSearch();
     EXPECT_EQ(names(list), QStringList({"门店仓", "东区仓"}));
 
-    TF_Ckgl_Search& s = *F_Ckgl_Search();
-    s.tname->setText("c");  // the short code, letter case ignored
-    s.tfzr->setText("王");
-    s.btnOKClick();
+    // The dialog hands its filter back; the list applies it.
+    const auto search = [&list](const std::function<void(TF_Ckgl_Search&)>& fill) {
+        UiScript ui;
+        ui.modal("TF_Ckgl_Search", [&fill](QDialog& d) {
+            auto& s = static_cast<TF_Ckgl_Search&>(d);
+            fill(s);
+            s.btnOKClick();
+            return d.result();
+        });
+        list.findChild<QPushButton*>("btn_Search")->click();
+        EXPECT_TRUE(ui.finished());
+    };
+    search([](TF_Ckgl_Search& s) {
+        s.tname->setText("c");  // the short code, letter case ignored
+        s.tfzr->setText("王");
+    });
     EXPECT_EQ(names(list), QStringList({"东区仓", "门店仓"}));
     EXPECT_TRUE(list.searchEdit()->text().isEmpty());
-    s.taddress->setText("东");
-    s.btnOKClick();
+    search([](TF_Ckgl_Search& s) { s.taddress->setText("东"); });
     EXPECT_EQ(names(list), QStringList({"东区仓"}));
 }
 

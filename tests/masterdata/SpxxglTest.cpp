@@ -58,6 +58,12 @@ protected:
         for (int r = 0; r < w->model()->rowCount(); ++r) out << w->model()->text(r, "g_sn");
         return out;
     }
+    // Runs the list's pop-up item of that caption, which opens its dialog on the list's goods.
+    void runMenu(const QString& caption) {
+        for (const ListAction& a : w->listSpec().actions)
+            if (a.menu == caption) return w->runAction(a);
+        ADD_FAILURE() << caption.toStdString();
+    }
 };
 
 TEST_F(SpxxglTest, ClassesSearchModesFooterAndDisabled) {
@@ -171,10 +177,16 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
     w->grid()->findChild<QTableView*>()->selectAll();
     {
         UiScript ui;
+        ui.modal("TF_Spxxgl_Dele", [this](QDialog& d) {
+            auto& dele = static_cast<TF_Spxxgl_Dele&>(d);
+            EXPECT_EQ(dele.lCount->text(), "3");
+            dele.btnOKClick();
+            // The list behind has reloaded while the dialog stays open with the refusals.
+            EXPECT_EQ(codes(), QStringList({"10010002"}));
+            return 0;
+        });
         ui.ask(true, "您确定要删除选中商品信息吗！").info("成功删除：2  个商品信息。");
-        F_Spxxgl_Dele()->FormActivate();
-        EXPECT_EQ(F_Spxxgl_Dele()->lCount->text(), "3");
-        F_Spxxgl_Dele()->btnOKClick();
+        runMenu("批量删除(&R)");
         EXPECT_TRUE(ui.finished());
     }
     EXPECT_EQ(F_Spxxgl_Dele()->mResult->toPlainText(),
@@ -182,27 +194,47 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
     EXPECT_EQ(codes(), QStringList({"10010002"}));
 
     w->grid()->locate("g_sn", "10010002");
-    F_Spxxgl_JmModi()->FormActivate();
-    F_Spxxgl_JmModi()->tjm->setText("cz ");
-    F_Spxxgl_JmModi()->btnOKClick();
+    {
+        UiScript ui;
+        ui.modal("TF_Spxxgl_JmModi", [](QDialog& d) {
+            auto& jm = static_cast<TF_Spxxgl_JmModi&>(d);
+            jm.tjm->setText("cz ");
+            jm.btnOKClick();
+            return d.result();
+        });
+        runMenu("修改简码(&U)");
+        EXPECT_TRUE(ui.finished());
+    }
     EXPECT_EQ(DBO::QueryValue("SELECT g_jm FROM jxc_goods WHERE g_sn = '10010002'"), "CZ");
 
     w->grid()->findChild<QTableView*>()->selectAll();
     {
         UiScript ui;
+        ui.modal("TF_Spxxgl_Zdkc", [](QDialog& d) {
+            auto& zdkc = static_cast<TF_Spxxgl_Zdkc&>(d);
+            zdkc.tsl->setValue(6);
+            zdkc.btnOKClick();
+            return d.result();
+        });
         ui.ask(true).info("成功修改：1  个商品信息。");
-        F_Spxxgl_Zdkc()->FormActivate();
-        F_Spxxgl_Zdkc()->tsl->setValue(6);
-        F_Spxxgl_Zdkc()->btnOKClick();
+        runMenu("修改最低库存(&I)");
         EXPECT_TRUE(ui.finished());
     }
     EXPECT_EQ(DBO::QueryInt("SELECT g_zdkc FROM jxc_goods WHERE g_sn = '10010002'"), 6);
 
     exec("UPDATE jxc_goods SET g_sj = 10");
     w->grid()->locate("g_sn", "10010002");
-    F_Spxxgl_Pfj()->FormActivate();
-    F_Spxxgl_Pfj()->tjgbl->setValue(1.1);
-    F_Spxxgl_Pfj()->btnOKClick();
+    {
+        UiScript ui;
+        ui.modal("TF_Spxxgl_Pfj", [](QDialog& d) {
+            auto& pfj = static_cast<TF_Spxxgl_Pfj&>(d);
+            pfj.tjgbl->setValue(1.1);
+            pfj.btnOKClick();
+            return d.result();
+        });
+        runMenu("批量定义零售价(&W)");
+        EXPECT_TRUE(ui.finished());
+    }
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '10010002'"), 11);
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_lsj FROM jxc_goods WHERE g_sn = '11000002'"),
                      0);  // other class

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 
 #include "core/CommArgs.h"
 #include "core/CommState.h"
@@ -143,14 +145,24 @@ TEST_F(UserTest, QuickSearchIgnoresCaseTheSearchDialogJoinsItsFieldsWithOr) {
     list.searchEdit()->setText("tom");
     list.quickSearch();
     EXPECT_EQ(names(), QStringList({"Tom"}));
-    TF_User_Search& s = *F_User_Search();
-    s.FormActivate();
-    s.tname->setText("zsf");
-    s.ttele->setText("555");
-    s.btnOKClick();
+    // The dialog hands its filter back; the list applies it.
+    const auto search = [&list](const std::function<void(TF_User_Search&)>& fill) {
+        UiScript ui;
+        ui.modal("TF_User_Search", [&fill](QDialog& d) {
+            auto& s = static_cast<TF_User_Search&>(d);
+            fill(s);
+            s.btnOKClick();
+            return d.result();
+        });
+        list.findChild<QPushButton*>("btn_Search")->click();
+        EXPECT_TRUE(ui.finished());
+    };
+    search([](TF_User_Search& s) {
+        s.tname->setText("zsf");
+        s.ttele->setText("555");
+    });
     EXPECT_EQ(names(), QStringList({"Tom", "张三丰"}));
-    s.FormActivate();
-    s.btnOKClick();
+    search([](TF_User_Search&) {});
     EXPECT_EQ(names(), QStringList({"默认员工", "Tom", "张三丰"}));
 }
 

@@ -67,7 +67,11 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
              return w;
          }},
-        {"TF_Cgjh_Check", [] { return F_Cgjh_Check(); }},
+        {"TF_Cgjh_Check",
+         [w] {
+             F_Cgjh_Check()->setSource(w);
+             return F_Cgjh_Check();
+         }},
         // The goods picker over the entry tab, with two goods picked.
         {"TF_Cgjh_Add",
          [w] {
