@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidgetItem>
-#include <QVBoxLayout>
 
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
@@ -37,21 +35,12 @@ namespace {
 const QStringList kCommissionTypes = {QStringLiteral("不提成"), QStringLiteral("按件数提成"),
                                       QStringLiteral("按比例提成"), QStringLiteral("按毛利提成")};
 
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QWidget* pair(QWidget* parent, QWidget* a, QWidget* b, QWidget* c = nullptr) {
-    auto* w = new QWidget(parent);
-    auto* box = new QHBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(4);
-    box->addWidget(a, 1);
-    box->addWidget(b);
-    if (c) box->addWidget(c);
-    return w;
+// The typed-in combos of the form: the text may be new, the list only helps.
+QComboBox* typedIn(QComboBox* c) {
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(64);
+    return c;
 }
 
 }  // namespace
@@ -64,185 +53,135 @@ GoodsEditor::GoodsEditor(const Config& config, QWidget* parent) : FormBase(paren
 
 void GoodsEditor::buildForm() {
     FormBuilder ui(this);
-    auto* body = new QHBoxLayout;
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
-    grid->setColumnMinimumWidth(1, 200);
-    grid->setColumnMinimumWidth(3, 200);
-    int r = 0;
-    auto put = [&](int row, int col, const QString& text, QWidget* field, int span = 1) {
-        if (!text.isEmpty()) grid->addWidget(caption(this, text), row, col);
-        grid->addWidget(field, row, col + 1, 1, span);
-    };
+    FormBuilder fields = ui.column(1);
+    FormBuilder picture = ui.column();
 
-    gc_name = ui.make<QLineEdit>("gc_name");
+    gc_name = fields.make<QLineEdit>("gc_name");
     gc_name->setReadOnly(true);
     gc_name->installEventFilter(this);
-    btnClass = ui.make<QPushButton>("btnClass");
-    btnClass->setText(QStringLiteral("..."));
-    btnClass->setFixedWidth(28);
-    btnClass->setAutoDefault(false);
+    btnClass = fields.dotsButton("btnClass");
     btnClass->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: #c62828; border-radius: 3px; }"));
-    g_sn = ui.make<QLineEdit>("g_sn");
+    g_sn = fields.make<QLineEdit>("g_sn");
     g_sn->setMaxLength(32);
     if (!m_config.isNew) g_sn->setPlaceholderText(QStringLiteral("可以输入条形码"));
-    put(r, 0, QStringLiteral("所属类别："), pair(this, gc_name, btnClass));
-    put(r++, 2, QStringLiteral("商品编号："), g_sn);
-
-    g_name = ui.make<QLineEdit>("g_name");
+    g_name = fields.make<QLineEdit>("g_name");
     g_name->setMaxLength(128);
-    g_sptm = ui.make<QLineEdit>("g_sptm");
+    g_sptm = fields.make<QLineEdit>("g_sptm");
     g_sptm->setMaxLength(64);
-    put(r, 0, QStringLiteral("商品名称："), g_name);
-    put(r++, 2, QStringLiteral("商品条码："), g_sptm);
-
-    auto combo = [&](const char* name) {
-        auto* c = ui.make<QComboBox>(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(64);
-        return c;
-    };
-    auto small = [&](const char* name) {
-        auto* b = ui.make<QPushButton>(name);
-        b->setText(QStringLiteral("..."));
-        b->setFixedWidth(28);
-        b->setAutoDefault(false);
-        return b;
-    };
-    comGgxh = combo("comGgxh");
-    btnGgxh = small("btnGgxh");
-    ComDw = combo("ComDw");
-    put(r, 0, QStringLiteral("规格型号："), pair(this, comGgxh, btnGgxh));
-    put(r++, 2, QStringLiteral("单        位："), ComDw);
-
-    comColor = combo("comColor");
-    btnColor = small("btnColor");
-    g_zdkc = ui.make<NumberEdit>("g_zdkc");
+    comGgxh = typedIn(fields.make<QComboBox>("comGgxh"));
+    btnGgxh = fields.dotsButton("btnGgxh");
+    ComDw = typedIn(fields.make<QComboBox>("ComDw"));
+    comColor = typedIn(fields.make<QComboBox>("comColor"));
+    btnColor = fields.dotsButton("btnColor");
+    g_zdkc = fields.make<NumberEdit>("g_zdkc");
     g_zdkc->setDecimals(0);
     g_zdkc->setMaxLength(6);
-    put(r, 0, QStringLiteral("颜        色："), pair(this, comColor, btnColor));
-    put(r++, 2, QStringLiteral("库存下限："), g_zdkc);
-
-    g_jj = ui.make<NumberEdit>("g_jj");
+    g_jj = fields.make<NumberEdit>("g_jj");
     g_jj->setMaxLength(9);
-    g_sj = ui.make<NumberEdit>("g_sj");
+    g_sj = fields.make<NumberEdit>("g_sj");
     g_sj->setMaxLength(9);
-    put(r, 0, QStringLiteral("预设进价："), g_jj);
-    put(r++, 2, QStringLiteral("预设售价："), g_sj);
-
-    g_lsj = ui.make<NumberEdit>("g_lsj");
+    g_lsj = fields.make<NumberEdit>("g_lsj");
     g_lsj->setMaxLength(9);
-    auto* lLsj = caption(this, QStringLiteral("零  售  价："));
-    lLsj->setObjectName(QStringLiteral("lLsj"));
-    auto* lLsjNote = new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"), this);
-    lLsjNote->setObjectName(QStringLiteral("lLsjNote"));
+    auto* lLsjNote = fields.make<QLabel>("lLsjNote");
+    lLsjNote->setText(QStringLiteral("零售价不参与任何业务，可以打印。"));
     lLsjNote->setStyleSheet(QStringLiteral("color: #1565c0;"));
-    grid->addWidget(lLsj, r, 0);
-    grid->addWidget(g_lsj, r, 1);
-    grid->addWidget(lLsjNote, r++, 2, 1, 2);
-
-    comTcbl = ui.make<QComboBox>("comTcbl");
+    comTcbl = fields.make<QComboBox>("comTcbl");
     comTcbl->addItems(kCommissionTypes);
-    lTctxt = caption(this, QStringLiteral("提成金额："));
-    lTctxt->setObjectName(QStringLiteral("lTctxt"));
-    tTcbl = ui.make<NumberEdit>("tTcbl");
+    lTctxt = fields.caption("lTctxt", QStringLiteral("提成金额："));
+    tTcbl = fields.make<NumberEdit>("tTcbl");
     tTcbl->setMaxLength(6);
-    lTcbl = ui.make<QLabel>("lTcbl");
+    lTcbl = fields.make<QLabel>("lTcbl");
     lTcbl->setFixedWidth(16);
-    grid->addWidget(comTcbl, r, 1);
-    grid->addWidget(lTctxt, r, 2);
-    grid->addWidget(pair(this, tTcbl, lTcbl), r++, 3);
 
-    g_kc = ui.make<NumberEdit>("g_kc");
+    FormGrid grid = fields.grid(2);
+    grid.layout()->setSpacing(6);
+    grid.minimumWidth(0, 200);
+    grid.minimumWidth(1, 200);
+    grid.pair(QStringLiteral("所属类别："), fields.withButton(gc_name, btnClass));
+    grid.pair(QStringLiteral("商品编号："), g_sn);
+    grid.pair(QStringLiteral("商品名称："), g_name);
+    grid.pair(QStringLiteral("商品条码："), g_sptm);
+    grid.pair(QStringLiteral("规格型号："), fields.withButton(comGgxh, btnGgxh));
+    grid.pair(QStringLiteral("单        位："), ComDw);
+    grid.pair(QStringLiteral("颜        色："), fields.withButton(comColor, btnColor));
+    grid.pair(QStringLiteral("库存下限："), g_zdkc);
+    grid.pair(QStringLiteral("预设进价："), g_jj);
+    grid.pair(QStringLiteral("预设售价："), g_sj);
+    grid.pair(fields.caption("lLsj", QStringLiteral("零  售  价：")), g_lsj);
+    grid.span(lLsjNote);
+    grid.pair(QString(), comTcbl);
+    grid.pair(lTctxt, fields.line({tTcbl, lTcbl}));
+
+    // The opening stock and the warehouse it lies in, only when the goods are new.
+    g_kc = fields.make<NumberEdit>("g_kc");
     g_kc->setMaxLength(7);
     g_kc->installEventFilter(this);
-    RzPanel_Ck = ui.make<QFrame>("RzPanel_Ck");
+    RzPanel_Ck = fields.make<QFrame>("RzPanel_Ck");
     {
-        auto* box = new QHBoxLayout(RzPanel_Ck);
-        box->setContentsMargins(0, 0, 0, 0);
-        comCk = ui.make<QComboBox>("comCk");
-        auto* close = ui.make<QPushButton>("btnCkClose");
-        close->setText(QStringLiteral("X"));
+        FormBuilder panel(RzPanel_Ck);
+        panel.margins(0);
+        FormBar row = panel.bar();
+        comCk = panel.make<QComboBox>("comCk");
+        row.pair(QStringLiteral("期初仓库："), comCk, 1);
+        QPushButton* close = row.button("btnCkClose", QStringLiteral("X"));
         close->setFixedWidth(24);
-        close->setAutoDefault(false);
-        box->addWidget(caption(RzPanel_Ck, QStringLiteral("期初仓库：")));
-        box->addWidget(comCk, 1);
-        box->addWidget(close);
         Guarded::connect(close, &QPushButton::clicked, this, [this] { RzPanel_Ck->hide(); });
     }
     if (m_config.isNew) {
-        auto* lKc = caption(this, QStringLiteral("期初库存："));
-        lKc->setObjectName(QStringLiteral("lKc"));
-        grid->addWidget(lKc, r, 0);
-        grid->addWidget(g_kc, r, 1);
-        grid->addWidget(RzPanel_Ck, r++, 2, 1, 2);
+        grid.pair(fields.caption("lKc", QStringLiteral("期初库存：")), g_kc);
+        grid.span(RzPanel_Ck);
     } else {
         g_kc->hide();
         RzPanel_Ck->hide();
     }
 
-    g_sccs = ui.make<QLineEdit>("g_sccs");
+    g_sccs = fields.make<QLineEdit>("g_sccs");
     g_sccs->setMaxLength(m_config.makerLimit);
-    put(r++, 0, QStringLiteral("生产厂商："), g_sccs, 3);
-    g_bz = ui.make<QLineEdit>("g_bz");
+    grid.pair(QStringLiteral("生产厂商："), g_sccs, 2);
+    g_bz = fields.make<QLineEdit>("g_bz");
     g_bz->setMaxLength(m_config.remarkLimit);
-    put(r++, 0, QStringLiteral("备        注："), g_bz, 3);
+    grid.pair(QStringLiteral("备        注："), g_bz, 2);
     if (m_config.isNew) {
-        tewm = ui.make<QLineEdit>("tewm");
+        tewm = fields.make<QLineEdit>("tewm");
         tewm->setMaxLength(200);
         tewm->setPlaceholderText(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
-        put(r++, 0, QStringLiteral("商品二维码：\n(在此扫码)："), tewm, 3);
+        grid.pair(QStringLiteral("商品二维码：\n(在此扫码)："), tewm, 2);
         Guarded::connect(tewm, &QLineEdit::returnPressed, this, &GoodsEditor::scanTwoDimensionalCode);
     }
 
-    auto* checks = new QHBoxLayout;
-    chkGdcbj = ui.make<QCheckBox>("chkGdcbj");
+    FormBar checks = grid.bar(2);
+    chkGdcbj = checks.add(fields.make<QCheckBox>("chkGdcbj"));
     chkGdcbj->setText(QStringLiteral("预设进价作为销售成本价"));
-    chkAlert = ui.make<QCheckBox>("chkAlert");
+    chkAlert = checks.add(fields.make<QCheckBox>("chkAlert"));
     chkAlert->setText(QStringLiteral("重名提醒"));
-    checks->addWidget(chkGdcbj);
-    checks->addWidget(chkAlert);
     if (!m_config.isNew) {
-        chkTclb = ui.make<QCheckBox>("chkTclb");
+        chkTclb = checks.add(fields.make<QCheckBox>("chkTclb"));
         chkTclb->setText(QStringLiteral("当前类别采用相同提成"));
-        checks->addWidget(chkTclb);
     }
-    checks->addStretch(1);
-    grid->addLayout(checks, r++, 1, 1, 3);
-    body->addLayout(grid, 1);
 
     // The picture column.
-    auto* pic = new QVBoxLayout;
-    pic->addWidget(new QLabel(QStringLiteral("商品图片："), this));
-    Image_Pic = ui.make<QLabel>("Image_Pic");
+    picture.add(new QLabel(QStringLiteral("商品图片："), this));
+    Image_Pic = picture.make<QLabel>("Image_Pic");
     Image_Pic->setFixedSize(180, 180);
     Image_Pic->setFrameShape(QFrame::StyledPanel);
     Image_Pic->setAlignment(Qt::AlignCenter);
-    pic->addWidget(Image_Pic);
-    tpic = ui.make<QLineEdit>("tpic");
+    picture.add(Image_Pic);
+    tpic = picture.make<QLineEdit>("tpic");
     tpic->setReadOnly(true);
     tpic->setFixedWidth(180);
-    pic->addWidget(tpic);
-    btnUpload = ui.make<QToolButton>("btnUpload");
+    picture.add(tpic);
+    btnUpload = picture.make<QToolButton>("btnUpload");
     btnUpload->setText(QStringLiteral("操作"));
     btnUpload->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(btnUpload);
     menu->setObjectName(QStringLiteral("pmPicture"));
-    Guarded::connect(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this,
-                     [this] { takePhoto(); });
-    Guarded::connect(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this,
-                     &GoodsEditor::browsePicture);
-    Guarded::connect(menu->addAction(QStringLiteral("清除(&Z)")), &QAction::triggered, this,
-                     &GoodsEditor::clearPicture);
+    FormBuilder::menuItem(menu, QStringLiteral("拍照(&X)"), this, [this] { takePhoto(); });
+    FormBuilder::menuItem(menu, QStringLiteral("浏览(&Y)"), this, [this] { browsePicture(); });
+    FormBuilder::menuItem(menu, QStringLiteral("清除(&Z)"), this, [this] { clearPicture(); });
     btnUpload->setMenu(menu);
-    pic->addWidget(btnUpload, 0, Qt::AlignLeft);
-    pic->addStretch(1);
-    body->addSpacing(8);
-    body->addLayout(pic);
-    ui.add(body, 1);
+    picture.add(btnUpload, 0, Qt::AlignLeft);
+    picture.stretch();
 
     btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
@@ -253,22 +192,13 @@ void GoodsEditor::buildForm() {
     RzPanel_Class->setFrameShape(QFrame::Panel);
     RzPanel_Class->setAutoFillBackground(true);
     {
-        auto* box = new QVBoxLayout(RzPanel_Class);
+        FormBuilder panel(RzPanel_Class);
         classTree = new GoodsClassTree(RzPanel_Class);
         classTree->setMenu(GoodsClassTree::editorMenu());
-        box->addWidget(classTree, 1);
-        auto* buttons = new QHBoxLayout;
-        auto* op = new QPushButton(QStringLiteral("操作"), RzPanel_Class);
-        op->setObjectName(QStringLiteral("btnClassMenu"));
-        auto* ok = new QPushButton(QStringLiteral("确认"), RzPanel_Class);
-        ok->setObjectName(QStringLiteral("btnClassOK"));
-        auto* exit = new QPushButton(QStringLiteral("退出"), RzPanel_Class);
-        exit->setObjectName(QStringLiteral("btnClassExit"));
-        for (QPushButton* b : {op, ok, exit}) {
-            b->setAutoDefault(false);
-            buttons->addWidget(b);
-        }
-        box->addLayout(buttons);
+        panel.add(classTree, 1);
+        QPushButton* op = panel.button("btnClassMenu", QStringLiteral("操作"));
+        QPushButton* ok = panel.button("btnClassOK", QStringLiteral("确认"));
+        QPushButton* exit = panel.button("btnClassExit", QStringLiteral("退出"));
         Guarded::connect(op, &QPushButton::clicked, this, [this, op] {
             classTree->buildMenu()->popup(op->mapToGlobal(QPoint(0, op->height())));
         });

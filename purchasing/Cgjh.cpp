@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLineEdit>
 
 #include "core/CommArgs.h"
@@ -201,9 +200,9 @@ DocumentKind PurchaseReceiptKind() {
 }
 
 TF_Cgjh::TF_Cgjh(QWidget* parent) : DocumentWindow(PurchaseReceiptKind(), parent) {
-    chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"), bottomArea());
+    chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"), this);
     chkZj->setObjectName(QStringLiteral("chkZj"));
-    static_cast<QGridLayout*>(bottomArea()->layout())->addWidget(chkZj, 1, 5, 1, 2);
+    addBottomControl(chkZj);
     RemarkPicker::RegisterField(QStringLiteral("jh"), tnote);
 }
 

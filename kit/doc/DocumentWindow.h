@@ -18,12 +18,14 @@
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
+class FormBuilder;
 class NumberEdit;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -275,13 +277,13 @@ protected:
     void setPartySn(const QString& sn);
     // Puts a working line's values into the entry list after a change, with the cursor on `id`.
     void reopenLines(const QString& focusId = {});
-    // The bottom area where a kind adds its own controls (a check box).
-    QWidget* bottomArea() const { return m_bottom; }
+    // A kind's own control in the bottom area (a check box), beside the invoice amount.
+    void addBottomControl(QWidget* control);
 
 private:
-    void buildEntryTab(QWidget* page);
-    void buildPendingTab(QWidget* page);
-    void buildBarcodePanel(QWidget* page);
+    void buildEntryTab(FormBuilder& ui);
+    void buildPendingTab(FormBuilder& ui);
+    void buildBarcodePanel(FormBuilder& page);
     void wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
                       const QString& pageflag);
     void applyRights();
@@ -308,6 +310,7 @@ private:
     SqlRowModel* m_pendingLines = nullptr;
     Report* m_report = nullptr;
     QWidget* m_bottom = nullptr;
+    QGridLayout* m_bottomGrid = nullptr;
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;

@@ -6,7 +6,6 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,9 +24,9 @@
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
-#include "kit/doc/DocumentWindowParts.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
+#include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
 #include "platform/NumberEdit.h"
@@ -42,24 +41,6 @@ QStringList editableFields(const std::vector<DocColumn>& cols) {
     for (const DocColumn& c : cols)
         if (c.editable) out << c.field;
     return out;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* barButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -81,14 +62,11 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     m_linesRefresh->setInterval(0);
     Guarded::connect(m_linesRefresh, &QTimer::timeout, this, &DocumentWindow::flushLines);
 
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(6, 6, 6, 6);
-    pageControl = named(new QTabWidget(this), "pageControl");
-    box->addWidget(pageControl);
-    auto* entry = named(new QWidget(pageControl), "TabSheet1");
-    auto* pending = named(new QWidget(pageControl), "TabSheet2");
-    pageControl->addTab(entry, m_kind.title);
-    pageControl->addTab(pending, m_kind.pendingTab);
+    FormBuilder ui(this);
+    ui.margins(6);
+    pageControl = ui.tabs("pageControl");
+    FormBuilder entry = ui.page(pageControl, "TabSheet1", m_kind.title);
+    FormBuilder pending = ui.page(pageControl, "TabSheet2", m_kind.pendingTab);
     buildEntryTab(entry);
     buildPendingTab(pending);
     buildBarcodePanel(entry);
@@ -105,84 +83,66 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
 
 DocumentWindow::~DocumentWindow() { delete m_report; }
 
-void DocumentWindow::buildEntryTab(QWidget* page) {
-    auto* box = new QVBoxLayout(page);
-    box->setContentsMargins(4, 4, 4, 4);
+void DocumentWindow::buildEntryTab(FormBuilder& ui) {
+    ui.margins(4);
 
-    // Header: party, warehouse, date, number.
-    auto* head = new QGridLayout;
-    partyEdit = named(new QLineEdit(page), m_kind.partyFieldName.toLatin1().constData());
+    // Header: party, warehouse, date, number; the original number below.
+    partyEdit = ui.make<QLineEdit>(m_kind.partyFieldName.toLatin1().constData());
     partyEdit->setMaxLength(32);
     partyEdit->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     partyEdit->setMinimumWidth(220);
     KeyFilter::Install(partyEdit);
-    btnSeleGhs = barButton(page, "btnSeleGhs", QStringLiteral("…"));
-    btnSeleGhs->setFixedWidth(30);
-    comCk = named(new QComboBox(page), "comCk");
+    btnSeleGhs = ui.dotsButton("btnSeleGhs");
+    comCk = ui.make<QComboBox>("comCk");
     comCk->setMinimumWidth(140);
-    dateCg = named(new QDateEdit(page), m_kind.dateFieldName.toLatin1().constData());
+    dateCg = ui.make<QDateEdit>(m_kind.dateFieldName.toLatin1().constData());
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
-    jsn = named(new QLabel(page), "jsn");
+    jsn = ui.make<QLabel>("jsn");
     jsn->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     jsn->setMinimumWidth(140);
-    tsn2 = named(new QLineEdit(page), "tsn2");
+    tsn2 = ui.make<QLineEdit>("tsn2");
     tsn2->setMaxLength(16);
     KeyFilter::Install(tsn2);
-    lblSn2 = caption(QStringLiteral("原始单号："), page);
-    auto* partyRow = new QHBoxLayout;
-    partyRow->setSpacing(0);
-    partyRow->addWidget(partyEdit, 1);
-    partyRow->addWidget(btnSeleGhs);
-    head->addWidget(caption(m_kind.partyCaption, page), 0, 0);
-    head->addLayout(partyRow, 0, 1);
-    head->addWidget(caption(m_kind.warehouseCaption, page), 0, 2);
-    head->addWidget(comCk, 0, 3);
-    head->addWidget(caption(m_kind.dateCaption, page), 0, 4);
-    head->addWidget(dateCg, 0, 5);
-    head->addWidget(caption(QStringLiteral("单号"), page), 0, 6);
-    head->addWidget(jsn, 0, 7);
-    head->addWidget(lblSn2, 1, 0);
-    head->addWidget(tsn2, 1, 1);
-    head->setColumnStretch(1, 2);
-    head->setColumnStretch(3, 1);
-    box->addLayout(head);
+    FormGrid head = ui.grid(4);
+    head.pair(m_kind.partyCaption, ui.withButton(partyEdit, btnSeleGhs));
+    head.pair(m_kind.warehouseCaption, comCk);
+    head.pair(m_kind.dateCaption, dateCg);
+    head.pair(QStringLiteral("单号"), jsn);
+    lblSn2 = head.pair(QStringLiteral("原始单号："), tsn2);
+    head.stretch(0, 2);
+    head.stretch(1, 1);
 
     // Buttons above the list.
-    auto* bar = new QHBoxLayout;
-    btnAdd = barButton(page, "btnAdd", QStringLiteral("老商品添加(F2)"));
-    btnNew = barButton(page, "btnNew", QStringLiteral("新商品添加(F9)"));
-    btnModi = barButton(page, "btnModi", QStringLiteral("修改"));
-    btnDele = barButton(page, "btnDele", QStringLiteral("删除"));
-    btnPrint = barButton(page, "btnPrint", QStringLiteral("打印"));
+    FormBar bar = ui.bar();
+    btnAdd = bar.button("btnAdd", QStringLiteral("老商品添加(F2)"));
+    btnNew = bar.button("btnNew", QStringLiteral("新商品添加(F9)"));
+    btnModi = bar.button("btnModi", QStringLiteral("修改"));
+    btnDele = bar.button("btnDele", QStringLiteral("删除"));
+    btnPrint = bar.button("btnPrint", QStringLiteral("打印"));
     auto* printMenu = new QMenu(btnPrint);
-    Guarded::connect(printMenu->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this,
-                     [this] { printEntry(false); });
-    Guarded::connect(printMenu->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this,
-                     [this] { printEntry(true); });
+    FormBuilder::menuItem(printMenu, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
+    FormBuilder::menuItem(printMenu, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
     btnPrint->setMenu(printMenu);
-    for (QPushButton* b : {btnAdd, btnNew, btnModi, btnDele, btnPrint}) bar->addWidget(b);
-    bar->addStretch();
-    box->addLayout(bar);
 
     // The working lines.
-    cxGrid1 = named(new DataGrid(page), "cxGrid1");
+    cxGrid1 = ui.make<DataGrid>("cxGrid1");
     wireLineGrid(cxGrid1, m_lines, m_kind.lineColumns, m_kind.unit);
-    box->addWidget(cxGrid1, 1);
+    ui.add(cxGrid1, 1);
 
     // The party lookup panel, over the list while the user looks for a party.
-    partyPicker = new QuickPicker(page);
-    partyPicker->setObjectName(QStringLiteral("pnlGhs"));
-    auto* pickerTop = new QHBoxLayout;
-    comPartyOrder = named(new QComboBox(partyPicker), "comPartyOrder");
+    partyPicker = ui.make<QuickPicker>("pnlGhs");
+    auto* pickerTop = new QWidget(partyPicker);
+    FormBuilder top(pickerTop);
+    top.margins(0);
+    FormBar topBar = top.bar();
+    comPartyOrder = top.make<QComboBox>("comPartyOrder");
     comPartyOrder->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
-    btnPartyAdd = barButton(partyPicker, "btnGhsAdd", QStringLiteral("添加(F8)"));
-    btnPartyModi = barButton(partyPicker, "btnGhsModi", QStringLiteral("修改(F9)"));
-    pickerTop->addWidget(comPartyOrder);
-    pickerTop->addStretch();
-    pickerTop->addWidget(btnPartyAdd);
-    pickerTop->addWidget(btnPartyModi);
-    static_cast<QVBoxLayout*>(partyPicker->layout())->insertLayout(0, pickerTop);
+    topBar.add(comPartyOrder);
+    topBar.stretch();
+    btnPartyAdd = topBar.button("btnGhsAdd", QStringLiteral("添加(F8)"));
+    btnPartyModi = topBar.button("btnGhsModi", QStringLiteral("修改(F9)"));
+    static_cast<QVBoxLayout*>(partyPicker->layout())->insertWidget(0, pickerTop);
     partyPicker->resize(640, 300);
     Guarded::connect(partyPicker, &QuickPicker::picked, this, &DocumentWindow::chooseParty);
     Guarded::connect(comPartyOrder, &QComboBox::activated, this, [this](int index) {
@@ -195,78 +155,54 @@ void DocumentWindow::buildEntryTab(QWidget* page) {
                      [this](const QString& t) { runPartySearch(t); });
     Guarded::connect(btnSeleGhs, &QPushButton::clicked, this, [this] { runPartySearch(QString()); });
 
-    // Bottom: amounts, settlement, handler, invoice, note, bank account.
-    m_bottom = named(new QWidget(page), "pnlBottom");
-    auto* bottom = new QGridLayout(m_bottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    tyfje = named(new NumberEdit(m_bottom), "tyfje");
+    // Bottom: amounts, settlement, handler, invoice, note; the bank account panel pops up beside the
+    // invoice amount while the paid amount has the focus.
+    m_bottom = ui.make<QWidget>("pnlBottom");
+    ui.add(m_bottom);
+    FormBuilder low(m_bottom);
+    low.margins(0);
+    tyfje = low.make<NumberEdit>("tyfje");
     tyfje->setReadOnly(true);
-    tsfje = named(new NumberEdit(m_bottom), "tsfje");
-    comJsfs = named(new QComboBox(m_bottom), "comJsfs");
-    comUser = named(new QComboBox(m_bottom), "comUser");
+    tsfje = low.make<NumberEdit>("tsfje");
+    comJsfs = low.make<QComboBox>("comJsfs");
+    comUser = low.make<QComboBox>("comUser");
     comUser->setMinimumWidth(110);
-    btnUser = barButton(m_bottom, "btnUser", QStringLiteral("…"));
-    btnUser->setFixedWidth(30);
-    tfpno = named(new QLineEdit(m_bottom), "tfpno");
+    btnUser = low.dotsButton("btnUser");
+    tfpno = low.make<QLineEdit>("tfpno");
     tfpno->setMaxLength(32);
     KeyFilter::Install(tfpno);
-    tfpje = named(new NumberEdit(m_bottom), "tfpje");
-    tnote = named(new QLineEdit(m_bottom), "tnote");
+    tfpje = low.make<NumberEdit>("tfpje");
+    tnote = low.make<QLineEdit>("tnote");
     tnote->setMaxLength(200);
     KeyFilter::Install(tnote);
-    btnDjbz = barButton(m_bottom, "btnDjbz", QStringLiteral("…"));
-    btnDjbz->setFixedWidth(30);
-    lblFp = caption(QStringLiteral("发票号："), m_bottom);
-    lblFpje = caption(QStringLiteral("发票金额："), m_bottom);
-    auto* userRow = new QHBoxLayout;
-    userRow->setSpacing(0);
-    userRow->addWidget(comUser, 1);
-    userRow->addWidget(btnUser);
-    auto* noteRow = new QHBoxLayout;
-    noteRow->setSpacing(0);
-    noteRow->addWidget(tnote, 1);
-    noteRow->addWidget(btnDjbz);
-    bottom->addWidget(named(caption(QStringLiteral("应付金额："), m_bottom), "lblYfje"), 0, 0);
-    bottom->addWidget(tyfje, 0, 1);
-    bottom->addWidget(named(caption(QStringLiteral("实付金额："), m_bottom), "lblSfje"), 0, 2);
-    bottom->addWidget(tsfje, 0, 3);
-    bottom->addWidget(comJsfs, 0, 4);
-    bottom->addWidget(caption(QStringLiteral("经办人："), m_bottom), 0, 5);
-    bottom->addLayout(userRow, 0, 6);
-    bottom->addWidget(lblFp, 1, 0);
-    bottom->addWidget(tfpno, 1, 1);
-    bottom->addWidget(lblFpje, 1, 2);
-    bottom->addWidget(tfpje, 1, 3);
-    bottom->addWidget(caption(QStringLiteral("备         注："), m_bottom), 2, 0);
-    bottom->addLayout(noteRow, 2, 1, 1, 6);
-    bottom->setColumnStretch(1, 1);
-    bottom->setColumnStretch(3, 1);
-    bottom->setColumnStretch(6, 1);
-    box->addWidget(m_bottom);
-
-    RzPanel_Yhzh = named(new QFrame(m_bottom), "RzPanel_Yhzh");
+    btnDjbz = low.dotsButton("btnDjbz");
+    RzPanel_Yhzh = low.make<QFrame>("RzPanel_Yhzh");
     RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);
     RzPanel_Yhzh->setAutoFillBackground(true);
-    auto* bank = new QHBoxLayout(RzPanel_Yhzh);
-    bank->setContentsMargins(4, 2, 4, 2);
-    bank->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), RzPanel_Yhzh));
-    comYhzh = named(new QComboBox(RzPanel_Yhzh), "comYhzh");
+    FormBuilder bankUi(RzPanel_Yhzh);
+    bankUi.margins(4, 2, 4, 2);
+    FormBar bank = bankUi.bar();
+    comYhzh = bankUi.make<QComboBox>("comYhzh");
     comYhzh->setMinimumWidth(120);
-    bank->addWidget(comYhzh);
-    auto* closeBank = barButton(RzPanel_Yhzh, "btnYhzhClose", QStringLiteral("X"));
+    bank.pair(QStringLiteral("同时选择付款账户："), comYhzh);
+    QPushButton* closeBank = bank.button("btnYhzhClose", QStringLiteral("X"));
     closeBank->setFixedWidth(24);
-    bank->addWidget(closeBank);
-    bottom->addWidget(RzPanel_Yhzh, 1, 4, 1, 3);
     RzPanel_Yhzh->hide();
     Guarded::connect(closeBank, &QPushButton::clicked, RzPanel_Yhzh, &QWidget::hide);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = barButton(page, "btnOK", QStringLiteral("保存(F5)"));
-    btnExit = barButton(page, "btnExit", QStringLiteral("退出(Esc)"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    box->addLayout(buttons);
+    FormGrid bottom = low.grid(3);
+    bottom.pair(low.caption("lblYfje", QStringLiteral("应付金额：")), tyfje);
+    bottom.pair(low.caption("lblSfje", QStringLiteral("实付金额：")), low.line({tsfje, comJsfs}));
+    bottom.pair(QStringLiteral("经办人："), low.withButton(comUser, btnUser));
+    lblFp = bottom.pair(QStringLiteral("发票号："), tfpno);
+    lblFpje = bottom.pair(QStringLiteral("发票金额："), tfpje);
+    bottom.span(RzPanel_Yhzh);
+    bottom.pair(QStringLiteral("备         注："), low.withButton(tnote, btnDjbz), 3);
+    for (int i = 0; i < 3; ++i) bottom.stretch(i, 1);
+    m_bottomGrid = bottom.layout();
+
+    btnOK = ui.button("btnOK", QStringLiteral("保存(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
 
     Guarded::connect(btnOK, &QPushButton::clicked, this, &DocumentWindow::btnOKClick);
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -317,72 +253,61 @@ void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std:
     });
 }
 
-void DocumentWindow::buildPendingTab(QWidget* page) {
-    auto* box = new QVBoxLayout(page);
-    box->setContentsMargins(4, 4, 4, 4);
-    auto* search = new QHBoxLayout;
-    partyEdit2 = named(new QLineEdit(page), "tghs2");
+void DocumentWindow::buildPendingTab(FormBuilder& ui) {
+    ui.margins(4);
+    partyEdit2 = ui.make<QLineEdit>("tghs2");
     partyEdit2->setMaxLength(32);
-    auto* partyButton = barButton(page, "btnSeleGhs2", QStringLiteral("…"));
-    partyButton->setFixedWidth(30);
-    comOrder = named(new QComboBox(page), "comOrder");
+    QPushButton* partyButton = ui.dotsButton("btnSeleGhs2");
+    comOrder = ui.make<QComboBox>("comOrder");
     comOrder->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
-    tkey = named(new QLineEdit(page), "tkey");
-    btnSearch2 = barButton(page, "btnSearch2", QStringLiteral("查询(F2)"));
-    search->addWidget(new QLabel(m_kind.partyCaption.chopped(1) + QStringLiteral("名称："), page));
-    search->addWidget(partyEdit2, 1);
-    search->addWidget(partyButton);
-    search->addWidget(new QLabel(QStringLiteral("日期排列："), page));
-    search->addWidget(comOrder);
-    search->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), page));
-    search->addWidget(tkey, 2);
-    search->addWidget(btnSearch2);
-    box->addLayout(search);
+    tkey = ui.make<QLineEdit>("tkey");
+    FormBar search = ui.bar();
+    search.pair(m_kind.partyCaption.chopped(1) + QStringLiteral("名称："),
+                ui.withButton(partyEdit2, partyButton), 1);
+    search.pair(QStringLiteral("日期排列："), comOrder);
+    search.pair(QStringLiteral("请输入单据相关信息进行查询："), tkey, 2);
+    btnSearch2 = search.button("btnSearch2", QStringLiteral("查询(F2)"));
 
-    auto* bar = new QHBoxLayout;
-    btnCheckAll = barButton(page, "btnCheckAll", QStringLiteral("审核全部"));
-    btnDeleDoc = barButton(page, "btnDeleDoc", QStringLiteral("删除单据"));
-    btnModiDate = barButton(page, "btnModiDate", QStringLiteral("修改"));
-    btnView = barButton(page, "btnView", QStringLiteral("查看单据"));
-    btnPrintAll = barButton(page, "btnPrintAll", QStringLiteral("连续打印"));
-    btnPrintList = barButton(page, "btnPrintList", QStringLiteral("打印"));
-    btnExport = barButton(page, "btnExport", QStringLiteral("导出"));
-    for (QPushButton* b :
-         {btnCheckAll, btnDeleDoc, btnModiDate, btnView, btnPrintAll, btnPrintList, btnExport})
-        bar->addWidget(b);
-    bar->addStretch();
-    box->addLayout(bar);
+    FormBar bar = ui.bar();
+    btnCheckAll = bar.button("btnCheckAll", QStringLiteral("审核全部"));
+    btnDeleDoc = bar.button("btnDeleDoc", QStringLiteral("删除单据"));
+    btnModiDate = bar.button("btnModiDate", QStringLiteral("修改"));
+    btnView = bar.button("btnView", QStringLiteral("查看单据"));
+    btnPrintAll = bar.button("btnPrintAll", QStringLiteral("连续打印"));
+    btnPrintList = bar.button("btnPrintList", QStringLiteral("打印"));
+    btnExport = bar.button("btnExport", QStringLiteral("导出"));
 
-    auto* split = named(new QSplitter(Qt::Vertical, page), "splitPending");
-    cxGrid2 = named(new DataGrid(split), "cxGrid2");
+    // The pending documents over the lines of the one under the cursor.
+    auto* split = ui.make<QSplitter>("splitPending");
+    split->setOrientation(Qt::Vertical);
+    ui.add(split, 1);
+    cxGrid2 = ui.make<DataGrid>("cxGrid2");
     cxGrid2->setColumns(DocGridColumns(m_kind.pendingColumns));
     cxGrid2->setModel(m_pending);
-    auto* linesPanel = named(new QWidget(split), "pnlShsp");
-    auto* lbox = new QVBoxLayout(linesPanel);
-    lbox->setContentsMargins(0, 0, 0, 0);
-    auto* lbar = new QHBoxLayout;
-    lblShParty = named(new QLabel(linesPanel), "lblShGhs");
-    btnShAdd = barButton(linesPanel, "btnShAdd", QStringLiteral("新增商品"));
-    btnShModi = barButton(linesPanel, "btnShModi", QStringLiteral("修改商品"));
-    btnShDele = barButton(linesPanel, "btnShDele", QStringLiteral("删除商品"));
-    lbar->addWidget(lblShParty, 1);
-    for (QPushButton* b : {btnShAdd, btnShModi, btnShDele}) lbar->addWidget(b);
-    lbox->addLayout(lbar);
-    cxGrid3 = named(new DataGrid(linesPanel), "cxGrid3");
+    auto* linesPanel = ui.make<QWidget>("pnlShsp");
+    FormBuilder lines(linesPanel);
+    lines.margins(0);
+    FormBar lbar = lines.bar();
+    lblShParty = lines.make<QLabel>("lblShGhs");
+    lbar.add(lblShParty, 1);
+    btnShAdd = lbar.button("btnShAdd", QStringLiteral("新增商品"));
+    btnShModi = lbar.button("btnShModi", QStringLiteral("修改商品"));
+    btnShDele = lbar.button("btnShDele", QStringLiteral("删除商品"));
+    cxGrid3 = lines.make<DataGrid>("cxGrid3");
     wireLineGrid(cxGrid3, m_pendingLines, m_kind.pendingLineColumns, m_kind.unit + QStringLiteral("sh"));
-    lbox->addWidget(cxGrid3, 1);
+    lines.add(cxGrid3, 1);
     split->addWidget(cxGrid2);
     split->addWidget(linesPanel);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    box->addWidget(split, 1);
-    auto* note = named(new QLabel(m_kind.explanation, page), "lblExplain");
+    auto* note = ui.make<QLabel>("lblExplain");
+    note->setText(m_kind.explanation);
     note->setWordWrap(true);
-    box->addWidget(note);
+    ui.add(note);
 
-    partyPicker2 = new QuickPicker(page);
-    partyPicker2->setObjectName(QStringLiteral("pnlGhs2"));
-    chkAllParty = named(new QCheckBox(m_kind.partyAllCheck, partyPicker2), "chkAllGhs");
+    partyPicker2 = ui.make<QuickPicker>("pnlGhs2");
+    chkAllParty = ui.make<QCheckBox>("chkAllGhs");
+    chkAllParty->setText(m_kind.partyAllCheck);
     static_cast<QVBoxLayout*>(partyPicker2->layout())->insertWidget(0, chkAllParty);
     partyPicker2->resize(640, 300);
     Guarded::connect(partyPicker2, &QuickPicker::picked, this, [this](int row) {
@@ -453,27 +378,28 @@ void DocumentWindow::buildPendingTab(QWidget* page) {
     Guarded::connect(cxGrid3, &DataGrid::rowActivated, this, modifyPending);
 }
 
-void DocumentWindow::buildBarcodePanel(QWidget* page) {
-    pnlTm = named(new QFrame(page), "pnlTm");
+void DocumentWindow::buildBarcodePanel(FormBuilder& page) {
+    pnlTm = page.make<QFrame>("pnlTm");
     pnlTm->setFrameShape(QFrame::Box);
     pnlTm->setAutoFillBackground(true);
-    auto* row = new QHBoxLayout(pnlTm);
-    row->setContentsMargins(4, 2, 4, 2);
+    FormBuilder ui(pnlTm);
+    ui.margins(4, 2, 4, 2);
     // The two grips the panel is dragged by.
-    auto* grip = named(new QLabel(QStringLiteral("⠿"), pnlTm), "imgTm1");
-    auto* label = named(new QLabel(QStringLiteral("条码："), pnlTm), "imgTm2");
+    auto* grip = ui.make<QLabel>("imgTm1");
+    grip->setText(QStringLiteral("⠿"));
+    auto* label = ui.make<QLabel>("imgTm2");
+    label->setText(QStringLiteral("条码："));
     for (QLabel* l : {grip, label}) {
         l->setCursor(Qt::SizeAllCursor);
         l->installEventFilter(this);
     }
-    tSptm = named(new QLineEdit(pnlTm), "tSptm");
+    tSptm = ui.make<QLineEdit>("tSptm");
     tSptm->setMinimumWidth(160);
-    auto* menuButton = named(new QToolButton(pnlTm), "btnTmMenu");
+    auto* menuButton = ui.make<QToolButton>("btnTmMenu");
     menuButton->setText(QStringLiteral("▼"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton);
-    Guarded::connect(menu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered, pnlTm,
-                     &QWidget::hide);
+    FormBuilder::menuItem(menu, QStringLiteral("隐藏条码输入面板(&X)"), pnlTm, [this] { pnlTm->hide(); });
     btnPanelAdd = menu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
     btnPanelAdd->setObjectName(QStringLiteral("btnPanelAdd"));
     btnPanelAdd->setCheckable(true);
@@ -481,16 +407,19 @@ void DocumentWindow::buildBarcodePanel(QWidget* page) {
     btnPanelModi->setObjectName(QStringLiteral("btnPanelModi"));
     btnPanelModi->setCheckable(true);
     menuButton->setMenu(menu);
-    auto* closeButton = named(new QToolButton(pnlTm), "btnTmClose");
+    auto* closeButton = ui.make<QToolButton>("btnTmClose");
     closeButton->setText(QStringLiteral("X"));
-    row->addWidget(grip);
-    row->addWidget(label);
-    row->addWidget(tSptm);
-    row->addWidget(menuButton);
-    row->addWidget(closeButton);
+    FormBar row = ui.bar();
+    for (QWidget* w : std::initializer_list<QWidget*>{grip, label, tSptm, menuButton, closeButton})
+        row.add(w);
     pnlTm->adjustSize();
     Guarded::connect(closeButton, &QToolButton::clicked, pnlTm, &QWidget::hide);
     Guarded::connect(tSptm, &QLineEdit::returnPressed, this, &DocumentWindow::tSptmKeyDown);
+}
+
+void DocumentWindow::addBottomControl(QWidget* control) {
+    // The third pair of the invoice row, where the bank account panel pops up over it.
+    m_bottomGrid->addWidget(control, 1, 4, 1, 2);
 }
 
 void DocumentWindow::placeBarcodePanel() {
@@ -550,23 +479,23 @@ QMenu* DocumentWindow::entryMenu() {
     m_entryMenu->clear();
     const bool lines = workingLineCount() > 0;
     if (m_kind.goodsPicker) {
-        QAction* add = DocParts::menuItem(m_entryMenu, QStringLiteral("新增商品(&V)"), this,
-                                          [this] { btnAdd->click(); });
+        QAction* add = FormBuilder::menuItem(m_entryMenu, QStringLiteral("新增商品(&V)"), this,
+                                             [this] { btnAdd->click(); });
         add->setEnabled(m_rightAdd);
     }
     if (m_kind.lineEditor)
-        DocParts::menuItem(m_entryMenu, QStringLiteral("修改商品(&W)"), this, [this] {
+        FormBuilder::menuItem(m_entryMenu, QStringLiteral("修改商品(&W)"), this, [this] {
             btnModi->click();
         })->setEnabled(lines);
-    DocParts::menuItem(m_entryMenu, QStringLiteral("删除商品(&X)"), this, [this] {
+    FormBuilder::menuItem(m_entryMenu, QStringLiteral("删除商品(&X)"), this, [this] {
         deleteLine();
     })->setEnabled(lines && m_rightAdd);
     QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印"));
-    DocParts::menuItem(print, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
-    DocParts::menuItem(print, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
+    FormBuilder::menuItem(print, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
+    FormBuilder::menuItem(print, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
     print->setEnabled(!Comm::settings.printOnlyAfterSave());
     m_entryMenu->addSeparator();
-    m_toggleBarcode = DocParts::menuItem(
+    m_toggleBarcode = FormBuilder::menuItem(
         m_entryMenu,
         pnlTm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"),
         this, [this] { pnlTm->setVisible(!pnlTm->isVisible()); });

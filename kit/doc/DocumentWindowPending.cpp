@@ -1,7 +1,6 @@
 // The document window's pending tab: search, audits, deletes, prints and its menus.
 #include <QAction>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,12 +13,13 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
+#include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/DocumentWindowParts.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
-#include "platform/AppPaths.h"
+#include "platform/FormBuilder.h"
 #include "platform/Prompt.h"
 
 void DocumentWindow::reloadPending(const QString& lineId) {
@@ -217,35 +217,27 @@ void DocumentWindow::printPendingList() {
     ListReport::Preview(ListReport::FromGrid(*cxGrid2, m_kind.listReportTitle));
 }
 
-void DocumentWindow::exportPendingList() {
-    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(),
-                                    QStringLiteral("Excel文件 (*.xlsx)"));
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".xlsx");
-    QString error;
-    if (!cxGrid2->exportXlsx(path, &error)) Prompt::Info(error);
-}
+void DocumentWindow::exportPendingList() { ExportGridToXlsx(*cxGrid2); }
 
 QMenu* DocumentWindow::pendingMenu() {
     if (!m_pendingMenu) m_pendingMenu = new QMenu(this);
     m_pendingMenu->clear();
     const bool any = !pendingNumber().isEmpty();
-    DocParts::menuItem(m_pendingMenu, QStringLiteral("单据审核(&W)"), this, [this] {
+    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("单据审核(&W)"), this, [this] {
         auditCurrent();
     })->setEnabled(any && btnCheckAll->isEnabled());
-    DocParts::menuItem(m_pendingMenu, QStringLiteral("查看单据(&X)"), this, [this] {
+    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("查看单据(&X)"), this, [this] {
         viewDocument();
     })->setEnabled(any);
-    DocParts::menuItem(m_pendingMenu, QStringLiteral("删除单据(&Y)"), this, [this] {
+    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("删除单据(&Y)"), this, [this] {
         deleteDocument();
     })->setEnabled(any && btnDeleDoc->isEnabled());
     if (m_kind.dateChange)
-        DocParts::menuItem(m_pendingMenu, QStringLiteral("更改日期(&Z)"), this, [this] {
+        FormBuilder::menuItem(m_pendingMenu, QStringLiteral("更改日期(&Z)"), this, [this] {
             btnModiDate->click();
         })->setEnabled(any && Comm::canChangeDocDate);
-    DocParts::menuItem(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), this,
-                       [this] { exportPendingList(); });
+    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), this,
+                          [this] { exportPendingList(); });
     return m_pendingMenu;
 }
 
@@ -253,14 +245,14 @@ QMenu* DocumentWindow::pendingLinesMenu() {
     if (!m_pendingLinesMenu) m_pendingLinesMenu = new QMenu(this);
     m_pendingLinesMenu->clear();
     if (m_kind.goodsPicker)
-        DocParts::menuItem(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), this, [this] {
+        FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), this, [this] {
             btnShAdd->click();
         })->setEnabled(btnShAdd->isEnabled());
     if (m_kind.lineEditor)
-        DocParts::menuItem(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), this, [this] {
+        FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), this, [this] {
             btnShModi->click();
         })->setEnabled(btnShModi->isEnabled());
-    DocParts::menuItem(m_pendingLinesMenu, QStringLiteral("删除商品 (&Z)"), this, [this] {
+    FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("删除商品 (&Z)"), this, [this] {
         deletePendingLine();
     })->setEnabled(btnShDele->isEnabled());
     return m_pendingLinesMenu;
