@@ -1,14 +1,17 @@
 #include "kit/ListWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTableView>
 
+#include "core/CommClock.h"
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
@@ -189,8 +192,19 @@ void ListWindow::deleteRecord() {
     if (m_spec.remove(*this, currentRow())) m_model->open();
 }
 
+QString SuggestedExportPath(const QWidget& from) {
+    // The window's caption and the day, so exports of different lists and days do not overwrite
+    // each other; characters a file name cannot hold become "_".
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\s]"));
+    QString stem = from.window()->windowTitle().trimmed();
+    stem.replace(unfit, QStringLiteral("_"));
+    if (stem.isEmpty()) stem = QStringLiteral("导出");
+    return QDir(AppPaths::home())
+        .filePath(stem + QLatin1Char('_') + Comm::Clock::todayText() + QStringLiteral(".xlsx"));
+}
+
 void ExportGridToXlsx(const DataGrid& grid) {
-    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), AppPaths::home(),
+    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), SuggestedExportPath(grid),
                                     QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)

@@ -17,7 +17,8 @@ class QSplitter;
 class SqlRowModel;
 class ListWindow;
 
-// Asks for a file name and writes what the grid shows to an .xlsx file (every window's "导出").
+// Asks for a file name, suggesting the window's caption and the day in the program home, and writes
+// what the grid shows to an .xlsx file (every window's "导出").
 void ExportGridToXlsx(const DataGrid& grid);
 
 // One command of a list window: a button, a pop-up item, or both.

@@ -55,15 +55,15 @@ void TF_Spxxgl_Dxdz2::chkDzClick() {
     tsj->setEnabled(chkDz->isChecked());
 }
 
-void TF_Spxxgl_Dxdz2::tdxzkChange() { tsj->setValue(Comm::RoundAmount(m_sj * tdxzk->typedValue(), 2)); }
+void TF_Spxxgl_Dxdz2::tdxzkChange() { tsj->setValue(Comm::RoundAmount(m_sj * tdxzk->value(), 2)); }
 
 void TF_Spxxgl_Dxdz2::tsjChange() {
     // Without a sale price there is nothing to divide by: the discount takes the sale price.
-    tdxzk->setValue(m_sj <= 0 ? m_sj : Comm::RoundAmount(tsj->typedValue() / m_sj, 2));
+    tdxzk->setValue(m_sj <= 0 ? m_sj : Comm::RoundAmount(tsj->value() / m_sj, 2));
 }
 
 void TF_Spxxgl_Dxdz2::btnSaveClick() {
-    if (chkDz->isChecked()) Comm::argMode = Comm::NumText(tdxzk->typedValue());
+    if (chkDz->isChecked()) Comm::argMode = Comm::NumText(tdxzk->value());
     accept();
 }
 

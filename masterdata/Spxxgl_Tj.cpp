@@ -190,8 +190,8 @@ void TF_Spxxgl_Tj::chkTjspClick() {
     if (on) {
         chkTjqx->setEnabled(true);
         enablePeriod(false);
-        g_tj->setValue(g_sj->typedValue());
-        g_hyj->setValue(g_sj->typedValue());
+        g_tj->setValue(g_sj->value());
+        g_hyj->setValue(g_sj->value());
     } else {
         g_tj->setValue(0);
         g_hyj->setValue(0);
@@ -202,13 +202,13 @@ void TF_Spxxgl_Tj::chkTjqxClick() { enablePeriod(chkTjqx->isChecked()); }
 
 MasterData::PriceState TF_Spxxgl_Tj::entered() const {
     MasterData::PriceState e;
-    e.jj = Comm::RoundAmount(g_jj->typedValue(), 2);
-    e.sj = Comm::RoundAmount(g_sj->typedValue(), 2);
-    e.dzll = Comm::RoundAmount(g_dzll->typedValue(), 2);
+    e.jj = Comm::RoundAmount(g_jj->value(), 2);
+    e.sj = Comm::RoundAmount(g_sj->value(), 2);
+    e.dzll = Comm::RoundAmount(g_dzll->value(), 2);
     e.jy = chkJy->isChecked();
     e.tjsp = chkTjsp->isChecked();
-    e.tj = e.tjsp ? Comm::RoundAmount(g_tj->typedValue(), 2) : 0;
-    e.hyj = e.tjsp ? Comm::RoundAmount(g_hyj->typedValue(), 2) : 0;
+    e.tj = e.tjsp ? Comm::RoundAmount(g_tj->value(), 2) : 0;
+    e.hyj = e.tjsp ? Comm::RoundAmount(g_hyj->value(), 2) : 0;
     e.tjqx = chkTjqx->isChecked();
     if (e.tjqx) {
         e.ks = g_ks->date().toString(kDayFormat) + QLatin1Char(' ') + g_kstime->time().toString(kTimeFormat);

@@ -1,12 +1,25 @@
 #include "platform/Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "platform/Prompt.h"
 
 namespace {
 Application::ExceptionHandler g_exceptionHandler;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { installChineseTranslations(); }
+
+bool Application::installChineseTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 
 namespace {
+const char* const kKeepsEnter = "velmoraKeepsEnter";
+
 bool movesOnWithEnter(QWidget* w) {
     if (!w) return false;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
@@ -19,6 +21,8 @@ bool movesOnWithEnter(QWidget* w) {
 }  // namespace
 
 FormBase::FormBase(QWidget* parent) : QDialog(parent) {}
+
+void FormBase::keepFocusOnEnter(QWidget* input) { input->setProperty(kKeepsEnter, true); }
 
 void FormBase::onSaveKey() { clickChild("btnOK"); }
 
@@ -44,6 +48,7 @@ void FormBase::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (focusWidget() && focusWidget()->property(kKeepsEnter).toBool()) return;
             if (movesOnWithEnter(focusWidget())) {
                 focusNextChild();
                 return;

@@ -11,6 +11,10 @@ public:
     // Runs each time the opener shows the window (Modal::Show), not after the window's own dialogs.
     virtual void FormActivate() {}
 
+    // An input whose own Enter handler does the work (a barcode box) keeps the focus after Enter
+    // instead of moving on, so scan after scan lands in it.
+    static void keepFocusOnEnter(QWidget* input);
+
 protected:
     // F5: by default clicks the child button named "btnOK" when there is one.
     virtual void onSaveKey();

@@ -1,5 +1,6 @@
 #include "platform/NumberEdit.h"
 
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
@@ -18,7 +19,7 @@ void NumberEdit::setDecimals(int decimals) {
         current->setRegularExpression(pattern);
     else
         setValidator(new QRegularExpressionValidator(pattern, this));
-    showValue();
+    if (!typedPending()) showValue();
 }
 
 void NumberEdit::setNegativeAllowed(bool allowed) {
@@ -28,7 +29,7 @@ void NumberEdit::setNegativeAllowed(bool allowed) {
 
 void NumberEdit::setDisplayPattern(const QString& pattern) {
     m_pattern = NumberPattern(pattern);
-    showValue();
+    if (!typedPending()) showValue();
 }
 
 void NumberEdit::setValue(double value) {
@@ -38,27 +39,26 @@ void NumberEdit::setValue(double value) {
     if (changed) emit valueChanged(m_value);
 }
 
-double NumberEdit::typedValue() const {
-    // The text as last shown stands for the held value: "11.31" may show 11.3113, and figures taken
-    // from the field must not depend on whether the pattern happens to parse.
-    if (text() == m_shown) return m_value;
+double NumberEdit::parseTyped(const QString& text) {
+    // The validator lets only a plain number through; an empty field, "-" or "." stands for 0.
     bool ok = false;
-    const double v = text().toDouble(&ok);
-    if (ok) return v;
-    return hasFocus() ? 0 : m_value;
+    const double v = text.toDouble(&ok);
+    return ok ? v : 0;
 }
 
+double NumberEdit::value() const { return typedPending() ? parseTyped(text()) : m_value; }
+
 void NumberEdit::takeTyped() {
-    bool ok = false;
-    const double v = text().toDouble(&ok);
-    if (hasFocus()) {
-        if (ok && v != m_value) {
-            m_value = v;
-            emit valueChanged(m_value);
-        }
+    if (!typedPending()) return;
+    if (isReadOnly()) {
+        showValue();
         return;
     }
-    setValue(ok ? v : 0);
+    const double v = parseTyped(text());
+    m_shown = text();  // taken: the same text is not taken again
+    if (v == m_value) return;
+    m_value = v;
+    emit valueChanged(m_value);
 }
 
 void NumberEdit::showValue() {
@@ -76,14 +76,27 @@ void NumberEdit::showText(const QString& text) {
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {
+    takeTyped();
     showText(NumberPattern::format(QString(), m_value));
     QLineEdit::focusInEvent(event);
     selectAll();
+    // A click would put the cursor where it landed and keep the old figure around the typed digits;
+    // the first click into the field selects it instead, as Tab does.
+    m_selectOnRelease = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumberEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnRelease && !hasSelectedText()) selectAll();
+    m_selectOnRelease = false;
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     takeTyped();
+    m_selectOnRelease = false;
+    // A popup (context menu) takes the focus only for a while: the typing goes on afterwards.
+    if (event->reason() != Qt::PopupFocusReason) showValue();
 }
 
 #include "moc_NumberEdit.cpp"

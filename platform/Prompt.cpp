@@ -14,22 +14,11 @@ Prompt::Reply realDialog(const Prompt::Request& r) {
     Prompt::Reply reply;
     switch (r.kind) {
         case Kind::Info:
-            QMessageBox::information(parentWindow(), r.caption, r.text, QMessageBox::Ok);
-            reply.answer = Prompt::Answer::Yes;
-            break;
-        case Kind::Ask: {
-            const auto b = QMessageBox::question(parentWindow(), r.caption, r.text,
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-            reply.answer = b == QMessageBox::Yes ? Prompt::Answer::Yes : Prompt::Answer::No;
-            break;
-        }
+        case Kind::Ask:
         case Kind::AskYesNoCancel: {
-            const auto b = QMessageBox::question(parentWindow(), r.caption, r.text,
-                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                 QMessageBox::Cancel);
-            reply.answer = b == QMessageBox::Yes  ? Prompt::Answer::Yes
-                           : b == QMessageBox::No ? Prompt::Answer::No
-                                                  : Prompt::Answer::Cancel;
+            const std::unique_ptr<QMessageBox> box = Prompt::MessageBox(r, parentWindow());
+            box->exec();
+            reply.answer = Prompt::AnswerOf(*box);
             break;
         }
         case Kind::OpenFile:
@@ -76,6 +65,45 @@ QString SaveFile(const QString& title, const QString& dir, const QString& filter
 
 QString Folder(const QString& title, const QString& dir) {
     return run({Kind::Folder, {}, title, dir, {}}).path;
+}
+
+std::unique_ptr<QMessageBox> MessageBox(const Request& r, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(r.caption);
+    box->setText(r.text);
+    switch (r.kind) {
+        case Kind::Ask:
+            box->setIcon(QMessageBox::Question);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::No);
+            break;
+        case Kind::AskYesNoCancel:
+            box->setIcon(QMessageBox::Question);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::Cancel);
+            break;
+        default:
+            box->setIcon(QMessageBox::Information);
+            box->setStandardButtons(QMessageBox::Ok);
+            box->setDefaultButton(QMessageBox::Ok);
+            box->setEscapeButton(QMessageBox::Ok);
+            break;
+    }
+    return box;
+}
+
+Answer AnswerOf(const QMessageBox& box) {
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Yes:
+        case QMessageBox::Ok:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
 }
 
 Handler setHandler(Handler handler) {

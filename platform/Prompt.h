@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 // Every message box and file chooser goes through here, so tests can answer them in order and
 // see what the user would have seen.
@@ -40,6 +44,12 @@ Answer AskYesNoCancel(const QString& text);
 QString OpenFile(const QString& title, const QString& dir, const QString& filter);
 QString SaveFile(const QString& title, const QString& dir, const QString& filter);
 QString Folder(const QString& title, const QString& dir);
+
+// The box a notice or question shows, not yet shown: Enter answers the first button (是/确定), Esc
+// the last (否 or 取消; a notice's only button).
+std::unique_ptr<QMessageBox> MessageBox(const Request& request, QWidget* parent = nullptr);
+// The answer of a box that was closed by a button (Esc included).
+Answer AnswerOf(const QMessageBox& box);
 
 using Handler = std::function<Reply(const Request&)>;
 // Replaces the real dialogs (tests). nullptr restores them. Returns the previous handler.

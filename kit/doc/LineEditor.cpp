@@ -213,12 +213,12 @@ void LineEditor::typed(void (LineEditor::*rule)()) {
 
 LineMath::Line LineEditor::figures() const {
     LineMath::Line l;
-    l.dj = tdj->typedValue();
-    l.sl = tsl->typedValue();
-    l.tax = ttax->typedValue();
-    l.taxdj = ttaxdj->typedValue();
-    l.dzl = tdzl->typedValue();
-    l.zje = tzje ? tzje->typedValue() : 0;
+    l.dj = tdj->value();
+    l.sl = tsl->value();
+    l.tax = ttax->value();
+    l.taxdj = ttaxdj->value();
+    l.dzl = tdzl->value();
+    l.zje = tzje ? tzje->value() : 0;
     return l;
 }
 

@@ -71,15 +71,15 @@ TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
 
     type(e.ttax, "13");
     type(e.tdj, "10");
-    EXPECT_NEAR(e.ttaxdj->typedValue(), 11.3, 1e-9);
+    EXPECT_NEAR(e.ttaxdj->value(), 11.3, 1e-9);
     type(e.ttaxdj, "22.6");
-    EXPECT_NEAR(e.tdj->typedValue(), 20, 1e-9);
+    EXPECT_NEAR(e.tdj->value(), 20, 1e-9);
     // Quantity and discount change nothing until the confirm; the minus key is this kind's to allow.
     type(e.tsl, "-2");
     EXPECT_EQ(e.tsl->text(), "-2");
     type(e.tsl, "2");
     type(e.tdzl, "0.9");
-    EXPECT_NEAR(e.tdj->typedValue(), 20, 1e-9);
+    EXPECT_NEAR(e.tdj->value(), 20, 1e-9);
     e.btnOKClick();
     EXPECT_NEAR(e.written.zje, 40.68, 1e-9);
     EXPECT_NEAR(e.written.je, 36, 1e-9);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "platform/Modal.h"
@@ -153,7 +154,9 @@ TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     w.quickSearch();
     const QString path = home() + "/仓库";
     ui->choose(path);
+    Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     w.findChild<QPushButton*>("btn_Export")->click();
+    EXPECT_EQ(ui->lastSuggestion().toStdString(), (home() + "/仓库管理_2030-01-10.xlsx").toStdString());
     SheetReader reader(path + ".xlsx");
     ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
     std::vector<QStringList> rows;

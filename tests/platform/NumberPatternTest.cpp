@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
+#include "platform/FormBase.h"
 #include "platform/NumberEdit.h"
 #include "platform/NumberPattern.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -73,10 +77,74 @@ TEST(NumberEditTest, ShownTextStandsForTheHeldValueAndTypedTextForItself) {
     edit.setDisplayPattern(QStringLiteral("#,0.00;-#,0.00"));  // parses while below 1,000
     for (double held : {11.3113, 1131.13}) {
         edit.setValue(held);
-        EXPECT_DOUBLE_EQ(edit.typedValue(), held) << edit.text().toStdString();
+        EXPECT_DOUBLE_EQ(edit.value(), held) << edit.text().toStdString();
     }
     edit.setText(QStringLiteral("12.5"));  // typed, not yet taken
-    EXPECT_DOUBLE_EQ(edit.typedValue(), 12.5);
+    EXPECT_DOUBLE_EQ(edit.value(), 12.5);
+}
+
+// A figure, a second field to click into, and a save button that reads the figure (F5 clicks it).
+class FigureForm : public FormBase {
+public:
+    FigureForm() {
+        auto* l = new QVBoxLayout(this);
+        figure = new NumberEdit(this);
+        figure->setObjectName(QStringLiteral("tje"));
+        other = new NumberEdit(this);
+        other->setObjectName(QStringLiteral("tother"));
+        auto* ok = new QPushButton(QStringLiteral("保存(F5)"), this);
+        ok->setObjectName(QStringLiteral("btnOK"));
+        connect(ok, &QPushButton::clicked, this, [this] { saved = figure->value(); });
+        l->addWidget(figure);
+        l->addWidget(other);
+        l->addWidget(ok);
+    }
+    NumberEdit* figure;
+    NumberEdit* other;
+    double saved = -1;
+};
+
+TEST(NumberEditTest, ATypedFigureIsTakenOnceAndAVisitChangesNothing) {
+    enum class Way { TypeTab, TypeClickAway, VisitOnly, VisitReadOnly, TypeF5 };
+    const struct {
+        const char* pattern;
+        const char* heldShown;   // 96.6 held, not focused
+        const char* typedShown;  // "1250.5" typed and taken
+    } patterns[] = {
+        {"", "96.60", "1250.50"}, {"￥0.00", "￥96.60", "￥1250.50"}, {"#,0.00", "96.60", "1,250.50"}};
+    for (const auto& p : patterns) {
+        for (Way way : {Way::TypeTab, Way::TypeClickAway, Way::VisitOnly, Way::VisitReadOnly, Way::TypeF5}) {
+            SCOPED_TRACE(::testing::Message() << "pattern " << p.pattern << ", way " << int(way));
+            FigureForm form;
+            form.figure->setDisplayPattern(QString::fromUtf8(p.pattern));
+            form.figure->setValue(96.6);
+            form.figure->setReadOnly(way == Way::VisitReadOnly);
+            Person person(&form);
+            const bool types = way != Way::VisitOnly && way != Way::VisitReadOnly;
+            person.click(form.other);
+            person.click(form.figure);  // the click selects the figure, so typing replaces it
+            if (types) person.keys(QStringLiteral("1250.5"));
+            if (way == Way::TypeF5) {
+                person.press(Qt::Key_F5);
+                EXPECT_DOUBLE_EQ(form.saved, 1250.5);
+                EXPECT_TRUE(form.figure->hasFocus());
+            }
+            if (way == Way::TypeClickAway)
+                person.click(form.other);
+            else
+                person.tab();
+            EXPECT_FALSE(form.figure->hasFocus());
+            const double expected = types ? 1250.5 : 96.6;
+            const QString shown = QString::fromUtf8(types ? p.typedShown : p.heldShown);
+            EXPECT_DOUBLE_EQ(form.figure->value(), expected);
+            EXPECT_EQ(person.shown(QStringLiteral("tje")).toStdString(), shown.toStdString());
+            // The shown text is never taken back: a second visit keeps the figure.
+            person.click(form.figure);
+            person.click(form.other);
+            EXPECT_DOUBLE_EQ(form.figure->value(), expected);
+            EXPECT_EQ(person.shown(QStringLiteral("tje")).toStdString(), shown.toStdString());
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -106,6 +107,13 @@ TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnFromEveryControlButA
     // Enter walks past the "…" button and the check box without pressing or ticking them
     EXPECT_EQ(form.picks, 0);
     EXPECT_FALSE(form.w<QCheckBox>("chkFlag")->isChecked());
+    // a box with its own Enter handler (a barcode box) keeps the focus for the next scan
+    auto* last = form.w<QLineEdit>("edtLast");
+    FormBase::keepFocusOnEnter(last);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(form.saves, 1);
 
     QTest::keyClick(name, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
@@ -131,6 +139,25 @@ TEST_F(FormBaseTest, ScriptedPromptsAnswerInOrderWithTheirCaptions) {
     EXPECT_EQ(ui->shown(),
               (QStringList{QStringLiteral("信息提醒|确定要保存吗？"), QStringLiteral("信息提醒|删除？"),
                            QStringLiteral("系统提示|已保存"), QStringLiteral("|打开")}));
+}
+
+TEST_F(FormBaseTest, EnterAnswersTheFirstButtonEscTheLastInChinese) {
+    ui->enter(QStringLiteral("单据保存后处于未审核状态，是否确认保存？")).esc().enter().esc().enter().esc();
+    EXPECT_TRUE(Prompt::Ask(QStringLiteral("单据保存后处于未审核状态，是否确认保存？")));
+    EXPECT_FALSE(Prompt::Ask(QStringLiteral("删除？")));
+    EXPECT_EQ(Prompt::AskYesNoCancel(QStringLiteral("保存修改？")), Prompt::Answer::Yes);
+    EXPECT_EQ(Prompt::AskYesNoCancel(QStringLiteral("保存修改？")), Prompt::Answer::Cancel);
+    Prompt::Info(QStringLiteral("已保存"));
+    Prompt::Info(QStringLiteral("已保存"));
+    EXPECT_TRUE(ui->finished());
+
+    // The standard buttons speak Chinese.
+    const auto box =
+        Prompt::MessageBox({Prompt::Kind::AskYesNoCancel, Prompt::kAskCaption, QStringLiteral("?"), {}, {}});
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    texts.sort();
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), "取消|否(&N)|是(&Y)");
 }
 
 TEST_F(FormBaseTest, PathsFromUserDataStayInsideTheirFolder) {

@@ -132,29 +132,29 @@ TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
         type(d.tsl, "2");
         type(d.ttax, "13");
         type(d.tdj, "100");
-        EXPECT_NEAR(d.ttaxdj->typedValue(), 113, 1e-9);
-        EXPECT_NEAR(d.tzje->typedValue(), 226, 1e-9);
+        EXPECT_NEAR(d.ttaxdj->value(), 113, 1e-9);
+        EXPECT_NEAR(d.tzje->value(), 226, 1e-9);
         type(d.ttaxdj, "226");
-        EXPECT_NEAR(d.tdj->typedValue(), 200, 1e-9);
-        EXPECT_NEAR(d.tzje->typedValue(), 452, 1e-9);
+        EXPECT_NEAR(d.tdj->value(), 200, 1e-9);
+        EXPECT_NEAR(d.tzje->value(), 452, 1e-9);
         type(d.ttax, "0");
         type(d.ttaxdj, "50");
-        EXPECT_NEAR(d.tdj->typedValue(), 50, 1e-9);
-        EXPECT_NEAR(d.tzje->typedValue(), 100, 1e-9);
+        EXPECT_NEAR(d.tdj->value(), 50, 1e-9);
+        EXPECT_NEAR(d.tzje->value(), 100, 1e-9);
 
         // With discounts on, a typed total gives the discount and stands as typed.
         type(d.tzje, "80");
-        EXPECT_NEAR(d.tdzl->typedValue(), 0.8, 1e-9);
+        EXPECT_NEAR(d.tdzl->value(), 0.8, 1e-9);
         EXPECT_EQ(d.tzje->text(), "80");
-        EXPECT_NEAR(d.tdj->typedValue(), 50, 1e-9);
+        EXPECT_NEAR(d.tdj->value(), 50, 1e-9);
 
         // With discounts off it gives the price before and after tax; the total still stands.
         Comm::csJhzk = "0";
         type(d.tdzl, "1");
         type(d.ttax, "25");
         type(d.tzje, "250");
-        EXPECT_NEAR(d.tdj->typedValue(), 100, 1e-9);
-        EXPECT_NEAR(d.ttaxdj->typedValue(), 125, 1e-9);
+        EXPECT_NEAR(d.tdj->value(), 100, 1e-9);
+        EXPECT_NEAR(d.ttaxdj->value(), 125, 1e-9);
         EXPECT_EQ(d.tzje->text(), "250");
         return 0;
     });
@@ -166,7 +166,7 @@ TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
         type(d.tdj, "10.01");
         EXPECT_EQ(d.ttaxdj->text(), "11.31");
         type(d.tsl, "100");
-        EXPECT_NEAR(d.tzje->typedValue(), 1131.13, 1e-9);
+        EXPECT_NEAR(d.tzje->value(), 1131.13, 1e-9);
         return confirm(d);
     }));
     const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_tempspxf");
@@ -184,7 +184,7 @@ TEST_F(CgjhSeleTest, TypingRecalculatesWithoutTriggeringTheSourceAgain) {
         type(d.ttax, "0");
         type(d.ttaxdj, "3.335");
         type(d.tsl, "3");
-        EXPECT_DOUBLE_EQ(d.tzje->typedValue(), 10);
+        EXPECT_DOUBLE_EQ(d.tzje->value(), 10);
         return 0;
     });
 }
@@ -196,7 +196,7 @@ TEST_F(CgjhSeleTest, ConfirmWritesABasketRowAndRefusesAZeroQuantity) {
         type(d.ttax, "0");
         type(d.tdj, "0");
         type(d.tzje, "36");
-        EXPECT_DOUBLE_EQ(d.tdzl->typedValue(), 1);  // no discount from a zero tax-inclusive price
+        EXPECT_DOUBLE_EQ(d.tdzl->value(), 1);  // no discount from a zero tax-inclusive price
         d.tbz->setText(QStringLiteral(" 整箱 "));
         return confirm(d);
     }));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+
 #include "platform/Modal.h"
 
 namespace {
@@ -25,6 +29,7 @@ const char* kindName(Prompt::Kind k) {
 bool isChooser(Prompt::Kind k) {
     return k == Prompt::Kind::OpenFile || k == Prompt::Kind::SaveFile || k == Prompt::Kind::Folder;
 }
+bool isMessage(Prompt::Kind k) { return !isChooser(k); }
 }  // namespace
 
 UiScript::UiScript() {
@@ -54,6 +59,32 @@ UiScript& UiScript::askYesNoCancel(Prompt::Answer answer, const QString& expecte
     return *this;
 }
 
+UiScript& UiScript::enter(const QString& expectedText) { return byKey(Qt::Key_Return, expectedText); }
+
+UiScript& UiScript::esc(const QString& expectedText) { return byKey(Qt::Key_Escape, expectedText); }
+
+UiScript& UiScript::byKey(int key, const QString& expectedText) {
+    Step step;
+    step.expected = expectedText;
+    step.key = key;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+Prompt::Reply UiScript::pressOnBox(const Prompt::Request& r, int key) {
+    const std::unique_ptr<QMessageBox> box = Prompt::MessageBox(r);
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get())) ADD_FAILURE() << "the box did not show";
+    // The key reaches the button that has the box's focus first, as a person's key would.
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box.get();
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    if (!box->clickedButton()) {
+        ADD_FAILURE() << "the key answered nothing: " << r.text.toStdString();
+        return {Prompt::Answer::Cancel, {}};
+    }
+    return {Prompt::AnswerOf(*box), {}};
+}
+
 UiScript& UiScript::choose(const QString& path) {
     m_steps.push_back({false, Prompt::Kind::OpenFile, {}, {Prompt::Answer::Yes, path}, {}});
     return *this;
@@ -67,9 +98,12 @@ UiScript& UiScript::modal(const QString& objectName, std::function<int(QDialog&)
 Prompt::Reply UiScript::onPrompt(const Prompt::Request& r) {
     m_shown << r.caption + QLatin1Char('|') + r.text;
     m_lastText = r.text;
+    if (isChooser(r.kind)) m_lastSuggestion = r.dir;
     const bool kindMatches =
         !m_steps.empty() && !m_steps.front().isModal &&
-        (m_steps.front().kind == r.kind || (isChooser(m_steps.front().kind) && isChooser(r.kind)));
+        (m_steps.front().key
+             ? isMessage(r.kind)
+             : m_steps.front().kind == r.kind || (isChooser(m_steps.front().kind) && isChooser(r.kind)));
     if (!kindMatches) {
         ADD_FAILURE() << "unscripted " << kindName(r.kind) << " prompt: " << r.text.toStdString();
         return {Prompt::Answer::Cancel, {}};
@@ -79,6 +113,7 @@ Prompt::Reply UiScript::onPrompt(const Prompt::Request& r) {
     if (!step.expected.isEmpty()) {
         EXPECT_EQ(r.text.toStdString(), step.expected.toStdString());
     }
+    if (step.key) return pressOnBox(r, step.key);
     return step.reply;
 }
 

@@ -1,0 +1,166 @@
+#include "tests/support/Person.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include "platform/DataGrid.h"
+
+Person::Person(QWidget* window) : m_window(window) {
+    if (!window) {
+        ADD_FAILURE() << "no window";
+        return;
+    }
+    if (!window->isVisible()) {
+        window->show();
+        m_shownHere = true;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window did not become active";
+    settle();
+}
+
+Person::~Person() {
+    if (m_shownHere && m_window && m_window->isVisible()) m_window->hide();
+}
+
+void Person::settle() const {
+    // Deferred work (timers of 0 ms, queued edits) runs between a person's actions.
+    QCoreApplication::processEvents();
+}
+
+QWidget* Person::focus() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && m_window && (f == m_window || m_window->isAncestorOf(f)) ? f : nullptr;
+}
+
+void Person::type(const QString& field, const QString& text) {
+    if (QWidget* w = find(field)) type(w, text);
+}
+
+void Person::type(QWidget* field, const QString& text) {
+    if (!field) return;
+    if (!field->hasFocus()) click(field);
+    if (!field->hasFocus()) {
+        ADD_FAILURE() << "cannot move into " << field->objectName().toStdString();
+        return;
+    }
+    press(Qt::Key_A, Qt::ControlModifier);  // replaces what the field holds
+    keys(text);
+}
+
+void Person::keys(const QString& text) {
+    QWidget* target = focus();
+    if (!target) {
+        ADD_FAILURE() << "nothing has the focus to type " << text.toStdString();
+        return;
+    }
+    // Latin text key by key; other text as an input method commits it.
+    QString composed;
+    const auto commit = [&] {
+        if (composed.isEmpty()) return;
+        QInputMethodEvent event;
+        event.setCommitString(composed);
+        QCoreApplication::sendEvent(target, &event);
+        composed.clear();
+    };
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            commit();
+            QTest::keyClick(target, c.toLatin1());
+        } else {
+            composed += c;
+        }
+    }
+    commit();
+    settle();
+}
+
+void Person::scan(const QString& code) {
+    keys(code);
+    press(Qt::Key_Return);
+}
+
+void Person::tab(bool backwards) { press(backwards ? Qt::Key_Backtab : Qt::Key_Tab); }
+
+void Person::click(const QString& name) {
+    if (QWidget* w = find(name)) click(w);
+}
+
+void Person::click(QWidget* widget) {
+    if (!widget) return;
+    if (!widget->isVisible()) ADD_FAILURE() << widget->objectName().toStdString() << " is not visible";
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle();
+}
+
+void Person::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = focus();
+    QTest::keyClick(target ? target : m_window.data(), key, modifiers);
+    settle();
+}
+
+QString Person::shown(const QString& field) const {
+    const QWidget* w = find(field);
+    return w ? shown(w) : QString();
+}
+
+QString Person::shown(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    ADD_FAILURE() << (w ? w->objectName().toStdString() : std::string("?")) << " shows no text";
+    return {};
+}
+
+void Person::typeInCell(const QString& grid, int row, const QString& field, const QString& text,
+                        Qt::Key leave) {
+    auto* g = find<DataGrid>(grid);
+    if (!g || !g->model()) return;
+    const int column = g->model()->fieldIndex(field);
+    QTableView* view = g->view();
+    const QModelIndex cell = g->model()->index(row, column);
+    if (column < 0 || !cell.isValid() || view->isColumnHidden(column)) {
+        ADD_FAILURE() << "no shown cell " << field.toStdString() << " in row " << row;
+        return;
+    }
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+    settle();
+    press(Qt::Key_F2);
+    if (focus() == view || !focus()) {
+        ADD_FAILURE() << "the cell " << field.toStdString() << " opened no editor";
+        return;
+    }
+    press(Qt::Key_A, Qt::ControlModifier);
+    keys(text);
+    press(leave);
+}
+
+void Person::choose(const QString& combo, const QString& text) {
+    auto* box = find<QComboBox>(combo);
+    if (!box) return;
+    box->setFocus(Qt::TabFocusReason);  // reached with Tab: a click would open the list
+    settle();
+    if (box->isEditable()) {
+        press(Qt::Key_A, Qt::ControlModifier);
+        keys(text);
+        return;
+    }
+    press(Qt::Key_Home);
+    for (int i = 0; i < box->count() && box->currentText() != text; ++i) press(Qt::Key_Down);
+    if (box->currentText() != text)
+        ADD_FAILURE() << combo.toStdString() << " has no entry " << text.toStdString();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// Drives a window as a person does. The window is shown and active; keys go to the widget that has
+// the focus and what it leaves unhandled reaches the window (F5, F2, Esc, Enter), Tab or a click moves
+// the focus, so the paths where typed input is taken or lost run as on screen. Questions that follow
+// are answered through the test's UiScript (enter() / esc()). Widgets are found by objectName.
+class Person {
+public:
+    // Shows the window when hidden and makes it the active one; hides it again at the end when it
+    // was hidden before, as the end of a modal window would.
+    explicit Person(QWidget* window);
+    ~Person();
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+
+    QWidget* window() const { return m_window; }
+    // The named widget of the window; fails the test when there is none.
+    template <class W = QWidget>
+    W* find(const QString& name) const {
+        W* w = m_window ? m_window->findChild<W*>(name) : nullptr;
+        if (!w) ADD_FAILURE() << "no widget named " << name.toStdString();
+        return w;
+    }
+    // The widget that has the focus (nullptr when none in this window).
+    QWidget* focus() const;
+
+    // Moves into the field as a click does and replaces its text with keystrokes (Chinese text arrives
+    // as an input method's commit). The focus stays in the field.
+    void type(const QString& field, const QString& text);
+    void type(QWidget* field, const QString& text);
+    // Keystrokes into whatever has the focus, nothing else.
+    void keys(const QString& text);
+    // A scanner: the code's digits, then Enter, into whatever has the focus.
+    void scan(const QString& code);
+    // Leaves the focused field with Tab (Shift+Tab backwards).
+    void tab(bool backwards = false);
+    // A click on a widget (the focus follows when the widget takes it on click).
+    void click(const QString& name);
+    void click(QWidget* widget);
+    // A key on the focused widget; what it leaves unhandled reaches the window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // The text a field shows: line edits, combos, spin and date boxes, labels, buttons, text edits.
+    QString shown(const QString& field) const;
+    static QString shown(const QWidget* field);
+
+    // Edits a grid cell (DataGrid by name, row, column field): a click selects the row, F2 starts the
+    // editor, keystrokes replace its text, `leave` (Tab or Enter) ends it.
+    void typeInCell(const QString& grid, int row, const QString& field, const QString& text,
+                    Qt::Key leave = Qt::Key_Return);
+    // Chooses a combo's entry with keys: the arrow keys walk a list until it shows `text`; an
+    // editable box gets the text typed. Fails the test when the list has no such entry.
+    void choose(const QString& combo, const QString& text);
+
+private:
+    void settle() const;
+
+    QPointer<QWidget> m_window;
+    bool m_shownHere = false;
+};
