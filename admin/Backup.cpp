@@ -205,25 +205,7 @@ void TF_Backup::restorePage() {
         Prompt::Info(QStringLiteral("恢复路径必须填写！"));
         return;
     }
-    if (!Prompt::Ask(QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"))) return;
-    if (!DatabaseBackup::IsBackupOfThisSystem(file)) {
-        Prompt::Info(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
-        return;
-    }
-    ProgressBar2->setRange(0, 0);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // The data being replaced is kept in the program home first, so a wrong choice can be undone.
-    DatabaseBackup::Outcome o = DatabaseBackup::BackupDatabase(AppPaths::home(), Comm::accountSetName);
-    if (!o.ok)
-        o.reason = QStringLiteral("当前数据库无法备份，") + o.reason;
-    else
-        o = DatabaseBackup::RestoreDatabase(file);
-    ProgressBar2->setRange(0, 100);
-    ProgressBar2->setValue(o.ok ? 100 : 0);
-    if (!o.ok) {
-        Prompt::Info(QStringLiteral("恢复失败：") + o.reason);
-        return;
-    }
+    if (!BackupParts::restoreWithProgress(file, QString(), Comm::accountSetName, ProgressBar2)) return;
     // Written into the restored data: it tells who replaced it and from which file.
     Comm::WriteLog(QStringLiteral("恢复数据库，恢复文件：") + QFileInfo(file).fileName());
     Prompt::Info(QStringLiteral("恢复完成！"));

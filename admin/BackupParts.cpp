@@ -14,6 +14,7 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/DatabaseBackup.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 
 namespace BackupParts {
@@ -97,6 +98,30 @@ bool backupWithProgress(const QString& folder, QProgressBar* bar) {
     bar->setRange(0, 100);
     bar->setValue(o.ok ? 100 : 0);
     Prompt::Info(o.ok ? QStringLiteral("备份完成！") : QStringLiteral("备份失败：") + o.reason);
+    return o.ok;
+}
+
+bool restoreWithProgress(const QString& file, const QString& dbFileName, const QString& stem,
+                         QProgressBar* bar) {
+    if (!Prompt::Ask(QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"))) return false;
+    if (!DatabaseBackup::IsBackupOfThisSystem(file)) {
+        Prompt::Info(DatabaseBackup::kNotABackupText);
+        return false;
+    }
+    bar->setRange(0, 0);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The data being replaced is kept in the program home first, so a wrong choice can be undone.
+    DatabaseBackup::Outcome o = dbFileName.isEmpty()
+                                    ? DatabaseBackup::BackupDatabase(AppPaths::home(), stem)
+                                    : DatabaseBackup::BackupAccountSet(dbFileName, AppPaths::home(), stem);
+    if (!o.ok)
+        o.reason = QStringLiteral("当前数据库无法备份，") + o.reason;
+    else
+        o = dbFileName.isEmpty() ? DatabaseBackup::RestoreDatabase(file)
+                                 : DatabaseBackup::RestoreAccountSet(file, dbFileName);
+    bar->setRange(0, 100);
+    bar->setValue(o.ok ? 100 : 0);
+    if (!o.ok) Prompt::Info(QStringLiteral("恢复失败：") + o.reason);
     return o.ok;
 }
 

@@ -25,4 +25,10 @@ bool folderAccepted(const QString& folder);
 void saveSettings(const QString& folder, bool autoBackup, const QVariant& hours, int days, bool atExit);
 // Backs up the working database into `folder` with the bar busy meanwhile; tells the user the outcome.
 bool backupWithProgress(const QString& folder, QProgressBar* bar);
+// The restore of both windows: the question, the read-only check of the file, a safety copy of the data
+// being replaced (into the program home, named `stem`), then the restore, with the bar busy meanwhile.
+// `dbFileName` empty: the working database; else that account set's. A failure is told here; true when
+// the data was restored (the caller tells the user).
+bool restoreWithProgress(const QString& file, const QString& dbFileName, const QString& stem,
+                         QProgressBar* bar);
 }  // namespace BackupParts

@@ -159,9 +159,10 @@ void TF_Ztgl::btn_DeleClick() {
     if (!Prompt::Ask(
             QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？")))
         return;
-    AccountSets::Remove(row.id);
+    const QString left = AccountSets::Remove(row.id);
     Comm::WriteLog(QStringLiteral("删除帐套：") + row.sn + QStringLiteral("，") + row.name);
     reload();
+    if (!left.isEmpty()) Prompt::Info(left);
 }
 
 void TF_Ztgl::btnBackUpClick() {

@@ -73,16 +73,19 @@ void ZtglCopyDialog::btnOKClick() {
         Prompt::Info(m_restore ? QStringLiteral("恢复路径必须填写！") : QStringLiteral("备份路径必须填写！"));
         return;
     }
-    ProgressBar1->setRange(0, 0);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const DatabaseBackup::Outcome o = m_restore
-                                          ? DatabaseBackup::RestoreAccountSet(path, row.dbName)
-                                          : DatabaseBackup::BackupAccountSet(row.dbName, path, row.name);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(o.ok ? 100 : 0);
-    if (!o.ok) {
-        Prompt::Info((m_restore ? QStringLiteral("恢复失败：") : QStringLiteral("备份失败：")) + o.reason);
-        return;
+    if (m_restore) {
+        // The same question, check and safety copy as the working database's restore.
+        if (!BackupParts::restoreWithProgress(path, row.dbName, row.name, ProgressBar1)) return;
+    } else {
+        ProgressBar1->setRange(0, 0);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const DatabaseBackup::Outcome o = DatabaseBackup::BackupAccountSet(row.dbName, path, row.name);
+        ProgressBar1->setRange(0, 100);
+        ProgressBar1->setValue(o.ok ? 100 : 0);
+        if (!o.ok) {
+            Prompt::Info(QStringLiteral("备份失败：") + o.reason);
+            return;
+        }
     }
     if (m_restore)
         Comm::WriteLog(QStringLiteral("恢复帐套数据：") + row.sn + QStringLiteral("，") + row.name +

@@ -1,6 +1,7 @@
 #include "core/AccountSets.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUuid>
@@ -137,14 +138,28 @@ void Modify(int id, const QString& name, const QString& note, bool isDefault, bo
     t.commit();
 }
 
-void Remove(int id) {
+QString Remove(int id) {
     const QString dbName =
         DBO::QueryValueZt(QStringLiteral("SELECT zt_dbname FROM jxc_xtzt WHERE id = ?"), {id});
     if (dbName.compare(Comm::dbFileName, Qt::CaseInsensitive) == 0)
         throw Comm::Refusal(QStringLiteral("该帐套为当前正在使用帐套，不能删除！"));
-    if (!dbName.isEmpty()) removeStorage(storageOf(dbName));
-    DBO::ExecSqlTextZt(QStringLiteral("DELETE FROM jxc_xtzt WHERE id = ?"), {id});
-    SetDefaultZT();
+    const Storage storage = dbName.isEmpty() ? Storage() : storageOf(dbName);
+    // The row goes first: a set whose data is half removed must not stay listed as usable.
+    {
+        Comm::Transaction t(DBO::kRegistry);
+        DBO::ExecSqlTextZt(QStringLiteral("DELETE FROM jxc_xtzt WHERE id = ?"), {id});
+        SetDefaultZT();
+        t.commit();
+    }
+    if (dbName.isEmpty()) return {};
+    const QString left = QStringLiteral("帐套已删除，但其数据库“%1”未能删除，请手工删除！").arg(dbName);
+    try {
+        removeStorage(storage);
+    } catch (const DbError&) {
+        return left;  // the server refused (another program still uses the set)
+    }
+    if (!storage.postgres && QFileInfo::exists(storage.file)) return left;
+    return {};
 }
 
 void SetDefaultZT() {

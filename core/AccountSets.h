@@ -15,8 +15,9 @@ QString DbFileName(const QString& sn);
 QString Create(const QString& name, const QString& note, bool isDefault, bool forbidden);
 // Changes a set's row; a default set makes every other one non-default.
 void Modify(int id, const QString& name, const QString& note, bool isDefault, bool forbidden);
-// Removes a set's database, then its row. The database in use is refused (Comm::Refusal).
-void Remove(int id);
+// Removes a set's row, then its database. The database in use is refused (Comm::Refusal). Returns
+// why the database could not be removed (the row is gone then), or empty text.
+QString Remove(int id);
 // When no set is default, the built-in set "100001" becomes it.
 void SetDefaultZT();
 

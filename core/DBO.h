@@ -162,8 +162,8 @@ QString TableOptions(Kind kind);
 QString CountTablesSql(const QString& connection = kMain);
 // A select of the number of indexes named ? on the connection.
 QString CountIndexesSql(const QString& connection = kMain);
-// A select of the names of every table on the connection (one column, "name"), in name order.
-QString TableNamesSql(const QString& connection = kMain);
+// A select of every column of every table on the connection: table_name, column_name.
+QString AllColumnsSql(const QString& connection = kMain);
 // A select of the number of tables whose name begins with ?, a prefix of `prefixLength` characters.
 QString CountTablesWithPrefixSql(int prefixLength, const QString& connection = kMain);
 // After `table` was dropped: a table made again under that name numbers its ids from 1.

@@ -1,6 +1,7 @@
 #include "core/DComm.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 
 #include "core/CommClock.h"
 #include "core/CommTransaction.h"
@@ -300,8 +301,59 @@ void ClearBusinessDataAndStock() {
     tx.commit();
 }
 
+SchemaFacts ReadSchemaFacts(const QString& connection) {
+    SchemaFacts facts;
+    const DBO::Rows rows = DBO::select(connection, DBO::Dialect::AllColumnsSql(connection));
+    for (int r = 0; r < rows.count(); ++r)
+        facts.tables[rows.text(r, QStringLiteral("table_name")).toLower()].insert(
+            rows.text(r, QStringLiteral("column_name")).toLower());
+    if (facts.tables.value(QStringLiteral("jxc_xtcs")).contains(QStringLiteral("cs_employdate"))) {
+        const DBO::Rows stamp =
+            DBO::select(connection, QStringLiteral("SELECT cs_employdate FROM jxc_xtcs ORDER BY id LIMIT 1"));
+        if (!stamp.isEmpty()) facts.stamp = stamp.text(0, QStringLiteral("cs_employdate"));
+    }
+    return facts;
+}
+
+SchemaGaps MissingSchema(const SchemaFacts& facts, bool withColumns) {
+    QSet<QString> laterTables, laterColumns;
+    LadderMakes(facts.stamp, laterTables, laterColumns);
+    SchemaGaps gaps;
+    for (const TableDef& table : SchemaTables()) {
+        const QString name = QString::fromLatin1(table.name);
+        if (laterTables.contains(name)) continue;
+        const auto held = facts.tables.constFind(name);
+        if (held == facts.tables.constEnd()) {
+            gaps.tables << name;
+            continue;
+        }
+        if (!withColumns) continue;
+        for (const ColumnDef& c : table.columns) {
+            const QString column = name + QLatin1Char('.') + QLatin1String(c.name);
+            if (!held->contains(QString::fromLatin1(c.name).toLower()) && !laterColumns.contains(column))
+                gaps.columns << column;
+        }
+    }
+    return gaps;
+}
+
+QString SchemaGaps::describe() const {
+    const QStringList all = tables + columns;
+    QString text = all.mid(0, 8).join(QStringLiteral("、"));
+    if (all.size() > 8) text += QStringLiteral(" 等%1项").arg(all.size());
+    return text;
+}
+
 void EnsureDatabase() {
-    if (holdsWorkingTables()) return;
+    if (holdsWorkingTables()) {
+        // Another program's tables, or a copy cut short: working on it would fail statement by statement.
+        const SchemaGaps gaps = MissingSchema(ReadSchemaFacts(DBO::kMain), false);
+        if (!gaps.none())
+            throw DatabaseUnusable(
+                QStringLiteral("数据库%1不完整，缺少数据表：%2\r\n\r\n系统将退出！")
+                    .arg(QSqlDatabase::database(DBO::kMain, false).databaseName(), gaps.describe()));
+        return;
+    }
     // The write transaction serialises two programs starting on a new home; the second finds the
     // tables when it gets its turn.
     Comm::Transaction tx;

@@ -1,6 +1,8 @@
 #pragma once
 // The schema: one creation routine per table (drop, create, indexes, default rows), the rebuild sets and
 // the first-start creation of a new working database and of the account-set registry.
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +36,28 @@ void ClearBusinessData();
 // ClearBusinessData, then the per-warehouse stock rows as well. One transaction.
 void ClearBusinessDataAndStock();
 
+// What a database holds of the schema: each table with its columns (lower-cased), and its version stamp.
+struct SchemaFacts {
+    QHash<QString, QSet<QString>> tables;
+    QString stamp;
+};
+SchemaFacts ReadSchemaFacts(const QString& connection);
+// What a database lacks of the schema ("table", "table.column"), leaving out what the upgrade ladder
+// makes for a database of its stamp. Columns are looked at only with `withColumns`.
+struct SchemaGaps {
+    QStringList tables;
+    QStringList columns;
+    bool none() const { return tables.isEmpty() && columns.isEmpty(); }
+    // The first few names, for a message.
+    QString describe() const;
+};
+SchemaGaps MissingSchema(const SchemaFacts& facts, bool withColumns);
+// The tables and "table.column"s the steps of the ladder due for `stamp` create or add.
+void LadderMakes(const QString& stamp, QSet<QString>& tables, QSet<QString>& columns);
+
 // Makes a new working database usable: when it holds no jxc_ table, creates every table with its
-// default rows inside one write transaction (two programs starting on a new home build it once).
+// default rows inside one write transaction (two programs starting on a new home build it once). A
+// database holding only some of the tables is refused (DatabaseUnusable, naming what is missing).
 void EnsureDatabase();
 
 // Makes the account-set registry usable: when its table is missing or empty, creates it with the

@@ -846,6 +846,18 @@ void runActs(const std::vector<Act>& acts) {
     for (const Act& a : acts) runAct(a);
 }
 
+void collectMade(const std::vector<Act>& acts, QSet<QString>& tables, QSet<QString>& columns) {
+    for (const Act& a : acts) {
+        if (a.kind == Act::Kind::Recreate)
+            for (const char* t : a.tables) tables.insert(QLatin1String(t));
+        if (a.kind == Act::Kind::RecreateKeepingRow) tables.insert(QLatin1String(a.table));
+        if (a.kind == Act::Kind::Add)
+            for (const AddedColumn& c : a.columns)
+                columns.insert(QLatin1String(a.table) + QLatin1Char('.') + QLatin1String(c.name));
+        collectMade(a.body, tables, columns);
+    }
+}
+
 void collectAddedColumns(const std::vector<Act>& acts, QStringList& out) {
     for (const Act& a : acts) {
         if (a.kind == Act::Kind::Add)
@@ -886,6 +898,11 @@ QList<int> UpgradeStepsDue(const QString& stamp) {
     for (int i = 0; i < static_cast<int>(list.size()); ++i)
         if (stamp < QLatin1String(list[i].guard)) due << i + 1;
     return due;
+}
+
+void LadderMakes(const QString& stamp, QSet<QString>& tables, QSet<QString>& columns) {
+    const auto& list = ladder::steps();
+    for (int number : UpgradeStepsDue(stamp)) ladder::collectMade(list[number - 1].acts, tables, columns);
 }
 
 UpgradeStepFacts UpgradeStep(int step) {

@@ -15,10 +15,12 @@
 #include <QUuid>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
+#include "core/DComm.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/OwnerOnly.h"
@@ -221,73 +223,144 @@ bool sqliteHeader(const QString& file) {
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-bool sqliteBackupOfThisSystem(const QString& file) {
-    if (!sqliteHeader(file)) return false;
+// What a SQLite backup holds, read through a read-only connection; nothing when it is no sound database.
+std::optional<DComm::SchemaFacts> sqliteFacts(const QString& file) {
+    if (!sqliteHeader(file)) return std::nullopt;
     FileConnection c(file, true);
-    if (!c.open()) return false;
+    if (!c.open()) return std::nullopt;
     try {
         const DBO::Rows check = DBO::select(c.name(), QStringLiteral("PRAGMA quick_check"));
-        if (check.isEmpty() || check.data[0][0].toString() != QLatin1String("ok")) return false;
-        DBO::select(c.name(), QStringLiteral("SELECT cs_employdate FROM jxc_xtcs LIMIT 1"));
-        DBO::select(c.name(), QStringLiteral("SELECT a_name, a_pwd FROM jxc_admin LIMIT 1"));
-        DBO::select(c.name(), QStringLiteral("SELECT g_sn FROM jxc_goods LIMIT 1"));
+        if (check.isEmpty() || check.data[0][0].toString() != QLatin1String("ok")) return std::nullopt;
+        return DComm::ReadSchemaFacts(c.name());
     } catch (const DbError&) {
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
-bool dumpOfThisSystem(const QString& file, const InstallSettings& install) {
-    const ClientRun r = runClient(QStringLiteral("pg_restore"), {QStringLiteral("-l"), file}, install);
-    if (!r.ok) return false;
-    for (const char* table : {"jxc_xtcs", "jxc_admin", "jxc_goods"}) {
-        const QRegularExpression line(QStringLiteral("\\bTABLE \\S+ %1 ").arg(QLatin1String(table)));
-        if (!line.match(r.output).hasMatch()) return false;
+// What a dump holds, from its table of contents and its create statements; the dump is only read.
+std::optional<DComm::SchemaFacts> dumpFacts(const QString& file, const InstallSettings& install) {
+    const ClientRun schema = runClient(
+        QStringLiteral("pg_restore"),
+        {QStringLiteral("--schema-only"), QStringLiteral("-f"), QStringLiteral("-"), file}, install);
+    if (!schema.ok) return std::nullopt;
+    DComm::SchemaFacts facts;
+    static const QRegularExpression create(
+        QStringLiteral("CREATE TABLE (?:[\\w\"]+\\.)?\"?(\\w+)\"? \\((.*?)\\n\\);"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = create.globalMatch(schema.output); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QSet<QString>& columns = facts.tables[m.captured(1).toLower()];
+        for (const QString& line : m.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('"'));
+            if (!first.isEmpty() && first != QLatin1String("CONSTRAINT")) columns.insert(first.toLower());
+        }
     }
-    return true;
+    // The version stamp, from the settings row's data.
+    const ClientRun data = runClient(QStringLiteral("pg_restore"),
+                                     {QStringLiteral("--data-only"), QStringLiteral("--table=jxc_xtcs"),
+                                      QStringLiteral("-f"), QStringLiteral("-"), file},
+                                     install);
+    static const QRegularExpression copy(
+        QStringLiteral("COPY (?:[\\w\"]+\\.)?\"?jxc_xtcs\"? \\(([^)]*)\\) FROM stdin;\\n([^\\n]*)"));
+    const QRegularExpressionMatch m = copy.match(data.output);
+    if (data.ok && m.hasMatch()) {
+        const QStringList columns = m.captured(1).remove(QLatin1Char('"')).split(QStringLiteral(", "));
+        const QStringList values = m.captured(2).split(QLatin1Char('\t'));
+        const qsizetype at = columns.indexOf(QStringLiteral("cs_employdate"));
+        if (at >= 0 && at < values.size() && values[at] != QLatin1String("\\N")) facts.stamp = values[at];
+    }
+    return facts;
+}
+
+// A restore must never be refused half way for want of a table: the file holds every table and column
+// of the schema (what the upgrade ladder adds later excepted).
+bool wholeBackup(const std::optional<DComm::SchemaFacts>& facts) {
+    return facts && !facts->tables.isEmpty() && DComm::MissingSchema(*facts, true).none();
+}
+
+std::function<bool()>& restoreStepHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+
+QString sqliteReason(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+            return QStringLiteral("数据库文件是只读的，不能写入！");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
+        case SQLITE_FULL:
+            return QStringLiteral("磁盘空间不足！");
+        case SQLITE_NOMEM:
+            return QStringLiteral("内存不足！");
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("读写数据库文件出错！");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return QStringLiteral("备份文件已损坏！");
+        default:
+            return QStringLiteral("数据库出错（代码%1）！").arg(rc);
+    }
 }
 
 // Copies every page of `file` into the database open on `connection`, through that connection, so
-// other programs on the file wait for it and then see the restored data.
+// other programs on the file wait for it and then see the restored data. The copy is one write
+// transaction: cut short, the database stays as it was.
 QString restorePages(const QString& file, const QString& connection) {
     FileConnection source(file, true);
-    if (!source.open()) return QStringLiteral("无法打开备份文件：") + source.error();
+    if (!source.open()) return QStringLiteral("无法打开备份文件！");
     sqlite3* from = sqliteHandle(source.name());
     sqlite3* to = sqliteHandle(connection);
     if (!from || !to) return QStringLiteral("数据库驱动不支持恢复！");
     DBO::ForgetPreparedStatements(connection);
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-    if (!b) return QString::fromUtf8(sqlite3_errmsg(to));
+    if (!b) return sqliteReason(sqlite3_errcode(to));
     int rc = SQLITE_OK;
     // Another program writing holds the lock for a moment; wait for it up to about half a minute.
-    for (int tries = 0; tries < 300; ++tries) {
-        rc = sqlite3_backup_step(b, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-        QThread::msleep(100);
+    for (int waits = 0; waits < 300;) {
+        rc = sqlite3_backup_step(b, 64);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            ++waits;
+            QThread::msleep(100);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+        if (restoreStepHook() && !restoreStepHook()()) {
+            sqlite3_backup_finish(b);  // rolls back what was written
+            return QStringLiteral("恢复被中断！");
+        }
     }
     sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) return QString::fromUtf8(sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) return sqliteReason(rc);
     return {};
 }
 
 Outcome restoreInto(const QString& file, const Source& target, const QString& sqliteConnection) {
-    if (!IsBackupOfThisSystem(file))
-        return backupFailed(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
+    if (!IsBackupOfThisSystem(file)) return backupFailed(kNotABackupText);
     QString error;
     if (target.postgres) {
         DBO::ForgetPreparedStatements(DBO::kMain);
+        if (restoreStepHook() && !restoreStepHook()()) return backupFailed(QStringLiteral("恢复被中断！"));
+        // One transaction: a failure leaves the database as it was. The server's text may quote the
+        // backup's values, so the user reads ours.
         const ClientRun r = runClient(
             QStringLiteral("pg_restore"),
             {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
              QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
              QStringLiteral("--no-privileges"), QStringLiteral("-d"), target.database, file},
             target.install);
-        if (!r.ok) error = r.reason;
+        if (!r.ok)
+            error = r.reason.startsWith(QLatin1String("找不到程序")) ||
+                            r.reason.startsWith(QLatin1String("无法启动"))
+                        ? r.reason
+                        : QStringLiteral("数据库服务器未能完成恢复，数据库未改变！");
     } else if (!sqliteConnection.isEmpty()) {
         error = restorePages(file, sqliteConnection);
     } else {
         FileConnection c(target.file, false);
-        error = c.open() ? restorePages(file, c.name()) : QStringLiteral("无法打开数据库：") + c.error();
+        error = c.open() ? restorePages(file, c.name()) : QStringLiteral("无法打开帐套数据库！");
     }
     if (!error.isEmpty()) return backupFailed(error);
     Outcome o;
@@ -336,9 +409,11 @@ int PurgeOldBackups(const QString& folder, int days) {
 
 bool IsBackupOfThisSystem(const QString& file) {
     if (!QFileInfo(file).isFile()) return false;
-    if (DBO::Dialect::isPostgres(DBO::kMain)) return dumpOfThisSystem(file, InstallSettings::load());
-    return sqliteBackupOfThisSystem(file);
+    return wholeBackup(DBO::Dialect::isPostgres(DBO::kMain) ? dumpFacts(file, InstallSettings::load())
+                                                            : sqliteFacts(file));
 }
+
+void SetRestoreStepHook(std::function<bool()> hook) { restoreStepHook() = std::move(hook); }
 
 Outcome RestoreDatabase(const QString& file) {
     const Source target = workingSource();

@@ -8,6 +8,7 @@
 //     if (!r.ok) Prompt::Info(QStringLiteral("备份失败：") + r.reason);
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace DatabaseBackup {
 
@@ -35,8 +36,11 @@ Outcome BackupAccountSet(const QString& dbFileName, const QString& folder, const
 // were deleted.
 int PurgeOldBackups(const QString& folder, int days);
 
-// Whether `file` is a backup of a database of this system (it is never changed by the test).
+// Whether `file` is a whole backup of a database of this system: read without changing it, it holds
+// every table and column of the schema (what the upgrade ladder adds later excepted).
 bool IsBackupOfThisSystem(const QString& file);
+// The text of a refused file.
+inline const QString kNotABackupText = QStringLiteral("所选文件不是本系统的数据库备份文件！");
 
 // Copies a backup into the open working database: SQLite pages are written through the working
 // connection (another program sharing the file sees the restored data), PostgreSQL runs pg_restore
@@ -44,6 +48,9 @@ bool IsBackupOfThisSystem(const QString& file);
 Outcome RestoreDatabase(const QString& file);
 // The same into an account set's database that is not in use.
 Outcome RestoreAccountSet(const QString& file, const QString& dbFileName);
+
+// Tests: called between the steps of a restore once the file is checked; false interrupts it.
+void SetRestoreStepHook(std::function<bool()> hook);
 
 // The automatic backup of the main window: with a stored folder, backs up the working database as
 // accountSetName and purges by the stored days. Nothing happens (ok, empty path) without a folder.

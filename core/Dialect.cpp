@@ -82,14 +82,16 @@ QString CountIndexesSql(const QString& connection) {
                : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
 }
 
-QString TableNamesSql(const QString& connection) {
+QString AllColumnsSql(const QString& connection) {
     return isPostgres(connection)
                ? QStringLiteral(
-                     "SELECT CAST(table_name AS text) AS name FROM information_schema.tables "
-                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1")
+                     "SELECT CAST(table_name AS text) AS table_name, CAST(column_name AS text) AS "
+                     "column_name "
+                     "FROM information_schema.columns WHERE table_schema = current_schema() "
+                     "ORDER BY table_name, ordinal_position")
                : QStringLiteral(
-                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER "
-                     "BY 1");
+                     "SELECT m.name AS table_name, p.name AS column_name FROM sqlite_master m "
+                     "JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid");
 }
 
 QString CountTablesWithPrefixSql(int prefixLength, const QString& connection) {

@@ -1,5 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,5 +36,11 @@ SingleInstance::Result SingleInstance::tryLock() {
         QFile::remove(m_fileName);
 
     if (m_lock->tryLock(0)) return Result::Taken;
-    return m_lock->error() == QLockFile::LockFailedError ? Result::HeldByAnother : Result::Unwritable;
+    if (m_lock->error() != QLockFile::LockFailedError) return Result::Unwritable;
+    // A lock left by a run that ended cannot be taken over in a folder nobody may write: that is no
+    // second copy, and ending silently would leave the user guessing.
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+        return Result::Unwritable;
+    return Result::HeldByAnother;
 }

@@ -12,6 +12,7 @@
 #include "core/AccountSets.h"
 #include "core/CommClock.h"
 #include "core/DBO.h"
+#include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 
@@ -153,16 +154,23 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
     foreign.close();
     ui->modal(QStringLiteral("F_Ztgl_Restore"), [&](QDialog& d) {
         auto& r = static_cast<TF_Ztgl_Restore&>(d);
+        const QString question = QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？");
         r.tPath->setText(foreign.fileName());
-        ui->info(QStringLiteral("恢复失败：所选文件不是本系统的数据库备份文件！"));
+        ui->ask(true, question);
+        ui->info(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
         r.btnOK->click();
         r.tPath->setText(backup);
+        ui->ask(false, question);  // "no" restores nothing
+        r.btnOK->click();
+        ui->ask(true, question);
         ui->info(QStringLiteral("恢复完成！"));
         r.btnOK->click();
         return r.result();
     });
     w.btnRestore->trigger();
     EXPECT_TRUE(ui->finished());
+    // The set's data before the restore is kept in the program home, under the set's name.
+    EXPECT_EQ(QDir(AppPaths::home()).entryList({QStringLiteral("Shop1*.DAT")}, QDir::Files).size(), 1);
     // Only the restore that happened is logged.
     EXPECT_EQ(logLines(QStringLiteral("恢复帐套数据：100002，Shop1，恢复文件：Shop121_08_09_14_05_09.DAT")),
               1);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -88,6 +89,26 @@ TEST_F(AccountSetsTest, ANewDefaultSetHasOnlyDefaultRowsAndLeavesTheWorkingDatab
     if (!TestDb::onPostgres()) {
         EXPECT_FALSE(QFileInfo::exists(AppPaths::path(QStringLiteral("data/")) + dbName));
     }
+}
+
+// The row goes first, so a set is never listed without its data; a file left behind is reported.
+TEST_F(AccountSetsTest, ASetWhoseFileCannotGoIsUnlistedAndTheFileReported) {
+    SKIP_ON_POSTGRES("a set's database is a file only on SQLite");
+    const QString sn = AccountSets::Create(QStringLiteral("分店"), QString(), false, false);
+    const QString data = AppPaths::path(QStringLiteral("data"));
+    const QString file = data + QLatin1Char('/') + AccountSets::DbFileName(sn);
+    QString left;
+    {
+        WithoutRootRights unprivileged;
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner);
+        left = AccountSets::Remove(idOf(sn));
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(idOf(sn), 0);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(
+        left,
+        QStringLiteral("帐套已删除，但其数据库“%1”未能删除，请手工删除！").arg(AccountSets::DbFileName(sn)));
 }
 
 TEST_F(AccountSetsTest, TheDatabaseInUseIsNeverRemoved) {

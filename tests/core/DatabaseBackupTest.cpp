@@ -10,6 +10,7 @@
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
+#include "core/DComm.h"
 #include "core/DatabaseBackup.h"
 #include "tests/support/DbFixture.h"
 
@@ -178,6 +179,56 @@ TEST_F(DatabaseBackupTest, RestoreRefusesAFileThatIsNoBackupOfThisSystem) {
         EXPECT_EQ(o.reason, QStringLiteral("所选文件不是本系统的数据库备份文件！"));
     }
     EXPECT_TRUE(hasGoods(QStringLiteral("KEEP")));
+}
+
+// A backup that lacks a table or a column would replace the working data with something that is not
+// whole: it is refused, read only, before anything is touched.
+TEST_F(DatabaseBackupTest, RestoreRefusesABackupLackingATableOrAColumn) {
+    addGoods(QStringLiteral("KEEP"));
+    const auto backupWithout = [this](const QString& drop, const QString& stem) {
+        DBO::ExecSqlText(drop);
+        DBO::ForgetPreparedStatements();
+        const DatabaseBackup::Outcome o = DatabaseBackup::BackupDatabase(folder(), stem);
+        EXPECT_TRUE(o.ok) << o.reason.toStdString();
+        return o.path;
+    };
+    const QString noTable = backupWithout(QStringLiteral("DROP TABLE jxc_kcsp"), QStringLiteral("T"));
+    DComm::CreateTable(QStringLiteral("jxc_kcsp"));
+    const QString noColumn =
+        backupWithout(QStringLiteral("ALTER TABLE jxc_ckxx DROP COLUMN ck_note"), QStringLiteral("C"));
+    DComm::CreateTable(QStringLiteral("jxc_ckxx"));
+    addGoods(QStringLiteral("AFTER"));
+    const int goods = DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_goods"));
+    for (const QString& file : {noTable, noColumn}) {
+        EXPECT_FALSE(DatabaseBackup::IsBackupOfThisSystem(file));
+        const DatabaseBackup::Outcome o = DatabaseBackup::RestoreDatabase(file);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.reason, DatabaseBackup::kNotABackupText);
+    }
+    EXPECT_TRUE(hasGoods(QStringLiteral("AFTER")));
+    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_goods")), goods);
+}
+
+// A restore cut short after the check (a failure between its steps) leaves the working data whole.
+TEST_F(DatabaseBackupTest, AnInterruptedRestoreLeavesTheWorkingDataAsItWas) {
+    addGoods(QStringLiteral("BEFORE"));
+    const DatabaseBackup::Outcome b = DatabaseBackup::BackupDatabase(folder(), QStringLiteral("S"));
+    ASSERT_TRUE(b.ok) << b.reason.toStdString();
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_goods WHERE g_sn = ?"), {QStringLiteral("BEFORE")});
+    addGoods(QStringLiteral("AFTER"));
+    // SQLite fails at its second step, with pages written; the server's restore is one step.
+    int steps = 0;
+    const int failAt = TestDb::onPostgres() ? 1 : 2;
+    DatabaseBackup::SetRestoreStepHook([&] { return ++steps < failAt; });
+    const DatabaseBackup::Outcome r = DatabaseBackup::RestoreDatabase(b.path);
+    DatabaseBackup::SetRestoreStepHook({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, QStringLiteral("恢复被中断！"));
+    EXPECT_TRUE(hasGoods(QStringLiteral("AFTER")));
+    EXPECT_FALSE(hasGoods(QStringLiteral("BEFORE")));
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn = 'AFTER'")), "1");
+    addGoods(QStringLiteral("NEXT"));  // the connection goes on working
+    EXPECT_TRUE(hasGoods(QStringLiteral("NEXT")));
 }
 
 TEST_F(DatabaseBackupTest, RestoreBringsBackTheBackedUpData) {

@@ -534,3 +534,26 @@ TEST_F(SchemaTest, RegistryGetsTheBuiltInSetWhenMissingOrEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database holding only some of its tables is refused at connect, naming what it lacks; a table the
+// upgrade ladder makes for a database of its stamp is no gap.
+TEST_F(SchemaTest, APartialDatabaseIsRefusedNamingWhatIsMissing) {
+    EXPECT_NO_THROW(DComm::EnsureDatabase());
+    DBO::ExecSqlText(QStringLiteral("DROP TABLE jxc_kdgs"));  // couriers: an old database gets them later
+    EXPECT_NO_THROW(DComm::EnsureDatabase());
+    DBO::ExecSqlText(QStringLiteral("DROP TABLE jxc_kcsp"));
+    DBO::ExecSqlText(QStringLiteral("DROP TABLE jxc_ckxx"));
+    try {
+        DComm::EnsureDatabase();
+        ADD_FAILURE() << "a partial database was accepted";
+    } catch (const DatabaseUnusable& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("jxc_kcsp"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("jxc_ckxx"))) << e.what();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("jxc_kdgs"))) << e.what();
+    }
+    EXPECT_FALSE(DBO::TableExists(QStringLiteral("jxc_kcsp")));  // nothing was made up
+}
+
+}  // namespace

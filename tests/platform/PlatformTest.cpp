@@ -225,6 +225,11 @@ TEST_F(SingleInstanceTest, ALockWithoutAReadableOwnerIsTakenOverOnceItIsOld) {
 TEST_F(SingleInstanceTest, AHomeThatCannotBeWrittenIsNotMistakenForAnotherCopy) {
     const QString readOnly = home() + QStringLiteral("/ro");
     QDir().mkpath(readOnly);
+    // the lock of a run that ended, left behind before the home became read-only
+    QFile stale(readOnly + QStringLiteral("/.SennaroStale.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999999\nvelmora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
     QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     {
@@ -233,6 +238,8 @@ TEST_F(SingleInstanceTest, AHomeThatCannotBeWrittenIsNotMistakenForAnotherCopy) 
         EXPECT_EQ(guard.tryLock(), SingleInstance::Result::Unwritable);
         SingleInstance uncreatable(QStringLiteral("SennaroTest"), readOnly + QStringLiteral("/new"));
         EXPECT_EQ(uncreatable.tryLock(), SingleInstance::Result::Unwritable);
+        SingleInstance leftBehind(QStringLiteral("SennaroStale"), readOnly);
+        EXPECT_EQ(leftBehind.tryLock(), SingleInstance::Result::Unwritable);
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
