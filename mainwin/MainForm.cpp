@@ -32,7 +32,6 @@
 #include "mainwin/MainMenu.h"
 #include "mainwin/Rjbz.h"
 #include "platform/AppPaths.h"
-#include "platform/FirstShow.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
@@ -141,7 +140,6 @@ TF_MainForm::TF_MainForm(std::vector<MenuEntry> table, QWidget* parent)
     RzClockStatus1->setText(Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     resize(1100, 720);
     setWindowState(Qt::WindowMaximized);
-    FirstShow::Then(this, [this] { FormShow(); });
 }
 
 void TF_MainForm::buildTopBar(QWidget* bar) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/MenuEntry.h"
+#include "platform/FirstShow.h"
 
 class QLabel;
 class QMenu;
@@ -14,15 +15,17 @@ class QWidget;
 
 // The back office's main window: seven panels of menu buttons built from the menu table, the top bar,
 // the status bar, F1 help, F2 screen lock and Esc exit. Its creation touches no database object:
-// everything that reads the database runs when it is first shown.
-class TF_MainForm : public QMainWindow {
+// everything that reads the database runs when the start-up opens it, before it shows.
+class TF_MainForm : public QMainWindow, public OpensAfterLogin {
     Q_OBJECT
 public:
     explicit TF_MainForm(std::vector<MenuEntry> table, QWidget* parent = nullptr);
     explicit TF_MainForm(QWidget* parent = nullptr);
 
-    // The first showing: skin, login, status bar, the tips timer, then the first activation.
+    // The first showing: skin, login, status bar, the tips timer, then the first activation, which
+    // shows the window.
     void FormShow();
+    void openAfterLogin() override { FormShow(); }
     // Every activation: the first one and every return from a window it opened.
     void FormActivate();
     // Shows panel `number` (1..6, 8) and hides the others, with the buttons its settings show.

@@ -10,6 +10,7 @@
 #include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
+#include "platform/FirstShow.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
@@ -67,7 +68,23 @@ int StartProgram(const MainWindowFactory& createMainWindow, bool runEventLoop) {
     }
     if (ProgramExit::requested()) return ProgramExit::requestedCode();
 
-    mainWindow->show();
+    if (auto* loginFirst = dynamic_cast<OpensAfterLogin*>(mainWindow.get())) {
+        // Nobody may reach the main window without a login: a failure before or during it ends the
+        // program, with the window never shown.
+        try {
+            loginFirst->openAfterLogin();
+        } catch (const std::exception& e) {
+            tellSupport(QString::fromUtf8(e.what()));
+            Application::handleException(e);
+            if (!ProgramExit::requested()) ProgramExit::terminate(1);
+        }
+        if (ProgramExit::requested()) {
+            mainWindow->hide();
+            return ProgramExit::requestedCode();
+        }
+    } else {
+        mainWindow->show();
+    }
     if (!runEventLoop) return 0;
     const int rc = QApplication::exec();
     mainWindow.reset();

@@ -6,7 +6,6 @@
 #include "core/CommSession.h"
 #include "core/Para.h"
 #include "kit/dialogs/Login.h"
-#include "platform/FirstShow.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 
@@ -20,7 +19,6 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     m_operator->setAlignment(Qt::AlignCenter);
     setCentralWidget(m_operator);
     resize(1024, 700);
-    FirstShow::Then(this, [this] { FormShow(); });
 }
 
 void TF_PosMainForm::FormShow() {
@@ -31,6 +29,7 @@ void TF_PosMainForm::FormShow() {
     }
     if (ProgramExit::requested()) return;
     m_operator->setText(QStringLiteral("操作员：") + Comm::adminName);
+    show();
 }
 
 #include "moc_PosMainForm.cpp"

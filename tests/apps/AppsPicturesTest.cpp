@@ -25,7 +25,9 @@ TEST_F(AppsPicturesTest, EveryWindowOpens) {
                  static_cast<TF_Login&>(d).btnOK->click();
                  return d.result();
              });
-             return Owned(new TF_PosMainForm);
+             auto* till = new TF_PosMainForm;
+             till->openAfterLogin();  // the start-up's way: the login, then the window
+             return Owned(till);
          },
          false},
     };

@@ -17,6 +17,8 @@
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "platform/AppPaths.h"
+#include "platform/FirstShow.h"
+#include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
 #include "startup/Loading.h"
 #include "startup/StartUp.h"
@@ -114,6 +116,58 @@ TEST_F(StartProgramTest, ANewHomeGetsItsDatabaseAndTheMainWindowShows) {
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(own.readAll()), QStringLiteral("<p>本店帮助</p>"));
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/模板文件/客户模板.xlsx")));
+}
+
+// Records whether the watched window was ever shown.
+struct ShowWatch : QObject {
+    explicit ShowWatch(bool& shown) : m_shown(shown) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) m_shown = true;
+        return false;
+    }
+    bool& m_shown;
+};
+
+// A main window that logs in first: it records whether it was ever shown and fails before its login.
+struct FailingBeforeLogin : QWidget, OpensAfterLogin {
+    explicit FailingBeforeLogin(bool& shown) : m_shown(shown) {}
+    void showEvent(QShowEvent*) override { m_shown = true; }
+    void openAfterLogin() override { throw DbError(QStringLiteral("no such table: jxc_skin")); }
+    bool& m_shown;
+};
+
+// Nobody reaches a main window without a login: an error before it ends the program, and so does a
+// login abandoned; the window is never on screen.
+TEST_F(StartProgramTest, TheMainWindowShowsOnlyAfterAnAcceptedLogin) {
+    expectSplash();
+    ui->info(QStringLiteral("no such table: jxc_skin"));
+    bool shown = false;
+    EXPECT_NE(StartProgram([&] { return new FailingBeforeLogin(shown); }, false), 0);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(exitRequests().size(), 1u);
+    EXPECT_TRUE(ui->finished());
+    delete F_DataModule;
+    DBO::DisconnectDatabase();
+    ProgramExit::reset();
+
+    expectSplash();
+    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
+        static_cast<TF_Login&>(d).btnCancel->click();
+        return d.result();
+    });
+    bool everShown = false;
+    ShowWatch watch(everShown);
+    EXPECT_EQ(StartProgram(
+                  [&] {
+                      F_MainForm = new TF_MainForm;
+                      F_MainForm->installEventFilter(&watch);
+                      return F_MainForm;
+                  },
+                  false),
+              0);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_FALSE(everShown);
+    F_MainForm = nullptr;
 }
 
 TEST_F(StartProgramTest, ASecondCopyAndAUsageErrorShowNothing) {

@@ -52,6 +52,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
                  static_cast<TF_Login&>(d).btnOK->click();
                  return d.result();
              });
+             w->openAfterLogin();  // the start-up's way: the login, then the window
              w->setWindowState(Qt::WindowNoState);
              w->resize(1280, 760);
              return static_cast<QWidget*>(w);
