@@ -199,14 +199,14 @@ TEST_F(SendMailTest, TheMainWindowsTimerSendsOnceWhenTheMailIsDueAndNeverWhenNot
         mailbox(sinkHost(sink.port()));
         if (!due) exec("UPDATE jxc_email SET e_send = 0");
         QSignalSpy done(F_SendMail(), &TF_SendMail::sendmailFinished);
-        // The real start: the first showing logs in, then activates.
+        // The real start: the login, then the first activation.
         ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
             auto& login = static_cast<TF_Login&>(d);
             login.btnOK->click();
             return login.result();
         });
         TF_MainForm w;
-        w.show();
+        w.openAfterLogin();
         EXPECT_EQ(done.wait(due ? 20000 : 500), due);
         // Nothing further: the timer fired once.
         QTest::qWait(300);
@@ -221,11 +221,6 @@ TEST_F(SendMailTest, TheMainWindowsTimerSendsOnceWhenTheMailIsDueAndNeverWhenNot
     w.FormActivate();
     exec("UPDATE jxc_email SET e_send = 0");
     w.FormActivate();
-    ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
-        auto& login = static_cast<TF_Login&>(d);
-        login.btnOK->click();
-        return login.result();
-    });
     QSignalSpy done(F_SendMail(), &TF_SendMail::sendmailFinished);
     EXPECT_FALSE(done.wait(500));
     EXPECT_EQ(sink.mails().size(), 1);
