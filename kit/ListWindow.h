@@ -118,7 +118,8 @@ protected:
     // The row above the quick search where a window puts its own fields (a period).
     QBoxLayout* topArea() const { return m_top; }
     void onQueryKey() override;
-    // Reads the rows of a statement the window builds itself (its spec has none), with the quick search.
+    // Reads the rows of a statement the window builds itself (no statement in its list settings), with the
+    // quick search.
     void openStatement(const QString& sql, const DBO::Params& params);
 
 private:

@@ -32,6 +32,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -212,7 +213,9 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
         UiScript ui;
         ui.modal("TF_Spxxgl_Zdkc", [](QDialog& d) {
             auto& zdkc = static_cast<TF_Spxxgl_Zdkc&>(d);
-            zdkc.tsl->setValue(6);
+            Person person(&d);
+            person.type(zdkc.tsl, QStringLiteral("6"));
+            person.tab();
             zdkc.btnOKClick();
             return d.result();
         });
@@ -228,7 +231,9 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
         UiScript ui;
         ui.modal("TF_Spxxgl_Pfj", [](QDialog& d) {
             auto& pfj = static_cast<TF_Spxxgl_Pfj&>(d);
-            pfj.tjgbl->setValue(1.1);
+            Person person(&d);
+            person.type(pfj.tjgbl, QStringLiteral("1.1"));
+            person.tab();
             pfj.btnOKClick();
             return d.result();
         });
