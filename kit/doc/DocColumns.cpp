@@ -38,9 +38,9 @@ std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols) {
     return out;
 }
 
-void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols) {
+void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols, const DocRules& rules) {
     for (const DocColumn& c : cols) {
-        grid->setColumnVisible(c.field, DocShown(c.shown));
+        grid->setColumnVisible(c.field, DocShown(c.shown, rules));
         if (c.format == DocColumn::Format::Price || c.format == DocColumn::Format::Amount) {
             Comm::ApplyAmountFormatColumn(grid, c.field);
             if (c.footer == GridColumn::Footer::Sum) Comm::ApplyAmountFooterFormat(grid, c.field);
@@ -51,7 +51,11 @@ void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols) {
     }
 }
 
-bool DocShown(ShownWhen rule) {
+bool CanSeePrices(PriceRight right) {
+    return right == PriceRight::Cost ? Comm::canSeeCost : Comm::canSeeSalePrice;
+}
+
+bool DocShown(ShownWhen rule, const DocRules& rules) {
     switch (rule) {
         case ShownWhen::Always:
             return true;
@@ -59,10 +63,12 @@ bool DocShown(ShownWhen rule) {
             return Comm::canSeeCost;
         case ShownWhen::SalePrice:
             return Comm::canSeeSalePrice;
+        case ShownWhen::Price:
+            return CanSeePrices(rules.price);
         case ShownWhen::Tax:
-            return Comm::IsOnForKind(Comm::csHs, QStringLiteral("cj"));
+            return Comm::IsOnForKind(Comm::csHs, rules.kindTag);
         case ShownWhen::Discount:
-            return Comm::settings.discountOn() && Comm::canSeeCost;
+            return Comm::settings.discountOn() && CanSeePrices(rules.price);
         case ShownWhen::Invoice:
             return Comm::settings.invoicesOn();
         case ShownWhen::ExternalNo:

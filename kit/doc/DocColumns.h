@@ -6,8 +6,21 @@
 
 #include "platform/DataGrid.h"
 
-// When a column or control shows (the rights and settings of the window's activation).
-enum class ShownWhen { Always, Cost, SalePrice, Tax, Discount, Invoice, ExternalNo };
+// When a column or control shows (the rights and settings of the window's activation). Price follows
+// the kind's price right: a purchase kind's prices are costs, a sales kind's are sale prices.
+enum class ShownWhen { Always, Cost, SalePrice, Price, Tax, Discount, Invoice, ExternalNo };
+
+// Which right shows a kind's prices and money.
+enum class PriceRight { Cost, SalePrice };
+
+// The rights and settings a kind reads its shown prices, tax and discount by: "cj" (purchase) or "xs"
+// (sales) is the settings kind of the tax and discount switches.
+struct DocRules {
+    PriceRight price = PriceRight::Cost;
+    QString kindTag = QStringLiteral("cj");
+};
+
+bool CanSeePrices(PriceRight right);
 
 struct DocColumn {
     enum class Format { Text, Price, Qty, Amount, Rate };
@@ -21,7 +34,7 @@ struct DocColumn {
 };
 
 // Whether a column or control of that rule shows for the logged-in operator and the settings.
-bool DocShown(ShownWhen rule);
+bool DocShown(ShownWhen rule, const DocRules& rules = {});
 // The grid columns of a column table, and its show rules and number formats applied to a grid.
 std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols);
-void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols);
+void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols, const DocRules& rules = {});
