@@ -25,7 +25,7 @@ std::vector<MenuEntry> MenuEntries() {
     admin.functionName = QStringLiteral("操作员设置");
     admin.rights = {QStringLiteral("qtcz:6")};
     admin.icon = QStringLiteral("system-users");
-    admin.windowClass = QStringLiteral("TF_Admin");
+    admin.windowClass = Names::TF_Admin;
     admin.window = [] { return static_cast<QWidget*>(F_Admin()); };
     rows.push_back(admin);
 
@@ -35,7 +35,7 @@ std::vector<MenuEntry> MenuEntries() {
     settings.functionName = QStringLiteral("系统设置");
     settings.rights = {QStringLiteral("qtcz:12")};
     settings.icon = QStringLiteral("document-properties");
-    settings.windowClass = QStringLiteral("TF_Xtcs");
+    settings.windowClass = Names::TF_Xtcs;
     settings.window = [] { return static_cast<QWidget*>(F_Xtcs()); };
     rows.push_back(settings);
 
@@ -45,22 +45,22 @@ std::vector<MenuEntry> MenuEntries() {
     reminders.functionName = QStringLiteral("事件提醒");
     reminders.rights = {QStringLiteral("rcgl:4")};
     reminders.icon = QStringLiteral("appointment-new");
-    reminders.windowClass = QStringLiteral("TF_Sjtx");
+    reminders.windowClass = Names::TF_Sjtx;
     reminders.window = [] { return static_cast<QWidget*>(F_Sjtx()); };
     rows.push_back(reminders);
     return rows;
 }
 
 void RegisterOpeners() {
-    Openers::Register(QStringLiteral("TF_Role"), [] { return static_cast<QWidget*>(F_Role()); });
-    Openers::Register(QStringLiteral("TF_ViewLog"), [] { return static_cast<QWidget*>(F_ViewLog()); });
-    Openers::Register(QStringLiteral("TF_Backup"), [] { return static_cast<QWidget*>(F_Backup()); });
-    Openers::Register(QStringLiteral("TF_Nzjs"), [] { return static_cast<QWidget*>(F_Nzjs()); });
-    Openers::Register(QStringLiteral("TF_Fdsz"), [] { return static_cast<QWidget*>(F_Fdsz()); });
-    Openers::Register(QStringLiteral("TF_FdExport"), [] { return static_cast<QWidget*>(F_FdExport()); });
-    Openers::Register(QStringLiteral("TF_Sjql"), [] { return static_cast<QWidget*>(F_Sjql()); });
+    Openers::Register(Names::TF_Role, [] { return static_cast<QWidget*>(F_Role()); });
+    Openers::Register(Names::TF_ViewLog, [] { return static_cast<QWidget*>(F_ViewLog()); });
+    Openers::Register(Names::TF_Backup, [] { return static_cast<QWidget*>(F_Backup()); });
+    Openers::Register(Names::TF_Nzjs, [] { return static_cast<QWidget*>(F_Nzjs()); });
+    Openers::Register(Names::TF_Fdsz, [] { return static_cast<QWidget*>(F_Fdsz()); });
+    Openers::Register(Names::TF_FdExport, [] { return static_cast<QWidget*>(F_FdExport()); });
+    Openers::Register(Names::TF_Sjql, [] { return static_cast<QWidget*>(F_Sjql()); });
     // Behind a button the layout hides.
-    Openers::Register(QStringLiteral("TF_Ztgl"), [] { return static_cast<QWidget*>(F_Ztgl()); });
+    Openers::Register(Names::TF_Ztgl, [] { return static_cast<QWidget*>(F_Ztgl()); });
 }
 
 void SendDailyMail() { F_SendMail()->sendmail(); }

@@ -7,7 +7,26 @@
 
 #include "kit/MenuEntry.h"
 
+// The windows of this folder opened by name: menu rows, the maintenance hub's and the guide's.
+#define VELMORA_ADMIN_WINDOWS(X) \
+    X(TF_Admin, Built)           \
+    X(TF_Xtcs, Built)            \
+    X(TF_Sjtx, Built)            \
+    X(TF_Backup, Built)          \
+    X(TF_Sjql, Built)            \
+    X(TF_ViewLog, Built)         \
+    X(TF_Ztgl, Built)            \
+    X(TF_Fdsz, Built)            \
+    X(TF_FdExport, Built)        \
+    X(TF_Nzjs, Built)            \
+    X(TF_Role, Built)
+
 namespace Administration {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_ADMIN_WINDOWS)
+}  // namespace Names
+#undef VELMORA_ADMIN_WINDOWS
 
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();

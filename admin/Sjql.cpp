@@ -16,6 +16,7 @@
 #include "core/DatabaseBackup.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"
@@ -144,7 +145,7 @@ void TF_Sjql::btnOkClick() {
         return;
     }
     hide();
-    Openers::Show(QStringLiteral("TF_Guide"));
+    Openers::Show(WindowNames::TF_Guide);
     accept();
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/WindowName.h"
+
 class QWidget;
 
 struct MenuEntry {
@@ -18,7 +20,7 @@ struct MenuEntry {
     QStringList rights;    // "module:position" (e.g. "cggl:1"); any one of them opens the window
     std::function<bool()> shown;                     // the setting that shows the button; empty: always shown
     std::vector<std::pair<QString*, QString>> args;  // inter-window slots set before showing it
-    QString windowClass;                             // "TF_Cgjh": the name other folders open it by
+    WindowName windowClass;                          // the name it is opened by (a face's constant)
     std::function<QWidget*()> window;                // its F_X() accessor
     QString caption;                                 // the button's text; empty: the function name
     QString icon;                                    // a name of the icon theme

@@ -30,20 +30,20 @@ bool showWindow(QWidget* w) {
 }
 }  // namespace
 
-void Register(const QString& windowClass, std::function<QWidget*()> window) {
-    registry().insert(windowClass, std::move(window));
+void Register(const WindowName& windowClass, std::function<QWidget*()> window) {
+    registry().insert(windowClass.text(), std::move(window));
 }
 
-bool IsRegistered(const QString& windowClass) { return registry().contains(windowClass); }
+bool IsRegistered(const WindowName& windowClass) { return registry().contains(windowClass.text()); }
 
 QStringList Names() { return registry().keys(); }
 
-QWidget* Window(const QString& windowClass) {
-    const auto it = registry().constFind(windowClass);
+QWidget* Window(const WindowName& windowClass) {
+    const auto it = registry().constFind(windowClass.text());
     return it == registry().constEnd() ? nullptr : (*it)();
 }
 
-bool Show(const QString& windowClass) { return showWindow(Window(windowClass)); }
+bool Show(const WindowName& windowClass) { return showWindow(Window(windowClass)); }
 
 void Clear() { registry().clear(); }
 

@@ -23,27 +23,30 @@
 #include "kit/Kept.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/Xtwh.h"
+#include "masterdata/MasterData.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
+#include "purchasing/Purchasing.h"
 
 TF_Guide* F_Guide() { return Kept<TF_Guide>::get(); }
 
 namespace {
 
 MenuEntry guideRow(const char* control, const char* caption, const char* function, const char* right,
-                   const char* windowClass) {
+                   const WindowName& windowClass) {
     MenuEntry e;
     e.control = QString::fromLatin1(control);
     e.caption = QString::fromUtf8(caption);
     e.functionName = QString::fromUtf8(function);
     if (right) e.rights = {QString::fromLatin1(right)};
-    e.windowClass = QString::fromLatin1(windowClass);
+    e.windowClass = windowClass;
     e.window = [cls = e.windowClass] { return Openers::Window(cls); };
     return e;
 }
@@ -61,9 +64,9 @@ MenuEntry gateOf(const MenuEntry& own) {
 
 // The gate of a window the guide reaches without opening it (the company details of the settings
 // window, the backup of the backup window).
-MenuEntry gateOfWindow(const char* windowClass) {
+MenuEntry gateOfWindow(const WindowName& windowClass) {
     MenuEntry own;
-    own.windowClass = QString::fromLatin1(windowClass);
+    own.windowClass = windowClass;
     return gateOf(own);
 }
 
@@ -94,21 +97,21 @@ QPushButton* guideButton(const char* name, const QString& text, QWidget* parent)
 
 const std::vector<MenuEntry>& TF_Guide::SetupRows() {
     static const std::vector<MenuEntry> rows = {
-        guideRow("btnAdmin", "（1）设置操作员", "操作员设置", "qtcz:6", "TF_Admin"),
-        guideRow("btnGhs", "（2）设置供货商信息", "供货商管理", "qtcz:2", "TF_Ghsgl"),
-        guideRow("btnKh", "（3）设置客户信息", "客户管理", nullptr, "TF_Khgl"),
-        guideRow("btnCk", "（4）设置仓库信息", "仓库设置", "qtcz:5", "TF_Ckgl"),
-        guideRow("btnUser", "（5）设置员工信息", "员工设置", "qtcz:4", "TF_User"),
-        guideRow("btnGoods", "（6）设置商品信息", "商品管理", "qtcz:1", "TF_Spxxgl"),
-        guideRow("btnXtcs", "（7）系统参数设置", "系统参数设置", "qtcz:12", "TF_Xtcs"),
+        guideRow("btnAdmin", "（1）设置操作员", "操作员设置", "qtcz:6", Administration::Names::TF_Admin),
+        guideRow("btnGhs", "（2）设置供货商信息", "供货商管理", "qtcz:2", MasterData::Names::TF_Ghsgl),
+        guideRow("btnKh", "（3）设置客户信息", "客户管理", nullptr, MasterData::Names::TF_Khgl),
+        guideRow("btnCk", "（4）设置仓库信息", "仓库设置", "qtcz:5", MasterData::Names::TF_Ckgl),
+        guideRow("btnUser", "（5）设置员工信息", "员工设置", "qtcz:4", MasterData::Names::TF_User),
+        guideRow("btnGoods", "（6）设置商品信息", "商品管理", "qtcz:1", MasterData::Names::TF_Spxxgl),
+        guideRow("btnXtcs", "（7）系统参数设置", "系统参数设置", "qtcz:12", Administration::Names::TF_Xtcs),
     };
     return rows;
 }
 
 const std::vector<MenuEntry>& TF_Guide::FinishRows() {
     static const std::vector<MenuEntry> rows = {
-        guideRow("rSele51", "", "期初建账", "qtcz:16", "TF_Qcjz"),
-        guideRow("rSele52", "", "采购进货", "cggl:1", "TF_Cgjh"),
+        guideRow("rSele51", "", "期初建账", "qtcz:16", WindowNames::TF_Qcjz),
+        guideRow("rSele52", "", "采购进货", "cggl:1", Purchasing::Names::TF_Cgjh),
     };
     return rows;
 }
@@ -256,7 +259,8 @@ TF_Guide::TF_Guide(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnNext4, &QPushButton::clicked, this, [this] { showStep(5); });
     Guarded::connect(btnNext5, &QPushButton::clicked, this, [this] { btnNext5Click(); });
     Guarded::connect(lBackup, &QLabel::linkActivated, this, [] {
-        if (MenuEntryAllowed(gateOfWindow("TF_Backup"))) Administration::ShowBackupSettings();
+        if (MenuEntryAllowed(gateOfWindow(Administration::Names::TF_Backup)))
+            Administration::ShowBackupSettings();
     });
 }
 
@@ -319,7 +323,7 @@ void TF_Guide::btnNext2Click() {
     if (tname->text().trimmed().isEmpty()) return;
     // The company details are the settings window's: whoever may not open it goes on without
     // changing them.
-    if (!MenuEntryAllowed(gateOfWindow("TF_Xtcs"))) {
+    if (!MenuEntryAllowed(gateOfWindow(Administration::Names::TF_Xtcs))) {
         showStep(3);
         return;
     }

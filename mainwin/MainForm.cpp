@@ -26,6 +26,7 @@
 #include "core/Para.h"
 #include "kit/Openers.h"
 #include "kit/ShellEvents.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Xtsd.h"
@@ -340,14 +341,14 @@ void TF_MainForm::FormActivate() {
 void TF_MainForm::Timer1Timer() {
     Timer1.stop();
     // The tip of the day and the reminders open through the registry once their windows are built.
-    if (Openers::IsRegistered(QStringLiteral("TF_Mryt")) &&
+    if (Openers::IsRegistered(WindowNames::TF_Mryt) &&
         !DBO::QueryValue(QStringLiteral("SELECT t_mryt FROM jxc_txdisp WHERE t_mryt = '1' LIMIT 1"))
              .isEmpty())
-        Openers::Show(QStringLiteral("TF_Mryt"));
-    if (Openers::IsRegistered(QStringLiteral("TF_Sjtx")) &&
+        Openers::Show(WindowNames::TF_Mryt);
+    if (Openers::IsRegistered(Administration::Names::TF_Sjtx) &&
         !DBO::QueryValue(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp WHERE t_sjtx = '0' LIMIT 1"))
              .isEmpty())
-        Openers::Show(QStringLiteral("TF_Sjtx"));
+        Openers::Show(Administration::Names::TF_Sjtx);
 }
 
 // Runs on a timer or at exit, in the middle of someone's work: a failure goes to the operation log,

@@ -2,6 +2,7 @@
 
 #include "admin/Administration.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/Mryt.h"
 #include "kit/dialogs/PwdModi.h"
@@ -63,7 +64,7 @@ std::vector<MenuEntry> ownRows() {
         e.control = QString::fromLatin1(control);
         e.caption = QStringLiteral("更换皮肤");
         e.icon = QStringLiteral("preferences-desktop-theme");
-        e.windowClass = QStringLiteral("TF_Skin");
+        e.windowClass = WindowNames::TF_Skin;
         e.window = [] { return static_cast<QWidget*>(F_Skin()); };
         rows.push_back(e);
     }
@@ -73,7 +74,7 @@ std::vector<MenuEntry> ownRows() {
     hub.control = QStringLiteral("btn_Menu6_Btn9");
     hub.caption = QStringLiteral("系统维护");
     hub.icon = QStringLiteral("preferences-system");
-    hub.windowClass = QStringLiteral("TF_Xtwh");
+    hub.windowClass = Names::TF_Xtwh;
     hub.window = [] { return static_cast<QWidget*>(F_Xtwh()); };
     rows.push_back(hub);
 
@@ -82,7 +83,7 @@ std::vector<MenuEntry> ownRows() {
     help.control = QStringLiteral("btn_Rjbz");
     help.caption = QStringLiteral("软件帮助");
     help.icon = QStringLiteral("help-contents");
-    help.windowClass = QStringLiteral("TF_Rjbz");
+    help.windowClass = Names::TF_Rjbz;
     help.window = [] { return static_cast<QWidget*>(F_Rjbz()); };
     rows.push_back(help);
 
@@ -91,7 +92,7 @@ std::vector<MenuEntry> ownRows() {
     note.control = QStringLiteral("btn_Bqjl");
     note.caption = QStringLiteral("便签");
     note.icon = QStringLiteral("accessories-text-editor");
-    note.windowClass = QStringLiteral("TF_Bqjl");
+    note.windowClass = WindowNames::TF_Bqjl;
     note.window = [] { return static_cast<QWidget*>(F_Bqjl()); };
     rows.push_back(note);
 
@@ -100,12 +101,12 @@ std::vector<MenuEntry> ownRows() {
 
 // Windows without a button of their own: the maintenance window opens them by name.
 void registerHubWindows() {
-    Openers::Register(QStringLiteral("TF_PwdModi"), [] { return static_cast<QWidget*>(F_PwdModi()); });
+    Openers::Register(WindowNames::TF_PwdModi, [] { return static_cast<QWidget*>(F_PwdModi()); });
     Administration::RegisterOpeners();
     // The help hub opens the guide by name.
-    Openers::Register(QStringLiteral("TF_Guide"), [] { return static_cast<QWidget*>(F_Guide()); });
+    Openers::Register(WindowNames::TF_Guide, [] { return static_cast<QWidget*>(F_Guide()); });
     // The start timer opens the tip of the day.
-    Openers::Register(QStringLiteral("TF_Mryt"), [] { return static_cast<QWidget*>(F_Mryt()); });
+    Openers::Register(WindowNames::TF_Mryt, [] { return static_cast<QWidget*>(F_Mryt()); });
 }
 
 }  // namespace

@@ -5,7 +5,17 @@
 
 #include "kit/MenuEntry.h"
 
+// The shell's own windows of the menu table.
+#define VELMORA_SHELL_WINDOWS(X) \
+    X(TF_Xtwh, Built)            \
+    X(TF_Rjbz, Built)
+
 namespace MainMenu {
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_SHELL_WINDOWS)
+}  // namespace Names
+#undef VELMORA_SHELL_WINDOWS
+
 // The whole table, in menu order.
 std::vector<MenuEntry> Table();
 // Registers the window of every row that has one under its class name (kit/Openers.h).

@@ -12,6 +12,7 @@
 #include "core/Para.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Mryt.h"
 #include "mainwin/About.h"
 #include "platform/AppPaths.h"
@@ -24,7 +25,7 @@ TF_Rjbz* F_Rjbz() { return Kept<TF_Rjbz>::get(); }
 
 namespace {
 // The set-up guide comes with a later folder; its button shows once it is registered.
-const QString kGuideWindow = QStringLiteral("TF_Guide");
+constexpr const WindowName& kGuideWindow = WindowNames::TF_Guide;
 }  // namespace
 
 TF_Rjbz::TF_Rjbz(QWidget* parent) : FormBase(parent) {

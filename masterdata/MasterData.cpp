@@ -1,5 +1,6 @@
 #include "masterdata/MasterData.h"
 
+#include "kit/WindowNames.h"
 #include "masterdata/Ckgl.h"
 #include "masterdata/GhsZhgl.h"
 #include "masterdata/Ghsgl.h"
@@ -20,13 +21,13 @@ namespace MasterData {
 namespace {
 
 MenuEntry row(const char* panel, const char* control, const char* function, const char* right,
-              const char* windowClass, std::function<QWidget*()> window, const char* icon) {
+              const WindowName& windowClass, std::function<QWidget*()> window, const char* icon) {
     MenuEntry e;
     e.panel = QString::fromLatin1(panel);
     e.control = QString::fromLatin1(control);
     e.functionName = QString::fromUtf8(function);
     if (right) e.rights = {QString::fromLatin1(right)};
-    e.windowClass = QString::fromLatin1(windowClass);
+    e.windowClass = windowClass;
     e.window = std::move(window);
     e.icon = QString::fromLatin1(icon);
     return e;
@@ -35,41 +36,45 @@ MenuEntry row(const char* panel, const char* control, const char* function, cons
 // Warehouses and staff; the handling-staff picker has no button: the document windows open it by name.
 void staffRows(std::vector<MenuEntry>& rows) {
     rows.push_back(row(
-        "6", "btn_Menu6_Btn5", "仓库设置", "qtcz:5", "TF_Ckgl",
+        "6", "btn_Menu6_Btn5", "仓库设置", "qtcz:5", Names::TF_Ckgl,
         [] { return static_cast<QWidget*>(F_Ckgl()); }, "system-file-manager"));
     rows.push_back(row(
-        "6", "btn_Menu6_Btn7", "员工设置", "qtcz:4", "TF_User",
+        "6", "btn_Menu6_Btn7", "员工设置", "qtcz:4", Names::TF_User,
         [] { return static_cast<QWidget*>(F_User()); }, "user-info"));
     rows.push_back(row(
-        "5", "btn_Menu5_Btn3", "业务员管理", "rcgl:2", "TF_Ywygl",
+        "5", "btn_Menu5_Btn3", "业务员管理", "rcgl:2", Names::TF_Ywygl,
         [] { return static_cast<QWidget*>(F_Ywygl()); }, "x-office-address-book"));
     rows.push_back(row(
-        "", "", "", nullptr, "TF_User2", [] { return static_cast<QWidget*>(F_User2()); }, ""));
+        "", "", "", nullptr, WindowNames::TF_User2, [] { return static_cast<QWidget*>(F_User2()); }, ""));
     // The label window's button is on the maintenance hub, which opens it by name.
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Tmdy", [] { return static_cast<QWidget*>(F_Tmdy()); }, ""));
+        "", "", "", nullptr, Names::TF_Tmdy, [] { return static_cast<QWidget*>(F_Tmdy()); }, ""));
 }
 
 // Suppliers and their account view. The supplier editors (the purchase windows), the customer list
 // (the set-up guide) and the customer editor (the sales-return picker) have no button: opened by name.
 void partnerRows(std::vector<MenuEntry>& rows) {
     rows.push_back(row(
-        "6", "btn_Menu6_Btn2", "供货商设置", "qtcz:2", "TF_Ghsgl",
+        "6", "btn_Menu6_Btn2", "供货商设置", "qtcz:2", Names::TF_Ghsgl,
         [] { return static_cast<QWidget*>(F_Ghsgl()); }, "system-users"));
     rows.push_back(row(
-        "5", "btn_Menu5_Btn1", "供货商管理", "rcgl:1", "TF_GhsZhgl",
+        "5", "btn_Menu5_Btn1", "供货商管理", "rcgl:1", Names::TF_GhsZhgl,
         [] { return static_cast<QWidget*>(F_GhsZhgl()); }, "x-office-address-book"));
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Ghsgl_Add", [] { return static_cast<QWidget*>(F_Ghsgl_Add()); }, ""));
+        "", "", "", nullptr, WindowNames::TF_Ghsgl_Add, [] { return static_cast<QWidget*>(F_Ghsgl_Add()); },
+        ""));
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Ghsgl_Modi", [] { return static_cast<QWidget*>(F_Ghsgl_Modi()); }, ""));
+        "", "", "", nullptr, WindowNames::TF_Ghsgl_Modi, [] { return static_cast<QWidget*>(F_Ghsgl_Modi()); },
+        ""));
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Khgl", [] { return static_cast<QWidget*>(F_Khgl()); }, ""));
+        "", "", "", nullptr, Names::TF_Khgl, [] { return static_cast<QWidget*>(F_Khgl()); }, ""));
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Khgl_Modi", [] { return static_cast<QWidget*>(F_Khgl_Modi()); }, ""));
+        "", "", "", nullptr, Names::TF_Khgl_Modi, [] { return static_cast<QWidget*>(F_Khgl_Modi()); }, ""));
 }
 
 }  // namespace
+
+FormBase* GoodsAddForm() { return F_Spxxgl_Add(); }
 
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry goods;
@@ -77,15 +82,12 @@ std::vector<MenuEntry> MenuEntries() {
     goods.control = QStringLiteral("btn_Menu6_Btn1");
     goods.functionName = QStringLiteral("商品管理");
     goods.rights = {QStringLiteral("qtcz:1")};
-    goods.windowClass = QStringLiteral("TF_Spxxgl");
+    goods.windowClass = Names::TF_Spxxgl;
     goods.window = [] { return static_cast<QWidget*>(F_Spxxgl()); };
     goods.icon = QStringLiteral("emblem-package");
     std::vector<MenuEntry> rows{goods};
-    // The goods editor has a second road: the purchase windows create goods through it by name.
     rows.push_back(row(
-        "", "", "", nullptr, "TF_Spxxgl_Add", [] { return static_cast<QWidget*>(F_Spxxgl_Add()); }, ""));
-    rows.push_back(row(
-        "6", "btn_Menu6_Btn6", "价格管理", "qtcz:11", "TF_Sptj",
+        "6", "btn_Menu6_Btn6", "价格管理", "qtcz:11", Names::TF_Sptj,
         [] { return static_cast<QWidget*>(F_Sptj()); }, "accessories-calculator"));
     staffRows(rows);
     partnerRows(rows);

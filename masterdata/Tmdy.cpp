@@ -14,6 +14,7 @@
 #include "kit/Kept.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
 #include "masterdata/GoodsOps.h"
@@ -30,8 +31,6 @@ namespace {
 const QString kLabelTemplate = QStringLiteral("txm.fr3");
 const QString kRetailPattern = QStringLiteral("￥,0.00;-￥,0.00");
 }  // namespace
-
-const QString TF_Tmdy::designerWindow = QStringLiteral("TF_ReportDesigner");
 
 TF_Tmdy::TF_Tmdy(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("TF_Tmdy"));
@@ -120,7 +119,8 @@ void TF_Tmdy::FormActivate() {
     tgsn->clear();
     tsl->setValue(1);
     pnlGoods->hide();
-    btnSet->setVisible(Openers::IsRegistered(designerWindow));
+    // "条码设置" shows once the report designer is registered.
+    btnSet->setVisible(Openers::IsRegistered(WindowNames::TF_ReportDesigner));
     reloadQueue();
 }
 
@@ -195,9 +195,9 @@ void TF_Tmdy::btnPrintClick() {
 }
 
 void TF_Tmdy::btnSetClick() {
-    if (!Openers::IsRegistered(designerWindow)) return;
+    if (!Openers::IsRegistered(WindowNames::TF_ReportDesigner)) return;
     Comm::ArgGuard args(Comm::argExtra, kLabelTemplate);
-    Openers::Show(designerWindow);
+    Openers::Show(WindowNames::TF_ReportDesigner);
 }
 
 void TF_Tmdy::onSaveKey() { pnlGoods->handleSave(); }

@@ -30,9 +30,6 @@ public:
     DataGrid* grid = nullptr;
     SqlRowModel* Q_Tm = nullptr;
 
-    // The report designer's window in the opener registry; "条码设置" shows once it is registered.
-    static const QString designerWindow;
-
 protected:
     void onSaveKey() override;
     void onQueryKey() override;

@@ -27,6 +27,7 @@
 #include "kit/Kept.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrintDocument.h"
 #include "masterdata/Staff.h"
@@ -42,8 +43,8 @@
 namespace {
 
 // The statistics windows of another folder, opened by name while they exist.
-const QString kPurchaseStats = QStringLiteral("TF_Ywycgtj");
-const QString kSaleStats = QStringLiteral("TF_Ywyxstj");
+constexpr const WindowName& kPurchaseStats = WindowNames::TF_Ywycgtj;
+constexpr const WindowName& kSaleStats = WindowNames::TF_Ywyxstj;
 
 // One branch of the document list: an audited document of one kind handled by the staff member.
 // The literal columns have one type in every branch, which PostgreSQL needs for the union.
@@ -387,7 +388,7 @@ void TF_Ywygl::btnUserClick() {
     openStaff();
 }
 
-void TF_Ywygl::itemYjClick(const QString& windowClass) {
+void TF_Ywygl::itemYjClick(const WindowName& windowClass) {
     if (!Openers::IsRegistered(windowClass)) return;
     {
         Comm::ArgGuard args(Comm::argExtra, tname->text());

@@ -9,6 +9,7 @@ class QPushButton;
 class QTabWidget;
 class QuickPicker;
 class SqlRowModel;
+class WindowName;
 
 // "业务员管理": one staff member at a time with the audited documents he handled and their lines,
 // his purchase and sales totals, a remark and a dated log.
@@ -23,7 +24,7 @@ public:
     // Takes the staff panel's current row (also its double click and F5).
     void staffPicked(int row);
     void btnUserClick();
-    void itemYjClick(const QString& windowClass);
+    void itemYjClick(const WindowName& windowClass);
     void loadLines();
     void itemViewClick();  // "查看单据(&Z)"
     void tabChanged(int index);

@@ -14,11 +14,12 @@
 #include "core/CommStock.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "kit/Openers.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
+#include "masterdata/MasterData.h"
+#include "platform/FormBase.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -106,7 +107,7 @@ void addNewGoods(DocumentWindow& w) {
     {
         Comm::ArgGuard args{{Comm::argDocKind, QStringLiteral("cgjh")}, {Comm::argGoodsSn, QString()}};
         args.clearOnExit(Comm::argFlag);
-        if (!Openers::Show(QStringLiteral("TF_Spxxgl_Add"))) return;
+        Modal::Show(*MasterData::GoodsAddForm());
         goods = Comm::argGoodsSn;
     }
     if (goods.isEmpty()) return;

@@ -8,8 +8,10 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "masterdata/MasterData.h"
+#include "platform/FormBase.h"
+#include "platform/Modal.h"
 #include "purchasing/CgjhSele.h"
 
 TF_Cgjh_Add* F_Cgjh_Add() { return Kept<TF_Cgjh_Add>::get(); }
@@ -156,7 +158,7 @@ GoodsPickerConfig purchasePicker() {
         {
             Comm::ArgGuard args(Comm::argGoodsSn, QString());
             args.clearOnExit(Comm::argFlag);
-            Openers::Show(QStringLiteral("TF_Spxxgl_Add"));
+            Modal::Show(*MasterData::GoodsAddForm());
             goods = Comm::argGoodsSn;
         }
         if (goods.isEmpty()) return;

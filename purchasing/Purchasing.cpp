@@ -13,7 +13,7 @@ std::vector<MenuEntry> MenuEntries() {
     receipt.rights = {QStringLiteral("cggl:1"), QStringLiteral("cggl:6"), QStringLiteral("cggl:10")};
     // Opened from the menu, a new document starts on today even when dates carry over.
     receipt.args = {{&Comm::argDocNo, QStringLiteral("0")}};
-    receipt.windowClass = QStringLiteral("TF_Cgjh");
+    receipt.windowClass = Names::TF_Cgjh;
     receipt.window = [] { return static_cast<QWidget*>(F_Cgjh()); };
     receipt.icon = QStringLiteral("emblem-downloads");
     return {receipt};

@@ -9,7 +9,15 @@
 class TF_Cgjh;
 TF_Cgjh* F_Cgjh();
 
+// The windows of this folder opened by name.
+#define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built)
+
 namespace Purchasing {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_PURCHASING_WINDOWS)
+}  // namespace Names
+#undef VELMORA_PURCHASING_WINDOWS
 
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();

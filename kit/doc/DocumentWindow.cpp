@@ -28,6 +28,7 @@
 #include "kit/CommFormats.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindowParts.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/QuickPicker.h"
@@ -45,8 +46,8 @@ namespace {
 DocumentWindow::DateCheck g_dateCheck;
 
 // The supplier editors belong to the master data; their buttons show once registered.
-const QString kSupplierAdd = QStringLiteral("TF_Ghsgl_Add");
-const QString kSupplierModi = QStringLiteral("TF_Ghsgl_Modi");
+constexpr const WindowName& kSupplierAdd = WindowNames::TF_Ghsgl_Add;
+constexpr const WindowName& kSupplierModi = WindowNames::TF_Ghsgl_Modi;
 
 const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 

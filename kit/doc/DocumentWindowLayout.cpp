@@ -23,6 +23,7 @@
 #include "kit/CommCombos.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
@@ -34,7 +35,7 @@
 namespace {
 
 // The staff picker belongs to the master data; the handler button shows once it is registered.
-const QString kStaffPicker = QStringLiteral("TF_User2");
+constexpr const WindowName& kStaffPicker = WindowNames::TF_User2;
 
 QStringList editableFields(const std::vector<DocColumn>& cols) {
     QStringList out;

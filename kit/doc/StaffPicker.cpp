@@ -5,6 +5,7 @@
 
 #include "core/CommArgs.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 
 namespace {
 QPointer<QComboBox>& target() {
@@ -14,7 +15,7 @@ QPointer<QComboBox>& target() {
 }  // namespace
 
 bool PickStaff(QComboBox* comUser, const QString& argCaller) {
-    if (!Openers::IsRegistered(QStringLiteral("TF_User2"))) return false;
+    if (!Openers::IsRegistered(WindowNames::TF_User2)) return false;
     // A picker opened from inside the picker's own dialogs must hand the outer combo back.
     const QPointer<QComboBox> before = target();
     target() = comUser;
@@ -23,7 +24,7 @@ bool PickStaff(QComboBox* comUser, const QString& argCaller) {
         ~Restore() { target() = combo; }
     } restore{before};
     Comm::ArgGuard args(Comm::argCaller, argCaller);
-    return Openers::Show(QStringLiteral("TF_User2"));
+    return Openers::Show(WindowNames::TF_User2);
 }
 
 namespace StaffPicker {

@@ -9,11 +9,13 @@
 #include "admin/Admin.h"
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"
+#include "admin/Administration.h"
 #include "core/CommPassword.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/PwdModi.h"
 #include "mainwin/MainMenu.h"
 #include "platform/KeyedCombo.h"
@@ -288,11 +290,12 @@ TEST(AdminMenu, OperatorsOnTheBasicDataPanelAndTheRestByName) {
     const auto row = std::find_if(table.begin(), table.end(),
                                   [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn3"; });
     ASSERT_NE(row, table.end());
-    EXPECT_EQ(row->windowClass, "TF_Admin");
+    EXPECT_EQ(row->windowClass, Administration::Names::TF_Admin);
     EXPECT_EQ(row->rights, QStringList{"qtcz:6"});
     MainMenu::RegisterOpeners(table);
-    for (const char* name : {"TF_Admin", "TF_Role", "TF_ViewLog", "TF_PwdModi"})
-        EXPECT_TRUE(Openers::IsRegistered(QString::fromLatin1(name))) << name;
+    for (const WindowName& name : {Administration::Names::TF_Admin, Administration::Names::TF_Role,
+                                   Administration::Names::TF_ViewLog, WindowNames::TF_PwdModi})
+        EXPECT_TRUE(Openers::IsRegistered(name)) << name.latin1();
     Openers::Clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/CommArgs.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/StaffPicker.h"
 #include "tests/support/UiScript.h"
 
@@ -38,7 +39,7 @@ TEST_F(StaffPickerTest, WithoutThePickerNothingOpens) {
 TEST_F(StaffPickerTest, ThePickerSeesTheCallerAndItsComboOnlyWhileOpen) {
     QDialog picker;
     picker.setObjectName(QStringLiteral("F_User2"));
-    Openers::Register(QStringLiteral("TF_User2"), [&picker] { return static_cast<QWidget*>(&picker); });
+    Openers::Register(WindowNames::TF_User2, [&picker] { return static_cast<QWidget*>(&picker); });
     QComboBox combo;
     UiScript ui;
     ui.modal(QStringLiteral("F_User2"), [&](QDialog&) {

@@ -7,8 +7,10 @@
 #include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/Guide.h"
+#include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "tests/kit/KitFixture.h"
 
@@ -150,8 +152,8 @@ TEST_F(GuideTest, SetupButtonsShowForBuiltWindowsAndTestTheirRights) {
     // Registered windows show their buttons. The supplier list has its button on the basic-data
     // panel: that row is its gate and opens it. The customer list has none, so the guide's own row
     // opens whatever is registered under its name.
-    Openers::Register(QStringLiteral("TF_Ghsgl"), [&probe] { return static_cast<QWidget*>(&probe); });
-    Openers::Register(QStringLiteral("TF_Khgl"), [&probe] { return static_cast<QWidget*>(&probe); });
+    Openers::Register(MasterData::Names::TF_Ghsgl, [&probe] { return static_cast<QWidget*>(&probe); });
+    Openers::Register(MasterData::Names::TF_Khgl, [&probe] { return static_cast<QWidget*>(&probe); });
     TF_Guide w;
     w.show();
     w.FormActivate();
@@ -180,7 +182,7 @@ TEST_F(GuideTest, TheLastStepOpensTheChosenWindowWhenItIsBuilt) {
     EXPECT_TRUE(w.rSele52->isChecked());
 
     GuideProbe probe;
-    Openers::Register(QStringLiteral("TF_Qcjz"), [&probe] { return static_cast<QWidget*>(&probe); });
+    Openers::Register(WindowNames::TF_Qcjz, [&probe] { return static_cast<QWidget*>(&probe); });
     w.FormActivate();
     ASSERT_TRUE(w.rSele51->isEnabled());
     w.showStep(5);

@@ -1,26 +1,28 @@
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <span>
 
+#include "admin/Administration.h"
 #include "core/CommLoad.h"
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
+#include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
+#include "purchasing/Purchasing.h"
 #include "tests/kit/KitFixture.h"
 
 namespace {
@@ -43,7 +45,7 @@ MenuEntry probeRow(const char* panel, const char* control, const char* name, QSt
     e.functionName = QString::fromUtf8(name);
     e.rights = std::move(rights);
     e.window = [window] { return static_cast<QWidget*>(window); };
-    e.windowClass = QStringLiteral("TF_") + e.control;
+    e.windowClass = WindowName(control);
     return e;
 }
 
@@ -264,30 +266,34 @@ TEST_F(MainFormTest, F2LocksTheScreenUntilThePasswordIsGiven) {
     EXPECT_TRUE(ui->finished());
 }
 
-// Windows open another folder's window by class name through kit's registry; each such name must be
-// one the main window registers from its table. (The main window's own openings of windows not yet
-// built ask the registry first.)
-TEST_F(MainFormTest, EveryWindowOpenedByNameIsRegistered) {
+// Every name a window may be opened by is a constant of a face or of kit's list. The main window
+// registers each built one from its table; one marked Later stays unregistered until its folder is
+// written, and is then to be marked built.
+TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
     TF_MainForm w;
-    const QRegularExpression call(
-        QStringLiteral(R"(Openers::(?:Show|Window)\(\s*QStringLiteral\(\"(\w+)\"\))"));
-    QStringList opened;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(QLatin1String("/build")) || path.contains(QLatin1String("/tests/")) ||
-            path.endsWith(QLatin1String("mainwin/MainForm.cpp")))
-            continue;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        // Code only: the headers show the call in their comments.
-        QStringList code = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        code.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("//")); });
-        for (const auto& m : call.globalMatch(code.join(QLatin1Char('\n')))) opened << m.captured(1);
+    const struct {
+        const char* list;
+        std::span<const WindowName> names;
+    } lists[] = {
+        {"kit/WindowNames.h", WindowNames::All},
+        {"purchasing/Purchasing.h", Purchasing::Names::All},
+        {"masterdata/MasterData.h", MasterData::Names::All},
+        {"admin/Administration.h", Administration::Names::All},
+        {"mainwin/MainMenu.h", MainMenu::Names::All},
+    };
+    QStringList seen;
+    for (const auto& l : lists) {
+        for (const WindowName& name : l.names) {
+            SCOPED_TRACE(std::string(l.list) + ": " + name.latin1());
+            EXPECT_FALSE(seen.contains(name.text())) << "named in two lists";
+            seen << name.text();
+            EXPECT_EQ(Openers::IsRegistered(name), !name.later())
+                << (name.later() ? "registered: mark it Built" : "built but not registered");
+        }
     }
-    for (const QString& name : opened) EXPECT_TRUE(Openers::IsRegistered(name)) << name.toStdString();
-    EXPECT_TRUE(Openers::IsRegistered(QStringLiteral("TF_Skin")));
+    // The menu table names its windows from these lists only.
+    for (const MenuEntry& e : MainMenu::Table())
+        EXPECT_TRUE(e.windowClass.isEmpty() || seen.contains(e.windowClass.text())) << e.windowClass.latin1();
 }
 
 }  // namespace

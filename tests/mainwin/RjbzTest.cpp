@@ -6,6 +6,7 @@
 
 #include "core/Para.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/Rjbz.h"
 #include "platform/FormBase.h"
@@ -51,7 +52,7 @@ TEST_F(RjbzTest, HubShowsTheHelpPageAndItsButtons) {
         EXPECT_EQ(b.button->isHidden(), b.hidden) << b.button->objectName().toStdString();
     FormBase guide;
     guide.setObjectName(QStringLiteral("F_Guide"));
-    Openers::Register(QStringLiteral("TF_Guide"), [&guide] { return static_cast<QWidget*>(&guide); });
+    Openers::Register(WindowNames::TF_Guide, [&guide] { return static_cast<QWidget*>(&guide); });
     w.FormActivate();
     EXPECT_FALSE(w.btn_Guide->isHidden());
     ui->modal(QStringLiteral("F_Guide"), [](QDialog&) { return int(QDialog::Rejected); });

@@ -4,7 +4,9 @@
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "mainwin/Xtwh.h"
+#include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "tests/kit/KitFixture.h"
 
@@ -35,7 +37,8 @@ protected:
     // Clicks the row; expects the refusal `refusal`, or its window opened when empty.
     void expectClick(TF_Xtwh& hub, const MenuEntry& r, const QString& refusal) {
         if (refusal.isEmpty())
-            ui->modal(QStringLiteral("F_") + r.windowClass, [](QDialog&) { return int(QDialog::Accepted); });
+            ui->modal(QStringLiteral("F_") + r.windowClass.text(),
+                      [](QDialog&) { return int(QDialog::Accepted); });
         else
             ui->info(refusal);
         hub.clickControl(r.control);
@@ -47,7 +50,7 @@ TEST_F(XtwhTest, EachGateRefusesWithItsOwnTextAndOpensWhenMet) {
     std::vector<std::unique_ptr<FormBase>> windows;
     for (const MenuEntry& r : TF_Xtwh::Rows()) {
         windows.push_back(std::make_unique<FormBase>());
-        windows.back()->setObjectName(QStringLiteral("F_") + r.windowClass);
+        windows.back()->setObjectName(QStringLiteral("F_") + r.windowClass.text());
         Openers::Register(r.windowClass, [w = windows.back().get()] { return static_cast<QWidget*>(w); });
     }
     TF_Xtwh hub;
@@ -95,7 +98,7 @@ TEST_F(XtwhTest, EachGateRefusesWithItsOwnTextAndOpensWhenMet) {
 TEST_F(XtwhTest, ButtonsOfUnbuiltWindowsStayHidden) {
     FormBase pwd;
     pwd.setObjectName(QStringLiteral("F_TF_PwdModi"));
-    Openers::Register(QStringLiteral("TF_PwdModi"), [&pwd] { return static_cast<QWidget*>(&pwd); });
+    Openers::Register(WindowNames::TF_PwdModi, [&pwd] { return static_cast<QWidget*>(&pwd); });
     TF_Xtwh hub;
     hub.FormActivate();
     for (const MenuEntry& r : TF_Xtwh::Rows())
@@ -104,7 +107,7 @@ TEST_F(XtwhTest, ButtonsOfUnbuiltWindowsStayHidden) {
     hub.clickControl(QStringLiteral("btnBackup"));  // nothing registered: no prompt, no window
     EXPECT_TRUE(ui->shown().isEmpty());
     // A window registered later shows its button at the next activation.
-    Openers::Register(QStringLiteral("TF_Tmdy"), [&pwd] { return static_cast<QWidget*>(&pwd); });
+    Openers::Register(MasterData::Names::TF_Tmdy, [&pwd] { return static_cast<QWidget*>(&pwd); });
     hub.FormActivate();
     EXPECT_FALSE(hub.findChild<QPushButton*>(QStringLiteral("btnTm"))->isHidden());
 }

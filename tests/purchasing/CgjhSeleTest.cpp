@@ -9,10 +9,8 @@
 
 #include "core/Comm.h"
 #include "core/DBO.h"
-#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
-#include "platform/FormBase.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
@@ -419,9 +417,6 @@ TEST_F(CgjhSeleTest, PendingLineIsRewrittenAndTheHeaderFollows) {
 
 // "新商品添加(F9)": the goods editor hands back the new goods, then its first line is entered.
 TEST_F(CgjhSeleTest, NewGoodsLineLandsUnderAFreshNumberWhenTheShownOneIsTaken) {
-    FormBase goodsEditor;
-    goodsEditor.setObjectName(QStringLiteral("TF_Spxxgl_Add"));
-    Openers::Register(QStringLiteral("TF_Spxxgl_Add"), [&] { return static_cast<QWidget*>(&goodsEditor); });
     w->FormActivate();
     ASSERT_TRUE(w->btnNew->isVisibleTo(w));
     scan("6902");  // li's earlier line

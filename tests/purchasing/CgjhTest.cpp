@@ -21,6 +21,7 @@
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/QuickPicker.h"
@@ -579,7 +580,7 @@ TEST_F(CgjhTest, RightsAndSettingsShowTheControls) {
 TEST_F(CgjhTest, HandlerButtonOpensTheStaffPickerForPurchases) {
     FormBase picker;
     picker.setObjectName("TF_User2");
-    Openers::Register("TF_User2", [&picker] { return static_cast<QWidget*>(&picker); });
+    Openers::Register(WindowNames::TF_User2, [&picker] { return static_cast<QWidget*>(&picker); });
     UiScript ui;
     ui.modal("TF_User2", [](QDialog&) {
         EXPECT_EQ(Comm::argCaller, "jh");

@@ -15,7 +15,6 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
@@ -386,10 +385,7 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
 }
 
 TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
-    // The new-goods dialog hands back the goods it created.
-    QDialog creator;
-    creator.setObjectName("TF_Spxxgl_Add");
-    Openers::Register("TF_Spxxgl_Add", [&creator] { return static_cast<QWidget*>(&creator); });
+    // The goods editor (scripted below) hands back the goods it created.
     pick([&](TF_Cgjh_Add& d) {
         select(d, {"G1", "G2"});
         d.btnSeleClick();

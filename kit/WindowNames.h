@@ -1,0 +1,30 @@
+#pragma once
+// The windows opened through the opener registry (kit/Openers.h): kit's own, those kit opens in a
+// feature folder, those opened both ways across folders, and those whose folder comes later. A caller
+// names them here instead of in the owner's face, which it may not include or link.
+#include "kit/WindowName.h"
+
+#define VELMORA_REGISTRY_WINDOWS(X)                                                               \
+    /* kit's dialogs the shell opens by name */                                                   \
+    X(TF_Bqjl, Built)                                                                             \
+    X(TF_Mryt, Built)                                                                             \
+    X(TF_PwdModi, Built)                                                                          \
+    X(TF_Skin, Built)                                                                             \
+    /* the set-up guide: the help hub and the data cleanup open it */                             \
+    X(TF_Guide, Built)                                                                            \
+    /* master data the document windows open: handling staff, supplier editors */                 \
+    X(TF_User2, Built)                                                                            \
+    X(TF_Ghsgl_Add, Built)                                                                        \
+    X(TF_Ghsgl_Modi, Built)                                                                       \
+    /* later folders': opening balances and report design (the guide, the maintenance hub), */    \
+    /* label design (the label window), a salesman's purchases and sales (the salesman window) */ \
+    X(TF_Qcjz, Later)                                                                             \
+    X(TF_Bbsj, Later)                                                                             \
+    X(TF_ReportDesigner, Later)                                                                   \
+    X(TF_Ywycgtj, Later)                                                                          \
+    X(TF_Ywyxstj, Later)
+
+namespace WindowNames {
+VELMORA_WINDOW_NAMES(VELMORA_REGISTRY_WINDOWS)
+}  // namespace WindowNames
+#undef VELMORA_REGISTRY_WINDOWS
