@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <algorithm>
 
 #include "core/CommClock.h"
 #include "core/CommTransaction.h"
@@ -43,8 +44,9 @@ const TableDef& registryTable() {
     return table;
 }
 
-// Secondary indexes for the hot lookups: the stock card scan, stock by goods and warehouse, the money
-// ledgers' running balances, goods by code and barcode, members by number. They change no result.
+// Secondary indexes for the hot lookups and the orders lists show: the stock card scan, stock by goods
+// and warehouse, the money ledgers' running balances, goods by code and barcode, members by number. They
+// change no result. A column written "name DESC" is a descending key.
 struct IndexSpec {
     const char* table;
     std::vector<const char*> columns;
@@ -62,6 +64,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_goods", {"g_sptm"}},
         // Covers the goods list's count and stock sum, which read every goods in use in code order.
         {"jxc_goods", {"g_jy", "g_sn", "g_kc", "gc_sn"}},
+        // The purchase picker's order (most bought first) among the goods in use: its first page is read
+        // from the front of the index instead of sorting every goods.
+        {"jxc_goods", {"g_jy", "g_cgpl DESC", "id"}},
         {"jxc_jhd", {"j_sn"}},
         {"jxc_jhsp", {"j_sn"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
@@ -73,10 +78,15 @@ const std::vector<IndexSpec>& namedIndexes() {
     return specs;
 }
 
+// "g_cgpl DESC" is the column g_cgpl; its name part reads "g_cgpl_desc".
+QString keyColumn(const QString& key) { return key.section(QLatin1Char(' '), 0, 0); }
+
 QString indexName(const QString& table, const QStringList& columns, bool unique) {
-    return DBO::CheckedIdentifier(QStringLiteral("%1_%2_%3")
-                                      .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), table,
-                                           columns.join(QLatin1Char('_'))));
+    QStringList parts;
+    for (const QString& c : columns) parts << c.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+    return DBO::CheckedIdentifier(
+        QStringLiteral("%1_%2_%3")
+            .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), table, parts.join(QLatin1Char('_'))));
 }
 
 // Per-operator scratch tables: every user deletes and reads its own rows by operator name.
@@ -243,30 +253,67 @@ QString CreateTableSql(const TableDef& table, DBO::Dialect::Kind kind) {
 
 QString ColumnSql(const ColumnDef& column, DBO::Dialect::Kind kind) { return columnSql(column, kind); }
 
-QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
-    Q_UNUSED(kind);  // the same statement serves both databases
+namespace {
+
+struct IndexDef {
+    QStringList keys;  // columns, "name DESC" for a descending one
+    bool unique = false;
+};
+
+std::vector<IndexDef> tableIndexes(const TableDef& table) {
     const QString name = QString::fromLatin1(table.name);
-    std::vector<std::pair<QStringList, bool>> indexes;  // columns, unique
+    std::vector<IndexDef> indexes;
     for (const IndexSpec& wanted : namedIndexes()) {
         if (name != QLatin1String(wanted.table)) continue;
-        QStringList columns;
-        for (const char* c : wanted.columns) columns << QString::fromLatin1(c);
-        indexes.emplace_back(columns, wanted.unique);
+        QStringList keys;
+        for (const char* c : wanted.columns) keys << QString::fromLatin1(c);
+        indexes.push_back({keys, wanted.unique});
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
-    if (findColumn(table, QStringLiteral("gl_djh"))) indexes.emplace_back(QStringList{"gl_djh"}, false);
+    if (findColumn(table, QStringLiteral("gl_djh"))) indexes.push_back({{QStringLiteral("gl_djh")}, false});
     if (isScratchTable(name) && findColumn(table, QStringLiteral("a_name")))
-        indexes.emplace_back(QStringList{"a_name"}, false);
+        indexes.push_back({{QStringLiteral("a_name")}, false});
+    for (const IndexDef& index : indexes)
+        for (const QString& key : index.keys)
+            if (!findColumn(table, keyColumn(key)))
+                throw DbError(QStringLiteral("no column %1 in %2").arg(key, name));
+    return indexes;
+}
 
+QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissing) {
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+             ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             indexName(table, index.keys, index.unique), table, index.keys.join(QLatin1String(", ")));
+}
+
+}  // namespace
+
+QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
+    Q_UNUSED(kind);  // the same statement serves both databases
     QStringList sql;
-    for (const auto& [columns, unique] : indexes) {
-        for (const QString& c : columns)
-            if (!findColumn(table, c)) throw DbError(QStringLiteral("no column %1 in %2").arg(c, name));
-        sql << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName(name, columns, unique),
-                        name, columns.join(QLatin1String(", ")));
-    }
+    for (const IndexDef& index : tableIndexes(table))
+        sql << createIndexSql(QString::fromLatin1(table.name), index, false);
     return sql;
+}
+
+void EnsureSchemaIndexes() {
+    const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);
+    Comm::Transaction tx;
+    for (const TableDef& table : SchemaTables()) {
+        const QString name = QString::fromLatin1(table.name);
+        const auto held = facts.tables.constFind(name);
+        if (held == facts.tables.constEnd()) continue;
+        for (const IndexDef& index : tableIndexes(table)) {
+            // The unique code index waits until the goods codes allow it (see UpgradeDatabase).
+            if (index.unique) continue;
+            const bool columnsHeld = std::all_of(index.keys.begin(), index.keys.end(), [&](const QString& k) {
+                return held->contains(keyColumn(k).toLower());
+            });
+            if (columnsHeld) DBO::ExecSqlText(createIndexSql(name, index, true));
+        }
+    }
+    tx.commit();
 }
 
 void CreateTable(const QString& name) { createWorkingTable(tableNamed(name)); }

@@ -21,6 +21,11 @@ QString ColumnSql(const ColumnDef& column, DBO::Dialect::Kind kind);
 // The secondary indexes of a table; they are created with the table and dropped with it.
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind);
 
+// Creates the secondary indexes of the schema that an existing database lacks (one made before an
+// index joined the schema), on the tables and columns it holds; the unique ones are left to their own
+// checks. One transaction; UpgradeDatabase runs it after the ladder.
+void EnsureSchemaIndexes();
+
 // The creation routine of one table of the working database: drops it, creates it with its indexes
 // and writes its default rows, all or nothing. Its ids start again at 1.
 void CreateTable(const QString& name);

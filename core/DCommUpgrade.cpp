@@ -932,6 +932,7 @@ void UpgradeDatabase() {
                          {UpgradeStep(number).stamp});
         tx.commit();
     }
+    EnsureSchemaIndexes();
     ensureUniqueGoodsCodes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -51,6 +52,8 @@ void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
 void SqlRowModel::close() {
     beginResetModel();
     m_footerValues.reset();
+    m_countPending = false;
+    ++m_countGeneration;
     m_open = false;
     m_rows.clear();
     m_pages.clear();
@@ -107,7 +110,11 @@ void SqlRowModel::reload(bool recount) {
     beginResetModel();
     m_rows.clear();
     m_pages.clear();
-    if (recount) m_footerValues.reset();
+    if (recount) {
+        m_footerValues.reset();
+        m_countPending = false;
+        ++m_countGeneration;
+    }
     const bool plain = m_filter.isEmpty() && m_sortField.isEmpty();
     Statement s = plain ? Statement{m_sql, m_params} : wrapped(QStringLiteral("q.*"), true);
     if (m_gridMode) {
@@ -125,25 +132,13 @@ void SqlRowModel::reload(bool recount) {
         if (!recount) {
             m_total = knownTotal;
         } else if (m_total == m_pageSize) {
-            // The true count and the footer's values in one pass over the rows; a footer count is
-            // the total itself.
-            std::vector<GridAggregate> sums;
-            for (const GridAggregate& a : m_footerRequests)
-                if (a.kind != GridAggregate::Kind::Count) sums.push_back(a);
-            const Statement count = wrapped(
-                (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(sums)).join(QStringLiteral(", ")),
-                false);
-            const DBO::Rows counted = DBO::OpenSelectSql(count.sql, count.params);
-            ++m_statements;
-            m_total = counted.isEmpty() ? 0 : counted.data[0].value(0).toInt();
-            if (!m_footerRequests.empty() && !counted.isEmpty()) {
-                std::vector<QVariant> values;
-                int next = 1;
-                for (const GridAggregate& a : m_footerRequests)
-                    values.push_back(a.kind == GridAggregate::Kind::Count ? QVariant(m_total)
-                                                                          : counted.data[0].value(next++));
-                m_footerValues = std::move(values);
-            }
+            // The first page shows now; the true count and the footer's values follow in one pass
+            // once the event loop turns (or at once where someone needs them).
+            m_countPending = true;
+            const int generation = ++m_countGeneration;
+            QTimer::singleShot(0, this, [this, generation] {
+                if (generation == m_countGeneration) countRows();
+            });
         }
     } else {
         m_rows = std::move(rows.data);
@@ -151,6 +146,40 @@ void SqlRowModel::reload(bool recount) {
     m_open = true;
     endResetModel();
     if (recount) emit rowsReloaded();  // a new order changes no footer value
+}
+
+void SqlRowModel::countRows(bool tellFooter) const {
+    if (!m_countPending) return;
+    m_countPending = false;
+    // A footer count is the total itself, so only the other values join the count.
+    std::vector<GridAggregate> sums;
+    for (const GridAggregate& a : m_footerRequests)
+        if (a.kind != GridAggregate::Kind::Count) sums.push_back(a);
+    const Statement count = wrapped(
+        (QStringList{QStringLiteral("COUNT(*)")} + aggregateTerms(sums)).join(QStringLiteral(", ")), false);
+    const DBO::Rows counted = DBO::OpenSelectSql(count.sql, count.params);
+    ++m_statements;
+    const int total = counted.isEmpty() ? 0 : counted.data[0].value(0).toInt();
+    if (!m_footerRequests.empty() && !counted.isEmpty()) {
+        std::vector<QVariant> values;
+        int next = 1;
+        for (const GridAggregate& a : m_footerRequests)
+            values.push_back(a.kind == GridAggregate::Kind::Count ? QVariant(total)
+                                                                  : counted.data[0].value(next++));
+        m_footerValues = std::move(values);
+    }
+    auto* self = const_cast<SqlRowModel*>(this);
+    if (total > m_total) {
+        self->beginInsertRows({}, m_total, total - 1);
+        m_total = total;
+        self->endInsertRows();
+    }
+    if (tellFooter) emit self->rowsReloaded();  // the footer shows what it was still waiting for
+}
+
+int SqlRowModel::totalRowCount() const {
+    countRows();
+    return m_total;
 }
 
 const QVariantList* SqlRowModel::rowAt(int row) const {
@@ -241,6 +270,7 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
     }
     std::vector<QVariant> out(requests.size());
     if (!m_open || requests.empty()) return out;
+    countRows(false);  // the footer asking has its values with the count
     if (m_footerValues) return *m_footerValues;
     const Statement s = wrapped(aggregateTerms(requests).join(QStringLiteral(", ")), false);
     const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
@@ -261,6 +291,7 @@ DBO::Rows SqlRowModel::allRows() const {
 int SqlRowModel::findRow(const QString& field, const QString& v) const {
     if (!m_open || fieldIndex(field) < 0) return -1;
     if (!m_gridMode) return GridRowModel::findRow(field, v);
+    countRows();  // the row found may lie past the first page
     // One column of every row in the shown order, instead of reading every page.
     const Statement s = wrapped(QStringLiteral("q.") + DBO::CheckedIdentifier(field), true);
     const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);

@@ -9,8 +9,9 @@
 
 // The rows of a grid read by one SQL statement. Sorting, the grid's filter and the footer values
 // are statements over that statement ("select ... from (statement) q"), so they cover every row
-// and never walk the model. In grid mode the rows are read a page at a time as they are shown,
-// while the row count is the true total.
+// and never walk the model. In grid mode the rows are read a page at a time as they are shown; the
+// first page shows at once and the true total (with the footer's values) follows when the event loop
+// turns, or at once when the footer, a search or countNow() needs it.
 class SqlRowModel : public GridRowModel {
     Q_OBJECT
 public:
@@ -43,7 +44,11 @@ public:
     QStringList fields() const override { return m_fields; }
     using GridRowModel::value;  // value(row, field) too
     QVariant value(int row, int column) const override;
+    // In grid mode the rows known so far: the first page until the count arrives.
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Whether the true total is still to be read.
+    bool countPending() const { return m_countPending; }
+    int totalRowCount() const override;
     void sortBy(const QString& field, Qt::SortOrder order) override;
     void clearSort() override;
     void setFilter(const GridFilter& filter) override;
@@ -67,6 +72,9 @@ private:
     Statement wrapped(const QString& select, bool withOrder) const;
     static QStringList aggregateTerms(const std::vector<GridAggregate>& requests);
     void reload(bool recount = true);
+    // Reads the total and the footer's values when they are still to come; adds the rows past the
+    // first page and tells the footer.
+    void countRows(bool tellFooter = true) const;
     const QVariantList* rowAt(int row) const;
 
     QString m_sql;
@@ -75,7 +83,9 @@ private:
     bool m_open = false;
     bool m_gridMode = false;
     int m_pageSize = 100;
-    int m_total = 0;
+    mutable int m_total = 0;
+    mutable bool m_countPending = false;
+    int m_countGeneration = 0;  // a count scheduled before a later reload is dropped
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QHash<QString, QString> m_sortExpr;

@@ -372,6 +372,8 @@ void DataGrid::setModel(GridRowModel* model) {
 
 int DataGrid::rowCount() const { return m_model ? m_model->rowCount() : 0; }
 
+int DataGrid::totalRowCount() const { return m_model ? m_model->totalRowCount() : 0; }
+
 void DataGrid::setMultiSelect(bool on) {
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
@@ -451,9 +453,15 @@ void DataGrid::setFilter(const GridFilter& filter) {
 void DataGrid::clearFilter() { setFilter(GridFilter()); }
 
 // The rows show first; the sums follow on the next turn of the event loop (or at once when read).
+// Meanwhile the counts and sums stand empty: a figure of the rows shown before would be wrong.
 void DataGrid::footerOutdated() {
     if (m_footerOutdated) return;
     m_footerOutdated = true;
+    for (size_t i = 0; i < m_columns.size() && i < m_footerTexts.size(); ++i)
+        if (m_columns[i].footer != GridColumn::Footer::None &&
+            m_columns[i].footer != GridColumn::Footer::Text)
+            m_footerTexts[i].clear();
+    m_footer->update();
     QTimer::singleShot(0, this, [this] {
         if (m_footerOutdated) refreshFooter();
     });
@@ -518,6 +526,10 @@ void DataGrid::refreshFooter() {
 
 QString DataGrid::footerText(const QString& field) const {
     if (m_footerOutdated) const_cast<DataGrid*>(this)->refreshFooter();
+    return footerShown(field);
+}
+
+QString DataGrid::footerShown(const QString& field) const {
     for (size_t i = 0; i < m_columns.size() && i < m_footerTexts.size(); ++i)
         if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return m_footerTexts[i];
     return {};
@@ -714,7 +726,7 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         table.columns.push_back({c.caption, c.pattern, std::max(6.0, c.width / 7.0)});
         modelCols.push_back(modelColumn(c.field));
     }
-    table.rowCount = rowCount();
+    table.rowCount = totalRowCount();
     table.cell = [&](int row, int col) -> QVariant {
         const int l = modelCols[col];
         const CellFormat* f = m_delegate->formatOf(l);

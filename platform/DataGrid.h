@@ -70,6 +70,8 @@ public:
     void setModel(GridRowModel* model);
     GridRowModel* model() const { return m_model; }
     int rowCount() const;
+    // Every row of the list, its total read now if it is still coming (exports, printed lists).
+    int totalRowCount() const;
     void setMultiSelect(bool on);
     int currentRow() const;  // -1 when none
     void setCurrentRow(int row);
@@ -88,7 +90,10 @@ public:
     void setFilter(const GridFilter& filter);
     void clearFilter();
     void refreshFooter();
+    // The footer of a field, read now if it is still coming.
     QString footerText(const QString& field) const;
+    // What the footer shows at this moment: empty while its figure is still coming.
+    QString footerShown(const QString& field) const;
 
     // ---- Layout ----
     // Automatic width: the columns share the grid's width by their designed widths and cannot be

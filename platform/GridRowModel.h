@@ -63,6 +63,9 @@ public:
     virtual const GridFilter& filter() const = 0;
     // Footer values over the rows that pass the filter, one per request.
     virtual std::vector<QVariant> aggregates(const std::vector<GridAggregate>& requests) const = 0;
+    // Every row the list holds: rowCount() once the model knows its total, which a model reading
+    // pages may learn after its first page shows; this reads it now.
+    virtual int totalRowCount() const { return rowCount(); }
     // The first row whose field equals `value` (as text), -1 when none.
     virtual int findRow(const QString& field, const QString& value) const;
 

@@ -37,7 +37,7 @@ Data FromFields(const DataGrid& grid, const QString& title, const QStringList& h
     data.title = title;
     data.headings = headings;
     for (const Field& f : fields) data.columns.push_back({f.caption, f.numeric});
-    for (int r = 0; r < grid.rowCount(); ++r) {
+    for (int r = 0, n = grid.totalRowCount(); r < n; ++r) {
         QStringList line;
         for (const Field& f : fields) line << grid.shownText(r, f.field);
         data.rows.push_back(line);
@@ -60,7 +60,7 @@ Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& hea
         data.footer.clear();
     else if (!data.footer.isEmpty() && data.footer.first().isEmpty())
         data.footer.first() = QStringLiteral("合计");
-    for (int r = 0; r < grid.rowCount(); ++r) {
+    for (int r = 0, n = grid.totalRowCount(); r < n; ++r) {
         QStringList row;
         for (const auto& c : shown) row << grid.shownText(r, c.field);
         data.rows.push_back(row);

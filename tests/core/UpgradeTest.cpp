@@ -427,3 +427,36 @@ TEST_F(UpgradeTest, GoodsCodesBecomeUniqueOnceTheDataAllowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database made before an index joined the schema gets it at the next login, and the purchase
+// picker's order is then read from that index instead of sorting every goods.
+TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
+    const auto hasIndex = [](const QString& name) {
+        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0;
+    };
+    const QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id", "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
+                                 "ix_jxc_tempspxf_a_name"};
+    for (const QString& name : dropped) {
+        ASSERT_TRUE(hasIndex(name)) << name.toStdString();  // a new database has it from the start
+        DBO::ExecSqlText(QStringLiteral("DROP INDEX %1").arg(name));
+    }
+    setStamp(kLastStamp);
+    DComm::UpgradeDatabase();
+    for (const QString& name : dropped) EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    DComm::UpgradeDatabase();  // nothing to add the second time
+    EXPECT_EQ(stampNow(), kLastStamp);
+
+    if (TestDb::onPostgres()) return;  // the plan below is SQLite's
+    const DBO::Rows plan = DBO::OpenSelectSql(
+        "EXPLAIN QUERY PLAN SELECT a.id, a.g_sn, a.g_name FROM jxc_goods a WHERE a.g_jy = 0 AND "
+        "a.g_sn <> '00000000' ORDER BY a.g_cgpl DESC, a.id LIMIT 100");
+    QStringList steps;
+    for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
+    EXPECT_TRUE(steps.join('\n').contains("ix_jxc_goods_g_jy_g_cgpl_desc_id"))
+        << steps.join('\n').toStdString();
+    EXPECT_FALSE(steps.join('\n').contains("TEMP B-TREE")) << steps.join('\n').toStdString();
+}
+
+}  // namespace

@@ -114,6 +114,55 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
             NumberPattern::format("#,0.00;-#,0.00", DBO::QueryDouble("SELECT SUM(g_jj) FROM jxc_goods")));
 }
 
+// The first page shows before the total: the count and sums arrive on the next turn of the event loop,
+// and until then the footer stands empty instead of showing the figures of the rows shown before.
+TEST_F(SqlRowModelTest, GridModeShowsTheFirstPageBeforeTheCountAndTheFooterIsNeverStale) {
+    SqlRowModel model;
+    model.setGridMode(true, 100);
+    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn");
+    DataGrid grid;
+    grid.resize(500, 300);
+    grid.setColumns(columns());
+    grid.setModel(&model);
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    model.open();
+    grid.show();
+    QApplication::processEvents();
+    ASSERT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：142"));
+
+    const int before = model.statementsRun();
+    grid.clearFilter();                            // reopens over all 1,000 rows
+    EXPECT_EQ(model.statementsRun(), before + 1);  // the first page only
+    EXPECT_TRUE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(grid.value(0, "g_sn").toString(), QStringLiteral("G00001"));
+    for (const char* field : {"g_name", "g_kc", "g_jj", "g_jy"})
+        EXPECT_EQ(grid.footerShown(field), QString()) << field;
+
+    QApplication::processEvents();
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(model.statementsRun(), before + 2);  // the count and every sum in one pass
+    const DBO::Rows sums = DBO::OpenSelectSql("SELECT SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods");
+    EXPECT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：1000"));
+    EXPECT_EQ(grid.footerShown("g_kc"), NumberPattern::format("#0.00;-#.00", sums.num(0, "kc")));
+    EXPECT_EQ(grid.footerShown("g_jj"),
+              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")));
+    EXPECT_EQ(grid.footerShown("g_jy"), QStringLiteral("500"));
+    EXPECT_EQ(grid.value(999, "g_sn").toString(), QStringLiteral("G01000"));
+
+    // A search before the count arrives still finds a row past the first page; a reload drops the
+    // count of the statement before it.
+    model.open();
+    EXPECT_TRUE(grid.locate("g_sn", "G00750"));
+    EXPECT_EQ(grid.currentRow(), 749);
+    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods WHERE g_jy = 1 ORDER BY g_sn");
+    model.open();
+    QApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 500);
+    EXPECT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：500"));
+}
+
 }  // namespace
 
 namespace {
@@ -186,7 +235,7 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     model.open();
     const auto codes = [&] {
         QStringList out;
-        for (int r = 0; r < model.rowCount(); ++r) out << model.text(r, "g_sn");
+        for (int r = 0; r < model.totalRowCount(); ++r) out << model.text(r, "g_sn");
         return out;
     };
     EXPECT_EQ(codes(), QStringList({"G00006", "G00004", "G00002"}));
@@ -200,6 +249,7 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     model.setFilter(GridFilter::anyOf({"g_sn"}, "0000"));
     EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
     model.setFilter({});
+    QApplication::processEvents();  // the whole list is there before the person picks rows
 
     QItemSelectionModel* sel = grid.view()->selectionModel();
     for (int row : {2, 0, 1})
@@ -216,7 +266,7 @@ TEST_F(SqlRowModelTest, StatementSortPagesShowEveryRowOnce) {
     model.setStatementSort([](const QString& field) { return QStringLiteral("a.") + field; });
     model.open();
     model.sortBy("g_kc", Qt::AscendingOrder);
-    ASSERT_EQ(model.rowCount(), 1000);
+    ASSERT_EQ(model.totalRowCount(), 1000);
     QSet<QString> seen;
     for (int r = 0; r < model.rowCount(); ++r) seen.insert(model.text(r, "g_sn"));
     EXPECT_EQ(seen.size(), 1000);
