@@ -151,6 +151,24 @@ bool DocNoTaken(const QString& table, const QString& field, const QString& numbe
     return false;
 }
 
+QString NumberForNewLines(const QString& lineTable, const QString& field, const QString& kind,
+                          const QString& shown, const QString& dateText, const NumberHeld& held) {
+    const QString& table = held.table.isEmpty() ? lineTable : held.table;
+    const bool taken = held.byAnyRow ? ValueExists(table, field, shown) : DocNoTaken(table, field, shown);
+    if (!taken) return shown;
+    const QString fresh = NextDocNoForDate(table, field, kind, dateText);
+    MoveOperatorLines(lineTable, field, shown, fresh);
+    return fresh;
+}
+
+void MoveOperatorLines(const QString& lineTable, const QString& field, const QString& from,
+                       const QString& to) {
+    const QString f = DBO::CheckedIdentifier(field);
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND a_name = ?")
+                         .arg(DBO::CheckedIdentifier(lineTable), f),
+                     {to, from, adminName});
+}
+
 void ResolveDocNoClash(const QString& number, const QString& kind) {
     const ClashTables* k = nullptr;
     for (const ClashTables& c : kClashTables)

@@ -38,6 +38,24 @@ QString NextDocNoForDate(const QString& table, const QString& field, const QStri
 // Whether `number` is in use by somebody other than the logged-in operator.
 bool DocNoTaken(const QString& table, const QString& field, const QString& number);
 
+// Where a number counts as held for new lines: `table` (empty: the line table itself) with a row of
+// the number by another operator, or with any row at all when `byAnyRow` (a header table, where even
+// the operator's own saved document holds it).
+struct NumberHeld {
+    QString table;
+    bool byAnyRow = false;
+};
+
+// The number the operator's new lines of `lineTable` go under: `shown` while it is not held, else the
+// next number of `kind` for `dateText` drawn from the holding table, with the operator's lines under
+// `shown` moved to it so they never surface later in somebody else's document. A writer: call it
+// inside the Comm::Transaction that writes the new lines.
+QString NumberForNewLines(const QString& lineTable, const QString& field, const QString& kind,
+                          const QString& shown, const QString& dateText, const NumberHeld& held = {});
+// Moves the logged-in operator's lines of `lineTable` from number `from` to `to`.
+void MoveOperatorLines(const QString& lineTable, const QString& field, const QString& from,
+                       const QString& to);
+
 // Settles a number of kind CJ, CT, XS or XT that stands in more than one header row: an audited
 // document keeps it, otherwise the first operator by name; every other operator's pending document
 // moves with its lines to a fresh number of its own date. Other kinds: nothing happens.

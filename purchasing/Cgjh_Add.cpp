@@ -9,6 +9,7 @@
 #include "core/DBO.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
 #include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
@@ -108,6 +109,7 @@ GoodsPickerConfig purchasePicker() {
     GoodsPickerConfig c;
     c.className = QStringLiteral("TF_Cgjh_Add");
     c.caption = QStringLiteral("增加商品(采购进货)");
+    c.unit = QStringLiteral("cgjh");
     c.pageSize = 400;
     c.basketWidth = 509;
     c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
@@ -192,8 +194,9 @@ GoodsPickerConfig purchasePicker() {
     c.dropRowsWithoutGoods = true;
     c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
         auto* picker = static_cast<GoodsPicker*>(parent);
-        if (!picker->window()) return false;
-        return Purchasing::OpenCgjhSele(*picker->window(), mode, goodsSn, picker->kind, basketRowId);
+        auto* window = dynamic_cast<DocumentWindow*>(picker->target());
+        if (!window) return false;
+        return Purchasing::OpenCgjhSele(*window, mode, goodsSn, picker->kind, basketRowId);
     };
     return c;
 }

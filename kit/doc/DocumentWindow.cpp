@@ -304,10 +304,7 @@ void DocumentWindow::deleteLine() {
 }
 
 void DocumentWindow::moveWorkingLines(const QString& from, const QString& to) {
-    DBO::ExecSqlText(
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND a_name = ?")
-            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
-        {to, from, Comm::adminName});
+    Comm::MoveOperatorLines(m_kind.lineTable, m_kind.numberColumn, from, to);
 }
 
 void DocumentWindow::renewNumber(const QString& number) {
@@ -324,12 +321,8 @@ void DocumentWindow::takeFreshNumberIfHeld() {
 }
 
 QString DocumentWindow::numberForNewLines() {
-    if (!Comm::DocNoTaken(m_kind.lineTable, m_kind.numberColumn, currentDocNo)) return currentDocNo;
-    const QString fresh = Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix,
-                                                 dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    // The operator's lines go along, so they never surface later in somebody else's document.
-    moveWorkingLines(currentDocNo, fresh);
-    return fresh;
+    return Comm::NumberForNewLines(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix, currentDocNo,
+                                   dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void DocumentWindow::showNumber(const QString& number) {

@@ -6,7 +6,8 @@
 // way (header columns, line updates after the save, the audit's header fields, a scanned goods line,
 // the print variables of an unsaved document).
 // Its units: DocumentWindow.cpp (activation, numbers, save and audit, printing, party lookup, keys),
-// DocumentWindowPending.cpp (the pending tab), DocumentWindowLayout.cpp (its controls and their places).
+// DocumentWindowPending.cpp (the pending tab), DocumentWindowLayout.cpp (its controls and their places),
+// DocumentWindowPick.cpp (the window as its goods picker's target).
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/CommPosting.h"
 #include "core/DBO.h"
 #include "kit/doc/DocColumns.h"
+#include "kit/doc/PickTarget.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
@@ -98,11 +100,23 @@ struct DocumentKind {
     std::function<void(DocumentWindow&)> auditDialog;
 };
 
-class DocumentWindow : public FormBase {
+class DocumentWindow : public FormBase, public PickTarget {
     Q_OBJECT
 public:
     explicit DocumentWindow(DocumentKind kind, QWidget* parent = nullptr);
     ~DocumentWindow() override;
+
+    // ---- the goods picker's target: the document being entered, or with argDocKind "<unit>sh" the
+    // pending document under the pending list's cursor ----
+    bool pickPending() const override;
+    QString pickNumber() const override;
+    QString pickDate() const override;
+    QString pickWarehouse() const override;
+    QString pickParty() const override;
+    bool pickHolds(const QString& goodsSn) const override;
+    QString numberForPickedLines() override;
+    void copyPicked(const QString& number, const ScratchScope& scope, const PickColumns& columns) override;
+    void picked(const QString& number) override;
 
     const DocumentKind& kind() const { return m_kind; }
 

@@ -26,10 +26,7 @@
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
-#include "kit/doc/DocumentWindow.h"
-#include "kit/doc/LineMath.h"
 #include "platform/GuardedConnect.h"
-#include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 
@@ -40,6 +37,11 @@ const QString kQtyAboveZero = QStringLiteral("默认添加数量必须大于0！
 const QString kAskDeleteRow = QStringLiteral("您确定要删除当前选中的商品吗！");
 const QString kAskDeleteAll = QStringLiteral("您确定要删除当前全部商品吗！");
 const QString kUnsavedPick = QStringLiteral("当前单据还未保存，是否保存？");
+
+// Negative stock is allowed unless the setting says "0" or "False".
+bool negativeStockAllowed() {
+    return Comm::csKc != QLatin1String("0") && Comm::csKc != QLatin1String("False");
+}
 
 // The search text as the filter takes it: trimmed, ASCII letters upper-cased, nothing else changed.
 QString searchText(const QString& typed) {
@@ -182,7 +184,6 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     m_basket = new SqlRowModel(this);
     cxGrid3->setColumns(DocGridColumns(m_config.basketColumns));
     cxGrid3->setModel(m_basket);
-    m_basket->setEditableFields(m_config.basketEditable);
     m_basket->setEditHandler([this](int row, const QString& field, const QVariant& value) {
         try {
             setChange(m_basket->value(row, QStringLiteral("id")).toLongLong(), field, value.toString());
@@ -250,12 +251,7 @@ void GoodsPicker::wireGoodsGrid(DataGrid* grid, SqlRowModel* model) {
 // ---------------------------------------------------------------------------------------------
 // Opening and lists
 
-bool GoodsPicker::pendingKind() const { return kind.endsWith(QLatin1String("sh")); }
-
-QString GoodsPicker::documentNumber() const {
-    if (!m_window) return {};
-    return pendingKind() ? m_window->pendingNumber() : m_window->currentDocNo;
-}
+QString GoodsPicker::documentNumber() const { return m_target ? m_target->pickNumber() : QString(); }
 
 void GoodsPicker::FormActivate() {
     m_closing = false;
@@ -267,21 +263,14 @@ void GoodsPicker::FormActivate() {
     lblSearch->setText(Comm::settings.pickerSearchesOnEnter()
                            ? QStringLiteral("输入商品编号或名称,回车查询：")
                            : QStringLiteral("输入商品编号或名称查询商品："));
-    kind = Comm::argDocKind.isEmpty() && m_window ? m_window->kind().unit : Comm::argDocKind;
-    pickCkSn.clear();
-    pickGhsSn.clear();
-    if (m_window) {
-        if (pendingKind()) {
-            const int row = m_window->cxGrid2->currentRow();
-            if (row >= 0) {
-                pickCkSn = m_window->pendingModel()->text(row, QStringLiteral("ck_sn"));
-                pickGhsSn = m_window->pendingModel()->text(row, m_window->kind().partySnColumn);
-            }
-        } else {
-            pickCkSn = KeyedCombo::currentKey(m_window->comCk);
-            pickGhsSn = m_window->partySn();
-        }
-    }
+    kind = Comm::argDocKind.isEmpty() ? m_config.unit : Comm::argDocKind;
+    m_pending = m_target && m_target->pickPending();
+    pickCkSn = m_target ? m_target->pickWarehouse() : QString();
+    pickGhsSn = m_target ? m_target->pickParty() : QString();
+    pickDate = m_target ? m_target->pickDate() : QString();
+    scope = m_config.scope;
+    basketEditable = m_config.basketEditable;
+    discountShown = Comm::IsOnForKind(Comm::csJhzk, m_config.rules.kindTag);
     repeatAnswer.clear();
     stockAnswer.clear();
     enterFromSearch.clear();
@@ -299,13 +288,14 @@ void GoodsPicker::FormActivate() {
     tsl->setVisible(m_config.defaultQuantity);
     Comm::ApplyQtyFormat(tsl);
     tsl->setValue(1);
-    ApplyDocColumnRules(cxGrid1, m_config.goodsColumns);
-    ApplyDocColumnRules(cxGrid2, m_config.goodsColumns);
-    ApplyDocColumnRules(cxGrid3, m_config.basketColumns);
-    // The pickers show their discount columns by the kind rule, where an empty setting counts as on.
+    applyBasketEditable();
+    ApplyDocColumnRules(cxGrid1, m_config.goodsColumns, m_config.rules);
+    ApplyDocColumnRules(cxGrid2, m_config.goodsColumns, m_config.rules);
+    ApplyDocColumnRules(cxGrid3, m_config.basketColumns, m_config.rules);
+    // The pickers show their discount columns by the kind's rule of the opening (by default the kind's
+    // setting, where an empty one counts as on), not by the document windows' one.
     for (const DocColumn& c : m_config.basketColumns)
-        if (c.shown == ShownWhen::Discount)
-            cxGrid3->setColumnVisible(c.field, Comm::IsOnForKind(Comm::csJhzk, QStringLiteral("cj")));
+        if (c.shown == ShownWhen::Discount) cxGrid3->setColumnVisible(c.field, discountShown);
 
     {
         const QSignalBlocker quiet(tkey);
@@ -313,7 +303,7 @@ void GoodsPicker::FormActivate() {
     }
     tkey->setFocus();
     loadGoods();
-    Comm::ClearTempLines();
+    PickCopy::ClearScope(scope);
     openBasket();
     btnNewGoods->setVisible(bool(m_config.newGoods) && Comm::HasRight(QStringLiteral("qtcz"), 1));
 }
@@ -377,15 +367,8 @@ bool GoodsPicker::eventFilter(QObject* watched, QEvent* event) {
 double GoodsPicker::defaultQty() const { return m_config.defaultQuantity ? tsl->value() : 1.0; }
 
 bool GoodsPicker::isRepeat(const QString& goodsSn) const {
-    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ?"),
-                       {Comm::adminName, goodsSn}))
-        return true;
-    if (!m_window) return false;
-    const DocumentKind& k = m_window->kind();
-    return DBO::RowExists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
-            .arg(DBO::CheckedIdentifier(k.lineTable), DBO::CheckedIdentifier(k.numberColumn)),
-        {documentNumber(), goodsSn});
+    if (PickCopy::ScopeHasRows(scope, QStringLiteral("t.g_sn = ?"), {goodsSn})) return true;
+    return m_target && m_target->pickHolds(goodsSn);
 }
 
 bool GoodsPicker::askRepeat(const QString& goodsSn) {
@@ -394,6 +377,19 @@ bool GoodsPicker::askRepeat(const QString& goodsSn) {
     if (repeatAnswer == QLatin1String("1")) return false;
     const bool yes = Prompt::Ask(kAskRepeat);
     repeatAnswer = yes ? QStringLiteral("2") : QStringLiteral("1");
+    return yes;
+}
+
+bool GoodsPicker::askStock(double stock) {
+    if (stock >= 1 || stockAnswer == QLatin1String("2")) return true;
+    if (stockAnswer == QLatin1String("1")) return false;
+    if (!negativeStockAllowed()) {
+        Prompt::Info(m_config.stockRefused);
+        stockAnswer = QStringLiteral("1");
+        return false;
+    }
+    const bool yes = Prompt::Ask(m_config.stockQuestion);
+    stockAnswer = yes ? QStringLiteral("2") : QStringLiteral("1");
     return yes;
 }
 
@@ -419,7 +415,7 @@ void GoodsPicker::btnSeleClick() {
     } else if (m_config.repeatQuestion && isRepeat(goods) && !Prompt::Ask(kAskRepeat)) {
         return;
     }
-    const QString mode = (m_window ? m_window->kind().unit : kind) + QStringLiteral("_add");
+    const QString mode = editorMode(QStringLiteral("_add"));
     bool wrote = false;
     {
         Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goods}};
@@ -450,15 +446,27 @@ void GoodsPicker::goodsDoubleClicked() {
 // ---------------------------------------------------------------------------------------------
 // The basket
 
+QString GoodsPicker::editorMode(const QString& suffix) const {
+    return (m_config.unit.isEmpty() ? kind : m_config.unit) + suffix;
+}
+
+void GoodsPicker::applyBasketEditable() {
+    std::vector<DocColumn> columns = m_config.basketColumns;
+    for (DocColumn& c : columns) c.editable = basketEditable.contains(c.field, Qt::CaseInsensitive);
+    cxGrid3->setColumns(DocGridColumns(columns));
+}
+
 void GoodsPicker::openBasket() {
     const QString keep = QString::number(currentBasketId());
+    DBO::Params params;
+    const QString where = scope.condition(params);
     m_basket->setQuery(
         QStringLiteral("SELECT t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl AS g_sj "
                        "FROM jxc_tempspxf t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
-                       "WHERE t.a_name = ? AND %1 ORDER BY t.id %2")
-            .arg(m_config.basketWhere.isEmpty() ? QStringLiteral("1 = 1") : m_config.basketWhere,
+                       "WHERE %1 AND %2 ORDER BY t.id %3")
+            .arg(where, m_config.basketWhere.isEmpty() ? QStringLiteral("1 = 1") : m_config.basketWhere,
                  m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-        {Comm::adminName});
+        params);
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);
     if (m_config.basketChanged) m_config.basketChanged(*this);
@@ -476,7 +484,7 @@ void GoodsPicker::modifyBasketRow() {
     const qint64 id = currentBasketId();
     if (id == 0) return;
     const QString goods = m_basket->text(cxGrid3->currentRow(), m_config.basketPickField);
-    const QString mode = (m_window ? m_window->kind().unit : kind) + QStringLiteral("_modi");
+    const QString mode = editorMode(QStringLiteral("_modi"));
     {
         Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goods}};
         m_config.editLine(this, mode, goods, id);
@@ -497,7 +505,7 @@ void GoodsPicker::deleteBasketRow() {
 
 void GoodsPicker::deleteAllBasket() {
     if (!basketHasRows() || !Prompt::Ask(kAskDeleteAll)) return;
-    Comm::ClearTempLines();
+    PickCopy::ClearScope(scope);
     openBasket();
 }
 
@@ -510,8 +518,7 @@ void GoodsPicker::setChange(qint64 id, const QString& field, const QString& type
     const auto which = fields.constFind(field.toLower());
     if (which == fields.constEnd()) return;
     const DBO::Rows r =
-        DBO::OpenSelectSql(QStringLiteral("SELECT ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, ts_je FROM "
-                                          "jxc_tempspxf WHERE id = ? AND a_name = ?"),
+        DBO::OpenSelectSql(QStringLiteral("SELECT t.* FROM jxc_tempspxf t WHERE t.id = ? AND t.a_name = ?"),
                            {id, Comm::adminName});
     if (r.isEmpty()) return;
     LineMath::Line l;
@@ -522,10 +529,28 @@ void GoodsPicker::setChange(qint64 id, const QString& field, const QString& type
     l.dzl = r.num(0, "ts_dzl");
     l.je = r.num(0, "ts_je");
     l = LineMath::Apply(l, *which, typed);
-    DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_taxdj = ?, ts_dzl = ?, ts_je = ?, "
-                       "ts_zje = ?, ts_taxje = ? WHERE id = ? AND a_name = ?"),
-        {l.dj, l.sl, l.taxdj, l.dzl, l.je, l.zje, l.taxje, id, Comm::adminName});
+    DBO::FieldValues values{{QStringLiteral("ts_dj"), l.dj},       {QStringLiteral("ts_sl"), l.sl},
+                            {QStringLiteral("ts_taxdj"), l.taxdj}, {QStringLiteral("ts_dzl"), l.dzl},
+                            {QStringLiteral("ts_je"), l.je},       {QStringLiteral("ts_zje"), l.zje},
+                            {QStringLiteral("ts_taxje"), l.taxje}};
+    if (m_config.basketEdited) {
+        const QString refused = m_config.basketEdited(*this, r, field.toLower(), l, values);
+        if (!refused.isEmpty()) {
+            openBasket();  // the cell shows the stored figure again
+            cxGrid3->locate(QStringLiteral("id"), QString::number(id));
+            return Prompt::Info(refused);
+        }
+    }
+    QStringList sets;
+    DBO::Params params;
+    for (const auto& [column, value] : values) {
+        sets << DBO::CheckedIdentifier(column) + QStringLiteral(" = ?");
+        params << value;
+    }
+    params << id << Comm::adminName;
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_tempspxf SET %1 WHERE id = ? AND a_name = ?")
+                         .arg(sets.join(QStringLiteral(", "))),
+                     params);
     openBasket();
     cxGrid3->locate(QStringLiteral("id"), QString::number(id));
 }
@@ -534,51 +559,23 @@ void GoodsPicker::setChange(qint64 id, const QString& field, const QString& type
 // Confirm and close
 
 void GoodsPicker::copyBasket() {
-    if (!m_window) return;
-    const DocumentKind& k = m_window->kind();
-    const bool pending = pendingKind();
+    if (!m_target) return;
     QString number;
     {
         Comm::Transaction tx;
         if (m_config.dropRowsWithoutGoods)
-            DBO::ExecSqlText(
-                QStringLiteral("DELETE FROM jxc_tempspxf WHERE a_name = ? AND (g_sn IS NULL OR g_sn = '')"),
-                {Comm::adminName});
-        const bool rows =
-            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ?"), {Comm::adminName});
-        number = pending ? m_window->pendingNumber()
-                         : (rows ? m_window->numberForNewLines() : m_window->currentDocNo);
-        if (rows && !number.isEmpty() && m_config.copyColumns) {
-            QStringList targets, sources;
-            DBO::Params params;
-            for (const auto& [column, source] : m_config.copyColumns()) {
-                targets << DBO::CheckedIdentifier(column);
-                sources << source;
-                if (source == QLatin1String("?")) params << number;
-            }
-            params << Comm::adminName;
-            // One insert in basket order: the lines keep the order they were picked in.
-            DBO::ExecSqlText(
-                QStringLiteral(
-                    "INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf t WHERE t.a_name = ? ORDER BY t.id")
-                    .arg(DBO::CheckedIdentifier(k.lineTable), targets.join(QStringLiteral(", ")),
-                         sources.join(QStringLiteral(", "))),
-                params);
-            if (pending) m_window->updateCheckShdjYfje();
+            PickCopy::ClearScope(scope, QStringLiteral("t.g_sn IS NULL OR t.g_sn = ''"));
+        number = m_target->pickNumber();
+        if (PickCopy::ScopeHasRows(scope)) {
+            number = m_target->numberForPickedLines();
+            if (!number.isEmpty())
+                m_target->copyPicked(number, scope,
+                                     m_config.copyColumns ? m_config.copyColumns() : PickColumns{});
         }
-        Comm::ClearTempLines();
+        PickCopy::ClearScope(scope);
         tx.commit();
     }
-    if (pending) {
-        m_window->setShspList();
-    } else {
-        m_window->showNumber(number);
-        if (m_config.refreshEntryButtons) {
-            m_window->updateBottomJe();
-            m_window->comUser->setFocus();
-            if (m_window->workingLineCount() > 0) m_window->showLineButtons();
-        }
-    }
+    m_target->picked(number);
 }
 
 void GoodsPicker::btnOKClick() {
@@ -595,7 +592,7 @@ void GoodsPicker::reject() {
                 btnOKClick();
                 return;
             case Prompt::Answer::No:
-                Comm::ClearTempLines();
+                PickCopy::ClearScope(scope);
                 break;
             case Prompt::Answer::Cancel:
                 return;

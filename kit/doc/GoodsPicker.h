@@ -4,8 +4,9 @@
 // at a time through the kind's line editor or several at once straight into the operator's basket
 // (jxc_tempspxf), and the basket copied into the document's lines on "确定(F5)".
 //
-// The opener points the picker at its document window and sets argDocKind: the window's kind for the
-// document being entered, that kind + "sh" for the pending document under the pending list's cursor.
+// The opener points the picker at the window it fills (its PickTarget: a document window, the front
+// desk, ...) and sets argDocKind, which the kind's line editor reads. The picker works only on the
+// operator's scratch rows inside its scope, so rows kept for another window outside it survive.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,11 @@
 
 #include "core/DBO.h"
 #include "kit/doc/DocColumns.h"
+#include "kit/doc/LineMath.h"
+#include "kit/doc/PickTarget.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
-class DocumentWindow;
 class GoodsClassTree;
 class GoodsPicker;
 class NumberEdit;
@@ -44,6 +46,7 @@ struct PickerList {
 struct GoodsPickerConfig {
     QString className;      // "TF_Cgjh_Add"
     QString caption;        // "增加商品(采购进货)"
+    QString unit;           // "cgjh": the line editor's modes "<unit>_add" and "<unit>_modi"
     int pageSize = 400;     // goods rows read at a time
     int basketWidth = 509;  // the basket panel's width while the dialog is at most 1300 wide
     QStringList searchFields;
@@ -56,18 +59,26 @@ struct GoodsPickerConfig {
     std::vector<DocColumn> goodsColumns;
     QString listFooter, classFooter;
     std::vector<DocColumn> basketColumns;
-    // Basket fields edited in place (ts_dj, ts_sl, ts_taxdj, ts_dzl); empty: a read-only basket.
+    // Basket fields edited in place (ts_dj, ts_sl, ts_taxdj, ts_dzl); empty: a read-only basket. The
+    // opening starts from these; the kind's `activated` may change them for the showing.
     QStringList basketEditable;
-    QString basketWhere = QStringLiteral("t.ts_dzl > 0");  // which of the operator's rows show
+    // The scratch rows the picker owns (the opening's default; `activated` may narrow it), and which
+    // of them the basket shows.
+    ScratchScope scope;
+    QString basketWhere = QStringLiteral("t.ts_dzl > 0");
+    // The price right and settings kind of the shown prices, tax and discount columns.
+    DocRules rules;
     bool basketNewestFirst = true;
     bool defaultQuantity = true;  // "默认添加数量："; without it direct adds take 1
     bool repeatQuestion = true;   // single picks ask before adding goods already picked
+    // The stock question of direct adds (askStock): the refusal without negative stock, the question
+    // with it.
+    QString stockRefused = QStringLiteral("库存数量小于销售数量，不能销售！");
+    QString stockQuestion = QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?");
     // What the line editor gets as argGoodsSn: the list row's and the basket row's column (a kind
     // whose lines stand for other documents' lines hands over that line's id instead).
     QString pickField = QStringLiteral("g_sn");
     QString basketPickField = QStringLiteral("g_sn");
-    // After the copy into the document being entered: the window's total, focus and line buttons.
-    bool refreshEntryButtons = true;
     QStringList guidance;  // the steps shown above the lists
     QString addHint;       // hint of "加入所选商品"
 
@@ -80,6 +91,11 @@ struct GoodsPickerConfig {
     std::function<bool(GoodsPicker&, int row)> singlePickCheck;
     // After every read of the basket (a kind whose controls follow its rows).
     std::function<void(GoodsPicker&)> basketChanged;
+    // An in-place basket edit, after the line arithmetic and before the write: a non-empty text refuses
+    // (shown; nothing written); `more` takes further columns that follow the row (cost from quantity).
+    std::function<QString(GoodsPicker&, const DBO::Rows& row, const QString& field,
+                          const LineMath::Line& line, DBO::FieldValues& more)>
+        basketEdited;
     // Direct add of the goods in a list row into the basket; the picker asks its run's questions
     // through askRepeat / the answers it keeps.
     std::function<void(GoodsPicker&, int row)> addGoods;
@@ -90,7 +106,7 @@ struct GoodsPickerConfig {
     // "添加新商品"; empty: no button.
     std::function<void(GoodsPicker&)> newGoods;
     // The copy: line column <- expression over the basket row t ("?" is the document number).
-    std::function<std::vector<std::pair<QString, QString>>()> copyColumns;
+    std::function<PickColumns()> copyColumns;
     bool dropRowsWithoutGoods = false;  // basket rows without goods number go before the copy
 };
 
@@ -101,19 +117,23 @@ public:
     ~GoodsPicker() override;
 
     const GoodsPickerConfig& config() const { return m_config; }
-    // The document window the picker serves; set before every showing.
-    void setWindow(DocumentWindow* window) { m_window = window; }
-    DocumentWindow* window() const { return m_window; }
+    // The window the picker fills; set before every showing.
+    void setWindow(PickTarget* target) { m_target = target; }
+    PickTarget* target() const { return m_target; }
 
     // ---- state of one showing ----
-    QString kind;             // argDocKind at the opening: "cgjh" or "cgjhsh"
+    QString kind;             // argDocKind at the opening ("cgjh", "cgjhsh"; the unit when empty)
     QString pickCkSn;         // the document's warehouse
     QString pickGhsSn;        // the document's party
+    QString pickDate;         // the document's date
     QString repeatAnswer;     // within one adding run: empty not asked, "1" no, "2" yes
     QString stockAnswer;      // the same for a stock question
     QString enterFromSearch;  // "r" while the Enter that left the search box has not reached a grid
-    bool pendingKind() const;
-    // The number the lines go under: the window's number, or the pending document's.
+    ScratchScope scope;       // the scratch rows of this showing
+    QStringList basketEditable;
+    bool discountShown = true;  // the basket's discount columns (the kind may decide at the opening)
+    bool pendingKind() const { return m_pending; }
+    // The number the lines go under: the target's number as it stands now.
     QString documentNumber() const;
 
     // ---- operations ----
@@ -139,6 +159,9 @@ public:
     bool askRepeat(const QString& goodsSn);
     // Whether the goods is in the basket or already on the document.
     bool isRepeat(const QString& goodsSn) const;
+    // The stock question of a run for goods whose stock is below 1: without negative stock the refusal
+    // once a run, else the question once; the answer holds for the run. True when the goods goes in.
+    bool askStock(double stock);
     double defaultQty() const;
     DataGrid* activeGrid() const;
     SqlRowModel* activeModel() const;
@@ -181,9 +204,12 @@ private:
     void placeBasket();
     void searchEnter();
     void reopenAll();
+    QString editorMode(const QString& suffix) const;
+    void applyBasketEditable();
 
     GoodsPickerConfig m_config;
-    DocumentWindow* m_window = nullptr;
+    PickTarget* m_target = nullptr;
+    bool m_pending = false;
     SqlRowModel* m_goods1 = nullptr;
     SqlRowModel* m_goods2 = nullptr;
     SqlRowModel* m_basket = nullptr;

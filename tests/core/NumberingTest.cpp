@@ -7,6 +7,7 @@
 #include "core/CommNumbering.h"
 #include "core/CommRoutines.h"
 #include "core/CommState.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
@@ -298,6 +299,53 @@ TEST_F(NumberingTest, NumberIsTakenWhenSomebodyElseHoldsIt) {
         const QString col =
             lineTable == QLatin1String("jxc_jhsp") ? QStringLiteral("j_sn") : QStringLiteral("gl_djh");
         EXPECT_EQ(Comm::DocNoTaken(lineTable, col, QLatin1String(c.number)), c.taken) << c.name;
+    }
+}
+
+TEST_F(NumberingTest, NewLinesKeepAFreeNumberAndMoveToAFreshOneWhenItIsHeld) {
+    struct Case {
+        const char* name;
+        const char* holder;  // a row under CJ24030510001 besides my two lines: table and operator
+        const char* holderOp;
+        Comm::NumberHeld held;
+        const char* expected;
+    };
+    const QString shown = QStringLiteral("CJ24030510001");
+    const Case cases[] = {
+        {"nobody else works", nullptr, nullptr, {}, "CJ24030510001"},
+        {"another operator's line", "jxc_jhsp", "zhang", {}, "CJ24030510002"},
+        {"my own saved header, other operators' rule",
+         "jxc_jhd",
+         "li",
+         {QStringLiteral("jxc_jhd")},
+         "CJ24030510001"},
+        {"my own saved header, any-row rule",
+         "jxc_jhd",
+         "li",
+         {QStringLiteral("jxc_jhd"), true},
+         "CJ24030510002"},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM jxc_jhsp"));
+        exec(QStringLiteral("DELETE FROM jxc_jhd"));
+        line(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), shown, QStringLiteral("li"));
+        line(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), shown, QStringLiteral("li"));
+        if (c.holder)
+            line(QLatin1String(c.holder), QStringLiteral("j_sn"), shown, QString::fromLatin1(c.holderOp));
+        Comm::Transaction tx;
+        const QString got =
+            Comm::NumberForNewLines(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"),
+                                    shown, QStringLiteral("2024-03-05"), c.held);
+        tx.commit();
+        EXPECT_EQ(got, QLatin1String(c.expected)) << c.name;
+        // My lines stand under the answer; nobody else's moved.
+        EXPECT_EQ(column(QStringLiteral("SELECT j_sn FROM jxc_jhsp WHERE a_name = 'li' ORDER BY id")),
+                  QStringList({got, got}))
+            << c.name;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM jxc_jhsp WHERE a_name = 'zhang' AND j_sn = ?"),
+                        {shown}),
+                  QLatin1String(qstrcmp(c.holder, "jxc_jhsp") == 0 ? "1" : "0"))
+            << c.name;
     }
 }
 

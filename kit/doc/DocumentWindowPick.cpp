@@ -1,0 +1,61 @@
+// The document window as its goods picker's target.
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "core/CommArgs.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
+#include "platform/KeyedCombo.h"
+
+namespace {
+
+// A field of the pending document under the pending list's cursor; empty without one.
+QString pendingField(const DataGrid* grid, const SqlRowModel* model, const QString& field) {
+    const int row = grid->currentRow();
+    return row < 0 || !model->isOpen() || row >= model->rowCount() ? QString() : model->text(row, field);
+}
+
+}  // namespace
+
+bool DocumentWindow::pickPending() const { return Comm::argDocKind == m_kind.unit + QStringLiteral("sh"); }
+
+QString DocumentWindow::pickNumber() const { return pickPending() ? pendingNumber() : currentDocNo; }
+
+QString DocumentWindow::pickDate() const {
+    return pickPending() ? pendingField(cxGrid2, m_pending, m_kind.dateColumn)
+                         : dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString DocumentWindow::pickWarehouse() const {
+    return pickPending() ? pendingField(cxGrid2, m_pending, QStringLiteral("ck_sn"))
+                         : KeyedCombo::currentKey(comCk);
+}
+
+QString DocumentWindow::pickParty() const {
+    return pickPending() ? pendingField(cxGrid2, m_pending, m_kind.partySnColumn) : partySn();
+}
+
+bool DocumentWindow::pickHolds(const QString& goodsSn) const {
+    return DBO::RowExists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
+            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        {pickNumber(), goodsSn});
+}
+
+QString DocumentWindow::numberForPickedLines() {
+    return pickPending() ? pendingNumber() : numberForNewLines();
+}
+
+void DocumentWindow::copyPicked(const QString& number, const ScratchScope& scope,
+                                const PickColumns& columns) {
+    PickCopy::InsertScratchRows(m_kind.lineTable, number, scope, columns);
+    if (pickPending()) updateCheckShdjYfje();
+}
+
+void DocumentWindow::picked(const QString& number) {
+    if (pickPending()) return setShspList();
+    showNumber(number);
+    updateBottomJe();
+    comUser->setFocus();
+    if (workingLineCount() > 0) showLineButtons();
+}
