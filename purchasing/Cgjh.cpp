@@ -171,7 +171,7 @@ DocumentKind PurchaseReceiptKind() {
     };
     k.chooserKind = QStringLiteral("cgjh");
     k.chooseTemplate = [] { return Comm::settings.choosePurchasePrintFormat(); };
-    k.renewalTables = {QStringLiteral("jxc_jhd"), QStringLiteral("jxc_jhsp")};
+    k.renewal = {{QStringLiteral("jxc_jhd"), true}, {QStringLiteral("jxc_jhsp"), false}};
     k.lineColumns = entryColumns();
     k.pendingColumns = pendingColumns();
     k.pendingLineColumns = pendingLineColumns();
@@ -264,7 +264,7 @@ DBO::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
     return {{QStringLiteral("jh_rksl"), Comm::settings.goodsReceiptOn() ? 0.0 : quantity}};
 }
 
-void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
+QString TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
     const QString goodsSn = g.text(0, QStringLiteral("g_sn"));
     const int kind = Comm::settings.purchasePriceKind();
     const QString priceColumn = kind == 1   ? QStringLiteral("g_scjj")
@@ -292,19 +292,28 @@ void TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
                 QStringLiteral("UPDATE jxc_jhsp SET jh_sl = ?, jh_je = ?, jh_zje = ?, jh_taxje = ?, "
                                "jh_rksl = jh_rksl + ? WHERE id = ?"),
                 {l.sl, l.je, l.zje, l.taxje, receivedLater ? 0 : 1, mine.value(0, "id")});
-            return;
+            return mine.text(0, "id");
         }
     }
     LineMath::Line l;
     l.dj = l.taxdj = price;
     l.sl = 1;
     LineMath::ComputeAmounts(l);
-    // The id is not needed: a plain insert saves the row read back.
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, jh_je, jh_tax, "
-                       "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz) "
-                       "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, 0, ?, 0, 1, '')"),
-        {currentDocNo, l.dj, l.zje, goodsSn, Comm::adminName, l.je, l.taxdj, receivedLater ? 0 : 1});
+    return QString::number(DBO::InsertFieldValues(QStringLiteral("jxc_jhsp"),
+                                                  {{QStringLiteral("j_sn"), currentDocNo},
+                                                   {QStringLiteral("jh_dj"), l.dj},
+                                                   {QStringLiteral("jh_sl"), 1},
+                                                   {QStringLiteral("jh_zje"), l.zje},
+                                                   {QStringLiteral("g_sn"), goodsSn},
+                                                   {QStringLiteral("a_name"), Comm::adminName},
+                                                   {QStringLiteral("jh_je"), l.je},
+                                                   {QStringLiteral("jh_tax"), 0},
+                                                   {QStringLiteral("jh_taxdj"), l.taxdj},
+                                                   {QStringLiteral("jh_taxje"), 0},
+                                                   {QStringLiteral("jh_rksl"), receivedLater ? 0 : 1},
+                                                   {QStringLiteral("jh_qxsl"), 0},
+                                                   {QStringLiteral("jh_dzl"), 1},
+                                                   {QStringLiteral("jh_bz"), QString()}}));
 }
 
 void TF_Cgjh::fillUnsavedVariables() {

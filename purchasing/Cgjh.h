@@ -19,7 +19,7 @@ protected:
     void afterHeaderSaved(const QString& number) override;
     DBO::FieldValues auditFields(const DBO::Rows& header) override;
     void post(const QString& number) override;
-    void addScannedGoods(const DBO::Rows& goods) override;
+    QString addScannedGoods(const DBO::Rows& goods) override;
     DBO::FieldValues quantityFollowers(double quantity) override;
     void fillUnsavedVariables() override;
     void activated() override;

@@ -29,7 +29,6 @@
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
-#include "kit/doc/DocumentWindowParts.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrinSele.h"
@@ -44,12 +43,6 @@
 namespace {
 
 DocumentWindow::DateCheck g_dateCheck;
-
-// The supplier editors belong to the master data; their buttons show once registered.
-constexpr const WindowName& kSupplierAdd = WindowNames::TF_Ghsgl_Add;
-constexpr const WindowName& kSupplierModi = WindowNames::TF_Ghsgl_Modi;
-
-const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 
 // The document windows count the audit-on-save setting as on unless it says "0" or "False".
 bool auditsOnSave() { return Comm::csShdj != QLatin1String("0") && Comm::csShdj != QLatin1String("False"); }
@@ -72,6 +65,10 @@ void DocumentWindow::FormActivate() {
         skipActivation = QStringLiteral("0");
         return;
     }
+    reinitialise();
+}
+
+void DocumentWindow::reinitialise() {
     tsn2->clear();
     tsn2->setVisible(Comm::settings.originalDocNo());
     lblSn2->setVisible(Comm::settings.originalDocNo());
@@ -84,8 +81,17 @@ void DocumentWindow::FormActivate() {
     btnModi->hide();
     btnDele->hide();
     btnPrint->hide();
-    partyEdit->setText(Comm::DefaultSupplierName());
-    setPartySn(Comm::DefaultSupplierSn());
+    if (m_kind.party == PartyKind::None) {
+        partyEdit->clear();
+    } else {
+        const bool member = m_kind.party == PartyKind::Member;
+        partyEdit->setText(m_kind.defaultPartyName ? m_kind.defaultPartyName()
+                           : member                ? Comm::DefaultMemberName()
+                                                   : Comm::DefaultSupplierName());
+        setPartySn(m_kind.defaultPartySn ? m_kind.defaultPartySn()
+                   : member              ? Comm::DefaultMemberSn()
+                                         : Comm::DefaultSupplierSn());
+    }
     tyfje->setValue(0);
     tnote->clear();
     tfpno->clear();
@@ -128,16 +134,22 @@ void DocumentWindow::FormActivate() {
                              QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
     if (KeyedCombo::selectText(comCk, Comm::DefaultWarehouseName()) < 0 && comCk->count() > 0)
         comCk->setCurrentIndex(0);
+    if (!m_kind.warehouse2Column.isEmpty()) {
+        Comm::FillWarehouseCombo(comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                 QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
+        comCk2->setCurrentIndex(-1);
+    }
     Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
                               QStringLiteral("yh_sn"), QStringLiteral("id"));
     if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-    Comm::OpenSupplierList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_kind.party != PartyKind::None)
+        openPartyList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 
     skipActivation = QStringLiteral("0");
     applyRights();
     activated();
     placeBarcodePanel();
-    if (m_rightAdd) {
+    if (m_rightAdd && m_kind.barcodePanel) {
         pnlTm->show();
         pnlTm->raise();
         tSptm->setFocus();
@@ -155,8 +167,9 @@ void DocumentWindow::applyRights() {
     btnModi->setEnabled(m_rightAdd);
     btnDele->setEnabled(m_rightAdd);
     const bool partyEdits = Comm::HasRight(QStringLiteral("qtcz"), 2);
-    btnPartyAdd->setVisible(partyEdits && Openers::IsRegistered(kSupplierAdd));
-    btnPartyModi->setVisible(partyEdits && Openers::IsRegistered(kSupplierModi));
+    const auto opens = [](const WindowName& name) { return !name.isEmpty() && Openers::IsRegistered(name); };
+    btnPartyAdd->setVisible(partyEdits && opens(m_kind.partyAddOpener));
+    btnPartyModi->setVisible(partyEdits && opens(m_kind.partyModifyOpener));
     const bool audit = Comm::HasRight(m, m_kind.rightAudit);
     btnCheckAll->setEnabled(audit);
     btnDeleDoc->setEnabled(Comm::HasRight(m, m_kind.rightDelete));
@@ -167,13 +180,15 @@ void DocumentWindow::applyRights() {
     btnPrint->setEnabled(!Comm::settings.printOnlyAfterSave());
     btnUser->hide();
     btnDjbz->hide();
-    ApplyDocColumnRules(cxGrid1, m_kind.lineColumns);
-    ApplyDocColumnRules(cxGrid2, m_kind.pendingColumns);
-    ApplyDocColumnRules(cxGrid3, m_kind.pendingLineColumns);
+    ApplyDocColumnRules(cxGrid1, m_kind.lineColumns, m_kind.rules);
+    ApplyDocColumnRules(cxGrid2, m_kind.pendingColumns, m_kind.rules);
+    ApplyDocColumnRules(cxGrid3, m_kind.pendingLineColumns, m_kind.rules);
+    const bool money = m_kind.moneyPanel && CanSeePrices(m_kind.rules.price);
     for (const char* name : {"tyfje", "tsfje", "lblYfje", "lblSfje"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(Comm::canSeeCost);
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(money);
     for (QWidget* w : std::initializer_list<QWidget*>{lblFp, tfpno, lblFpje, tfpje})
-        w->setVisible(Comm::settings.invoicesOn());
+        w->setVisible(m_kind.moneyPanel && Comm::settings.invoicesOn());
+    comJsfs->setVisible(m_kind.moneyPanel);
     Comm::ApplyAmountFormat(tyfje);
     Comm::ApplyAmountFormat(tsfje);
     Comm::ApplyAmountFormat(tfpje);
@@ -188,21 +203,51 @@ void DocumentWindow::showLineButtons() {
 // ---------------------------------------------------------------------------------------------
 // Working lines
 
-QString DocumentWindow::partySn() const { return Comm::argGhsSn; }
-void DocumentWindow::setPartySn(const QString& sn) { Comm::argGhsSn = sn; }
+QString DocumentWindow::partySn() const {
+    switch (m_kind.party) {
+        case PartyKind::Supplier:
+            return Comm::argGhsSn;
+        case PartyKind::Member:
+            return Comm::argKhSn;
+        case PartyKind::None:
+            break;
+    }
+    return {};
+}
+
+void DocumentWindow::setPartySn(const QString& sn) {
+    if (m_kind.party == PartyKind::Supplier) Comm::argGhsSn = sn;
+    if (m_kind.party == PartyKind::Member) Comm::argKhSn = sn;
+}
+
+QString DocumentWindow::documentDate() const {
+    QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (m_kind.dateWithTime && m_kind.dateWithTime())
+        d += QLatin1Char(' ') + Comm::Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+    return d;
+}
+
+QString DocumentWindow::lineStatement(bool working) const {
+    const QString select =
+        m_kind.lineSelect.isEmpty()
+            ? QStringLiteral(
+                  "a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, "
+                  "g.g_bz, a.%1dj * a.%1dzl AS dj")
+                  .arg(m_kind.linePrefix)
+            : m_kind.lineSelect;
+    return QStringLiteral(
+               "SELECT %1 FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.%3 = ?%4 "
+               "ORDER BY a.id")
+        .arg(select, DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn),
+             working ? QStringLiteral(" AND a.a_name = ?") : QString());
+}
 
 void DocumentWindow::openGridViewData(const QString& djh) {
-    const QString sql =
-        QStringLiteral(
-            "SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
-            "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-            "WHERE a.%3 = ? AND a.a_name = ? ORDER BY a.id")
-            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
-                 DBO::CheckedIdentifier(m_kind.numberColumn));
     m_linesStale = false;
     m_linesRefresh->stop();
-    m_lines->setQuery(sql, {djh, Comm::adminName});
+    m_lines->setQuery(lineStatement(true), {djh, Comm::adminName});
     m_lines->open();
+    linesChanged();
 }
 
 int DocumentWindow::workingLineCount() {
@@ -213,7 +258,9 @@ int DocumentWindow::workingLineCount() {
 void DocumentWindow::flushLines() {
     if (!m_linesStale) return;
     openGridViewData(currentDocNo);
-    if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(cxGrid1->rowCount() - 1);
+    if (m_scannedLine.isEmpty() || !cxGrid1->locate(QStringLiteral("id"), m_scannedLine))
+        if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(cxGrid1->rowCount() - 1);
+    m_scannedLine.clear();
     showLineButtons();
     updateBottomJe();
 }
@@ -227,6 +274,7 @@ void DocumentWindow::reopenLines(const QString& focusId) {
 }
 
 void DocumentWindow::updateBottomJe() {
+    if (!m_kind.moneyPanel) return;
     // Every operator's lines of the number count, the discount goods does not.
     double due =
         DBO::QueryDouble(QStringLiteral("SELECT COALESCE(sum(%1zje), 0) FROM %2 WHERE %3 = ? AND g_sn <> ?")
@@ -250,19 +298,38 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
     const DBO::Rows r =
         DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table), {id.toLongLong()});
     if (r.isEmpty()) return;
+    // Kinds without tax or discount columns (transfers, losses) compute as untaxed, undiscounted lines,
+    // and only the columns their table has are written.
+    const auto has = [&](const char* stem) { return r.hasField(line(QString::fromLatin1(stem))); };
+    const auto read = [&](const char* stem, double otherwise) {
+        return has(stem) ? r.num(0, line(QString::fromLatin1(stem))) : otherwise;
+    };
     LineMath::Line l;
-    l.dj = r.num(0, line("dj"));
-    l.sl = r.num(0, line("sl"));
-    l.tax = r.num(0, line("tax"));
-    l.taxdj = r.num(0, line("taxdj"));
-    l.dzl = r.num(0, line("dzl"));
-    l.je = r.num(0, line("je"));
+    l.dj = read("dj", 0);
+    l.sl = read("sl", 0);
+    l.tax = read("tax", 0);
+    l.taxdj = read("taxdj", l.dj);
+    l.dzl = read("dzl", 1);
+    l.je = read("je", 0);
     l = LineMath::Apply(l, *field, sldj);
-    DBO::FieldValues values{{line("dj"), l.dj},       {line("sl"), l.sl},      {line("tax"), l.tax},
-                            {line("taxdj"), l.taxdj}, {line("dzl"), l.dzl},    {line("je"), l.je},
-                            {line("zje"), l.zje},     {line("taxje"), l.taxje}};
+    DBO::FieldValues values;
+    const std::pair<const char*, double> figures[] = {{"dj", l.dj},       {"sl", l.sl},      {"tax", l.tax},
+                                                      {"taxdj", l.taxdj}, {"dzl", l.dzl},    {"je", l.je},
+                                                      {"zje", l.zje},     {"taxje", l.taxje}};
+    for (const auto& [stem, value] : figures)
+        if (has(stem)) values.push_back({line(QString::fromLatin1(stem)), value});
     if (*field == LineMath::Field::Quantity)
         for (auto& v : quantityFollowers(l.sl)) values.push_back(v);
+    const QString refused = lineEdited(r, values);
+    if (!refused.isEmpty()) {
+        Prompt::Info(refused);
+        if (pending)
+            reloadPending(id);
+        else
+            reopenLines(id);
+        return;
+    }
+    if (values.empty()) return;
     QStringList sets;
     DBO::Params params;
     for (const auto& [column, value] : values) {
@@ -286,11 +353,13 @@ void DocumentWindow::setChange(const QString& sldj, const QString& chgflag, cons
     }
 }
 
+QString DocumentWindow::lineEdited(const DBO::Rows&, DBO::FieldValues&) { return {}; }
+
 void DocumentWindow::deleteLine() {
     flushLines();
     const int row = cxGrid1->currentRow();
     if (row < 0 || !btnDele->isEnabled()) return;
-    if (!Prompt::Ask(DocParts::kAskDeleteLine)) return;
+    if (!Prompt::Ask(m_kind.texts.askDeleteLine)) return;
     DBO::ExecSqlText(
         QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(DBO::CheckedIdentifier(m_kind.lineTable)),
         {m_lines->text(row, QStringLiteral("id")).toLongLong()});
@@ -367,16 +436,20 @@ void DocumentWindow::renewProvisionalNumber() {
 // ---------------------------------------------------------------------------------------------
 // Barcode entry
 
+DBO::Rows DocumentWindow::lookupBarcode(const QString& code) {
+    // One indexed read gives the goods and the prices every kind prices its line from.
+    return DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, g_pjjj, g_scjj, g_jj, g_sj, g_lsj FROM jxc_goods "
+                                             "WHERE g_sptm = ? ORDER BY id LIMIT 1"),
+                              {code});
+}
+
 void DocumentWindow::tSptmKeyDown() {
     const QString code = tSptm->text().trimmed();
     if (code.isEmpty()) return;
-    // One indexed read gives the goods and the prices every kind prices its line from.
-    const DBO::Rows goods =
-        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, g_pjjj, g_scjj, g_jj, g_sj, g_lsj FROM jxc_goods "
-                                          "WHERE g_sptm = ? ORDER BY id LIMIT 1"),
-                           {code});
+    const DBO::Rows goods = lookupBarcode(code);
     if (goods.isEmpty()) {
-        Prompt::Info(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+        // The code stays in the field, so the operator sees what was scanned and can correct it.
+        Prompt::Info(m_kind.texts.barcodeUnknown);
         return;
     }
     if (btnPanelAdd->isChecked() &&
@@ -384,17 +457,19 @@ void DocumentWindow::tSptmKeyDown() {
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
                 .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
             {currentDocNo, goods.text(0, QStringLiteral("g_sn"))})) {
-        Prompt::Info(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+        Prompt::Info(m_kind.texts.barcodeRepeated);
         tSptm->clear();
         return;
     }
     // Once the operator has lines under the number, others see it taken and keep away from it.
     if (!m_linesStale && (!m_lines->isOpen() || m_lines->rowCount() == 0)) takeFreshNumberIfHeld();
-    addScannedGoods(goods);
+    const QString written = addScannedGoods(goods);
     tSptm->clear();
     m_linesStale = true;
+    m_scannedLine = written;
     if (btnPanelModi->isChecked() && m_kind.lineEditor) {
         flushLines();
+        // The editor opens on the line the scan wrote or added to, not on whatever line is last.
         if (cxGrid1->currentRow() >= 0) {
             m_kind.lineEditor(*this, m_kind.unit,
                               m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
@@ -411,12 +486,17 @@ void DocumentWindow::tSptmKeyDown() {
 void DocumentWindow::btnOKClick() {
     if (m_saving) return;  // a second F5 while the save runs
     flushLines();
-    if (workingLineCount() == 0) return Prompt::Info(QStringLiteral("单据中没有业务发生，不能保存！"));
-    if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(m_kind.partyMissing);
-    if (comUser->currentText().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择经办人！"));
-    if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择仓库！"));
+    const DocTexts& t = m_kind.texts;
+    if (workingLineCount() == 0) return Prompt::Info(t.noLines);
+    if (m_kind.party != PartyKind::None && m_kind.partyRequired && partyEdit->text().trimmed().isEmpty())
+        return Prompt::Info(m_kind.partyMissing);
+    if (comUser->currentText().trimmed().isEmpty()) return Prompt::Info(t.noHandler);
+    if (comCk->currentText().trimmed().isEmpty() ||
+        (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty()))
+        return Prompt::Info(t.noWarehouse);
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
+    if (!saveQuestions()) return;
     const bool atOnce = auditsOnSave();
     if (!Prompt::Ask(atOnce ? m_kind.askAuditAtOnce : m_kind.askStaysPending)) return;
 
@@ -434,12 +514,11 @@ void DocumentWindow::btnOKClick() {
     QString number = currentDocNo;
     {
         Comm::Transaction tx;
-        for (int i = 0; i < m_kind.renewalTables.size(); ++i) {
-            const QString& table = m_kind.renewalTables[i];
-            const bool taken = i == 0 ? Comm::ValueExists(table, m_kind.numberColumn, number)
-                                      : Comm::DocNoTaken(table, m_kind.numberColumn, number);
+        for (const RenewalTable& r : renewalTables()) {
+            const bool taken = r.anyRow ? Comm::ValueExists(r.table, m_kind.numberColumn, number)
+                                        : Comm::DocNoTaken(r.table, m_kind.numberColumn, number);
             if (!taken) continue;
-            const QString fresh = Comm::NextDocNoForDate(table, m_kind.numberColumn, m_kind.prefix, date);
+            const QString fresh = Comm::NextDocNoForDate(r.table, m_kind.numberColumn, m_kind.prefix, date);
             moveWorkingLines(number, fresh);
             number = fresh;
         }
@@ -480,8 +559,14 @@ void DocumentWindow::btnOKClick() {
     FormActivate();
 }
 
+std::vector<RenewalTable> DocumentWindow::renewalTables() const {
+    if (!m_kind.renewal.empty()) return m_kind.renewal;
+    return {{m_kind.headerTable, true}, {m_kind.lineTable, false}};
+}
+
 void DocumentWindow::checkDj(const QString& djh) {
     if (Comm::FirstId(m_kind.lineTable, m_kind.numberColumn, djh).isEmpty()) return;
+    if (!auditQuestions(djh)) return;
     auditWith(djh,
               [this](const DBO::Rows& header, DBO::FieldValues& f) {
                   for (auto& v : auditFields(header)) f.push_back(std::move(v));
@@ -492,7 +577,7 @@ void DocumentWindow::checkDj(const QString& djh) {
 void DocumentWindow::auditWith(const QString& djh,
                                const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
                                const std::function<void(const DBO::Rows&)>& afterMark) {
-    {
+    if (m_kind.resolvesNumberClash) {
         Comm::Transaction clash;
         Comm::ResolveDocNoClash(djh, m_kind.prefix);
         clash.commit();
@@ -571,9 +656,22 @@ void DocumentWindow::printEntry(bool preview) {
 // ---------------------------------------------------------------------------------------------
 // Party lookup
 
-void DocumentWindow::runPartySearch(const QString& text) {
+void DocumentWindow::openPartyList(const QString& order) {
+    if (m_kind.partyList)
+        m_kind.partyList(order);
+    else
+        Comm::OpenSupplierList(order);
+}
+
+SqlRowModel* DocumentWindow::partyList() {
+    if (m_kind.partyList) return m_kind.partyList(comPartyOrder->currentIndex() == 1 ? "1" : "0");
     Comm::ReopenSuppliers();
-    std::vector<GridColumn> cols = {
+    return Comm::Q_Ghsxx();
+}
+
+std::vector<GridColumn> DocumentWindow::partyColumns() const {
+    if (!m_kind.partyColumns.empty()) return m_kind.partyColumns;
+    return {
         GridColumn::text(m_kind.partySnColumn, QStringLiteral("编号"), 70).count(QStringLiteral("记录数：")),
         GridColumn::text(m_kind.partyNameColumn, QStringLiteral("供货商名称"), 160),
         GridColumn::text(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70),
@@ -581,9 +679,18 @@ void DocumentWindow::runPartySearch(const QString& text) {
         GridColumn::text(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 140),
         GridColumn::text(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80),
     };
-    partyPicker->setSource(Comm::Q_Ghsxx()->sql(), Comm::Q_Ghsxx()->params(), cols,
-                           {m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partySnColumn,
-                            QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")});
+}
+
+QStringList DocumentWindow::partySearchFields() const {
+    if (!m_kind.partySearchFields.isEmpty()) return m_kind.partySearchFields;
+    return {m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partySnColumn, QStringLiteral("ghs_tele"),
+            QStringLiteral("ghs_address")};
+}
+
+void DocumentWindow::runPartySearch(const QString& text) {
+    if (m_kind.party == PartyKind::None) return;
+    SqlRowModel* list = partyList();
+    partyPicker->setSource(list->sql(), list->params(), partyColumns(), partySearchFields());
     const QString t = text.trimmed();
     const bool ignored = t == m_kind.partyAllText || t == m_kind.partyCurrentText;
     partyPicker->search(ignored ? QString() : t);
@@ -597,8 +704,8 @@ void DocumentWindow::chooseParty(int row) {
 
 void DocumentWindow::addParty() {
     if (!btnPartyAdd->isVisible() && !btnPartyAdd->isVisibleTo(partyPicker)) return;
-    Openers::Show(kSupplierAdd);
-    Comm::OpenSupplierList(QStringLiteral("1"));
+    Openers::Show(m_kind.partyAddOpener);
+    openPartyList(QStringLiteral("1"));
     comPartyOrder->setCurrentIndex(1);
     runPartySearch(QString());
 }
@@ -609,9 +716,9 @@ void DocumentWindow::modifyParty() {
     if (row < 0) return;
     {
         Comm::ArgGuard args(Comm::argExtra, partyPicker->grid->value(row, m_kind.partySnColumn).toString());
-        Openers::Show(kSupplierModi);
+        Openers::Show(m_kind.partyModifyOpener);
     }
-    Comm::OpenSupplierList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    openPartyList(comPartyOrder->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     runPartySearch(partyEdit->text());
 }
 
@@ -650,7 +757,9 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (key == Qt::Key_F9) {
-        if (pageControl->currentIndex() == 0 && btnNew->isVisible() && btnNew->isEnabled()) btnNew->click();
+        if (tabRole(pageControl->currentIndex()) == TabRole::Entry && btnNew->isVisible() &&
+            btnNew->isEnabled())
+            btnNew->click();
         return;
     }
     FormBase::keyPressEvent(event);
@@ -659,15 +768,44 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
 void DocumentWindow::onSaveKey() { btnOKClick(); }
 
 void DocumentWindow::onQueryKey() {
-    if (pageControl->currentIndex() == 1)
-        btnSearch2Click();
-    else if (btnAdd->isVisible() && btnAdd->isEnabled())
-        btnAdd->click();
+    const int index = pageControl->currentIndex();
+    switch (tabRole(index)) {
+        case TabRole::Entry:
+            if (btnAdd->isVisible() && btnAdd->isEnabled()) btnAdd->click();
+            return;
+        case TabRole::Pending:
+            btnSearch2Click();
+            return;
+        case TabRole::Query:
+        case TabRole::Own:
+            for (const Tab& t : m_tabs)
+                if (t.page == pageControl->widget(index) && t.onQuery) t.onQuery();
+            return;
+    }
+}
+
+int DocumentWindow::addTab(QWidget* page, const QString& caption, TabRole role, std::function<void()> onQuery,
+                           std::function<void()> onShown) {
+    m_tabs.push_back({page, role, std::move(onQuery), std::move(onShown)});
+    return pageControl->addTab(page, caption);
+}
+
+TabRole DocumentWindow::tabRole(int index) const {
+    QWidget* page = pageControl->widget(index);
+    for (const Tab& t : m_tabs)
+        if (t.page == page) return t.role;
+    return TabRole::Own;
+}
+
+int DocumentWindow::tabOf(TabRole role) const {
+    for (const Tab& t : m_tabs)
+        if (t.role == role) return pageControl->indexOf(t.page);
+    return -1;
 }
 
 bool DocumentWindow::FormClose() {
     if (workingLineCount() > 0) {
-        switch (Prompt::AskYesNoCancel(kUnsaved)) {
+        switch (Prompt::AskYesNoCancel(m_kind.texts.askUnsaved)) {
             case Prompt::Answer::Cancel:
                 return false;
             case Prompt::Answer::Yes:

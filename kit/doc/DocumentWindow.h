@@ -15,6 +15,7 @@
 
 #include "core/CommPosting.h"
 #include "core/DBO.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/PickTarget.h"
 #include "platform/DataGrid.h"
@@ -39,6 +40,103 @@ class Report;
 class SqlRowModel;
 class DocumentWindow;
 
+// Who a kind's documents are with: nobody (transfers, losses), a supplier or a member customer.
+enum class PartyKind { None, Supplier, Member };
+
+// What a tab of the window is for: F2 and showing the tab go by it.
+enum class TabRole { Entry, Pending, Query, Own };
+
+// Every caption, menu entry, question and message of the window a kind may word its own way; the
+// defaults are the purchase receipt's.
+struct DocTexts {
+    // Entry tab.
+    QString number = QStringLiteral("单号");
+    QString externalNo = QStringLiteral("原始单号：");
+    QString addGoods = QStringLiteral("老商品添加(F2)");
+    QString newGoods = QStringLiteral("新商品添加(F9)");
+    QString modifyLine = QStringLiteral("修改");
+    QString deleteLine = QStringLiteral("删除");
+    QString print = QStringLiteral("打印");
+    QString printDocument = QStringLiteral("打印单据(&W)");
+    QString previewDocument = QStringLiteral("预览单据(&X)");
+    QString menuAdd = QStringLiteral("新增商品(&V)");
+    QString menuModify = QStringLiteral("修改商品(&W)");
+    QString menuDelete = QStringLiteral("删除商品(&X)");
+    QString menuShowBarcode = QStringLiteral("显示条码输入面板(&Z)");
+    QString menuHideBarcode = QStringLiteral("隐藏条码输入面板(&Z)");
+    QString due = QStringLiteral("应付金额：");
+    QString paid = QStringLiteral("实付金额：");
+    QString account = QStringLiteral("同时选择付款账户：");
+    QString handler = QStringLiteral("经办人：");
+    QString invoiceNo = QStringLiteral("发票号：");
+    QString invoiceAmount = QStringLiteral("发票金额：");
+    QString note = QStringLiteral("备         注：");
+    QString save = QStringLiteral("保存(F5)");
+    QString exit = QStringLiteral("退出(Esc)");
+    // The party lookup panel.
+    QString partyTip = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    QString partyOrderUp = QStringLiteral("编号顺序");
+    QString partyOrderDown = QStringLiteral("编号倒序");
+    QString partyAdd = QStringLiteral("添加(F8)");
+    QString partyModify = QStringLiteral("修改(F9)");
+    // Pending tab.
+    QString dateOrder = QStringLiteral("日期排列：");
+    QString orderUp = QStringLiteral("顺序");
+    QString orderDown = QStringLiteral("倒序");
+    QString searchKey = QStringLiteral("请输入单据相关信息进行查询：");
+    QString search = QStringLiteral("查询(F2)");
+    QString auditAll = QStringLiteral("审核全部");
+    QString deleteDocument = QStringLiteral("删除单据");
+    QString changeDate = QStringLiteral("修改");
+    QString view = QStringLiteral("查看单据");
+    QString printAll = QStringLiteral("连续打印");
+    QString printList = QStringLiteral("打印");
+    QString exportList = QStringLiteral("导出");
+    QString pendingAdd = QStringLiteral("新增商品");
+    QString pendingModify = QStringLiteral("修改商品");
+    QString pendingDelete = QStringLiteral("删除商品");
+    QString menuAudit = QStringLiteral("单据审核(&W)");
+    QString menuView = QStringLiteral("查看单据(&X)");
+    QString menuDeleteDocument = QStringLiteral("删除单据(&Y)");
+    QString menuChangeDate = QStringLiteral("更改日期(&Z)");
+    QString menuExport = QStringLiteral("导出Excel表(&E)");
+    QString menuPendingAdd = QStringLiteral("增加商品(&X)");
+    QString menuPendingModify = QStringLiteral("修改商品(&Y)");
+    QString menuPendingDelete = QStringLiteral("删除商品 (&Z)");
+    // Questions and messages.
+    QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
+    QString noHandler = QStringLiteral("请选择经办人！");
+    QString noWarehouse = QStringLiteral("请选择仓库！");
+    QString askDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
+    QString askUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
+    QString askAuditAll = QStringLiteral(
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    QString askDeleteDocument = QStringLiteral("您确定要删除“待审核”单据吗！");
+    QString askPrintAll =
+        QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？");
+    // A pending document whose number also stands audited: its lines belong to the audited one.
+    QString auditedTwin = QStringLiteral(
+        "该单据号已有已审核的单据，商品明细属于已审核的单据，不能删除，"
+        "只删除了待审核的单据！");
+    // The barcode panel.
+    QString barcode = QStringLiteral("条码：");
+    QString barcodeHide = QStringLiteral("隐藏条码输入面板(&X)");
+    QString barcodeNoRepeat = QStringLiteral("同一条码不能重复添加商品(&Y)");
+    QString barcodeOpenEditor = QStringLiteral("添加完商品后打开修改窗口(&Z)");
+    QString barcodeUnknown = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    QString barcodeRepeated =
+        QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    // The goods picker's question when it closes with picked rows.
+    QString pickerClose = QStringLiteral("当前单据还未保存，是否保存？");
+};
+
+// A table the save tests the provisional number against: any row takes the number, or only the rows
+// of other operators (the operator's own working lines stand under it by design).
+struct RenewalTable {
+    QString table;
+    bool anyRow = true;
+};
+
 struct DocumentKind {
     QString unit;       // "cgjh": argDocKind, log and print kind
     QString className;  // "TF_Cgjh"
@@ -47,34 +145,87 @@ struct DocumentKind {
     QString headerTable, lineTable, numberColumn, statusColumn, checkerColumn, auditDateColumn, dateColumn;
     QString noteColumn;  // j_note
     QString linePrefix;  // "jh_": price, quantity and amount columns of the lines
+    // Whether the audit first renumbers other operators' pending documents of the same number.
+    bool resolvesNumberClash = true;
 
-    // The party: its table, columns and what the party field says when it is empty.
-    QString partyTable, partySnColumn, partyNameColumn, partyJmColumn;
-    QString partyCaption;      // "供货商："
-    QString partyFieldName;    // "tghs"
-    QString partyMissing;      // "请选择供货商！"
-    QString partyAllText;      // "全部供货商"
-    QString partyAllCheck;     // "查询全部供货商"
-    QString partyCurrentText;  // "当前供货商"
+    // The party: who it is, its table, columns and what the party field says when it is empty.
+    PartyKind party = PartyKind::Supplier;
+    QString partyTable = QStringLiteral("jxc_ghsxx");
+    QString partySnColumn = QStringLiteral("ghs_sn");
+    QString partyNameColumn = QStringLiteral("ghs_name");
+    QString partyJmColumn = QStringLiteral("ghs_jm");
+    QString partyHeaderColumn = QStringLiteral("ghs_sn");  // the header's column holding the party
+    QString partyCaption = QStringLiteral("供货商：");
+    QString partyFieldName = QStringLiteral("tghs");
+    bool partyRequired = true;  // the save refuses an empty party field with partyMissing
+    QString partyMissing = QStringLiteral("请选择供货商！");
+    QString partyAllText = QStringLiteral("全部供货商");
+    QString partyAllCheck = QStringLiteral("查询全部供货商");
+    QString partyCurrentText = QStringLiteral("当前供货商");
+    bool pendingByParty = true;  // the pending tab offers the party filter
+    // The lookup panel's rows: the shared list opened in the order ("0" oldest first, "1" newest
+    // first); empty: the supplier list.
+    std::function<SqlRowModel*(const QString& order)> partyList;
+    std::vector<GridColumn> partyColumns;  // empty: the supplier columns
+    QStringList partySearchFields;         // empty: name, short code, number, telephone, address
+    std::function<QString()> defaultPartyName, defaultPartySn;  // empty: the default supplier
+    // The party editors' openers; empty or unregistered: no button, F8/F9 do nothing.
+    WindowName partyAddOpener = WindowNames::TF_Ghsgl_Add;
+    WindowName partyModifyOpener = WindowNames::TF_Ghsgl_Modi;
+
+    // Warehouses: the header column of the first, and an optional second one (transfer: out, in).
     QString warehouseCaption, dateCaption, dateFieldName;
+    QString warehouseColumn = QStringLiteral("ck_sn");
+    QString warehouse2Column, warehouse2Caption;
+
+    // The money panel (due, paid, settlement, bank account, invoice); off for quantity-only kinds.
+    bool moneyPanel = true;
+    bool barcodePanel = true;
+    // The date carries the time of day ("yyyy-MM-dd HH:mm:ss") while this says so.
+    std::function<bool()> dateWithTime;
+
     QString staffFlag;       // "u_cg"
     QString pickerCaller;    // "jh": argCaller of the handler and remark pickers
     QString settlementKind;  // "cg"
     QString owedExpr;        // pending list's amount still owed, over alias a
 
-    // Rights positions of the kind's module.
+    // Rights positions of the kind's module, and the right and settings its prices follow.
     QString rightsModule;  // "cggl"
     int rightAdd = 1, rightNewGoods = 15, rightAudit = 6, rightDelete = 14, rightAddPending = 13;
+    DocRules rules;
+
+    // Names the pending tab's dialogs get: argDocKind (default unit + "sh") and the line editor's mode
+    // (default unit + "_modish").
+    QString pendingKindName, pendingLineMode;
+    QString pendingKind() const {
+        return pendingKindName.isEmpty() ? unit + QStringLiteral("sh") : pendingKindName;
+    }
+    QString pendingMode() const {
+        return pendingLineMode.isEmpty() ? unit + QStringLiteral("_modish") : pendingLineMode;
+    }
 
     // Texts.
+    DocTexts texts;
     QString pendingTab;       // "待审核采购单"
     QString askAuditAtOnce;   // confirmation when the save audits at once
     QString askStaysPending;  // confirmation when it stays pending
     QString logPending;       // "增加未审核进货单" + number + "，共" + n + "种商品"
-    QString logDelete;        // "删除采购进货单：" + number
+    QString logDelete;        // "删除采购进货单：" + number; empty: no log line
     QString logDeleteLast;    // "因删除单据的所有商品而删除采购进货单：" + number
     QString listReportTitle;  // "采购审核单据清单"
     QString explanation;      // the pending tab's text
+
+    // Statements. The select list of the working and pending line lists over the lines `a` and the
+    // goods `g` (empty: a.*, the goods' names and the discounted price of the purchase columns).
+    QString lineSelect;
+    QString contractColumn = QStringLiteral("ht_sn");  // the header's contract number; empty: none
+    // The pending documents before the search's filters and order, as a statement whose columns the
+    // search names directly (number, date, note, ck_name, ck_sn, ck_asn, the party's name and short
+    // code); empty: the header joined with party, warehouse and handler.
+    QString pendingStatement;
+    // The warehouse and free-text columns the pending search looks in (empty: number, ck_name,
+    // ck_sn, note).
+    QStringList pendingKeyColumns;
 
     // Settings.
     std::function<bool()> printOnSave;
@@ -83,9 +234,8 @@ struct DocumentKind {
     QString chooserKind;  // argPrintKind of the template chooser ("cgjh"), empty: never asks
     std::function<bool()> chooseTemplate;
 
-    // Number renewal at save: tables tested in order; the first by any row, the others by rows of
-    // another operator.
-    QStringList renewalTables;
+    // Number renewal at save: the tables tested in order, each by its rule.
+    std::vector<RenewalTable> renewal;
 
     std::vector<DocColumn> lineColumns, pendingColumns, pendingLineColumns;
 
@@ -119,6 +269,16 @@ public:
     void picked(const QString& number) override;
 
     const DocumentKind& kind() const { return m_kind; }
+    // Puts the window on another kind (loss and overflow share one window): tables, texts, grid
+    // columns and statements follow, and the entry tab starts a new document of that kind.
+    void switchKind(DocumentKind kind);
+
+    // A tab of the kind's own with its role: F2 on it runs `onQuery`, showing it runs `onShown`.
+    int addTab(QWidget* page, const QString& caption, TabRole role, std::function<void()> onQuery = {},
+               std::function<void()> onShown = {});
+    TabRole tabRole(int index) const;
+    // The tab of that role (the first one); -1 when there is none.
+    int tabOf(TabRole role) const;
 
     // ---- per-window state ----
     QString currentDocNo;  // the provisional number of the entry tab
@@ -129,7 +289,8 @@ public:
     // ---- operations the window's dialogs call ----
     void FormActivate() override;
     void openGridViewData(const QString& djh);
-    void updateBottomJe();
+    // The amount due of the entry tab from its lines (nothing without the money panel).
+    virtual void updateBottomJe();
     void setChange(const QString& sldj, const QString& chgflag, const QString& pageflag);
     void btnOKClick();
     // Audits and posts one saved document in one transaction; a document already audited only
@@ -172,7 +333,7 @@ public:
     void printPendingList();
     void exportPendingList();
     QString pendingNumber() const;  // the document under the pending list's cursor
-    QString partySn() const;        // the party of the entry tab
+    QString partySn() const;        // the party of the entry tab (argGhsSn or argKhSn by the kind)
 
     // ---- the entry tab ----
     void deleteLine();
@@ -195,6 +356,7 @@ public:
     QLineEdit* partyEdit = nullptr;
     QPushButton* btnSeleGhs = nullptr;
     QComboBox* comCk = nullptr;
+    QComboBox* comCk2 = nullptr;  // the second warehouse, shown when the kind has one
     QDateEdit* dateCg = nullptr;
     QLabel* jsn = nullptr;
     QLineEdit* tsn2 = nullptr;
@@ -261,6 +423,22 @@ protected:
     // ---- what a kind does its own way ----
     // Checks of the kind before the save's question (stock, prepayment); non-empty text refuses.
     virtual QString saveCheck() { return {}; }
+    // Questions after the checks and before the save's transaction; false ends the save silently.
+    virtual bool saveQuestions() { return true; }
+    // Questions before the audit's transaction; false leaves the document pending.
+    virtual bool auditQuestions(const QString&) { return true; }
+    // The entry tab made ready for a new document (activation without skip).
+    virtual void reinitialise();
+    // After every reopening of the entry list.
+    virtual void linesChanged() {}
+    // The goods of a scanned code (g_sn and the prices a kind prices its line from); empty: unknown.
+    virtual DBO::Rows lookupBarcode(const QString& code);
+    // An edit of a line (`line` the row as stored) about to write `values`: a non-empty text
+    // refuses it with that message; the kind may add follower columns to `values`.
+    virtual QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values);
+    // A pending document was deleted (inside the delete's transaction, `header` its row as it was):
+    // the log line and the contract attachment; a kind releases its source document here.
+    virtual void documentDeleted(const QString& number, const DBO::Rows& header);
     // The header row the save appends (status, checker and audit date are added by the base).
     virtual DBO::FieldValues headerValues(const QString& number) = 0;
     // Line updates and settlement after the header, inside the save's transaction.
@@ -269,8 +447,9 @@ protected:
     virtual DBO::FieldValues auditFields(const DBO::Rows&) { return {}; }
     // The core's posting routine of the kind.
     virtual void post(const QString& number) = 0;
-    // A scanned barcode found goods (g_sn and its prices): add or increment its working line.
-    virtual void addScannedGoods(const DBO::Rows& goods) = 0;
+    // A scanned barcode found goods (g_sn and its prices): add or increment its working line, and
+    // give that line's id (the list's cursor goes there).
+    virtual QString addScannedGoods(const DBO::Rows& goods) = 0;
     // Columns the quantity edit sets besides the quantity (received quantity and the like).
     virtual DBO::FieldValues quantityFollowers(double) { return {}; }
     // Variables of the unsaved document ("1").
@@ -288,6 +467,9 @@ protected:
 
     // Helpers for the kind.
     QString line(const QString& stem) const { return m_kind.linePrefix + stem; }
+    // The document date as the header stores it: the picker's date, with the time of day when the
+    // kind keeps it.
+    QString documentDate() const;
     void setPartySn(const QString& sn);
     // Puts a working line's values into the entry list after a change, with the cursor on `id`.
     void reopenLines(const QString& focusId = {});
@@ -307,6 +489,14 @@ private:
     void focusMoved(QWidget* now);
     void pendingRowChanged();
     void runPartySearch(const QString& text);
+    void openPartyList(const QString& order);
+    SqlRowModel* partyList();
+    std::vector<GridColumn> partyColumns() const;
+    QStringList partySearchFields() const;
+    QString lineStatement(bool working) const;
+    std::vector<RenewalTable> renewalTables() const;
+    void applyKind();
+    QString pendingStatement() const;
 
 protected:
     DocumentKind m_kind;
@@ -328,9 +518,25 @@ private:
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;
+    QLabel* m_partyLabel = nullptr;
+    QLabel* m_warehouseLabel = nullptr;
+    QLabel* m_warehouse2Label = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_numberLabel = nullptr;
+    QLabel* m_partyLabel2 = nullptr;
+    QLabel* m_explanation = nullptr;
+    QWidget* m_partyBox = nullptr;
+    QWidget* m_partyBox2 = nullptr;
+    struct Tab {
+        QWidget* page;
+        TabRole role;
+        std::function<void()> onQuery, onShown;
+    };
+    std::vector<Tab> m_tabs;
     QAction* m_toggleBarcode = nullptr;
     QTimer* m_linesRefresh = nullptr;
     bool m_linesStale = false;
+    QString m_scannedLine;  // the line the last scan wrote, until the list shows it
     bool m_saving = false;
     bool m_settingDate = false;
     bool m_rightAdd = false;

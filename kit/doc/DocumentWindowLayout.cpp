@@ -68,15 +68,21 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     pageControl = ui.tabs("pageControl");
     FormBuilder entry = ui.page(pageControl, "TabSheet1", m_kind.title);
     FormBuilder pending = ui.page(pageControl, "TabSheet2", m_kind.pendingTab);
+    m_tabs.push_back({pageControl->widget(0), TabRole::Entry, {}, {}});
+    m_tabs.push_back({pageControl->widget(1), TabRole::Pending, {}, {}});
     buildEntryTab(entry);
     buildPendingTab(pending);
     buildBarcodePanel(entry);
+    applyKind();
 
     Guarded::connect(pageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1) {
+        if (tabRole(index) == TabRole::Pending) {
             btnSearch2Click();
             cxGrid2->view()->setFocus();
+            return;
         }
+        for (const Tab& t : m_tabs)
+            if (t.page == pageControl->widget(index) && t.onShown) t.onShown();
     });
     Guarded::connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget*, QWidget* now) { focusMoved(now); });
@@ -90,12 +96,14 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     // Header: party, warehouse, date, number; the original number below.
     partyEdit = ui.make<QLineEdit>(m_kind.partyFieldName.toLatin1().constData());
     partyEdit->setMaxLength(32);
-    partyEdit->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    partyEdit->setToolTip(m_kind.texts.partyTip);
     partyEdit->setMinimumWidth(220);
     KeyFilter::Install(partyEdit);
     btnSeleGhs = ui.dotsButton("btnSeleGhs");
     comCk = ui.make<QComboBox>("comCk");
     comCk->setMinimumWidth(140);
+    comCk2 = ui.make<QComboBox>("comCk2");
+    comCk2->setMinimumWidth(140);
     dateCg = ui.make<QDateEdit>(m_kind.dateFieldName.toLatin1().constData());
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
@@ -106,29 +114,28 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     tsn2->setMaxLength(16);
     KeyFilter::Install(tsn2);
     FormGrid head = ui.grid(4);
-    head.pair(m_kind.partyCaption, ui.withButton(partyEdit, btnSeleGhs));
-    head.pair(m_kind.warehouseCaption, comCk);
-    head.pair(m_kind.dateCaption, dateCg);
-    head.pair(QStringLiteral("单号"), jsn);
-    lblSn2 = head.pair(QStringLiteral("原始单号："), tsn2);
+    m_partyBox = ui.withButton(partyEdit, btnSeleGhs);
+    m_partyLabel = head.pair(ui.caption("lblParty", m_kind.partyCaption), m_partyBox);
+    m_warehouseLabel = head.pair(ui.caption("lblCk", m_kind.warehouseCaption), comCk);
+    m_dateLabel = head.pair(ui.caption("lblDate", m_kind.dateCaption), dateCg);
+    m_numberLabel = head.pair(ui.caption("lblNumber", m_kind.texts.number), jsn);
+    lblSn2 = head.pair(ui.caption("lblSn2", m_kind.texts.externalNo), tsn2);
+    m_warehouse2Label = head.pair(ui.caption("lblCk2", m_kind.warehouse2Caption), comCk2);
     head.stretch(0, 2);
     head.stretch(1, 1);
 
     // Buttons above the list.
     FormBar bar = ui.bar();
-    btnAdd = bar.button("btnAdd", QStringLiteral("老商品添加(F2)"));
-    btnNew = bar.button("btnNew", QStringLiteral("新商品添加(F9)"));
-    btnModi = bar.button("btnModi", QStringLiteral("修改"));
-    btnDele = bar.button("btnDele", QStringLiteral("删除"));
-    btnPrint = bar.button("btnPrint", QStringLiteral("打印"));
-    auto* printMenu = new QMenu(btnPrint);
-    FormBuilder::menuItem(printMenu, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
-    FormBuilder::menuItem(printMenu, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
-    btnPrint->setMenu(printMenu);
+    btnAdd = bar.button("btnAdd", QString());
+    btnNew = bar.button("btnNew", QString());
+    btnModi = bar.button("btnModi", QString());
+    btnDele = bar.button("btnDele", QString());
+    btnPrint = bar.button("btnPrint", QString());
+    btnPrint->setMenu(new QMenu(btnPrint));
 
     // The working lines.
     cxGrid1 = ui.make<DataGrid>("cxGrid1");
-    wireLineGrid(cxGrid1, m_lines, m_kind.lineColumns, m_kind.unit);
+    wireLineGrid(cxGrid1, m_lines, m_kind.lineColumns, QString());
     ui.add(cxGrid1, 1);
 
     // The party lookup panel, over the list while the user looks for a party.
@@ -138,16 +145,16 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     top.margins(0);
     FormBar topBar = top.bar();
     comPartyOrder = top.make<QComboBox>("comPartyOrder");
-    comPartyOrder->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
+    comPartyOrder->addItems({m_kind.texts.partyOrderUp, m_kind.texts.partyOrderDown});
     topBar.add(comPartyOrder);
     topBar.stretch();
-    btnPartyAdd = topBar.button("btnGhsAdd", QStringLiteral("添加(F8)"));
-    btnPartyModi = topBar.button("btnGhsModi", QStringLiteral("修改(F9)"));
+    btnPartyAdd = topBar.button("btnGhsAdd", m_kind.texts.partyAdd);
+    btnPartyModi = topBar.button("btnGhsModi", m_kind.texts.partyModify);
     static_cast<QVBoxLayout*>(partyPicker->layout())->insertWidget(0, pickerTop);
     partyPicker->resize(640, 300);
     Guarded::connect(partyPicker, &QuickPicker::picked, this, &DocumentWindow::chooseParty);
     Guarded::connect(comPartyOrder, &QComboBox::activated, this, [this](int index) {
-        Comm::OpenSupplierList(index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        openPartyList(index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         runPartySearch(partyEdit->text());
     });
     Guarded::connect(btnPartyAdd, &QPushButton::clicked, this, &DocumentWindow::addParty);
@@ -185,25 +192,26 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     FormBar bank = bankUi.bar();
     comYhzh = bankUi.make<QComboBox>("comYhzh");
     comYhzh->setMinimumWidth(120);
-    bank.pair(QStringLiteral("同时选择付款账户："), comYhzh);
+    bank.pair(m_kind.texts.account, comYhzh)->setObjectName(QStringLiteral("lblYhzh"));
     QPushButton* closeBank = bank.button("btnYhzhClose", QStringLiteral("X"));
     closeBank->setFixedWidth(24);
     RzPanel_Yhzh->hide();
     Guarded::connect(closeBank, &QPushButton::clicked, RzPanel_Yhzh, &QWidget::hide);
 
     FormGrid bottom = low.grid(3);
-    bottom.pair(low.caption("lblYfje", QStringLiteral("应付金额：")), tyfje);
-    bottom.pair(low.caption("lblSfje", QStringLiteral("实付金额：")), low.line({tsfje, comJsfs}));
-    bottom.pair(QStringLiteral("经办人："), low.withButton(comUser, btnUser));
-    lblFp = bottom.pair(QStringLiteral("发票号："), tfpno);
-    lblFpje = bottom.pair(QStringLiteral("发票金额："), tfpje);
+    const DocTexts& t = m_kind.texts;
+    bottom.pair(low.caption("lblYfje", t.due), tyfje);
+    bottom.pair(low.caption("lblSfje", t.paid), low.line({tsfje, comJsfs}));
+    bottom.pair(low.caption("lblUser", t.handler), low.withButton(comUser, btnUser));
+    lblFp = bottom.pair(t.invoiceNo, tfpno);
+    lblFpje = bottom.pair(t.invoiceAmount, tfpje);
     bottom.span(RzPanel_Yhzh);
-    bottom.pair(QStringLiteral("备         注："), low.withButton(tnote, btnDjbz), 3);
+    bottom.pair(low.caption("lblNote", t.note), low.withButton(tnote, btnDjbz), 3);
     for (int i = 0; i < 3; ++i) bottom.stretch(i, 1);
     m_bottomGrid = bottom.layout();
 
-    btnOK = ui.button("btnOK", QStringLiteral("保存(F5)"));
-    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    btnOK = ui.button("btnOK", QString());
+    btnExit = ui.button("btnExit", QString());
 
     Guarded::connect(btnOK, &QPushButton::clicked, this, &DocumentWindow::btnOKClick);
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -246,7 +254,9 @@ void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std:
     model->setEditHandler([this, grid, pageflag](int row, const QString& field, const QVariant& value) {
         try {
             grid->setCurrentRow(row);
-            setChange(value.toString(), field.mid(m_kind.linePrefix.size()), pageflag);
+            // The flag names the kind as it stands now: a switched kind edits its own lines.
+            setChange(value.toString(), field.mid(m_kind.linePrefix.size()),
+                      pageflag == QLatin1String("sh") ? m_kind.pendingKind() : m_kind.unit);
         } catch (const std::exception& e) {
             Guarded::report(e);
         }
@@ -260,23 +270,23 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
     partyEdit2->setMaxLength(32);
     QPushButton* partyButton = ui.dotsButton("btnSeleGhs2");
     comOrder = ui.make<QComboBox>("comOrder");
-    comOrder->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
+    comOrder->addItems({QString(), QString()});
     tkey = ui.make<QLineEdit>("tkey");
     FormBar search = ui.bar();
-    search.pair(m_kind.partyCaption.chopped(1) + QStringLiteral("名称："),
-                ui.withButton(partyEdit2, partyButton), 1);
-    search.pair(QStringLiteral("日期排列："), comOrder);
-    search.pair(QStringLiteral("请输入单据相关信息进行查询："), tkey, 2);
-    btnSearch2 = search.button("btnSearch2", QStringLiteral("查询(F2)"));
+    m_partyBox2 = ui.withButton(partyEdit2, partyButton);
+    m_partyLabel2 = search.pair(m_kind.partyCaption, m_partyBox2, 1);
+    search.pair(m_kind.texts.dateOrder, comOrder)->setObjectName(QStringLiteral("lblOrder"));
+    search.pair(m_kind.texts.searchKey, tkey, 2)->setObjectName(QStringLiteral("lblKey"));
+    btnSearch2 = search.button("btnSearch2", QString());
 
     FormBar bar = ui.bar();
-    btnCheckAll = bar.button("btnCheckAll", QStringLiteral("审核全部"));
-    btnDeleDoc = bar.button("btnDeleDoc", QStringLiteral("删除单据"));
-    btnModiDate = bar.button("btnModiDate", QStringLiteral("修改"));
-    btnView = bar.button("btnView", QStringLiteral("查看单据"));
-    btnPrintAll = bar.button("btnPrintAll", QStringLiteral("连续打印"));
-    btnPrintList = bar.button("btnPrintList", QStringLiteral("打印"));
-    btnExport = bar.button("btnExport", QStringLiteral("导出"));
+    btnCheckAll = bar.button("btnCheckAll", QString());
+    btnDeleDoc = bar.button("btnDeleDoc", QString());
+    btnModiDate = bar.button("btnModiDate", QString());
+    btnView = bar.button("btnView", QString());
+    btnPrintAll = bar.button("btnPrintAll", QString());
+    btnPrintList = bar.button("btnPrintList", QString());
+    btnExport = bar.button("btnExport", QString());
 
     // The pending documents over the lines of the one under the cursor.
     auto* split = ui.make<QSplitter>("splitPending");
@@ -291,24 +301,22 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
     FormBar lbar = lines.bar();
     lblShParty = lines.make<QLabel>("lblShGhs");
     lbar.add(lblShParty, 1);
-    btnShAdd = lbar.button("btnShAdd", QStringLiteral("新增商品"));
-    btnShModi = lbar.button("btnShModi", QStringLiteral("修改商品"));
-    btnShDele = lbar.button("btnShDele", QStringLiteral("删除商品"));
+    btnShAdd = lbar.button("btnShAdd", QString());
+    btnShModi = lbar.button("btnShModi", QString());
+    btnShDele = lbar.button("btnShDele", QString());
     cxGrid3 = lines.make<DataGrid>("cxGrid3");
-    wireLineGrid(cxGrid3, m_pendingLines, m_kind.pendingLineColumns, m_kind.unit + QStringLiteral("sh"));
+    wireLineGrid(cxGrid3, m_pendingLines, m_kind.pendingLineColumns, QStringLiteral("sh"));
     lines.add(cxGrid3, 1);
     split->addWidget(cxGrid2);
     split->addWidget(linesPanel);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    auto* note = ui.make<QLabel>("lblExplain");
-    note->setText(m_kind.explanation);
-    note->setWordWrap(true);
-    ui.add(note);
+    m_explanation = ui.make<QLabel>("lblExplain");
+    m_explanation->setWordWrap(true);
+    ui.add(m_explanation);
 
     partyPicker2 = ui.make<QuickPicker>("pnlGhs2");
     chkAllParty = ui.make<QCheckBox>("chkAllGhs");
-    chkAllParty->setText(m_kind.partyAllCheck);
     static_cast<QVBoxLayout*>(partyPicker2->layout())->insertWidget(0, chkAllParty);
     partyPicker2->resize(640, 300);
     Guarded::connect(partyPicker2, &QuickPicker::picked, this, [this](int row) {
@@ -323,11 +331,8 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
     });
     auto openPicker2 = [this](const QString& text) {
         chkAllParty->setChecked(false);
-        Comm::ReopenSuppliers();
-        partyPicker2->setSource(Comm::Q_Ghsxx()->sql(), Comm::Q_Ghsxx()->params(),
-                                partyPicker->grid->columns(),
-                                {m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partySnColumn,
-                                 QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")});
+        SqlRowModel* list = partyList();
+        partyPicker2->setSource(list->sql(), list->params(), partyColumns(), partySearchFields());
         const bool ignored = text == m_kind.partyAllText || text == m_kind.partyCurrentText;
         partyPicker2->search(ignored ? QString() : text);
         partyPicker2->move(partyEdit2->mapTo(partyPicker2->parentWidget(), QPoint(0, partyEdit2->height())));
@@ -358,7 +363,7 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
     Guarded::connect(btnShAdd, &QPushButton::clicked, this, [this] {
         if (!m_kind.goodsPicker || pendingNumber().isEmpty()) return;
         {
-            Comm::ArgGuard args(Comm::argDocKind, m_kind.unit + QStringLiteral("sh"));
+            Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
             m_kind.goodsPicker(*this, true);
         }
         reloadPending();
@@ -368,9 +373,8 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
         if (!m_kind.lineEditor || row < 0) return;
         const QString id = m_pendingLines->text(row, QStringLiteral("id"));
         {
-            Comm::ArgGuard args(Comm::argDocKind, m_kind.unit + QStringLiteral("sh"));
-            m_kind.lineEditor(*this, m_kind.unit + QStringLiteral("_modish"),
-                              m_pendingLines->text(row, QStringLiteral("g_sn")));
+            Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
+            m_kind.lineEditor(*this, m_kind.pendingMode(), m_pendingLines->text(row, QStringLiteral("g_sn")));
         }
         setShspList();
         cxGrid3->locate(QStringLiteral("id"), id);
@@ -389,22 +393,23 @@ void DocumentWindow::buildBarcodePanel(FormBuilder& page) {
     auto* grip = ui.make<QLabel>("imgTm1");
     grip->setText(QStringLiteral("⠿"));
     auto* label = ui.make<QLabel>("imgTm2");
-    label->setText(QStringLiteral("条码："));
+    label->setText(m_kind.texts.barcode);
     for (QLabel* l : {grip, label}) {
         l->setCursor(Qt::SizeAllCursor);
         l->installEventFilter(this);
     }
     tSptm = ui.make<QLineEdit>("tSptm");
     tSptm->setMinimumWidth(160);
+    FormBase::keepFocusOnEnter(tSptm);
     auto* menuButton = ui.make<QToolButton>("btnTmMenu");
     menuButton->setText(QStringLiteral("▼"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton);
-    FormBuilder::menuItem(menu, QStringLiteral("隐藏条码输入面板(&X)"), pnlTm, [this] { pnlTm->hide(); });
-    btnPanelAdd = menu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
+    FormBuilder::menuItem(menu, m_kind.texts.barcodeHide, pnlTm, [this] { pnlTm->hide(); });
+    btnPanelAdd = menu->addAction(m_kind.texts.barcodeNoRepeat);
     btnPanelAdd->setObjectName(QStringLiteral("btnPanelAdd"));
     btnPanelAdd->setCheckable(true);
-    btnPanelModi = menu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    btnPanelModi = menu->addAction(m_kind.texts.barcodeOpenEditor);
     btnPanelModi->setObjectName(QStringLiteral("btnPanelModi"));
     btnPanelModi->setCheckable(true);
     menuButton->setMenu(menu);
@@ -478,28 +483,114 @@ void DocumentWindow::focusMoved(QWidget* now) {
 QMenu* DocumentWindow::entryMenu() {
     if (!m_entryMenu) m_entryMenu = new QMenu(this);
     m_entryMenu->clear();
+    const DocTexts& t = m_kind.texts;
     const bool lines = workingLineCount() > 0;
     if (m_kind.goodsPicker) {
-        QAction* add = FormBuilder::menuItem(m_entryMenu, QStringLiteral("新增商品(&V)"), this,
-                                             [this] { btnAdd->click(); });
+        QAction* add = FormBuilder::menuItem(m_entryMenu, t.menuAdd, this, [this] { btnAdd->click(); });
         add->setEnabled(m_rightAdd);
     }
     if (m_kind.lineEditor)
-        FormBuilder::menuItem(m_entryMenu, QStringLiteral("修改商品(&W)"), this, [this] {
+        FormBuilder::menuItem(m_entryMenu, t.menuModify, this, [this] {
             btnModi->click();
         })->setEnabled(lines);
-    FormBuilder::menuItem(m_entryMenu, QStringLiteral("删除商品(&X)"), this, [this] {
+    FormBuilder::menuItem(m_entryMenu, t.menuDelete, this, [this] {
         deleteLine();
     })->setEnabled(lines && m_rightAdd);
-    QMenu* print = m_entryMenu->addMenu(QStringLiteral("打印"));
-    FormBuilder::menuItem(print, QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
-    FormBuilder::menuItem(print, QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
+    QMenu* print = m_entryMenu->addMenu(t.print);
+    FormBuilder::menuItem(print, t.printDocument, this, [this] { printEntry(false); });
+    FormBuilder::menuItem(print, t.previewDocument, this, [this] { printEntry(true); });
     print->setEnabled(!Comm::settings.printOnlyAfterSave());
     m_entryMenu->addSeparator();
-    m_toggleBarcode = FormBuilder::menuItem(
-        m_entryMenu,
-        pnlTm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"),
-        this, [this] { pnlTm->setVisible(!pnlTm->isVisible()); });
-    m_toggleBarcode->setEnabled(m_rightAdd);
+    m_toggleBarcode =
+        FormBuilder::menuItem(m_entryMenu, pnlTm->isVisible() ? t.menuHideBarcode : t.menuShowBarcode, this,
+                              [this] { pnlTm->setVisible(!pnlTm->isVisible()); });
+    m_toggleBarcode->setEnabled(m_rightAdd && m_kind.barcodePanel);
     return m_entryMenu;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kind's texts, columns and which controls it has
+
+void DocumentWindow::applyKind() {
+    const DocumentKind& k = m_kind;
+    const DocTexts& t = k.texts;
+    setObjectName(k.className);
+    setWindowTitle(k.title);
+    pageControl->setTabText(0, k.title);
+    pageControl->setTabText(1, k.pendingTab);
+
+    const bool party = k.party != PartyKind::None;
+    m_partyLabel->setText(k.partyCaption);
+    m_partyLabel->setVisible(party);
+    m_partyBox->setVisible(party);
+    m_warehouseLabel->setText(k.warehouseCaption);
+    const bool second = !k.warehouse2Column.isEmpty();
+    m_warehouse2Label->setText(k.warehouse2Caption);
+    m_warehouse2Label->setVisible(second);
+    comCk2->setVisible(second);
+    m_dateLabel->setText(k.dateCaption);
+    m_numberLabel->setText(t.number);
+    lblSn2->setText(t.externalNo);
+
+    btnAdd->setText(t.addGoods);
+    btnNew->setText(t.newGoods);
+    btnModi->setText(t.modifyLine);
+    btnDele->setText(t.deleteLine);
+    btnPrint->setText(t.print);
+    QMenu* printMenu = btnPrint->menu();
+    printMenu->clear();
+    FormBuilder::menuItem(printMenu, t.printDocument, this, [this] { printEntry(false); });
+    FormBuilder::menuItem(printMenu, t.previewDocument, this, [this] { printEntry(true); });
+    findChild<QLabel*>(QStringLiteral("lblYfje"))->setText(t.due);
+    findChild<QLabel*>(QStringLiteral("lblSfje"))->setText(t.paid);
+    findChild<QLabel*>(QStringLiteral("lblYhzh"))->setText(t.account);
+    findChild<QLabel*>(QStringLiteral("lblUser"))->setText(t.handler);
+    findChild<QLabel*>(QStringLiteral("lblNote"))->setText(t.note);
+    lblFp->setText(t.invoiceNo);
+    lblFpje->setText(t.invoiceAmount);
+    btnOK->setText(t.save);
+    btnExit->setText(t.exit);
+
+    const bool partyFilter = party && k.pendingByParty;
+    m_partyLabel2->setText(k.partyCaption.chopped(1) + QStringLiteral("名称："));
+    m_partyLabel2->setVisible(partyFilter);
+    m_partyBox2->setVisible(partyFilter);
+    if (!partyFilter) partyEdit2->clear();
+    chkAllParty->setText(k.partyAllCheck);
+    findChild<QLabel*>(QStringLiteral("lblOrder"))->setText(t.dateOrder);
+    comOrder->setItemText(0, t.orderUp);
+    comOrder->setItemText(1, t.orderDown);
+    findChild<QLabel*>(QStringLiteral("lblKey"))->setText(t.searchKey);
+    btnSearch2->setText(t.search);
+    btnCheckAll->setText(t.auditAll);
+    btnDeleDoc->setText(t.deleteDocument);
+    btnModiDate->setText(t.changeDate);
+    btnView->setText(t.view);
+    btnPrintAll->setText(t.printAll);
+    btnPrintList->setText(t.printList);
+    btnExport->setText(t.exportList);
+    btnShAdd->setText(t.pendingAdd);
+    btnShModi->setText(t.pendingModify);
+    btnShDele->setText(t.pendingDelete);
+    m_explanation->setText(k.explanation);
+
+    // A scan sends nothing to a kind without the panel.
+    if (!k.barcodePanel) pnlTm->hide();
+
+    for (auto [grid, model, cols] :
+         {std::tuple{cxGrid1, m_lines, &k.lineColumns}, std::tuple{cxGrid2, m_pending, &k.pendingColumns},
+          std::tuple{cxGrid3, m_pendingLines, &k.pendingLineColumns}}) {
+        model->close();
+        grid->setColumns(DocGridColumns(*cols));
+        model->setEditableFields(editableFields(*cols));
+    }
+}
+
+void DocumentWindow::switchKind(DocumentKind kind) {
+    if (kind.unit == m_kind.unit) return;
+    flushLines();
+    m_kind = std::move(kind);
+    applyKind();
+    skipActivation = QStringLiteral("0");
+    reinitialise();
 }

@@ -16,10 +16,10 @@
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
-#include "kit/doc/DocumentWindowParts.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
 
 void DocumentWindow::reloadPending(const QString& lineId) {
@@ -33,40 +33,59 @@ void DocumentWindow::reloadPending(const QString& lineId) {
 // ---------------------------------------------------------------------------------------------
 // Pending tab
 
+QString DocumentWindow::pendingStatement() const {
+    if (!m_kind.pendingStatement.isEmpty()) return m_kind.pendingStatement;
+    const bool party = m_kind.party != PartyKind::None;
+    const QString owed = m_kind.owedExpr.isEmpty() ? QStringLiteral("0") : m_kind.owedExpr;
+    return QStringLiteral(
+               "SELECT a.*, %1 AS wfje, %2c.ck_name, c.ck_asn, d.u_name FROM %3 a %4"
+               "LEFT JOIN jxc_ckxx c ON c.ck_sn = a.%5 LEFT JOIN jxc_user d ON d.u_sn = a.u_sn "
+               "WHERE a.%6 = 0")
+        .arg(owed,
+             party ? QStringLiteral("b.%1, b.%2, ")
+                         .arg(DBO::CheckedIdentifier(m_kind.partyNameColumn),
+                              DBO::CheckedIdentifier(m_kind.partyJmColumn))
+                   : QString(),
+             DBO::CheckedIdentifier(m_kind.headerTable),
+             party ? QStringLiteral("LEFT JOIN %1 b ON b.%2 = a.%3 ")
+                         .arg(DBO::CheckedIdentifier(m_kind.partyTable),
+                              DBO::CheckedIdentifier(m_kind.partySnColumn),
+                              DBO::CheckedIdentifier(m_kind.partyHeaderColumn))
+                   : QString(),
+             DBO::CheckedIdentifier(m_kind.warehouseColumn), DBO::CheckedIdentifier(m_kind.statusColumn));
+}
+
 void DocumentWindow::btnSearch2Click() {
     const QString partyText = partyEdit2->text().trimmed();
     const QString key = tkey->text().trimmed();
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
-    QString sql =
-        QStringLiteral(
-            "SELECT a.*, %1 AS wfje, b.%2, c.ck_name, d.u_name FROM %3 a "
-            "LEFT JOIN %4 b ON b.%5 = a.%5 LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn "
-            "LEFT JOIN jxc_user d ON d.u_sn = a.u_sn WHERE a.%6 = 0")
-            .arg(m_kind.owedExpr, DBO::CheckedIdentifier(m_kind.partyNameColumn),
-                 DBO::CheckedIdentifier(m_kind.headerTable), DBO::CheckedIdentifier(m_kind.partyTable),
-                 DBO::CheckedIdentifier(m_kind.partySnColumn), DBO::CheckedIdentifier(m_kind.statusColumn));
+    // The kind's statement is filtered and ordered from outside, so a union or a second warehouse
+    // needs nothing more than naming its columns as the default statement does.
+    QString sql = QStringLiteral("SELECT * FROM (%1) p WHERE 1 = 1").arg(pendingStatement());
     DBO::Params params;
     if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
-        sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
+        sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("p.ck_asn"));
         params << Comm::OperatorListParam(Comm::adminSn);
     }
     auto anyContains = [&](const QStringList& columns, const QString& text) {
+        QStringList qualified;
+        for (const QString& c : columns) qualified << QStringLiteral("p.") + DBO::CheckedIdentifier(c);
         sql +=
-            QStringLiteral(" AND ") + DBO::Dialect::ContainsAnyCI(columns, Comm::SearchForms(text), params);
+            QStringLiteral(" AND ") + DBO::Dialect::ContainsAnyCI(qualified, Comm::SearchForms(text), params);
     };
-    if (!partyText.isEmpty() && partyText != m_kind.partyAllText && partyText != m_kind.partyCurrentText)
-        anyContains(
-            {QStringLiteral("b.") + m_kind.partyNameColumn, QStringLiteral("b.") + m_kind.partyJmColumn,
-             QStringLiteral("b.") + m_kind.partySnColumn},
-            partyText);
+    if (m_kind.party != PartyKind::None && m_kind.pendingByParty && !partyText.isEmpty() &&
+        partyText != m_kind.partyAllText && partyText != m_kind.partyCurrentText)
+        anyContains({m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partyHeaderColumn}, partyText);
     if (!key.isEmpty())
-        anyContains({QStringLiteral("a.") + n, QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),
-                     QStringLiteral("a.") + m_kind.noteColumn},
+        anyContains(m_kind.pendingKeyColumns.isEmpty()
+                        ? QStringList{m_kind.numberColumn, QStringLiteral("ck_name"), m_kind.warehouseColumn,
+                                      m_kind.noteColumn}
+                        : m_kind.pendingKeyColumns,
                     key);
     const QString d = DBO::CheckedIdentifier(m_kind.dateColumn);
     sql += comOrder->currentIndex() == 1
-               ? QStringLiteral(" ORDER BY a.%1 DESC, a.%2 DESC, a.id DESC").arg(d, n)
-               : QStringLiteral(" ORDER BY a.%1, a.%2, a.id").arg(d, n);
+               ? QStringLiteral(" ORDER BY p.%1 DESC, p.%2 DESC, p.id DESC").arg(d, n)
+               : QStringLiteral(" ORDER BY p.%1, p.%2, p.id").arg(d, n);
     m_pending->setQuery(sql, params);
     m_pending->open();
     if (cxGrid2->rowCount() > 0) cxGrid2->setCurrentRow(0);
@@ -93,15 +112,10 @@ void DocumentWindow::setShspList() {
         lblShParty->clear();
         return;
     }
-    lblShParty->setText(m_pending->text(cxGrid2->currentRow(), m_kind.partyNameColumn));
-    m_pendingLines->setQuery(
-        QStringLiteral(
-            "SELECT a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
-            "a.%1dj * a.%1dzl AS dj FROM %2 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-            "WHERE a.%3 = ? ORDER BY a.id")
-            .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
-                 DBO::CheckedIdentifier(m_kind.numberColumn)),
-        {number});
+    lblShParty->setText(m_kind.party == PartyKind::None
+                            ? QString()
+                            : m_pending->text(cxGrid2->currentRow(), m_kind.partyNameColumn));
+    m_pendingLines->setQuery(lineStatement(false), {number});
     m_pendingLines->open();
 }
 
@@ -120,51 +134,79 @@ void DocumentWindow::auditCurrent() {
 
 void DocumentWindow::auditAll() {
     if (!btnCheckAll->isEnabled() || cxGrid2->rowCount() == 0) return;
-    if (!Prompt::Ask(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-        return;
+    if (!Prompt::Ask(m_kind.texts.askAuditAll)) return;
     std::vector<std::pair<QString, QString>> docs;
     for (int r = 0; r < m_pending->rowCount(); ++r)
         docs.emplace_back(m_pending->text(r, m_kind.numberColumn), m_pending->text(r, m_kind.dateColumn));
+    // The list shows what became of every document, however the run ended.
+    struct Refresh {
+        DocumentWindow* w;
+        ~Refresh() {
+            try {
+                w->btnSearch2Click();
+            } catch (const std::exception& e) {
+                Guarded::report(e);
+            }
+        }
+    } refresh{this};
     for (const auto& [number, date] : docs) {
         const QString answer = checkDocumentDate(number, date);
         if (answer != QLatin1String("ok")) {
             Prompt::Info(answer);
             continue;
         }
-        checkDj(number);  // each document its own transaction
+        try {
+            checkDj(number);  // each document its own transaction
+        } catch (const std::exception& e) {
+            // A refused or failed audit leaves that document pending; the others go on.
+            Guarded::report(e);
+        }
     }
-    btnSearch2Click();
 }
 
 void DocumentWindow::deleteDocument() {
     const QString number = pendingNumber();
     if (number.isEmpty() || !btnDeleDoc->isEnabled()) return;
-    if (!Prompt::Ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
-    const QString contract = DBO::QueryValue(
-        QStringLiteral("SELECT ht_sn FROM %1 WHERE %2 = ? AND %3 = 0 ORDER BY id")
-            .arg(DBO::CheckedIdentifier(m_kind.headerTable), DBO::CheckedIdentifier(m_kind.numberColumn),
-                 DBO::CheckedIdentifier(m_kind.statusColumn)),
-        {number});
+    if (!Prompt::Ask(m_kind.texts.askDeleteDocument)) return;
+    const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
+    const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
+    const QString status = DBO::CheckedIdentifier(m_kind.statusColumn);
+    bool twin = false;
     {
         Comm::Transaction tx;
-        for (const QString& table : {m_kind.headerTable, m_kind.lineTable})
-            DBO::ExecSqlText(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(DBO::CheckedIdentifier(table), DBO::CheckedIdentifier(m_kind.numberColumn)),
-                {number});
-        Comm::WriteLog(m_kind.logDelete + number);
-        if (!contract.trimmed().isEmpty()) Comm::DeleteContractAttachment(contract);
+        const DBO::Rows rows = DBO::OpenSelectSql(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = 0 ORDER BY id").arg(header, n, status),
+            {number});
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(header, n, status),
+                         {number});
+        // An audited header of the same number owns the lines: deleting them would take goods out of a
+        // posted document behind its back.
+        twin = DBO::RowExists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1").arg(header, n, status), {number});
+        if (!twin)
+            DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                 .arg(DBO::CheckedIdentifier(m_kind.lineTable), n),
+                             {number});
+        documentDeleted(number, rows);
         tx.commit();
     }
+    if (twin) Prompt::Info(m_kind.texts.auditedTwin);
     btnSearch2Click();
+}
+
+void DocumentWindow::documentDeleted(const QString& number, const DBO::Rows& header) {
+    if (!m_kind.logDelete.isEmpty()) Comm::WriteLog(m_kind.logDelete + number);
+    if (m_kind.contractColumn.isEmpty() || header.isEmpty() || !header.hasField(m_kind.contractColumn))
+        return;
+    const QString contract = header.text(0, m_kind.contractColumn).trimmed();
+    if (!contract.isEmpty()) Comm::DeleteContractAttachment(contract);
 }
 
 void DocumentWindow::deletePendingLine() {
     const QString number = pendingNumber();
     const int row = cxGrid3->currentRow();
     if (number.isEmpty() || row < 0 || !btnShDele->isEnabled()) return;
-    if (!Prompt::Ask(DocParts::kAskDeleteLine)) return;
+    if (!Prompt::Ask(m_kind.texts.askDeleteLine)) return;
     const QString table = DBO::CheckedIdentifier(m_kind.lineTable);
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
     {
@@ -195,9 +237,7 @@ void DocumentWindow::viewDocument() {
 
 void DocumentWindow::printContinuously() {
     if (cxGrid2->rowCount() == 0) return;
-    if (!Prompt::Ask(
-            QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-        return;
+    if (!Prompt::Ask(m_kind.texts.askPrintAll)) return;
     QStringList numbers;
     for (int r = 0; r < m_pending->rowCount(); ++r) numbers << m_pending->text(r, m_kind.numberColumn);
     continuousPrint = QStringLiteral("1");
@@ -223,36 +263,35 @@ QMenu* DocumentWindow::pendingMenu() {
     if (!m_pendingMenu) m_pendingMenu = new QMenu(this);
     m_pendingMenu->clear();
     const bool any = !pendingNumber().isEmpty();
-    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("单据审核(&W)"), this, [this] {
+    const DocTexts& t = m_kind.texts;
+    FormBuilder::menuItem(m_pendingMenu, t.menuAudit, this, [this] {
         auditCurrent();
     })->setEnabled(any && btnCheckAll->isEnabled());
-    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("查看单据(&X)"), this, [this] {
-        viewDocument();
-    })->setEnabled(any);
-    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("删除单据(&Y)"), this, [this] {
+    FormBuilder::menuItem(m_pendingMenu, t.menuView, this, [this] { viewDocument(); })->setEnabled(any);
+    FormBuilder::menuItem(m_pendingMenu, t.menuDeleteDocument, this, [this] {
         deleteDocument();
     })->setEnabled(any && btnDeleDoc->isEnabled());
     if (m_kind.dateChange)
-        FormBuilder::menuItem(m_pendingMenu, QStringLiteral("更改日期(&Z)"), this, [this] {
+        FormBuilder::menuItem(m_pendingMenu, t.menuChangeDate, this, [this] {
             btnModiDate->click();
         })->setEnabled(any && Comm::canChangeDocDate);
-    FormBuilder::menuItem(m_pendingMenu, QStringLiteral("导出Excel表(&E)"), this,
-                          [this] { exportPendingList(); });
+    FormBuilder::menuItem(m_pendingMenu, t.menuExport, this, [this] { exportPendingList(); });
     return m_pendingMenu;
 }
 
 QMenu* DocumentWindow::pendingLinesMenu() {
     if (!m_pendingLinesMenu) m_pendingLinesMenu = new QMenu(this);
     m_pendingLinesMenu->clear();
+    const DocTexts& t = m_kind.texts;
     if (m_kind.goodsPicker)
-        FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("增加商品(&X)"), this, [this] {
+        FormBuilder::menuItem(m_pendingLinesMenu, t.menuPendingAdd, this, [this] {
             btnShAdd->click();
         })->setEnabled(btnShAdd->isEnabled());
     if (m_kind.lineEditor)
-        FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("修改商品(&Y)"), this, [this] {
+        FormBuilder::menuItem(m_pendingLinesMenu, t.menuPendingModify, this, [this] {
             btnShModi->click();
         })->setEnabled(btnShModi->isEnabled());
-    FormBuilder::menuItem(m_pendingLinesMenu, QStringLiteral("删除商品 (&Z)"), this, [this] {
+    FormBuilder::menuItem(m_pendingLinesMenu, t.menuPendingDelete, this, [this] {
         deletePendingLine();
     })->setEnabled(btnShDele->isEnabled());
     return m_pendingLinesMenu;
