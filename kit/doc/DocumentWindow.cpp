@@ -448,8 +448,9 @@ void DocumentWindow::tSptmKeyDown() {
     if (code.isEmpty()) return;
     const DBO::Rows goods = lookupBarcode(code);
     if (goods.isEmpty()) {
-        // The code stays in the field, so the operator sees what was scanned and can correct it.
+        // The code stays in sight, selected: the next scan replaces it instead of running on from it.
         Prompt::Info(m_kind.texts.barcodeUnknown);
+        tSptm->selectAll();
         return;
     }
     if (btnPanelAdd->isChecked() &&

@@ -23,6 +23,7 @@
 #include "kit/dialogs/Tips.h"
 #include "kit/dialogs/Xtsd.h"
 #include "kit/report/PrinSele.h"
+#include "tests/kit/DocKinds.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/kit/ListDemo.h"
 #include "tests/support/WindowPictures.h"
@@ -53,6 +54,26 @@ protected:
         t.commit();
     }
 };
+
+QWidget* demoDocument(DocumentKind kind) {
+    const QString lines = kind.lineTable, number = kind.numberColumn, p = kind.linePrefix;
+    auto* w = static_cast<TF_DocDemo*>(Owned(new TF_DocDemo(std::move(kind))));
+    w->FormActivate();
+    const bool priced = DBO::ColumnExists(lines, p + "zje");
+    for (const char* goods : {"100001", "100003"})
+        DBO::InsertFieldValues(lines, priced ? DBO::FieldValues{{number, w->currentDocNo},
+                                                                {"g_sn", goods},
+                                                                {"a_name", Comm::adminName},
+                                                                {p + "sl", 3},
+                                                                {p + "dj", 12.5},
+                                                                {p + "zje", 37.5}}
+                                             : DBO::FieldValues{{number, w->currentDocNo},
+                                                                {"g_sn", goods},
+                                                                {"a_name", Comm::adminName},
+                                                                {p + "sl", 3}});
+    w->openGridViewData(w->currentDocNo);
+    return w;
+}
 
 TEST_F(KitPicturesTest, EveryWindowOpens) {
     const std::vector<WindowPicture> pictures = {
@@ -112,6 +133,11 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
              Comm::argPrintKind = QStringLiteral("spxs");
              return Owned(new TF_PrinSele);
          }},
+        // The document window's test kinds, each with two working lines under its own captions.
+        {"TF_Demo_kcdb", [] { return demoDocument(TransferDemoKind()); }},
+        {"TF_Demo_spxs", [] { return demoDocument(MemberSaleDemoKind()); }},
+        {"TF_Demo_cgrk", [] { return demoDocument(ReceiptDemoKind()); }},
+        {"TF_Demo_spbs", [] { return demoDocument(LossDemoKind()); }},
     };
     // The photo dialog and the viewer show a stored goods picture.
     QImage photo(400, 300, QImage::Format_RGB32);

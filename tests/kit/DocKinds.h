@@ -1,0 +1,36 @@
+#pragma once
+// Small document kinds on the real tables that prove the document window carries more than the
+// purchase receipt: a transfer (no party, two warehouses), a member sale (sale prices), a goods
+// receipt (quantities only) and the loss and overflow pair one window switches between. They are
+// configurations of the kit, not the windows of those kinds.
+#include <QSet>
+#include <QStringList>
+
+#include "kit/doc/DocumentWindow.h"
+
+DocumentKind TransferDemoKind();
+DocumentKind MemberSaleDemoKind();
+DocumentKind ReceiptDemoKind();
+DocumentKind LossDemoKind();
+DocumentKind OverflowDemoKind();
+
+// A document window over any of the kinds above: the header takes the kind's party, warehouses,
+// date, handler and note (and the amounts when the kind has the money panel); a scan adds one of
+// the goods or, when the operator already has a line of it, one more.
+class TF_DocDemo : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_DocDemo(DocumentKind kind, QWidget* parent = nullptr);
+
+    void updateCheckShdjYfje() override {}
+
+    QStringList posted;       // the numbers the audits posted, in order
+    QSet<QString> refuseFor;  // numbers whose posting refuses
+
+protected:
+    DBO::FieldValues headerValues(const QString& number) override;
+    void afterHeaderSaved(const QString&) override {}
+    void post(const QString& number) override;
+    QString addScannedGoods(const DBO::Rows& goods) override;
+    void fillUnsavedVariables() override {}
+};

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <memory>
+
+#include "core/Comm.h"
+#include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
+#include "platform/NumberEdit.h"
+#include "tests/kit/DocKinds.h"
+#include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace {
+
+const QString kFirstDb = QStringLiteral("DB24030510001");
+
+class DocumentWindowTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        Comm::Clock::set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        Comm::csShdj = "0";
+        Comm::csZjews = "0";
+        Comm::csXsws = 2;
+        Comm::csCbjs = 2;
+        Comm::csPossk = "1";
+        Comm::canSeeCost = true;
+        Comm::canSeeSalePrice = true;
+        exec("UPDATE jxc_user SET u_cg = 1, u_xs = 1, u_kc = 1");
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, "
+            "g_jy) VALUES ('G1', '青禾茶', 'QHC', '盒', '6901', 10, 10, 10, 0, 0, 0), "
+            "('G2', '白瓷杯', 'BCB', '个', '6902', 4, 4, 4, 0, 0, 0)");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default, ck_pos) VALUES ('100002', '二号仓', "
+            "'', 0, 0)");
+    }
+
+    std::unique_ptr<TF_DocDemo> open(DocumentKind kind) {
+        auto w = std::make_unique<TF_DocDemo>(std::move(kind));
+        w->FormActivate();
+        return w;
+    }
+    // Saves the entry tab with F5, answering the kind's pending question.
+    static void save(Person& p, TF_DocDemo& w) {
+        UiScript ui;
+        ui.ask(true, w.kind().askStaysPending);
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    static void scan(Person& p, const QStringList& codes) {
+        p.click("tSptm");
+        for (const QString& c : codes) p.scan(c);
+    }
+    // The grid writes an edit once the editor has closed: the person's next step sees it.
+    static void editCell(Person& p, const char* grid, int row, const char* field, const QString& text) {
+        // A click on the row already under the cursor only arms the view's delayed edit, which
+        // races the F2 that follows at test speed; a person's click comes from elsewhere.
+        if (auto* g = p.find<DataGrid>(QString::fromLatin1(grid))) g->view()->clearSelection();
+        p.typeInCell(QString::fromLatin1(grid), row, QString::fromLatin1(field), text);
+        QCoreApplication::processEvents();
+    }
+    static QString header(const char* table) {
+        return value(QStringLiteral("SELECT gl_djh FROM %1 ORDER BY id DESC").arg(QLatin1String(table)));
+    }
+};
+
+TEST_F(DocumentWindowTest, TransferWithoutPartyOverTwoWarehousesListsSavesAuditsAndDeletes) {
+    auto w = open(TransferDemoKind());
+    Person p(w.get());
+    EXPECT_FALSE(w->partyEdit->isVisible());
+    EXPECT_TRUE(w->comCk2->isVisible());
+    EXPECT_EQ(p.shown("lblCk2"), "调入仓库：");
+    EXPECT_FALSE(w->tyfje->isVisible());
+
+    scan(p, {"6901", "6901", "6902"});
+    ASSERT_EQ(w->workingLineCount(), 2);
+    EXPECT_EQ(num("SELECT db_sl FROM jxc_dbsp WHERE g_sn = 'G1'"), 2);
+    // An in-grid quantity writes the columns the transfer line has, its amount among them.
+    editCell(p, "cxGrid1", 1, "db_sl", "3");
+    EXPECT_EQ(num("SELECT db_sl FROM jxc_dbsp WHERE g_sn = 'G2'"), 3);
+    EXPECT_EQ(num("SELECT db_zje FROM jxc_dbsp WHERE g_sn = 'G2'"), 12);
+
+    {
+        UiScript ui;
+        ui.info("请选择仓库！");
+        p.press(Qt::Key_F5);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcdbd"), 0);
+    p.choose("comCk2", "二号仓");
+    save(p, *w);
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_kcdbd");
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_EQ(h.text(0, "gl_djh"), kFirstDb);
+    EXPECT_EQ(h.text(0, "ck_out"), "100001");
+    EXPECT_EQ(h.text(0, "ck_in"), "100002");
+    EXPECT_EQ(h.text(0, "db_dbrq"), "2024-03-05");
+    EXPECT_EQ(h.integer(0, "db_status"), 0);
+    EXPECT_EQ(value("SELECT log_note FROM jxc_log"), "增加未审核库存调拨单" + kFirstDb + "，共2种商品");
+
+    // The pending tab lists it with both warehouses and finds it by the receiving one.
+    w->pageControl->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->cxGrid2->value(0, "ck_in_name").toString(), "二号仓");
+    EXPECT_EQ(w->cxGrid3->rowCount(), 2);
+    EXPECT_TRUE(w->lblShParty->text().isEmpty());
+    for (const auto& [key, rows] : std::vector<std::pair<QString, int>>{{"三号", 0}, {"二号", 1}}) {
+        p.type("tkey", key);
+        p.press(Qt::Key_Return);
+        EXPECT_EQ(w->cxGrid2->rowCount(), rows) << key.toStdString();
+    }
+
+    w->auditCurrent();
+    EXPECT_EQ(w->posted, QStringList{kFirstDb});
+    EXPECT_EQ(count("SELECT db_status FROM jxc_kcdbd"), 1);
+    EXPECT_EQ(value("SELECT db_checker FROM jxc_kcdbd"), "admin");
+    EXPECT_EQ(value("SELECT db_chkrq FROM jxc_kcdbd"), "2024-03-05");
+    EXPECT_EQ(w->cxGrid2->rowCount(), 0);
+
+    // A second document, deleted from the pending tab with its lines.
+    w->pageControl->setCurrentIndex(0);
+    scan(p, {"6902"});
+    p.choose("comCk2", "二号仓");
+    save(p, *w);
+    const QString second = header("jxc_kcdbd");
+    EXPECT_NE(second, kFirstDb);
+    w->pageControl->setCurrentIndex(1);
+    p.type("tkey", "");
+    p.press(Qt::Key_Return);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除“待审核”单据吗！");
+        p.click("btnDeleDoc");
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcdbd WHERE gl_djh = ?", {second}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_dbsp WHERE gl_djh = ?", {second}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_dbsp WHERE gl_djh = ?", {kFirstDb}), 2);
+    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除库存调拨单：" + second);
+}
+
+TEST_F(DocumentWindowTest, MemberKindWritesTheMemberOffersNoSupplierEditorAndShowsSalePrices) {
+    exec(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_name, hy_jm, hy_mobile) VALUES ('200001', '张三', 'ZS', "
+        "'13800000000')");
+    int supplierEditors = 0;
+    for (const char* name : {"TF_Ghsgl_Add", "TF_Ghsgl_Modi"})
+        Openers::Register(QString::fromLatin1(name), [&]() -> QWidget* {
+            ++supplierEditors;
+            return nullptr;
+        });
+    // A sales clerk: the sale-price right, not the cost right.
+    Comm::canSeeCost = false;
+    Comm::argGhsSn = QStringLiteral("300009");
+    Comm::csCs014 = "1";
+    auto w = open(MemberSaleDemoKind());
+    Person p(w.get());
+    EXPECT_EQ(w->partyEdit->objectName(), "tkh");
+    EXPECT_EQ(w->partyEdit->text(), Comm::DefaultMemberName());
+    EXPECT_TRUE(w->cxGrid1->isColumnVisible("ls_dj"));
+    EXPECT_TRUE(w->tyfje->isVisible());
+    EXPECT_EQ(p.shown("lblYfje"), "应收金额：");
+
+    p.type("tkh", "ZS");
+    ASSERT_TRUE(w->partyPicker->isVisible());
+    EXPECT_FALSE(w->btnPartyAdd->isVisible());
+    EXPECT_FALSE(w->btnPartyModi->isVisible());
+    p.press(Qt::Key_F8);
+    p.press(Qt::Key_F9);
+    EXPECT_EQ(supplierEditors, 0);
+    p.press(Qt::Key_F5);  // takes the member
+    EXPECT_EQ(w->partyEdit->text(), "张三");
+    EXPECT_EQ(Comm::argKhSn, "200001");
+
+    scan(p, {"6901", "6902"});
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 14);
+    save(p, *w);
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_lsxsd");
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_EQ(h.text(0, "kh_sn"), "200001");
+    EXPECT_EQ(h.num(0, "ls_yfje"), 14);
+    EXPECT_EQ(h.text(0, "ls_xsrq"), "2024-03-05 09:30:00");
+    EXPECT_EQ(Comm::argGhsSn, "300009");
+
+    w->pageControl->setCurrentIndex(1);
+    p.type("tghs2", "张");
+    p.click("btnSearch2");
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->lblShParty->text(), "张三");
+
+    // Without the sale-price right the prices go, whatever the cost right says.
+    Comm::canSeeCost = true;
+    Comm::canSeeSalePrice = false;
+    w->FormActivate();
+    EXPECT_FALSE(w->cxGrid1->isColumnVisible("ls_dj"));
+    EXPECT_FALSE(w->tyfje->isVisible());
+}
+
+TEST_F(DocumentWindowTest, QuantityOnlyKindListsAndTotals) {
+    auto w = open(ReceiptDemoKind());
+    Person p(w.get());
+    EXPECT_FALSE(w->tyfje->isVisible());
+    EXPECT_FALSE(w->comJsfs->isVisible());
+    scan(p, {"6901", "6902", "6901"});
+    ASSERT_EQ(w->workingLineCount(), 2);
+    editCell(p, "cxGrid1", 1, "rk_sl", "4");
+    EXPECT_EQ(num("SELECT rk_sl FROM jxc_rksp WHERE g_sn = 'G2'"), 4);
+    EXPECT_EQ(w->cxGrid1->footerText("rk_sl"), "6.00");
+    save(p, *w);
+    EXPECT_EQ(value("SELECT ghs_sn FROM jxc_rkd"), Comm::DefaultSupplierSn());
+    w->pageControl->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->cxGrid3->footerText("rk_sl"), "6.00");
+}
+
+TEST_F(DocumentWindowTest, KindSwitchedBetweenLossAndOverflowKeepsEachKindsLines) {
+    auto w = open(LossDemoKind());
+    Person p(w.get());
+    EXPECT_TRUE(w->currentDocNo.startsWith("BS"));
+    scan(p, {"6901"});
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bssp"), 1);
+
+    w->switchKind(OverflowDemoKind());
+    EXPECT_EQ(w->windowTitle(), "商品报溢");
+    EXPECT_EQ(w->pageControl->tabText(0), "商品报溢");
+    EXPECT_EQ(w->pageControl->tabText(1), "待审核商品报溢单");
+    EXPECT_TRUE(w->currentDocNo.startsWith("BY"));
+    EXPECT_NE(w->cxGrid1->column("by_sl"), nullptr);
+    EXPECT_EQ(w->cxGrid1->column("bs_sl"), nullptr);
+    EXPECT_EQ(w->workingLineCount(), 0);
+    scan(p, {"6902", "6902"});
+    editCell(p, "cxGrid1", 0, "by_dj", "5");
+    EXPECT_EQ(num("SELECT by_zje FROM jxc_bysp"), 10);
+    save(p, *w);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_byd"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bsd"), 0);
+
+    // Back on losses the operator's loss line is there again.
+    w->switchKind(LossDemoKind());
+    EXPECT_EQ(w->workingLineCount(), 1);
+    EXPECT_EQ(w->linesModel()->text(0, "g_sn"), "G1");
+}
+
+TEST_F(DocumentWindowTest, AuditAllGoesOnPastARefusedDocumentAndRefreshes) {
+    auto w = open(TransferDemoKind());
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QStringLiteral("DB2403051000%1").arg(i);
+        numbers << n;
+        exec(
+            "INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, u_sn, a_name, db_note) "
+            "VALUES (?, '100001', '100002', '2024-03-05', 0, '100001', 'admin', '')",
+            {n});
+        exec(
+            "INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_zje, a_name) VALUES (?, 'G1', 1, 10, 10, "
+            "'admin')",
+            {n});
+    }
+    w->refuseFor = {numbers[1]};
+    Person p(w.get());
+    w->pageControl->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 3);
+    {
+        UiScript ui;
+        ui.ask(true, w->kind().texts.askAuditAll).info("库存不足，不能审核：" + numbers[1]);
+        p.click("btnCheckAll");
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(w->posted, (QStringList{numbers[0], numbers[2]}));
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcdbd WHERE db_status = 1"), 2);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->pendingNumber(), numbers[1]);
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+}
+
+TEST_F(DocumentWindowTest, RenewalOnTheLineTableTakesOnlyOtherOperatorsLines) {
+    DocumentKind k = LossDemoKind();
+    k.renewal = {{QStringLiteral("jxc_bssp"), false}};
+    auto w = open(k);
+    Person p(w.get());
+    // Nobody else works: the shown number is the saved one.
+    const QString shown = w->jsn->text();
+    scan(p, {"6901"});
+    save(p, *w);
+    EXPECT_EQ(header("jxc_bsd"), shown);
+
+    // Another operator's lines under the next shown number make the save take a fresh one.
+    const QString next = w->currentDocNo;
+    exec(
+        "INSERT INTO jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, a_name) VALUES (?, 'G2', 1, 4, 4, 'wang')",
+        {next});
+    scan(p, {"6901"});
+    save(p, *w);
+    EXPECT_NE(header("jxc_bsd"), next);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bssp WHERE gl_djh = ? AND a_name = 'wang'", {next}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bssp WHERE gl_djh = ?", {header("jxc_bsd")}), 1);
+}
+
+TEST_F(DocumentWindowTest, DeletingAPendingTwinOfAnAuditedDocumentKeepsTheAuditedLines) {
+    auto w = open(TransferDemoKind());
+    for (int status : {1, 0})
+        exec(
+            "INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, u_sn, a_name, db_note) "
+            "VALUES (?, '100001', '100002', '2024-03-05', ?, '100001', 'admin', '')",
+            {kFirstDb, status});
+    exec(
+        "INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_zje, a_name) VALUES (?, 'G1', 2, 10, 20, "
+        "'admin')",
+        {kFirstDb});
+    Person p(w.get());
+    w->pageControl->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除“待审核”单据吗！").info(w->kind().texts.auditedTwin);
+        p.click("btnDeleDoc");
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcdbd WHERE db_status = 0"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcdbd WHERE db_status = 1"), 1);
+    EXPECT_EQ(num("SELECT db_sl FROM jxc_dbsp WHERE gl_djh = ?", {kFirstDb}), 2);
+    EXPECT_EQ(w->cxGrid2->rowCount(), 0);
+}
+
+TEST_F(DocumentWindowTest, ScanAddingToAnEarlierLineOpensTheEditorOnThatLine) {
+    DocumentKind k = LossDemoKind();
+    QStringList edited;
+    k.lineEditor = [&](DocumentWindow&, const QString&, const QString& goodsSn) { edited << goodsSn; };
+    auto w = open(k);
+    Person p(w.get());
+    scan(p, {"6901", "6902"});
+    EXPECT_EQ(w->cxGrid1->currentRow(), 1);
+    w->btnPanelModi->setChecked(true);
+    scan(p, {"6901"});
+    EXPECT_EQ(edited, QStringList{"G1"});
+    EXPECT_EQ(w->cxGrid1->currentRow(), 0);
+    EXPECT_EQ(num("SELECT bs_sl FROM jxc_bssp WHERE g_sn = 'G1'"), 2);
+    // A failed scan keeps its code in sight and the focus in the box; the next scan replaces it.
+    {
+        UiScript ui;
+        ui.info("没有找到与该条码匹配的商品，请检查！");
+        p.scan("0000");
+    }
+    EXPECT_EQ(w->tSptm->text(), "0000");
+    EXPECT_EQ(p.focus(), w->tSptm);
+    p.scan("6902");
+    EXPECT_EQ(num("SELECT bs_sl FROM jxc_bssp WHERE g_sn = 'G2'"), 2);
+}
+
+}  // namespace
