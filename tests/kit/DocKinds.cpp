@@ -135,8 +135,8 @@ DocumentKind MemberSaleDemoKind() {
                       GridColumn::text("hy_mobile", "移动电话", 100)};
     k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
                            QStringLiteral("hy_mobile")};
-    k.partyAddOpener.clear();
-    k.partyModifyOpener.clear();
+    k.partyAddOpener = {};
+    k.partyModifyOpener = {};
     k.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
     k.rightsModule = QStringLiteral("xsgl");
     k.staffFlag = QStringLiteral("u_xs");

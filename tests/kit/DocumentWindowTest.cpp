@@ -154,8 +154,8 @@ TEST_F(DocumentWindowTest, MemberKindWritesTheMemberOffersNoSupplierEditorAndSho
         "INSERT INTO jxc_hyxx (hy_sn, hy_name, hy_jm, hy_mobile) VALUES ('200001', '张三', 'ZS', "
         "'13800000000')");
     int supplierEditors = 0;
-    for (const char* name : {"TF_Ghsgl_Add", "TF_Ghsgl_Modi"})
-        Openers::Register(QString::fromLatin1(name), [&]() -> QWidget* {
+    for (const WindowName& name : {WindowNames::TF_Ghsgl_Add, WindowNames::TF_Ghsgl_Modi})
+        Openers::Register(name, [&]() -> QWidget* {
             ++supplierEditors;
             return nullptr;
         });
