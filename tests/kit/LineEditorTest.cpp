@@ -11,6 +11,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ public:
 
 class LineEditorTest : public KitFixture {};
 
-void type(NumberEdit* field, const QString& text) {
-    field->clear();
-    QTest::keyClicks(field, text);
-}
-
 TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
     Comm::canSeeCost = true;
     Comm::csHs = QStringLiteral("1");
@@ -69,18 +65,21 @@ TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
     EXPECT_TRUE(e.pageControl->isTabVisible(1));
     EXPECT_EQ(e.pageControl->currentIndex(), 0);
 
-    type(e.ttax, "13");
-    type(e.tdj, "10");
+    Person person(&e);
+    person.type("ttax", "13");
+    person.type("tdj", "10");
+    person.tab();
     EXPECT_NEAR(e.ttaxdj->value(), 11.3, 1e-9);
-    type(e.ttaxdj, "22.6");
+    person.type("ttaxdj", "22.6");
+    person.tab();
     EXPECT_NEAR(e.tdj->value(), 20, 1e-9);
     // Quantity and discount change nothing until the confirm; the minus key is this kind's to allow.
-    type(e.tsl, "-2");
-    EXPECT_EQ(e.tsl->text(), "-2");
-    type(e.tsl, "2");
-    type(e.tdzl, "0.9");
+    person.type("tsl", "-2");
+    EXPECT_EQ(person.shown("tsl"), "-2");
+    person.type("tsl", "2");
+    person.type("tdzl", "0.9");
     EXPECT_NEAR(e.tdj->value(), 20, 1e-9);
-    e.btnOKClick();
+    person.press(Qt::Key_F5);  // with the focus still in the discount
     EXPECT_NEAR(e.written.zje, 40.68, 1e-9);
     EXPECT_NEAR(e.written.je, 36, 1e-9);
     EXPECT_NEAR(e.written.taxje, 4.68, 1e-9);

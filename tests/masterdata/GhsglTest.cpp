@@ -23,6 +23,7 @@
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -40,15 +41,15 @@ protected:
         KitFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     }
-    // Saves a new supplier through the add dialog as a user would.
-    static QString addThroughDialog(const QString& name, double opening, const QString& zone = {}) {
+    // Saves a new supplier through the add dialog as a user would: the opening payable typed last and
+    // F5 pressed while it still has the focus.
+    static QString addThroughDialog(const QString& name, const QString& opening) {
         UiScript ui;
         ui.modal("TF_Ghsgl_Add", [&](QDialog& d) {
-            auto& f = static_cast<TF_Ghsgl_Add&>(d);
-            f.ghs_name->setText(name);
-            f.ghs_lwje->setValue(opening);
-            f.tZone->setText(zone);
-            f.btnOKClick();
+            Person person(&d);
+            person.type("ghs_name", name);
+            person.type("ghs_lwje", opening);
+            person.press(Qt::Key_F5);
             return d.result();
         });
         F_Ghsgl()->FormActivate();
@@ -77,20 +78,20 @@ TEST_F(GhsglTest, OpeningPayableIsBookedOnlyWhenNotZeroAndSharesTheDailySequence
     exec(
         "INSERT INTO jxc_ysyfk (gl_djh, k_type, k_ghskh, k_rq) VALUES ('YF30011010003', 'ghs', '100001', "
         "'2030-01-10')");
-    const QString none = addThroughDialog("零期初", 0);
+    const QString none = addThroughDialog("零期初", "0");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk WHERE k_ghskh = ?", {none}), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk_dj WHERE k_ghskh = ?", {none}), 0);
     modify(none, [](TF_Ghsgl_Modi& f) { EXPECT_FALSE(f.ghs_lwje->isEnabled()); });
 
-    const QString owed = addThroughDialog("负期初", -50);
+    const QString owed = addThroughDialog("负期初", "-50.5");
     for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"}) {
         SCOPED_TRACE(table);
         const DBO::Rows r = DBO::OpenSelectSql(
             QStringLiteral("SELECT * FROM %1 WHERE k_ghskh = ?").arg(QString::fromLatin1(table)), {owed});
         ASSERT_EQ(r.count(), 1);
         EXPECT_EQ(r.text(0, "gl_djh"), "YF30011010008");
-        EXPECT_EQ(r.num(0, "k_yfje"), -50);
-        EXPECT_EQ(r.num(0, "k_ljje"), -50);
+        EXPECT_EQ(r.num(0, "k_yfje"), -50.5);
+        EXPECT_EQ(r.num(0, "k_ljje"), -50.5);
         EXPECT_EQ(r.text(0, "k_djlx"), "YF");
         EXPECT_EQ(r.text(0, "k_djtxt"), "期初应付款");
         EXPECT_EQ(r.text(0, "k_rq"), "2030-01-10");
@@ -98,7 +99,7 @@ TEST_F(GhsglTest, OpeningPayableIsBookedOnlyWhenNotZeroAndSharesTheDailySequence
     }
     EXPECT_EQ(value("SELECT k_check || '/' || k_checker FROM jxc_ysyfk_dj WHERE k_ghskh = ?", {owed}),
               "1/admin");
-    EXPECT_EQ(value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = ?", {owed}), "-50");
+    EXPECT_EQ(value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = ?", {owed}), "-50.5");
 }
 
 TEST_F(GhsglTest, SavedTextsZoneAndVisibilityToABoundOperator) {
@@ -148,9 +149,11 @@ TEST_F(GhsglTest, ModifyCorrectsTheOpeningOnlyWhileItIsTheNewestRowAndRenamesOnl
     }
     modify(a, [](TF_Ghsgl_Modi& f) {
         EXPECT_TRUE(f.ghs_lwje->isEnabled());
-        f.ghs_name->setText("甲二");
-        f.ghs_lwje->setValue(320);
-        f.btnOKClick();
+        Person person(&f);
+        EXPECT_EQ(person.shown("ghs_lwje"), "￥300.00");
+        person.type("ghs_name", "甲二");
+        person.type("ghs_lwje", "320");
+        person.press(Qt::Key_F5);
     });
     for (const char* table : {"jxc_ysyfk", "jxc_ysyfk_dj"}) {
         const DBO::Rows r = DBO::OpenSelectSql(

@@ -33,6 +33,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -310,21 +311,26 @@ TEST_F(GoodsEditorTest, ClassPanelGivesCodeAndBarcodeButAnExistingCodeIsRefused)
 TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
     TF_Spxxgl_Add* d = openAdd();
     const QString code = d->g_sn->text();
-    fillNew(d, "雪碧", 0.333);
+    fillNew(d, "雪碧", 0);
     d->comGgxh->setEditText("500ml");
     d->comColor->setEditText("绿色");
-    d->g_sj->setValue(1);
-    d->g_kc->setValue(3);
     d->g_bz->setText(" 期初备注 ");
     d->chkGdcbj->setChecked(true);
-    d->btnSaveClick();
+    {
+        // Prices and stock typed, F5 while the stock still has the focus.
+        Person person(d);
+        person.type("g_jj", "0.35");
+        person.type("g_sj", "1");
+        person.type("g_kc", "3");
+        person.press(Qt::Key_F5);
+    }
 
     const DBO::Rows g = DBO::OpenSelectSql("SELECT * FROM jxc_goods WHERE g_sn = ?", {code});
     ASSERT_EQ(g.count(), 1);
     EXPECT_EQ(g.text(0, "g_name") + "|" + g.text(0, "g_jm") + "|" + g.text(0, "dw_name2") + "|" +
                   g.text(0, "gc_sn") + "|" + g.text(0, "ghs_sn") + "|" + g.text(0, "g_bz"),
               "雪碧|XB|瓶|1001|100001|期初备注");
-    for (const char* f : {"g_jj", "g_scjj", "g_cbj", "g_pjjj"}) EXPECT_DOUBLE_EQ(g.num(0, f), 0.333) << f;
+    for (const char* f : {"g_jj", "g_scjj", "g_cbj", "g_pjjj"}) EXPECT_DOUBLE_EQ(g.num(0, f), 0.35) << f;
     for (const char* f : {"g_zhxs", "g_dzll", "g_gdcbj"}) EXPECT_DOUBLE_EQ(g.num(0, f), 1) << f;
     EXPECT_DOUBLE_EQ(g.num(0, "g_kc"), 3);
     for (const char* f : {"g_jy", "g_tjsp", "g_tc", "g_hyj", "g_iszp", "g_tsjf"})
@@ -333,12 +339,12 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
     const DBO::Rows kc =
         DBO::OpenSelectSql("SELECT kc_sl, kc_zsl, kc_cbj, ck_sn FROM jxc_kcsp WHERE g_sn = ?", {code});
     ASSERT_EQ(kc.count(), 1);
-    EXPECT_DOUBLE_EQ(kc.num(0, "kc_sl") + kc.num(0, "kc_zsl") + kc.num(0, "kc_cbj"), 6.333);
+    EXPECT_DOUBLE_EQ(kc.num(0, "kc_sl") + kc.num(0, "kc_zsl") + kc.num(0, "kc_cbj"), 6.35);
     const DBO::Rows js =
         DBO::OpenSelectSql("SELECT js_sl, js_zje FROM jxc_kcjs WHERE js_rq = '2026-03' AND ck_sn = '100001'");
     ASSERT_EQ(js.count(), 1);
     EXPECT_DOUBLE_EQ(js.num(0, "js_sl"), 3);
-    EXPECT_NEAR(js.num(0, "js_zje"), 0.999, 1e-9);
+    EXPECT_NEAR(js.num(0, "js_zje"), 1.05, 1e-9);
 
     const DBO::Rows l = DBO::OpenSelectSql("SELECT * FROM jxc_goodslist WHERE g_sn = ?", {code});
     ASSERT_EQ(l.count(), 1);
@@ -351,10 +357,10 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
               "qc||2021-01-01|雪碧|XB|瓶|默认员工|admin|100001|主仓库||期初建账|500ml|绿色||admin|"
               "2026-03-15|期初备注");
     const std::pair<const char*, double> numbers[] = {
-        {"gl_dj", 0.333}, {"gl_sl", 3},   {"gl_zje", 1}, {"gl_lr", 0},        {"gl_dzl", 1},
-        {"gl_sysl", 3},   {"gl_dqkc", 0}, {"gl_kc", 3},  {"gl_pjjj", 0.333},  {"gl_kczje", 1},
-        {"gl_sqsl", 0},   {"gl_sqje", 0}, {"gl_tax", 0}, {"gl_taxdj", 0.333}, {"gl_taxje", 0},
-        {"gl_je", 1},     {"gl_lsj", 0}};
+        {"gl_dj", 0.35}, {"gl_sl", 3},   {"gl_zje", 1.05}, {"gl_lr", 0},       {"gl_dzl", 1},
+        {"gl_sysl", 3},  {"gl_dqkc", 0}, {"gl_kc", 3},     {"gl_pjjj", 0.35},  {"gl_kczje", 1.05},
+        {"gl_sqsl", 0},  {"gl_sqje", 0}, {"gl_tax", 0},    {"gl_taxdj", 0.35}, {"gl_taxje", 0},
+        {"gl_je", 1.05}, {"gl_lsj", 0}};
     for (const auto& [f, v] : numbers) EXPECT_DOUBLE_EQ(l.num(0, f), v) << f;
 
     // The dialog stays for the next goods of the class: class and unit stay, a fresh code is drawn.

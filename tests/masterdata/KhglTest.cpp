@@ -16,6 +16,7 @@
 #include "platform/Trees.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -48,18 +49,20 @@ protected:
             if (root->child(i)->checkState(0) == Qt::Checked) out << root->child(i)->text(0);
         return out;
     }
-    // Saves a customer through the add dialog, ticking the given salesmen and choosing a type.
+    // Saves a customer through the add dialog, ticking the given salesmen and choosing a type; name and
+    // opening receivable are typed and F5 is pressed in the opening field.
     static void add(const QString& name, const QStringList& salesmen, const QString& type = {},
-                    double opening = 0) {
+                    const QString& opening = QStringLiteral("0")) {
         UiScript ui;
         ui.modal("TF_Khgl_Add", [&](QDialog& d) {
             auto& f = static_cast<TF_Khgl_Add&>(d);
             EXPECT_EQ(f.chkTree->topLevelItem(0)->text(0), "选择业务员");
-            f.kh_name->setText(name);
-            f.comType->setCurrentText(type);
-            f.kh_lwje->setValue(opening);
+            Person person(&d);
+            person.type("kh_name", name);
+            if (!type.isEmpty()) person.choose("comType", type);
             tick(f.chkTree, salesmen);
-            f.btnOKClick();
+            person.type("kh_lwje", opening);
+            person.press(Qt::Key_F5);
             return d.result();
         });
         F_Khgl()->FormActivate();
@@ -69,7 +72,7 @@ protected:
 };
 
 TEST_F(KhglTest, SalesmenAreStoredInTreeOrderAndTickedAgain) {
-    add("两个业务员", {"C", "A"}, "二级", 200);
+    add("两个业务员", {"C", "A"}, "二级", "200");
     add("没有业务员", {});
     const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_khxx WHERE kh_name = '两个业务员'");
     EXPECT_EQ(r.text(0, "kh_uname"), "A,C,");

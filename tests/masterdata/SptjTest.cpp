@@ -21,6 +21,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -157,8 +158,9 @@ TEST_F(SptjTest, PriceChangeFromTheWindowUpdatesGridTableAndLog) {
         TF_Spxxgl_Tj* e = F_Spxxgl_Tj();
         EXPECT_FALSE(e->g_sn->isEnabled());
         EXPECT_EQ(e->g_sn->text(), "10010001");
-        e->g_sj->setValue(4);
-        e->btnSaveClick();
+        Person person(e);
+        person.type("g_sj", "4");
+        person.press(Qt::Key_F5);
         return 1;
     });
     w->btnTjClick();

@@ -16,6 +16,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -94,8 +95,9 @@ protected:
         ui.modal("TF_Spxxgl_Dxdz2", [discount](QDialog&) {
             TF_Spxxgl_Dxdz2* e = F_Spxxgl_Dxdz2();
             e->chkDz->click();
-            e->tdxzk->setValue(discount.toDouble());
-            e->btnSaveClick();
+            Person person(e);
+            person.type("tdxzk", discount);
+            person.press(Qt::Key_F5);
             return 1;
         });
         d->btnModiClick();
@@ -125,18 +127,22 @@ TEST_F(Spxxgl_TjTest, SaveStoresPricesAndLogsOnlyChanges) {
     EXPECT_EQ(logRows(), 0);
 
     w->FormActivate();
-    w->g_jj->setValue(9);
-    w->g_sj->setValue(12);
-    w->chkJy->setChecked(true);
-    w->chkTjsp->click();
-    w->g_tj->setValue(0);
-    w->g_hyj->setValue(5);
-    EXPECT_TRUE(w->chkTjqx->isEnabled());
-    w->chkTjqx->click();
-    EXPECT_TRUE(w->g_ks->isEnabled());
-    w->g_ks->setDate(QDate(2026, 6, 1));
-    w->g_js->setDate(QDate(2026, 6, 30));
-    w->btnSaveClick();
+    {
+        // The prices typed, F5 while the member price still has the focus.
+        Person person(w);
+        person.type("g_jj", "9");
+        person.type("g_sj", "12");
+        w->chkJy->setChecked(true);
+        w->chkTjsp->click();
+        EXPECT_TRUE(w->chkTjqx->isEnabled());
+        w->chkTjqx->click();
+        EXPECT_TRUE(w->g_ks->isEnabled());
+        w->g_ks->setDate(QDate(2026, 6, 1));
+        w->g_js->setDate(QDate(2026, 6, 30));
+        person.type("g_tj", "0");
+        person.type("g_hyj", "5");
+        person.press(Qt::Key_F5);
+    }
     EXPECT_EQ(col("g_jj"), "9");
     EXPECT_EQ(col("g_scjj"), "9");
     EXPECT_EQ(col("g_pjjj"), "9");

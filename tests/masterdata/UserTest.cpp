@@ -17,6 +17,7 @@
 #include "masterdata/User_Search.h"
 #include "platform/NumberEdit.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -60,10 +61,14 @@ TEST_F(UserTest, AddingRefusesAnEmptyOrTakenNameAndStoresANewPersonOfAllWarehous
     EXPECT_TRUE(d.chkCg->isChecked() && d.chkXs->isChecked() && d.chkKc->isChecked());
     EXPECT_EQ(d.comTcfs->currentText(), "按销售额提成");
     d.tname->setText(" 李'四 ");
-    d.ttc->setValue(5);
     d.tduty->setText("库管");
     d.chkXs->setChecked(false);
-    ASSERT_TRUE(d.saveValue());
+    {
+        // The commission rate typed, F5 while it has the focus.
+        Person person(&d);
+        person.type("ttc", "5");
+        person.press(Qt::Key_F5);
+    }
     const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_user WHERE u_sn = '100004'");
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.text(0, "u_name"), "李‘四");

@@ -32,6 +32,7 @@
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -174,7 +175,11 @@ TEST_F(CgjhTest, InGridEditsRecomputeLineAndTotals) {
 
     // With csCgje on the paid amount keeps what was typed.
     Comm::csCgje = "1";
-    w->tsfje->setValue(5);
+    {
+        Person person(w);
+        person.type("tsfje", "5");
+        person.tab();
+    }
     edit(m, 0, "jh_dj", "12");
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 36);
     EXPECT_DOUBLE_EQ(w->tsfje->value(), 5);
@@ -321,7 +326,12 @@ TEST_F(CgjhTest, SettlementAtThePaidAmount) {
         scan("6901");
         scan("6901");
         w->comJsfs->setCurrentIndex(c.inDialog ? 1 : 0);
-        w->tsfje->setValue(15);
+        w->pageControl->setCurrentIndex(0);  // the last case left the pending tab in front
+        {
+            Person person(w);
+            person.type("tsfje", "15");
+            person.tab();
+        }
         save();
         openPending();
         ASSERT_EQ(w->cxGrid2->rowCount(), 1);
@@ -332,9 +342,10 @@ TEST_F(CgjhTest, SettlementAtThePaidAmount) {
                 EXPECT_EQ(check.sh_yfje->text(), "20.00");
                 EXPECT_EQ(check.comJsfs->currentIndex(), 1);
                 check.comJsfs->setCurrentIndex(0);
-                check.tsfje->setValue(15);
                 check.tnote->setPlainText(QString(120, QChar(u'货')) + "'");
-                check.saveCheckedValueTab2();
+                Person person(&d);
+                person.type("tsfje", "15");
+                person.press(Qt::Key_F5);
                 return 1;
             });
             w->auditCurrent();

@@ -22,6 +22,7 @@
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -110,18 +111,19 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
         EXPECT_EQ(d.cxGrid1->footerText("g_sn"), "合计：");
         EXPECT_EQ(d.tsl->value(), 1);
 
-        // Default quantity 0: said once, nothing added.
-        d.tsl->setValue(0);
+        // Default quantity 0: said once, nothing added. The quantity is typed and the button clicked.
+        Person person(&d);
+        person.type("tsl", "0");
         select(d, {"G1", "G3"});
         UiScript ui;
         ui.info("默认添加数量必须大于0！");
-        d.btnSeleClick();
+        person.click("btnSele");
         EXPECT_TRUE(ui.finished());
         EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
 
-        d.tsl->setValue(2);
+        person.type("tsl", "2");
         select(d, {"G3", "G1", "G5", "G2", "G4"});
-        d.btnSeleClick();
+        person.click("btnSele");
         EXPECT_EQ(d.basketModel()->rowCount(), 5);
         EXPECT_EQ(d.cxGrid3->footerText("ts_sl"), "10.00");
         d.btnOKClick();
@@ -395,9 +397,9 @@ TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
         ui.modal("F_Cgjh_Sele", [&](QDialog& e) {
             EXPECT_EQ(Comm::argMode, "cgjh_modi");
             EXPECT_EQ(Comm::argGoodsSn, "G1");
-            auto& editor = static_cast<TF_Cgjh_Sele&>(e);
-            editor.tsl->setValue(5);
-            editor.btnOKClick();
+            Person person(&e);
+            person.type("tsl", "5");
+            person.press(Qt::Key_F5);
             return e.result();
         });
         QTest::keyClick(&d, Qt::Key_F9);

@@ -103,12 +103,12 @@ TEST(LineMathTest, ConfirmedFiguresTable) {
          true,
          {10.004, 2, 13, 11.3049, 0.9, 0, 20},
          {10, 2, 13, 11.3, 0.9, 18, 20, 2.34}},
-        {"amounts unrounded without totals decimals",
+        {"amounts to the price decimals without totals decimals",
          "0",
          "2",
          true,
          {3.33, 3, 0, 3.33, 0.8765, 0, 8.76},
-         {3.33, 3, 0, 3.33, 0.8765, 3 * 3.33 * 0.8765, 8.76, 0}},
+         {3.33, 3, 0, 3.33, 0.8765, 8.76, 8.76, 0}},
         {"amounts to the totals decimals",
          "1",
          "0",
@@ -130,6 +130,25 @@ TEST(LineMathTest, ConfirmedFiguresTable) {
         Comm::csJews = QString::fromLatin1(c.jews);
         const LineMath::Line l = LineMath::Confirmed(c.typed, c.totalTyped);
         expectLine(l, c.written);
+    }
+    Comm::settings = {};
+}
+
+// Products of prices and quantities are stored as the figure shown, not with the residue of binary
+// fractions (4.8 × 3 is 14.399999999999999 in doubles): compared exactly, not within a tolerance.
+TEST(LineMathTest, StoredAmountsAreExactlyTheRoundedFigures) {
+    for (const char* zjews : {"0", "1"}) {
+        SCOPED_TRACE(zjews);
+        Comm::settings = {};
+        Comm::csXsws = 2;
+        Comm::csZjews = QString::fromLatin1(zjews);
+        Comm::csJews = QStringLiteral("2");
+        const LineMath::Line l = LineMath::Confirmed({4.8, 3, 0, 4.8, 1, 0, 0, 0}, false);
+        EXPECT_EQ(l.zje, 14.4);
+        EXPECT_EQ(l.je, 14.4);
+        EXPECT_EQ(LineMath::EditorTotal(4.8, 1, 3), 14.4);
+        EXPECT_EQ(LineMath::Confirmed({0, 3, 0, 0, 1, 0, 14.400000000000002}, true).zje, 14.4);
+        EXPECT_EQ(LineMath::RoundedAmount(0.1 + 0.2), 0.3);
     }
     Comm::settings = {};
 }

@@ -16,6 +16,7 @@
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -117,8 +118,9 @@ TEST_F(ModiDateJhTest, SavingWithoutANewDateKeepsTheNumberAndWritesTheOtherField
         KeyedCombo::selectKey(d.comCk2, "100002");
         KeyedCombo::selectKey(d.comUser, "100002");
         d.tfpno->setText(QStringLiteral("  FP-2024 "));
-        d.tfpje->setValue(88.5);
-        d.btnSave->click();
+        Person person(&d);
+        person.type("tfpje", "88.5");
+        person.press(Qt::Key_F5);
     });
     const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_jhd");
     ASSERT_EQ(h.count(), 1);

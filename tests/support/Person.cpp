@@ -20,6 +20,15 @@ Person::Person(QWidget* window) : m_window(window) {
         return;
     }
     if (!window->isVisible()) {
+        // The offscreen platform keeps a window that was the last active one as its focus window
+        // after it was hidden, so showing it again activates nothing: another window takes the
+        // focus in between, as another program's would.
+        if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle()) {
+            QWidget passer;
+            passer.show();
+            (void)QTest::qWaitForWindowActive(&passer);
+            passer.hide();
+        }
         window->show();
         m_shownHere = true;
     }
