@@ -111,6 +111,9 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     for (int i = 0; i < rows.count(); ++i) {
         for (const QString& c : l.plus) balance += rows.num(i, c);
         for (const QString& c : l.minus) balance -= rows.num(i, c);
+        // Amounts carry at most six decimals: rounding there drops the residue sums of binary
+        // fractions leave (12.5 + 0.1 + 0.2) and changes no figure.
+        balance = Comm::RoundAmount(balance, 6);
         DBO::ExecSqlText(update, {balance, rows.value(i, QStringLiteral("id"))});
     }
     return balance;

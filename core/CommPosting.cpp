@@ -110,7 +110,7 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
     Transaction tx;
     if (csXsjgts == QLatin1String("1")) {
         // The difference becomes (or rewrites) the document's discount line.
-        const double difference = paid - payable;
+        const double difference = RoundAmount(paid - payable, AmountDecimals());
         const int updated = DBO::ExecSqlText(
             QStringLiteral("UPDATE %1 SET %3zje = ?, %3je = ? WHERE %2 = ? AND g_sn = ?").arg(lines, key, p),
             {difference, difference, docNo, kDiscountGoodsSn});
@@ -161,13 +161,15 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
                 DBO::ExecSqlText(
                     QStringLiteral("UPDATE %1 SET %2taxdj = ?, %2dj = ?, %2je = ?, %2taxje = ? WHERE id = ?")
                         .arg(lines, p),
-                    {taxdj, dj, dj * sl, zje - dj * sl, rows.value(i, QStringLiteral("id"))});
+                    {taxdj, dj, RoundAmount(dj * sl, decimals), RoundAmount(zje - dj * sl, decimals),
+                     rows.value(i, QStringLiteral("id"))});
             }
-            total =
+            total = RoundAmount(
                 DBO::QueryValue(
                     QStringLiteral("SELECT COALESCE(sum(%2zje), 0) FROM %1 WHERE %3 = ?").arg(lines, p, key),
                     {docNo})
-                    .toDouble();
+                    .toDouble(),
+                decimals);
             excess = total - paid;
             // A share that no line can absorb would repeat the same pass for ever.
             if (lowered == 0 || share == 0) break;

@@ -254,8 +254,8 @@ void TF_Cgjh::afterHeaderSaved(const QString& number) {
 
 DBO::FieldValues TF_Cgjh::auditFields(const DBO::Rows& header) {
     if (header.text(0, QStringLiteral("j_jsfs")) != QLatin1String("0")) return {};
-    return {{QStringLiteral("j_yhje"),
-             header.num(0, QStringLiteral("j_yfje")) - header.num(0, QStringLiteral("j_sfje"))}};
+    return {{QStringLiteral("j_yhje"), LineMath::RoundedAmount(header.num(0, QStringLiteral("j_yfje")) -
+                                                               header.num(0, QStringLiteral("j_sfje")))}};
 }
 
 void TF_Cgjh::post(const QString& number) { Comm::PostPurchase(number); }
@@ -358,10 +358,8 @@ void TF_Cgjh::updateCheckShdjYfje() {
         {number, Comm::kDiscountGoodsSn});
     double paid = DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {number});
-    if (Comm::settings.ownTotalDecimals()) {
-        payable = Comm::RoundAmount(payable, Comm::settings.totalDecimals());
-        paid = Comm::RoundAmount(paid, Comm::settings.totalDecimals());
-    }
+    payable = LineMath::RoundedAmount(payable);
+    paid = LineMath::RoundedAmount(paid);
     const bool keepPaid =
         DBO::QueryValue(
             QStringLiteral("SELECT j_jsfs FROM jxc_jhd WHERE j_sn = ? AND j_status = 0 ORDER BY id"),

@@ -10,6 +10,7 @@
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/LineMath.h"
 #include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
@@ -97,8 +98,7 @@ void addPurchaseGoods(GoodsPicker& p, int row) {
                          {goods}),
         Comm::settings.amountDecimals());
     const double qty = p.defaultQty();
-    double amount = qty * price;
-    if (Comm::settings.ownTotalDecimals()) amount = Comm::RoundAmount(amount, Comm::settings.totalDecimals());
+    const double amount = LineMath::RoundedAmount(qty * price);
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
                        "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, 0, '')"),

@@ -24,6 +24,7 @@
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/LineMath.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
@@ -162,8 +163,7 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
     const QString answer = DocumentWindow::checkDocumentDate(number, m_date);
     if (answer != QLatin1String("ok")) return Prompt::Info(answer);
     const QString note = Comm::SanitizeInputKeepMath(tnote->toPlainText().trimmed()).left(100);
-    double paid = tsfje->value();
-    if (Comm::settings.ownTotalDecimals()) paid = Comm::RoundAmount(paid, Comm::settings.totalDecimals());
+    const double paid = LineMath::RoundedAmount(tsfje->value());
     const int mode = comJsfs->currentIndex();
     const QString account = comYhzh->currentText();
     double payable = 0;
@@ -173,7 +173,7 @@ void TF_Cgjh_Check::saveCheckedValueTab2() {
             payable = header.num(0, QStringLiteral("j_yfje"));
             double yhje = 0, yfje = payable;
             if (mode == 0) {
-                yhje = payable - paid;
+                yhje = LineMath::RoundedAmount(payable - paid);
                 if (!Comm::settings.balanceOnDiscountedGoods() && Comm::csXsjgts == QLatin1String("0")) {
                     yfje = paid;
                     yhje = 0;

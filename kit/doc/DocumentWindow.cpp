@@ -281,7 +281,7 @@ void DocumentWindow::updateBottomJe() {
                              .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
                                   DBO::CheckedIdentifier(m_kind.numberColumn)),
                          {currentDocNo, Comm::kDiscountGoodsSn});
-    if (Comm::settings.ownTotalDecimals()) due = Comm::RoundAmount(due, Comm::settings.totalDecimals());
+    due = LineMath::RoundedAmount(due);
     tyfje->setValue(due);
     if (m_kind.paidFollowsDue && m_kind.paidFollowsDue()) tsfje->setValue(due);
 }
@@ -507,8 +507,7 @@ void DocumentWindow::btnOKClick() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_saving};
-    if (Comm::settings.ownTotalDecimals())
-        tsfje->setValue(Comm::RoundAmount(tsfje->value(), Comm::settings.totalDecimals()));
+    tsfje->setValue(LineMath::RoundedAmount(tsfje->value()));
 
     const QString date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const int count = workingLineCount();

@@ -19,11 +19,12 @@ int AmountDecimals() {
                                              : Comm::settings.amountDecimals();
 }
 
+double RoundedAmount(double amount) { return Comm::RoundAmount(amount, AmountDecimals()); }
+
 void ComputeAmounts(Line& l) {
-    const int p = AmountDecimals();
-    l.je = Comm::RoundAmount(l.dj * l.sl * l.dzl, p);
-    l.zje = Comm::RoundAmount(l.taxdj * l.sl * l.dzl, p);
-    l.taxje = Comm::RoundAmount((l.taxdj - l.dj) * l.sl * l.dzl, p);
+    l.je = RoundedAmount(l.dj * l.sl * l.dzl);
+    l.zje = RoundedAmount(l.taxdj * l.sl * l.dzl);
+    l.taxje = RoundedAmount((l.taxdj - l.dj) * l.sl * l.dzl);
 }
 
 Line Apply(Line l, Field field, const QString& typed) {
@@ -65,15 +66,8 @@ double PriceOfTaxPrice(double taxPrice, double taxRate) {
     return taxRate > 0 ? taxPrice / (taxRate / 100 + 1) : taxPrice;
 }
 
-namespace {
-double keptApart(double amount) {
-    return Comm::settings.ownTotalDecimals() ? Comm::RoundAmount(amount, Comm::settings.totalDecimals())
-                                             : amount;
-}
-}  // namespace
-
 double EditorTotal(double taxPrice, double discount, double quantity) {
-    return keptApart(taxPrice * discount * quantity);
+    return RoundedAmount(taxPrice * discount * quantity);
 }
 
 Line Confirmed(Line l, bool totalTyped) {
@@ -87,9 +81,9 @@ Line Confirmed(Line l, bool totalTyped) {
     const int priceDecimals = Comm::settings.amountDecimals();
     l.dj = Comm::RoundAmount(l.dj, priceDecimals);
     l.taxdj = Comm::RoundAmount(l.taxdj, priceDecimals);
-    l.je = keptApart(l.sl * l.dj * l.dzl);
-    l.taxje = keptApart(l.sl * (l.taxdj - l.dj) * l.dzl);
-    if (!totalTyped) l.zje = keptApart(l.sl * l.taxdj * l.dzl);
+    l.je = RoundedAmount(l.sl * l.dj * l.dzl);
+    l.taxje = RoundedAmount(l.sl * (l.taxdj - l.dj) * l.dzl);
+    l.zje = RoundedAmount(totalTyped ? l.zje : l.sl * l.taxdj * l.dzl);
     return l;
 }
 

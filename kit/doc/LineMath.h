@@ -27,6 +27,11 @@ std::optional<Field> FieldOf(const QString& chgflag);
 // decimals.
 int AmountDecimals();
 
+// An amount rounded to the amount decimals. Every line amount and document total is stored through
+// here, also where the totals keep no decimals of their own: a product such as 4.8 × 3 would
+// otherwise reach the tables as 14.399999999999999.
+double RoundedAmount(double amount);
+
 // The amounts of the line from its price, tax-inclusive price, quantity and discount.
 void ComputeAmounts(Line& line);
 
@@ -41,14 +46,14 @@ Line Apply(Line line, Field field, const QString& typed);
 double TaxPrice(double price, double taxRate);
 // The price before tax of a tax-inclusive price; a rate not above 0 leaves it as it is.
 double PriceOfTaxPrice(double taxPrice, double taxRate);
-// The total an editor shows: tax-inclusive price × discount × quantity, rounded to the totals
-// decimals when those are kept apart (csZjews), unrounded otherwise.
+// The total an editor shows: tax-inclusive price × discount × quantity, rounded to the amount
+// decimals.
 double EditorTotal(double taxPrice, double discount, double quantity);
 
 // What a confirm writes from the typed figures. With `totalTyped` the total stands as typed, and a
 // total above 0 at price 0 gives the price (total / quantity, no tax, no discount); otherwise the
 // total follows the rounded tax-inclusive price. Prices round to the price decimals; amount, tax
-// amount (and a computed total) round to the totals decimals only when those are kept apart.
+// amount and total round to the amount decimals.
 // The quantity must not be 0.
 Line Confirmed(Line typed, bool totalTyped);
 
