@@ -68,6 +68,15 @@ TEST_F(MoneyLedgersTest, RecomputationChainsRowsByDateThenId) {
     EXPECT_EQ(Comm::LedgerBalance("100001", "ghs"), "1100");
 }
 
+TEST_F(MoneyLedgersTest, RunningBalancesCarryNoResidueOfBinaryFractions) {
+    partyRow("2024-01-03", 0.1, 0, 0);
+    partyRow("2024-01-04", 0, 0.2, 0);  // 0.1 + 0.2 is 0.30000000000000004 in doubles
+    partyRow("2024-01-05", 0, 14.4, 0.3);
+    Comm::RecomputeLedger("100001", "ghs", "2024-01-01");
+    EXPECT_EQ(partyBalances(), (std::vector<double>{0.1, 0.3, 14.4}));  // exact, not within a tolerance
+    EXPECT_EQ(supplierMirror(), 14.4);
+}
+
 TEST_F(MoneyLedgersTest, StartingAtARowLeavesTheEarlierRowsOfItsDate) {
     partyRow("2024-01-02", 0, 10, 0);
     const qint64 b = partyRow("2024-01-03", 0, 10, 0);
