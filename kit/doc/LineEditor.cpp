@@ -1,6 +1,5 @@
 #include "kit/doc/LineEditor.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,12 +7,10 @@
 #include <QTabWidget>
 #include <iterator>
 
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "core/CommStock.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/GoodsPanel.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -25,14 +22,6 @@ namespace {
 QLabel* editorCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* goodsValue(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setMinimumWidth(150);
     return l;
 }
 
@@ -61,45 +50,17 @@ void LineEditor::build() {
     FormBuilder ui(this);
 
     // The goods, read only.
-    auto* goods = new QFrame(this);
-    goods->setFrameShape(QFrame::StyledPanel);
-    auto* g = new QGridLayout(goods);
-    lblGsn = goodsValue("lblGsn", goods);
-    lblGname = goodsValue("lblGname", goods);
-    lblGgname = goodsValue("lblGgname", goods);
-    lblDw = goodsValue("lblDw", goods);
-    lblColor = goodsValue("lblColor", goods);
-    lblSccs = goodsValue("lblSccs", goods);
-    lblGbz = goodsValue("lblGbz", goods);
-    lblKc = goodsValue("lblKc", goods);
-    lblScjj = goodsValue("lblScjj", goods);
-    lblKc->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    g->addWidget(editorCaption(QStringLiteral("商品编号："), goods), 0, 0);
-    g->addWidget(lblGsn, 0, 1);
-    g->addWidget(editorCaption(QStringLiteral("商品名称："), goods), 0, 2);
-    g->addWidget(lblGname, 0, 3);
-    g->addWidget(editorCaption(QStringLiteral("规格型号："), goods), 1, 0);
-    g->addWidget(lblGgname, 1, 1);
-    g->addWidget(editorCaption(QStringLiteral("单        位："), goods), 1, 2);
-    g->addWidget(lblDw, 1, 3);
-    g->addWidget(editorCaption(QStringLiteral("颜        色："), goods), 2, 0);
-    g->addWidget(lblColor, 2, 1);
-    g->addWidget(editorCaption(QStringLiteral("生产厂商："), goods), 2, 2);
-    g->addWidget(lblSccs, 2, 3);
-    g->addWidget(editorCaption(QStringLiteral("备        注："), goods), 3, 0);
-    g->addWidget(lblGbz, 3, 1, 1, 3);
-    g->addWidget(editorCaption(QStringLiteral("当前库存："), goods), 4, 0);
-    g->addWidget(lblKc, 4, 1);
-    m_lastPriceCaption = editorCaption(QStringLiteral("上次进价："), goods);
-    g->addWidget(m_lastPriceCaption, 4, 2);
-    g->addWidget(lblScjj, 4, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    if (!m_setup.lastPrice) {
-        m_lastPriceCaption->hide();
-        lblScjj->hide();
-    }
-    ui.add(goods);
+    goodsPanel = new GoodsPanel(this, m_setup.lastPrice ? QStringLiteral("上次进价：") : QString());
+    lblGsn = goodsPanel->lblGsn;
+    lblGname = goodsPanel->lblGname;
+    lblGgname = goodsPanel->lblGgname;
+    lblDw = goodsPanel->lblDw;
+    lblColor = goodsPanel->lblColor;
+    lblSccs = goodsPanel->lblSccs;
+    lblGbz = goodsPanel->lblGbz;
+    lblKc = goodsPanel->lblKc;
+    lblScjj = goodsPanel->lblScjj;
+    ui.add(goodsPanel);
 
     // The figures: caption, field, unit or hint; caption, field.
     auto* fields = new QWidget(this);
@@ -153,6 +114,7 @@ void LineEditor::build() {
         if (order[i] != order[i + 1]) QWidget::setTabOrder(order[i], order[i + 1]);
     f->addWidget(editorCaption(QStringLiteral("备注："), fields), 4, 0);
     f->addWidget(tbz, 4, 1, 1, 4);
+    if (m_setup.moreRows) m_setup.moreRows(fields, f, 5);
     f->setColumnStretch(1, 1);
     f->setColumnStretch(4, 1);
     f->setColumnMinimumWidth(2, 110);
@@ -281,29 +243,13 @@ void LineEditor::done(int result) {
     FormBase::done(result);
 }
 
-bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, QStringLiteral("cj")); }
+bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, m_setup.kindTag); }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
 
 DBO::Rows LineEditor::showGoods(const QString& goodsSn, const QString& ckSn) {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, g_pjjj, g_scjj, g_jj "
-            "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        {goodsSn});
-    const auto text = [&](const char* field) { return r.isEmpty() ? QString() : r.text(0, field); };
-    lblGsn->setText(text("g_sn"));
-    lblGname->setText(text("g_name"));
-    lblGgname->setText(text("gg_name"));
-    lblDw->setText(text("dw_name"));
-    lblColor->setText(text("color_name"));
-    lblGbz->setText(text("g_bz"));
-    lblSccs->setText(text("g_sccs"));
-    lblKc->setText(Comm::StockQty(ckSn, goodsSn));
-    lblScjj->setText(Comm::settings.currencySymbol() + Comm::NumText(r.isEmpty() ? 0 : r.num(0, "g_scjj")) +
-                     QStringLiteral("元"));
-    return r;
+    return goodsPanel->show(goodsSn, ckSn);
 }
 
 void LineEditor::openHistory(const QString& sql, const DBO::Params& params) {
@@ -324,19 +270,19 @@ void LineEditor::applyFormatsAndRights() {
     for (NumberEdit* e : {tdj, ttaxdj}) Comm::ApplyAmountFormat(e);
     if (tzje) Comm::ApplyAmountFormat(tzje);
     Comm::ApplyQtyFormat(tsl);
-    ApplyDocColumnRules(cxGrid1, m_setup.historyColumns);
-    ApplyDocColumnRules(cxGrid2, m_setup.quoteColumns);
+    ApplyDocColumnRules(cxGrid1, m_setup.historyColumns, rules());
+    ApplyDocColumnRules(cxGrid2, m_setup.quoteColumns, rules());
 
-    const bool cost = Comm::canSeeCost;
-    const bool tax = Comm::IsOnForKind(Comm::csHs, QStringLiteral("cj"));
+    const bool prices = CanSeePrices(m_setup.priceRight);
+    const bool tax = Comm::IsOnForKind(Comm::csHs, m_setup.kindTag);
     const bool discount = discountsShown();
-    for (QWidget* w : m_priceRow) w->setVisible(cost);
+    for (QWidget* w : m_priceRow) w->setVisible(prices);
     for (QWidget* w : m_totalRow)
-        if (w) w->setVisible(cost);
+        if (w) w->setVisible(prices);
     for (QWidget* w : m_taxRow) w->setVisible(tax);
     for (QWidget* w : m_discountRow) w->setVisible(discount);
-    if (m_setup.lastPrice) lblScjj->setVisible(cost);
-    pageControl->setVisible(cost);
+    goodsPanel->setLastPriceVisible(prices);
+    pageControl->setVisible(prices);
 }
 
 #include "moc_LineEditor.cpp"

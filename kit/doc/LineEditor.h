@@ -9,6 +9,7 @@
 // confirm's rewrite) never triggers the rule of its own field, so a derived price cannot recompute
 // the total the user just typed.
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/DBO.h"
@@ -17,7 +18,9 @@
 #include "platform/FormBase.h"
 
 class DataGrid;
+class GoodsPanel;
 class NumberEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +31,10 @@ struct LineEditorSetup {
     QString objectName;  // "F_Cgjh_Sele"
     QString caption;     // "商品信息(采购进货)"
     QString priceCaption = QStringLiteral("参考进价：");
+    // Which right shows the prices, the total and the lists (a purchase kind's costs, a sales kind's
+    // sale prices), and the settings kind of the tax and discount switches ("cj", "xs").
+    PriceRight priceRight = PriceRight::Cost;
+    QString kindTag = QStringLiteral("cj");
     bool lastPrice = true;          // "上次进价：" (currency symbol, latest purchase price, "元")
     bool total = true;              // the "总计：" field
     bool negativeQuantity = false;  // false: the minus key is discarded in the quantity
@@ -35,6 +42,10 @@ struct LineEditorSetup {
     QString historyTab = QStringLiteral("该商品进货记录");
     QString quoteTab = QStringLiteral("报价记录");
     std::vector<DocColumn> historyColumns, quoteColumns;
+    // Further rows of the kind below the remark (a sales kind's cost field): the figures' grid and its
+    // first free row. The kind's own members do not exist yet while it runs: it names its controls and
+    // the kind finds them afterwards.
+    std::function<void(QWidget* parent, QGridLayout* figures, int row)> moreRows;
 };
 
 class LineEditor : public FormBase {
@@ -51,6 +62,7 @@ public:
     virtual void btnOKClick() = 0;
 
     // ---- controls ----
+    GoodsPanel* goodsPanel = nullptr;
     QLabel* lblGsn = nullptr;     // 商品编号
     QLabel* lblGname = nullptr;   // 商品名称
     QLabel* lblGgname = nullptr;  // 规格型号
@@ -102,6 +114,7 @@ protected:
     virtual void historyChosen(int) {}
 
     bool discountsShown() const;
+    DocRules rules() const { return {m_setup.priceRight, m_setup.kindTag}; }
     // Closing (written or not) lets go of the lists.
     void done(int result) override;
 
@@ -128,6 +141,5 @@ private:
     QWidget* m_taxRow[5] = {};
     QWidget* m_discountRow[3] = {};
     QWidget* m_totalRow[2] = {};
-    QLabel* m_lastPriceCaption = nullptr;
     bool m_paused = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -46,6 +47,38 @@ public:
     LineMath::Line written;
 };
 
+// A sales kind: sale prices, the "xs" settings, and a cost field of its own below the remark.
+class SaleEditor : public LineEditor {
+public:
+    SaleEditor() : LineEditor(setup()) { tcbj = findChild<NumberEdit*>(QStringLiteral("tcbj")); }
+
+    static LineEditorSetup setup() {
+        LineEditorSetup s;
+        s.objectName = QStringLiteral("F_SaleTest");
+        s.caption = QStringLiteral("商品信息(测试销售)");
+        s.priceCaption = QStringLiteral("参考售价：");
+        s.priceRight = PriceRight::SalePrice;
+        s.kindTag = QStringLiteral("xs");
+        s.historyColumns = {{"ls_dj", "销售价", DocColumn::Format::Price, 80, ShownWhen::Price}};
+        s.quoteColumns = {{"g_jj", "预设进价", DocColumn::Format::Price, 80, ShownWhen::Cost}};
+        s.moreRows = [](QWidget* parent, QGridLayout* figures, int row) {
+            auto* cost = new NumberEdit(parent);
+            cost->setObjectName(QStringLiteral("tcbj"));
+            figures->addWidget(new QLabel(QStringLiteral("成本价："), parent), row, 0);
+            figures->addWidget(cost, row, 1);
+        };
+        return s;
+    }
+    void open(const QString& goods) {
+        showGoods(goods, QStringLiteral("100001"));
+        openHistory(QStringLiteral("SELECT 1 AS ls_dj, 1 AS id"), {});
+        applyFormatsAndRights();
+    }
+    void btnOKClick() override {}
+
+    NumberEdit* tcbj = nullptr;
+};
+
 class LineEditorTest : public KitFixture {};
 
 TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
@@ -89,6 +122,30 @@ TEST_F(LineEditorTest, KindWithoutTotalRecalculatesOnlyThePrices) {
     EXPECT_DOUBLE_EQ(e.tdj->value(), 9);
     EXPECT_DOUBLE_EQ(e.ttax->value(), 0);
     EXPECT_DOUBLE_EQ(e.ttaxdj->value(), 9);
+}
+
+TEST_F(LineEditorTest, SalesKindShowsPricesByTheSalePriceRight) {
+    struct Case {
+        bool cost, sale;
+    };
+    Comm::csHs = QStringLiteral("1");
+    Comm::csJhzk = QStringLiteral("1");
+    exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc, g_cgpl, g_jy) VALUES ('G1', '青禾茶', 0, 0, 0)");
+    SaleEditor e;
+    ASSERT_NE(e.tcbj, nullptr);
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        Comm::canSeeCost = c.cost;
+        Comm::canSeeSalePrice = c.sale;
+        e.open(QStringLiteral("G1"));
+        EXPECT_EQ(e.lblGname->text(), "青禾茶");
+        // Price, total, tax and discount rows, the latest price and the lists follow the sale-price right.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{e.tdj, e.tzje, e.ttaxdj, e.tdzl, e.lblScjj, e.pageControl})
+            EXPECT_EQ(w->isVisibleTo(&e), c.sale) << w->objectName().toStdString() << " cost " << c.cost;
+        EXPECT_EQ(e.cxGrid1->isColumnVisible("ls_dj"), c.sale);
+        EXPECT_EQ(e.cxGrid2->isColumnVisible("g_jj"), c.cost);  // a column of its own rule keeps it
+        EXPECT_TRUE(e.tcbj->isVisibleTo(&e));
+    }
 }
 
 }  // namespace
