@@ -1,7 +1,9 @@
 #include "core/CommPurchasePost.h"
 
 #include <QDate>
+#include <QMultiHash>
 #include <cmath>
+#include <vector>
 
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
@@ -156,18 +158,53 @@ void insertPurchaseLedgerRows(const PurchaseDocKind& k, const QString& docNo, co
     DBO::ExecSqlText(sql, params);
 }
 
+// A ledger row the posting moves stock by: its goods, quantity, price and the quantity received.
+struct MovedRow {
+    qint64 id = 0;
+    QString gSn;
+    double sl = 0, dj = 0, received = 0;
+};
+
+// The document's new ledger rows (not the discount goods) in id order. A receipt moves the current
+// stock by what was received on the row's line (jh_rksl), a return by its quantity. The rows are read
+// by their document number and matched to their lines here: joined in SQL, a planner may walk the lines
+// and each goods' whole card instead, which grows with a busy day.
+std::vector<MovedRow> readMovedRows(const PurchaseDocKind& k, const QString& docNo) {
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT id, id2, g_sn, gl_sl, gl_dj FROM jxc_goodslist WHERE gl_djh = ? AND gl_flag = ? "
+            "AND g_sn <> ? ORDER BY id"),
+        {docNo, k.flag, Comm::kDiscountGoodsSn});
+    std::vector<MovedRow> moved;
+    QMultiHash<qint64, int> lineById;
+    DBO::Rows lines;
+    if (!k.isReturn) {
+        lines = DBO::OpenSelectSql(
+            QStringLiteral("SELECT id2, g_sn, jh_rksl FROM jxc_jhsp WHERE j_sn = ? AND id2 IS NOT NULL"),
+            {docNo});
+        for (int j = 0; j < lines.count(); ++j) lineById.insert(lines.value(j, "id2").toLongLong(), j);
+    }
+    for (int i = 0; i < rows.count(); ++i) {
+        MovedRow r{rows.value(i, "id").toLongLong(), rows.text(i, "g_sn"), rows.num(i, "gl_sl"),
+                   rows.num(i, "gl_dj"), rows.num(i, "gl_sl")};
+        if (k.isReturn) {
+            moved.push_back(r);
+            continue;
+        }
+        if (rows.value(i, "id2").isNull()) continue;
+        const qint64 lineId = rows.value(i, "id2").toLongLong();
+        for (auto it = lineById.constFind(lineId); it != lineById.constEnd() && it.key() == lineId; ++it) {
+            if (lines.text(*it, "g_sn") != r.gSn) continue;
+            r.received = lines.num(*it, "jh_rksl");
+            moved.push_back(r);
+        }
+    }
+    return moved;
+}
+
 // Stock, card, goods totals and average per goods row; returns the number of rows handled.
 int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
-    // A receipt moves the current stock by what was received (jh_rksl), a return by its quantity.
-    const QString sql =
-        k.isReturn ? QStringLiteral(
-                         "SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, gl.gl_sl AS rksl FROM jxc_goodslist gl "
-                         "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id")
-                   : QStringLiteral(
-                         "SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_dj, l.jh_rksl AS rksl FROM jxc_goodslist gl "
-                         "JOIN jxc_jhsp l ON l.j_sn = gl.gl_djh AND l.id2 = gl.id2 AND l.g_sn = gl.g_sn "
-                         "WHERE gl.gl_djh = ? AND gl.gl_flag = ? AND gl.g_sn <> ? ORDER BY gl.id");
-    const DBO::Rows rows = DBO::OpenSelectSql(sql, {docNo, k.flag, Comm::kDiscountGoodsSn});
+    const std::vector<MovedRow> rows = readMovedRows(k, docNo);
     const QString goodsUpdate =
         k.isReturn
             ? QStringLiteral(
@@ -178,29 +215,25 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
                   "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
     QList<Comm::PostedLedgerRow> posted;
     QStringList goods;
-    for (int i = 0; i < rows.count(); ++i) {
-        posted.append({rows.value(i, "id").toLongLong(), rows.text(i, "g_sn"), h.ckSn, h.date});
-        goods << rows.text(i, "g_sn");
+    for (const MovedRow& r : rows) {
+        posted.append({r.id, r.gSn, h.ckSn, h.date});
+        goods << r.gSn;
     }
     Comm::MonthTotalChange monthTotal(h.ckSn, h.date.left(7), goods);
-    for (int i = 0; i < rows.count(); ++i)
-        Comm::AddToStockRow(rows.text(i, "g_sn"), h.ckSn, rows.num(i, "rksl"), rows.num(i, "gl_sl"), 0,
-                            rows.num(i, "gl_dj"));
+    for (const MovedRow& r : rows) Comm::AddToStockRow(r.gSn, h.ckSn, r.received, r.sl, 0, r.dj);
     Comm::RecomputePostedRows(posted);
-    for (int i = 0; i < rows.count(); ++i) {
-        const QString gSn = rows.text(i, "g_sn");
-        const double rksl = rows.num(i, "rksl");
-        const double dj = rows.num(i, "gl_dj");
-        const double average = Comm::GoodsAverageCost(gSn);
+    const QHash<QString, double> averages = Comm::GoodsAverageCosts(goods);
+    for (const MovedRow& r : rows) {
+        const double average = averages.value(r.gSn, -1);
         // No book stock left over all warehouses: the line's price is the best guess of the cost.
-        const double pjjj = average < 0 ? dj : average;
+        const double pjjj = average < 0 ? r.dj : average;
         if (k.isReturn)
-            DBO::ExecSqlText(goodsUpdate, {rksl, pjjj, gSn});
+            DBO::ExecSqlText(goodsUpdate, {r.received, pjjj, r.gSn});
         else
-            DBO::ExecSqlText(goodsUpdate, {rksl, pjjj, dj, h.ghsSn, gSn});
+            DBO::ExecSqlText(goodsUpdate, {r.received, pjjj, r.dj, h.ghsSn, r.gSn});
     }
     monthTotal.apply();
-    return rows.count();
+    return static_cast<int>(rows.size());
 }
 
 // Receipt lines that came from purchase-order lines raise the order's received quantity and close

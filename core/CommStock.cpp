@@ -114,29 +114,36 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
 
 // Where a recomputation starts: at the date (optionally without the row the caller removes), or at
 // a row whose card before it is valid.
-enum class CardStart { Date, DateLeavingRowOut, Row };
+enum class CardStart { Date, DateLeavingRowOut, Row, RowUnlessLater };
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                    CardStart start);
 
-// Quantity and value of some goods' stock rows in a warehouse, in slices that every database takes
-// as parameters.
-std::pair<double, double> goodsStockSums(const QString& ckSn, const QStringList& goods) {
+// Runs `read` over the goods in slices that every database takes as parameters: the slice's codes and
+// the "?, ?, ..." that stands for them.
+template <typename Read>
+void inGoodsSlices(const QStringList& goods, Read read) {
     constexpr int kSlice = 400;
-    double quantity = 0, value = 0;
     for (int from = 0; from < goods.size(); from += kSlice) {
         const QStringList slice = goods.mid(from, kSlice);
+        read(slice, QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+}
+
+// Quantity and value of some goods' stock rows in a warehouse.
+std::pair<double, double> goodsStockSums(const QString& ckSn, const QStringList& goods) {
+    double quantity = 0, value = 0;
+    inGoodsSlices(goods, [&](const QStringList& slice, const QString& marks) {
         DBO::Params params{ckSn};
         for (const QString& g : slice) params << g;
-        QStringList marks(slice.size(), QStringLiteral("?"));
         const DBO::Rows r = DBO::OpenSelectSql(
             QStringLiteral(
                 "SELECT COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount "
                 "FROM jxc_kcsp WHERE ck_sn = ? AND g_sn IN (%1)")
-                .arg(marks.join(QStringLiteral(", "))),
+                .arg(marks),
             params);
         quantity += r.num(0, QStringLiteral("qty"));
         value += r.num(0, QStringLiteral("amount"));
-    }
+    });
     return {quantity, value};
 }
 
@@ -200,14 +207,11 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
         }
         if (r.date > c.lastDate) c.lastDate = r.date;
     }
-    for (const auto& [key, c] : cards) {
-        const bool backDated =
-            c.date != c.lastDate ||
-            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE g_sn = ? AND ck_sn = ? AND "
-                                          "gl_kdrq > ? LIMIT 1"),
-                           {key.first, key.second, c.lastDate});
-        recomputeCard(key.first, key.second, c.date, c.id, backDated ? CardStart::Date : CardStart::Row);
-    }
+    // A card whose new rows share one date starts at its first new row; should the card hold rows of a
+    // later date, the posting is back-dated after all and that read turns into one from the date.
+    for (const auto& [key, c] : cards)
+        recomputeCard(key.first, key.second, c.date, c.id,
+                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater);
 }
 
 }  // namespace Comm
@@ -227,7 +231,8 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
         QStringLiteral("id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje");
     QString sql;
     DBO::Params params;
-    if (start == CardStart::Row) {
+    const bool fromRow = start == CardStart::Row || start == CardStart::RowUnlessLater;
+    if (fromRow) {
         sql = QStringLiteral(
                   "SELECT 0 AS part, %2 FROM (SELECT %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq <= ? AND NOT "
                   "(gl_kdrq = ? AND id >= ?) ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
@@ -248,6 +253,11 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
         }
     }
     const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY part, gl_kdrq, id"), params);
+    // Rows are in card order, so the last one tells whether any lies after the date.
+    if (start == CardStart::RowUnlessLater && !rows.isEmpty() &&
+        rows.integer(rows.count() - 1, QStringLiteral("part")) == 1 &&
+        rows.text(rows.count() - 1, QStringLiteral("gl_kdrq")) > date)
+        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date);
 
     double qty = 0, value = 0, average = 0;
     int first = 0;
@@ -421,14 +431,28 @@ void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double
                      {addSl, costIfNew, addXssl, addZsl, gSn, ckSn});
 }
 
-double GoodsAverageCost(const QString& gSn) {
-    const DBO::Rows sums = DBO::OpenSelectSql(
-        QStringLiteral("SELECT COALESCE(sum(kc_cbj * kc_zsl), 0) AS v, COALESCE(sum(kc_zsl), 0) AS q "
-                       "FROM jxc_kcsp WHERE g_sn = ?"),
-        {gSn});
-    const double qty = sums.isEmpty() ? 0.0 : sums.num(0, QStringLiteral("q"));
-    if (stockCardIsZero(qty)) return -1;
-    return std::fabs(RoundAmount(sums.num(0, QStringLiteral("v")) / qty, AmountDecimals()));
+double GoodsAverageCost(const QString& gSn) { return GoodsAverageCosts({gSn}).value(gSn, -1); }
+
+QHash<QString, double> GoodsAverageCosts(const QStringList& goods) {
+    QHash<QString, double> out;
+    inGoodsSlices(goods, [&](const QStringList& slice, const QString& marks) {
+        DBO::Params params;
+        for (const QString& g : slice) params << g;
+        const DBO::Rows sums = DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT g_sn, COALESCE(sum(kc_cbj * kc_zsl), 0) AS v, COALESCE(sum(kc_zsl), 0) AS q "
+                "FROM jxc_kcsp WHERE g_sn IN (%1) GROUP BY g_sn")
+                .arg(marks),
+            params);
+        for (int i = 0; i < sums.count(); ++i) {
+            const double qty = sums.num(i, QStringLiteral("q"));
+            out.insert(sums.text(i, QStringLiteral("g_sn")),
+                       stockCardIsZero(qty) ? -1.0
+                                            : std::fabs(RoundAmount(sums.num(i, QStringLiteral("v")) / qty,
+                                                                    AmountDecimals())));
+        }
+    });
+    return out;
 }
 
 }  // namespace Comm

@@ -6,6 +6,7 @@
 // empty balance columns and call RecomputeGoodsLedger from it; nothing else fills those columns.
 // None of these routines opens a transaction: callers run them inside the one of their posting.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,8 @@ void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double
 // The goods-wide average cost over all warehouses: |R(sum(kc_cbj x kc_zsl) / sum(kc_zsl))| at price
 // decimals, or -1 when the book quantities sum to 0.
 double GoodsAverageCost(const QString& gSn);
+// The same for many goods at once, by goods code (a goods without stock rows is absent).
+QHash<QString, double> GoodsAverageCosts(const QStringList& goods);
 
 // Decimals of stock values and document totals: cs_jews when cs_zjews is on, else the price decimals.
 int StockValueDecimals();

@@ -4,54 +4,29 @@
 // Every iteration posts inside a transaction that is rolled back (outside the timing), so each one
 // sees the same database. On PostgreSQL set VELMORA_TEST_PG as for the tests
 // ("host=... port=... user=... password=...").
+//
+// Besides the 50-line receipts, a receipt of 3,000 goods dated today: its audit holds the write lock, so
+// it should cost little more than the writes it makes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <map>
 #include <memory>
 
+#include "bench/support/BenchShop.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/InstallSettings.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
 constexpr int kGoods = 50000;
 constexpr int kLines = 50;
+constexpr int kLargeLines = 3000;
+const QString kReceipt = QStringLiteral("CJ25010210001");
+const QString kLargeReceipt = QStringLiteral("CJ25010210002");
 const QDate kToday(2025, 1, 2);
 const QString kSupplier = QStringLiteral("200001");
-
-bool onServer() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
-
-QString pgPart(const QString& key, const QString& fallback) {
-    for (const QString& p :
-         qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (p.section(QLatin1Char('='), 0, 0) == key) return p.section(QLatin1Char('='), 1);
-    return fallback;
-}
-
-void serverAdmin(const QString& sql) {
-    const QString name = QStringLiteral("bench_admin");
-    if (!QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(pgPart(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-        db.setPort(pgPart(QStringLiteral("port"), QStringLiteral("5432")).toInt());
-        db.setUserName(pgPart(QStringLiteral("user"), QStringLiteral("velmora")));
-        db.setPassword(pgPart(QStringLiteral("password"), InstallSettings().password));
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) qFatal("%s", qPrintable(db.lastError().text()));
-    }
-    QSqlQuery q(QSqlDatabase::database(name));
-    if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
-}
 
 void exec(const QString& sql, const DBO::Params& params = {}) { DBO::ExecSqlText(sql, params); }
 
@@ -99,14 +74,21 @@ void fillShop(int ledgerRows) {
                         "SELECT '现金', d.d, 1, n, '1', 'XS' || CAST(n AS TEXT) FROM seq JOIN bench_days d "
                         "ON d.k = (n * 13) % 730"));
     // The documents posted: a receipt of 50 goods dated today, the same 30 days back, a payment.
-    for (const auto& [no, date] : {std::pair{QStringLiteral("CJ25010210001"), kToday},
-                                   std::pair{QStringLiteral("CJ24120310001"), kToday.addDays(-30)}}) {
+    struct Receipt {
+        QString no;
+        QDate date;
+        int lines;
+    };
+    for (const auto& [no, date, lines] :
+         {Receipt{kReceipt, kToday, kLines},
+          Receipt{QStringLiteral("CJ24120310001"), kToday.addDays(-30), kLines},
+          Receipt{kLargeReceipt, kToday, kLargeLines}}) {
         exec(QStringLiteral(
                  "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
                  "j_sn2, j_fpno, j_fpje, j_status, j_jsfs, j_kmmc) VALUES (?, ?, '100001', ?, 5000, 4000, "
                  "'100001', '', 'admin', '', '', 0, 0, 1, '现金')"),
              {no, kSupplier, date.toString("yyyy-MM-dd")});
-        exec(series(kLines) +
+        exec(series(lines) +
                  QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
                                 "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) "
                                 "SELECT ?, CAST(1000000 + n * 997 % %1 + 1 AS TEXT), 11, 10, 110, 110, 0, "
@@ -124,39 +106,10 @@ void fillShop(int ledgerRows) {
     Comm::EnsureMonthStockRows(kToday.toString("yyyy-MM"));
     Comm::EnsureMonthStockRows(kToday.addDays(-30).toString("yyyy-MM"));
     tx.commit();
-    exec(QStringLiteral("ANALYZE"));
 }
 
-// One home and database per ledger size, built on first use and kept for the run.
 void useShop(int ledgerRows) {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> homes;
-    static int current = -1;
-    if (current == ledgerRows) return;
-    const bool fresh = !homes.count(ledgerRows);
-    if (fresh) homes[ledgerRows] = std::make_unique<QTemporaryDir>();
-    DBO::DisconnectDatabase();
-    AppPaths::setHome(homes[ledgerRows]->path());
-    if (onServer() && fresh) {
-        const QString name =
-            QStringLiteral("vbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(ledgerRows);
-        serverAdmin(QStringLiteral(
-                        "CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                        .arg(name));
-        InstallSettings s;
-        s.driver = QStringLiteral("postgresql");
-        s.host = pgPart(QStringLiteral("host"), s.host);
-        s.port = pgPart(QStringLiteral("port"), QString::number(s.port)).toInt();
-        s.user = pgPart(QStringLiteral("user"), s.user);
-        s.password = pgPart(QStringLiteral("password"), s.password);
-        s.name = name;
-        s.save();
-    }
-    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
-    if (fresh) {
-        DComm::EnsureDatabase();
-        fillShop(ledgerRows);
-    }
-    current = ledgerRows;
+    BenchShop::Use(ledgerRows, [ledgerRows] { fillShop(ledgerRows); });
     Comm::ResetState();
     Comm::adminName = QStringLiteral("admin");
     Comm::Clock::set(QDateTime(kToday, QTime(10, 0)));
@@ -175,7 +128,7 @@ void rolledBack(benchmark::State& state, Work work) {
 
 void BM_PostPurchaseToday(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
-    rolledBack(state, [] { Comm::PostPurchase(QStringLiteral("CJ25010210001")); });
+    rolledBack(state, [] { Comm::PostPurchase(kReceipt); });
 }
 BENCHMARK(BM_PostPurchaseToday)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -202,7 +155,7 @@ void BM_PostPurchaseAfterSameDayRows(benchmark::State& state) {
         tx.commit();
     };
     busyDay(true);
-    rolledBack(state, [] { Comm::PostPurchase(QStringLiteral("CJ25010210001")); });
+    rolledBack(state, [] { Comm::PostPurchase(kReceipt); });
     busyDay(false);
 }
 BENCHMARK(BM_PostPurchaseAfterSameDayRows)
@@ -216,10 +169,11 @@ void BM_PostPurchase30DaysBack(benchmark::State& state) {
 }
 BENCHMARK(BM_PostPurchase30DaysBack)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The inserts and updates today's posting makes, with their values known: no reads, no arithmetic.
+// The inserts and updates today's posting makes, with their values known: no reads but the new ledger
+// rows' ids, no arithmetic. Second argument: the lines of the receipt (50 or 3,000).
 void BM_PurchaseBareWrites(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
-    const QString no = QStringLiteral("CJ25010210001");
+    const QString no = state.range(1) == kLargeLines ? kLargeReceipt : kReceipt;
     const QString today = kToday.toString("yyyy-MM-dd");
     const DBO::Rows lines =
         DBO::OpenSelectSql(QStringLiteral("SELECT g_sn FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"), {no});
@@ -248,6 +202,9 @@ void BM_PurchaseBareWrites(benchmark::State& state) {
                  "'100001', l.jh_dj, l.jh_sl, l.jh_je, l.jh_zje, 0, g.g_pjjj, 0, 0, 0, l.id2 FROM jxc_jhsp l "
                  "JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.j_sn = ? ORDER BY l.id"),
              {no, today, no});
+        // The new rows' ids, as a posting learns them, so each balance is written by its key.
+        const DBO::Rows posted = DBO::OpenSelectSql(
+            QStringLiteral("SELECT id FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id"), {no});
         for (int i = 0; i < lines.count(); ++i) {
             const QString g = lines.text(i, "g_sn");
             exec(QStringLiteral(
@@ -257,8 +214,8 @@ void BM_PurchaseBareWrites(benchmark::State& state) {
             exec(
                 QStringLiteral(
                     "UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                    "WHERE gl_djh = ? AND g_sn = ?"),
-                {100.0, 1000.0, 10.09, 110.0, 1109.9, no, g});
+                    "WHERE id = ?"),
+                {100.0, 1000.0, 10.09, 110.0, 1109.9, posted.value(i, "id")});
             exec(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
                  {10.09, g, QStringLiteral("100001")});
             exec(QStringLiteral(
@@ -275,7 +232,18 @@ void BM_PurchaseBareWrites(benchmark::State& state) {
         exec(QStringLiteral("UPDATE jxc_user SET u_cgpl = u_cgpl + 1 WHERE u_sn = '100001'"));
     });
 }
-BENCHMARK(BM_PurchaseBareWrites)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseBareWrites)
+    ->Args({10000, kLines})
+    ->Args({1000000, kLines})
+    ->Args({10000, kLargeLines})
+    ->Unit(benchmark::kMillisecond);
+
+// The 3,000-line receipt audited; compare with its bare writes above.
+void BM_PostLargeReceipt(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    rolledBack(state, [] { Comm::PostPurchase(kLargeReceipt); });
+}
+BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PostPaymentToSupplierWith5000Rows(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
@@ -293,17 +261,4 @@ BENCHMARK(BM_UpdateMonthStockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DBO::DisconnectDatabase();
-    if (onServer()) {
-        for (int rows : {10000, 1000000})
-            serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS vbench_%1_%2 WITH (FORCE)")
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(rows));
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return BenchShop::Run(argc, argv, false); }

@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -10,19 +13,73 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
+#include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 
 namespace BenchShop {
 
+namespace {
+
+QString serverPart(const QString& key, const QString& fallback) {
+    for (const QString& p :
+         qEnvironmentVariable("VELMORA_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p.section(QLatin1Char('='), 0, 0) == key) return p.section(QLatin1Char('='), 1);
+    return fallback;
+}
+
+// Statements on the server's own database: creating and dropping the shops' databases.
+void serverAdmin(const QString& sql) {
+    const QString name = QStringLiteral("bench_admin");
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(serverPart(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
+        db.setPort(serverPart(QStringLiteral("port"), QStringLiteral("5432")).toInt());
+        db.setUserName(serverPart(QStringLiteral("user"), QStringLiteral("velmora")));
+        db.setPassword(serverPart(QStringLiteral("password"), InstallSettings().password));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open()) qFatal("%s", qPrintable(db.lastError().text()));
+    }
+    QSqlQuery q(QSqlDatabase::database(name));
+    if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
+}
+
+QString serverDatabase(int size) {
+    return QStringLiteral("vbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(size);
+}
+
+std::map<int, std::unique_ptr<QTemporaryDir>>& homes() {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> made;
+    return made;
+}
+
+// Points the installation file of the home at a new database of the server.
+void makeServerDatabase(int size) {
+    serverAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                               "LC_CTYPE 'C'")
+                    .arg(serverDatabase(size)));
+    InstallSettings s;
+    s.driver = QStringLiteral("postgresql");
+    s.host = serverPart(QStringLiteral("host"), s.host);
+    s.port = serverPart(QStringLiteral("port"), QString::number(s.port)).toInt();
+    s.user = serverPart(QStringLiteral("user"), s.user);
+    s.password = serverPart(QStringLiteral("password"), s.password);
+    s.name = serverDatabase(size);
+    s.save();
+}
+
+}  // namespace
+
+bool OnServer() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
+
 void Use(int size, const std::function<void()>& fill) {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> homes;
     static int current = -1;
     if (current == size) return;
     DBO::DisconnectDatabase();
-    auto& home = homes[size];
+    auto& home = homes()[size];
     const bool fresh = !home;
     if (fresh) home = std::make_unique<QTemporaryDir>();
     AppPaths::setHome(home->path());
+    if (fresh && OnServer()) makeServerDatabase(size);
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
     current = size;
     if (!fresh) return;
@@ -30,15 +87,20 @@ void Use(int size, const std::function<void()>& fill) {
     Comm::Transaction tx;
     fill();
     tx.commit();
+    DBO::ExecSqlText(QStringLiteral("ANALYZE"));
 }
 
-int RunWithWidgets(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+int Run(int argc, char** argv, bool widgets) {
+    if (widgets) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DBO::DisconnectDatabase();
+    if (OnServer())
+        for (const auto& [size, home] : homes())
+            serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase(size)));
     return 0;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
-// What the widget benchmarks share: a generated shop per size, and the program around the run.
+// What the benchmarks share: a generated shop per size on SQLite, or on PostgreSQL when VELMORA_TEST_PG
+// holds the test server's "host=... port=... user=... password=..." (scripts/pg-test-server), and the
+// program around the run.
 #include <functional>
 
 namespace BenchShop {
 
-// Connects to the shop of the given size: one program home and SQLite database per size, made on
-// first use (schema, then `fill` inside one transaction) and kept for the whole run.
+// Whether the shops are built on the PostgreSQL server.
+bool OnServer();
+
+// Connects to the shop of the given size: one program home and database per size, made on first use
+// (schema, then `fill` inside one transaction, then fresh planner statistics) and kept for the whole run.
 void Use(int size, const std::function<void()>& fill);
 
-// Runs the registered benchmarks inside an offscreen QApplication, then closes the database.
-int RunWithWidgets(int argc, char** argv);
+// Runs the registered benchmarks (inside an offscreen QApplication when `widgets`), then closes the
+// database and drops the server databases the run made.
+int Run(int argc, char** argv, bool widgets = true);
+inline int RunWithWidgets(int argc, char** argv) { return Run(argc, argv, true); }
 
 }  // namespace BenchShop
