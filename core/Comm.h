@@ -3,6 +3,7 @@
 // settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and
 // the small routines.
 #include "core/CommCancel.h"
+#include "core/CommAudit.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/CommArgs.h"
+#include "core/CommAudit.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"
@@ -577,45 +578,13 @@ void DocumentWindow::checkDj(const QString& djh) {
 void DocumentWindow::auditWith(const QString& djh,
                                const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
                                const std::function<void(const DBO::Rows&)>& afterMark) {
-    if (m_kind.resolvesNumberClash) {
-        Comm::Transaction clash;
-        Comm::ResolveDocNoClash(djh, m_kind.prefix);
-        clash.commit();
-    }
-    const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
-    const QString number = DBO::CheckedIdentifier(m_kind.numberColumn);
-    const QString status = DBO::CheckedIdentifier(m_kind.statusColumn);
-    const QString deleteStray =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = 0 AND %3 = ?").arg(header, status, number);
-    Comm::Transaction tx;
-    // Read inside the transaction: another operator may have audited it meanwhile.
-    const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 DESC, id").arg(header, number, status),
-        {djh});
-    if (rows.isEmpty()) return;
-    if (rows.integer(0, m_kind.statusColumn) == 1) {
-        DBO::ExecSqlText(deleteStray, {djh});
-        tx.commit();
-        return;
-    }
-    DBO::FieldValues f;
-    fields(rows, f);
-    f.push_back({m_kind.statusColumn, 1});
-    f.push_back({m_kind.checkerColumn, Comm::adminName});
-    f.push_back({m_kind.auditDateColumn, Comm::Clock::todayText()});
-    QStringList sets;
-    DBO::Params params;
-    for (const auto& [column, value] : f) {
-        sets << DBO::CheckedIdentifier(column) + QStringLiteral(" = ?");
-        params << value;
-    }
-    params << rows.value(0, QStringLiteral("id"));
-    DBO::ExecSqlText(
-        QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(header, sets.join(QStringLiteral(", "))), params);
-    DBO::ExecSqlText(deleteStray, {djh});
-    if (afterMark) afterMark(rows);
-    post(djh);
-    tx.commit();
+    const DocumentKind& k = m_kind;
+    Comm::AuditDocument({k.headerTable, k.numberColumn, k.statusColumn, k.checkerColumn, k.auditDateColumn,
+                         k.resolvesNumberClash ? k.prefix : QString()},
+                        djh, fields, [&](const DBO::Rows& header) {
+                            if (afterMark) afterMark(header);
+                            post(djh);
+                        });
 }
 
 // ---------------------------------------------------------------------------------------------
