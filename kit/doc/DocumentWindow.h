@@ -35,7 +35,9 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class PendingTab;
 class QuickPicker;
+struct PendingSetup;
 class Report;
 class SqlRowModel;
 class DocumentWindow;
@@ -478,7 +480,7 @@ protected:
 
 private:
     void buildEntryTab(FormBuilder& ui);
-    void buildPendingTab(FormBuilder& ui);
+    void buildPendingTab();
     void buildBarcodePanel(FormBuilder& page);
     void wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
                       const QString& pageflag);
@@ -497,6 +499,7 @@ private:
     std::vector<RenewalTable> renewalTables() const;
     void applyKind();
     QString pendingStatement() const;
+    PendingSetup pendingSetup() const;
 
 protected:
     DocumentKind m_kind;
@@ -523,10 +526,8 @@ private:
     QLabel* m_warehouse2Label = nullptr;
     QLabel* m_dateLabel = nullptr;
     QLabel* m_numberLabel = nullptr;
-    QLabel* m_partyLabel2 = nullptr;
-    QLabel* m_explanation = nullptr;
     QWidget* m_partyBox = nullptr;
-    QWidget* m_partyBox2 = nullptr;
+    PendingTab* m_pendingTab = nullptr;
     struct Tab {
         QWidget* page;
         TabRole role;

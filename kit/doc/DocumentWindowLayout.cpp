@@ -25,6 +25,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/PendingTab.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
 #include "platform/FormBuilder.h"
@@ -56,8 +57,6 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     resize(1100, 700);
     m_report = new Report;
     m_lines = new SqlRowModel(this);
-    m_pending = new SqlRowModel(this);
-    m_pendingLines = new SqlRowModel(this);
     m_linesRefresh = new QTimer(this);
     m_linesRefresh->setSingleShot(true);
     m_linesRefresh->setInterval(0);
@@ -67,11 +66,10 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     ui.margins(6);
     pageControl = ui.tabs("pageControl");
     FormBuilder entry = ui.page(pageControl, "TabSheet1", m_kind.title);
-    FormBuilder pending = ui.page(pageControl, "TabSheet2", m_kind.pendingTab);
+    buildEntryTab(entry);
+    buildPendingTab();
     m_tabs.push_back({pageControl->widget(0), TabRole::Entry, {}, {}});
     m_tabs.push_back({pageControl->widget(1), TabRole::Pending, {}, {}});
-    buildEntryTab(entry);
-    buildPendingTab(pending);
     buildBarcodePanel(entry);
     applyKind();
 
@@ -264,71 +262,35 @@ void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std:
     });
 }
 
-void DocumentWindow::buildPendingTab(FormBuilder& ui) {
-    ui.margins(4);
-    partyEdit2 = ui.make<QLineEdit>("tghs2");
-    partyEdit2->setMaxLength(32);
-    QPushButton* partyButton = ui.dotsButton("btnSeleGhs2");
-    comOrder = ui.make<QComboBox>("comOrder");
-    comOrder->addItems({QString(), QString()});
-    tkey = ui.make<QLineEdit>("tkey");
-    FormBar search = ui.bar();
-    m_partyBox2 = ui.withButton(partyEdit2, partyButton);
-    m_partyLabel2 = search.pair(m_kind.partyCaption, m_partyBox2, 1);
-    search.pair(m_kind.texts.dateOrder, comOrder)->setObjectName(QStringLiteral("lblOrder"));
-    search.pair(m_kind.texts.searchKey, tkey, 2)->setObjectName(QStringLiteral("lblKey"));
-    btnSearch2 = search.button("btnSearch2", QString());
-
-    FormBar bar = ui.bar();
-    btnCheckAll = bar.button("btnCheckAll", QString());
-    btnDeleDoc = bar.button("btnDeleDoc", QString());
-    btnModiDate = bar.button("btnModiDate", QString());
-    btnView = bar.button("btnView", QString());
-    btnPrintAll = bar.button("btnPrintAll", QString());
-    btnPrintList = bar.button("btnPrintList", QString());
-    btnExport = bar.button("btnExport", QString());
-
-    // The pending documents over the lines of the one under the cursor.
-    auto* split = ui.make<QSplitter>("splitPending");
-    split->setOrientation(Qt::Vertical);
-    ui.add(split, 1);
-    cxGrid2 = ui.make<DataGrid>("cxGrid2");
-    cxGrid2->setColumns(DocGridColumns(m_kind.pendingColumns));
-    cxGrid2->setModel(m_pending);
-    auto* linesPanel = ui.make<QWidget>("pnlShsp");
-    FormBuilder lines(linesPanel);
-    lines.margins(0);
-    FormBar lbar = lines.bar();
-    lblShParty = lines.make<QLabel>("lblShGhs");
-    lbar.add(lblShParty, 1);
-    btnShAdd = lbar.button("btnShAdd", QString());
-    btnShModi = lbar.button("btnShModi", QString());
-    btnShDele = lbar.button("btnShDele", QString());
-    cxGrid3 = lines.make<DataGrid>("cxGrid3");
+void DocumentWindow::buildPendingTab() {
+    m_pendingTab = new PendingTab(pageControl);
+    m_pendingTab->setObjectName(QStringLiteral("TabSheet2"));
+    pageControl->addTab(m_pendingTab, m_kind.pendingTab);
+    PendingTab* tab = m_pendingTab;
+    m_pending = tab->model;
+    m_pendingLines = tab->linesModel;
+    partyEdit2 = tab->partyEdit;
+    chkAllParty = tab->chkAllParty;
+    partyPicker2 = tab->partyPicker;
+    comOrder = tab->comOrder;
+    tkey = tab->tkey;
+    btnSearch2 = tab->btnSearch;
+    cxGrid2 = tab->grid;
+    cxGrid3 = tab->lines;
+    lblShParty = tab->lblParty;
+    btnCheckAll = tab->btnCheckAll;
+    btnDeleDoc = tab->btnDeleDoc;
+    btnModiDate = tab->btnModiDate;
+    btnView = tab->btnView;
+    btnPrintAll = tab->btnPrintAll;
+    btnPrintList = tab->btnPrintList;
+    btnExport = tab->btnExport;
+    btnShAdd = tab->btnShAdd;
+    btnShModi = tab->btnShModi;
+    btnShDele = tab->btnShDele;
     wireLineGrid(cxGrid3, m_pendingLines, m_kind.pendingLineColumns, QStringLiteral("sh"));
-    lines.add(cxGrid3, 1);
-    split->addWidget(cxGrid2);
-    split->addWidget(linesPanel);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    m_explanation = ui.make<QLabel>("lblExplain");
-    m_explanation->setWordWrap(true);
-    ui.add(m_explanation);
 
-    partyPicker2 = ui.make<QuickPicker>("pnlGhs2");
-    chkAllParty = ui.make<QCheckBox>("chkAllGhs");
-    static_cast<QVBoxLayout*>(partyPicker2->layout())->insertWidget(0, chkAllParty);
-    partyPicker2->resize(640, 300);
-    Guarded::connect(partyPicker2, &QuickPicker::picked, this, [this](int row) {
-        partyEdit2->setText(partyPicker2->grid->value(row, m_kind.partyNameColumn).toString());
-        btnSearch2Click();
-    });
-    Guarded::connect(chkAllParty, &QCheckBox::clicked, this, [this](bool on) {
-        if (!on) return;
-        partyEdit2->setText(m_kind.partyAllText);
-        partyPicker2->hide();
-        btnSearch2Click();
-    });
+    // The party panel lists the kind's parties.
     auto openPicker2 = [this](const QString& text) {
         chkAllParty->setChecked(false);
         SqlRowModel* list = partyList();
@@ -338,11 +300,9 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
         partyPicker2->move(partyEdit2->mapTo(partyPicker2->parentWidget(), QPoint(0, partyEdit2->height())));
     };
     Guarded::connect(partyEdit2, &QLineEdit::textEdited, this, openPicker2);
-    Guarded::connect(partyButton, &QPushButton::clicked, this, [openPicker2] { openPicker2(QString()); });
-    Guarded::connect(comOrder, &QComboBox::activated, this, &DocumentWindow::btnSearch2Click);
-    Guarded::connect(btnSearch2, &QPushButton::clicked, this, &DocumentWindow::btnSearch2Click);
-    Guarded::connect(tkey, &QLineEdit::returnPressed, this, &DocumentWindow::btnSearch2Click);
-    Guarded::connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { pendingRowChanged(); });
+    Guarded::connect(tab->partyButton, &QPushButton::clicked, this,
+                     [openPicker2] { openPicker2(QString()); });
+    Guarded::connect(tab, &PendingTab::documentChanged, this, [this] { pendingRowChanged(); });
     Guarded::connect(cxGrid2, &DataGrid::rowActivated, this, &DocumentWindow::viewDocument);
     Guarded::connect(cxGrid2, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { pendingMenu()->popup(at); });
@@ -357,8 +317,6 @@ void DocumentWindow::buildPendingTab(FormBuilder& ui) {
     });
     Guarded::connect(btnView, &QPushButton::clicked, this, &DocumentWindow::viewDocument);
     Guarded::connect(btnPrintAll, &QPushButton::clicked, this, &DocumentWindow::printContinuously);
-    Guarded::connect(btnPrintList, &QPushButton::clicked, this, &DocumentWindow::printPendingList);
-    Guarded::connect(btnExport, &QPushButton::clicked, this, &DocumentWindow::exportPendingList);
     Guarded::connect(btnShDele, &QPushButton::clicked, this, &DocumentWindow::deletePendingLine);
     Guarded::connect(btnShAdd, &QPushButton::clicked, this, [this] {
         if (!m_kind.goodsPicker || pendingNumber().isEmpty()) return;
@@ -551,28 +509,7 @@ void DocumentWindow::applyKind() {
     btnOK->setText(t.save);
     btnExit->setText(t.exit);
 
-    const bool partyFilter = party && k.pendingByParty;
-    m_partyLabel2->setText(k.partyCaption.chopped(1) + QStringLiteral("名称："));
-    m_partyLabel2->setVisible(partyFilter);
-    m_partyBox2->setVisible(partyFilter);
-    if (!partyFilter) partyEdit2->clear();
-    chkAllParty->setText(k.partyAllCheck);
-    findChild<QLabel*>(QStringLiteral("lblOrder"))->setText(t.dateOrder);
-    comOrder->setItemText(0, t.orderUp);
-    comOrder->setItemText(1, t.orderDown);
-    findChild<QLabel*>(QStringLiteral("lblKey"))->setText(t.searchKey);
-    btnSearch2->setText(t.search);
-    btnCheckAll->setText(t.auditAll);
-    btnDeleDoc->setText(t.deleteDocument);
-    btnModiDate->setText(t.changeDate);
-    btnView->setText(t.view);
-    btnPrintAll->setText(t.printAll);
-    btnPrintList->setText(t.printList);
-    btnExport->setText(t.exportList);
-    btnShAdd->setText(t.pendingAdd);
-    btnShModi->setText(t.pendingModify);
-    btnShDele->setText(t.pendingDelete);
-    m_explanation->setText(k.explanation);
+    m_pendingTab->configure(pendingSetup());
 
     // A scan sends nothing to a kind without the panel.
     if (!k.barcodePanel) pnlTm->hide();

@@ -16,19 +16,14 @@
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/PendingTab.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
 
-void DocumentWindow::reloadPending(const QString& lineId) {
-    const QString number = pendingNumber();
-    m_pending->open();
-    cxGrid2->locate(m_kind.numberColumn, number);
-    setShspList();
-    if (!lineId.isEmpty()) cxGrid3->locate(QStringLiteral("id"), lineId);
-}
+void DocumentWindow::reloadPending(const QString& lineId) { m_pendingTab->reload(lineId); }
 
 // ---------------------------------------------------------------------------------------------
 // Pending tab
@@ -55,68 +50,61 @@ QString DocumentWindow::pendingStatement() const {
              DBO::CheckedIdentifier(m_kind.warehouseColumn), DBO::CheckedIdentifier(m_kind.statusColumn));
 }
 
-void DocumentWindow::btnSearch2Click() {
-    const QString partyText = partyEdit2->text().trimmed();
-    const QString key = tkey->text().trimmed();
-    const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
-    // The kind's statement is filtered and ordered from outside, so a union or a second warehouse
-    // needs nothing more than naming its columns as the default statement does.
-    QString sql = QStringLiteral("SELECT * FROM (%1) p WHERE 1 = 1").arg(pendingStatement());
-    DBO::Params params;
-    if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
-        sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("p.ck_asn"));
-        params << Comm::OperatorListParam(Comm::adminSn);
+PendingSetup DocumentWindow::pendingSetup() const {
+    const DocumentKind& k = m_kind;
+    const DocTexts& t = k.texts;
+    PendingSetup s;
+    s.statement = pendingStatement();
+    s.numberColumn = k.numberColumn;
+    s.dateColumn = k.dateColumn;
+    if (k.party != PartyKind::None) {
+        s.partyNameColumn = k.partyNameColumn;
+        if (k.pendingByParty) s.partyColumns = {k.partyNameColumn, k.partyJmColumn, k.partyHeaderColumn};
     }
-    auto anyContains = [&](const QStringList& columns, const QString& text) {
-        QStringList qualified;
-        for (const QString& c : columns) qualified << QStringLiteral("p.") + DBO::CheckedIdentifier(c);
-        sql +=
-            QStringLiteral(" AND ") + DBO::Dialect::ContainsAnyCI(qualified, Comm::SearchForms(text), params);
-    };
-    if (m_kind.party != PartyKind::None && m_kind.pendingByParty && !partyText.isEmpty() &&
-        partyText != m_kind.partyAllText && partyText != m_kind.partyCurrentText)
-        anyContains({m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partyHeaderColumn}, partyText);
-    if (!key.isEmpty())
-        anyContains(m_kind.pendingKeyColumns.isEmpty()
-                        ? QStringList{m_kind.numberColumn, QStringLiteral("ck_name"), m_kind.warehouseColumn,
-                                      m_kind.noteColumn}
-                        : m_kind.pendingKeyColumns,
-                    key);
-    const QString d = DBO::CheckedIdentifier(m_kind.dateColumn);
-    sql += comOrder->currentIndex() == 1
-               ? QStringLiteral(" ORDER BY p.%1 DESC, p.%2 DESC, p.id DESC").arg(d, n)
-               : QStringLiteral(" ORDER BY p.%1, p.%2, p.id").arg(d, n);
-    m_pending->setQuery(sql, params);
-    m_pending->open();
-    if (cxGrid2->rowCount() > 0) cxGrid2->setCurrentRow(0);
-    pendingRowChanged();
+    s.keyColumns = k.pendingKeyColumns.isEmpty() ? QStringList{k.numberColumn, QStringLiteral("ck_name"),
+                                                               k.warehouseColumn, k.noteColumn}
+                                                 : k.pendingKeyColumns;
+    s.linesStatement = lineStatement(false);
+    s.columns = k.pendingColumns;
+    s.lineColumns = k.pendingLineColumns;
+    s.partyCaption = k.partyCaption.chopped(1) + QStringLiteral("名称：");
+    s.partyAllText = k.partyAllText;
+    s.partyCurrentText = k.partyCurrentText;
+    s.partyAllCheck = k.partyAllCheck;
+    s.explanation = k.explanation;
+    s.listReportTitle = k.listReportTitle;
+    s.dateOrder = t.dateOrder;
+    s.orderUp = t.orderUp;
+    s.orderDown = t.orderDown;
+    s.searchKey = t.searchKey;
+    s.search = t.search;
+    s.auditAll = t.auditAll;
+    s.deleteDocument = t.deleteDocument;
+    s.changeDate = t.changeDate;
+    s.view = t.view;
+    s.printAll = t.printAll;
+    s.printList = t.printList;
+    s.exportList = t.exportList;
+    s.addLine = t.pendingAdd;
+    s.modifyLine = t.pendingModify;
+    s.deleteLine = t.pendingDelete;
+    return s;
 }
 
-QString DocumentWindow::pendingNumber() const {
-    const int row = cxGrid2->currentRow();
-    return row < 0 || !m_pending->isOpen() || row >= m_pending->rowCount()
-               ? QString()
-               : m_pending->text(row, m_kind.numberColumn);
-}
+void DocumentWindow::btnSearch2Click() { m_pendingTab->search(); }
 
-void DocumentWindow::pendingRowChanged() { setShspList(); }
+QString DocumentWindow::pendingNumber() const { return m_pendingTab->number(); }
 
-void DocumentWindow::setShspList() {
-    const QString number = pendingNumber();
-    const bool any = !number.isEmpty();
+void DocumentWindow::pendingRowChanged() {
+    const bool any = !pendingNumber().isEmpty();
     btnShAdd->setEnabled(any && Comm::HasRight(m_kind.rightsModule, m_kind.rightAddPending));
     btnShModi->setEnabled(any);
     btnShDele->setEnabled(any && btnDeleDoc->isEnabled());
-    if (!any) {
-        m_pendingLines->close();
-        lblShParty->clear();
-        return;
-    }
-    lblShParty->setText(m_kind.party == PartyKind::None
-                            ? QString()
-                            : m_pending->text(cxGrid2->currentRow(), m_kind.partyNameColumn));
-    m_pendingLines->setQuery(lineStatement(false), {number});
-    m_pendingLines->open();
+}
+
+void DocumentWindow::setShspList() {
+    m_pendingTab->listLines();
+    pendingRowChanged();
 }
 
 void DocumentWindow::auditCurrent() {
@@ -135,33 +123,12 @@ void DocumentWindow::auditCurrent() {
 void DocumentWindow::auditAll() {
     if (!btnCheckAll->isEnabled() || cxGrid2->rowCount() == 0) return;
     if (!Prompt::Ask(m_kind.texts.askAuditAll)) return;
-    std::vector<std::pair<QString, QString>> docs;
-    for (int r = 0; r < m_pending->rowCount(); ++r)
-        docs.emplace_back(m_pending->text(r, m_kind.numberColumn), m_pending->text(r, m_kind.dateColumn));
-    // The list shows what became of every document, however the run ended.
-    struct Refresh {
-        DocumentWindow* w;
-        ~Refresh() {
-            try {
-                w->btnSearch2Click();
-            } catch (const std::exception& e) {
-                Guarded::report(e);
-            }
-        }
-    } refresh{this};
-    for (const auto& [number, date] : docs) {
-        const QString answer = checkDocumentDate(number, date);
-        if (answer != QLatin1String("ok")) {
-            Prompt::Info(answer);
-            continue;
-        }
-        try {
-            checkDj(number);  // each document its own transaction
-        } catch (const std::exception& e) {
-            // A refused or failed audit leaves that document pending; the others go on.
-            Guarded::report(e);
-        }
-    }
+    m_pendingTab->auditEach(
+        [](const QString& number, const QString& date) {
+            const QString answer = checkDocumentDate(number, date);
+            return answer == QLatin1String("ok") ? QString() : answer;
+        },
+        [this](const QString& number) { checkDj(number); });
 }
 
 void DocumentWindow::deleteDocument() {
@@ -252,12 +219,9 @@ void DocumentWindow::printContinuously() {
     }
 }
 
-void DocumentWindow::printPendingList() {
-    if (cxGrid2->rowCount() == 0) return;
-    ListReport::Preview(ListReport::FromGrid(*cxGrid2, m_kind.listReportTitle));
-}
+void DocumentWindow::printPendingList() { m_pendingTab->printList(); }
 
-void DocumentWindow::exportPendingList() { ExportGridToXlsx(*cxGrid2); }
+void DocumentWindow::exportPendingList() { m_pendingTab->exportList(); }
 
 QMenu* DocumentWindow::pendingMenu() {
     if (!m_pendingMenu) m_pendingMenu = new QMenu(this);

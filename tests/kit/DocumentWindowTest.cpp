@@ -136,6 +136,7 @@ TEST_F(DocumentWindowTest, TransferWithoutPartyOverTwoWarehousesListsSavesAudits
     EXPECT_NE(second, kFirstDb);
     w->pageControl->setCurrentIndex(1);
     p.type("tkey", "");
+    p.press(Qt::Key_Delete);
     p.press(Qt::Key_Return);
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     {
