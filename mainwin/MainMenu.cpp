@@ -11,6 +11,7 @@
 #include "mainwin/Rjbz.h"
 #include "mainwin/Xtwh.h"
 #include "masterdata/MasterData.h"
+#include "members/Members.h"
 #include "purchasing/Purchasing.h"
 
 namespace MainMenu {
@@ -113,8 +114,8 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part :
-         {Purchasing::MenuEntries(), MasterData::MenuEntries(), Administration::MenuEntries(), ownRows()})
+    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
+                        Administration::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

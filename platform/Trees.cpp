@@ -49,6 +49,10 @@ void ClassTree::setRows(const std::vector<Row>& rows) {
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         QTreeWidgetItem* parent = rows[i].parent == rows[i].key ? nullptr : byKey.value(rows[i].parent);
+        // Rows that name each other as parents (an imported referral chain can loop) would hang under
+        // one another and vanish: the row that closes the loop becomes a top node instead.
+        for (QTreeWidgetItem* up = parent; up; up = up->parent())
+            if (up == items[i]) parent = nullptr;
         if (parent)
             parent->addChild(items[i]);
         else

@@ -19,6 +19,7 @@
 #include "mainwin/MainForm.h"
 #include "mainwin/MainMenu.h"
 #include "masterdata/MasterData.h"
+#include "members/Members.h"
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
@@ -278,6 +279,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
         {"kit/WindowNames.h", WindowNames::All},
         {"purchasing/Purchasing.h", Purchasing::Names::All},
         {"masterdata/MasterData.h", MasterData::Names::All},
+        {"members/Members.h", Members::Names::All},
         {"admin/Administration.h", Administration::Names::All},
         {"mainwin/MainMenu.h", MainMenu::Names::All},
     };

@@ -51,3 +51,21 @@ TEST(TreesTest, PeopleTreeMakesCommaTerminatedListsAndTicksStoredNamesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two rows naming each other as parent (a looping referral chain) both stay in the tree: the one
+// that closes the loop is a top node.
+TEST(TreesTest, RowsThatLoopStayInTheTree) {
+    ClassTree tree;
+    tree.setRows({{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("甲"), {}},
+                  {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("乙"), {}},
+                  {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("丙"), {}}});
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("乙"));
+    EXPECT_TRUE(tree.selectKey(QStringLiteral("A")));
+    EXPECT_TRUE(tree.selectKey(QStringLiteral("C")));
+    EXPECT_EQ(tree.currentItem()->parent()->text(0), QStringLiteral("甲"));
+}
+
+}  // namespace
