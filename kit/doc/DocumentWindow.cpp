@@ -515,14 +515,9 @@ void DocumentWindow::btnOKClick() {
     QString number = currentDocNo;
     {
         Comm::Transaction tx;
-        for (const RenewalTable& r : renewalTables()) {
-            const bool taken = r.anyRow ? Comm::ValueExists(r.table, m_kind.numberColumn, number)
-                                        : Comm::DocNoTaken(r.table, m_kind.numberColumn, number);
-            if (!taken) continue;
-            const QString fresh = Comm::NextDocNoForDate(r.table, m_kind.numberColumn, m_kind.prefix, date);
-            moveWorkingLines(number, fresh);
-            number = fresh;
-        }
+        for (const RenewalTable& r : renewalTables())
+            number = Comm::NumberForNewLines(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix, number,
+                                             date, {r.table, r.anyRow});
         DBO::FieldValues values{{m_kind.numberColumn, number}};
         for (auto& v : headerValues(number)) values.push_back(std::move(v));
         values.push_back({QStringLiteral("a_name"), Comm::adminName});

@@ -258,8 +258,8 @@ public:
     explicit DocumentWindow(DocumentKind kind, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
-    // ---- the goods picker's target: the document being entered, or with argDocKind "<unit>sh" the
-    // pending document under the pending list's cursor ----
+    // ---- the goods picker's target: the document being entered, or with argDocKind the kind's pending
+    // kind the pending document under the pending list's cursor ----
     bool pickPending() const override;
     QString pickNumber() const override;
     QString pickDate() const override;

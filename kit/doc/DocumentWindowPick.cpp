@@ -17,7 +17,7 @@ QString pendingField(const DataGrid* grid, const SqlRowModel* model, const QStri
 
 }  // namespace
 
-bool DocumentWindow::pickPending() const { return Comm::argDocKind == m_kind.unit + QStringLiteral("sh"); }
+bool DocumentWindow::pickPending() const { return Comm::argDocKind == m_kind.pendingKind(); }
 
 QString DocumentWindow::pickNumber() const { return pickPending() ? pendingNumber() : currentDocNo; }
 
@@ -27,11 +27,12 @@ QString DocumentWindow::pickDate() const {
 }
 
 QString DocumentWindow::pickWarehouse() const {
-    return pickPending() ? pendingField(cxGrid2, m_pending, QStringLiteral("ck_sn"))
+    return pickPending() ? pendingField(cxGrid2, m_pending, m_kind.warehouseColumn)
                          : KeyedCombo::currentKey(comCk);
 }
 
 QString DocumentWindow::pickParty() const {
+    if (m_kind.party == PartyKind::None) return {};
     return pickPending() ? pendingField(cxGrid2, m_pending, m_kind.partySnColumn) : partySn();
 }
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-QLabel* panelCaption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QLabel* goodsValue(const char* name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -24,6 +18,12 @@ QLabel* goodsValue(const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+QLabel* GoodsPanel::caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
 
 GoodsPanel::GoodsPanel(QWidget* parent, const QString& lastPriceCaption) : QFrame(parent) {
     setObjectName(QStringLiteral("goodsPanel"));
@@ -39,21 +39,21 @@ GoodsPanel::GoodsPanel(QWidget* parent, const QString& lastPriceCaption) : QFram
     lblKc = goodsValue("lblKc", this);
     lblScjj = goodsValue("lblScjj", this);
     lblKc->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    g->addWidget(panelCaption(QStringLiteral("商品编号："), this), 0, 0);
+    g->addWidget(caption(QStringLiteral("商品编号："), this), 0, 0);
     g->addWidget(lblGsn, 0, 1);
-    g->addWidget(panelCaption(QStringLiteral("商品名称："), this), 0, 2);
+    g->addWidget(caption(QStringLiteral("商品名称："), this), 0, 2);
     g->addWidget(lblGname, 0, 3);
-    g->addWidget(panelCaption(QStringLiteral("规格型号："), this), 1, 0);
+    g->addWidget(caption(QStringLiteral("规格型号："), this), 1, 0);
     g->addWidget(lblGgname, 1, 1);
-    g->addWidget(panelCaption(QStringLiteral("单        位："), this), 1, 2);
+    g->addWidget(caption(QStringLiteral("单        位："), this), 1, 2);
     g->addWidget(lblDw, 1, 3);
-    g->addWidget(panelCaption(QStringLiteral("颜        色："), this), 2, 0);
+    g->addWidget(caption(QStringLiteral("颜        色："), this), 2, 0);
     g->addWidget(lblColor, 2, 1);
-    g->addWidget(panelCaption(QStringLiteral("生产厂商："), this), 2, 2);
+    g->addWidget(caption(QStringLiteral("生产厂商："), this), 2, 2);
     g->addWidget(lblSccs, 2, 3);
-    g->addWidget(panelCaption(QStringLiteral("备        注："), this), 3, 0);
+    g->addWidget(caption(QStringLiteral("备        注："), this), 3, 0);
     g->addWidget(lblGbz, 3, 1, 1, 3);
-    g->addWidget(panelCaption(QStringLiteral("当前库存："), this), 4, 0);
+    g->addWidget(caption(QStringLiteral("当前库存："), this), 4, 0);
     g->addWidget(lblKc, 4, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -61,7 +61,7 @@ GoodsPanel::GoodsPanel(QWidget* parent, const QString& lastPriceCaption) : QFram
         lblScjj->hide();
         return;
     }
-    m_lastPriceCaption = panelCaption(lastPriceCaption, this);
+    m_lastPriceCaption = caption(lastPriceCaption, this);
     g->addWidget(m_lastPriceCaption, 4, 2);
     g->addWidget(lblScjj, 4, 3);
 }

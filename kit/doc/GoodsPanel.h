@@ -19,6 +19,9 @@ public:
     // Shows the goods and "当前库存：" (its stock in warehouse `ckSn`); the goods row, empty when the goods
     // is unknown (then every label is empty and the stock reads as the stock routine answers).
     DBO::Rows show(const QString& goodsSn, const QString& ckSn);
+    // A caption standing right-aligned before its field, as the panel and the editors around it place them.
+    static QLabel* caption(const QString& text, QWidget* parent);
+
     // The latest-price row shows (when the panel has one) only for an operator who may see it.
     void setLastPriceVisible(bool visible);
 

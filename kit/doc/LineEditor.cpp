@@ -19,12 +19,6 @@
 
 namespace {
 
-QLabel* editorCaption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 NumberEdit* figureEdit(const char* name, QWidget* parent) {
     auto* e = new NumberEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -81,20 +75,20 @@ void LineEditor::build() {
     tbz->setMaxLength(m_setup.remarkLimit);
     KeyFilter::Install(tbz);
 
-    QLabel* priceCaption = editorCaption(m_setup.priceCaption, fields);
+    QLabel* priceCaption = GoodsPanel::caption(m_setup.priceCaption, fields);
     f->addWidget(priceCaption, 0, 0);
     f->addWidget(tdj, 0, 1);
-    f->addWidget(editorCaption(QStringLiteral("数量："), fields), 0, 3);
+    f->addWidget(GoodsPanel::caption(QStringLiteral("数量："), fields), 0, 3);
     f->addWidget(tsl, 0, 4);
-    QLabel* taxCaption = editorCaption(QStringLiteral("税率："), fields);
+    QLabel* taxCaption = GoodsPanel::caption(QStringLiteral("税率："), fields);
     auto* percent = new QLabel(QStringLiteral("%"), fields);
-    QLabel* taxPriceCaption = editorCaption(QStringLiteral("含税单价："), fields);
+    QLabel* taxPriceCaption = GoodsPanel::caption(QStringLiteral("含税单价："), fields);
     f->addWidget(taxCaption, 1, 0);
     f->addWidget(ttax, 1, 1);
     f->addWidget(percent, 1, 2);
     f->addWidget(taxPriceCaption, 1, 3);
     f->addWidget(ttaxdj, 1, 4);
-    QLabel* discountCaption = editorCaption(QStringLiteral("打折率："), fields);
+    QLabel* discountCaption = GoodsPanel::caption(QStringLiteral("打折率："), fields);
     auto* hint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), fields);
     hint->setStyleSheet(QStringLiteral("color: #606060;"));
     f->addWidget(discountCaption, 2, 0);
@@ -102,7 +96,7 @@ void LineEditor::build() {
     f->addWidget(hint, 3, 1, 1, 2);
     if (m_setup.total) {
         tzje = figureEdit("tzje", fields);
-        QLabel* totalCaption = editorCaption(QStringLiteral("总计："), fields);
+        QLabel* totalCaption = GoodsPanel::caption(QStringLiteral("总计："), fields);
         f->addWidget(totalCaption, 2, 3);
         f->addWidget(tzje, 2, 4);
         m_totalRow[0] = totalCaption;
@@ -112,7 +106,7 @@ void LineEditor::build() {
     QWidget* order[] = {tdj, tsl, ttax, ttaxdj, tdzl, tzje ? static_cast<QWidget*>(tzje) : tbz, tbz};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         if (order[i] != order[i + 1]) QWidget::setTabOrder(order[i], order[i + 1]);
-    f->addWidget(editorCaption(QStringLiteral("备注："), fields), 4, 0);
+    f->addWidget(GoodsPanel::caption(QStringLiteral("备注："), fields), 4, 0);
     f->addWidget(tbz, 4, 1, 1, 4);
     if (m_setup.moreRows) m_setup.moreRows(fields, f, 5);
     f->setColumnStretch(1, 1);
