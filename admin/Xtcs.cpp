@@ -236,13 +236,18 @@ QWidget* TF_Xtcs::buildCompanyTab() {
         (*f.edit)->setObjectName(QLatin1String(f.name));
         (*f.edit)->setMaxLength(f.width);
         (*f.edit)->setMinimumWidth(420);
-        gridRow(g, row++, xtcsLabel(tab, xtcsText(f.caption)), *f.edit);
+        g->addWidget(xtcsLabel(tab, xtcsText(f.caption)), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(*f.edit, row++, 1);
     }
-    g->setColumnStretch(2, 1);
+    // The tab is as large as the settings tab beside it: five fields spread over its width and sit
+    // in its upper middle instead of leaving most of it empty.
+    g->setColumnStretch(1, 1);
+    g->setVerticalSpacing(18);
     auto* box = new QVBoxLayout(tab);
-    box->setContentsMargins(24, 24, 24, 24);
-    box->addLayout(g);
+    box->setContentsMargins(80, 24, 80, 24);
     box->addStretch(1);
+    box->addLayout(g);
+    box->addStretch(2);
     return tab;
 }
 

@@ -152,7 +152,7 @@ TF_Sptj::TF_Sptj(QWidget* parent) : FormBase(parent) {
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({190, 810});
+    split->setSizes({230, 770});
     auto* page1Box = new QVBoxLayout(page1);
     page1Box->addWidget(split);
     tabs->addTab(page1, QStringLiteral("调价管理"));

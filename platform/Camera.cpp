@@ -24,6 +24,12 @@ CameraView::CameraView(QWidget* parent) : QWidget(parent) {
     setPalette(p);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    // Without a running camera the panel says why it stays dark.
+    m_idle = new QLabel(QStringLiteral("没有检测到摄像头"), this);
+    m_idle->setObjectName(QStringLiteral("lblNoCamera"));
+    m_idle->setAlignment(Qt::AlignCenter);
+    m_idle->setStyleSheet(QStringLiteral("color: #d0d0d0; background: transparent;"));
+    box->addWidget(m_idle);
 }
 
 CameraView::~CameraView() { stop(); }
@@ -42,6 +48,7 @@ bool CameraView::start() {
         m_still->setAlignment(Qt::AlignCenter);
         m_still->setPixmap(QPixmap::fromImage(standInFrame()).scaled(size(), Qt::KeepAspectRatio));
         layout()->addWidget(m_still);
+        m_idle->hide();
         return true;
     }
     const QList<QCameraDevice> devices = QMediaDevices::videoInputs();
@@ -49,6 +56,7 @@ bool CameraView::start() {
     // The video widget is made only with a device: without one there is nothing to draw.
     m_video = new QVideoWidget(this);
     layout()->addWidget(m_video);
+    m_idle->hide();
     m_camera = new QCamera(devices.first(), this);
     m_session = new QMediaCaptureSession(this);
     m_session->setCamera(m_camera);
@@ -67,6 +75,7 @@ void CameraView::stop() {
     m_camera = nullptr;
     m_video = nullptr;
     m_still = nullptr;
+    m_idle->show();
 }
 
 QImage CameraView::grabFrame() const {

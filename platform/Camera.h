@@ -8,7 +8,7 @@ class QVideoWidget;
 class QLabel;
 
 // The live camera view of the photo dialogs: whether a camera device exists, start and stop, and one
-// frame of what it shows. Without a device it is an empty dark panel and nothing is started.
+// frame of what it shows. Without a device it is a dark panel saying so and nothing is started.
 class CameraView : public QWidget {
     Q_OBJECT
 public:
@@ -30,4 +30,5 @@ private:
     QMediaCaptureSession* m_session = nullptr;
     QVideoWidget* m_video = nullptr;
     QLabel* m_still = nullptr;  // the stand-in's picture
+    QLabel* m_idle = nullptr;   // the notice shown while no camera runs
 };

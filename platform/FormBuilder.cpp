@@ -1,15 +1,19 @@
 #include "platform/FormBuilder.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 #include "platform/GuardedConnect.h"
@@ -23,8 +27,61 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
+// A caption spread with spaces ("备         注：") is meant to line up with the four-character captions
+// beside it; our fonts draw a space wider than a quarter of a character, so such a caption stood
+// out to the left. It is drawn with every four spaces as wide as one character; the text stays as
+// it is.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return fitted(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return fitted(QLabel::minimumSizeHint()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const qreal space = spaceWidth();
+        if (space < 0) return QLabel::paintEvent(event);
+        const QString t = text().trimmed();
+        const QFontMetricsF fm(font());
+        const QRect area = contentsRect();
+        qreal x = alignment() & Qt::AlignRight ? area.right() + 1 - drawnWidth(space) : area.left();
+        QPainter painter(this);
+        for (const QString& piece : t.split(QLatin1Char(' '))) {
+            if (!piece.isEmpty()) {
+                const QRect box(qRound(x), area.top(), qCeil(fm.horizontalAdvance(piece)) + 1, area.height());
+                style()->drawItemText(&painter, box, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                                      piece, foregroundRole());
+            }
+            x += fm.horizontalAdvance(piece) + space;
+        }
+    }
+
+private:
+    // The width each space is drawn with, or -1 for a caption without spread spaces.
+    qreal spaceWidth() const {
+        const QString t = text().trimmed();
+        const qsizetype spaces = t.count(QLatin1Char(' '));
+        if (spaces < 2 || textFormat() == Qt::RichText) return -1;
+        const QFontMetricsF fm(font());
+        return std::max<qsizetype>(1, (spaces + 1) / 4) * fm.horizontalAdvance(QChar(0x4E00)) / spaces;
+    }
+    qreal drawnWidth(qreal space) const {
+        const QString t = text().trimmed();
+        const QFontMetricsF fm(font());
+        return fm.horizontalAdvance(QString(t).remove(QLatin1Char(' '))) + t.count(QLatin1Char(' ')) * space;
+    }
+    QSize fitted(QSize hint) const {
+        const qreal space = spaceWidth();
+        if (space < 0) return hint;
+        const qreal natural = QFontMetricsF(font()).horizontalAdvance(text());
+        hint.setWidth(hint.width() - qCeil(natural) + qCeil(drawnWidth(space)));
+        return hint;
+    }
+};
+
 QLabel* captionLabel(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new CaptionLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (buddy) l->setBuddy(buddy);
     return l;

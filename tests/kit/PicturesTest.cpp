@@ -100,6 +100,10 @@ TEST_F(PicturesTest, PhotoDialogWithoutCameraAnswersTheStoredPicture) {
     Comm::argExtra = "10001";
     d->FormActivate();
     EXPECT_FALSE(d->btnGet->isEnabled());
+    const auto* notice = d->findChild<QLabel*>("lblNoCamera");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisibleTo(d));
+    EXPECT_EQ(notice->text(), "没有检测到摄像头");
     d->btnSaveClick();
     EXPECT_TRUE(Comm::argResult.isEmpty());
     EXPECT_TRUE(pictureFiles().isEmpty());
@@ -120,6 +124,7 @@ TEST_F(PicturesTest, PhotoTakenWithACameraIsSavedAsJpeg) {
     Comm::argExtra = "HY100001";
     d->FormActivate();
     ASSERT_TRUE(d->btnGet->isEnabled());
+    EXPECT_FALSE(d->findChild<QLabel*>("lblNoCamera")->isVisibleTo(d));
     d->btnGetClick();
     EXPECT_TRUE(d->captured());
     d->btnSaveClick();

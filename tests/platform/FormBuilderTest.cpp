@@ -155,6 +155,31 @@ TEST(FormBuilderTest, PagesGroupsAndColumnsEachBuildTheirOwnContents) {
     EXPECT_GT(l->mapTo(&form, QPoint()).y(), group->mapTo(&form, QPoint()).y() + group->height() - 1);
 }
 
+// Captions spread with spaces keep their text but take the width of the captions they line up with.
+TEST(FormBuilderTest, SpacedCaptionsAreAsWideAsTheCaptionsTheyLineUpWith) {
+    QWidget form;
+    FormBuilder ui(&form);
+    const struct {
+        const char* spaced;
+        const char* plain;
+    } cases[] = {
+        {"备         注：", "应付金额："},  // nine spaces: two characters
+        {"单        位：", "商品编号："},   // eight spaces: two characters
+        {"经  办  人：", "供货单位："},     // four spaces: one character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spaced);
+        QLabel* spaced = ui.caption(nullptr, QString::fromUtf8(c.spaced));
+        QLabel* plain = ui.caption(nullptr, QString::fromUtf8(c.plain));
+        EXPECT_EQ(spaced->text(), QString::fromUtf8(c.spaced));
+        EXPECT_NEAR(spaced->sizeHint().width(), plain->sizeHint().width(), 1);
+    }
+    // Other captions are left as they are.
+    QLabel* one = ui.caption(nullptr, QStringLiteral("金 额："));
+    QLabel plainOne(QStringLiteral("金 额："));
+    EXPECT_EQ(one->sizeHint().width(), plainOne.sizeHint().width());
+}
+
 TEST(FormBuilderTest, AMenuItemRunsItsHandler) {
     QWidget owner;
     QMenu menu;

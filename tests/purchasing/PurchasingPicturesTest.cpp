@@ -51,6 +51,14 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              w->flushLines();
              return w;
          }},
+        // The supplier panel opened by the "…" beside the supplier field.
+        {"TF_Cgjh_party",
+         [w] {
+             w->show();
+             w->btnSeleGhs->click();
+             w->skipActivation = QStringLiteral("1");  // keep the panel open
+             return w;
+         }},
         // The pending tab with a saved receipt.
         {"TF_Cgjh_pending",
          [w] {
