@@ -316,7 +316,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
     m_bands->setVisible(std::any_of(m_columns.begin(), m_columns.end(),
                                     [](const GridColumn& c) { return !c.band.isEmpty(); }));
     applyColumns();
-    refreshFooter();
+    footerOutdated();
 }
 
 const GridColumn* DataGrid::column(const QString& field) const {
@@ -341,14 +341,14 @@ void DataGrid::setColumnPattern(const QString& field, const QString& pattern) {
     if (auto* c = const_cast<GridColumn*>(column(field))) {
         c->pattern = pattern;
         applyColumns();
-        refreshFooter();
+        footerOutdated();
     }
 }
 
 void DataGrid::setFooterPattern(const QString& field, const QString& pattern) {
     if (auto* c = const_cast<GridColumn*>(column(field))) {
         c->footerPattern = pattern;
-        refreshFooter();
+        footerOutdated();
     }
 }
 
@@ -367,7 +367,7 @@ void DataGrid::setModel(GridRowModel* model) {
                 });
     }
     applyColumns();
-    refreshFooter();
+    footerOutdated();
 }
 
 int DataGrid::rowCount() const { return m_model ? m_model->rowCount() : 0; }
@@ -623,7 +623,7 @@ void DataGrid::takeUserLayout() {
             const int l = modelColumn(c.field);
             if (l >= 0 && !header->isSectionHidden(l)) c.width = header->sectionSize(l);
         }
-    refreshFooter();
+    footerOutdated();
 }
 
 void DataGrid::onHeaderClicked(int logical) {
@@ -703,7 +703,7 @@ bool DataGrid::loadLayout(const QString& path) {
     m_columns = std::move(arranged);
     m_autoWidth = false;
     applyColumns();
-    refreshFooter();
+    footerOutdated();
     return true;
 }
 

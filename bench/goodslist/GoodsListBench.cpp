@@ -23,7 +23,7 @@ void useShop(int goods) {
             DBO::ExecSqlText(
                 QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, dw_name, g_kc, g_jj, g_sj, g_jy, "
                                "g_zhxs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
+                {QStringLiteral("%1").arg((i + 1) * 7919 % 1000003, 8, 10, QLatin1Char('0')),
                  QStringLiteral("商品名称%1号").arg(i), QString::number(1001 + i % 20), QStringLiteral("个"),
                  (i % 97) * 1.25, 1 + (i % 1000) * 0.37, 2 + (i % 800) * 0.55, i % 11 == 0 ? 1 : 0});
     });

@@ -22,7 +22,7 @@ void usePickerShop(int goods) {
                 QStringLiteral(
                     "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
                     "g_jy) VALUES (?, ?, 'SP', '1000', ?, ?, ?, ?, 0)"),
-                {QStringLiteral("%1").arg(i * 7919 % 1000003, 8, 10, QLatin1Char('0')),
+                {QStringLiteral("%1").arg((i + 1) * 7919 % 1000003, 8, 10, QLatin1Char('0')),
                  QStringLiteral("商品名称%1号").arg(i), QStringLiteral("个"), (i % 97) * 1.25,
                  1 + (i % 1000) * 0.37, i % 50});
     });
