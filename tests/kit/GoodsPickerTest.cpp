@@ -72,7 +72,8 @@ GoodsPickerConfig scopedPicker() {
                        {"ts_sl", "数量", F::Qty, 60},
                        {"ts_zje", "总金额", F::Amount, 60, ShownWhen::Price}};
     c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")};
-    c.scope = {QStringLiteral("COALESCE(t.hy_sn, '') = ''"), {}};
+    // A bound value, so every statement over the scope binds it in its place.
+    c.scope = {QStringLiteral("COALESCE(t.hy_sn, '') = ?"), {QStringLiteral("")}};
     c.basketWhere.clear();
     c.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
     c.list = [](GoodsPicker& p, const std::optional<QString>&) {
