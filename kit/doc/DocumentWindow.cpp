@@ -76,7 +76,7 @@ void DocumentWindow::reinitialise() {
     Comm::argDocKind = m_kind.unit;
     Comm::argFlag.clear();
     tsfje->setValue(0);
-    pageControl->setCurrentIndex(0);
+    pageControl->setCurrentIndex(tabOf(TabRole::Entry));
     partyPicker->hide();
     partyPicker2->hide();
     btnModi->hide();
@@ -526,7 +526,7 @@ void DocumentWindow::btnOKClick() {
         values.push_back({m_kind.auditDateColumn, QString()});
         DBO::InsertFieldValues(m_kind.headerTable, values);
         afterHeaderSaved(number);
-        if (!atOnce)
+        if (!atOnce && !m_kind.logPending.isEmpty())
             Comm::WriteLog(m_kind.logPending + number + QStringLiteral("，共") + QString::number(count) +
                            QStringLiteral("种商品"));
         tx.commit();

@@ -211,8 +211,9 @@ struct DocumentKind {
     QString pendingTab;       // "待审核采购单"
     QString askAuditAtOnce;   // confirmation when the save audits at once
     QString askStaysPending;  // confirmation when it stays pending
+    // Log lines; an empty one: the kind logs nothing there.
     QString logPending;       // "增加未审核进货单" + number + "，共" + n + "种商品"
-    QString logDelete;        // "删除采购进货单：" + number; empty: no log line
+    QString logDelete;        // "删除采购进货单：" + number
     QString logDeleteLast;    // "因删除单据的所有商品而删除采购进货单：" + number
     QString listReportTitle;  // "采购审核单据清单"
     QString explanation;      // the pending tab's text

@@ -187,7 +187,7 @@ void DocumentWindow::deletePendingLine() {
                                  .arg(DBO::CheckedIdentifier(m_kind.headerTable), n,
                                       DBO::CheckedIdentifier(m_kind.statusColumn)),
                              {number});
-            Comm::WriteLog(m_kind.logDeleteLast + number);
+            if (!m_kind.logDeleteLast.isEmpty()) Comm::WriteLog(m_kind.logDeleteLast + number);
         }
         tx.commit();
     }

@@ -5,6 +5,7 @@
 // configurations of the kit, not the windows of those kinds.
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 #include "kit/doc/DocumentWindow.h"
 
@@ -26,6 +27,10 @@ public:
 
     QStringList posted;       // the numbers the audits posted, in order
     QSet<QString> refuseFor;  // numbers whose posting refuses
+    // The kind's own steps, as a window of the kind would replace them (empty: the base's).
+    std::function<bool()> questionsBeforeSave;
+    std::function<bool(const QString& number)> questionsBeforeAudit;
+    std::function<QString(const DBO::Rows& line, DBO::FieldValues& values)> onLineEdited;
 
 protected:
     DBO::FieldValues headerValues(const QString& number) override;
@@ -33,4 +38,11 @@ protected:
     void post(const QString& number) override;
     QString addScannedGoods(const DBO::Rows& goods) override;
     void fillUnsavedVariables() override {}
+    bool saveQuestions() override { return questionsBeforeSave ? questionsBeforeSave() : true; }
+    bool auditQuestions(const QString& number) override {
+        return questionsBeforeAudit ? questionsBeforeAudit(number) : true;
+    }
+    QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values) override {
+        return onLineEdited ? onLineEdited(line, values) : DocumentWindow::lineEdited(line, values);
+    }
 };

@@ -224,6 +224,49 @@ TEST_F(DocumentWindowTest, QuantityOnlyKindListsAndTotals) {
     EXPECT_EQ(w->cxGrid3->footerText("rk_sl"), "6.00");
 }
 
+TEST_F(DocumentWindowTest, KindStepsAskBeforeSaveAndAuditAndRuleLineEdits) {
+    auto w = open(ReceiptDemoKind());
+    // A receipt takes no more than was ordered (10) and stamps its batch from the line it edits.
+    w->onLineEdited = [](const DBO::Rows& line, DBO::FieldValues& values) {
+        for (const auto& [column, value] : values)
+            if (column == "rk_sl" && value.toDouble() > 10)
+                return QStringLiteral("入库数量不能超过订货数量！");
+        values.push_back({"t_ph", "P-" + line.text(0, "g_sn")});
+        return QString();
+    };
+    int asked = 0;
+    w->questionsBeforeSave = [&] { return ++asked > 1; };  // "no" the first time
+    w->questionsBeforeAudit = [](const QString&) { return false; };
+    Person p(w.get());
+    scan(p, {"6901"});
+    {
+        UiScript ui;
+        ui.info("入库数量不能超过订货数量！");
+        editCell(p, "cxGrid1", 0, "rk_sl", "12");
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(num("SELECT rk_sl FROM jxc_rksp"), 1);
+    editCell(p, "cxGrid1", 0, "rk_sl", "7");
+    EXPECT_EQ(num("SELECT rk_sl FROM jxc_rksp"), 7);
+    EXPECT_EQ(value("SELECT t_ph FROM jxc_rksp"), "P-G1");
+
+    // "No" to the kind's question ends the save without a word and without a row.
+    p.press(Qt::Key_F5);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_rkd"), 0);
+    EXPECT_EQ(w->workingLineCount(), 1);
+    // Audited at once, the refused audit question leaves the saved document pending.
+    Comm::csShdj = "1";
+    {
+        UiScript ui;
+        ui.ask(true, w->kind().askAuditAtOnce);
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_rkd WHERE rk_status = 0"), 1);
+    EXPECT_TRUE(w->posted.isEmpty());
+}
+
 TEST_F(DocumentWindowTest, KindSwitchedBetweenLossAndOverflowKeepsEachKindsLines) {
     auto w = open(LossDemoKind());
     Person p(w.get());
