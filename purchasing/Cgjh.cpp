@@ -299,21 +299,14 @@ QString TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
     l.dj = l.taxdj = price;
     l.sl = 1;
     LineMath::ComputeAmounts(l);
-    return QString::number(DBO::InsertFieldValues(QStringLiteral("jxc_jhsp"),
-                                                  {{QStringLiteral("j_sn"), currentDocNo},
-                                                   {QStringLiteral("jh_dj"), l.dj},
-                                                   {QStringLiteral("jh_sl"), 1},
-                                                   {QStringLiteral("jh_zje"), l.zje},
-                                                   {QStringLiteral("g_sn"), goodsSn},
-                                                   {QStringLiteral("a_name"), Comm::adminName},
-                                                   {QStringLiteral("jh_je"), l.je},
-                                                   {QStringLiteral("jh_tax"), 0},
-                                                   {QStringLiteral("jh_taxdj"), l.taxdj},
-                                                   {QStringLiteral("jh_taxje"), 0},
-                                                   {QStringLiteral("jh_rksl"), receivedLater ? 0 : 1},
-                                                   {QStringLiteral("jh_qxsl"), 0},
-                                                   {QStringLiteral("jh_dzl"), 1},
-                                                   {QStringLiteral("jh_bz"), QString()}}));
+    // A new line is the list's last one, where the cursor goes without an id; a plain insert is the
+    // cheapest write a scan makes.
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, jh_je, jh_tax, "
+                       "jh_taxdj, jh_taxje, jh_rksl, jh_qxsl, jh_dzl, jh_bz) "
+                       "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, 0, ?, 0, 1, '')"),
+        {currentDocNo, l.dj, l.zje, goodsSn, Comm::adminName, l.je, l.taxdj, receivedLater ? 0 : 1});
+    return {};
 }
 
 void TF_Cgjh::fillUnsavedVariables() {

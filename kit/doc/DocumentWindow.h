@@ -451,7 +451,7 @@ protected:
     // The core's posting routine of the kind.
     virtual void post(const QString& number) = 0;
     // A scanned barcode found goods (g_sn and its prices): add or increment its working line, and
-    // give that line's id (the list's cursor goes there).
+    // give that line's id (the list's cursor goes there; empty: the last line, where a new one is).
     virtual QString addScannedGoods(const DBO::Rows& goods) = 0;
     // Columns the quantity edit sets besides the quantity (received quantity and the like).
     virtual DBO::FieldValues quantityFollowers(double) { return {}; }
