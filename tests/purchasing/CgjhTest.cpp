@@ -248,6 +248,59 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 2);
 }
 
+TEST_F(CgjhTest, ReceiptScannedTypedSavedWithKeysAndAuditedIsReadBackWhole) {
+    Comm::csCgje = "1";  // the paid amount keeps what is typed
+    Person person(w);
+    person.click("tSptm");
+    for (const char* code : {"6901", "6902", "6901"}) person.scan(QString::fromLatin1(code));
+    EXPECT_EQ(person.focus(), w->tSptm) << "the barcode box keeps the focus scan after scan";
+    EXPECT_EQ(w->workingLineCount(), 2);
+    EXPECT_EQ(person.shown("tyfje"), "25.00");
+    pickSupplier();
+    person.choose("comJsfs", "余款记入应付帐");
+    person.type("tsfje", "12.5");
+    person.tab();
+    EXPECT_EQ(person.shown("tsfje"), "12.50");
+    UiScript ui;
+    ui.enter(kPending);
+    person.press(Qt::Key_F5);
+    EXPECT_TRUE(ui.finished());
+
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_jhd");
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_EQ(h.text(0, "j_sn"), kFirst);
+    EXPECT_EQ(h.text(0, "ghs_sn"), "200001");
+    EXPECT_EQ(h.num(0, "j_yfje"), 25);
+    EXPECT_EQ(h.num(0, "j_sfje"), 12.5);
+    EXPECT_EQ(h.integer(0, "j_status"), 0);
+    const DBO::Rows l = DBO::OpenSelectSql(
+        "SELECT g_sn, jh_sl, jh_dj, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY g_sn", {kFirst});
+    ASSERT_EQ(l.count(), 2);
+    EXPECT_EQ(
+        l.text(0, "g_sn") + "×" + l.text(0, "jh_sl") + "@" + l.text(0, "jh_dj") + "=" + l.text(0, "jh_zje"),
+        "G1×2@10=20");
+    EXPECT_EQ(
+        l.text(1, "g_sn") + "×" + l.text(1, "jh_sl") + "@" + l.text(1, "jh_dj") + "=" + l.text(1, "jh_zje"),
+        "G2×1@5=5");
+
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    ui.enter();
+    w->auditAll();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT j_status FROM jxc_jhd WHERE j_sn = ?", {kFirst}), 1);
+    EXPECT_EQ(num("SELECT g_kc FROM jxc_goods WHERE g_sn = 'G1'"), 2);
+    EXPECT_EQ(num("SELECT g_kc FROM jxc_goods WHERE g_sn = 'G2'"), 1);
+    // What is still owed goes to the supplier's payables.
+    const DBO::Rows k =
+        DBO::OpenSelectSql("SELECT k_yfje, k_sfje, k_ljje FROM jxc_ysyfk WHERE gl_djh = ?", {kFirst});
+    ASSERT_EQ(k.count(), 1);
+    EXPECT_EQ(k.num(0, "k_yfje"), 25);
+    EXPECT_EQ(k.num(0, "k_sfje"), 12.5);
+    EXPECT_EQ(k.num(0, "k_ljje"), 12.5);
+    EXPECT_EQ(num("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '200001'"), 12.5);
+}
+
 TEST_F(CgjhTest, TwoOperatorsOnOneProvisionalNumber) {
     // Both windows show the same number; li scans first.
     TF_Cgjh other;
