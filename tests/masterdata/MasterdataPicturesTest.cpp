@@ -207,6 +207,15 @@ TEST_F(MasterdataPicturesTest, EveryWindowOpens) {
         // Goods and their dialogs, on the goods the list's cursor stands on.
         {"TF_Spxxgl", [] { return F_Spxxgl(); }},
         {"TF_Spxxgl_Add", [] { return F_Spxxgl_Add(); }},
+        // The class panel opened over the new goods.
+        {"TF_Spxxgl_Add_class",
+         [] {
+             TF_Spxxgl_Add* d = F_Spxxgl_Add();
+             d->FormActivate();
+             d->showClassPanel();
+             return d;
+         },
+         false},
         {"TF_Spxxgl_Modi",
          [] {
              F_Spxxgl()->FormActivate();
