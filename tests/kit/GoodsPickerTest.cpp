@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -289,17 +290,22 @@ TEST_F(GoodsPickerTest, BasketEditsFollowTheOpeningsFieldsAndTheKindsHook) {
     EXPECT_TRUE(editable("ts_sl"));
     EXPECT_FALSE(editable("ts_dj"));
 
+    // Typed into the quantity cell: refused by the kind above 5 (the row stays as it was), then taken.
+    const auto typeQuantity = [&](const QString& typed) {
+        // A click on the row under the cursor only arms the view's delayed edit; a person's comes from
+        // elsewhere.
+        picker.cxGrid3->view()->clearSelection();
+        person.typeInCell(QStringLiteral("cxGrid3"), 0, QStringLiteral("ts_sl"), typed);
+        QCoreApplication::processEvents();
+    };
     UiScript ui;
     ui.info(QStringLiteral("数量不能大于5！"));
-    SqlRowModel* basket = picker.basketModel();
-    EXPECT_TRUE(
-        basket->setData(basket->index(0, basket->fieldIndex("ts_sl")), QStringLiteral("6"), Qt::EditRole));
+    typeQuantity(QStringLiteral("6"));
     EXPECT_TRUE(ui.finished());
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf WHERE hy_sn = ''"), 1);
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_zcb FROM jxc_tempspxf WHERE hy_sn = ''"), 2);
 
-    EXPECT_TRUE(
-        basket->setData(basket->index(0, basket->fieldIndex("ts_sl")), QStringLiteral("3"), Qt::EditRole));
+    typeQuantity(QStringLiteral("3"));
     const DBO::Rows r = DBO::OpenSelectSql("SELECT ts_sl, ts_zje, ts_zcb FROM jxc_tempspxf WHERE hy_sn = ''");
     ASSERT_EQ(r.count(), 1);
     EXPECT_DOUBLE_EQ(r.num(0, "ts_sl"), 3);
