@@ -73,6 +73,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
         {"jxc_lsxssp", {"g_sn", "id"}},
+        // The period of the sales reports: sale times and ledger days.
+        {"jxc_lsxsd", {"ls_xsrq"}},
+        {"jxc_goodslist", {"gl_kdrq"}},
         {"jxc_hyxx", {"hy_sn"}},
     };
     return specs;

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "core/CommClock.h"
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
+#include "kit/ListWindowPage.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"
 #include "platform/AppPaths.h"
@@ -78,6 +80,26 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
         m_buttons.push_back(b);
     }
 
+    if (!m_spec.pages.empty()) {
+        // A report window: one page in place of the grid, or several on tabs.
+        if (m_spec.pages.size() == 1) {
+            auto* host = new QWidget(this);
+            ui.add(host, 1);
+            buildPage(m_spec.pages.front(), host);
+        } else {
+            m_tabs = ui.tabs("PageControl1");
+            for (const ReportPage& page : m_spec.pages) {
+                auto* host = new QWidget(m_tabs);
+                m_tabs->addTab(host, page.title);
+                buildPage(page, host);
+            }
+            Guarded::connect(m_tabs, &QTabWidget::currentChanged, this, &ListWindow::pageTurned);
+        }
+        m_grid = m_pages.front()->grid;
+        m_model = m_pages.front()->model;
+        m_menu = new QMenu(this);
+        return;
+    }
     m_model = new SqlRowModel(this);
     m_model->setGridMode(m_spec.gridMode);
     m_model->setKeyField(m_spec.keyField);
@@ -105,6 +127,12 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
 ListWindow::~ListWindow() = default;
 
 void ListWindow::FormActivate() {
+    if (!m_pages.empty()) {
+        applyRights();
+        activatePages();
+        activated();
+        return;
+    }
     if (m_key) m_key->clear();
     if (!m_spec.layoutName.isEmpty()) Comm::LoadGridLayout(m_spec.layoutName, m_grid);
     // A window that builds its statement in activated() reads its rows there, once.
@@ -216,6 +244,7 @@ void ExportGridToXlsx(const DataGrid& grid) {
 void ListWindow::exportList() { ExportGridToXlsx(*m_grid); }
 
 void ListWindow::printList() {
+    if (!m_pages.empty()) return printPage(m_page);
     if (m_grid->rowCount() == 0) return;
     ListReport::Preview(
         ListReport::FromGrid(*m_grid, m_spec.reportTitle.isEmpty() ? m_spec.title : m_spec.reportTitle));
@@ -274,6 +303,7 @@ QMenu* ListWindow::buildMenu() {
 }
 
 void ListWindow::onQueryKey() {
+    if (!m_pages.empty()) return searchPage(m_page);
     if (m_key) quickSearch();
 }
 

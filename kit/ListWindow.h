@@ -2,6 +2,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/DBO.h"
@@ -9,11 +10,18 @@
 #include "platform/FormBase.h"
 
 class QBoxLayout;
+class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
+class QTimeEdit;
+class QVBoxLayout;
+class PeriodButton;
+class Report;
 class SqlRowModel;
 class ListWindow;
 
@@ -38,6 +46,79 @@ struct ListAction {
     static ListAction custom(const QString& name, const QString& button, const QString& menu,
                              std::function<void()> run, bool needsRows = false);
     ListAction& onlyWhen(std::function<bool()> rule);
+};
+
+// The filters of a report page at one search, and the conditions its statement collects from them.
+// Every value is bound; the period's end carries " 23:59:59" so a sale timed on the last day counts.
+struct ReportSearch {
+    QString from;                             // "yyyy-MM-dd"
+    QString end;                              // "yyyy-MM-dd 23:59:59"
+    QString cashier;                          // the cashier combo's text; empty for its all-item
+    QString staffKey = QStringLiteral("-1");  // the staff combo's key; "-1" for its all-item
+    QStringList texts;                        // the text boxes, trimmed and sanitised, in page order
+    QStringList keys;                         // the keys of the page's own combos, in page order
+    QStringList conditions;
+    DBO::Params params;
+
+    ReportSearch& where(const QString& condition, const DBO::Params& values = {});
+    // column >= from AND column <= end.
+    ReportSearch& period(const QString& column);
+    // A bound operator sees only rows of warehouses whose operator list holds him: `warehouse` is the
+    // alias of the joined jxc_ckxx.
+    ReportSearch& binding(const QString& warehouse);
+    // The same for a search that does not join the warehouse: `column` holds the warehouse number.
+    ReportSearch& bindingOf(const QString& column);
+    // Any of the columns contains the text (LIKE between % signs), added even when the text is empty.
+    ReportSearch& contains(const QStringList& columns, const QString& text);
+    // "WHERE a AND b ..." (empty without conditions).
+    QString whereClause() const;
+};
+
+// A text box of a report page.
+struct ReportText {
+    QString name;  // object name
+    QString label;
+    int width = 160;
+};
+
+// A keyed combo of a report page (a level), filled at every activation.
+struct ReportCombo {
+    QString name;
+    QString label;
+    std::function<void(QComboBox*)> fill;
+};
+
+// One page of a report window (a window has one, or several on tabs): its period, filters, grid and
+// printing. The page searches when activated, on F2, on "查询(F2)" and on a period preset.
+struct ReportPage {
+    QString name;   // object name of the page ("TabSheet1")
+    QString title;  // caption of its tab
+    std::vector<GridColumn> columns;
+    QString keyField = QStringLiteral("id");
+    // The statement of the rows from the filters in force; its values are the search's params.
+    std::function<QString(ReportSearch&)> statement;
+    bool period = true;
+    QString periodLabel = QStringLiteral("查询日期：");
+    bool monthEndsYesterday = false;  // the ranking's "最近一月" ends yesterday
+    bool periodTimes = false;         // a time beside each date: the bounds are "yyyy-MM-dd HH:mm:ss"
+    bool periodOnActivation = true;   // false: the opener sets the dates, activation keeps them
+    QString cashierLabel;             // "收银员：": a cashier combo; empty: none
+    QString cashierAll = QStringLiteral("所有收银员");
+    QString staffLabel;  // "经办人：": a staff combo over staff with u_xs; empty: none
+    QString staffAll = QStringLiteral("所有经办人");
+    std::vector<ReportText> texts;
+    std::vector<ReportCombo> combos;
+    QString note;  // a line under the grid
+    // Turning to the page (not at activation): reset its filters first, then search.
+    bool resetOnShow = false;
+    bool searchOnShow = true;
+    // Printing: the template report/<name> with date1 and date2, or without one the built-in list of
+    // the grid's columns under reportTitle.
+    QString templateName;
+    QString reportTitle;
+    std::function<bool()> printRight;  // empty: always
+    // Columns shown only while the rule holds (the price and cost rights).
+    std::vector<std::pair<QString, std::function<bool()>>> columnRights;
 };
 
 // What makes one list window: its statement, columns, search and hooks.
@@ -66,6 +147,12 @@ struct ListSpec {
     std::function<bool(ListWindow&, int row)> remove;
     // Shows the search dialog and applies the filter it hands back.
     std::function<void(ListWindow&)> search;
+
+    // A report window: the pages replace the single grid; grid() and model() are the shown page's, and
+    // export and print act on it.
+    std::vector<ReportPage> pages;
+    // The first page's filters stand above the pages and every page searches with them.
+    bool sharedFilters = false;
 };
 
 // The list window pattern written once: grid with footer, quick OR search, search dialog, button
@@ -106,11 +193,49 @@ public:
     void exportList();
     // Previews the built-in list report of what the grid shows.
     void printList();
+    // ---- report windows ----
+    int pageCount() const { return int(m_pages.size()); }
+    int currentPage() const { return m_page; }
+    void showPage(int index);
+    DataGrid* pageGrid(int index) const;
+    SqlRowModel* pageModel(int index) const;
+    QWidget* pageWidget(int index) const;
+    // The page's main column (filters, grid, note), where a window places its own parts.
+    QVBoxLayout* pageLayout(int index) const;
+    QDateEdit* pageFrom(int index) const;
+    QDateEdit* pageTo(int index) const;
+    PeriodButton* pagePeriod(int index) const;
+    QComboBox* pageCashier(int index) const;
+    QComboBox* pageStaff(int index) const;
+    QLineEdit* pageText(int index, int text = 0) const;
+    QComboBox* pageCombo(int index, int combo = 0) const;
+    QTimeEdit* pageFromTime(int index) const;
+    QTimeEdit* pageToTime(int index) const;
+    // The filters as the page's statement sees them.
+    ReportSearch pageSearch(int index) const;
+    // Runs the page's search with the filters in force.
+    void searchPage(int index);
+    // Resets the page's period to the current month, its combos to their all-items and its texts.
+    void resetPage(int index);
+    // Previews the page's template with date1 and date2, or its built-in list.
+    void printPage(int index);
+    // The page's report as it would preview: false (after the message) when its template is missing.
+    bool preparePageReport(int index, Report& report) const;
+    QTabWidget* pageTabs() const { return m_tabs; }
+
     // The pop-up menu as it would show now (tests trigger its items).
     QMenu* buildMenu();
     void runAction(const ListAction& action);
 
+signals:
+    // A report page's rows were read again (a window redraws what follows them).
+    void pageSearched(int index);
+    void pageShown(int index);
+
 protected:
+    // Set while the activation fills the controls: their change events do not search.
+    bool loading() const { return m_loading; }
+    void setLoading(bool on) { m_loading = on; }
     // The splitter left of the grid (sidePanel only): a window inserts its tree at index 0.
     QSplitter* splitter() const { return m_splitter; }
     // Window-specific steps of the activation (column rights and the like), after the rows are read.
@@ -123,6 +248,11 @@ protected:
     void openStatement(const QString& sql, const DBO::Params& params);
 
 private:
+    struct Page;
+    void buildPage(const ReportPage& spec, QWidget* host);
+    void pageTurned(int index);
+    void activatePages();
+    void applyPageRights(int index);
     void applyRights();
     GridFilter quickFilter() const;
     QBoxLayout* m_top = nullptr;
@@ -133,4 +263,8 @@ private:
     QMenu* m_menu = nullptr;
     QSplitter* m_splitter = nullptr;
     std::vector<QPushButton*> m_buttons;  // by index in m_spec.actions (nullptr: pop-up only)
+    std::vector<std::unique_ptr<Page>> m_pages;
+    QTabWidget* m_tabs = nullptr;
+    int m_page = 0;
+    bool m_loading = false;
 };

@@ -7,7 +7,7 @@
 
 namespace Period {
 
-Range Of(Preset preset, const QDate& today) {
+Range Of(Preset preset, const QDate& today, bool monthEndsYesterday) {
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate lastMonthStart = monthStart.addMonths(-1);
     switch (preset) {
@@ -20,7 +20,7 @@ Range Of(Preset preset, const QDate& today) {
         case Preset::LastSevenDays:
             return {today.addDays(-7), today};
         case Preset::LastMonthToToday:
-            return {lastMonthStart, today};
+            return {lastMonthStart, monthEndsYesterday ? today.addDays(-1) : today};
         case Preset::ThisMonth:
             return {monthStart, today};
         case Preset::LastMonth:
@@ -68,7 +68,7 @@ PeriodButton::PeriodButton(QDateEdit* from, QDateEdit* to, QWidget* parent)
 }
 
 void PeriodButton::choose(Period::Preset preset) {
-    const Period::Range r = Period::Of(preset, Comm::Clock::today());
+    const Period::Range r = Period::Of(preset, Comm::Clock::today(), m_monthEndsYesterday);
     m_from->setDate(r.from);
     m_to->setDate(r.to);
     emit chosen();

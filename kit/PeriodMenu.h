@@ -23,8 +23,8 @@ struct Range {
     QDate to;
 };
 
-// The dates of a preset seen from `today`.
-Range Of(Preset preset, const QDate& today);
+// The dates of a preset seen from `today`; the ranking's variant ends "最近一月" yesterday.
+Range Of(Preset preset, const QDate& today, bool monthEndsYesterday = false);
 
 }  // namespace Period
 
@@ -37,6 +37,7 @@ public:
     PeriodButton(QDateEdit* from, QDateEdit* to, QWidget* parent = nullptr);
 
     void choose(Period::Preset preset);
+    void setMonthEndsYesterday(bool on) { m_monthEndsYesterday = on; }
 
 signals:
     void chosen();
@@ -44,4 +45,5 @@ signals:
 private:
     QDateEdit* m_from;
     QDateEdit* m_to;
+    bool m_monthEndsYesterday = false;
 };

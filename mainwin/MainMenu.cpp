@@ -1,6 +1,7 @@
 #include "mainwin/MainMenu.h"
 
 #include "admin/Administration.h"
+#include "frontdesk/FrontDesk.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Bqjl.h"
@@ -115,7 +116,7 @@ void registerHubWindows() {
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
     for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
-                        Administration::MenuEntries(), ownRows()})
+                        Administration::MenuEntries(), FrontDesk::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

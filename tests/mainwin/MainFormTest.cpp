@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "frontdesk/FrontDesk.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
@@ -109,7 +111,10 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
     Comm::roleSn = kNoRights;
     for (const MenuEntry& r : w.table()) {
         if (!r.window || !r.sameAs.isEmpty() || r.control.isEmpty()) continue;  // opened by name only
-        ASSERT_NE(button(w, r.control), nullptr) << r.control.toStdString();
+        // The terminal reports are items of the statistics panel's pop-up, not buttons.
+        if (r.panel != QLatin1String("pos")) {
+            ASSERT_NE(button(w, r.control), nullptr) << r.control.toStdString();
+        }
         revokeAll();
         if (!r.rights.isEmpty()) expectOpens(w, r, true);
         for (const QString& right : r.rights.isEmpty() ? QStringList{QString()} : r.rights) {
@@ -130,15 +135,9 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
         TF_MainForm w;
         EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn2")), nullptr);
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);    // no terminal report yet
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }
-    ProbeWindow report(QStringLiteral("F_PosReport"));
-    std::vector<MenuEntry> table = MainMenu::Table();
-    MenuEntry pos = probeRow("pos", "PosLsz", "POS销售流水账", {"tjgl:13"}, &report);
-    pos.caption = QStringLiteral("POS销售流水账(&T)");
-    table.push_back(pos);
-    TF_MainForm w(table);
+    TF_MainForm w;
     for (const char* shortcut :
          {"btn_Menu1_Right1", "btn_Menu2_Right1", "btn_Menu3_Right1", "btn_Menu4_Right1"}) {
         ASSERT_NE(button(w, QString::fromLatin1(shortcut)), nullptr) << shortcut;
@@ -147,6 +146,9 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     }
     // The pop-up's reports: their own rights, the caption without its accelerator in the refusal.
     EXPECT_NE(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);
+    QStringList reports;
+    for (const QAction* a : w.findChild<QMenu*>("PopupMenu_Pos")->actions()) reports << a->text();
+    EXPECT_EQ(reports, (QStringList{"POS销售流水账(&T)", "POS商品销售统计(&U)", "POS销售排行(&V)"}));
     Comm::roleSn = kNoRights;
     revokeAll();
     ui->info(QStringLiteral("您没有权限进行POS销售流水账！\r\n\r\n或者没有可用的仓库。"));
@@ -281,6 +283,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
         {"masterdata/MasterData.h", MasterData::Names::All},
         {"members/Members.h", Members::Names::All},
         {"admin/Administration.h", Administration::Names::All},
+        {"frontdesk/FrontDesk.h", FrontDesk::Names::All},
         {"mainwin/MainMenu.h", MainMenu::Names::All},
     };
     QStringList seen;

@@ -1,0 +1,35 @@
+#include "frontdesk/FrontDesk.h"
+
+#include "frontdesk/Posxs_Lsz.h"
+#include "frontdesk/Posxs_Ph.h"
+#include "frontdesk/Posxs_Tj.h"
+
+namespace FrontDesk {
+
+namespace {
+
+template <typename W>
+MenuEntry report(const char* control, const char* name, const char* caption, int position,
+                 const WindowName& cls, W* (*accessor)()) {
+    MenuEntry e;
+    e.panel = QStringLiteral("pos");
+    e.control = QString::fromLatin1(control);
+    e.functionName = QString::fromUtf8(name);
+    e.caption = QString::fromUtf8(caption);
+    e.rights = {QStringLiteral("tjgl:%1").arg(position)};
+    e.windowClass = cls;
+    e.window = [accessor] { return static_cast<QWidget*>(accessor()); };
+    return e;
+}
+
+}  // namespace
+
+std::vector<MenuEntry> MenuEntries() {
+    return {
+        report("PosLsz", "POS销售流水账", "POS销售流水账(&T)", 13, Names::TF_Posxs_Lsz, &F_Posxs_Lsz),
+        report("PosTj", "POS商品销售统计", "POS商品销售统计(&U)", 14, Names::TF_Posxs_Tj, &F_Posxs_Tj),
+        report("PosPh", "POS销售排行", "POS销售排行(&V)", 15, Names::TF_Posxs_Ph, &F_Posxs_Ph),
+    };
+}
+
+}  // namespace FrontDesk

@@ -1,0 +1,46 @@
+#include "frontdesk/PosReports.h"
+
+#include "core/CommSession.h"
+#include "kit/CommFormats.h"
+
+namespace PosReports {
+
+std::vector<ListAction> Actions(bool print) {
+    using K = ListAction::Kind;
+    std::vector<ListAction> a{
+        ListAction::of(K::Export, QStringLiteral("btn_Export"), QStringLiteral("导出"), {}, true)};
+    if (print)
+        a.push_back(ListAction::of(K::Print, QStringLiteral("btn_Print"), QStringLiteral("打印"), {}, true));
+    a.push_back(ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}));
+    return a;
+}
+
+GridColumn Money(const QString& field, const QString& caption, int width) {
+    return GridColumn::number(field, caption, QStringLiteral("￥,0.00;-￥,0.00"), width);
+}
+
+GridColumn Qty(const QString& field, const QString& caption, int width) {
+    return GridColumn::number(field, caption, QStringLiteral("0.##"), width);
+}
+
+void ApplyFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities) {
+    for (const QString& f : amounts) {
+        Comm::ApplyAmountFormatColumn(grid, f);
+        Comm::ApplyAmountFooterFormat(grid, f);
+    }
+    for (const QString& f : quantities) {
+        Comm::ApplyQtyFormatColumn(grid, f);
+        Comm::ApplyQtyFooterFormat(grid, f);
+    }
+}
+
+bool SalePrice() { return Comm::canSeeSalePrice; }
+bool Cost() { return Comm::canSeeCost; }
+bool SalePriceAndCost() { return Comm::canSeeSalePrice && Comm::canSeeCost; }
+
+QString MarginPercent(const QString& profit, const QString& total) {
+    return QStringLiteral("CASE WHEN %1 <> 0 THEN %2 ELSE 0 END")
+        .arg(total, DBO::Dialect::RoundReal(QStringLiteral("%1 * 100.0 / %2").arg(profit, total), 2));
+}
+
+}  // namespace PosReports

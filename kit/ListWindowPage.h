@@ -1,0 +1,29 @@
+#pragma once
+// One report page of a list window as the window holds it (its parts, for the window's own files).
+#include <vector>
+
+#include "kit/ListWindow.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTimeEdit;
+class QVBoxLayout;
+class QWidget;
+
+struct ListWindow::Page {
+    ReportPage spec;
+    QWidget* widget = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    PeriodButton* period = nullptr;
+    QComboBox* cashier = nullptr;
+    QComboBox* staff = nullptr;
+    std::vector<QLineEdit*> texts;
+    std::vector<QComboBox*> combos;
+    QTimeEdit* fromTime = nullptr;
+    QTimeEdit* toTime = nullptr;
+    DataGrid* grid = nullptr;
+    SqlRowModel* model = nullptr;
+};

@@ -1,0 +1,330 @@
+// The report pages of a list window: period, cashier, staff and text filters over a grid each, with
+// their search, rights, export and print.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/CommClock.h"
+#include "core/CommRights.h"
+#include "core/CommSanitize.h"
+#include "core/CommState.h"
+#include "kit/CommCombos.h"
+#include "kit/ListWindow.h"
+#include "kit/ListWindowPage.h"
+#include "kit/PeriodMenu.h"
+#include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
+#include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyFilter.h"
+#include "platform/Prompt.h"
+
+namespace {
+const QString kReportDay = QStringLiteral("yyyy-MM-dd");
+const QString kTime = QStringLiteral("HH:mm:ss");
+
+// Page 0 keeps the plain names; later pages add their number, so every control has its own name.
+QString pageName(const char* name, int index) {
+    return index == 0 ? QString::fromLatin1(name) : QString::fromLatin1(name) + QString::number(index + 1);
+}
+}  // namespace
+
+ReportSearch& ReportSearch::where(const QString& condition, const DBO::Params& values) {
+    conditions << condition;
+    params << values;
+    return *this;
+}
+
+ReportSearch& ReportSearch::period(const QString& column) {
+    return where(QStringLiteral("%1 >= ? AND %1 <= ?").arg(column), {from, end});
+}
+
+ReportSearch& ReportSearch::binding(const QString& warehouse) {
+    if (Comm::csCgyh != QLatin1String("1") || Comm::roleSn == Comm::kAdminRoleSn) return *this;
+    return where(Comm::OperatorListCondition(warehouse + QStringLiteral(".ck_asn")),
+                 {Comm::OperatorListParam(Comm::adminSn)});
+}
+
+ReportSearch& ReportSearch::contains(const QStringList& columns, const QString& text) {
+    QStringList any;
+    DBO::Params values;
+    for (const QString& c : columns) {
+        any << DBO::Dialect::ContainsCI(c);
+        values << DBO::Dialect::ContainsParam(text);
+    }
+    return where(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values);
+}
+
+ReportSearch& ReportSearch::bindingOf(const QString& column) {
+    if (Comm::csCgyh != QLatin1String("1") || Comm::roleSn == Comm::kAdminRoleSn) return *this;
+    return where(QStringLiteral("EXISTS (SELECT 1 FROM jxc_ckxx bw WHERE bw.ck_sn = %1 AND %2)")
+                     .arg(column, Comm::OperatorListCondition(QStringLiteral("bw.ck_asn"))),
+                 {Comm::OperatorListParam(Comm::adminSn)});
+}
+
+QString ReportSearch::whereClause() const {
+    return conditions.isEmpty() ? QString()
+                                : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
+    const int index = int(m_pages.size());
+    auto page = std::make_unique<Page>();
+    Page& p = *page;
+    p.spec = spec;
+    p.widget = host;
+    if (!spec.name.isEmpty()) host->setObjectName(spec.name);
+    p.layout = new QVBoxLayout(host);
+    p.layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    // Shared filters stand above the pages.
+    if (m_spec.sharedFilters && index == 0)
+        m_top->addLayout(bar, 1);
+    else
+        p.layout->addLayout(bar);
+    auto caption = [&](const QString& text) { bar->addWidget(new QLabel(text, host)); };
+    const auto runSearch = [this, index] {
+        if (!m_loading) searchPage(index);
+    };
+    if (spec.period) {
+        caption(spec.periodLabel);
+        p.from = new QDateEdit(host);
+        p.from->setObjectName(pageName("dateFrom", index));
+        p.to = new QDateEdit(host);
+        p.to->setObjectName(pageName("dateTo", index));
+        p.period = new PeriodButton(p.from, p.to, host);
+        p.period->setObjectName(pageName("btnPeriod", index));
+        p.period->setMonthEndsYesterday(spec.monthEndsYesterday);
+        bar->addWidget(p.from);
+        if (spec.periodTimes) {
+            p.fromTime = new QTimeEdit(host);
+            p.fromTime->setObjectName(pageName("timeFrom", index));
+            p.fromTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            bar->addWidget(p.fromTime);
+        }
+        caption(QStringLiteral("至"));
+        bar->addWidget(p.to);
+        if (spec.periodTimes) {
+            p.toTime = new QTimeEdit(host);
+            p.toTime->setObjectName(pageName("timeTo", index));
+            p.toTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            bar->addWidget(p.toTime);
+        }
+        bar->addWidget(p.period);
+        Guarded::connect(p.period, &PeriodButton::chosen, this, runSearch);
+    }
+    if (!spec.cashierLabel.isEmpty()) {
+        caption(spec.cashierLabel);
+        p.cashier = new QComboBox(host);
+        p.cashier->setObjectName(pageName("comCashier", index));
+        p.cashier->setMinimumWidth(110);
+        bar->addWidget(p.cashier);
+    }
+    if (!spec.staffLabel.isEmpty()) {
+        caption(spec.staffLabel);
+        p.staff = new QComboBox(host);
+        p.staff->setObjectName(pageName("comStaff", index));
+        p.staff->setMinimumWidth(110);
+        bar->addWidget(p.staff);
+    }
+    for (const ReportText& t : spec.texts) {
+        caption(t.label);
+        auto* edit = new QLineEdit(host);
+        edit->setObjectName(t.name);
+        edit->setMinimumWidth(t.width);
+        KeyFilter::Install(edit);
+        bar->addWidget(edit);
+        p.texts.push_back(edit);
+    }
+    for (const ReportCombo& c : spec.combos) {
+        caption(c.label);
+        auto* box = new QComboBox(host);
+        box->setObjectName(c.name);
+        box->setMinimumWidth(110);
+        bar->addWidget(box);
+        p.combos.push_back(box);
+    }
+    auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
+    query->setObjectName(pageName("btnQuery", index));
+    query->setAutoDefault(false);
+    Guarded::connect(query, &QPushButton::clicked, this, [this, index] { searchPage(index); });
+    bar->addWidget(query);
+    bar->addStretch();
+
+    p.model = new SqlRowModel(this);
+    p.model->setGridMode(true);
+    p.model->setKeyField(spec.keyField);
+    p.grid = new DataGrid(host);
+    p.grid->setObjectName(QStringLiteral("cxGrid%1").arg(index + 1));
+    p.grid->setColumns(spec.columns);
+    p.grid->setModel(p.model);
+    p.layout->addWidget(p.grid, 1);
+    if (!spec.note.isEmpty()) {
+        auto* note = new QLabel(spec.note, host);
+        note->setObjectName(pageName("lblNote", index));
+        p.layout->addWidget(note);
+    }
+    Guarded::connect(p.grid, &DataGrid::menuRequested, this,
+                     [this](const QPoint& at) { buildMenu()->popup(at); });
+    m_pages.push_back(std::move(page));
+}
+
+DataGrid* ListWindow::pageGrid(int index) const { return m_pages.at(index)->grid; }
+SqlRowModel* ListWindow::pageModel(int index) const { return m_pages.at(index)->model; }
+QWidget* ListWindow::pageWidget(int index) const { return m_pages.at(index)->widget; }
+QVBoxLayout* ListWindow::pageLayout(int index) const { return m_pages.at(index)->layout; }
+QDateEdit* ListWindow::pageFrom(int index) const { return m_pages.at(index)->from; }
+QDateEdit* ListWindow::pageTo(int index) const { return m_pages.at(index)->to; }
+PeriodButton* ListWindow::pagePeriod(int index) const { return m_pages.at(index)->period; }
+QComboBox* ListWindow::pageCashier(int index) const { return m_pages.at(index)->cashier; }
+QComboBox* ListWindow::pageStaff(int index) const { return m_pages.at(index)->staff; }
+QLineEdit* ListWindow::pageText(int index, int text) const { return m_pages.at(index)->texts.at(text); }
+QComboBox* ListWindow::pageCombo(int index, int combo) const { return m_pages.at(index)->combos.at(combo); }
+QTimeEdit* ListWindow::pageFromTime(int index) const { return m_pages.at(index)->fromTime; }
+QTimeEdit* ListWindow::pageToTime(int index) const { return m_pages.at(index)->toTime; }
+
+void ListWindow::showPage(int index) {
+    if (m_tabs && m_tabs->currentIndex() != index) {
+        m_tabs->setCurrentIndex(index);  // reaches here again through the tab's signal
+        return;
+    }
+    m_page = index;
+    m_grid = m_pages.at(index)->grid;
+    m_model = m_pages.at(index)->model;
+    applyPageRights(index);
+}
+
+ReportSearch ListWindow::pageSearch(int index) const {
+    // Pages under shared filters search with the first page's.
+    const Page& p = *m_pages.at(m_spec.sharedFilters ? 0 : index);
+    ReportSearch s;
+    if (p.from) {
+        if (p.fromTime) {
+            s.from =
+                p.from->date().toString(kReportDay) + QLatin1Char(' ') + p.fromTime->time().toString(kTime);
+            s.end = p.to->date().toString(kReportDay) + QLatin1Char(' ') + p.toTime->time().toString(kTime);
+        } else {
+            s.from = p.from->date().toString(kReportDay);
+            s.end = p.to->date().toString(kReportDay) + QStringLiteral(" 23:59:59");
+        }
+    }
+    if (p.cashier && p.cashier->currentText() != p.spec.cashierAll) s.cashier = p.cashier->currentText();
+    if (p.staff && p.staff->currentIndex() >= 0)
+        s.staffKey = Comm::CxComboKey(p.staff, p.staff->currentIndex());
+    for (const QLineEdit* t : p.texts) s.texts << Comm::SanitizeInput(t->text().trimmed());
+    for (const QComboBox* c : p.combos) s.keys << Comm::CxComboKey(c, c->currentIndex());
+    return s;
+}
+
+void ListWindow::searchPage(int index) {
+    Page& p = *m_pages.at(index);
+    ReportSearch s = pageSearch(index);
+    const QString sql = p.spec.statement(s);
+    p.model->setQuery(sql, s.params);
+    p.model->open();
+    emit pageSearched(index);
+}
+
+void ListWindow::resetPage(int index) {
+    Page& p = *m_pages.at(index);
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    if (p.from) {
+        const QDate today = Comm::Clock::today();
+        p.from->setDate(QDate(today.year(), today.month(), 1));
+        p.to->setDate(today);
+        if (p.fromTime) {
+            p.fromTime->setTime(QTime(0, 0, 0));
+            p.toTime->setTime(QTime(23, 59, 59));
+        }
+    }
+    if (p.cashier) {
+        Comm::FillOperatorCombo(p.cashier, p.spec.cashierAll);
+        p.cashier->setCurrentIndex(0);
+    }
+    if (p.staff) {
+        Comm::FillStaffCombo(p.staff, QStringLiteral("u_xs"), p.spec.staffAll);
+        p.staff->setCurrentIndex(0);
+    }
+    for (size_t i = 0; i < p.combos.size(); ++i) {
+        p.spec.combos[i].fill(p.combos[i]);
+        p.combos[i]->setCurrentIndex(0);
+    }
+    for (QLineEdit* t : p.texts) t->clear();
+    m_loading = wasLoading;
+}
+
+void ListWindow::activatePages() {
+    m_loading = true;
+    for (int i = 0; i < pageCount(); ++i) {
+        Page& p = *m_pages[i];
+        const bool keep = p.from && !p.spec.periodOnActivation;
+        const QDate from = keep ? p.from->date() : QDate(), to = keep ? p.to->date() : QDate();
+        resetPage(i);
+        if (keep) {
+            p.from->setDate(from);
+            p.to->setDate(to);
+        }
+    }
+    showPage(0);
+    m_loading = false;
+    searchPage(0);
+}
+
+void ListWindow::applyPageRights(int index) {
+    const Page& p = *m_pages.at(index);
+    for (const auto& [field, rule] : p.spec.columnRights) p.grid->setColumnVisible(field, rule());
+    for (size_t i = 0; i < m_spec.actions.size(); ++i) {
+        const ListAction& a = m_spec.actions[i];
+        if (a.kind == ListAction::Kind::Print && m_buttons[i])
+            m_buttons[i]->setEnabled((!a.allowed || a.allowed()) &&
+                                     (!p.spec.printRight || p.spec.printRight()));
+    }
+}
+
+bool ListWindow::preparePageReport(int index, Report& report) const {
+    const Page& p = *m_pages.at(index);
+    Comm::PrintVariables vars;
+    if (p.from) {
+        vars.set(QStringLiteral("date1"), p.from->date().toString(kReportDay));
+        vars.set(QStringLiteral("date2"), p.to->date().toString(kReportDay));
+    }
+    if (p.spec.templateName.isEmpty()) {
+        const QStringList headings{QStringLiteral("查询日期：[date1] 至 [date2]")};
+        const QString title = p.spec.reportTitle.isEmpty() ? windowTitle() : p.spec.reportTitle;
+        ListReport::Fill(report, ListReport::FromGrid(*p.grid, title, p.from ? headings : QStringList()),
+                         vars);
+        return true;
+    }
+    // A missing template is refused with the engine's message naming the file; nothing is shown.
+    if (!report.loadTemplate(p.spec.templateName)) {
+        Prompt::Info(report.error());
+        return false;
+    }
+    for (const QString& name : vars.names()) report.setVariable(name, vars.value(name));
+    report.setLines(p.model->allRows());
+    return true;
+}
+
+void ListWindow::printPage(int index) {
+    const Page& p = *m_pages.at(index);
+    if (p.spec.printRight && !p.spec.printRight()) return;
+    if (p.grid->totalRowCount() == 0) return;
+    Report report;
+    if (preparePageReport(index, report)) report.preview(this);
+}
+
+void ListWindow::pageTurned(int index) {
+    showPage(index);
+    if (m_loading) return;
+    if (m_pages.at(index)->spec.resetOnShow) resetPage(index);
+    if (m_pages.at(index)->spec.searchOnShow) searchPage(index);
+    emit pageShown(index);
+}

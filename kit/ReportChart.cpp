@@ -1,0 +1,62 @@
+#include "kit/ReportChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+namespace ReportChart {
+
+void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelField,
+          const QString& valueField, const QString& axisTitle) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    QStringList labels;
+    std::vector<double> values;
+    for (int r = 0; r < rows.count(); ++r) {
+        labels << rows.value(r, labelField).toString();
+        values.push_back(rows.value(r, valueField).toDouble());
+    }
+    if (kind == Kind::Pie) {
+        auto* pie = new QPieSeries(chart);
+        for (size_t i = 0; i < values.size(); ++i) {
+            QPieSlice* slice = pie->append(labels[int(i)], values[i]);
+            slice->setLabel(QStringLiteral("%1: %2").arg(labels[int(i)]).arg(values[i]));
+        }
+        pie->setLabelsVisible(true);
+        chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->setTitle(axisTitle);
+        return;
+    }
+    // One set per bar, holding its value at its own category only: stacked, each bar keeps its own
+    // colour while the series stays one.
+    auto* bars = new QStackedBarSeries(chart);
+    for (size_t i = 0; i < values.size(); ++i) {
+        auto* set = new QBarSet(labels[int(i)], bars);
+        for (size_t j = 0; j < values.size(); ++j) *set << (i == j ? values[i] : 0.0);
+        bars->append(set);
+    }
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    chart->addSeries(bars);
+    auto* categories = new QBarCategoryAxis(chart);
+    categories->append(labels);
+    chart->addAxis(categories, Qt::AlignBottom);
+    bars->attachAxis(categories);
+    auto* axis = new QValueAxis(chart);
+    axis->setTitleText(axisTitle);
+    chart->addAxis(axis, Qt::AlignLeft);
+    bars->attachAxis(axis);
+    chart->legend()->setVisible(false);
+    chart->setTitle(QString());
+}
+
+}  // namespace ReportChart

@@ -1,0 +1,18 @@
+#pragma once
+// The charts of the report windows: one series over a label and a value column of a list's rows.
+#include <QString>
+
+#include "core/DBO.h"
+
+class QChart;
+
+namespace ReportChart {
+
+enum class Kind { Bar, Pie };
+
+// Replaces the chart's series by one new series of the rows: bars with their values marked, one colour
+// per bar and no legend, or a pie with its slices marked and a legend. `axisTitle` names the values.
+void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelField,
+          const QString& valueField, const QString& axisTitle);
+
+}  // namespace ReportChart

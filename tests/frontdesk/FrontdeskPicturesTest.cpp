@@ -1,0 +1,41 @@
+#include <QTabWidget>
+
+#include "frontdesk/FrontDesk.h"
+#include "frontdesk/Posxs_Lsz.h"
+#include "frontdesk/Posxs_Ph.h"
+#include "frontdesk/Posxs_Tj.h"
+#include "tests/frontdesk/PosFixture.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+// The terminal reports on the fixture's sales; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png.
+class FrontdeskPicturesTest : public PosFixture {};
+
+TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
+    TF_Posxs_Ph* ph = F_Posxs_Ph();
+    std::vector<WindowPicture> pictures = {
+        {"TF_Posxs_Lsz", [] { return F_Posxs_Lsz(); }},
+        {"TF_Posxs_Tj", [] { return F_Posxs_Tj(); }},
+        {"TF_Posxs_Tjmx", [] { return F_Posxs_Tjmx(); }},
+    };
+    const char* pages[] = {"goods", "cashiers", "classes"};
+    for (int page = 0; page < 3; ++page) {
+        for (int side = 0; side < 2; ++side) {
+            const QString name =
+                QStringLiteral("TF_Posxs_Ph_%1%2")
+                    .arg(QString::fromLatin1(pages[page]), side ? QStringLiteral("_chart") : QString());
+            pictures.push_back({name,
+                                [ph, page, side] {
+                                    if (page == 0 && side == 0) ph->FormActivate();
+                                    ph->pageTabs()->setCurrentIndex(page);
+                                    ph->chartPart(page).inner->setCurrentIndex(side);
+                                    return ph;
+                                },
+                                false});
+        }
+    }
+    TakePictures(pictures);
+}
+
+}  // namespace
