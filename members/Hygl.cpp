@@ -28,6 +28,8 @@
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
+#include "members/Hygl_Gjcx.h"
+#include "members/Hygl_Mobile.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -203,6 +205,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     FormBar bar = ui.bar();
     btnDele = bar.button("btnDele", QStringLiteral("删除会员"));
     btnOther = bar.button("btnOther", QStringLiteral("其他设置"));
+    btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
     btnExport = bar.button("btnExport", QStringLiteral("导出会员"));
     btnPrint = bar.button("btnPrint", QStringLiteral("打印"));
     QPushButton* exit = bar.button("btnExit", QStringLiteral("退出"));
@@ -225,6 +228,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     m_statusItem = FormBuilder::menuItem(m_other, {}, this, [this] { toggleStatus(); });
     QMenu* points = m_other->addMenu(QStringLiteral("调整会员积分(&X)"));
     FormBuilder::menuItem(points, QStringLiteral("清除所有会员的积分(&Z)"), this, [this] { clearPoints(); });
+    FormBuilder::menuItem(m_other, QStringLiteral("导出会员手机号(&Y)"), this, [this] { exportMobiles(); });
     FormBuilder::menuItem(m_other, QStringLiteral("导出会员信息(&Z)"), this, [this] { btnExportClick(); });
     connect(m_other, &QMenu::aboutToShow, this, [this] {
         m_statusItem->setText(statusCaption(QStringLiteral("V")));
@@ -235,6 +239,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnQuery, &QPushButton::clicked, this, &TF_Hygl::btnQueryClick);
     Guarded::connect(btnDele, &QPushButton::clicked, this, &TF_Hygl::btnDeleClick);
     Guarded::connect(btnExport, &QPushButton::clicked, this, &TF_Hygl::btnExportClick);
+    Guarded::connect(btnGjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     Guarded::connect(btnPrint, &QPushButton::clicked, this, &TF_Hygl::btnPrintClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
@@ -386,6 +391,14 @@ void TF_Hygl::applyAdvanced(const Members::ExtraConditions& extra) {
     runSearch();
 }
 
+void TF_Hygl::btnGjcxClick() {
+    TF_Hygl_Gjcx& filter = *F_Hygl_Gjcx();
+    Modal::Show(filter);
+    if (filter.confirmed()) applyAdvanced(filter.conditions());
+}
+
+void TF_Hygl::exportMobiles() { Modal::Show(*F_Hygl_Mobile()); }
+
 void TF_Hygl::reload() {
     const QString current = currentMember();
     runSearch();
@@ -471,10 +484,14 @@ void TF_Hygl::btnExportClick() { ExportGridToXlsx(*cxGrid1); }
 void TF_Hygl::btnPrintClick() {
     if (m_list->rowCount() == 0) return;
     Report report;
+    fillListReport(report);
+    report.preview(this);
+}
+
+void TF_Hygl::fillListReport(Report& report) const {
     // A missing template still previews, empty.
     report.loadTemplate(QStringLiteral("hyxx.fr3"));
     report.setLines(m_list->allRows());
-    report.preview(this);
 }
 
 void TF_Hygl::viewPicture() {

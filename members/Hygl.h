@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class Report;
 class SqlRowModel;
 
 // 会员管理: the member list with its search and the actions on the listed members, the members'
@@ -30,6 +31,8 @@ public:
     void reload();         // the last search again, with its advanced conditions
     // The advanced filter's answer: the search runs with these conditions on top.
     void applyAdvanced(const Members::ExtraConditions& extra);
+    void btnGjcxClick();
+    void exportMobiles();
     void toggleStatus();
     void btnDeleClick();
     void clearPoints();
@@ -37,6 +40,8 @@ public:
     void clearWalkInConsumption();
     void btnExportClick();
     void btnPrintClick();
+    // The member report over the listed rows: report/hyxx.fr3, or an empty report without it.
+    void fillListReport(Report& report) const;
     void viewPicture();
     // The status item's caption for the current member.
     QString statusCaption(const QString& accel) const;
@@ -60,6 +65,7 @@ public:
     QComboBox* comStatus = nullptr;
     QPushButton* btnQuery = nullptr;
     QPushButton* btnDele = nullptr;
+    QPushButton* btnGjcx = nullptr;
     QPushButton* btnOther = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnPrint = nullptr;

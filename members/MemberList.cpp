@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommLog.h"
 #include "core/CommMemberSettings.h"
@@ -144,6 +145,35 @@ void ClearWalkInConsumption() {
                      {kWalkInMember});
     Comm::WriteLog(QStringLiteral("清除无卡客户的消费金额。"));
     t.commit();
+}
+
+QString MobileLines(MobileChoice choice, double points) {
+    QString sql =
+        QStringLiteral("SELECT hy_bh, hy_name, hy_mobile FROM jxc_hyxx WHERE COALESCE(hy_mobile, '') <> ''");
+    DBO::Params params;
+    switch (choice) {
+        case MobileChoice::All:
+            break;
+        case MobileChoice::PointsAtLeast:
+            sql += QStringLiteral(" AND COALESCE(hy_jf, 0) >= ?");
+            params << points;
+            break;
+        case MobileChoice::NoPoints:
+            sql += QStringLiteral(" AND COALESCE(hy_jf, 0) <= 0");
+            break;
+        case MobileChoice::BirthdayToday:
+            sql += QStringLiteral(" AND hy_sr LIKE ?");
+            params << QStringLiteral("%-") + Comm::Clock::today().toString(QStringLiteral("MM-dd"));
+            break;
+    }
+    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params);
+    QString text;
+    for (int i = 0; i < rows.count(); ++i)
+        text += rows.text(i, QStringLiteral("hy_bh")) + QLatin1Char(' ') +
+                rows.text(i, QStringLiteral("hy_name")) + QLatin1Char(' ') +
+                rows.text(i, QStringLiteral("hy_mobile")) + QStringLiteral("\r\n");
+    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    return text;
 }
 
 }  // namespace Members

@@ -52,4 +52,10 @@ void ClearConsumption(const MemberSearch& search, int shownCount, const QString&
                       const QString& levelText);
 void ClearWalkInConsumption();
 
+// The mobile-number export: members with a mobile number, of any status, in id order.
+enum class MobileChoice { All, PointsAtLeast, NoPoints, BirthdayToday };
+// One line per member, "card name mobile" and CR LF, and one more line break after the last; empty
+// when no member matches.
+QString MobileLines(MobileChoice choice, double points = 0);
+
 }  // namespace Members

@@ -16,8 +16,10 @@
 #include "core/CommRights.h"
 #include "kit/Pictures.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/Report.h"
 #include "members/Hygl.h"
 #include "members/MemberList.h"
+#include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/Trees.h"
 #include "tests/kit/KitFixture.h"
@@ -284,6 +286,28 @@ TEST_F(HyglTest, HistoryPagesAndTheReferralTreeWithALoop) {
     ASSERT_EQ(w->cxGrid4->totalRowCount(), 1);  // whom 100003 introduced
     EXPECT_EQ(w->cxGrid4->value(0, QStringLiteral("hy_bh")).toString(), QStringLiteral("C001"));
     EXPECT_TRUE(w->panelInfo->text().contains(QStringLiteral("会员级别：金卡")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HyglTest, TheListPrintsThroughTheShippedMemberReport) {
+    Report::installShippedTemplates();
+    TF_Hygl* w = F_Hygl();
+    w->FormActivate();
+    Report report;
+    w->fillListReport(report);
+    const QString text = report.prepare().plainText();
+    for (const char* shown : {"会员级别", "剩余次数", "优惠方式", "性别", "固定电话", "金卡", "0571-8881",
+                              "会员数量：", "会员消费总金额：", "150.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(text.contains(QStringLiteral("无卡客户")));
+    // Without the file the report is empty but still shows.
+    QFile::remove(QDir(AppPaths::home()).filePath(QStringLiteral("report/hyxx.fr3")));
+    ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog&) { return int(QDialog::Accepted); });
+    w->btnPrintClick();
+    EXPECT_TRUE(ui->finished());
 }
 
 }  // namespace

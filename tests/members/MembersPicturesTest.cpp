@@ -4,6 +4,8 @@
 
 #include "core/CommClock.h"
 #include "members/Hygl.h"
+#include "members/Hygl_Gjcx.h"
+#include "members/Hygl_Mobile.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -43,6 +45,8 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
              return w;
          },
          false},
+        {"TF_Hygl_Gjcx", [] { return F_Hygl_Gjcx(); }},
+        {"TF_Hygl_Mobile", [] { return F_Hygl_Mobile(); }},
     };
     TakePictures(pictures);
 }
