@@ -168,6 +168,8 @@ SqlRowModel* gridModel(DataGrid* grid, QObject* parent, std::function<QString(co
     model->setStatementSort(std::move(order));
     grid->setModel(model);
     grid->setMultiSelect(true);
+    // Wide lists: the columns keep their widths and the grid scrolls sideways.
+    grid->setAutoWidth(false);
     return model;
 }
 
