@@ -30,6 +30,7 @@
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Mobile.h"
+#include "members/Hyksz.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -206,6 +207,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     btnQuery = search.button("btnQuery", QStringLiteral("查询(F2)"));
     FormBar bar = ui.bar();
     btnDele = bar.button("btnDele", QStringLiteral("删除会员"));
+    btnSet = bar.button("btnSet", QStringLiteral("会员设置"));
     btnOther = bar.button("btnOther", QStringLiteral("其他设置"));
     btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
     btnExport = bar.button("btnExport", QStringLiteral("导出会员"));
@@ -242,6 +244,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnDele, &QPushButton::clicked, this, &TF_Hygl::btnDeleClick);
     Guarded::connect(btnExport, &QPushButton::clicked, this, &TF_Hygl::btnExportClick);
     Guarded::connect(btnGjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
+    Guarded::connect(btnSet, &QPushButton::clicked, this, [] { Modal::Show(*F_Hyksz()); });
     Guarded::connect(btnPrint, &QPushButton::clicked, this, &TF_Hygl::btnPrintClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,

@@ -66,6 +66,7 @@ public:
     QPushButton* btnQuery = nullptr;
     QPushButton* btnDele = nullptr;
     QPushButton* btnGjcx = nullptr;
+    QPushButton* btnSet = nullptr;
     QPushButton* btnOther = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnPrint = nullptr;

@@ -7,7 +7,9 @@
 #include "kit/MenuEntry.h"
 
 // The windows of this folder opened by name (the registry's own are in kit/WindowNames.h).
-#define VELMORA_MEMBERS_WINDOWS(X) X(TF_Hygl, Built)
+#define VELMORA_MEMBERS_WINDOWS(X) \
+    X(TF_Hygl, Built)              \
+    X(TF_Hyksz, Built)
 
 namespace Members {
 

@@ -2,10 +2,16 @@
 
 #include <QTabWidget>
 
+#include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "members/Hyfl_Modi.h"
 #include "members/Hygl.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Mobile.h"
+#include "members/Hyksz.h"
+#include "members/Hyyh_Modi.h"
+#include "members/Hyzs.h"
+#include "members/Hyzs_Sele.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -28,6 +34,13 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
     exec(
         "INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, xf_yhje, xf_zt, xf_xj) VALUES "
         "('XF1', '100002', '2030-01-05 09:00:00', 100, 10, '储值卡续费', 100)");
+    exec(
+        "INSERT INTO jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3, hh_zlname, hh_note) VALUES "
+        "('100002', '消费返现卡', 1, 1, 100, 5, '消费金额转现金', '累计消费 100 元，转换现金 5 元')");
+    exec(
+        "INSERT INTO jxc_hyczzs (hs_sn, hs_zsfs, hs_txt, hs_myje, hs_czje, hs_zsje, hs_note) VALUES "
+        "('100001', 1, '充值后按月赠送', 10, 200, 30, "
+        "'充值200元赠送30元，按月赠送，每月10日自动到账：10元')");
     TF_Hygl* w = F_Hygl();
     const std::vector<WindowPicture> pictures = {
         {"TF_Hygl", [w] { return w; }},
@@ -47,6 +60,27 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
          false},
         {"TF_Hygl_Gjcx", [] { return F_Hygl_Gjcx(); }},
         {"TF_Hygl_Mobile", [] { return F_Hygl_Mobile(); }},
+        {"TF_Hyksz", [] { return F_Hyksz(); }},
+        {"TF_Hyfl_Add", [] { return F_Hyfl_Add(); }},
+        {"TF_Hyfl_Modi",
+         [] {
+             F_Hyfl_Modi()->editing = QStringLiteral("100002");
+             return F_Hyfl_Modi();
+         }},
+        {"TF_Hyyh_Add", [] { return F_Hyyh_Add(); }},
+        {"TF_Hyyh_Modi",
+         [] {
+             F_Hyyh_Modi()->editing = QStringLiteral("100002");
+             return F_Hyyh_Modi();
+         }},
+        {"TF_Hyzs", [] { return F_Hyzs(); }},
+        {"TF_Hyzs_Sele",
+         [] {
+             Comm::argMode = QStringLiteral("modi");
+             F_Hyzs_Sele()->editing =
+                 DBO::QueryValue(QStringLiteral("SELECT id FROM jxc_hyczzs")).toLongLong();
+             return F_Hyzs_Sele();
+         }},
     };
     TakePictures(pictures);
 }
