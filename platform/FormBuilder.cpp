@@ -254,6 +254,10 @@ void FormBuilder::margins(int left, int top, int right, int bottom) {
     m_main->setContentsMargins(left, top, right, bottom);
 }
 
+QLabel* FormBuilder::captionOf(QWidget* parent, const QString& text) {
+    return captionLabel(parent, text, nullptr);
+}
+
 QLabel* FormBuilder::caption(const char* name, const QString& text) {
     QLabel* l = captionLabel(m_form, text, nullptr);
     if (name) l->setObjectName(QString::fromLatin1(name));

@@ -164,6 +164,9 @@ public:
     // Columns side by side: consecutive calls add a column to the same block; each has its builder.
     FormBuilder column(int stretch = 0);
 
+    // A right-aligned caption for a grid laid out by hand, drawn as the builder's captions are.
+    static QLabel* captionOf(QWidget* parent, const QString& text);
+
     // A menu entry whose handler runs guarded, like every other handler of the window.
     static QAction* menuItem(QMenu* menu, const QString& text, QObject* context, std::function<void()> run);
 

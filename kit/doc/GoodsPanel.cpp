@@ -6,6 +6,7 @@
 #include "core/CommNumbers.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
+#include "platform/FormBuilder.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ QLabel* goodsValue(const char* name, QWidget* parent) {
 }  // namespace
 
 QLabel* GoodsPanel::caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return FormBuilder::captionOf(parent, text);
 }
 
 GoodsPanel::GoodsPanel(QWidget* parent, const QString& lastPriceCaption) : QFrame(parent) {
