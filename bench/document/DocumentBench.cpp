@@ -38,7 +38,8 @@ void useShop(int ledgerRows) {
              QStringLiteral(
                  "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_jj, g_pjjj, g_scjj, "
                  "g_kc, g_cgpl, g_jy) SELECT CAST(1000000 + n AS TEXT), 'goods', 'SP', 'pc', "
-                 "'69' || substr('0000000' || CAST(n AS TEXT), -8, 8), 10, 10, 10, 100, 0, 0 FROM seq"));
+                 // the barcode by addition: PostgreSQL's substr takes no start from the end
+                 "CAST(6900000000 + n AS TEXT), 10, 10, 10, 100, 0, 0 FROM seq"));
         exec(QStringLiteral(
             "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) SELECT g_sn, '100001', "
             "100, 100, 10, 0 FROM jxc_goods WHERE g_sn <> '00000000'"));
