@@ -118,29 +118,29 @@ enum class CardStart { Date, DateLeavingRowOut, Row, RowUnlessLater };
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                    CardStart start);
 
-// Runs `read` over the goods in slices that every database takes as parameters: the slice's codes and
-// the "?, ?, ..." that stands for them.
+// Runs `read` over the goods in slices that every database takes as parameters: the slice's codes as
+// bound values and the "?, ?, ..." that stands for them.
 template <typename Read>
 void inGoodsSlices(const QStringList& goods, Read read) {
     constexpr int kSlice = 400;
     for (int from = 0; from < goods.size(); from += kSlice) {
         const QStringList slice = goods.mid(from, kSlice);
-        read(slice, QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        DBO::Params codes;
+        for (const QString& g : slice) codes << g;
+        read(codes, QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
 }
 
 // Quantity and value of some goods' stock rows in a warehouse.
 std::pair<double, double> goodsStockSums(const QString& ckSn, const QStringList& goods) {
     double quantity = 0, value = 0;
-    inGoodsSlices(goods, [&](const QStringList& slice, const QString& marks) {
-        DBO::Params params{ckSn};
-        for (const QString& g : slice) params << g;
+    inGoodsSlices(goods, [&](const DBO::Params& codes, const QString& marks) {
         const DBO::Rows r = DBO::OpenSelectSql(
             QStringLiteral(
                 "SELECT COALESCE(sum(kc_sl), 0) AS qty, COALESCE(sum(kc_sl * kc_cbj), 0) AS amount "
                 "FROM jxc_kcsp WHERE ck_sn = ? AND g_sn IN (%1)")
                 .arg(marks),
-            params);
+            DBO::Params{ckSn} + codes);
         quantity += r.num(0, QStringLiteral("qty"));
         value += r.num(0, QStringLiteral("amount"));
     });
@@ -435,15 +435,13 @@ double GoodsAverageCost(const QString& gSn) { return GoodsAverageCosts({gSn}).va
 
 QHash<QString, double> GoodsAverageCosts(const QStringList& goods) {
     QHash<QString, double> out;
-    inGoodsSlices(goods, [&](const QStringList& slice, const QString& marks) {
-        DBO::Params params;
-        for (const QString& g : slice) params << g;
+    inGoodsSlices(goods, [&](const DBO::Params& codes, const QString& marks) {
         const DBO::Rows sums = DBO::OpenSelectSql(
             QStringLiteral(
                 "SELECT g_sn, COALESCE(sum(kc_cbj * kc_zsl), 0) AS v, COALESCE(sum(kc_zsl), 0) AS q "
                 "FROM jxc_kcsp WHERE g_sn IN (%1) GROUP BY g_sn")
                 .arg(marks),
-            params);
+            codes);
         for (int i = 0; i < sums.count(); ++i) {
             const double qty = sums.num(i, QStringLiteral("q"));
             out.insert(sums.text(i, QStringLiteral("g_sn")),

@@ -25,6 +25,14 @@ protected:
                   i * 0.37, i % 2});
         t.commit();
     }
+    // The goods statement in grid mode (pages of 100) on a shown-size grid with the footer columns.
+    void gridOver(SqlRowModel& model, DataGrid& grid, const QString& sql) const {
+        model.setGridMode(true, 100);
+        model.setQuery(sql);
+        grid.resize(500, 300);
+        grid.setColumns(columns());
+        grid.setModel(&model);
+    }
     std::vector<GridColumn> columns() const {
         return {GridColumn::text("g_sn", "商品编号"),
                 GridColumn::text("g_name", "商品名称").count("记录数："),
@@ -70,12 +78,8 @@ TEST_F(SqlRowModelTest, FootersAreTheSqlSumsAndFollowTheFilter) {
 
 TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
     SqlRowModel model;
-    model.setGridMode(true, 100);
-    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn DESC");
     DataGrid grid;
-    grid.resize(500, 300);
-    grid.setColumns(columns());
-    grid.setModel(&model);
+    gridOver(model, grid, "SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn DESC");
     model.open();
     grid.show();
     QApplication::processEvents();
@@ -118,12 +122,8 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
 // and until then the footer stands empty instead of showing the figures of the rows shown before.
 TEST_F(SqlRowModelTest, GridModeShowsTheFirstPageBeforeTheCountAndTheFooterIsNeverStale) {
     SqlRowModel model;
-    model.setGridMode(true, 100);
-    model.setQuery("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn");
     DataGrid grid;
-    grid.resize(500, 300);
-    grid.setColumns(columns());
-    grid.setModel(&model);
+    gridOver(model, grid, "SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn");
     grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
     model.open();
     grid.show();
