@@ -2,6 +2,7 @@
 
 #include "core/CommArgs.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/Cgth.h"
 
 namespace Purchasing {
 
@@ -16,7 +17,15 @@ std::vector<MenuEntry> MenuEntries() {
     receipt.windowClass = Names::TF_Cgjh;
     receipt.window = [] { return static_cast<QWidget*>(F_Cgjh()); };
     receipt.icon = QStringLiteral("emblem-downloads");
-    return {receipt};
+    MenuEntry ret;
+    ret.panel = QStringLiteral("1");
+    ret.control = QStringLiteral("btn_Menu1_Btn2");
+    ret.functionName = QStringLiteral("采购退货");
+    ret.rights = {QStringLiteral("cggl:2"), QStringLiteral("cggl:7"), QStringLiteral("cggl:11")};
+    ret.windowClass = Names::TF_Cgth;
+    ret.window = [] { return static_cast<QWidget*>(F_Cgth()); };
+    ret.icon = QStringLiteral("edit-undo");
+    return {receipt, ret};
 }
 
 }  // namespace Purchasing

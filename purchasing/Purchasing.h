@@ -8,9 +8,11 @@
 
 class TF_Cgjh;
 TF_Cgjh* F_Cgjh();
+class TF_Cgth;
+TF_Cgth* F_Cgth();
 
 // The windows of this folder opened by name.
-#define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built)
+#define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built) X(TF_Cgth, Built)
 
 namespace Purchasing {
 

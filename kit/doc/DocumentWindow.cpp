@@ -111,7 +111,7 @@ void DocumentWindow::reinitialise() {
     Comm::argMode.clear();
     numberDate = date;
     openGridViewData(currentDocNo);
-    if (workingLineCount() > 0) {
+    if (m_kind.recomputeAtActivation && workingLineCount() > 0) {
         showLineButtons();
         updateBottomJe();
     }
@@ -189,7 +189,10 @@ void DocumentWindow::applyRights() {
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(money);
     for (QWidget* w : std::initializer_list<QWidget*>{lblFp, tfpno, lblFpje, tfpje})
         w->setVisible(m_kind.moneyPanel && Comm::settings.invoicesOn());
-    comJsfs->setVisible(m_kind.moneyPanel);
+    comJsfs->setVisible(m_kind.moneyPanel && m_kind.fixedSettlement.isEmpty());
+    if (auto* fixed = findChild<QLabel*>(QStringLiteral("lblJsfs")))
+        fixed->setVisible(m_kind.moneyPanel && !m_kind.fixedSettlement.isEmpty());
+    btnPrintAll->setVisible(m_kind.continuousPrint);
     Comm::ApplyAmountFormat(tyfje);
     Comm::ApplyAmountFormat(tsfje);
     Comm::ApplyAmountFormat(tfpje);
@@ -793,6 +796,7 @@ bool DocumentWindow::FormClose() {
     m_report->closeLines();
     partyPicker->hide();
     partyPicker2->hide();
+    closed();
     return true;
 }
 

@@ -61,6 +61,8 @@ struct DocTexts {
     QString print = QStringLiteral("打印");
     QString printDocument = QStringLiteral("打印单据(&W)");
     QString previewDocument = QStringLiteral("预览单据(&X)");
+    // The entry list's print submenu and its items; empty: the print button's texts.
+    QString menuPrint, menuPrintDocument, menuPreviewDocument;
     QString menuAdd = QStringLiteral("新增商品(&V)");
     QString menuModify = QStringLiteral("修改商品(&W)");
     QString menuDelete = QStringLiteral("删除商品(&X)");
@@ -183,6 +185,14 @@ struct DocumentKind {
     // The money panel (due, paid, settlement, bank account, invoice); off for quantity-only kinds.
     bool moneyPanel = true;
     bool barcodePanel = true;
+    // A kind that always leaves the balance on the party's account shows this text in place of the
+    // settlement combo (empty: the combo).
+    QString fixedSettlement;
+    // The pending tab prints all its documents in one go ("连续打印").
+    bool continuousPrint = true;
+    // Activation brings the amount due of leftover working lines up to date; a kind whose amounts
+    // may be loaded from elsewhere keeps them until a line changes.
+    bool recomputeAtActivation = true;
     // The date carries the time of day ("yyyy-MM-dd HH:mm:ss") while this says so.
     std::function<bool()> dateWithTime;
 
@@ -194,6 +204,8 @@ struct DocumentKind {
     // Rights positions of the kind's module, and the right and settings its prices follow.
     QString rightsModule;  // "cggl"
     int rightAdd = 1, rightNewGoods = 15, rightAudit = 6, rightDelete = 14, rightAddPending = 13;
+    // The right the pending tab's line edits need; 0: anyone who sees the pending document.
+    int rightModifyPending = 0;
     DocRules rules;
 
     // Names the pending tab's dialogs get: argDocKind (default unit + "sh") and the line editor's mode
@@ -459,6 +471,11 @@ protected:
     virtual void fillUnsavedVariables() = 0;
     // Window-specific settings applied at activation.
     virtual void activated() {}
+    // The window closed (not after "cancel"), its unsaved lines saved or dropped.
+    virtual void closed() {}
+    // Rights and settings on the controls, as activation applies them.
+    void applyRights();
+    void openPartyList(const QString& order);
 
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
@@ -485,14 +502,12 @@ private:
     void buildBarcodePanel(FormBuilder& page);
     void wireLineGrid(DataGrid* grid, SqlRowModel* model, const std::vector<DocColumn>& columns,
                       const QString& pageflag);
-    void applyRights();
     void placeBarcodePanel();
     void moveWorkingLines(const QString& from, const QString& to);
     void renewNumber(const QString& number);
     void focusMoved(QWidget* now);
     void pendingRowChanged();
     void runPartySearch(const QString& text);
-    void openPartyList(const QString& order);
     SqlRowModel* partyList();
     std::vector<GridColumn> partyColumns() const;
     QStringList partySearchFields() const;

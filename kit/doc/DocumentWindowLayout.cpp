@@ -171,6 +171,8 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     tyfje->setReadOnly(true);
     tsfje = low.make<NumberEdit>("tsfje");
     comJsfs = low.make<QComboBox>("comJsfs");
+    auto* fixedJsfs = low.make<QLabel>("lblJsfs");
+    fixedJsfs->hide();
     comUser = low.make<QComboBox>("comUser");
     comUser->setMinimumWidth(110);
     btnUser = low.dotsButton("btnUser");
@@ -199,7 +201,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     FormGrid bottom = low.grid(3);
     const DocTexts& t = m_kind.texts;
     bottom.pair(low.caption("lblYfje", t.due), tyfje);
-    bottom.pair(low.caption("lblSfje", t.paid), low.line({tsfje, comJsfs}));
+    bottom.pair(low.caption("lblSfje", t.paid), low.line({tsfje, comJsfs, fixedJsfs}));
     bottom.pair(low.caption("lblUser", t.handler), low.withButton(comUser, btnUser));
     lblFp = bottom.pair(t.invoiceNo, tfpno);
     lblFpje = bottom.pair(t.invoiceAmount, tfpje);
@@ -319,7 +321,7 @@ void DocumentWindow::buildPendingTab() {
     Guarded::connect(btnPrintAll, &QPushButton::clicked, this, &DocumentWindow::printContinuously);
     Guarded::connect(btnShDele, &QPushButton::clicked, this, &DocumentWindow::deletePendingLine);
     Guarded::connect(btnShAdd, &QPushButton::clicked, this, [this] {
-        if (!m_kind.goodsPicker || pendingNumber().isEmpty()) return;
+        if (!m_kind.goodsPicker || pendingNumber().isEmpty() || !btnShAdd->isEnabled()) return;
         {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
             m_kind.goodsPicker(*this, true);
@@ -328,7 +330,7 @@ void DocumentWindow::buildPendingTab() {
     });
     auto modifyPending = [this] {
         const int row = cxGrid3->currentRow();
-        if (!m_kind.lineEditor || row < 0) return;
+        if (!m_kind.lineEditor || row < 0 || !btnShModi->isEnabled()) return;
         const QString id = m_pendingLines->text(row, QStringLiteral("id"));
         {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
@@ -454,10 +456,16 @@ QMenu* DocumentWindow::entryMenu() {
     FormBuilder::menuItem(m_entryMenu, t.menuDelete, this, [this] {
         deleteLine();
     })->setEnabled(lines && m_rightAdd);
-    QMenu* print = m_entryMenu->addMenu(t.print);
-    FormBuilder::menuItem(print, t.printDocument, this, [this] { printEntry(false); });
-    FormBuilder::menuItem(print, t.previewDocument, this, [this] { printEntry(true); });
+    const auto either = [](const QString& own, const QString& otherwise) {
+        return own.isEmpty() ? otherwise : own;
+    };
+    QMenu* print = m_entryMenu->addMenu(either(t.menuPrint, t.print));
+    FormBuilder::menuItem(print, either(t.menuPrintDocument, t.printDocument), this,
+                          [this] { printEntry(false); });
+    FormBuilder::menuItem(print, either(t.menuPreviewDocument, t.previewDocument), this,
+                          [this] { printEntry(true); });
     print->setEnabled(!Comm::settings.printOnlyAfterSave());
+    if (!m_kind.barcodePanel) return m_entryMenu;
     m_entryMenu->addSeparator();
     m_toggleBarcode =
         FormBuilder::menuItem(m_entryMenu, pnlTm->isVisible() ? t.menuHideBarcode : t.menuShowBarcode, this,
@@ -506,6 +514,7 @@ void DocumentWindow::applyKind() {
     findChild<QLabel*>(QStringLiteral("lblNote"))->setText(t.note);
     lblFp->setText(t.invoiceNo);
     lblFpje->setText(t.invoiceAmount);
+    findChild<QLabel*>(QStringLiteral("lblJsfs"))->setText(k.fixedSettlement);
     btnOK->setText(t.save);
     btnExit->setText(t.exit);
 

@@ -98,7 +98,8 @@ QString DocumentWindow::pendingNumber() const { return m_pendingTab->number(); }
 void DocumentWindow::pendingRowChanged() {
     const bool any = !pendingNumber().isEmpty();
     btnShAdd->setEnabled(any && Comm::HasRight(m_kind.rightsModule, m_kind.rightAddPending));
-    btnShModi->setEnabled(any);
+    btnShModi->setEnabled(any && (m_kind.rightModifyPending == 0 ||
+                                  Comm::HasRight(m_kind.rightsModule, m_kind.rightModifyPending)));
     btnShDele->setEnabled(any && btnDeleDoc->isEnabled());
 }
 

@@ -31,6 +31,7 @@ public:
     std::function<bool()> questionsBeforeSave;
     std::function<bool(const QString& number)> questionsBeforeAudit;
     std::function<QString(const DBO::Rows& line, DBO::FieldValues& values)> onLineEdited;
+    int closings = 0;  // how often the window closed
 
 protected:
     DBO::FieldValues headerValues(const QString& number) override;
@@ -42,6 +43,7 @@ protected:
     bool auditQuestions(const QString& number) override {
         return questionsBeforeAudit ? questionsBeforeAudit(number) : true;
     }
+    void closed() override { ++closings; }
     QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values) override {
         return onLineEdited ? onLineEdited(line, values) : DocumentWindow::lineEdited(line, values);
     }

@@ -402,3 +402,61 @@ TEST_F(DocumentWindowTest, ScanAddingToAnEarlierLineOpensTheEditorOnThatLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentWindowTest, KindWithFixedSettlementKeepsTotalsAtActivationAndGuardsPendingEdits) {
+    DocumentKind k = MemberSaleDemoKind();
+    k.fixedSettlement = QStringLiteral("余款记入应收帐款");
+    k.continuousPrint = false;
+    k.recomputeAtActivation = false;
+    k.rightModifyPending = 2;
+    k.lineEditor = [](DocumentWindow&, const QString&, const QString&) { ADD_FAILURE() << "editor opened"; };
+    auto w = open(k);
+    EXPECT_FALSE(w->comJsfs->isVisibleTo(w.get()));
+    auto* fixed = w->findChild<QLabel*>(QStringLiteral("lblJsfs"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(fixed->isVisibleTo(w.get()));
+    EXPECT_EQ(fixed->text(), k.fixedSettlement);
+    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w.get()));
+
+    // Leftover lines are listed on activation; their total waits for the next line change.
+    {
+        Person p(w.get());
+        scan(p, {"6901"});
+    }
+    w->flushLines();
+    ASSERT_GT(w->tyfje->value(), 0);
+    w->FormActivate();
+    EXPECT_EQ(w->workingLineCount(), 1);
+    EXPECT_EQ(w->tyfje->value(), 0);
+
+    // Close: "cancel" stays and is no close; "no" drops the lines and closes.
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::Cancel, w->kind().texts.askUnsaved);
+        EXPECT_FALSE(w->FormClose());
+        EXPECT_EQ(w->closings, 0);
+        ui.askYesNoCancel(Prompt::Answer::No, w->kind().texts.askUnsaved);
+        EXPECT_TRUE(w->FormClose());
+        EXPECT_EQ(w->closings, 1);
+    }
+
+    // A pending line is edited only with the kind's right, whether by button or double click.
+    w->FormActivate();
+    {
+        Person p(w.get());
+        scan(p, {"6901"});
+        save(p, *w);
+    }
+    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, qtcz) VALUES ('100003', '收银', '0', '1', '0')");
+    Comm::roleSn = QStringLiteral("100003");
+    w->pageControl->setCurrentIndex(1);
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid3->rowCount(), 1);
+    EXPECT_FALSE(w->btnShModi->isEnabled());
+    w->cxGrid3->setCurrentRow(0);
+    emit w->cxGrid3->rowActivated(0);
+}
+
+}  // namespace

@@ -12,6 +12,8 @@
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
+#include "purchasing/Cgth.h"
+#include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/support/DbFixture.h"
@@ -38,7 +40,45 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
         "VALUES ('10010001', '青禾龙井茶礼盒装', 'QHLJ', '盒', '250克', '绿', '6901', 88, 0, 0, 0), "
         "('10010002', '白瓷茶杯', 'BCCB', '个', '大号', '白', '6902', 12.5, 0, 0, 0)"));
     TF_Cgjh* w = F_Cgjh();
+    TF_Cgth* r = F_Cgth();
+    TF_Cgth_Check returnCheck(r);
     const std::vector<WindowPicture> pictures = {
+        // The return window with two lines, then its pending tab and the audit confirmation.
+        {"TF_Cgth",
+         [r] {
+             r->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral(
+                     "INSERT INTO jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_bz, th_je, th_tax, "
+                     "th_taxdj, th_taxje, th_zje, a_name) VALUES (?, '10010001', 88, 2, 1, '', 176, 0, "
+                     "88, 0, 176, 'admin'), (?, '10010002', 12.5, 1, 1, '', 12.5, 0, 12.5, 0, 12.5, "
+                     "'admin')"),
+                 {r->currentDocNo, r->currentDocNo});
+             r->openGridViewData(r->currentDocNo);
+             r->updateBottomJe();
+             r->skipActivation = QStringLiteral("1");
+             return r;
+         }},
+        {"TF_Cgth_pending",
+         [r] {
+             DBO::ExecSqlText(
+                 QStringLiteral(
+                     "INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, th_hkje, u_sn, "
+                     "th_note, th_status, th_checker, th_chkrq, th_jsfs, th_kmmc, th_fpno, th_fpje, a_name, "
+                     "th_qk) VALUES (?, '100001', '100001', '2024-03-05', -188.5, -188.5, 0, '100001', "
+                     "'破损退回', 0, '', '', 1, '现金', '', 0, 'admin', 0)"),
+                 {r->currentDocNo});
+             r->pageControl->setCurrentIndex(1);
+             r->show();
+             r->btnSearch2Click();
+             r->skipActivation = QStringLiteral("1");
+             return r;
+         }},
+        {"TF_Cgth_Check",
+         [r, &returnCheck] {
+             returnCheck.setSource(r);
+             return &returnCheck;
+         }},
         {"TF_Cgjh_empty", [w] { return w; }},
         // Three scans on the entry tab.
         {"TF_Cgjh",

@@ -1,0 +1,362 @@
+#include "purchasing/Cgth.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommNumbers.h"
+#include "core/CommPrint.h"
+#include "core/CommPurchasePost.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommStock.h"
+#include "core/DBO.h"
+#include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/Djbz.h"
+#include "kit/doc/LineMath.h"
+#include "kit/doc/StaffPicker.h"
+#include "kit/report/Report.h"
+#include "platform/KeyedCombo.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
+#include "purchasing/Cgth_Check.h"
+#include "purchasing/ModiDateJh.h"
+#include "purchasing/Purchasing.h"
+
+TF_Cgth* F_Cgth() { return Kept<TF_Cgth>::get(); }
+
+namespace {
+
+using F = DocColumn::Format;
+using S = ShownWhen;
+constexpr auto kThSum = GridColumn::Footer::Sum;
+constexpr auto kThCount = GridColumn::Footer::Count;
+
+const QString kReturnedAlready = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+
+std::vector<DocColumn> returnAmountColumns() {
+    // Tax columns show only to an operator who sees costs, so price and total follow the cost right alone.
+    const S costly = S::Cost;
+    return {
+        {"th_dj", "单价", F::Price, 70, costly},
+        {"th_dzl", "打折率", F::Rate, 60, S::Discount},
+        {"th_sl", "数量", F::Qty, 60, S::Always, false, kThSum},
+        {"th_je", "金额", F::Amount, 80, S::Tax, false, kThSum},
+        {"th_tax", "税率", F::Rate, 60, S::Tax},
+        {"th_taxdj", "含税单价", F::Price, 70, S::Tax},
+        {"th_taxje", "税额", F::Amount, 70, S::Tax, false, kThSum},
+        {"th_zje", "总金额", F::Amount, 85, costly, false, kThSum},
+    };
+}
+
+std::vector<DocColumn> returnGoodsColumns() {
+    return {
+        {"g_sn", "商品编号", F::Text, 90},   {"g_name", "商品名称", F::Text, 130},
+        {"dw_name", "单位", F::Text, 45},    {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+    };
+}
+
+std::vector<DocColumn> returnEntryColumns() {
+    std::vector<DocColumn> c = returnGoodsColumns();
+    for (DocColumn& p : returnAmountColumns()) c.push_back(std::move(p));
+    c.push_back({"th_bz", "备注", F::Text, 70});
+    return c;
+}
+
+std::vector<DocColumn> returnPendingColumns() {
+    return {
+        {"gl_djh", "单据号", F::Text, 140, S::Always, false, kThCount},
+        {"th_thrq", "开单日期", F::Text, 95},
+        {"ghs_name", "供货商", F::Text, 110},
+        {"ck_name", "仓库名称", F::Text, 80},
+        {"th_yfje", "应付金额", F::Amount, 72, S::Cost, false, kThSum},
+        {"th_sfje", "实付金额", F::Amount, 72, S::Cost, false, kThSum},
+        {"th_kmmc", "结算方式", F::Text, 65},
+        {"u_name", "经办人", F::Text, 75},
+        {"a_name", "操作员", F::Text, 60},
+        {"th_note", "备注", F::Text, 80},
+    };
+}
+
+std::vector<DocColumn> returnPendingLineColumns() {
+    std::vector<DocColumn> c = {{"gl_djh", "单据号", F::Text, 134, S::Always, false, kThCount}};
+    for (DocColumn& g : returnGoodsColumns()) c.push_back(std::move(g));
+    for (DocColumn& p : returnAmountColumns()) c.push_back(std::move(p));
+    c.push_back({"a_name", "操作员", F::Text, 68});
+    c.push_back({"th_bz", "备注", F::Text, 40});
+    return c;
+}
+
+// Negative stock allowed: a shortage is a question, else a refusal.
+bool askOrRefuse(const QString& text) {
+    if (Comm::settings.issueAtZeroStock()) return Prompt::Ask(text);
+    Prompt::Info(text);
+    return false;
+}
+
+DocTexts returnTexts() {
+    DocTexts t;
+    t.addGoods = QStringLiteral("添加商品(F2)");
+    t.menuAdd = QStringLiteral("增加商品(&W)");
+    t.menuModify = QStringLiteral("修改商品(&X)");
+    t.menuDelete = QStringLiteral("删除商品(&Y)");
+    t.menuPrint = QStringLiteral("打印单据(&Z)");
+    t.menuPrintDocument = QStringLiteral("打印单据(&Y)");
+    t.menuPreviewDocument = QStringLiteral("预览单据(&Z)");
+    t.due = QStringLiteral("应收金额：");
+    t.paid = QStringLiteral("实收金额：");
+    t.account = QStringLiteral("同时选择收款账户：");
+    t.menuAudit = QStringLiteral("审核单据(&W)");
+    t.changeDate = QStringLiteral("更改");
+    return t;
+}
+
+}  // namespace
+
+namespace Purchasing {
+
+bool ReturnStockAllows(const QString& number, const QString& ckSn) {
+    const QString text = Comm::StockShortage(number, ckSn, QStringLiteral("CT"));
+    return text.isEmpty() || askOrRefuse(text);
+}
+
+}  // namespace Purchasing
+
+DocumentKind PurchaseReturnKind() {
+    DocumentKind k;
+    k.unit = QStringLiteral("cgth");
+    k.className = QStringLiteral("TF_Cgth");
+    k.title = QStringLiteral("采购退货");
+    k.prefix = QStringLiteral("CT");
+    k.headerTable = QStringLiteral("jxc_thd");
+    k.lineTable = QStringLiteral("jxc_thsp");
+    k.numberColumn = QStringLiteral("gl_djh");
+    k.statusColumn = QStringLiteral("th_status");
+    k.checkerColumn = QStringLiteral("th_checker");
+    k.auditDateColumn = QStringLiteral("th_chkrq");
+    k.dateColumn = QStringLiteral("th_thrq");
+    k.noteColumn = QStringLiteral("th_note");
+    k.linePrefix = QStringLiteral("th_");
+    k.partyAddOpener = {};
+    k.warehouseCaption = QStringLiteral("出货仓库：");
+    k.dateCaption = QStringLiteral("退货日期：");
+    k.dateFieldName = QStringLiteral("dateCg");
+    k.barcodePanel = false;
+    k.continuousPrint = false;
+    k.recomputeAtActivation = false;
+    k.fixedSettlement = QStringLiteral("余款记入应付帐款");
+    k.staffFlag = QStringLiteral("u_cg");
+    k.pickerCaller = QStringLiteral("th");
+    k.settlementKind = QStringLiteral("cg");
+    k.owedExpr = QStringLiteral("0");
+    k.rightsModule = QStringLiteral("cggl");
+    // Adding, deleting and the pending tab's line edits all need position 2; auditing needs 7.
+    k.rightAdd = 2;
+    k.rightAudit = 7;
+    k.rightDelete = 2;
+    k.rightAddPending = 2;
+    k.rightModifyPending = 2;
+    k.texts = returnTexts();
+    k.pendingTab = QStringLiteral("待审核退货单");
+    k.askAuditAtOnce = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+    k.askStaysPending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+        "退货单”面板中，进行修改及审核操作！");
+    k.logPending = QStringLiteral("增加未审核采购退货单");
+    k.logDelete = QStringLiteral("删除采购退货单：");
+    k.listReportTitle = QStringLiteral("采购退货审核单据清单");
+    k.explanation = QStringLiteral(
+        "说明：“待审核”的退货单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+        "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+    k.contractColumn.clear();
+    k.paidFollowsDue = [] { return Comm::csCgje == QLatin1String("0"); };
+    k.templateName = [] {
+        return Comm::canSeeCost ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
+    };
+    // The line table alone, and only other operators' lines there: the operator's own stand under the
+    // number by design.
+    k.renewal = {{QStringLiteral("jxc_thsp"), false}};
+    k.lineColumns = returnEntryColumns();
+    k.pendingColumns = returnPendingColumns();
+    k.pendingLineColumns = returnPendingLineColumns();
+    k.auditDialog = [](DocumentWindow& w) {
+        TF_Cgth_Check check(&w);
+        check.setSource(&w);
+        Modal::Show(check);
+    };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("th")); };
+    k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("th")); };
+    k.dateChange = [](DocumentWindow& w) {
+        F_ModiDateJh()->setSource(&w);
+        Modal::Show(*F_ModiDateJh());
+    };
+    return k;
+}
+
+TF_Cgth::TF_Cgth(QWidget* parent) : DocumentWindow(PurchaseReturnKind(), parent) {
+    RemarkPicker::RegisterField(QStringLiteral("th"), tnote);
+}
+
+void TF_Cgth::reinitialise() {
+    if (Comm::argReturnOf.isEmpty()) return DocumentWindow::reinitialise();
+    // A receipt returned whole was just loaded: its header fields, amounts and number stay.
+    Comm::argDocKind = m_kind.unit;
+    pageControl->setCurrentIndex(tabOf(TabRole::Entry));
+    currentDocNo = jsn->text();
+    numberDate = Comm::Clock::todayText();
+    dateCg->setDate(Comm::Clock::today());
+    openGridViewData(currentDocNo);
+    openPartyList(QStringLiteral("0"));
+    skipActivation = QStringLiteral("0");
+    applyRights();
+    activated();
+}
+
+void TF_Cgth::activated() {
+    // A return carries no external number.
+    tsn2->hide();
+    lblSn2->hide();
+}
+
+void TF_Cgth::linesChanged() {
+    const bool lines = linesModel()->isOpen() && linesModel()->rowCount() > 0;
+    if (lines) {
+        showLineButtons();
+    } else {
+        btnModi->hide();
+        btnDele->hide();
+        btnPrint->hide();
+    }
+    // One return holds goods of one supplier out of one warehouse.
+    comCk->setEnabled(!lines);
+    partyEdit->setEnabled(!lines);
+    btnSeleGhs->setVisible(!lines);
+}
+
+bool TF_Cgth::saveQuestions() {
+    const QString warehouse = KeyedCombo::currentKey(comCk);
+    SqlRowModel* lines = linesModel();
+    for (int r = 0; r < lines->rowCount(); ++r) {
+        if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_kcsp WHERE ck_sn = ? AND g_sn = ?"),
+                           {warehouse, lines->text(r, QStringLiteral("g_sn"))}))
+            continue;
+        const QString name = lines->text(r, QStringLiteral("g_name"));
+        // The first goods without a stock row stops the walk.
+        if (!Comm::settings.issueAtZeroStock()) {
+            Prompt::Info(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，") +
+                         QStringLiteral("\r\n\r\n") + QStringLiteral("不能退货。"));
+            return false;
+        }
+        if (!Prompt::Ask(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’不存在，") +
+                         QStringLiteral("\r\n\r\n") + QStringLiteral("退货将会出现负库存，是否继续？")))
+            return false;
+        break;
+    }
+    return Purchasing::ReturnStockAllows(currentDocNo, warehouse);
+}
+
+bool TF_Cgth::auditQuestions(const QString& number) {
+    const QString warehouse = DBO::QueryValue(
+        QStringLiteral("SELECT ck_sn FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"), {number});
+    return Purchasing::ReturnStockAllows(number, warehouse);
+}
+
+DBO::FieldValues TF_Cgth::headerValues(const QString&) {
+    return {
+        {QStringLiteral("ghs_sn"), partySn()},
+        {QStringLiteral("ck_sn"), KeyedCombo::currentKey(comCk)},
+        {QStringLiteral("th_thrq"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("th_yfje"), -tyfje->value()},
+        {QStringLiteral("th_sfje"), -tsfje->value()},
+        {QStringLiteral("u_sn"), KeyedCombo::currentKey(comUser)},
+        {QStringLiteral("th_note"), tnote->text().trimmed()},
+        {QStringLiteral("th_fpno"), tfpno->text().trimmed()},
+        {QStringLiteral("th_fpje"), -tfpje->value()},
+        {QStringLiteral("th_jsfs"), 1},
+        {QStringLiteral("th_hkje"), 0},
+        {QStringLiteral("th_kmmc"), comYhzh->currentText()},
+        {QStringLiteral("th_qk"), 0},
+    };
+}
+
+void TF_Cgth::afterHeaderSaved(const QString& number) {
+    const QString receipt = Comm::argReturnOf;
+    if (receipt.isEmpty()) return;
+    // Another machine may have returned the same receipt whole since it was loaded here.
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhd WHERE j_sn = ? AND j_th = 1"), {receipt}))
+        throw Comm::Refusal(kReturnedAlready);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_th = 1, j_dhdid = ? WHERE j_sn = ?"),
+                     {number, receipt});
+    Comm::argReturnOf.clear();
+}
+
+void TF_Cgth::documentDeleted(const QString& number, const DBO::Rows& header) {
+    DocumentWindow::documentDeleted(number, header);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_th = 0, j_dhdid = '' WHERE j_dhdid = ?"), {number});
+}
+
+void TF_Cgth::closed() { Comm::argReturnOf.clear(); }
+
+void TF_Cgth::post(const QString& number) { Comm::PostPurchaseReturn(number); }
+
+void TF_Cgth::fillUnsavedVariables() {
+    Comm::PrintVariables& v = report().variables();
+    const DBO::Rows party = DBO::OpenSelectSql(
+        QStringLiteral("SELECT ghs_name, ghs_lxr, ghs_tele, ghs_address FROM jxc_ghsxx WHERE ghs_sn = ?"),
+        {partySn()});
+    const auto partyText = [&](const char* field) {
+        return party.isEmpty() ? QString() : party.text(0, field);
+    };
+    const auto capitals = [](double amount) {
+        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
+    };
+    v.set("ghsName", partyText("ghs_name"));
+    v.set("ghsLxr", partyText("ghs_lxr"));
+    v.set("ghsTele", partyText("ghs_tele"));
+    v.set("ghsAddress", partyText("ghs_address"));
+    v.set("comName", Comm::companyName);
+    v.set("comTele", Comm::companyTele);
+    v.set("comLxr", Comm::companyContact);
+    v.set("comAddress", Comm::companyAddress);
+    v.set("ckName", comCk->currentText());
+    v.set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.set("Note", tnote->text());
+    v.set("uName", comUser->currentText());
+    v.set("Kmmc", comYhzh->currentText());
+    v.set("checker", QString());
+    v.set("chkrq", QString());
+    v.set("yf", capitals(tyfje->value()));
+    v.set("sf", capitals(tsfje->value()));
+}
+
+void TF_Cgth::updateCheckShdjYfje() {
+    const QString number = pendingNumber();
+    if (number.isEmpty()) return;
+    const double total = LineMath::RoundedAmount(DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(sum(th_zje), 0) FROM jxc_thsp WHERE gl_djh = ?"), {number}));
+    // A header that leaves the balance on account keeps the amount paid when the setting says so.
+    const bool keepPaid =
+        DBO::QueryValue(
+            QStringLiteral("SELECT th_jsfs FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"),
+            {number}) == QLatin1String("1") &&
+        Comm::IsTrue(Comm::csCgje);
+    if (keepPaid)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_thd SET th_yfje = ? WHERE gl_djh = ? AND th_status = 0"),
+                         {-total, number});
+    else
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_thd SET th_yfje = ?, th_sfje = ? WHERE gl_djh = ? AND th_status = 0"),
+            {-total, -total, number});
+}
+
+#include "moc_Cgth.cpp"

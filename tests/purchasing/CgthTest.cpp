@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/Comm.h"
+#include "core/DBO.h"
+#include "kit/MenuEntry.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
+#include "platform/NumberEdit.h"
+#include "purchasing/Cgth.h"
+#include "purchasing/Cgth_Check.h"
+#include "purchasing/Purchasing.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace return_window_test {
+
+const QString kPending = QStringLiteral(
+    "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+    "退货单”面板中，进行修改及审核操作！");
+const QString kAtOnce = QStringLiteral(
+    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+const QString kFirst = QStringLiteral("CT24030510001");
+const QString kNoRowAsk =
+    QStringLiteral("当前仓库中商品‘青禾茶’不存在，\r\n\r\n退货将会出现负库存，是否继续？");
+const QString kNoRowRefused = QStringLiteral("当前仓库中商品‘青禾茶’库存不足，\r\n\r\n不能退货。");
+const QString kShortAsk =
+    QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：退货将会出现负库存，是否继续？");
+const QString kShortRefused = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能退货！");
+
+class CgthTest : public PurchaseFixture {
+protected:
+    TF_Cgth* w = nullptr;
+
+    void SetUp() override {
+        PurchaseFixture::SetUp();
+        Comm::csKp = "0";
+        Comm::csCgje = "0";
+        Comm::csKc = "0";
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, "
+            "g_jy) VALUES ('G1', '青禾茶', 'QHC', '盒', '6901', 10, 12, 11, 10, 0, 0), "
+            "('G2', '白瓷杯', 'BCB', '个', '6902', 5, 6, 4.5, 10, 0, 0)");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, "
+            "ghs_forbid) VALUES ('200001', '青禾批发', 'QHPF', '王五', '0571-1234', '杭州', 0, 0)");
+        w = F_Cgth();
+        w->FormActivate();
+        choose();
+    }
+    void TearDown() override {
+        DocumentWindow::setDocumentDateCheck({});
+        PurchaseFixture::TearDown();
+    }
+    void choose() {
+        w->partyEdit->setText(QStringLiteral("青禾批发"));
+        Comm::argGhsSn = QStringLiteral("200001");
+    }
+    static void stock(const char* goods, double qty) {
+        exec(
+            "INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) VALUES (?, 10, ?, 0, ?, "
+            "'100001')",
+            {qty, qty, QString::fromLatin1(goods)});
+    }
+    // A working line as the picker writes it, then the window as the picker leaves it.
+    void line(const char* goods, double qty, double price, const QString& op = QStringLiteral("li")) {
+        exec(
+            "INSERT INTO jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_bz, th_je, th_tax, th_taxdj, "
+            "th_taxje, th_zje, a_name) VALUES (?, ?, ?, ?, 1, '', ?, 0, ?, 0, ?, ?)",
+            {w->currentDocNo, QString::fromLatin1(goods), price, qty, price * qty, price, price * qty, op});
+        w->openGridViewData(w->currentDocNo);
+        w->updateBottomJe();
+    }
+    void openPending() {
+        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+        w->btnSearch2Click();
+    }
+};
+
+TEST_F(CgthTest, StockQuestionsBeforeSaveAndAudit) {
+    struct Case {
+        const char* trace;
+        const char* csKc;
+        double stock;  // < 0: no stock row
+        std::vector<std::pair<QString, bool>> asked;
+        QString refused;
+        int headers;
+    };
+    const Case cases[] = {
+        {"no row, negative allowed",
+         "1",
+         -1,
+         {{kNoRowAsk, true}, {kShortAsk, true}, {kPending, true}},
+         {},
+         1},
+        {"no row, answered no", "1", -1, {{kNoRowAsk, false}}, {}, 0},
+        {"no row, not allowed", "0", -1, {}, kNoRowRefused, 0},
+        {"short, asked", "1", 1, {{kShortAsk, true}, {kPending, true}}, {}, 1},
+        {"short, refused", "0", 1, {}, kShortRefused, 0},
+        {"enough", "0", 5, {{kPending, true}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        exec("DELETE FROM jxc_kcsp");
+        exec("DELETE FROM jxc_thd");
+        exec("DELETE FROM jxc_thsp");
+        Comm::csKc = QString::fromLatin1(c.csKc);
+        if (c.stock >= 0) stock("G1", c.stock);
+        line("G1", 2, 10);
+        UiScript ui;
+        for (const auto& [text, yes] : c.asked) ui.ask(yes, text);
+        if (!c.refused.isEmpty()) ui.info(c.refused);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), c.headers);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 1);
+        if (c.headers == 0) {
+            EXPECT_EQ(w->workingLineCount(), 1);
+        }
+        w->FormActivate();
+    }
+
+    // Saved with the audit at once, the shortage is asked again before the posting.
+    exec("DELETE FROM jxc_thd");
+    exec("DELETE FROM jxc_thsp");
+    exec("DELETE FROM jxc_kcsp");
+    Comm::csKc = "1";
+    Comm::csShdj = "1";
+    stock("G1", 1);
+    w->FormActivate();
+    line("G1", 2, 10);
+    UiScript ui;
+    ui.ask(true, kShortAsk);
+    ui.ask(true, kAtOnce);
+    ui.ask(false, kShortAsk);
+    w->btnOKClick();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT th_status FROM jxc_thd"), 0);
+    EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 1);
+}
+
+TEST_F(CgthTest, MoneyStoredNegatedShownPositiveAndTheConfirmationPosts) {
+    stock("G1", 20);
+    line("G1", 10, 10);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 100);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 100);  // follows with csCgje "0"
+    // Typed while a supplier and warehouse are locked by the lines.
+    EXPECT_FALSE(w->partyEdit->isEnabled());
+    EXPECT_FALSE(w->comCk->isEnabled());
+    Comm::csKp = "1";
+    w->tfpje->setValue(30);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_thd");
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_EQ(h.text(0, "gl_djh"), kFirst);
+    EXPECT_EQ(h.num(0, "th_yfje"), -100);
+    EXPECT_EQ(h.num(0, "th_sfje"), -100);
+    EXPECT_EQ(h.num(0, "th_fpje"), -30);
+    EXPECT_EQ(h.integer(0, "th_jsfs"), 1);
+    EXPECT_EQ(h.text(0, "ghs_sn"), "200001");
+    EXPECT_EQ(DBO::QueryValue("SELECT log_note FROM jxc_log"),
+              "增加未审核采购退货单" + kFirst + "，共1种商品");
+    EXPECT_EQ(w->currentDocNo, "CT24030510002");
+    EXPECT_TRUE(w->partyEdit->isEnabled());
+
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->pendingModel()->text(0, "th_yfje").toDouble(), -100);
+
+    TF_Cgth_Check check(w);
+    check.setSource(w);
+    check.FormActivate();
+    EXPECT_EQ(check.sh_yfje->text(), "100.00");
+    EXPECT_DOUBLE_EQ(check.tsfje->value(), 100);
+    {
+        Person person(&check);
+        person.type("tsfje", "60");
+        person.tab();
+        person.type("tnote", "退回破损");
+        person.press(Qt::Key_F5);
+    }
+    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_thd");
+    ASSERT_EQ(a.count(), 1);
+    EXPECT_EQ(a.integer(0, "th_status"), 1);
+    EXPECT_EQ(a.num(0, "th_sfje"), -60);
+    EXPECT_EQ(a.num(0, "th_yfje"), -100);
+    EXPECT_EQ(a.text(0, "th_note"), "退回破损");
+    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
+}
+
+TEST_F(CgthTest, NumberRenewedOnlyUnderOtherOperatorsLines) {
+    Comm::csKc = "1";
+    stock("G1", 20);
+    stock("G2", 20);
+    // Nobody else works under the number: it is kept, even when a header of it exists elsewhere.
+    line("G1", 1, 10);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    EXPECT_EQ(value("SELECT gl_djh FROM jxc_thd"), kFirst);
+
+    // Another operator's lines stand under the shown number: only this operator's lines move.
+    const QString shown = w->currentDocNo;
+    line("G1", 1, 10);
+    line("G2", 1, 5, QStringLiteral("wang"));
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    const QString saved = value("SELECT gl_djh FROM jxc_thd WHERE a_name = 'li' ORDER BY id DESC");
+    EXPECT_NE(saved, shown);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = ? AND a_name = 'li'", {saved}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = ? AND a_name = 'wang'", {shown}), 1);
+}
+
+TEST_F(CgthTest, ReceiptReturnedWholeIsMarkedAndReleased) {
+    Comm::csKc = "1";
+    stock("G1", 20);
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, j_th, j_dhdid) "
+        "VALUES ('CJ24030110001', '200001', '100001', '2024-03-01', 20, 20, 1, 0, '')");
+    // The loaded return: amounts copied from the receipt survive activation.
+    Comm::argReturnOf = QStringLiteral("CJ24030110001");
+    line("G1", 2, 10);
+    w->tyfje->setValue(18);
+    w->tsfje->setValue(15);
+    w->FormActivate();
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 15);
+    EXPECT_EQ(w->workingLineCount(), 1);
+
+    // A second window returned the same receipt meanwhile: this save is refused and writes nothing.
+    exec("UPDATE jxc_jhd SET j_th = 1, j_dhdid = 'CT24030599999'");
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        w->btnOK->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
+    exec("UPDATE jxc_jhd SET j_th = 0, j_dhdid = ''");
+
+    // Closed with "yes", the save marks the receipt; argReturnOf goes with the close.
+    w->FormActivate();
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
+        ui.ask(true, kPending);
+        EXPECT_TRUE(w->FormClose());
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(num("SELECT th_yfje FROM jxc_thd"), -18);
+    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 1);
+    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), kFirst);
+
+    // Deleting the pending return makes the receipt returnable again.
+    w->FormActivate();
+    openPending();
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除“待审核”单据吗！");
+        w->deleteDocument();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
+    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
+    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), "");
+    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除采购退货单：" + kFirst);
+
+    // "no" on close drops the copied lines and marks nothing.
+    w->FormActivate();
+    Comm::argReturnOf = QStringLiteral("CJ24030110001");
+    line("G1", 2, 10);
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
+        EXPECT_TRUE(w->FormClose());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 0);
+    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
+}
+
+TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {
+    Comm::csKc = "1";
+    stock("G1", 20);
+    stock("G2", 20);
+    line("G1", 2, 10);
+    line("G2", 1, 5);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    exec("UPDATE jxc_thd SET th_sfje = -7");
+    Comm::csCgje = "1";  // with th_jsfs 1: only the amount due follows the lines
+    openPending();
+    ASSERT_EQ(w->cxGrid3->rowCount(), 2);
+    w->cxGrid3->setCurrentRow(1);
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除当前选中的商品吗！");
+        w->deletePendingLine();
+    }
+    EXPECT_EQ(num("SELECT th_yfje FROM jxc_thd"), -20);
+    EXPECT_EQ(num("SELECT th_sfje FROM jxc_thd"), -7);
+    Comm::csCgje = "0";
+    w->setShspList();
+    w->cxGrid3->setCurrentRow(0);
+    const int logs = count("SELECT count(*) FROM jxc_log");
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除当前选中的商品吗！");
+        w->deletePendingLine();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_log"), logs);
+}
+
+TEST_F(CgthTest, RightsGuardThePendingEditsAndTheMenuRow) {
+    Comm::csKc = "1";
+    stock("G1", 20);
+    line("G1", 2, 10);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    // Position 7 (audit) without position 2.
+    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100003', '审核员', '000000100000', '0')");
+    Comm::roleSn = QStringLiteral("100003");
+    w->FormActivate();
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_TRUE(w->btnCheckAll->isEnabled());
+    EXPECT_FALSE(w->btnAdd->isEnabled());
+    EXPECT_FALSE(w->btnShModi->isEnabled());
+    EXPECT_FALSE(w->btnShDele->isEnabled());
+    {
+        UiScript ui;  // nothing asked, nothing deleted
+        w->deleteDocument();
+        w->deletePendingLine();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 1);
+
+    // The kind's controls: no barcode panel, no new goods, no continuous print, the fixed settlement.
+    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
+    EXPECT_FALSE(w->btnNew->isVisibleTo(w));
+    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
+    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
+    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应付帐款");
+    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
+
+    const std::vector<MenuEntry> menu = Purchasing::MenuEntries();
+    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
+        return e.control == QLatin1String("btn_Menu1_Btn2");
+    });
+    ASSERT_NE(row, menu.end());
+    EXPECT_EQ(row->functionName, "采购退货");
+    EXPECT_EQ(row->rights, QStringList({"cggl:2", "cggl:7", "cggl:11"}));
+    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+}
+
+}  // namespace return_window_test
