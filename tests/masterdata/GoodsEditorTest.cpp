@@ -665,9 +665,12 @@ TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
     d->comTcbl->setCurrentIndex(2);
     d->commissionTypeChanged();
     EXPECT_EQ(d->lTctxt->text(), "提成比例：");
-    d->tTcbl->setValue(5);
     d->chkTclb->setChecked(true);
-    d->btnSaveClick();
+    {
+        Person person(d);
+        person.type("tTcbl", "5");
+        person.press(Qt::Key_F5);
+    }
     // Both goods of class 1001 (type 2, value 5); the sub-class's goods keep theirs.
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT SUM(g_tclb * 10 + g_tc) FROM jxc_goods WHERE gc_sn = '1001'"),
                      50);

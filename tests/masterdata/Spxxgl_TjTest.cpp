@@ -106,17 +106,18 @@ protected:
 };
 
 TEST_F(Spxxgl_TjTest, RefusalsSaveNothing) {
-    w->g_dzll->setValue(0);
+    Person person(w);
+    person.type("g_dzll", "0");
     UiScript ui;
     ui.info("商品折扣必须大于0！");
-    w->btnSaveClick();
-    w->g_dzll->setValue(1);
+    person.press(Qt::Key_F5);
+    person.type("g_dzll", "1");
     w->chkTjsp->click();  // fills both with the sale price
     EXPECT_EQ(w->g_tj->value(), 10);
-    w->g_tj->setValue(0);
-    w->g_hyj->setValue(-1);
+    person.type("g_tj", "0");
+    person.type("g_hyj", "0");
     ui.info("商品特价不能为0或负数！");
-    w->btnSaveClick();
+    person.press(Qt::Key_F5);
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(col("g_tjsp"), "0");
