@@ -1,7 +1,9 @@
 #include "frontdesk/FrontDesk.h"
 
+#include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"
+#include "frontdesk/Posxs_Sytj.h"
 #include "frontdesk/Posxs_Tj.h"
 
 namespace FrontDesk {
@@ -29,6 +31,8 @@ std::vector<MenuEntry> MenuEntries() {
         report("PosLsz", "POS销售流水账", "POS销售流水账(&T)", 13, Names::TF_Posxs_Lsz, &F_Posxs_Lsz),
         report("PosTj", "POS商品销售统计", "POS商品销售统计(&U)", 14, Names::TF_Posxs_Tj, &F_Posxs_Tj),
         report("PosPh", "POS销售排行", "POS销售排行(&V)", 15, Names::TF_Posxs_Ph, &F_Posxs_Ph),
+        report("PosHy", "会员消费统计", "会员消费统计(&W)", 16, Names::TF_Posxs_Hy, &F_Posxs_Hy),
+        report("PosSytj", "收银员收银统计", "收银员收银统计(&X)", 17, Names::TF_Posxs_Sytj, &F_Posxs_Sytj),
     };
 }
 

@@ -22,8 +22,8 @@ TF_Posxs_Sytj* F_Posxs_Sytj();
     X(TF_Posxs_Lsz, Built)           \
     X(TF_Posxs_Tj, Built)            \
     X(TF_Posxs_Ph, Built)            \
-    X(TF_Posxs_Hy, Later)            \
-    X(TF_Posxs_Sytj, Later)
+    X(TF_Posxs_Hy, Built)            \
+    X(TF_Posxs_Sytj, Built)
 
 namespace FrontDesk {
 

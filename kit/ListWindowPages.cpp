@@ -90,8 +90,10 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
     else
         p.layout->addLayout(bar);
     auto caption = [&](const QString& text) { bar->addWidget(new QLabel(text, host)); };
-    const auto runSearch = [this, index] {
-        if (!m_loading) searchPage(index);
+    // Shared filters search the page that is showing.
+    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
+    const auto runSearch = [this, target] {
+        if (!m_loading) searchPage(target());
     };
     if (spec.period) {
         caption(spec.periodLabel);
@@ -154,7 +156,7 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
     auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
     query->setObjectName(pageName("btnQuery", index));
     query->setAutoDefault(false);
-    Guarded::connect(query, &QPushButton::clicked, this, [this, index] { searchPage(index); });
+    Guarded::connect(query, &QPushButton::clicked, this, [this, target] { searchPage(target()); });
     bar->addWidget(query);
     bar->addStretch();
 
@@ -291,16 +293,17 @@ void ListWindow::applyPageRights(int index) {
 
 bool ListWindow::preparePageReport(int index, Report& report) const {
     const Page& p = *m_pages.at(index);
+    const Page& filters = *m_pages.at(m_spec.sharedFilters ? 0 : index);
     Comm::PrintVariables vars;
-    if (p.from) {
-        vars.set(QStringLiteral("date1"), p.from->date().toString(kReportDay));
-        vars.set(QStringLiteral("date2"), p.to->date().toString(kReportDay));
+    if (filters.from) {
+        vars.set(QStringLiteral("date1"), filters.from->date().toString(kReportDay));
+        vars.set(QStringLiteral("date2"), filters.to->date().toString(kReportDay));
     }
     if (p.spec.templateName.isEmpty()) {
         const QStringList headings{QStringLiteral("查询日期：[date1] 至 [date2]")};
         const QString title = p.spec.reportTitle.isEmpty() ? windowTitle() : p.spec.reportTitle;
-        ListReport::Fill(report, ListReport::FromGrid(*p.grid, title, p.from ? headings : QStringList()),
-                         vars);
+        ListReport::Fill(report,
+                         ListReport::FromGrid(*p.grid, title, filters.from ? headings : QStringList()), vars);
         return true;
     }
     // A missing template is refused with the engine's message naming the file; nothing is shown.

@@ -1,8 +1,10 @@
 #include <QTabWidget>
 
 #include "frontdesk/FrontDesk.h"
+#include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"
+#include "frontdesk/Posxs_Sytj.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -18,6 +20,20 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
         {"TF_Posxs_Lsz", [] { return F_Posxs_Lsz(); }},
         {"TF_Posxs_Tj", [] { return F_Posxs_Tj(); }},
         {"TF_Posxs_Tjmx", [] { return F_Posxs_Tjmx(); }},
+        {"TF_Posxs_Hy", [] { return F_Posxs_Hy(); }},
+        {"TF_Posxs_Hy_goods",
+         [] {
+             F_Posxs_Hy()->pageTabs()->setCurrentIndex(1);
+             return F_Posxs_Hy();
+         },
+         false},
+        {"TF_Posxs_Sytj", [] { return F_Posxs_Sytj(); }},
+        {"TF_Posxs_Sytj_totals",
+         [] {
+             F_Posxs_Sytj()->showPage(1);
+             return F_Posxs_Sytj();
+         },
+         false},
     };
     const char* pages[] = {"goods", "cashiers", "classes"};
     for (int page = 0; page < 3; ++page) {

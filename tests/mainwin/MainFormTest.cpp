@@ -148,7 +148,8 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     EXPECT_NE(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);
     QStringList reports;
     for (const QAction* a : w.findChild<QMenu*>("PopupMenu_Pos")->actions()) reports << a->text();
-    EXPECT_EQ(reports, (QStringList{"POS销售流水账(&T)", "POS商品销售统计(&U)", "POS销售排行(&V)"}));
+    EXPECT_EQ(reports, (QStringList{"POS销售流水账(&T)", "POS商品销售统计(&U)", "POS销售排行(&V)",
+                                    "会员消费统计(&W)", "收银员收银统计(&X)"}));
     Comm::roleSn = kNoRights;
     revokeAll();
     ui->info(QStringLiteral("您没有权限进行POS销售流水账！\r\n\r\n或者没有可用的仓库。"));
