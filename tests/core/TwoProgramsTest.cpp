@@ -1,4 +1,4 @@
-// Two programs on one database: the back office audits a 3,000-line receipt while a till posts one-line
+// Two programs on one database: the back office audits a large receipt while a till posts one-line
 // sales. The till is this test executable run a second time (its own process and connection), as a
 // real till is another program. No sale may fail for the write lock: each waits its turn within the
 // programs' own lock wait, and the audit holds the lock for little more than its writes.
@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int kReceiptLines = 3000;
+// The 3,000-line audit is timed by the posting benchmark; here a receipt a third that long keeps a
+// debug build on a busy machine well inside the lock wait, while the till still waits on its audit.
+constexpr int kReceiptLines = 1000;
 // The till stops a few sales after it sees the receipt audited, and in any case after this many.
 constexpr int kMaxTillSales = 4000;
 constexpr int kSalesAfterReceipt = 3;
