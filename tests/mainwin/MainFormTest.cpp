@@ -133,7 +133,7 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
 TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirTarget) {
     {
         TF_MainForm w;
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn2")), nullptr);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn3")), nullptr);
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }
