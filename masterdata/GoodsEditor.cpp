@@ -159,12 +159,16 @@ void GoodsEditor::buildForm() {
         chkTclb = checks.add(fields.make<QCheckBox>("chkTclb"));
         chkTclb->setText(QStringLiteral("当前类别采用相同提成"));
     }
+    // The fields start at the top beside the picture caption, however many rows the dialog has.
+    fields.stretch();
 
     // The picture column.
     picture.add(new QLabel(QStringLiteral("商品图片："), this));
     Image_Pic = picture.make<QLabel>("Image_Pic");
     Image_Pic->setFixedSize(180, 180);
     Image_Pic->setFrameShape(QFrame::StyledPanel);
+    // The skins' label rule would otherwise leave the empty picture box without any edge to see.
+    Image_Pic->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #a0a0a0; background: white; }"));
     Image_Pic->setAlignment(Qt::AlignCenter);
     picture.add(Image_Pic);
     tpic = picture.make<QLineEdit>("tpic");

@@ -32,6 +32,7 @@
 #include "platform/Camera.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
+#include "platform/Skins.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"
 
@@ -530,6 +531,32 @@ TEST_F(GoodsEditorTest, CodeIsLockedByAPurchaseLineOrAStockRow) {
         d->loadGoods(idOf(sn));
         EXPECT_EQ(d->g_sn->isEnabled(), !locked) << sn;
     }
+}
+
+// As the shop sees them under the skin: the fields begin level with the picture caption in both dialogs
+// (the modification has fewer rows, which once left them floating lower), and the empty picture box
+// shows its edge.
+TEST_F(GoodsEditorTest, FieldsStartBesideThePictureCaptionAndThePictureBoxShowsItsEdge) {
+    Skins::Apply(Skins::kDefaultSkin);
+    Comm::argDocKind = QStringLiteral("spxxgl");
+    TF_Spxxgl_Modi* modi = F_Spxxgl_Modi();
+    modi->FormActivate();
+    modi->loadGoods(idOf("10010002"));
+    for (GoodsEditor* d : std::initializer_list<GoodsEditor*>{F_Spxxgl_Add(), modi}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        if (d == F_Spxxgl_Add()) d->FormActivate();
+        Person person(d);
+        QLabel* caption = nullptr;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("商品图片：")) caption = l;
+        ASSERT_TRUE(caption);
+        const int fieldsTop = d->gc_name->mapTo(d, QPoint(0, 0)).y();
+        const int captionTop = caption->mapTo(d, QPoint(0, 0)).y();
+        EXPECT_LE(std::abs(fieldsTop - captionTop), 6) << fieldsTop << " / " << captionTop;
+        const QImage box = d->Image_Pic->grab().toImage();
+        EXPECT_NE(box.pixel(0, box.height() / 2), box.pixel(box.width() / 2, box.height() / 2));
+    }
+    Skins::Reset();
 }
 
 TEST_F(GoodsEditorTest, RenamesReachOnlyLedgerRowsThatStillHoldTheOldText) {
