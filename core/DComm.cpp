@@ -77,6 +77,10 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_lsxsd", {"ls_xsrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},
         {"jxc_hyxx", {"hy_sn"}},
+        // The member list's card sort reads its first page from the index; deleting a member asks
+        // whether any sale names it.
+        {"jxc_hyxx", {"hy_bh"}},
+        {"jxc_lsxsd", {"hy_sn"}},
     };
     return specs;
 }

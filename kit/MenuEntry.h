@@ -29,6 +29,11 @@ struct MenuEntry {
     bool shortRefusal = false;  // the refusal without the main window's second line
 };
 
+// A button row of a face's table: its panel, control, function name for the refusal, the one right
+// that opens it ("module:position", none when null), the window with its name and accessor, an icon.
+MenuEntry MenuRow(const char* panel, const char* control, const char* function, const char* right,
+                  const WindowName& windowClass, std::function<QWidget*()> window, const char* icon);
+
 // The opening pattern of a menu row: test the administrator gate and its rights (refused: the
 // refusal text under "系统提示", false), set its slots for the showing, create its window on first use and
 // show it modally. True when the window was shown.

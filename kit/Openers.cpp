@@ -49,6 +49,19 @@ void Clear() { registry().clear(); }
 
 }  // namespace Openers
 
+MenuEntry MenuRow(const char* panel, const char* control, const char* function, const char* right,
+                  const WindowName& windowClass, std::function<QWidget*()> window, const char* icon) {
+    MenuEntry e;
+    e.panel = QString::fromLatin1(panel);
+    e.control = QString::fromLatin1(control);
+    e.functionName = QString::fromUtf8(function);
+    if (right) e.rights = {QString::fromLatin1(right)};
+    e.windowClass = windowClass;
+    e.window = std::move(window);
+    e.icon = QString::fromLatin1(icon);
+    return e;
+}
+
 bool OpenMenuEntry(const MenuEntry& entry) {
     if (!MenuEntryAllowed(entry) || !entry.window) return false;
     Comm::ArgGuard args;

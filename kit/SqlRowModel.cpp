@@ -208,8 +208,9 @@ int SqlRowModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
     const QString expr = m_statementSort ? m_statementSort(field) : QString();
     if (!expr.isEmpty()) {
-        const int at = Comm::PosOfNth(QStringLiteral("order"), m_sql, std::numeric_limits<int>::max());
-        const QString head = at > 0 ? m_sql.left(at - 1) : m_sql + QLatin1Char(' ');
+        // Statements spell the keyword either way ("ORDER BY", "order by").
+        const int at = m_sql.lastIndexOf(QStringLiteral("order"), -1, Qt::CaseInsensitive);
+        const QString head = at >= 0 ? m_sql.left(at) : m_sql + QLatin1Char(' ');
         const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString();
         m_sql = head + QStringLiteral("order by ") + expr + dir;
         // Equal sort values keep one order, so the pages of a long list never repeat or skip a row.

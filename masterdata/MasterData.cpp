@@ -20,55 +20,42 @@ namespace MasterData {
 
 namespace {
 
-MenuEntry row(const char* panel, const char* control, const char* function, const char* right,
-              const WindowName& windowClass, std::function<QWidget*()> window, const char* icon) {
-    MenuEntry e;
-    e.panel = QString::fromLatin1(panel);
-    e.control = QString::fromLatin1(control);
-    e.functionName = QString::fromUtf8(function);
-    if (right) e.rights = {QString::fromLatin1(right)};
-    e.windowClass = windowClass;
-    e.window = std::move(window);
-    e.icon = QString::fromLatin1(icon);
-    return e;
-}
-
 // Warehouses and staff; the handling-staff picker has no button: the document windows open it by name.
 void staffRows(std::vector<MenuEntry>& rows) {
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "6", "btn_Menu6_Btn5", "仓库设置", "qtcz:5", Names::TF_Ckgl,
         [] { return static_cast<QWidget*>(F_Ckgl()); }, "system-file-manager"));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "6", "btn_Menu6_Btn7", "员工设置", "qtcz:4", Names::TF_User,
         [] { return static_cast<QWidget*>(F_User()); }, "user-info"));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "5", "btn_Menu5_Btn3", "业务员管理", "rcgl:2", Names::TF_Ywygl,
         [] { return static_cast<QWidget*>(F_Ywygl()); }, "x-office-address-book"));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, WindowNames::TF_User2, [] { return static_cast<QWidget*>(F_User2()); }, ""));
     // The label window's button is on the maintenance hub, which opens it by name.
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, Names::TF_Tmdy, [] { return static_cast<QWidget*>(F_Tmdy()); }, ""));
 }
 
 // Suppliers and their account view. The supplier editors (the purchase windows), the customer list
 // (the set-up guide) and the customer editor (the sales-return picker) have no button: opened by name.
 void partnerRows(std::vector<MenuEntry>& rows) {
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "6", "btn_Menu6_Btn2", "供货商设置", "qtcz:2", Names::TF_Ghsgl,
         [] { return static_cast<QWidget*>(F_Ghsgl()); }, "system-users"));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "5", "btn_Menu5_Btn1", "供货商管理", "rcgl:1", Names::TF_GhsZhgl,
         [] { return static_cast<QWidget*>(F_GhsZhgl()); }, "x-office-address-book"));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, WindowNames::TF_Ghsgl_Add, [] { return static_cast<QWidget*>(F_Ghsgl_Add()); },
         ""));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, WindowNames::TF_Ghsgl_Modi, [] { return static_cast<QWidget*>(F_Ghsgl_Modi()); },
         ""));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, Names::TF_Khgl, [] { return static_cast<QWidget*>(F_Khgl()); }, ""));
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "", "", "", nullptr, Names::TF_Khgl_Modi, [] { return static_cast<QWidget*>(F_Khgl_Modi()); }, ""));
 }
 
@@ -86,7 +73,7 @@ std::vector<MenuEntry> MenuEntries() {
     goods.window = [] { return static_cast<QWidget*>(F_Spxxgl()); };
     goods.icon = QStringLiteral("emblem-package");
     std::vector<MenuEntry> rows{goods};
-    rows.push_back(row(
+    rows.push_back(MenuRow(
         "6", "btn_Menu6_Btn6", "价格管理", "qtcz:11", Names::TF_Sptj,
         [] { return static_cast<QWidget*>(F_Sptj()); }, "accessories-calculator"));
     staffRows(rows);

@@ -414,7 +414,6 @@ void TF_Hygl::runSearch() {
     const DBO::Query q = Members::ListQuery(m_search);
     m_list->setQuery(q.sql, q.params);
     m_list->open();
-    cxGrid1->refreshFooter();
 }
 
 QString TF_Hygl::currentMember() const {
@@ -560,7 +559,6 @@ void TF_Hygl::consumptionSearch() {
     sql += QStringLiteral(" ORDER BY xsrq DESC");
     m_sales->setQuery(sql, params);
     m_sales->open();
-    cxGrid2->refreshFooter();
 }
 
 void TF_Hygl::topUpSearch() {
@@ -576,7 +574,6 @@ void TF_Hygl::topUpSearch() {
     sql += QStringLiteral(" ORDER BY x.id DESC");
     m_topUps->setQuery(sql, params);
     m_topUps->open();
-    cxGrid3->refreshFooter();
 }
 
 void TF_Hygl::btnPrint2Click() {
@@ -647,7 +644,6 @@ void TF_Hygl::treeListAll() {
     panelInfo->clear();
     m_treeList->setQuery(kTreeListSql + QStringLiteral(" ORDER BY m.id DESC"));
     m_treeList->open();
-    cxGrid4->refreshFooter();
 }
 
 void TF_Hygl::showTreeMember(const QString& hySn) {
@@ -668,7 +664,6 @@ void TF_Hygl::showTreeMember(const QString& hySn) {
         QStringLiteral("    会员级别：") + t("hl_name") + QStringLiteral("    累计消费：") + t("hy_zje"));
     m_treeList->setQuery(kTreeListSql + QStringLiteral(" WHERE m.hy_fsn = ? ORDER BY m.id DESC"), {hySn});
     m_treeList->open();
-    cxGrid4->refreshFooter();
 }
 
 void TF_Hygl::treeSearch() {

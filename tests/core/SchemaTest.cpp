@@ -488,7 +488,8 @@ TEST(SchemaDialects, PostgresStatementsUseItsOwnTypes) {
     for (const char* sqliteOnly : {"STRICT", "length(", "TEXT", "REAL", "AUTOINCREMENT"})
         EXPECT_FALSE(pg.contains(sqliteOnly)) << sqliteOnly;
     EXPECT_EQ(DComm::CreateIndexSql(*members, DBO::Dialect::Kind::Postgres),
-              QStringList{"CREATE INDEX ix_jxc_hyxx_hy_sn ON jxc_hyxx (hy_sn)"});
+              (QStringList{"CREATE INDEX ix_jxc_hyxx_hy_sn ON jxc_hyxx (hy_sn)",
+                           "CREATE INDEX ix_jxc_hyxx_hy_bh ON jxc_hyxx (hy_bh)"}));
 }
 
 // A working database without any jxc_ table is built; one that has them is left alone.

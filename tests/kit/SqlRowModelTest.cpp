@@ -262,7 +262,7 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
 TEST_F(SqlRowModelTest, StatementSortPagesShowEveryRowOnce) {
     SqlRowModel model;
     model.setGridMode(true, 100);
-    model.setQuery("SELECT a.id, a.g_sn, a.g_kc FROM jxc_goods a order by a.g_sn desc");
+    model.setQuery("SELECT a.id, a.g_sn, a.g_kc FROM jxc_goods a ORDER BY a.g_sn desc");  // either case
     model.setStatementSort([](const QString& field) { return QStringLiteral("a.") + field; });
     model.open();
     model.sortBy("g_kc", Qt::AscendingOrder);
