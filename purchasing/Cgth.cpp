@@ -27,6 +27,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -193,6 +194,11 @@ DocumentKind PurchaseReturnKind() {
         TF_Cgth_Check check(&w);
         check.setSource(&w);
         Modal::Show(check);
+    };
+    k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
+        const bool pending = mode.endsWith(QLatin1String("_modish"));
+        Purchasing::OpenCgthSele(w, mode, goodsSn,
+                                 pending ? QStringLiteral("cgthsh") : QStringLiteral("cgth"), 0);
     };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("th")); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("th")); };

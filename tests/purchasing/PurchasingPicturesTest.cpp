@@ -13,6 +13,7 @@
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/Cgth.h"
+#include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -171,6 +172,16 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("10010001");
              Comm::argDocKind = QStringLiteral("cgjh");
              return F_Cgjh_Sele();
+         }},
+        {"TF_Cgth_Sele",
+         [r] {
+             r->pageControl->setCurrentIndex(0);
+             F_Cgth_Sele()->setSource(r);
+             Comm::argGhsSn = QStringLiteral("100001");
+             Comm::argMode = QStringLiteral("cgth_add");
+             Comm::argGoodsSn = QStringLiteral("10010001");
+             Comm::argDocKind = QStringLiteral("cgth");
+             return F_Cgth_Sele();
          }},
     };
     TakePictures(pictures);
