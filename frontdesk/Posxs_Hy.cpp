@@ -60,7 +60,7 @@ ListSpec hySpec() {
     docs.statement = memberDocuments;
     docs.columns = {
         GridColumn::text("gl_djh", "单据号", 110).count("单据数："),
-        GridColumn::text("ls_xsrq", "单据日期", 130), GridColumn::text("hy_bh", "会员编号"),
+        GridColumn::text("ls_xsrq", "单据日期", 150), GridColumn::text("hy_bh", "会员编号"),
         GridColumn::text("hy_name", "会员名称"), GridColumn::text("hl_name", "会员级别"),
         GridColumn::text("hy_mobile", "手机", 100), Money("ls_yfje", "应收金额").sum(),
         Money("ls_sfje", "实收金额").sum(), Money("pos_mlje", "抹零金额").sum(),
@@ -122,6 +122,8 @@ TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : ListWindow(hySpec(), parent) {
     m_lines = new PosReports::DetailList(QStringLiteral("cxGrid3"), lineColumns(), pageWidget(0));
     pageLayout(0)->addWidget(m_lines);
     m_lines->setFixedHeight(linePanelHeight(height()));
+    // Both pages list more columns than the window is wide: they keep their widths and scroll sideways.
+    for (int page : {0, 1}) pageGrid(page)->setAutoWidth(false);
     Guarded::connect(this, &ListWindow::pageSearched, this, [this](int page) {
         if (page == 0) showLines();
     });

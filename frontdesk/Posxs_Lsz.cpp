@@ -3,6 +3,7 @@
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
+#include "platform/DataGrid.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ ListSpec lszSpec() {
     docs.statement = documents;
     docs.templateName = QStringLiteral("poslsz.fr3");
     docs.note = QStringLiteral("说明：优惠金额包括抹零金额及商品折扣优惠金额");
-    docs.columns = {GridColumn::text("ls_xsrq", "销售日期", 130).count("记录数："),
+    docs.columns = {GridColumn::text("ls_xsrq", "销售日期", 150).count("记录数："),
                     GridColumn::text("gl_djh", "单据号", 110),
                     GridColumn::text("hy_bh", "会员编号"),
                     GridColumn::text("hy_name", "会员名称"),
@@ -75,7 +76,7 @@ ListSpec lszSpec() {
     goods.statement = lines;
     goods.templateName = QStringLiteral("posmxb.fr3");
     goods.printRight = SalePrice;
-    goods.columns = {GridColumn::text("ls_xsrq", "销售时间", 130).count("记录数："),
+    goods.columns = {GridColumn::text("ls_xsrq", "销售时间", 150).count("记录数："),
                      GridColumn::text("gl_djh", "单据号", 110),
                      GridColumn::text("hy_bh", "会员编号"),
                      GridColumn::text("hy_name", "会员名称"),
@@ -102,7 +103,10 @@ ListSpec lszSpec() {
 
 TF_Posxs_Lsz* F_Posxs_Lsz() { return Kept<TF_Posxs_Lsz>::get(); }
 
-TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent) : ListWindow(lszSpec(), parent) {}
+TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent) : ListWindow(lszSpec(), parent) {
+    // More columns than the window is wide: they keep their widths and the pages scroll sideways.
+    for (int page : {0, 1}) pageGrid(page)->setAutoWidth(false);
+}
 
 void TF_Posxs_Lsz::activated() {
     PosReports::ApplyFormats(pageGrid(0), kLszAmounts, {});

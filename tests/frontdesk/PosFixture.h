@@ -1,9 +1,14 @@
 #pragma once
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QStringList>
+#include <QTableView>
 
 #include "core/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 
 // March 2024 at a shop: terminal ("pos"), front-desk ("qtxs") and wholesale ("pf") sales, the
@@ -91,5 +96,23 @@ protected:
             if (m->text(r, keyField) == key) return m->value(r, field).toDouble();
         ADD_FAILURE() << "no row " << key.toStdString();
         return 0;
+    }
+    // The captions of a shown page that its columns cut, and the texts of `field` that its column cuts.
+    static QStringList cutTexts(ListWindow& w, int page, const QString& field) {
+        QStringList out;
+        DataGrid* g = w.pageGrid(page);
+        QTableView* v = g->view();
+        const QFontMetrics header(v->horizontalHeader()->font());
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
+            if (header.horizontalAdvance(caption) + 6 > v->columnWidth(c)) out << caption;
+        }
+        const int c = g->model()->fieldIndex(field);
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const QString text = g->model()->index(r, c).data().toString();
+            if (v->fontMetrics().horizontalAdvance(text) + 6 > v->columnWidth(c)) out << text;
+        }
+        return out;
     }
 };

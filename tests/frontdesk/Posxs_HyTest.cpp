@@ -40,6 +40,17 @@ TEST_F(Posxs_HyTest, MemberDocumentsWithTheLinesOfTheCurrentOne) {
     EXPECT_EQ(lines->grid()->rowCount(), 0);
 }
 
+// Seventeen columns on a window 1,000 pixels wide: captions and sale times stay whole (the grid scrolls).
+TEST_F(Posxs_HyTest, CaptionsAndSaleTimesAreShownWhole) {
+    TF_Posxs_Hy* w = F_Posxs_Hy();
+    w->FormActivate();
+    Person p(w);
+    EXPECT_EQ(cutTexts(*w, 0, "ls_xsrq").join(" | ").toStdString(), "");
+    w->pageTabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutTexts(*w, 1, "gl_kdrq").join(" | ").toStdString(), "");
+}
+
 TEST_F(Posxs_HyTest, GoodsRowsOfMemberSalesWithTheirMargin) {
     TF_Posxs_Hy* w = F_Posxs_Hy();
     w->FormActivate();

@@ -32,6 +32,18 @@ TEST_F(Posxs_LszTest, DocumentsOfEveryChannelWithTheirMembersAndExactFilters) {
     EXPECT_EQ(column(*w, 0, "gl_djh"), QStringList{"XS4"});
 }
 
+// Fifteen columns on a window 1,000 pixels wide: captions and sale times stay whole (the grid scrolls).
+TEST_F(Posxs_LszTest, CaptionsAndSaleTimesAreShownWhole) {
+    TF_Posxs_Lsz* w = F_Posxs_Lsz();
+    w->FormActivate();
+    Person p(w);
+    for (int page : {0, 1}) {
+        w->pageTabs()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutTexts(*w, page, "ls_xsrq").join(" | ").toStdString(), "") << page;
+    }
+}
+
 TEST_F(Posxs_LszTest, TheLinePageSearchesWhenShownAndMarksGifts) {
     TF_Posxs_Lsz* w = F_Posxs_Lsz();
     w->FormActivate();
