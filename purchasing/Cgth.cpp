@@ -28,6 +28,7 @@
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "purchasing/CgthSele.h"
+#include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -194,6 +195,14 @@ DocumentKind PurchaseReturnKind() {
         TF_Cgth_Check check(&w);
         check.setSource(&w);
         Modal::Show(check);
+    };
+    k.goodsPicker = [](DocumentWindow& w, bool pending) {
+        // The entry tab needs its supplier first: the lists are the supplier's goods.
+        if (!pending && w.partyEdit->text().trimmed().isEmpty())
+            return Prompt::Info(QStringLiteral("请选择供货商！"));
+        Comm::ArgGuard args(Comm::argDocKind, pending ? QStringLiteral("cgthsh") : QStringLiteral("cgth"));
+        F_Cgth_Add()->setWindow(&w);
+        Modal::Show(*F_Cgth_Add());
     };
     k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
         const bool pending = mode.endsWith(QLatin1String("_modish"));

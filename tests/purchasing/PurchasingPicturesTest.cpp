@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
+#include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
@@ -172,6 +174,16 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("10010001");
              Comm::argDocKind = QStringLiteral("cgjh");
              return F_Cgjh_Sele();
+         }},
+        {"TF_Cgth_Add",
+         [r] {
+             Comm::csCt = QStringLiteral("0");
+             Comm::csKc = QStringLiteral("1");
+             r->pageControl->setCurrentIndex(0);
+             F_Cgth_Add()->setWindow(r);
+             Comm::argGhsSn = QStringLiteral("100001");
+             Comm::argDocKind = QStringLiteral("cgth");
+             return F_Cgth_Add();
          }},
         {"TF_Cgth_Sele",
          [r] {

@@ -1,0 +1,158 @@
+#include "purchasing/Cgth_Add.h"
+
+#include "core/CommArgs.h"
+#include "core/CommNumbers.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/DBO.h"
+#include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/LineMath.h"
+#include "purchasing/CgthSele.h"
+
+TF_Cgth_Add* F_Cgth_Add() { return Kept<TF_Cgth_Add>::get(); }
+
+namespace {
+
+// Returns keep to the supplier's goods unless the setting says "0" or "False" (empty counts as on).
+bool supplierGoodsOnly() { return Comm::csCt != QLatin1String("0") && Comm::csCt != QLatin1String("False"); }
+
+// The goods of the list: active ones, most bought first; `a` the goods, `b` the warehouse's stock row
+// where goods without one show 0, `d` where only goods in stock show.
+PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
+    const bool bySupplier = supplierGoodsOnly();
+    const bool anyStock = Comm::settings.issueAtZeroStock();
+    PickerList l;
+    l.alias = QStringLiteral("a");
+    QStringList where{QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'")};
+    QString from, stock;
+    if (anyStock) {
+        from = QStringLiteral("jxc_goods a LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
+        stock = QStringLiteral("COALESCE(b.kc_sl, 0)");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("b.kc_sl"));
+    } else {
+        from = QStringLiteral("jxc_goods a JOIN jxc_kcsp d ON d.g_sn = a.g_sn AND d.ck_sn = ?");
+        stock = QStringLiteral("d.kc_sl");
+        where << QStringLiteral("d.kc_sl > 0");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("d.kc_sl"));
+    }
+    l.params << p.pickCkSn;
+    if (bySupplier) {
+        // Bought on an audited receipt of the supplier; into the warehouse when only stock shows.
+        where
+            << QStringLiteral(
+                   "EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
+                   "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
+                   .arg(anyStock ? QString() : QStringLiteral(" AND h.ck_sn = ?"));
+        l.params << p.pickGhsSn;
+        if (!anyStock) l.params << p.pickCkSn;
+    }
+    if (classCode) {
+        where << QStringLiteral("a.gc_sn = ?");
+        l.params << *classCode;
+    }
+    l.sql =
+        QStringLiteral(
+            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
+            "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
+            .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    return l;
+}
+
+// Direct add: one at the purchase price the settings choose, no tax, no discount, once the run's
+// stock question lets it in.
+void addReturnGoods(GoodsPicker& p, int row) {
+    const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
+    Comm::argGoodsSn = goods;
+    if (!p.askStock(p.activeModel()->text(row, QStringLiteral("kc_sl")).toDouble())) return;
+    const int kind = Comm::settings.purchasePriceKind();
+    const QString column = kind == 1   ? QStringLiteral("g_scjj")
+                           : kind == 2 ? QStringLiteral("g_jj")
+                                       : QStringLiteral("g_pjjj");
+    const double price = Comm::RoundAmount(
+        DBO::QueryDouble(
+            QStringLiteral("SELECT COALESCE(%1, 0) FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column),
+            {goods}),
+        Comm::settings.amountDecimals());
+    const double amount = LineMath::RoundedAmount(price);
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
+                       "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, 1, ?, 1, ?, ?, 0, ?, 0, '')"),
+        {goods, price, amount, Comm::adminName, amount, price});
+}
+
+GoodsPickerConfig returnPicker() {
+    using F = DocColumn::Format;
+    using S = ShownWhen;
+    GoodsPickerConfig c;
+    c.className = QStringLiteral("TF_Cgth_Add");
+    c.caption = QStringLiteral("增加商品(采购退货)");
+    c.unit = QStringLiteral("cgth");
+    c.pageSize = 100;
+    c.basketWidth = 461;
+    c.enterKeepsSearch = true;
+    c.defaultQuantity = false;
+    c.repeatQuestion = false;
+    c.stockRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
+    c.stockQuestion = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
+    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
+                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
+    c.goodsColumns = {
+        {"g_sn", "商品编号", F::Text, 105},
+        {"g_name", "商品名称", F::Text, 140, S::Always, false, GridColumn::Footer::Count},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格", F::Text, 65},
+        {"color_name", "颜色", F::Text, 50},
+        {"g_jj", "参考进价", F::Price, 70, S::Cost},
+        {"kc_sl", "库存数", F::Qty, 60},
+    };
+    c.listFooter = QStringLiteral("合计数量");
+    c.classFooter = QStringLiteral("合计数量");
+    c.basketColumns = {
+        {"g_name", "商品名称", F::Text, 100},
+        {"dw_name", "单位", F::Text, 34},
+        {"gg_name", "规格型号", F::Text, 58},
+        {"color_name", "颜色", F::Text, 34},
+        {"ts_dj", "进价", F::Price, 54, S::Cost},
+        {"ts_dzl", "打折率", F::Rate, 58, S::Discount},
+        {"ts_tax", "税率", F::Rate, 50, S::Tax},
+        {"ts_taxdj", "含税单价", F::Price, 58, S::Tax},
+        {"ts_sl", "数量", F::Qty, 50, S::Always, false, GridColumn::Footer::Sum},
+        {"ts_zje", "总金额", F::Amount, 62, S::Cost, false, GridColumn::Footer::Sum},
+    };
+    c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
+                  QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")};
+    c.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");
+    c.list = returnList;
+    c.addGoods = addReturnGoods;
+    c.copyColumns = [] {
+        return PickColumns{
+            {QStringLiteral("gl_djh"), QStringLiteral("?")},
+            {QStringLiteral("th_dj"), QStringLiteral("t.ts_dj")},
+            {QStringLiteral("th_sl"), QStringLiteral("t.ts_sl")},
+            {QStringLiteral("th_zje"), QStringLiteral("t.ts_zje")},
+            {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
+            {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
+            {QStringLiteral("th_je"), QStringLiteral("t.ts_je")},
+            {QStringLiteral("th_tax"), QStringLiteral("t.ts_tax")},
+            {QStringLiteral("th_taxdj"), QStringLiteral("t.ts_taxdj")},
+            {QStringLiteral("th_taxje"), QStringLiteral("t.ts_taxje")},
+            {QStringLiteral("th_dzl"), QStringLiteral("t.ts_dzl")},
+            {QStringLiteral("th_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
+        };
+    };
+    c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
+        auto* picker = static_cast<GoodsPicker*>(parent);
+        auto* window = dynamic_cast<DocumentWindow*>(picker->target());
+        if (!window) return false;
+        return Purchasing::OpenCgthSele(*window, mode, goodsSn, picker->kind, basketRowId);
+    };
+    return c;
+}
+
+}  // namespace
+
+TF_Cgth_Add::TF_Cgth_Add(QWidget* parent) : GoodsPicker(returnPicker(), parent) {}
+
+#include "moc_Cgth_Add.cpp"

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "core/Comm.h"
+#include "core/DBO.h"
+#include "kit/SqlRowModel.h"
+#include "platform/NumberEdit.h"
+#include "purchasing/Cgth.h"
+#include "purchasing/CgthSele.h"
+#include "purchasing/Cgth_Add.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace return_picker_test {
+
+const QString kLowRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
+const QString kLowAsked = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
+
+class CgthAddTest : public PurchaseFixture {
+protected:
+    TF_Cgth* w = nullptr;
+
+    void SetUp() override {
+        PurchaseFixture::SetUp();
+        Comm::csHcj = "0";
+        Comm::csTmzdsc = "0";
+        Comm::csCgyh = "0";
+        Comm::csCt = "1";
+        Comm::csKc = "0";
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sptm, g_pjjj, g_scjj, g_jj, g_kc, g_cgpl, "
+            "g_jy, gc_sn) VALUES ('G1', '青禾茶', 'QHC', '盒', '6901', 10.004, 12, 11, 0, 4, 0, '1001'), "
+            "('G2', '白瓷杯', 'BCB', '个', '6902', 5, 6, 4.5, 0, 3, 0, '1001'), "
+            "('G3', '竹茶盘', 'ZCP', '个', '6903', 20, 21, 22, 0, 2, 0, '1001'), "
+            "('G4', '紫砂壶', 'ZSH', '把', '6904', 30, 31, 32, 0, 1, 0, '1001')");
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES "
+            "('200001', '青禾批发', 'QHPF', 0, 0), ('200002', '竹器行', 'ZQH', 0, 0)");
+        exec(
+            "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default, ck_pos) VALUES ('100002', '二号仓', "
+            "'', 0, 0)");
+        // 200001 bought G1 into the main warehouse and G2 into the second; 200002 bought G3.
+        receipt("CJ24030110001", "200001", "100001", "G1");
+        receipt("CJ24030110002", "200001", "100002", "G2");
+        receipt("CJ24030110003", "200002", "100001", "G3");
+        stock("G1", 5);
+        stock("G2", 0);
+        stock("G3", 2);
+        w = F_Cgth();
+        w->FormActivate();
+        w->partyEdit->setText(QStringLiteral("青禾批发"));
+        Comm::argGhsSn = QStringLiteral("200001");
+    }
+    static void receipt(const char* sn, const char* supplier, const char* warehouse, const char* goods) {
+        exec(
+            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name) VALUES (?, "
+            "?, "
+            "?, '2024-03-01', 0, 0, 1, 'li')",
+            {QString::fromLatin1(sn), QString::fromLatin1(supplier), QString::fromLatin1(warehouse)});
+        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name) VALUES (?, ?, 1, 1, 1, 'li')",
+             {QString::fromLatin1(sn), QString::fromLatin1(goods)});
+    }
+    static void stock(const char* goods, double qty) {
+        exec("DELETE FROM jxc_kcsp WHERE g_sn = ?", {QString::fromLatin1(goods)});
+        exec(
+            "INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) VALUES (?, 1, ?, 0, ?, "
+            "'100001')",
+            {qty, qty, QString::fromLatin1(goods)});
+    }
+    void pick(const std::function<int(TF_Cgth_Add&)>& body, bool pending = false) {
+        UiScript ui;
+        ui.modal("TF_Cgth_Add", [&](QDialog& d) { return body(static_cast<TF_Cgth_Add&>(d)); });
+        (pending ? w->btnShAdd : w->btnAdd)->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    static QStringList shown(GoodsPicker& d) {
+        QStringList out;
+        for (int r = 0; r < d.activeGrid()->rowCount(); ++r)
+            out << d.activeModel()->text(r, "g_sn") + "=" + d.activeModel()->text(r, "kc_sl");
+        return out;
+    }
+    static void select(GoodsPicker& d, const QStringList& goods) {
+        QItemSelectionModel* sel = d.activeGrid()->view()->selectionModel();
+        sel->clearSelection();
+        for (const QString& g : goods)
+            sel->select(d.activeModel()->index(d.activeModel()->findRow("g_sn", g), 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(CgthAddTest, ListsFollowSupplierOnlyAndNegativeStockSettings) {
+    struct Case {
+        const char *ct, *kc;
+        QStringList goods;
+    };
+    const Case cases[] = {
+        {"1", "1", {"G1=5", "G2=0"}},  // the supplier's goods, any warehouse they went into
+        {"", "1", {"G1=5", "G2=0"}},   // an empty setting counts as on
+        {"1", "0", {"G1=5"}},          // bought into this warehouse and in stock here
+        {"0", "1", {"G1=5", "G2=0", "G3=2", "G4=0"}},
+        {"False", "0", {"G1=5", "G3=2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ct) + "/" + c.kc);
+        Comm::csCt = QString::fromLatin1(c.ct);
+        Comm::csKc = QString::fromLatin1(c.kc);
+        pick([&](TF_Cgth_Add& d) {
+            EXPECT_EQ(d.windowTitle(), "增加商品(采购退货)");
+            EXPECT_EQ(shown(d), c.goods);
+            return 0;
+        });
+    }
+}
+
+TEST_F(CgthAddTest, LowStockIsRefusedOnceARunAndConfirmCopiesIntoTheReturn) {
+    Comm::csCt = "0";
+    stock("G2", 0.5);
+    stock("G3", 0.2);
+    pick([&](TF_Cgth_Add& d) {
+        select(d, {"G2", "G1", "G3"});
+        UiScript ui;
+        ui.info(kLowRefused);
+        d.btnSeleClick();
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(d.basketModel()->rowCount(), 1);
+        d.btnOKClick();
+        return 1;
+    });
+    const DBO::Rows l = DBO::OpenSelectSql(
+        "SELECT gl_djh, g_sn, a_name, th_dj, th_sl, th_taxdj, th_tax, th_zje, th_je, th_dzl FROM jxc_thsp");
+    ASSERT_EQ(l.count(), 1);
+    EXPECT_EQ(l.text(0, "gl_djh"), w->currentDocNo);
+    EXPECT_EQ(l.text(0, "g_sn"), "G1");
+    EXPECT_EQ(l.text(0, "a_name"), "li");
+    EXPECT_DOUBLE_EQ(l.num(0, "th_dj"), 10);  // g_pjjj to two decimals
+    EXPECT_DOUBLE_EQ(l.num(0, "th_sl"), 1);
+    EXPECT_DOUBLE_EQ(l.num(0, "th_zje"), 10);
+    EXPECT_DOUBLE_EQ(l.num(0, "th_tax"), 0);
+    EXPECT_DOUBLE_EQ(l.num(0, "th_dzl"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
+    EXPECT_EQ(w->workingLineCount(), 1);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 10);
+    EXPECT_FALSE(w->comCk->isEnabled());
+
+    // Negative stock allowed: asked once, "yes" lets every low-stock goods of the run in.
+    Comm::csKc = "1";
+    Comm::csCgdj = "2";
+    pick([&](TF_Cgth_Add& d) {
+        select(d, {"G2", "G3"});
+        UiScript ui;
+        ui.ask(true, kLowAsked);
+        d.btnSeleClick();
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(d.basketModel()->rowCount(), 2);
+        d.btnOKClick();
+        return 1;
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 3);
+    EXPECT_DOUBLE_EQ(num("SELECT th_dj FROM jxc_thsp WHERE g_sn = 'G3'"), 22);
+}
+
+TEST_F(CgthAddTest, NoSupplierIsRefusedAndAPendingReturnTakesLinesUnderItsNumber) {
+    w->partyEdit->setText(QStringLiteral("  "));
+    {
+        UiScript ui;
+        ui.info("请选择供货商！");
+        w->btnAdd->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    exec(
+        "INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, th_hkje, u_sn, th_note, "
+        "th_status, th_checker, th_chkrq, th_jsfs, th_kmmc, th_fpno, th_fpje, a_name, th_qk) VALUES "
+        "('CT24030410001', '200001', '100001', '2024-03-04', -5, -5, 0, '100001', '', 0, '', '', 1, '', '', "
+        "0, "
+        "'li', 0)");
+    exec(
+        "INSERT INTO jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_bz, th_je, th_tax, th_taxdj, th_taxje, "
+        "th_zje, a_name) VALUES ('CT24030410001', 'G2', 5, 1, 1, '', 5, 0, 5, 0, 5, 'li')");
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    w->btnSearch2Click();
+    pick(
+        [&](TF_Cgth_Add& d) {
+            EXPECT_EQ(d.kind, "cgthsh");
+            EXPECT_EQ(d.pickGhsSn, "200001");
+            // A single pick goes through the line editor, on the pending return's warehouse.
+            select(d, {"G1"});
+            UiScript editor;
+            editor.modal("F_Cgth_Sele", [](QDialog& e) {
+                auto& sele = static_cast<TF_Cgth_Sele&>(e);
+                EXPECT_EQ(sele.seleCkSn, "100001");
+                EXPECT_EQ(Comm::argMode, "cgth_add");
+                sele.btnOKClick();
+                return sele.result();
+            });
+            d.btnSeleClick();
+            EXPECT_TRUE(editor.finished());
+            EXPECT_EQ(d.basketModel()->rowCount(), 1);
+            d.btnOKClick();
+            return 1;
+        },
+        true);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = 'CT24030410001'"), 2);
+    EXPECT_NEAR(num("SELECT th_yfje FROM jxc_thd"), -15, 1e-9);
+    EXPECT_EQ(Comm::argDocKind, "cgth");
+}
+
+}  // namespace return_picker_test
