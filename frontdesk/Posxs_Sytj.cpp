@@ -9,6 +9,7 @@
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
 
 namespace {
@@ -50,7 +51,7 @@ ListSpec sytjSpec() {
     lines.cashierLabel = QStringLiteral("收银员：");
     lines.statement = cashierLines;
     lines.templateName = QStringLiteral("possytj2.fr3");
-    lines.columns = {GridColumn::text("ls_xsrq", "销售时间", 130).count("记录数："),
+    lines.columns = {GridColumn::text("ls_xsrq", "销售时间", 150).count("记录数："),
                      GridColumn::text("gl_djh", "单据号", 110),
                      GridColumn::text("hy_bh", "会员卡号"),
                      GridColumn::text("hy_name", "会员姓名"),
@@ -110,6 +111,8 @@ TF_Posxs_Sytj* F_Posxs_Sytj() { return Kept<TF_Posxs_Sytj>::get(); }
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : ListWindow(sytjSpec(), parent) {
     // The radio buttons choose the panel; the tabs themselves stay hidden.
     pageTabs()->tabBar()->hide();
+    // The line panel lists more columns than the window is wide: they keep their widths and scroll.
+    pageGrid(0)->setAutoWidth(false);
     m_lines = new QRadioButton(QStringLiteral("明细表"), this);
     m_lines->setObjectName(QStringLiteral("rbLines"));
     m_totals = new QRadioButton(QStringLiteral("汇总表"), this);

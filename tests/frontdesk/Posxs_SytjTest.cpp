@@ -40,6 +40,13 @@ TEST_F(Posxs_SytjTest, TerminalLinesWithinDateAndTimeBounds) {
     EXPECT_TRUE(w->pageGrid(0)->isColumnVisible("ls_zcb"));
 }
 
+TEST_F(Posxs_SytjTest, CaptionsAndSaleTimesOfTheLinesAreShownWhole) {
+    TF_Posxs_Sytj* w = F_Posxs_Sytj();
+    w->FormActivate();
+    Person p(w);
+    EXPECT_EQ(cutTexts(*w, 0, "ls_xsrq").join(" | ").toStdString(), "");
+}
+
 TEST_F(Posxs_SytjTest, TotalsByExactNameAndTheDocumentsOfANameContained) {
     TF_Posxs_Sytj* w = F_Posxs_Sytj();
     w->FormActivate();
