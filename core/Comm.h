@@ -2,8 +2,8 @@
 // The shared routines of both programs: clock, numbers, errors, transactions, login state and
 // settings, rights and log, numbering, member points, the stock card, postings, cancels, money ledgers and
 // the small routines.
-#include "core/CommCancel.h"
 #include "core/CommAudit.h"
+#include "core/CommCancel.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"
