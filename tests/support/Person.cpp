@@ -63,7 +63,10 @@ void Person::type(QWidget* field, const QString& text) {
         return;
     }
     press(Qt::Key_A, Qt::ControlModifier);  // replaces what the field holds
-    keys(text);
+    if (text.isEmpty())
+        press(Qt::Key_Delete);  // emptying a field is selecting its text and deleting it
+    else
+        keys(text);
 }
 
 void Person::keys(const QString& text) {
