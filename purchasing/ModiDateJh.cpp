@@ -9,6 +9,7 @@
 #include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
+#include "core/CommStock.h"
 #include "core/DBO.h"
 #include "core/MoveDocument.h"
 #include "kit/CommCombos.h"
@@ -18,12 +19,29 @@
 #include "platform/FormBuilder.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
 
 namespace {
 const QString kJhDateFormat = QStringLiteral("yyyy-MM-dd");
 
 void selectKeyOrFirst(QComboBox* box, const QString& key) {
     if (!KeyedCombo::selectKey(box, key) && box->count() > 0) box->setCurrentIndex(0);
+}
+
+// The purchase documents the dialog redates: receipts, and returns whose invoice amount the header
+// stores negated.
+struct RedatedKind {
+    const char *source, *header, *lines, *number, *date, *fpno, *fpje;
+    double sign;
+};
+const RedatedKind* redatedKind(const QString& source) {
+    static const RedatedKind kinds[] = {
+        {"cgjh", "jxc_jhd", "jxc_jhsp", "j_sn", "j_jhrq", "j_fpno", "j_fpje", 1},
+        {"cgth", "jxc_thd", "jxc_thsp", "gl_djh", "th_thrq", "th_fpno", "th_fpje", -1},
+    };
+    for (const RedatedKind& k : kinds)
+        if (source == QLatin1String(k.source)) return &k;
+    return nullptr;
 }
 }  // namespace
 
@@ -52,16 +70,19 @@ TF_ModiDateJh::TF_ModiDateJh(QWidget* parent)
 }
 
 void TF_ModiDateJh::FormActivate() {
-    if (Comm::argSource != QLatin1String("cgjh") || !m_source) return;
+    const RedatedKind* k = redatedKind(Comm::argSource);
+    if (!k || !m_source) return;
     const DBO::Rows doc = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT j_sn, j_jhrq, ghs_sn, ck_sn, u_sn, j_fpno, j_fpje FROM jxc_jhd WHERE j_sn = ?"),
+        QStringLiteral("SELECT %1 AS number, %2 AS date, ghs_sn, ck_sn, u_sn, %3 AS fpno, %4 AS fpje FROM %5 "
+                       "WHERE %1 = ?")
+            .arg(QLatin1String(k->number), QLatin1String(k->date), QLatin1String(k->fpno),
+                 QLatin1String(k->fpje), QLatin1String(k->header)),
         {m_source->pendingNumber()});
     if (doc.count() == 0) return;
-    gldjh->setText(doc.text(0, "j_sn"));
-    dateCg->setDate(QDate::fromString(doc.text(0, "j_jhrq").left(10), kJhDateFormat));
-    tfpno->setText(doc.text(0, "j_fpno"));
-    tfpje->setValue(doc.value(0, "j_fpje").toDouble());
+    gldjh->setText(doc.text(0, "number"));
+    dateCg->setDate(QDate::fromString(doc.text(0, "date").left(10), kJhDateFormat));
+    tfpno->setText(doc.text(0, "fpno"));
+    tfpje->setValue(k->sign * doc.value(0, "fpje").toDouble());
 
     QString where;
     DBO::Params params;
@@ -87,21 +108,39 @@ void TF_ModiDateJh::FormActivate() {
 }
 
 void TF_ModiDateJh::btnSaveClick() {
-    if (!dateSettled() || Comm::argSource != QLatin1String("cgjh") || !m_source) return;
+    const RedatedKind* k = redatedKind(Comm::argSource);
+    if (!dateSettled() || !k || !m_source) return;
     const QString oldNo = openingNumber();
+    const QString warehouse = KeyedCombo::currentKey(comCk2);
+    if (k->sign < 0) {
+        // Returned goods leave the chosen warehouse: each must be kept there, and in stock there.
+        const QString lacking = DBO::QueryValue(
+            QStringLiteral("SELECT g_sn FROM jxc_thsp WHERE gl_djh = ? AND g_sn NOT IN (SELECT g_sn FROM "
+                           "jxc_kcsp WHERE ck_sn = ?) ORDER BY id LIMIT 1"),
+            {oldNo, warehouse});
+        if (!lacking.isEmpty())
+            return Prompt::Info(QStringLiteral("当前仓库中不存在商品：“") + lacking +
+                                QStringLiteral("”，不能更换仓库！"));
+        const QString shortage = Comm::StockShortage(oldNo, warehouse, QStringLiteral("CT"));
+        if (!shortage.isEmpty()) {
+            const bool goOn =
+                Comm::settings.issueAtZeroStock() ? Prompt::Ask(shortage) : (Prompt::Info(shortage), false);
+            if (!goOn) return reject();
+        }
+    }
     // Renumbers the header and every operator's lines in one transaction; a number taken meanwhile is
     // drawn again for the date.
-    const QString number = Comm::MoveDocument(QStringLiteral("jxc_jhd"), QStringLiteral("j_jhrq"), oldNo,
+    const QString number = Comm::MoveDocument(QLatin1String(k->header), QLatin1String(k->date), oldNo,
                                               gldjh->text(), dateCg->date().toString(kJhDateFormat),
                                               {{QStringLiteral("ghs_sn"), KeyedCombo::currentKey(comGhs)},
-                                               {QStringLiteral("ck_sn"), KeyedCombo::currentKey(comCk2)},
+                                               {QStringLiteral("ck_sn"), warehouse},
                                                {QStringLiteral("u_sn"), KeyedCombo::currentKey(comUser)},
-                                               {QStringLiteral("j_fpno"), tfpno->text().trimmed()},
-                                               {QStringLiteral("j_fpje"), tfpje->value()}});
+                                               {QLatin1String(k->fpno), tfpno->text().trimmed()},
+                                               {QLatin1String(k->fpje), k->sign * tfpje->value()}});
     gldjh->setText(number);
     DocumentWindow& w = *m_source;
     w.btnSearch2Click();
-    w.cxGrid2->locate(QStringLiteral("j_sn"), number);
+    w.cxGrid2->locate(QLatin1String(k->number), number);
     w.setShspList();
     w.renewProvisionalNumber();
     accept();

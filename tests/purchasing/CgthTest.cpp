@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,9 +13,11 @@
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
+#include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Check.h"
+#include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
@@ -378,6 +381,83 @@ TEST_F(CgthTest, RightsGuardThePendingEditsAndTheMenuRow) {
     EXPECT_EQ(row->functionName, "采购退货");
     EXPECT_EQ(row->rights, QStringList({"cggl:2", "cggl:7", "cggl:11"}));
     EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+}
+
+TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
+    Comm::csKc = "1";
+    Comm::csKp = "1";
+    Comm::canChangeDocDate = true;
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100002', '二号仓')");
+    stock("G1", 1);
+    line("G1", 2, 10);
+    w->tfpje->setValue(30);
+    {
+        UiScript ui;
+        ui.ask(true, kShortAsk);
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    // `act` plays the user in the dialog, which the pending tab's "更改" opens.
+    const auto redate = [&](const std::function<void(TF_ModiDateJh&)>& act) {
+        UiScript ui;
+        ui.modal("F_ModiDateJh", [&](QDialog&) {
+            EXPECT_EQ(Comm::argSource, "cgth");
+            act(*F_ModiDateJh());
+            return F_ModiDateJh()->result();
+        });
+        w->btnModiDate->click();
+        EXPECT_TRUE(ui.finished());
+    };
+    const QString before = "CT24030510001|2024-03-05|100001|-30";
+    const auto header = [] {
+        const DBO::Rows h = DBO::OpenSelectSql("SELECT gl_djh, th_thrq, ck_sn, th_fpje FROM jxc_thd");
+        return h.text(0, "gl_djh") + "|" + h.text(0, "th_thrq") + "|" + h.text(0, "ck_sn") + "|" +
+               QString::number(h.num(0, "th_fpje"));
+    };
+
+    // A warehouse without the goods: refused, the dialog stays open.
+    redate([](TF_ModiDateJh& d) {
+        EXPECT_DOUBLE_EQ(d.tfpje->value(), 30);
+        KeyedCombo::selectKey(d.comCk2, "100002");
+        UiScript ui;
+        ui.info("当前仓库中不存在商品：“G1”，不能更换仓库！");
+        d.btnSaveClick();
+        EXPECT_TRUE(ui.finished());
+        d.reject();
+    });
+    EXPECT_EQ(header(), before);
+
+    // The shortage: refused without negative stock; asked with it, "no" writes nothing.
+    for (const char* kc : {"0", "1"}) {
+        Comm::csKc = kc;
+        redate([&](TF_ModiDateJh& d) {
+            UiScript ui;
+            if (Comm::csKc == "1")
+                ui.ask(false, kShortAsk);
+            else
+                ui.info(kShortRefused);
+            d.btnSaveClick();
+            EXPECT_TRUE(ui.finished());
+        });
+        EXPECT_EQ(header(), before);
+    }
+
+    // "yes": redated and renumbered, the invoice amount typed positive and stored negated.
+    redate([](TF_ModiDateJh& d) {
+        Person p(&d);
+        p.type("tfpje", "40");
+        p.tab();
+        d.dateCg->setDate(QDate(2024, 3, 3));
+        UiScript ui;
+        ui.ask(true, kShortAsk);
+        d.btnSaveClick();
+        EXPECT_TRUE(ui.finished());
+    });
+    EXPECT_EQ(header(), "CT24030310001|2024-03-03|100001|-40");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = 'CT24030310001'"), 1);
+    EXPECT_EQ(w->pendingNumber(), "CT24030310001");
 }
 
 }  // namespace return_window_test
