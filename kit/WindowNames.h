@@ -22,7 +22,9 @@
     X(TF_Bbsj, Later)                                                                             \
     X(TF_ReportDesigner, Later)                                                                   \
     X(TF_Ywycgtj, Later)                                                                          \
-    X(TF_Ywyxstj, Later)
+    X(TF_Ywyxstj, Later)                                                                          \
+    /* the purchase query, where the purchase return window picks a receipt to return whole */    \
+    X(TF_Jthcx, Later)
 
 namespace WindowNames {
 VELMORA_WINDOW_NAMES(VELMORA_REGISTRY_WINDOWS)

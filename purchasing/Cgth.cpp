@@ -13,16 +13,21 @@
 #include "core/CommNumbers.h"
 #include "core/CommPrint.h"
 #include "core/CommPurchasePost.h"
+#include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
+#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -220,6 +225,64 @@ DocumentKind PurchaseReturnKind() {
 
 TF_Cgth::TF_Cgth(QWidget* parent) : DocumentWindow(PurchaseReturnKind(), parent) {
     RemarkPicker::RegisterField(QStringLiteral("th"), tnote);
+    btnZdth = new QPushButton(QStringLiteral("整单退货"), this);
+    btnZdth->setObjectName(QStringLiteral("btnZdth"));
+    addEntryButton(btnZdth);
+    Guarded::connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
+}
+
+void TF_Cgth::btnZdthClick() {
+    if (!btnZdth->isEnabled()) return;
+    if (workingLineCount() > 0) return Prompt::Info(QStringLiteral("请先保存本次的退货单据！"));
+    if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择供货商！"));
+    if (comCk->count() == 0) return Prompt::Info(QStringLiteral("请选择仓库！"));
+    if (comUser->count() == 0) return Prompt::Info(QStringLiteral("请选择经办人！"));
+    QWidget* query = Openers::Window(WindowNames::TF_Jthcx);
+    if (!query) return;
+    if (query->isVisible())
+        return Prompt::Info(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+    Comm::ArgGuard args(Comm::argMode, QStringLiteral("cgth"));
+    Openers::Show(WindowNames::TF_Jthcx);
+}
+
+void TF_Cgth::loadWholeReturn(const QString& receiptNo, bool refill) {
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT j.j_yfje, j.j_sfje, j.j_note, j.ghs_sn, g.ghs_name, j.j_fpno, j.j_fpje, "
+                       "c.ck_name, u.u_name FROM jxc_jhd j LEFT JOIN jxc_ghsxx g ON g.ghs_sn = j.ghs_sn "
+                       "LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn LEFT JOIN jxc_user u ON u.u_sn = j.u_sn "
+                       "WHERE j.j_sn = ? ORDER BY j.id"),
+        {receiptNo});
+    if (r.isEmpty()) return;
+    if (refill) {
+        Comm::argReturnOf.clear();
+        FormActivate();
+    }
+    tyfje->setValue(r.num(0, "j_yfje"));
+    tsfje->setValue(r.num(0, "j_sfje"));
+    tnote->setText(r.text(0, "j_note"));
+    partyEdit->setText(r.text(0, "ghs_name"));
+    Comm::argGhsSn = r.text(0, "ghs_sn");
+    tfpno->setText(r.text(0, "j_fpno"));
+    tfpje->setValue(r.num(0, "j_fpje"));
+    KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
+    KeyedCombo::selectText(comUser, r.text(0, "u_name"));
+    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+    numberDate = Comm::Clock::todayText();
+    dateCg->setDate(Comm::Clock::today());
+    QString number;
+    {
+        Comm::Transaction tx;
+        number = numberForNewLines();
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_zje, th_je, th_tax, "
+                           "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, g_sn, ?, jh_dj, jh_sl, jh_zje, "
+                           "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
+                           "WHERE j_sn = ? ORDER BY id"),
+            {number, Comm::adminName, receiptNo});
+        tx.commit();
+    }
+    showNumber(number);
+    Comm::argReturnOf = receiptNo;
 }
 
 void TF_Cgth::reinitialise() {
@@ -241,6 +304,9 @@ void TF_Cgth::activated() {
     // A return carries no external number.
     tsn2->hide();
     lblSn2->hide();
+    // A whole return is picked in the purchase query, which a later folder brings.
+    btnZdth->setVisible(Openers::IsRegistered(WindowNames::TF_Jthcx));
+    btnZdth->setEnabled(Comm::HasRight(QStringLiteral("cggl"), 2));
 }
 
 void TF_Cgth::linesChanged() {

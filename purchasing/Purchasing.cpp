@@ -1,10 +1,30 @@
 #include "purchasing/Purchasing.h"
 
 #include "core/CommArgs.h"
+#include "core/DBO.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 
 namespace Purchasing {
+
+bool ReturnReceiptWhole(const QString& receiptNo) {
+    if (!receiptNo.startsWith(QLatin1String("CJ"))) {
+        Prompt::Info(QStringLiteral("单据") + receiptNo +
+                     QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+        return false;
+    }
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhd WHERE j_sn = ? AND j_th = 1"), {receiptNo})) {
+        Prompt::Info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        return false;
+    }
+    const bool fromReturnWindow = Comm::argMode == QLatin1String("cgth");
+    TF_Cgth* w = F_Cgth();
+    w->loadWholeReturn(receiptNo, !fromReturnWindow);
+    if (!fromReturnWindow) Modal::Show(*w);
+    return true;
+}
 
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry receipt;

@@ -21,6 +21,12 @@ VELMORA_WINDOW_NAMES(VELMORA_PURCHASING_WINDOWS)
 }  // namespace Names
 #undef VELMORA_PURCHASING_WINDOWS
 
+// "整单退货" of the purchase query: loads the audited receipt into the purchase return window as a
+// whole return. A return number or a receipt returned whole already is refused (shown, false). With
+// argMode "cgth" the return window opened the query and shows the loaded return when it closes;
+// otherwise the return window gets a fresh document, the receipt loaded into it, and is shown.
+bool ReturnReceiptWhole(const QString& receiptNo);
+
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();
 

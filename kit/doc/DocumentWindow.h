@@ -29,6 +29,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -495,6 +496,8 @@ protected:
     void reopenLines(const QString& focusId = {});
     // A kind's own control in the bottom area (a check box), beside the invoice amount.
     void addBottomControl(QWidget* control);
+    // A kind's own button in the entry tab's bar, right after the goods picker's.
+    void addEntryButton(QPushButton* button);
 
 private:
     void buildEntryTab(FormBuilder& ui);
@@ -534,6 +537,7 @@ private:
     Report* m_report = nullptr;
     QWidget* m_bottom = nullptr;
     QGridLayout* m_bottomGrid = nullptr;
+    QHBoxLayout* m_entryBar = nullptr;
     QMenu* m_entryMenu = nullptr;
     QMenu* m_pendingMenu = nullptr;
     QMenu* m_pendingLinesMenu = nullptr;

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +131,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     btnDele = bar.button("btnDele", QString());
     btnPrint = bar.button("btnPrint", QString());
     btnPrint->setMenu(new QMenu(btnPrint));
+    m_entryBar = bar.layout();
 
     // The working lines.
     cxGrid1 = ui.make<DataGrid>("cxGrid1");
@@ -381,6 +383,11 @@ void DocumentWindow::buildBarcodePanel(FormBuilder& page) {
     pnlTm->adjustSize();
     Guarded::connect(closeButton, &QToolButton::clicked, pnlTm, &QWidget::hide);
     Guarded::connect(tSptm, &QLineEdit::returnPressed, this, &DocumentWindow::tSptmKeyDown);
+}
+
+void DocumentWindow::addEntryButton(QPushButton* button) {
+    button->setAutoDefault(false);
+    m_entryBar->insertWidget(m_entryBar->indexOf(btnAdd) + 1, button);
 }
 
 void DocumentWindow::addBottomControl(QWidget* control) {

@@ -11,7 +11,9 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/MenuEntry.h"
+#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
@@ -458,6 +460,114 @@ TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
     EXPECT_EQ(header(), "CT24030310001|2024-03-03|100001|-40");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = 'CT24030310001'"), 1);
     EXPECT_EQ(w->pendingNumber(), "CT24030310001");
+}
+
+TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_note, j_fpno, j_fpje, "
+        "j_status, j_th, j_dhdid) VALUES ('CJ24030110001', '200001', '100001', '100001', '2024-03-01', 25, "
+        "20, '三月进货', 'FP9', 25, 1, 0, '')");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, "
+        "jh_bz, a_name) VALUES ('CJ24030110001', 'G2', 5, 1, 5, 5, 0, 5, 0, 1, '杯', 'li'), "
+        "('CJ24030110001', 'G1', 10, 2, 20, 20, 0, 10, 0, 1, '', 'li')");
+    // Without the query the button stays hidden.
+    EXPECT_FALSE(w->btnZdth->isVisibleTo(w));
+    FormBase query;
+    query.setObjectName("TF_Jthcx");
+    Openers::Register(WindowNames::TF_Jthcx, [&query] { return static_cast<QWidget*>(&query); });
+    w->FormActivate();
+    choose();
+    EXPECT_TRUE(w->btnZdth->isVisibleTo(w));
+
+    // Refused with lines on the return or without a supplier; nothing opens.
+    line("G1", 1, 10);
+    {
+        UiScript ui;
+        ui.info("请先保存本次的退货单据！");
+        w->btnZdth->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    exec("DELETE FROM jxc_thsp");
+    w->openGridViewData(w->currentDocNo);
+    w->partyEdit->clear();
+    {
+        UiScript ui;
+        ui.info("请选择供货商！");
+        w->btnZdth->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    choose();
+
+    // The query returns a number that is no receipt, then the receipt itself.
+    {
+        UiScript ui;
+        ui.modal("TF_Jthcx", [](QDialog&) {
+            EXPECT_EQ(Comm::argMode, "cgth");
+            EXPECT_FALSE(Purchasing::ReturnReceiptWhole("CT24030110001"));
+            EXPECT_TRUE(Purchasing::ReturnReceiptWhole("CJ24030110001"));
+            return 1;
+        });
+        ui.info("单据CT24030110001不能退货，只有“CJ”开头的单据才能退货！");
+        w->btnZdth->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(Comm::argReturnOf, "CJ24030110001");
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 25);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 20);
+    EXPECT_EQ(w->tnote->text(), "三月进货");
+    EXPECT_EQ(w->tfpno->text(), "FP9");
+    EXPECT_FALSE(w->partyEdit->isEnabled());
+    const DBO::Rows l =
+        DBO::OpenSelectSql("SELECT gl_djh, g_sn, th_sl, th_zje, th_bz, a_name FROM jxc_thsp ORDER BY id");
+    ASSERT_EQ(l.count(), 2);
+    EXPECT_EQ(l.text(0, "g_sn") + l.text(0, "th_bz") + "," + l.text(1, "g_sn") + l.text(1, "th_zje"),
+              "G2杯,G120");
+    EXPECT_EQ(l.text(0, "gl_djh"), w->currentDocNo);
+    EXPECT_EQ(l.text(0, "a_name"), "li");
+
+    // Once saved, the query refuses the receipt a second time.
+    Comm::csKc = "1";
+    {
+        UiScript ui;
+        ui.ask(true, QStringLiteral("当前仓库中商品‘白瓷杯’不存在，\r\n\r\n退货将会出现负库存，是否继续？"));
+        ui.ask(true,
+               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：退货将会出现负库存，是否继续？"));
+        ui.ask(true, kPending);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), value("SELECT gl_djh FROM jxc_thd"));
+    EXPECT_EQ(num("SELECT th_yfje FROM jxc_thd"), -25);
+    {
+        UiScript ui;
+        ui.info("该单据已经进行过整单退货，不能重复退货！");
+        EXPECT_FALSE(Purchasing::ReturnReceiptWhole("CJ24030110001"));
+        EXPECT_TRUE(ui.finished());
+    }
+    Openers::Clear();
+}
+
+TEST_F(CgthTest, WholeReturnFromTheQueryAloneOpensTheReturnWindowOnAFreshDocument) {
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_note, j_status, j_th, "
+        "j_dhdid) VALUES ('CJ24030110001', '200001', '100001', '100001', '2024-03-01', 10, 10, '', 1, 0, "
+        "'')");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, "
+        "jh_bz, a_name) VALUES ('CJ24030110001', 'G1', 10, 1, 10, 10, 0, 10, 0, 1, '', 'li')");
+    w->tnote->setText("上一张的备注");
+    UiScript ui;
+    ui.modal("TF_Cgth", [this](QDialog&) {
+        // The activation of the showing keeps what the receipt loaded.
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 10);
+        EXPECT_EQ(w->tnote->text(), "");
+        EXPECT_EQ(w->workingLineCount(), 1);
+        EXPECT_EQ(Comm::argReturnOf, "CJ24030110001");
+        return 0;
+    });
+    EXPECT_TRUE(Purchasing::ReturnReceiptWhole("CJ24030110001"));
+    EXPECT_TRUE(ui.finished());
 }
 
 }  // namespace return_window_test
