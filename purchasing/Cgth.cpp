@@ -349,7 +349,8 @@ bool TF_Cgth::saveQuestions() {
 bool TF_Cgth::auditQuestions(const QString& number) {
     const QString warehouse = DBO::QueryValue(
         QStringLiteral("SELECT ck_sn FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"), {number});
-    return Purchasing::ReturnStockAllows(number, warehouse);
+    // Audited meanwhile: the audit only clears stray rows and asks nothing.
+    return warehouse.isEmpty() || Purchasing::ReturnStockAllows(number, warehouse);
 }
 
 DBO::FieldValues TF_Cgth::headerValues(const QString&) {

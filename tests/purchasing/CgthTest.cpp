@@ -548,6 +548,36 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
     Openers::Clear();
 }
 
+TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
+    stock("G1", 20);
+    line("G1", 2, 10);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    const auto posted = [] {
+        return QString::number(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'")) + "|" +
+               value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_thd") + "|" +
+               value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '200001'");
+    };
+    const QString before = posted();
+    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
+    EXPECT_THROW(w->checkDj(kFirst), std::exception);
+    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
+    EXPECT_EQ(posted(), before);
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+
+    w->checkDj(kFirst);
+    const QString after = posted();
+    EXPECT_EQ(after.section('|', 0, 0), "18");
+    EXPECT_EQ(after.section('|', 2, 2), "1");
+    // Another window still listing it as pending audits it again: nothing more is posted.
+    w->checkDj(kFirst);
+    EXPECT_EQ(posted(), after);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 1);
+}
+
 TEST_F(CgthTest, WholeReturnFromTheQueryAloneOpensTheReturnWindowOnAFreshDocument) {
     exec(
         "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, u_sn, j_jhrq, j_yfje, j_sfje, j_note, j_status, j_th, "
