@@ -27,6 +27,7 @@
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
+#include "purchasing/PurchasePrice.h"
 #include "purchasing/Purchasing.h"
 
 TF_Cgjh* F_Cgjh() { return Kept<TF_Cgjh>::get(); }
@@ -266,10 +267,7 @@ DBO::FieldValues TF_Cgjh::quantityFollowers(double quantity) {
 
 QString TF_Cgjh::addScannedGoods(const DBO::Rows& g) {
     const QString goodsSn = g.text(0, QStringLiteral("g_sn"));
-    const int kind = Comm::settings.purchasePriceKind();
-    const QString priceColumn = kind == 1   ? QStringLiteral("g_scjj")
-                                : kind == 2 ? QStringLiteral("g_jj")
-                                            : QStringLiteral("g_pjjj");
+    const QString priceColumn = Purchasing::PurchasePriceColumn();
     const double price =
         Comm::RoundAmount(g.isEmpty() ? 0 : g.num(0, priceColumn), Comm::settings.amountDecimals());
     const bool receivedLater = Comm::settings.goodsReceiptOn();

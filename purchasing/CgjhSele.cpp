@@ -18,6 +18,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "purchasing/PurchasePrice.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ void TF_Cgjh_Sele::FormActivate() {
     }
 
     const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
-    const int kind = Comm::settings.purchasePriceKind();
-    const char* priceColumn = kind == 1 ? "g_scjj" : kind == 2 ? "g_jj" : "g_pjjj";
+    const QString priceColumn = Purchasing::PurchasePriceColumn();
     LineMath::Line l = figures();
     l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
     l.dzl = 1;

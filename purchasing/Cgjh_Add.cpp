@@ -15,6 +15,7 @@
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
 #include "purchasing/CgjhSele.h"
+#include "purchasing/PurchasePrice.h"
 
 TF_Cgjh_Add* F_Cgjh_Add() { return Kept<TF_Cgjh_Add>::get(); }
 
@@ -89,14 +90,7 @@ void addPurchaseGoods(GoodsPicker& p, int row) {
     const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
     Comm::argGoodsSn = goods;
     if (!p.askRepeat(goods)) return;
-    const int kind = Comm::settings.purchasePriceKind();
-    const QString column = kind == 1   ? QStringLiteral("g_scjj")
-                           : kind == 2 ? QStringLiteral("g_jj")
-                                       : QStringLiteral("g_pjjj");
-    const double price = Comm::RoundAmount(
-        DBO::QueryDouble(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column),
-                         {goods}),
-        Comm::settings.amountDecimals());
+    const double price = Purchasing::PurchasePrice(goods);
     const double qty = p.defaultQty();
     const double amount = LineMath::RoundedAmount(qty * price);
     DBO::ExecSqlText(

@@ -17,6 +17,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "purchasing/PurchasePrice.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void TF_Cgth_Sele::FormActivate() {
     }
 
     const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
-    const int kind = Comm::settings.purchasePriceKind();
-    const char* priceColumn = kind == 1 ? "g_scjj" : kind == 2 ? "g_jj" : "g_pjjj";
+    const QString priceColumn = Purchasing::PurchasePriceColumn();
     LineMath::Line l = figures();
     l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
 

@@ -10,6 +10,7 @@
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"
 #include "purchasing/CgthSele.h"
+#include "purchasing/PurchasePrice.h"
 
 TF_Cgth_Add* F_Cgth_Add() { return Kept<TF_Cgth_Add>::get(); }
 
@@ -66,15 +67,7 @@ void addReturnGoods(GoodsPicker& p, int row) {
     const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
     Comm::argGoodsSn = goods;
     if (!p.askStock(p.activeModel()->text(row, QStringLiteral("kc_sl")).toDouble())) return;
-    const int kind = Comm::settings.purchasePriceKind();
-    const QString column = kind == 1   ? QStringLiteral("g_scjj")
-                           : kind == 2 ? QStringLiteral("g_jj")
-                                       : QStringLiteral("g_pjjj");
-    const double price = Comm::RoundAmount(
-        DBO::QueryDouble(
-            QStringLiteral("SELECT COALESCE(%1, 0) FROM jxc_goods WHERE g_sn = ? ORDER BY id").arg(column),
-            {goods}),
-        Comm::settings.amountDecimals());
+    const double price = Purchasing::PurchasePrice(goods);
     const double amount = LineMath::RoundedAmount(price);
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "

@@ -1,13 +1,31 @@
 #include "purchasing/Purchasing.h"
 
 #include "core/CommArgs.h"
+#include "core/CommNumbers.h"
+#include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
+#include "purchasing/PurchasePrice.h"
 
 namespace Purchasing {
+
+QString PurchasePriceColumn() {
+    const int kind = Comm::settings.purchasePriceKind();
+    return kind == 1   ? QStringLiteral("g_scjj")
+           : kind == 2 ? QStringLiteral("g_jj")
+                       : QStringLiteral("g_pjjj");
+}
+
+double PurchasePrice(const QString& goodsSn) {
+    return Comm::RoundAmount(
+        DBO::QueryDouble(QStringLiteral("SELECT COALESCE(%1, 0) FROM jxc_goods WHERE g_sn = ? ORDER BY id")
+                             .arg(PurchasePriceColumn()),
+                         {goodsSn}),
+        Comm::settings.amountDecimals());
+}
 
 bool ReturnReceiptWhole(const QString& receiptNo) {
     if (!receiptNo.startsWith(QLatin1String("CJ"))) {
