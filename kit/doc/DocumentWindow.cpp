@@ -70,6 +70,8 @@ void DocumentWindow::FormActivate() {
 }
 
 void DocumentWindow::reinitialise() {
+    // A failed scan's code is left selected for the next scan; a new document starts without it.
+    tSptm->clear();
     tsn2->clear();
     tsn2->setVisible(Comm::settings.originalDocNo());
     lblSn2->setVisible(Comm::settings.originalDocNo());

@@ -248,6 +248,33 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 2);
 }
 
+// A failed scan's code stays selected in the barcode box; the save resets the window for the next
+// receipt, and that one starts with an empty box that has the focus.
+TEST_F(CgjhTest, FailedScanBeforeTheSaveIsGoneFromTheNextReceipt) {
+    Person person(w);
+    person.click("tSptm");
+    person.scan("6901");
+    {
+        UiScript ui;
+        ui.info(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+        person.scan("999");
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(person.shown("tSptm"), "999");
+    EXPECT_EQ(w->tSptm->selectedText(), "999");
+    EXPECT_EQ(person.focus(), w->tSptm);
+    UiScript ui;
+    ui.enter(kPending);
+    person.press(Qt::Key_F5);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE j_sn = ?", {kFirst}), 1);
+    EXPECT_EQ(w->workingLineCount(), 0);
+    EXPECT_EQ(person.shown("tSptm"), "");
+    EXPECT_EQ(person.focus(), w->tSptm);
+    person.scan("6902");  // the next receipt's first scan reads its own code only
+    EXPECT_EQ(w->workingLineCount(), 1);
+}
+
 TEST_F(CgjhTest, ReceiptScannedTypedSavedWithKeysAndAuditedIsReadBackWhole) {
     Comm::csCgje = "1";  // the paid amount keeps what is typed
     Person person(w);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/Modal.h"
@@ -72,7 +75,16 @@ UiScript& UiScript::byKey(int key, const QString& expectedText) {
 }
 
 Prompt::Reply UiScript::pressOnBox(const Prompt::Request& r, int key) {
+    // A desktop hands the activation back to the window under a box once the box closes; the
+    // offscreen platform does not, so the test does what the window system would.
+    const QPointer<QWidget> under = QApplication::activeWindow();
     const std::unique_ptr<QMessageBox> box = Prompt::MessageBox(r);
+    const auto giveBack = qScopeGuard([&] {
+        box->hide();
+        if (!under || !under->isVisible()) return;
+        under->activateWindow();
+        (void)QTest::qWaitForWindowActive(under);
+    });
     box->show();
     if (!QTest::qWaitForWindowExposed(box.get())) ADD_FAILURE() << "the box did not show";
     // The key reaches the button that has the box's focus first, as a person's key would.
