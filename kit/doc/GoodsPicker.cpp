@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,15 @@
 #include "platform/Prompt.h"
 
 namespace {
+
+// The basket panel's fixed width is narrower than its columns: they keep their designed widths, never
+// narrower than their captions (a cut caption hides what the column holds), and the grid scrolls sideways.
+std::vector<GridColumn> basketGridColumns(const std::vector<DocColumn>& cols, const DataGrid* grid) {
+    const QFontMetrics header = grid->view()->horizontalHeader()->fontMetrics();
+    std::vector<GridColumn> out = DocGridColumns(cols);
+    for (GridColumn& g : out) g.width = std::max(g.width, header.horizontalAdvance(g.caption) + 16);
+    return out;
+}
 
 const QString kAskRepeat = QStringLiteral("该商品已添加，需要重复添加吗？");
 const QString kQtyAboveZero = QStringLiteral("默认添加数量必须大于0！");
@@ -182,7 +192,8 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     cxGrid3 = new DataGrid(basketPanel);
     cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
     m_basket = new SqlRowModel(this);
-    cxGrid3->setColumns(DocGridColumns(m_config.basketColumns));
+    cxGrid3->setAutoWidth(false);
+    cxGrid3->setColumns(basketGridColumns(m_config.basketColumns, cxGrid3));
     cxGrid3->setModel(m_basket);
     m_basket->setEditHandler([this](int row, const QString& field, const QVariant& value) {
         try {
@@ -453,7 +464,7 @@ QString GoodsPicker::editorMode(const QString& suffix) const {
 void GoodsPicker::applyBasketEditable() {
     std::vector<DocColumn> columns = m_config.basketColumns;
     for (DocColumn& c : columns) c.editable = basketEditable.contains(c.field, Qt::CaseInsensitive);
-    cxGrid3->setColumns(DocGridColumns(columns));
+    cxGrid3->setColumns(basketGridColumns(columns, cxGrid3));
 }
 
 void GoodsPicker::openBasket() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QStringList>
 #include <QTableView>
 
@@ -10,6 +9,7 @@
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 // March 2024 at a shop: terminal ("pos"), front-desk ("qtxs") and wholesale ("pf") sales, the
 // terminal's ledger rows (branch mark "99") with a return, and two members and two cashiers whose
@@ -99,15 +99,9 @@ protected:
     }
     // The captions of a shown page that its columns cut, and the texts of `field` that its column cuts.
     static QStringList cutTexts(ListWindow& w, int page, const QString& field) {
-        QStringList out;
         DataGrid* g = w.pageGrid(page);
         QTableView* v = g->view();
-        const QFontMetrics header(v->horizontalHeader()->font());
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            if (v->isColumnHidden(c)) continue;
-            const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
-            if (header.horizontalAdvance(caption) + 6 > v->columnWidth(c)) out << caption;
-        }
+        QStringList out = Person::cutCaptions(g);
         const int c = g->model()->fieldIndex(field);
         for (int r = 0; r < g->rowCount(); ++r) {
             const QString text = g->model()->index(r, c).data().toString();

@@ -227,6 +227,23 @@ TEST_F(CgjhAddTest, RepeatQuestionIsAskedOncePerRun) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp"), 1);
 }
 
+// With tax and discounts on, the basket's ten columns outgrow its fixed panel: every caption still
+// reads whole, and the grid scrolls sideways instead of squeezing them.
+TEST_F(CgjhAddTest, BasketCaptionsReadWholeWithEveryColumnShown) {
+    Comm::canSeeCost = true;
+    Comm::csHs = QStringLiteral("1");
+    Comm::csJhzk = QStringLiteral("1");
+    pick([](TF_Cgjh_Add& d) {
+        Person person(&d);
+        const QTableView* v = d.cxGrid3->view();
+        for (const char* field : {"gg_name", "ts_taxdj", "ts_dzl", "ts_zje"})
+            EXPECT_FALSE(v->isColumnHidden(d.cxGrid3->model()->fieldIndex(QString::fromLatin1(field))))
+                << field;
+        EXPECT_EQ(Person::cutCaptions(d.cxGrid3).join(" | ").toStdString(), "");
+        return 0;
+    });
+}
+
 TEST_F(CgjhAddTest, BasketCellEditsGoThroughTheLineArithmetic) {
     struct Case {
         const char* field;

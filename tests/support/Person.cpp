@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,18 @@ Person::Person(QWidget* window) : m_window(window) {
 
 Person::~Person() {
     if (m_shownHere && m_window && m_window->isVisible()) m_window->hide();
+}
+
+QStringList Person::cutCaptions(const DataGrid* grid) {
+    QStringList out;
+    const QTableView* v = grid->view();
+    const QFontMetrics header(v->horizontalHeader()->font());
+    for (int c = 0; c < v->model()->columnCount(); ++c) {
+        if (v->isColumnHidden(c)) continue;
+        const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
+        if (header.horizontalAdvance(caption) + 6 > v->columnWidth(c)) out << caption;
+    }
+    return out;
 }
 
 void Person::settle() const {

@@ -3,12 +3,15 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // Drives a window as a person does. The window is shown and active; keys go to the widget that has
 // the focus and what it leaves unhandled reaches the window (F5, F2, Esc, Enter), Tab or a click moves
 // the focus, so the paths where typed input is taken or lost run as on screen. Questions that follow
 // are answered through the test's UiScript (enter() / esc()). Widgets are found by objectName.
+class DataGrid;
+
 class Person {
 public:
     // Shows the window when hidden and makes it the active one; hides it again at the end when it
@@ -48,6 +51,9 @@ public:
     // The text a field shows: line edits, combos, spin and date boxes, labels, buttons, text edits.
     QString shown(const QString& field) const;
     static QString shown(const QWidget* field);
+
+    // The captions of a grid's shown columns that their columns are too narrow to show whole.
+    static QStringList cutCaptions(const DataGrid* grid);
 
     // Edits a grid cell (DataGrid by name, row, column field): a click selects the row, F2 starts the
     // editor, keystrokes replace its text, `leave` (Tab or Enter) ends it.
