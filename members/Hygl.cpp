@@ -309,10 +309,12 @@ void TF_Hygl::buildTreePage(FormBuilder& ui) {
     treeHy->setObjectName(QStringLiteral("treeHy"));
     QWidget* right = new QWidget(split);
     FormBuilder r(right);
-    panelInfo = r.make<QLabel>("panelInfo");
-    r.add(panelInfo);
+    // The grid's top lines up with the tree's; the chosen member's details follow under it.
+    r.margins(0, 0, 0, 0);
     cxGrid4 = r.make<DataGrid>("cxGrid4");
     r.add(cxGrid4, 1);
+    panelInfo = r.make<QLabel>("panelInfo");
+    r.add(panelInfo);
     cxGrid4->setColumns(treeColumns());
     split->setStretchFactor(1, 3);
     ui.add(split, 1);

@@ -286,6 +286,8 @@ TEST_F(HyglTest, HistoryPagesAndTheReferralTreeWithALoop) {
     ASSERT_EQ(w->cxGrid4->totalRowCount(), 1);  // whom 100003 introduced
     EXPECT_EQ(w->cxGrid4->value(0, QStringLiteral("hy_bh")).toString(), QStringLiteral("C001"));
     EXPECT_TRUE(w->panelInfo->text().contains(QStringLiteral("会员级别：金卡")));
+    // The member grid beside the tree starts level with it, with the details shown or not.
+    EXPECT_EQ(w->cxGrid4->mapTo(w, QPoint()).y(), w->treeHy->mapTo(w, QPoint()).y());
 }
 
 }  // namespace
