@@ -153,11 +153,14 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
         bar->addWidget(box);
         p.combos.push_back(box);
     }
-    auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
-    query->setObjectName(pageName("btnQuery", index));
-    query->setAutoDefault(false);
-    Guarded::connect(query, &QPushButton::clicked, this, [this, target] { searchPage(target()); });
-    bar->addWidget(query);
+    // Under shared filters the first page's button searches whichever page shows: one button only.
+    if (!m_spec.sharedFilters || index == 0) {
+        auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
+        query->setObjectName(pageName("btnQuery", index));
+        query->setAutoDefault(false);
+        Guarded::connect(query, &QPushButton::clicked, this, [this, target] { searchPage(target()); });
+        bar->addWidget(query);
+    }
     bar->addStretch();
 
     p.model = new SqlRowModel(this);

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "frontdesk/FrontDesk.h"
@@ -60,9 +61,17 @@ TEST_F(Posxs_HyTest, GoodsRowsOfMemberSalesWithTheirMargin) {
     EXPECT_NEAR(w->pageModel(1)->value(2, "lrl").toDouble() + w->pageModel(1)->value(1, "lrl").toDouble(),
                 33.33, 1e-9);
     Person p(w);
+    // One "查询(F2)", in the shared filter bar, searches whichever page shows.
+    QStringList queries;
+    for (const QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("查询(F2)")) queries << b->objectName();
+    EXPECT_EQ(queries, QStringList{"btnQuery"});
     p.type("tText", "茶杯");
-    p.press(Qt::Key_F2);
+    p.click("btnQuery");
     EXPECT_EQ(column(*w, 1, "g_sn"), QStringList{"G3"});
+    p.type("tText", "");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(w->pageGrid(1)->totalRowCount(), 3);
 }
 
 TEST_F(Posxs_HyTest, TheLinePanelGrowsWithTheWindow) {
