@@ -244,6 +244,9 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
     // timeout does; a program stuck inside a transaction loses its session instead of blocking every till.
     run(connection, QStringLiteral("SET lock_timeout = %1").arg(Timings::current().lockWaitMs), {});
     run(connection, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'"), {});
+    // Periods and search texts are bound values. A plan kept for any value guesses how many rows they
+    // match and can read a long sales history whole; planning for the values at hand costs far less.
+    run(connection, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
     // The server's side of the keepalives: a till that lost power mid-statement is dropped and its
     // locks freed within about a minute.
     run(connection, QStringLiteral("SET tcp_keepalives_idle = 30"), {});

@@ -51,6 +51,8 @@ struct IndexSpec {
     const char* table;
     std::vector<const char*> columns;
     bool unique = false;
+    // Keyed on the column as the case-insensitive "contains" search reads it (see `folded`).
+    bool folded = false;
 };
 
 const std::vector<IndexSpec>& namedIndexes() {
@@ -81,6 +83,13 @@ const std::vector<IndexSpec>& namedIndexes() {
         // whether any sale names it.
         {"jxc_hyxx", {"hy_bh"}},
         {"jxc_lsxsd", {"hy_sn"}},
+        // No search reads these: they give PostgreSQL statistics of the member list's usual keys, so a
+        // key most members share walks the newest members and stops at the first page instead of
+        // sorting every match.
+        {"jxc_hyxx", {"hy_bh"}, false, true},
+        {"jxc_hyxx", {"hy_jm"}, false, true},
+        {"jxc_hyxx", {"hy_name"}, false, true},
+        {"jxc_hyxx", {"hy_mobile"}, false, true},
     };
     return specs;
 }
@@ -88,9 +97,13 @@ const std::vector<IndexSpec>& namedIndexes() {
 // "g_cgpl DESC" is the column g_cgpl; its name part reads "g_cgpl_desc".
 QString keyColumn(const QString& key) { return key.section(QLatin1Char(' '), 0, 0); }
 
-QString indexName(const QString& table, const QStringList& columns, bool unique) {
+// The key as the case-insensitive "contains" conditions write it, so the planner matches the two.
+QString folded(const QString& column) { return QStringLiteral("lower(COALESCE(%1, ''))").arg(column); }
+
+QString indexName(const QString& table, const QStringList& columns, bool unique, bool isFolded) {
     QStringList parts;
     for (const QString& c : columns) parts << c.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (isFolded) parts << QStringLiteral("ci");
     return DBO::CheckedIdentifier(
         QStringLiteral("%1_%2_%3")
             .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), table, parts.join(QLatin1Char('_'))));
@@ -265,6 +278,7 @@ namespace {
 struct IndexDef {
     QStringList keys;  // columns, "name DESC" for a descending one
     bool unique = false;
+    bool folded = false;
 };
 
 std::vector<IndexDef> tableIndexes(const TableDef& table) {
@@ -274,7 +288,7 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
         if (name != QLatin1String(wanted.table)) continue;
         QStringList keys;
         for (const char* c : wanted.columns) keys << QString::fromLatin1(c);
-        indexes.push_back({keys, wanted.unique});
+        indexes.push_back({keys, wanted.unique, wanted.folded});
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
     if (findColumn(table, QStringLiteral("gl_djh"))) indexes.push_back({{QStringLiteral("gl_djh")}, false});
@@ -288,10 +302,13 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
 }
 
 QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissing) {
+    QStringList keys = index.keys;
+    if (index.folded)
+        for (QString& k : keys) k = folded(k);
     return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
              ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
-             indexName(table, index.keys, index.unique), table, index.keys.join(QLatin1String(", ")));
+             indexName(table, index.keys, index.unique, index.folded), table, keys.join(QLatin1String(", ")));
 }
 
 }  // namespace

@@ -487,9 +487,14 @@ TEST(SchemaDialects, PostgresStatementsUseItsOwnTypes) {
         EXPECT_TRUE(pg.contains(part)) << part;
     for (const char* sqliteOnly : {"STRICT", "length(", "TEXT", "REAL", "AUTOINCREMENT"})
         EXPECT_FALSE(pg.contains(sqliteOnly)) << sqliteOnly;
-    EXPECT_EQ(DComm::CreateIndexSql(*members, DBO::Dialect::Kind::Postgres),
-              (QStringList{"CREATE INDEX ix_jxc_hyxx_hy_sn ON jxc_hyxx (hy_sn)",
-                           "CREATE INDEX ix_jxc_hyxx_hy_bh ON jxc_hyxx (hy_bh)"}));
+    EXPECT_EQ(
+        DComm::CreateIndexSql(*members, DBO::Dialect::Kind::Postgres),
+        (QStringList{"CREATE INDEX ix_jxc_hyxx_hy_sn ON jxc_hyxx (hy_sn)",
+                     "CREATE INDEX ix_jxc_hyxx_hy_bh ON jxc_hyxx (hy_bh)",
+                     "CREATE INDEX ix_jxc_hyxx_hy_bh_ci ON jxc_hyxx (lower(COALESCE(hy_bh, '')))",
+                     "CREATE INDEX ix_jxc_hyxx_hy_jm_ci ON jxc_hyxx (lower(COALESCE(hy_jm, '')))",
+                     "CREATE INDEX ix_jxc_hyxx_hy_name_ci ON jxc_hyxx (lower(COALESCE(hy_name, '')))",
+                     "CREATE INDEX ix_jxc_hyxx_hy_mobile_ci ON jxc_hyxx (lower(COALESCE(hy_mobile, '')))"}));
 }
 
 // A working database without any jxc_ table is built; one that has them is left alone.
