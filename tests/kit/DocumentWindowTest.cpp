@@ -64,9 +64,6 @@ protected:
     }
     // The grid writes an edit once the editor has closed: the person's next step sees it.
     static void editCell(Person& p, const char* grid, int row, const char* field, const QString& text) {
-        // A click on the row already under the cursor only arms the view's delayed edit, which
-        // races the F2 that follows at test speed; a person's click comes from elsewhere.
-        if (auto* g = p.find<DataGrid>(QString::fromLatin1(grid))) g->view()->clearSelection();
         p.typeInCell(QString::fromLatin1(grid), row, QString::fromLatin1(field), text);
         QCoreApplication::processEvents();
     }

@@ -166,6 +166,12 @@ void Person::typeInCell(const QString& grid, int row, const QString& field, cons
     settle();
     press(Qt::Key_F2);
     if (focus() == view || !focus()) {
+        // A click on the cell already under the cursor arms the view's delayed edit instead; a
+        // person sees the editor open once the double-click time has passed.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        settle();
+    }
+    if (focus() == view || !focus()) {
         ADD_FAILURE() << "the cell " << field.toStdString() << " opened no editor";
         return;
     }
