@@ -4,43 +4,26 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
 #include "core/CommNumbering.h"
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
-#include "platform/KeyedCombo.h"
-#include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "purchasing/PurchasePrice.h"
 
 namespace {
 
-using F = DocColumn::Format;
-using S = ShownWhen;
-
 LineEditorSetup purchaseLineSetup() {
     LineEditorSetup s;
     s.objectName = QStringLiteral("F_Cgjh_Sele");
     s.caption = QStringLiteral("商品信息(采购进货)");
-    s.historyColumns = {
-        {"j_jhrq", "供货日期", F::Text, 95},
-        {"j_sn", "单据号", F::Text, 130},
-        {"jh_dj", "采购单价", F::Price, 80, S::Cost},
-        {"jh_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
-        {"jh_zje", "总金额", F::Amount, 90, S::Cost},
-    };
-    s.quoteColumns = {
-        {"gb_bjrq", "报价日期", F::Text, 95},        {"gb_bj", "报价", F::Price, 75, S::Cost},
-        {"g_jj", "预设进价", F::Price, 75, S::Cost}, {"g_sj", "预设售价", F::Price, 75, S::SalePrice},
-        {"u_name", "报价人", F::Text, 70},           {"gb_note", "备注", F::Text, 120},
-    };
+    s.historyColumns = TF_Cgjh_Sele::purchaseHistoryColumns();
+    s.quoteColumns = TF_Cgjh_Sele::supplierQuoteColumns(ShownWhen::SalePrice);
     return s;
 }
 
@@ -52,31 +35,14 @@ const QString kModePendingLine = QStringLiteral("cgjh_modish");
 
 }  // namespace
 
-TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent) : LineEditor(purchaseLineSetup(), parent) {}
+TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent) : PurchaseLineEditor(purchaseLineSetup(), parent) {}
 
 TF_Cgjh_Sele* F_Cgjh_Sele() { return Kept<TF_Cgjh_Sele>::get(); }
 
-void TF_Cgjh_Sele::setSource(DocumentWindow* window, qint64 basketRowId) {
-    m_window = window;
-    m_basketRow = basketRowId;
-}
-
 void TF_Cgjh_Sele::FormActivate() {
-    m_mode = Comm::argMode;
-    m_goodsSn = Comm::argGoodsSn;
-    m_lineId = 0;
-    DocumentWindow* w = m_window;
-
     // Warehouse and supplier: the pending receipt under the cursor, or the receipt being entered.
-    seleCkSn.clear();
-    seleGhsSn = Comm::argGhsSn;
-    if (w && Comm::argDocKind == QLatin1String("cgjhsh")) {
-        const int row = w->cxGrid2->currentRow();
-        seleCkSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ck_sn"));
-        seleGhsSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ghs_sn"));
-    } else if (w) {
-        seleCkSn = KeyedCombo::currentKey(w->comCk);
-    }
+    takeArguments(QStringLiteral("cgjhsh"));
+    DocumentWindow* w = m_window;
 
     const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
     const QString priceColumn = Purchasing::PurchasePriceColumn();
@@ -84,23 +50,7 @@ void TF_Cgjh_Sele::FormActivate() {
     l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
     l.dzl = 1;
 
-    // The last ten audited purchases of the goods, from this supplier unless the setting says all.
-    const bool ownSupplier = Comm::settings.showSupplierHistory();
-    QString history = QStringLiteral(
-        "SELECT b.j_jhrq, a.j_sn, a.jh_dj, a.jh_sl, a.jh_zje, a.id FROM jxc_jhsp a "
-        "JOIN jxc_jhd b ON b.j_sn = a.j_sn WHERE b.j_status = 1 AND a.g_sn = ?");
-    DBO::Params historyParams{m_goodsSn};
-    if (ownSupplier) {
-        history += QStringLiteral(" AND b.ghs_sn = ?");
-        historyParams << seleGhsSn;
-    }
-    history += QStringLiteral(" ORDER BY a.j_sn DESC, a.id DESC LIMIT 10");
-    openHistory(history, historyParams);
-    openQuotes(QStringLiteral(
-                   "SELECT a.id, a.gb_bjrq, a.gb_bj, g.g_jj, g.g_sj, u.u_name, a.gb_note FROM jxc_ghsbj a "
-                   "LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn "
-                   "WHERE a.g_sn = ? AND a.ghs_sn = ? ORDER BY a.id LIMIT 10"),
-               {m_goodsSn, seleGhsSn}, true);
+    openHistoryAndQuotes(true);
 
     // The mode's figures.
     if (m_mode == kModeAdd || m_mode == kModeNew) {
@@ -115,11 +65,7 @@ void TF_Cgjh_Sele::FormActivate() {
                                {m_basketRow}),
             QStringLiteral("ts_"), QStringLiteral("ts_note"));
     } else if (w && (m_mode == kModeWorking || m_mode == kModePendingLine)) {
-        const bool pending = m_mode == kModePendingLine;
-        DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
-        const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
-        const int row = grid->currentRow();
-        m_lineId = row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
+        m_lineId = lineUnderCursor(m_mode == kModePendingLine);
         fillFromRow(DBO::OpenSelectSql(QStringLiteral("SELECT jh_dj, jh_dzl, jh_sl, jh_tax, jh_taxdj, jh_bz "
                                                       "FROM jxc_jhsp WHERE id = ?"),
                                        {m_lineId}),
@@ -167,20 +113,7 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
         "jh_rksl = ?, jh_bz = ?");
 
     if (m_mode == kModeAdd || m_mode == kModeBasket) {
-        Comm::Transaction tx;
-        if (m_mode == kModeAdd)
-            DBO::ExecSqlText(
-                QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, "
-                               "ts_taxje, ts_dzl, ts_note, g_sn, a_name) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values + DBO::Params{remark, m_goodsSn, Comm::adminName});
-        else
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, "
-                               "ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_dzl = ?, ts_note = ? "
-                               "WHERE id = ?"),
-                values + DBO::Params{remark, m_basketRow});
-        tx.commit();
+        writeBasket(m_mode == kModeAdd, values + DBO::Params{remark});
         return;
     }
     if (!w) return;
@@ -221,15 +154,9 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kModePendingLine) {
-        {
-            Comm::Transaction tx;
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET ") + lineSets +
-                                 QStringLiteral(", a_name = ? WHERE id = ?"),
-                             values + DBO::Params{received, remark, Comm::adminName, m_lineId});
-            w->updateCheckShdjYfje();
-            tx.commit();
-        }
-        w->reloadPending(QString::number(m_lineId));
+        writePendingLine(
+            QStringLiteral("UPDATE jxc_jhsp SET ") + lineSets + QStringLiteral(", a_name = ? WHERE id = ?"),
+            values + DBO::Params{received, remark, Comm::adminName, m_lineId});
     }
 }
 
@@ -237,10 +164,7 @@ namespace Purchasing {
 
 bool OpenCgjhSele(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
                   qint64 basketRowId) {
-    TF_Cgjh_Sele& editor = *F_Cgjh_Sele();
-    editor.setSource(&window, basketRowId);
-    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
-    return Modal::Show(editor) == QDialog::Accepted;
+    return F_Cgjh_Sele()->showFor(window, mode, goodsSn, docKind, basketRowId);
 }
 
 }  // namespace Purchasing

@@ -4,17 +4,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
-#include "platform/KeyedCombo.h"
-#include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "purchasing/PurchasePrice.h"
@@ -22,8 +18,6 @@
 namespace {
 
 LineEditorSetup returnLineSetup() {
-    using F = DocColumn::Format;
-    using S = ShownWhen;
     LineEditorSetup s;
     s.objectName = QStringLiteral("F_Cgth_Sele");
     s.caption = QStringLiteral("商品信息(采购退货)");
@@ -32,19 +26,9 @@ LineEditorSetup returnLineSetup() {
     s.total = false;
     s.negativeQuantity = true;  // the confirm refuses what is not above 0
     s.remarkLimit = 60;
-    s.historyColumns = {
-        {"j_jhrq", "供货日期", F::Text, 95},
-        {"j_sn", "单据号", F::Text, 130},
-        {"jh_dj", "采购单价", F::Price, 80, S::Cost},
-        {"jh_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
-        {"jh_zje", "总金额", F::Amount, 90, S::Cost},
-    };
+    s.historyColumns = TF_Cgth_Sele::purchaseHistoryColumns();
     // The preset sale price follows the cost right here: the whole list is about costs.
-    s.quoteColumns = {
-        {"gb_bjrq", "报价日期", F::Text, 95},        {"gb_bj", "报价", F::Price, 75, S::Cost},
-        {"g_jj", "预设进价", F::Price, 75, S::Cost}, {"g_sj", "预设售价", F::Price, 75, S::Cost},
-        {"u_name", "报价人", F::Text, 70},           {"gb_note", "备注", F::Text, 120},
-    };
+    s.quoteColumns = TF_Cgth_Sele::supplierQuoteColumns(ShownWhen::Cost);
     return s;
 }
 
@@ -55,51 +39,20 @@ const QString kReturnPendingLine = QStringLiteral("cgth_modish");
 
 }  // namespace
 
-TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : LineEditor(returnLineSetup(), parent) {}
+TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent) : PurchaseLineEditor(returnLineSetup(), parent) {}
 
 TF_Cgth_Sele* F_Cgth_Sele() { return Kept<TF_Cgth_Sele>::get(); }
 
-void TF_Cgth_Sele::setSource(DocumentWindow* window, qint64 basketRowId) {
-    m_window = window;
-    m_basketRow = basketRowId;
-}
-
 void TF_Cgth_Sele::FormActivate() {
-    m_mode = Comm::argMode;
-    m_goodsSn = Comm::argGoodsSn;
-    m_lineId = 0;
+    takeArguments(QStringLiteral("cgthsh"));
     DocumentWindow* w = m_window;
-
-    seleCkSn.clear();
-    seleGhsSn = Comm::argGhsSn;
-    if (w && Comm::argDocKind == QLatin1String("cgthsh")) {
-        const int row = w->cxGrid2->currentRow();
-        seleCkSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ck_sn"));
-        seleGhsSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ghs_sn"));
-    } else if (w) {
-        seleCkSn = KeyedCombo::currentKey(w->comCk);
-    }
 
     const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
     const QString priceColumn = Purchasing::PurchasePriceColumn();
     LineMath::Line l = figures();
     l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
 
-    QString history = QStringLiteral(
-        "SELECT b.j_jhrq, a.j_sn, a.jh_dj, a.jh_sl, a.jh_zje, a.id FROM jxc_jhsp a "
-        "JOIN jxc_jhd b ON b.j_sn = a.j_sn WHERE b.j_status = 1 AND a.g_sn = ?");
-    DBO::Params historyParams{m_goodsSn};
-    if (Comm::settings.showSupplierHistory()) {
-        history += QStringLiteral(" AND b.ghs_sn = ?");
-        historyParams << seleGhsSn;
-    }
-    history += QStringLiteral(" ORDER BY a.j_sn DESC, a.id DESC LIMIT 10");
-    openHistory(history, historyParams);
-    openQuotes(QStringLiteral(
-                   "SELECT a.id, a.gb_bjrq, a.gb_bj, g.g_jj, g.g_sj, u.u_name, a.gb_note FROM jxc_ghsbj a "
-                   "LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn "
-                   "WHERE a.g_sn = ? AND a.ghs_sn = ? ORDER BY a.id LIMIT 10"),
-               {m_goodsSn, seleGhsSn}, false);
+    openHistoryAndQuotes(false);
 
     DBO::Rows row;
     if (m_mode == kReturnBasket) {
@@ -108,11 +61,7 @@ void TF_Cgth_Sele::FormActivate() {
                            "ts_taxdj AS taxdj, ts_note AS bz FROM jxc_tempspxf WHERE id = ?"),
             {m_basketRow});
     } else if (w && (m_mode == kReturnWorking || m_mode == kReturnPendingLine)) {
-        const bool pending = m_mode == kReturnPendingLine;
-        DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
-        const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
-        const int r = grid->currentRow();
-        m_lineId = r < 0 ? 0 : model->text(r, QStringLiteral("id")).toLongLong();
+        m_lineId = lineUnderCursor(m_mode == kReturnPendingLine);
         row = DBO::OpenSelectSql(
             QStringLiteral("SELECT th_dj AS dj, th_dzl AS dzl, th_sl AS sl, th_tax AS tax, "
                            "th_taxdj AS taxdj, th_bz AS bz FROM jxc_thsp WHERE id = ?"),
@@ -171,19 +120,7 @@ void TF_Cgth_Sele::btnOKClick() {
 void TF_Cgth_Sele::write(const LineMath::Line& l, const QString& remark) {
     const DBO::Params values{l.dj, l.sl, l.zje, l.je, l.tax, l.taxdj, l.taxje, l.dzl, remark};
     if (m_mode == kReturnAdd || m_mode == kReturnBasket) {
-        Comm::Transaction tx;
-        if (m_mode == kReturnAdd)
-            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_je, ts_tax, "
-                                            "ts_taxdj, ts_taxje, ts_dzl, ts_note, g_sn, a_name) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             values + DBO::Params{m_goodsSn, Comm::adminName});
-        else
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, "
-                               "ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_dzl = ?, ts_note = ? "
-                               "WHERE id = ?"),
-                values + DBO::Params{m_basketRow});
-        tx.commit();
+        writeBasket(m_mode == kReturnAdd, values);
         return;
     }
     DocumentWindow* w = m_window;
@@ -196,14 +133,8 @@ void TF_Cgth_Sele::write(const LineMath::Line& l, const QString& remark) {
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kReturnPendingLine) {
-        {
-            Comm::Transaction tx;
-            DBO::ExecSqlText(sets + QStringLiteral(", a_name = ? WHERE id = ?"),
-                             values + DBO::Params{Comm::adminName, m_lineId});
-            w->updateCheckShdjYfje();
-            tx.commit();
-        }
-        w->reloadPending(QString::number(m_lineId));
+        writePendingLine(sets + QStringLiteral(", a_name = ? WHERE id = ?"),
+                         values + DBO::Params{Comm::adminName, m_lineId});
     }
 }
 
@@ -211,10 +142,7 @@ namespace Purchasing {
 
 bool OpenCgthSele(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
                   qint64 basketRowId) {
-    TF_Cgth_Sele& editor = *F_Cgth_Sele();
-    editor.setSource(&window, basketRowId);
-    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
-    return Modal::Show(editor) == QDialog::Accepted;
+    return F_Cgth_Sele()->showFor(window, mode, goodsSn, docKind, basketRowId);
 }
 
 }  // namespace Purchasing

@@ -1,0 +1,116 @@
+#include "purchasing/PurchaseLineEditor.h"
+
+#include "core/CommArgs.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommTransaction.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
+#include "platform/DataGrid.h"
+#include "platform/KeyedCombo.h"
+#include "platform/Modal.h"
+
+void PurchaseLineEditor::setSource(DocumentWindow* window, qint64 basketRowId) {
+    m_window = window;
+    m_basketRow = basketRowId;
+}
+
+bool PurchaseLineEditor::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
+                                 const QString& docKind, qint64 basketRowId) {
+    setSource(&window, basketRowId);
+    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
+    return Modal::Show(*this) == QDialog::Accepted;
+}
+
+std::vector<DocColumn> PurchaseLineEditor::purchaseHistoryColumns() {
+    using F = DocColumn::Format;
+    using S = ShownWhen;
+    return {
+        {"j_jhrq", "供货日期", F::Text, 95},
+        {"j_sn", "单据号", F::Text, 130},
+        {"jh_dj", "采购单价", F::Price, 80, S::Cost},
+        {"jh_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
+        {"jh_zje", "总金额", F::Amount, 90, S::Cost},
+    };
+}
+
+std::vector<DocColumn> PurchaseLineEditor::supplierQuoteColumns(ShownWhen salePrice) {
+    using F = DocColumn::Format;
+    using S = ShownWhen;
+    return {
+        {"gb_bjrq", "报价日期", F::Text, 95},        {"gb_bj", "报价", F::Price, 75, S::Cost},
+        {"g_jj", "预设进价", F::Price, 75, S::Cost}, {"g_sj", "预设售价", F::Price, 75, salePrice},
+        {"u_name", "报价人", F::Text, 70},           {"gb_note", "备注", F::Text, 120},
+    };
+}
+
+void PurchaseLineEditor::takeArguments(const QString& pendingKind) {
+    m_mode = Comm::argMode;
+    m_goodsSn = Comm::argGoodsSn;
+    m_lineId = 0;
+    DocumentWindow* w = m_window;
+    seleCkSn.clear();
+    seleGhsSn = Comm::argGhsSn;
+    if (w && Comm::argDocKind == pendingKind) {
+        const int row = w->cxGrid2->currentRow();
+        seleCkSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ck_sn"));
+        seleGhsSn = row < 0 ? QString() : w->pendingModel()->text(row, QStringLiteral("ghs_sn"));
+    } else if (w) {
+        seleCkSn = KeyedCombo::currentKey(w->comCk);
+    }
+}
+
+void PurchaseLineEditor::openHistoryAndQuotes(bool quotesToFront) {
+    QString history = QStringLiteral(
+        "SELECT b.j_jhrq, a.j_sn, a.jh_dj, a.jh_sl, a.jh_zje, a.id FROM jxc_jhsp a "
+        "JOIN jxc_jhd b ON b.j_sn = a.j_sn WHERE b.j_status = 1 AND a.g_sn = ?");
+    DBO::Params historyParams{m_goodsSn};
+    if (Comm::settings.showSupplierHistory()) {
+        history += QStringLiteral(" AND b.ghs_sn = ?");
+        historyParams << seleGhsSn;
+    }
+    history += QStringLiteral(" ORDER BY a.j_sn DESC, a.id DESC LIMIT 10");
+    openHistory(history, historyParams);
+    openQuotes(QStringLiteral(
+                   "SELECT a.id, a.gb_bjrq, a.gb_bj, g.g_jj, g.g_sj, u.u_name, a.gb_note FROM jxc_ghsbj a "
+                   "LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn "
+                   "WHERE a.g_sn = ? AND a.ghs_sn = ? ORDER BY a.id LIMIT 10"),
+               {m_goodsSn, seleGhsSn}, quotesToFront);
+}
+
+qint64 PurchaseLineEditor::lineUnderCursor(bool pending) const {
+    DocumentWindow* w = m_window;
+    if (!w) return 0;
+    DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
+    const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
+    const int row = grid->currentRow();
+    return row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
+}
+
+void PurchaseLineEditor::writeBasket(bool add, const DBO::Params& values) {
+    Comm::Transaction tx;
+    if (add)
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_je, ts_tax, ts_taxdj, "
+                           "ts_taxje, ts_dzl, ts_note, g_sn, a_name) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values + DBO::Params{m_goodsSn, Comm::adminName});
+    else
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, "
+                           "ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_dzl = ?, ts_note = ? "
+                           "WHERE id = ?"),
+            values + DBO::Params{m_basketRow});
+    tx.commit();
+}
+
+void PurchaseLineEditor::writePendingLine(const QString& update, const DBO::Params& params) {
+    DocumentWindow* w = m_window;
+    {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(update, params);
+        w->updateCheckShdjYfje();
+        tx.commit();
+    }
+    w->reloadPending(QString::number(m_lineId));
+}
