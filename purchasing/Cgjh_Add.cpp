@@ -15,7 +15,7 @@
 #include "platform/FormBase.h"
 #include "platform/Modal.h"
 #include "purchasing/CgjhSele.h"
-#include "purchasing/PurchasePrice.h"
+#include "purchasing/PurchasePicker.h"
 
 TF_Cgjh_Add* F_Cgjh_Add() { return Kept<TF_Cgjh_Add>::get(); }
 
@@ -29,14 +29,6 @@ const QString kCbCk = QStringLiteral("cbCk");
 
 // Active goods: not stopped, and never the discount pseudo-goods.
 const QString kActive = QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'");
-// Bought on an audited receipt of the supplier (into the warehouse when `intoWarehouse`).
-QString boughtFrom(bool intoWarehouse) {
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
-               "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
-        .arg(intoWarehouse ? QStringLiteral(" AND h.ck_sn = ?") : QString());
-}
-
 // The statements of the purchase picker's lists, by the boxes ticked: the columns every grid
 // shows, the goods table as `a`, the warehouse's stock row as `b`; most bought first.
 PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode) {
@@ -54,7 +46,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         l.params << p.pickCkSn;
         stock = QStringLiteral("b.kc_sl");
         if (bySupplier) {
-            where << boughtFrom(true);
+            where << Purchasing::BoughtFromSupplier(true);
             l.params << p.pickGhsSn << p.pickCkSn;
         }
         p.listShape = QStringLiteral("2");
@@ -62,7 +54,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
     } else if (bySupplier) {
         from = QStringLiteral("jxc_goods a");
         stock = QStringLiteral("a.g_kc");
-        where << boughtFrom(false);
+        where << Purchasing::BoughtFromSupplier(false);
         l.params << p.pickGhsSn;
         p.listShape = QStringLiteral("3");
         l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("a.g_kc"));
@@ -77,11 +69,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *classCode;
     }
-    l.sql =
-        QStringLiteral(
-            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
-            "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
-            .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    l.sql = Purchasing::PickerListSql(stock, from, where);
     return l;
 }
 
@@ -90,13 +78,7 @@ void addPurchaseGoods(GoodsPicker& p, int row) {
     const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
     Comm::argGoodsSn = goods;
     if (!p.askRepeat(goods)) return;
-    const double price = Purchasing::PurchasePrice(goods);
-    const double qty = p.defaultQty();
-    const double amount = LineMath::RoundedAmount(qty * price);
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
-                       "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, 0, '')"),
-        {goods, price, qty, amount, Comm::adminName, amount, price});
+    Purchasing::AddToBasket(goods, p.defaultQty());
 }
 
 GoodsPickerConfig purchasePicker() {
@@ -186,12 +168,7 @@ GoodsPickerConfig purchasePicker() {
         };
     };
     c.dropRowsWithoutGoods = true;
-    c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
-        auto* picker = static_cast<GoodsPicker*>(parent);
-        auto* window = dynamic_cast<DocumentWindow*>(picker->target());
-        if (!window) return false;
-        return Purchasing::OpenCgjhSele(*window, mode, goodsSn, picker->kind, basketRowId);
-    };
+    c.editLine = Purchasing::EditLineWith(Purchasing::OpenCgjhSele);
     return c;
 }
 

@@ -10,7 +10,7 @@
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"
 #include "purchasing/CgthSele.h"
-#include "purchasing/PurchasePrice.h"
+#include "purchasing/PurchasePicker.h"
 
 TF_Cgth_Add* F_Cgth_Add() { return Kept<TF_Cgth_Add>::get(); }
 
@@ -41,11 +41,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
     l.params << p.pickCkSn;
     if (bySupplier) {
         // Bought on an audited receipt of the supplier; into the warehouse when only stock shows.
-        where
-            << QStringLiteral(
-                   "EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
-                   "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
-                   .arg(anyStock ? QString() : QStringLiteral(" AND h.ck_sn = ?"));
+        where << Purchasing::BoughtFromSupplier(!anyStock);
         l.params << p.pickGhsSn;
         if (!anyStock) l.params << p.pickCkSn;
     }
@@ -53,11 +49,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *classCode;
     }
-    l.sql =
-        QStringLiteral(
-            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
-            "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
-            .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    l.sql = Purchasing::PickerListSql(stock, from, where);
     return l;
 }
 
@@ -67,12 +59,7 @@ void addReturnGoods(GoodsPicker& p, int row) {
     const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
     Comm::argGoodsSn = goods;
     if (!p.askStock(p.activeModel()->text(row, QStringLiteral("kc_sl")).toDouble())) return;
-    const double price = Purchasing::PurchasePrice(goods);
-    const double amount = LineMath::RoundedAmount(price);
-    DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ts_je, ts_tax, "
-                       "ts_taxdj, ts_taxje, ts_note) VALUES (?, ?, 1, ?, 1, ?, ?, 0, ?, 0, '')"),
-        {goods, price, amount, Comm::adminName, amount, price});
+    Purchasing::AddToBasket(goods, 1);
 }
 
 GoodsPickerConfig returnPicker() {
@@ -135,12 +122,7 @@ GoodsPickerConfig returnPicker() {
             {QStringLiteral("th_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
         };
     };
-    c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
-        auto* picker = static_cast<GoodsPicker*>(parent);
-        auto* window = dynamic_cast<DocumentWindow*>(picker->target());
-        if (!window) return false;
-        return Purchasing::OpenCgthSele(*window, mode, goodsSn, picker->kind, basketRowId);
-    };
+    c.editLine = Purchasing::EditLineWith(Purchasing::OpenCgthSele);
     return c;
 }
 
