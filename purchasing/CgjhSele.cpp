@@ -14,7 +14,6 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-#include "purchasing/PurchasePrice.h"
 
 namespace {
 
@@ -44,10 +43,7 @@ void TF_Cgjh_Sele::FormActivate() {
     takeArguments(QStringLiteral("cgjhsh"));
     DocumentWindow* w = m_window;
 
-    const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
-    const QString priceColumn = Purchasing::PurchasePriceColumn();
-    LineMath::Line l = figures();
-    l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
+    LineMath::Line l = showGoodsAtPurchasePrice();
     l.dzl = 1;
 
     openHistoryAndQuotes(true);

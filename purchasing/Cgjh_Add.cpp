@@ -65,11 +65,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("a.g_kc"));
     }
     l.alias = QStringLiteral("a");
-    if (classCode) {
-        where << QStringLiteral("a.gc_sn = ?");
-        l.params << *classCode;
-    }
-    l.sql = Purchasing::PickerListSql(stock, from, where);
+    Purchasing::FinishPickerList(l, stock, from, where, classCode);
     return l;
 }
 

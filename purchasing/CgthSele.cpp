@@ -13,7 +13,6 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-#include "purchasing/PurchasePrice.h"
 
 namespace {
 
@@ -47,10 +46,7 @@ void TF_Cgth_Sele::FormActivate() {
     takeArguments(QStringLiteral("cgthsh"));
     DocumentWindow* w = m_window;
 
-    const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
-    const QString priceColumn = Purchasing::PurchasePriceColumn();
-    LineMath::Line l = figures();
-    l.dj = goods.isEmpty() ? 0 : goods.num(0, priceColumn);
+    LineMath::Line l = showGoodsAtPurchasePrice();
 
     openHistoryAndQuotes(false);
 

@@ -45,11 +45,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
         l.params << p.pickGhsSn;
         if (!anyStock) l.params << p.pickCkSn;
     }
-    if (classCode) {
-        where << QStringLiteral("a.gc_sn = ?");
-        l.params << *classCode;
-    }
-    l.sql = Purchasing::PickerListSql(stock, from, where);
+    Purchasing::FinishPickerList(l, stock, from, where, classCode);
     return l;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
+#include "purchasing/PurchasePrice.h"
 
 void PurchaseLineEditor::setSource(DocumentWindow* window, qint64 basketRowId) {
     m_window = window;
@@ -58,6 +59,13 @@ void PurchaseLineEditor::takeArguments(const QString& pendingKind) {
     } else if (w) {
         seleCkSn = KeyedCombo::currentKey(w->comCk);
     }
+}
+
+LineMath::Line PurchaseLineEditor::showGoodsAtPurchasePrice() {
+    const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
+    LineMath::Line l = figures();
+    l.dj = goods.isEmpty() ? 0 : goods.num(0, Purchasing::PurchasePriceColumn());
+    return l;
 }
 
 void PurchaseLineEditor::openHistoryAndQuotes(bool quotesToFront) {

@@ -33,6 +33,9 @@ protected:
     // Takes mode and goods from the arguments; warehouse and supplier from the pending document under
     // the cursor when argDocKind is `pendingKind`, else from the window's entry tab.
     void takeArguments(const QString& pendingKind);
+    // Shows the goods with its stock in the document's warehouse; the figures as they stand, priced at
+    // the purchase price the settings choose (0 for unknown goods).
+    LineMath::Line showGoodsAtPurchasePrice();
     // The last ten audited purchases of the goods (from this supplier unless the setting says all) and
     // the supplier's quotes.
     void openHistoryAndQuotes(bool quotesToFront);

@@ -16,11 +16,17 @@ QString BoughtFromSupplier(bool intoWarehouse) {
         .arg(intoWarehouse ? QStringLiteral(" AND h.ck_sn = ?") : QString());
 }
 
-QString PickerListSql(const QString& stock, const QString& from, const QStringList& where) {
-    return QStringLiteral(
-               "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
-               "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
-        .arg(stock, from, where.join(QStringLiteral(" AND ")));
+void FinishPickerList(PickerList& list, const QString& stock, const QString& from, QStringList where,
+                      const std::optional<QString>& classCode) {
+    if (classCode) {
+        where << QStringLiteral("a.gc_sn = ?");
+        list.params << *classCode;
+    }
+    list.sql =
+        QStringLiteral(
+            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
+            "%1 AS kc_sl, a.g_cgpl FROM %2 WHERE %3 order by a.g_cgpl desc, a.id")
+            .arg(stock, from, where.join(QStringLiteral(" AND ")));
 }
 
 void AddToBasket(const QString& goodsSn, double qty) {

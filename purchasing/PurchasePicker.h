@@ -4,16 +4,20 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class DocumentWindow;
+struct PickerList;
 class QWidget;
 
 namespace Purchasing {
 // Bought on an audited receipt of the picker's supplier (into its warehouse when `intoWarehouse`);
 // the goods table is `a`.
 QString BoughtFromSupplier(bool intoWarehouse);
-// The list statement over `from` (the goods as `a`), with `stock` as kc_sl, most bought first.
-QString PickerListSql(const QString& stock, const QString& from, const QStringList& where);
+// Completes `list` with the statement over `from` (the goods as `a`), `stock` as kc_sl, `where` and
+// the class filter when `classCode` is given, most bought first.
+void FinishPickerList(PickerList& list, const QString& stock, const QString& from, QStringList where,
+                      const std::optional<QString>& classCode);
 // Puts `qty` of the goods in the basket at the purchase price the settings choose, no tax and no
 // discount.
 void AddToBasket(const QString& goodsSn, double qty);
