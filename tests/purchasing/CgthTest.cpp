@@ -6,7 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QThread>
+#include <future>
+#include <thread>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -498,6 +503,18 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
         EXPECT_TRUE(ui.finished());
     }
     choose();
+    // No warehouse or no handler to copy the receipt into: refused before the query opens.
+    for (auto [combo, refusal] :
+         {std::pair{w->comCk, "请选择仓库！"}, std::pair{w->comUser, "请选择经办人！"}}) {
+        SCOPED_TRACE(refusal);
+        combo->clear();
+        UiScript ui;
+        ui.info(QString::fromUtf8(refusal));
+        w->btnZdth->click();
+        EXPECT_TRUE(ui.finished());
+        w->FormActivate();
+        choose();
+    }
 
     // The query returns a number that is no receipt, then the receipt itself.
     {
@@ -576,6 +593,46 @@ TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     w->checkDj(kFirst);
     EXPECT_EQ(posted(), after);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 1);
+}
+
+TEST_F(CgthTest, AuditWaitingOnAnotherConnectionsAuditPostsNothing) {
+    stock("G1", 20);
+    line("G1", 2, 10);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
+    // Another machine audits the return while this window still lists it as pending: it holds the write
+    // lock with the status set when this audit starts, and commits while this one waits for the lock.
+    const QStringList begin = DBO::Dialect::BeginWrite();
+    std::promise<bool> holding;
+    bool committed = false;
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("other_auditor"));
+            const bool opened = db.open();
+            QSqlQuery q(db);
+            bool held = opened;
+            for (const QString& sql : begin) held = held && q.exec(sql);
+            held = held && q.prepare(QStringLiteral(
+                               "UPDATE jxc_thd SET th_status = 1, th_checker = 'wang' WHERE gl_djh = ?"));
+            q.addBindValue(kFirst);
+            held = held && q.exec();
+            holding.set_value(held);
+            QThread::msleep(50);
+            committed = held && q.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_auditor"));
+    });
+    const bool held = holding.get_future().get();
+    if (held) w->checkDj(kFirst);
+    other.join();
+    ASSERT_TRUE(held && committed);
+    EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 20);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_ysyfk"), 0);
+    EXPECT_EQ(value("SELECT th_checker FROM jxc_thd WHERE gl_djh = ?", {kFirst}), "wang");
 }
 
 TEST_F(CgthTest, WholeReturnFromTheQueryAloneOpensTheReturnWindowOnAFreshDocument) {
