@@ -70,6 +70,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // from the front of the index instead of sorting every goods.
         {"jxc_goods", {"g_jy", "g_cgpl DESC", "id"}},
         {"jxc_jhd", {"j_sn"}},
+        // The return picker's goods of one supplier start from that supplier's receipts.
+        {"jxc_jhd", {"ghs_sn"}},
         {"jxc_jhsp", {"j_sn"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},

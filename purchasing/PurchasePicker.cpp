@@ -10,9 +10,11 @@
 namespace Purchasing {
 
 QString BoughtFromSupplier(bool intoWarehouse) {
+    // Read once from the supplier's receipts, not probed per goods across every purchase line.
     return QStringLiteral(
-               "EXISTS (SELECT 1 FROM jxc_jhsp s JOIN jxc_jhd h ON h.j_sn = s.j_sn WHERE s.g_sn = a.g_sn "
-               "AND h.j_status = 1 AND h.ghs_sn = ?%1)")
+               "a.g_sn IN (SELECT s.g_sn FROM jxc_jhd h JOIN jxc_jhsp s ON s.j_sn = h.j_sn WHERE h.ghs_sn = "
+               "? "
+               "AND h.j_status = 1%1)")
         .arg(intoWarehouse ? QStringLiteral(" AND h.ck_sn = ?") : QString());
 }
 

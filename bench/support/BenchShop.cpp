@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
@@ -47,8 +48,9 @@ QString serverDatabase(int size) {
     return QStringLiteral("vbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(size);
 }
 
-std::map<int, std::unique_ptr<QTemporaryDir>>& homes() {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> made;
+// Keyed by (on the server, size).
+std::map<std::pair<bool, int>, std::unique_ptr<QTemporaryDir>>& homes() {
+    static std::map<std::pair<bool, int>, std::unique_ptr<QTemporaryDir>> made;
     return made;
 }
 
@@ -71,17 +73,20 @@ void makeServerDatabase(int size) {
 
 bool OnServer() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
-void Use(int size, const std::function<void()>& fill) {
-    static int current = -1;
-    if (current == size) return;
+void Use(int size, const std::function<void()>& fill) { UseOn(OnServer(), size, fill); }
+
+void UseOn(bool server, int size, const std::function<void()>& fill) {
+    static std::pair<bool, int> current{false, -1};
+    const std::pair<bool, int> wanted{server, size};
+    if (current == wanted) return;
     DBO::DisconnectDatabase();
-    auto& home = homes()[size];
+    auto& home = homes()[wanted];
     const bool fresh = !home;
     if (fresh) home = std::make_unique<QTemporaryDir>();
     AppPaths::setHome(home->path());
-    if (fresh && OnServer()) makeServerDatabase(size);
+    if (fresh && server) makeServerDatabase(size);
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
-    current = size;
+    current = wanted;
     if (!fresh) return;
     DComm::EnsureDatabase();
     Comm::Transaction tx;
@@ -98,9 +103,10 @@ int Run(int argc, char** argv, bool widgets) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DBO::DisconnectDatabase();
-    if (OnServer())
-        for (const auto& [size, home] : homes())
-            serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase(size)));
+    for (const auto& [where, home] : homes())
+        if (where.first)
+            serverAdmin(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase(where.second)));
     return 0;
 }
 

@@ -13,6 +13,10 @@ bool OnServer();
 // (schema, then `fill` inside one transaction, then fresh planner statistics) and kept for the whole run.
 void Use(int size, const std::function<void()>& fill);
 
+// As Use, but on the server or on SQLite as asked, whatever the run's default: one run can compare both.
+// The server is the one VELMORA_TEST_PG names, so a server shop needs it set (see OnServer).
+void UseOn(bool server, int size, const std::function<void()>& fill);
+
 // Runs the registered benchmarks (inside an offscreen QApplication when `widgets`), then closes the
 // database and drops the server databases the run made.
 int Run(int argc, char** argv, bool widgets = true);
