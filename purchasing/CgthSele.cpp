@@ -9,6 +9,7 @@
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

@@ -7,9 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "kit/doc/DocumentWindow.h"
 #include "platform/FormBase.h"
-
-class DocumentWindow;
 
 class NumberEdit;
 class QComboBox;
