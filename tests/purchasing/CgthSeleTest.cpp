@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
+#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

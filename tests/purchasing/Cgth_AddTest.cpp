@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -12,6 +14,7 @@
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Add.h"
+#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
