@@ -50,14 +50,16 @@ void fillShop() {
                        "CAST(200000 + i % %1 AS TEXT), '100001', '100001', '2024-03-01', 100, 100, "
                        "'', 1, 0, '' FROM n")
             .arg(kSuppliers));
-    // Line i belongs to receipt i / 10; its goods spread each supplier over a few thousand goods.
-    DBO::ExecSqlText(numbers(kLines) +
-                     QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
-                                    "jh_taxdj, jh_taxje, jh_dzl, jh_bz, a_name) SELECT "
-                                    "'CJ' || CAST(1000000 + i / %1 AS TEXT), CAST(10000000 + (i * 7) % %2 AS "
-                                    "TEXT), 10, 1, 10, 10, 0, 10, 0, 1, '', 'admin' FROM n")
-                         .arg(kLinesPerReceipt)
-                         .arg(kGoods));
+    // Line i belongs to receipt i / 10; each supplier's 2,000 lines fall on about 2,000 goods.
+    DBO::ExecSqlText(
+        numbers(kLines) +
+        QStringLiteral(
+            "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, "
+            "jh_taxdj, jh_taxje, jh_dzl, jh_bz, a_name) SELECT "
+            "'CJ' || CAST(1000000 + i / %1 AS TEXT), CAST(10000000 + (i / %1 * 13 + i % %1 * 5003) % "
+            "%2 AS TEXT), 10, 1, 10, 10, 0, 10, 0, 1, '', 'admin' FROM n")
+            .arg(kLinesPerReceipt)
+            .arg(kGoods));
 }
 
 bool useShop(benchmark::State& state) {
