@@ -88,6 +88,14 @@ protected:
         w->openGridViewData(w->currentDocNo);
         w->updateBottomJe();
     }
+    // Two of G1 returned from a stock of 20, saved as pending under the first number.
+    void savePendingReturn() {
+        stock("G1", 20);
+        line("G1", 2, 10);
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+    }
     void openPending() {
         w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
         w->btnSearch2Click();
@@ -347,13 +355,7 @@ TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {
 
 TEST_F(CgthTest, RightsGuardThePendingEditsAndTheMenuRow) {
     Comm::csKc = "1";
-    stock("G1", 20);
-    line("G1", 2, 10);
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        w->btnOKClick();
-    }
+    savePendingReturn();
     // Position 7 (audit) without position 2.
     exec("INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100003', '审核员', '000000100000', '0')");
     Comm::roleSn = QStringLiteral("100003");
@@ -566,13 +568,7 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
 }
 
 TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
-    stock("G1", 20);
-    line("G1", 2, 10);
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        w->btnOKClick();
-    }
+    savePendingReturn();
     const auto posted = [] {
         return QString::number(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'")) + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_thd") + "|" +
@@ -596,13 +592,7 @@ TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
 }
 
 TEST_F(CgthTest, AuditWaitingOnAnotherConnectionsAuditPostsNothing) {
-    stock("G1", 20);
-    line("G1", 2, 10);
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        w->btnOKClick();
-    }
+    savePendingReturn();
     // Another machine audits the return while this window still lists it as pending: it holds the write
     // lock with the status set when this audit starts, and commits while this one waits for the lock.
     const QStringList begin = DBO::Dialect::BeginWrite();
