@@ -249,7 +249,7 @@ protected:
 
 private:
     struct Page;
-    void buildPage(const ReportPage& spec, QWidget* host);
+    void buildPage(const ReportPage& config, QWidget* host);
     void pageTurned(int index);
     void activatePages();
     void applyPageRights(int index);

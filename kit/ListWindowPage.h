@@ -12,7 +12,7 @@ class QVBoxLayout;
 class QWidget;
 
 struct ListWindow::Page {
-    ReportPage spec;
+    ReportPage config;
     QWidget* widget = nullptr;
     QVBoxLayout* layout = nullptr;
     QDateEdit* from = nullptr;

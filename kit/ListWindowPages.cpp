@@ -74,13 +74,13 @@ QString ReportSearch::whereClause() const {
                                 : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
-void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
+void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     const int index = int(m_pages.size());
     auto page = std::make_unique<Page>();
     Page& p = *page;
-    p.spec = spec;
+    p.config = config;
     p.widget = host;
-    if (!spec.name.isEmpty()) host->setObjectName(spec.name);
+    if (!config.name.isEmpty()) host->setObjectName(config.name);
     p.layout = new QVBoxLayout(host);
     p.layout->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
@@ -95,17 +95,17 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
     const auto runSearch = [this, target] {
         if (!m_loading) searchPage(target());
     };
-    if (spec.period) {
-        caption(spec.periodLabel);
+    if (config.period) {
+        caption(config.periodLabel);
         p.from = new QDateEdit(host);
         p.from->setObjectName(pageName("dateFrom", index));
         p.to = new QDateEdit(host);
         p.to->setObjectName(pageName("dateTo", index));
         p.period = new PeriodButton(p.from, p.to, host);
         p.period->setObjectName(pageName("btnPeriod", index));
-        p.period->setMonthEndsYesterday(spec.monthEndsYesterday);
+        p.period->setMonthEndsYesterday(config.monthEndsYesterday);
         bar->addWidget(p.from);
-        if (spec.periodTimes) {
+        if (config.periodTimes) {
             p.fromTime = new QTimeEdit(host);
             p.fromTime->setObjectName(pageName("timeFrom", index));
             p.fromTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -113,7 +113,7 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
         }
         caption(QStringLiteral("至"));
         bar->addWidget(p.to);
-        if (spec.periodTimes) {
+        if (config.periodTimes) {
             p.toTime = new QTimeEdit(host);
             p.toTime->setObjectName(pageName("timeTo", index));
             p.toTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -122,21 +122,21 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
         bar->addWidget(p.period);
         Guarded::connect(p.period, &PeriodButton::chosen, this, runSearch);
     }
-    if (!spec.cashierLabel.isEmpty()) {
-        caption(spec.cashierLabel);
+    if (!config.cashierLabel.isEmpty()) {
+        caption(config.cashierLabel);
         p.cashier = new QComboBox(host);
         p.cashier->setObjectName(pageName("comCashier", index));
         p.cashier->setMinimumWidth(110);
         bar->addWidget(p.cashier);
     }
-    if (!spec.staffLabel.isEmpty()) {
-        caption(spec.staffLabel);
+    if (!config.staffLabel.isEmpty()) {
+        caption(config.staffLabel);
         p.staff = new QComboBox(host);
         p.staff->setObjectName(pageName("comStaff", index));
         p.staff->setMinimumWidth(110);
         bar->addWidget(p.staff);
     }
-    for (const ReportText& t : spec.texts) {
+    for (const ReportText& t : config.texts) {
         caption(t.label);
         auto* edit = new QLineEdit(host);
         edit->setObjectName(t.name);
@@ -145,7 +145,7 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
         bar->addWidget(edit);
         p.texts.push_back(edit);
     }
-    for (const ReportCombo& c : spec.combos) {
+    for (const ReportCombo& c : config.combos) {
         caption(c.label);
         auto* box = new QComboBox(host);
         box->setObjectName(c.name);
@@ -165,14 +165,14 @@ void ListWindow::buildPage(const ReportPage& spec, QWidget* host) {
 
     p.model = new SqlRowModel(this);
     p.model->setGridMode(true);
-    p.model->setKeyField(spec.keyField);
+    p.model->setKeyField(config.keyField);
     p.grid = new DataGrid(host);
     p.grid->setObjectName(QStringLiteral("cxGrid%1").arg(index + 1));
-    p.grid->setColumns(spec.columns);
+    p.grid->setColumns(config.columns);
     p.grid->setModel(p.model);
     p.layout->addWidget(p.grid, 1);
-    if (!spec.note.isEmpty()) {
-        auto* note = new QLabel(spec.note, host);
+    if (!config.note.isEmpty()) {
+        auto* note = new QLabel(config.note, host);
         note->setObjectName(pageName("lblNote", index));
         p.layout->addWidget(note);
     }
@@ -220,7 +220,7 @@ ReportSearch ListWindow::pageSearch(int index) const {
             s.end = p.to->date().toString(kReportDay) + QStringLiteral(" 23:59:59");
         }
     }
-    if (p.cashier && p.cashier->currentText() != p.spec.cashierAll) s.cashier = p.cashier->currentText();
+    if (p.cashier && p.cashier->currentText() != p.config.cashierAll) s.cashier = p.cashier->currentText();
     if (p.staff && p.staff->currentIndex() >= 0)
         s.staffKey = Comm::CxComboKey(p.staff, p.staff->currentIndex());
     for (const QLineEdit* t : p.texts) s.texts << Comm::SanitizeInput(t->text().trimmed());
@@ -231,7 +231,7 @@ ReportSearch ListWindow::pageSearch(int index) const {
 void ListWindow::searchPage(int index) {
     Page& p = *m_pages.at(index);
     ReportSearch s = pageSearch(index);
-    const QString sql = p.spec.statement(s);
+    const QString sql = p.config.statement(s);
     p.model->setQuery(sql, s.params);
     p.model->open();
     emit pageSearched(index);
@@ -251,15 +251,15 @@ void ListWindow::resetPage(int index) {
         }
     }
     if (p.cashier) {
-        Comm::FillOperatorCombo(p.cashier, p.spec.cashierAll);
+        Comm::FillOperatorCombo(p.cashier, p.config.cashierAll);
         p.cashier->setCurrentIndex(0);
     }
     if (p.staff) {
-        Comm::FillStaffCombo(p.staff, QStringLiteral("u_xs"), p.spec.staffAll);
+        Comm::FillStaffCombo(p.staff, QStringLiteral("u_xs"), p.config.staffAll);
         p.staff->setCurrentIndex(0);
     }
     for (size_t i = 0; i < p.combos.size(); ++i) {
-        p.spec.combos[i].fill(p.combos[i]);
+        p.config.combos[i].fill(p.combos[i]);
         p.combos[i]->setCurrentIndex(0);
     }
     for (QLineEdit* t : p.texts) t->clear();
@@ -270,7 +270,7 @@ void ListWindow::activatePages() {
     m_loading = true;
     for (int i = 0; i < pageCount(); ++i) {
         Page& p = *m_pages[i];
-        const bool keep = p.from && !p.spec.periodOnActivation;
+        const bool keep = p.from && !p.config.periodOnActivation;
         const QDate from = keep ? p.from->date() : QDate(), to = keep ? p.to->date() : QDate();
         resetPage(i);
         if (keep) {
@@ -285,12 +285,12 @@ void ListWindow::activatePages() {
 
 void ListWindow::applyPageRights(int index) {
     const Page& p = *m_pages.at(index);
-    for (const auto& [field, rule] : p.spec.columnRights) p.grid->setColumnVisible(field, rule());
+    for (const auto& [field, rule] : p.config.columnRights) p.grid->setColumnVisible(field, rule());
     for (size_t i = 0; i < m_spec.actions.size(); ++i) {
         const ListAction& a = m_spec.actions[i];
         if (a.kind == ListAction::Kind::Print && m_buttons[i])
             m_buttons[i]->setEnabled((!a.allowed || a.allowed()) &&
-                                     (!p.spec.printRight || p.spec.printRight()));
+                                     (!p.config.printRight || p.config.printRight()));
     }
 }
 
@@ -302,15 +302,15 @@ bool ListWindow::preparePageReport(int index, Report& report) const {
         vars.set(QStringLiteral("date1"), filters.from->date().toString(kReportDay));
         vars.set(QStringLiteral("date2"), filters.to->date().toString(kReportDay));
     }
-    if (p.spec.templateName.isEmpty()) {
+    if (p.config.templateName.isEmpty()) {
         const QStringList headings{QStringLiteral("查询日期：[date1] 至 [date2]")};
-        const QString title = p.spec.reportTitle.isEmpty() ? windowTitle() : p.spec.reportTitle;
+        const QString title = p.config.reportTitle.isEmpty() ? windowTitle() : p.config.reportTitle;
         ListReport::Fill(report,
                          ListReport::FromGrid(*p.grid, title, filters.from ? headings : QStringList()), vars);
         return true;
     }
     // A missing template is refused with the engine's message naming the file; nothing is shown.
-    if (!report.loadTemplate(p.spec.templateName)) {
+    if (!report.loadTemplate(p.config.templateName)) {
         Prompt::Info(report.error());
         return false;
     }
@@ -321,7 +321,7 @@ bool ListWindow::preparePageReport(int index, Report& report) const {
 
 void ListWindow::printPage(int index) {
     const Page& p = *m_pages.at(index);
-    if (p.spec.printRight && !p.spec.printRight()) return;
+    if (p.config.printRight && !p.config.printRight()) return;
     if (p.grid->totalRowCount() == 0) return;
     Report report;
     if (preparePageReport(index, report)) report.preview(this);
@@ -330,7 +330,7 @@ void ListWindow::printPage(int index) {
 void ListWindow::pageTurned(int index) {
     showPage(index);
     if (m_loading) return;
-    if (m_pages.at(index)->spec.resetOnShow) resetPage(index);
-    if (m_pages.at(index)->spec.searchOnShow) searchPage(index);
+    if (m_pages.at(index)->config.resetOnShow) resetPage(index);
+    if (m_pages.at(index)->config.searchOnShow) searchPage(index);
     emit pageShown(index);
 }

@@ -49,7 +49,7 @@ protected:
                s.whereClause() + " ORDER BY d.ls_xsrq DESC";
     }
 
-    static ListSpec spec() {
+    static ListSpec config() {
         ListSpec l;
         l.className = "TF_ReportDemo";
         l.title = "销售报表";
@@ -121,7 +121,7 @@ TEST_F(ReportFrameTest, PeriodPresetsSetBothDates) {
 }
 
 TEST_F(ReportFrameTest, PeriodMenuSearchesTheShownPageWithTheDayEndIncluded) {
-    ListWindow w(spec());
+    ListWindow w(config());
     w.FormActivate();
     EXPECT_EQ(w.pageFrom(0)->date(), QDate(2024, 3, 1));
     EXPECT_EQ(w.pageTo(0)->date(), QDate(2024, 3, 20));
@@ -149,7 +149,7 @@ TEST_F(ReportFrameTest, PeriodMenuSearchesTheShownPageWithTheDayEndIncluded) {
 }
 
 TEST_F(ReportFrameTest, FiltersAreTypedAndMatchedAsTheirPagesSay) {
-    ListWindow w(spec());
+    ListWindow w(config());
     w.FormActivate();
     Person p(&w);
     EXPECT_EQ(w.pageCashier(0)->itemText(0), "所有收银员");
@@ -179,14 +179,14 @@ TEST_F(ReportFrameTest, ABoundOperatorSeesOnlyHisWarehouses) {
     // On the page without a cashier combo (a non-administrator's holds only operators, no all-item).
     for (const auto& c : cases) {
         Comm::adminSn = c.sn;
-        ListWindow w(spec());
+        ListWindow w(config());
         w.FormActivate();
         w.searchPage(1);
         EXPECT_EQ(numbers(w, 1), c.rows) << c.sn;
     }
     // The administrator's role is never bound.
     Comm::roleSn = Comm::kAdminRoleSn;
-    ListWindow w(spec());
+    ListWindow w(config());
     w.FormActivate();
     w.searchPage(1);
     EXPECT_EQ(numbers(w, 1).size(), 2);
@@ -195,7 +195,7 @@ TEST_F(ReportFrameTest, ABoundOperatorSeesOnlyHisWarehouses) {
 TEST_F(ReportFrameTest, RightsHideColumnsAndPrinting) {
     for (bool right : {false, true}) {
         Comm::canSeeSalePrice = right;
-        ListWindow w(spec());
+        ListWindow w(config());
         w.FormActivate();
         EXPECT_EQ(w.pageGrid(0)->isColumnVisible("ls_sfje"), right);
         EXPECT_EQ(w.findChild<QPushButton*>("btn_Print")->isEnabled(), right);
@@ -212,7 +212,7 @@ QString pdfText(const QString& file) {
 
 TEST_F(ReportFrameTest, ExportsAndPrintsThePageAsShown) {
     Comm::canSeeSalePrice = true;
-    ListWindow w(spec());
+    ListWindow w(config());
     w.FormActivate();
     w.pageGrid(0)->setColumnVisible("a_name", false);
     const QString path = home() + "/报表";
