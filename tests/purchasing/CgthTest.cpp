@@ -165,6 +165,9 @@ TEST_F(CgthTest, StockQuestionsBeforeSaveAndAudit) {
 }
 
 TEST_F(CgthTest, MoneyStoredNegatedShownPositiveAndTheConfirmationPosts) {
+    Comm::csKp = "1";  // the invoice fields show from the next activation
+    w->FormActivate();
+    choose();
     stock("G1", 20);
     line("G1", 10, 10);
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 100);
@@ -172,12 +175,12 @@ TEST_F(CgthTest, MoneyStoredNegatedShownPositiveAndTheConfirmationPosts) {
     // Typed while a supplier and warehouse are locked by the lines.
     EXPECT_FALSE(w->partyEdit->isEnabled());
     EXPECT_FALSE(w->comCk->isEnabled());
-    Comm::csKp = "1";
-    w->tfpje->setValue(30);
     {
+        Person p(w);
+        p.type(QStringLiteral("tfpje"), QStringLiteral("30"));
         UiScript ui;
         ui.ask(true, kPending);
-        w->btnOKClick();
+        p.press(Qt::Key_F5);  // saved with the typed figure still in its field
         EXPECT_TRUE(ui.finished());
     }
     const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_thd");
@@ -396,10 +399,12 @@ TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
     Comm::csKc = "1";
     Comm::csKp = "1";
     Comm::canChangeDocDate = true;
+    w->FormActivate();
+    choose();
     exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100002', '二号仓')");
     stock("G1", 1);
     line("G1", 2, 10);
-    w->tfpje->setValue(30);
+    Person(w).type(QStringLiteral("tfpje"), QStringLiteral("30"));
     {
         UiScript ui;
         ui.ask(true, kShortAsk);
