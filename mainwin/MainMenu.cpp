@@ -14,6 +14,7 @@
 #include "masterdata/MasterData.h"
 #include "members/Members.h"
 #include "purchasing/Purchasing.h"
+#include "sales/Sales.h"
 
 namespace MainMenu {
 
@@ -115,8 +116,9 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part : {Purchasing::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
-                        Administration::MenuEntries(), FrontDesk::MenuEntries(), ownRows()})
+    for (auto&& part :
+         {Purchasing::MenuEntries(), Sales::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
+          Administration::MenuEntries(), FrontDesk::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

@@ -26,6 +26,7 @@
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "purchasing/Purchasing.h"
+#include "sales/Sales.h"
 #include "tests/kit/KitFixture.h"
 
 namespace {
@@ -281,6 +282,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
     } lists[] = {
         {"kit/WindowNames.h", WindowNames::All},
         {"purchasing/Purchasing.h", Purchasing::Names::All},
+        {"sales/Sales.h", Sales::Names::All},
         {"masterdata/MasterData.h", MasterData::Names::All},
         {"members/Members.h", Members::Names::All},
         {"admin/Administration.h", Administration::Names::All},

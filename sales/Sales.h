@@ -1,0 +1,27 @@
+#pragma once
+// The face of the sales folder (wholesale sales documents): the only header of this folder that other
+// folders include. It lists the windows opened by name and the rows this folder adds to the main
+// window's menu table.
+#include <vector>
+
+#include "kit/MenuEntry.h"
+
+// The windows of this folder opened by name.
+#define VELMORA_SALES_WINDOWS(X) \
+    X(TF_Spxs, Later)            \
+    X(TF_Spxs_Add, Later)        \
+    X(TF_Spxs_Sele, Later)       \
+    X(TF_Spxs_Check, Later)      \
+    X(TF_ModiDateXs, Later)
+
+namespace Sales {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_SALES_WINDOWS)
+}  // namespace Names
+#undef VELMORA_SALES_WINDOWS
+
+// This folder's rows of the menu table, in menu order.
+std::vector<MenuEntry> MenuEntries();
+
+}  // namespace Sales
