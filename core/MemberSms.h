@@ -1,0 +1,38 @@
+#pragma once
+// Text messages to members: the template fill, the signature, the send conditions and the log row of
+// jxc_smshy. Every sender of member messages goes through here, so a message is built, sent and logged
+// one way wherever it starts.
+//
+// Sending happens after the caller's transaction has committed: a gateway that is down or slow changes
+// nothing in the sale or payment it reports. The message number and its log row are written in their
+// own short transaction. The gateway password goes to the gateway only, never into a row or a log.
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace Comm {
+
+// Placeholder and its value, e.g. {"{hyname}", "张三"}.
+using SmsValues = std::vector<std::pair<QString, QString>>;
+
+// The template with each placeholder replaced in the given order, every occurrence, letter case
+// ignored; placeholders not given stay as typed.
+QString FillSmsTemplate(const QString& text, const SmsValues& values);
+
+// The text as sent: the message followed by "【" + smsSign + "】".
+QString SignedSms(const QString& text);
+
+// Whether a message may go out: csSms on, the gateway account and password set, a mobile number.
+bool SmsCanSend(const QString& mobile);
+
+// Sends one signed message to `mobile` when SmsCanSend allows (failures swallowed), then logs it in
+// jxc_smshy under a fresh "SM" number with the time taken before sending. Returns the number.
+QString SendMemberSms(const QString& memberSn, const QString& mobile, const QString& signedText);
+
+// The consumption message of a sale (wholesale audit, terminal checkout): for a member other than the
+// walk-in customer, with csSms on and the account set, the member row read now (after posting) fills
+// the consumption template with the consumed `amount` and the `points` this sale earned. A member
+// without mobile number gets nothing and no row. True when a message was handed to the sender.
+bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points);
+
+}  // namespace Comm

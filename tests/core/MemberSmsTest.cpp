@@ -1,0 +1,120 @@
+#include <QDateTime>
+#include <QSettings>
+
+#include "core/CommClock.h"
+#include "core/CommMemberSettings.h"
+#include "core/CommSettings.h"
+#include "core/InstallSettings.h"
+#include "core/MemberSms.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/LoopbackPeers.h"
+
+namespace {
+
+TEST(MemberSmsTemplateTest, PlaceholdersAreReplacedInOrderEveryOccurrenceAnyCase) {
+    const Comm::SmsValues values = {{"{hyname}", "张三"}, {"{xfje}", "95"}, {"{bcjf}", "{xfje}"}};
+    const struct {
+        const char* text;
+        const char* filled;
+    } cases[] = {
+        {"{HyName}您好，{hyname}", "张三您好，张三"},
+        {"消费{XFJE}元，积分{bcjf}", "消费95元，积分{xfje}"},  // a later value is not filled again
+        {"{czje}留着", "{czje}留着"},                          // not given: stays as typed
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Comm::FillSmsTemplate(QString::fromUtf8(c.text), values), QString::fromUtf8(c.filled))
+            << c.text;
+}
+
+class MemberSmsTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        logIn(QStringLiteral("li"));
+        Comm::Clock::set(QDateTime(QDate(2024, 3, 7), QTime(9, 30, 5)));
+        Comm::csSms = QStringLiteral("1");
+        Comm::smsUser = QStringLiteral("shop01");
+        Comm::smsPwd = QStringLiteral("Secret#77");
+        Comm::smsSign = QStringLiteral("小店");
+        Comm::smsXfnote = QStringLiteral("{hyname}卡{HYBH}消费{xfje}元，积分{bcjf}，总{zjf}，余额{czkje}");
+        member("200001", "13800138000");
+        member("200002", "");
+    }
+    void gatewayAt(const QString& hostPort) {
+        QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("SmsGateway/Host"), hostPort);
+    }
+    static void member(const QString& sn, const QString& mobile) {
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hh_sn, hy_jf, hy_zjf, hy_zhje, "
+                 "hy_ye, hy_zje, hy_sj, hy_sr, hy_mobile) VALUES (?, ?, ?, '100002', '100001', 30, "
+                 "30, 200, 0, 0, 0, '1990-03-05', ?)"),
+             {sn, QStringLiteral("K") + sn, QStringLiteral("会员") + sn, mobile});
+    }
+};
+
+TEST_F(MemberSmsTest, AConsumptionMessageArrivesSignedAndIsLoggedWithoutThePassword) {
+    SmsGatewayStub stub;
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    EXPECT_TRUE(
+        Comm::SendConsumptionSms(QStringLiteral("200001"), QStringLiteral("95"), QStringLiteral("10")));
+
+    const QString expected = QStringLiteral("会员200001卡K200001消费95元，积分10，总30，余额200【小店】");
+    const QList<ReceivedHttp> seen = stub.requests();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].body.contains("msg=" + Comm::SmsFormEncode(expected)));
+    EXPECT_TRUE(seen[0].body.contains("phone=13800138000"));
+
+    const DBO::Rows row = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_smshy"));
+    ASSERT_EQ(row.count(), 1);
+    EXPECT_EQ(row.text(0, "gl_djh"), QStringLiteral("SM24030710001"));
+    EXPECT_EQ(row.text(0, "hy_sn"), QStringLiteral("200001"));
+    EXPECT_EQ(row.text(0, "hy_mobile"), QStringLiteral("13800138000"));
+    EXPECT_EQ(row.text(0, "sms_rq"), QStringLiteral("2024-03-07 09:30:05"));
+    EXPECT_EQ(row.text(0, "sms_note"), expected);
+    EXPECT_EQ(row.text(0, "a_name"), QStringLiteral("li"));
+    for (const char* table : {"jxc_smshy", "jxc_log"}) {
+        const DBO::Rows all =
+            DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        for (int r = 0; r < all.count(); ++r)
+            for (const QString& f : all.fields) EXPECT_FALSE(all.text(r, f).contains(Comm::smsPwd)) << table;
+    }
+}
+
+TEST_F(MemberSmsTest, NoMessageAndNoRowWhereTheConditionsFail) {
+    SmsGatewayStub stub;
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    const struct {
+        const char* why;
+        const char* member;
+        const char* setting;  // "sms", "user", "pwd" switched off, or none
+    } cases[] = {
+        {"walk-in customer", "100001", ""}, {"no member", "", ""},
+        {"no mobile", "200002", ""},        {"messages off", "200001", "sms"},
+        {"no account", "200001", "user"},   {"no password", "200001", "pwd"},
+    };
+    for (const auto& c : cases) {
+        Comm::csSms = QStringLiteral("1");
+        Comm::smsUser = QStringLiteral("shop01");
+        Comm::smsPwd = QStringLiteral("Secret#77");
+        const QString off = QLatin1String(c.setting);
+        if (off == "sms") Comm::csSms = QStringLiteral("0");
+        if (off == "user") Comm::smsUser.clear();
+        if (off == "pwd") Comm::smsPwd.clear();
+        EXPECT_FALSE(Comm::SendConsumptionSms(QLatin1String(c.member), "95", "10")) << c.why;
+    }
+    EXPECT_TRUE(stub.requests().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy")), 0);
+}
+
+TEST_F(MemberSmsTest, AGatewayThatIsDownStillLogsTheMessageHandedOver) {
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort()));
+    EXPECT_TRUE(
+        Comm::SendConsumptionSms(QStringLiteral("200001"), QStringLiteral("95"), QStringLiteral("10")));
+    EXPECT_TRUE(Comm::SendConsumptionSms(QStringLiteral("200001"), QStringLiteral("5"), QStringLiteral("0")));
+    EXPECT_EQ(text(QStringLiteral("SELECT MAX(gl_djh) FROM jxc_smshy")), QStringLiteral("SM24030710002"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy")), 2);
+}
+
+}  // namespace
