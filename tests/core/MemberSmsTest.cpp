@@ -4,6 +4,7 @@
 #include "core/CommClock.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommSettings.h"
+#include "core/CommSms.h"
 #include "core/InstallSettings.h"
 #include "core/MemberSms.h"
 #include "tests/support/DbFixture.h"
