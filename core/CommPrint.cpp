@@ -515,7 +515,7 @@ QString printSettingsOrder(bool filled) {
 
 }  // namespace
 
-DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind) {
+DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind, bool writeLog) {
     DBO::Query query;
     const PrintLineKind* k = printLineKind(kind);
     if (!k) return query;
@@ -541,7 +541,7 @@ DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind) {
             (k->order ? QStringLiteral(" ORDER BY ") + QLatin1String(k->order) : printSettingsOrder(false));
         query.params = {number};
     }
-    WriteLog(QString::fromUtf8(k->sentence));
+    if (writeLog) WriteLog(QString::fromUtf8(k->sentence));
     return query;
 }
 

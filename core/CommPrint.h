@@ -46,7 +46,8 @@ void SetPrintVariables(PrintVariables& vars, const QString& number, const QStrin
 // "DB", "BS", "BY", "CF", "KB", "PD") or "khjh", with the number bound. Sales and purchase receipts
 // are filled up with blank rows to whole pages when the settings ask (through the operator's
 // scratch rows, so open the statement before they are cleared again). Writes the kind's sentence to
-// the operation log. An unknown kind gives an empty statement and logs nothing.
-DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind);
+// the operation log unless `writeLog` is off (a template's preview prints nothing). An unknown kind
+// gives an empty statement and logs nothing.
+DBO::Query BuildPrintLinesSql(const QString& number, const QString& kind, bool writeLog = true);
 
 }  // namespace Comm

@@ -19,8 +19,8 @@
     /* later folders': opening balances and report design (the guide, the maintenance hub), */    \
     /* label design (the label window), a salesman's purchases and sales (the salesman window) */ \
     X(TF_Qcjz, Later)                                                                             \
-    X(TF_Bbsj, Later)                                                                             \
-    X(TF_ReportDesigner, Later)                                                                   \
+    X(TF_Bbsj, Built)                                                                             \
+    X(TF_ReportDesigner, Built)                                                                   \
     X(TF_Ywycgtj, Later)                                                                          \
     X(TF_Ywyxstj, Later)                                                                          \
     /* the purchase query, where the purchase return window picks a receipt to return whole */    \

@@ -14,6 +14,7 @@
 #include "masterdata/MasterData.h"
 #include "members/Members.h"
 #include "purchasing/Purchasing.h"
+#include "reports/Reports.h"
 #include "sales/Sales.h"
 
 namespace MainMenu {
@@ -118,7 +119,7 @@ std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
     for (auto&& part :
          {Purchasing::MenuEntries(), Sales::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
-          Administration::MenuEntries(), FrontDesk::MenuEntries(), ownRows()})
+          Administration::MenuEntries(), FrontDesk::MenuEntries(), Reports::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }
