@@ -10,9 +10,9 @@ namespace Comm {
 
 QString DocLineTableOf(const QString& kind) {
     static const char* const tables[][2] = {
-        {"XT", "jxc_xsthsp"}, {"CF", "jxc_cfsp"}, {"KB", "jxc_kbsp"},
-        {"BS", "jxc_bssp"},   {"BY", "jxc_bysp"}, {"DB", "jxc_dbsp"},
-        {"PD", "jxc_kcpdsp"}, {"CJ", "jxc_jhsp"}, {"CT", "jxc_thsp"},
+        {"XT", "jxc_xsthsp"}, {"CF", "jxc_cfsp"},   {"KB", "jxc_kbsp"},   {"BS", "jxc_bssp"},
+        {"BY", "jxc_bysp"},   {"DB", "jxc_dbsp"},   {"PD", "jxc_kcpdsp"}, {"CJ", "jxc_jhsp"},
+        {"CT", "jxc_thsp"},   {"XS", "jxc_lsxssp"},
     };
     for (const auto& t : tables)
         if (kind == QLatin1String(t[0])) return QLatin1String(t[1]);

@@ -3,7 +3,7 @@
 
 #include "core/CommPosting.h"
 
-// Moving a pending stock or return document to another date (the date-change dialog's step).
+// Moving a pending document to another date (the date-change dialogs' step).
 namespace Comm {
 
 // The line table whose numbers a document kind ("DB", "XT", ...) continues; empty for kinds the

@@ -28,6 +28,7 @@
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
 #include "platform/GuardedConnect.h"
+#include "platform/KeyFilter.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 
@@ -46,7 +47,6 @@ const QString kAskRepeat = QStringLiteral("该商品已添加，需要重复添�
 const QString kQtyAboveZero = QStringLiteral("默认添加数量必须大于0！");
 const QString kAskDeleteRow = QStringLiteral("您确定要删除当前选中的商品吗！");
 const QString kAskDeleteAll = QStringLiteral("您确定要删除当前全部商品吗！");
-const QString kUnsavedPick = QStringLiteral("当前单据还未保存，是否保存？");
 
 // Negative stock is allowed unless the setting says "0" or "False".
 bool negativeStockAllowed() {
@@ -134,6 +134,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     tkey->setPlaceholderText(tkey->toolTip());
+    KeyFilter::Install(tkey);  // before the picker watches the box: the filter's arrival is no key
     tkey->installEventFilter(this);
     searchRow->addWidget(lblSearch);
     searchRow->addWidget(tkey, 1);
@@ -598,7 +599,7 @@ void GoodsPicker::btnOKClick() {
 
 void GoodsPicker::reject() {
     if (!m_closing && basketHasRows()) {
-        switch (Prompt::AskYesNoCancel(kUnsavedPick)) {
+        switch (Prompt::AskYesNoCancel(m_config.closeQuestion)) {
             case Prompt::Answer::Yes:
                 btnOKClick();
                 return;

@@ -79,6 +79,8 @@ struct GoodsPickerConfig {
     // whose lines stand for other documents' lines hands over that line's id instead).
     QString pickField = QStringLiteral("g_sn");
     QString basketPickField = QStringLiteral("g_sn");
+    // Asked when the dialog closes with picked rows (yes copies, no drops them, cancel stays).
+    QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     QStringList guidance;  // the steps shown above the lists
     QString addHint;       // hint of "加入所选商品"
 

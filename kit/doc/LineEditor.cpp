@@ -237,6 +237,11 @@ void LineEditor::done(int result) {
     FormBase::done(result);
 }
 
+void LineEditor::setTotalShown(bool shown) {
+    for (QWidget* w : m_totalRow)
+        if (w) w->setVisible(shown);
+}
+
 bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, m_setup.kindTag); }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,6 +97,8 @@ protected:
     void openQuotes(const QString& sql, const DBO::Params& params, bool toFront);
     // Number formats and what the operator's rights and the settings show; run at every opening.
     void applyFormatsAndRights();
+    // The "总计：" row where a kind shows it on a further condition (after applyFormatsAndRights).
+    void setTotalShown(bool shown);
 
     // ---- recalculation rules ----
     // Tax-inclusive price from price and tax rate, then the total.

@@ -158,6 +158,10 @@ TEST_F(GoodsPickerTest, AScopeKeepsTheRowsOutsideItThroughOpeningDeleteAllAndNoO
     EXPECT_EQ(picker.basketModel()->rowCount(), 0);
     EXPECT_EQ(picker.pickCkSn, "100001");
     EXPECT_EQ(picker.pickGhsSn, kMember);
+    // The reserved characters never reach the search: "%" typed leaves every goods listed.
+    person.type(QStringLiteral("tkey"), QStringLiteral("%"));
+    EXPECT_EQ(picker.tkey->text(), QString());
+    EXPECT_EQ(picker.activeGrid()->rowCount(), 3);
 
     // G1 waits in the member's basket, which is no repeat here; picked again in this scope it is.
     UiScript ui;

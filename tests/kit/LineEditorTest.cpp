@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 
@@ -75,6 +76,7 @@ public:
         applyFormatsAndRights();
     }
     void btnOKClick() override {}
+    void setTotal(bool shown) { setTotalShown(shown); }
 
     NumberEdit* tcbj = nullptr;
 };
@@ -146,6 +148,18 @@ TEST_F(LineEditorTest, SalesKindShowsPricesByTheSalePriceRight) {
         EXPECT_EQ(e.cxGrid2->isColumnVisible("g_jj"), c.cost);  // a column of its own rule keeps it
         EXPECT_TRUE(e.tcbj->isVisibleTo(&e));
     }
+    // A kind may hide the total on a condition of its own, caption and field together.
+    Comm::canSeeSalePrice = true;
+    e.open(QStringLiteral("G1"));
+    ASSERT_TRUE(e.tzje->isVisibleTo(&e));
+    e.setTotal(false);
+    EXPECT_FALSE(e.tzje->isVisibleTo(&e));
+    QStringList shownCaptions;
+    for (const QLabel* l : e.findChildren<QLabel*>())
+        if (l->isVisibleTo(&e)) shownCaptions << l->text();
+    EXPECT_FALSE(shownCaptions.contains(QStringLiteral("总计："))) << shownCaptions.join(' ').toStdString();
+    e.setTotal(true);
+    EXPECT_TRUE(e.tzje->isVisibleTo(&e));
 }
 
 }  // namespace
