@@ -1,0 +1,303 @@
+#include "sales/SpxsSele.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommNumbers.h"
+#include "core/CommSales.h"
+#include "core/CommSanitize.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommStock.h"
+#include "core/CommTransaction.h"
+#include "kit/CommFormats.h"
+#include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/GoodsPanel.h"
+#include "platform/DataGrid.h"
+#include "platform/GuardedConnect.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
+#include "sales/SalesLines.h"
+
+namespace {
+
+const QString kModeAdd = QStringLiteral("spxs_add");
+const QString kModeBasket = QStringLiteral("spxs_modi");
+const QString kModeWorking = QStringLiteral("spxs");
+const QString kModePendingLine = QStringLiteral("spxs_modish");
+
+LineEditorSetup saleLineSetup() {
+    using F = DocColumn::Format;
+    using S = ShownWhen;
+    LineEditorSetup s;
+    s.objectName = QStringLiteral("F_Spxs_Sele");
+    s.caption = QStringLiteral("商品信息(商品销售)");
+    s.priceCaption = QStringLiteral("参考售价：");
+    s.priceRight = PriceRight::SalePrice;
+    s.kindTag = QStringLiteral("xs");
+    s.lastPrice = false;
+    s.negativeQuantity = true;  // a negative quantity takes goods back
+    s.historyTab = QStringLiteral("客户消费该商品记录");
+    s.quoteTab = QStringLiteral("报价记录");
+    s.historyColumns = {
+        {"ls_xsrq", "销售日期", F::Text, 140},
+        {"gl_djh", "单据号", F::Text, 130},
+        {"ls_dj", "销售价", F::Price, 80, S::Price},
+        {"ls_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
+        {"ls_zje", "总金额", F::Amount, 90, S::Price},
+    };
+    s.quoteColumns = {
+        {"kb_bjrq", "报价日期", F::Text, 95},
+        {"kb_bj", "报价", F::Price, 75, S::Price},
+        {"g_sj", "预设售价", F::Price, 75, S::Price},
+        {"u_name", "报价人", F::Text, 70},
+        {"kb_note", "备注", F::Text, 120},
+    };
+    s.moreRows = [](QWidget* parent, QGridLayout* f, int row) {
+        auto named = [](QWidget* w, const char* name) {
+            w->setObjectName(QString::fromLatin1(name));
+            return w;
+        };
+        auto* cost = new NumberEdit(parent);
+        auto* retail = new NumberEdit(parent);
+        retail->setReadOnly(true);
+        f->addWidget(named(GoodsPanel::caption(QStringLiteral("成本价："), parent), "lcbj"), row, 0);
+        f->addWidget(named(cost, "tcbj"), row, 1);
+        f->addWidget(named(GoodsPanel::caption(QStringLiteral("零售价："), parent), "LLsj"), row, 3);
+        f->addWidget(named(retail, "tlsj"), row, 4);
+        // Beside the discount's hint: the price after the discount.
+        f->addWidget(named(GoodsPanel::caption(QStringLiteral("折后单价："), parent), "Lzhj2"), 3, 3);
+        f->addWidget(named(new QLabel(parent), "lzhj"), 3, 4);
+    };
+    return s;
+}
+
+bool costShown() { return Comm::settings.saleCostEditable() && Comm::canEditSaleCost; }
+
+}  // namespace
+
+TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent) : LineEditor(saleLineSetup(), parent) {
+    // The further rows were built inside the base, before this object's members existed.
+    tcbj = findChild<NumberEdit*>(QStringLiteral("tcbj"));
+    tlsj = findChild<NumberEdit*>(QStringLiteral("tlsj"));
+    lzhj = findChild<QLabel*>(QStringLiteral("lzhj"));
+    m_costRow[0] = findChild<QLabel*>(QStringLiteral("lcbj"));
+    m_costRow[1] = tcbj;
+    m_retailRow[0] = findChild<QLabel*>(QStringLiteral("LLsj"));
+    m_retailRow[1] = tlsj;
+    m_discountedRow[0] = findChild<QLabel*>(QStringLiteral("Lzhj2"));
+    m_discountedRow[1] = lzhj;
+    QWidget::setTabOrder(tbz, tcbj);
+    // After the base's own rules: the discounted price follows whatever the typing changed.
+    for (NumberEdit* e : {tdj, tsl, ttax, ttaxdj, tdzl, tzje})
+        Guarded::connect(e, &QLineEdit::textEdited, this, [this] { showDiscountedPrice(); });
+}
+
+TF_Spxs_Sele* F_Spxs_Sele() { return Kept<TF_Spxs_Sele>::get(); }
+
+bool TF_Spxs_Sele::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
+                           const QString& docKind, qint64 basketRowId) {
+    m_window = &window;
+    m_basketRow = basketRowId;
+    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
+    return Modal::Show(*this) == QDialog::Accepted;
+}
+
+void TF_Spxs_Sele::FormActivate() {
+    m_mode = Comm::argMode;
+    m_goodsSn = Comm::argGoodsSn;
+    m_lineId = 0;
+    DocumentWindow* w = m_window;
+    // The document: the pending sale under the cursor (argDocKind "spxssh") or the one being entered.
+    seleCkSn = w ? w->pickWarehouse() : QString();
+    seleKhSn = w ? w->pickParty() : QString();
+    const QString date = w ? w->pickDate().left(10) : Comm::Clock::todayText();
+
+    const DBO::Rows goods = showGoods(m_goodsSn, seleCkSn);
+    m_stock = Comm::StockQty(seleCkSn, m_goodsSn).toDouble();
+    m_purchasePrice = goods.isEmpty() ? 0 : goods.num(0, "g_jj");
+    LineMath::Line l;
+    l.dj = goods.isEmpty() ? 0 : goods.num(0, "g_sj");
+    l.sl = 1;
+    l.dzl = 1;
+    tlsj->setValue(goods.isEmpty() ? 0 : goods.num(0, "g_lsj"));
+    tcbj->setValue(Comm::CostPriceAt(m_goodsSn, seleCkSn, date));
+
+    if (m_mode == kModeAdd) {
+        l.tax = Comm::settings.defaultTaxRate();
+        if (Comm::settings.salePriceKind() == 1) l.dj = Comm::DefaultSalePrice(m_goodsSn).toDouble();
+        showFigures(l);
+        tbz->clear();
+    } else if (m_mode == kModeBasket) {
+        fillFromRow(
+            DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_tempspxf WHERE id = ? AND a_name = ?"),
+                               {m_basketRow, Comm::adminName}),
+            QStringLiteral("ts_"), QStringLiteral("ts_note"), costShown());
+    } else if (w && (m_mode == kModeWorking || m_mode == kModePendingLine)) {
+        const bool pending = m_mode == kModePendingLine;
+        DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
+        const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
+        const int row = grid->currentRow();
+        m_lineId = row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
+        fillFromRow(DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_lsxssp WHERE id = ?"), {m_lineId}),
+                    QStringLiteral("ls_"), QStringLiteral("ls_bz"), costShown());
+    } else {
+        showFigures(l);
+    }
+    taxPriceFromPrice();
+    showDiscountedPrice();
+
+    // The goods' last audited sales (to this member when the setting says so) and the member's quotes.
+    QString history = QStringLiteral(
+        "SELECT b.ls_xsrq, a.gl_djh, a.ls_dj, a.ls_sl, a.ls_zje, a.id FROM jxc_lsxssp a "
+        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_status = 1 AND a.g_sn = ?");
+    DBO::Params historyParams{m_goodsSn};
+    if (Comm::settings.showMemberHistory()) {
+        history += QStringLiteral(" AND b.kh_sn = ?");
+        historyParams << seleKhSn;
+    }
+    history += QStringLiteral(" ORDER BY a.gl_djh DESC, a.id DESC LIMIT 20");
+    openHistory(history, historyParams);
+    openQuotes(QStringLiteral("SELECT b.id, b.kb_bjrq, b.kb_bj, a.g_jj, a.g_sj, c.u_name, b.kb_note "
+                              "FROM jxc_khbj b JOIN jxc_goods a ON a.g_sn = b.g_sn "
+                              "LEFT JOIN jxc_user c ON c.u_sn = b.u_sn "
+                              "WHERE b.g_sn = ? AND b.kh_sn = ? ORDER BY b.id DESC LIMIT 10"),
+               {m_goodsSn, seleKhSn}, true);
+
+    applyFormatsAndRights();
+    Comm::ApplyAmountFormat(tcbj);
+    Comm::ApplyAmountFormat(tlsj);
+    const bool priceEditable = Comm::settings.salePriceEditable();
+    tdj->setReadOnly(!priceEditable);
+    ttaxdj->setReadOnly(!priceEditable);
+    // A typed total derives the price or the discount: only where prices may change.
+    setTotalShown(CanSeePrices(PriceRight::SalePrice) && priceEditable);
+    for (QWidget* c : m_costRow) c->setVisible(costShown());
+    for (QWidget* c : m_retailRow) c->setVisible(Comm::settings.retailPriceOn());
+    for (QWidget* c : m_discountedRow) c->setVisible(discountsShown());
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Spxs_Sele::fillFromRow(const DBO::Rows& row, const QString& prefix, const QString& remark,
+                               bool withCost) {
+    if (row.isEmpty()) return;
+    LineMath::Line l;
+    l.dj = row.num(0, prefix + QStringLiteral("dj"));
+    l.dzl = row.num(0, prefix + QStringLiteral("dzl"));
+    l.sl = row.num(0, prefix + QStringLiteral("sl"));
+    l.tax = row.num(0, prefix + QStringLiteral("tax"));
+    l.taxdj = row.num(0, prefix + QStringLiteral("taxdj"));
+    showFigures(l);
+    tlsj->setValue(row.num(0, prefix + QStringLiteral("lsj")));
+    tbz->setText(row.text(0, remark));
+    // The cost first taken, where the operator may change it; otherwise the cost at the date stands.
+    if (withCost) tcbj->setValue(row.num(0, prefix + QStringLiteral("cbj2")));
+}
+
+void TF_Spxs_Sele::showDiscountedPrice() {
+    const LineMath::Line l = figures();
+    lzhj->setText(Comm::NumText(l.dzl * l.dj));
+}
+
+void TF_Spxs_Sele::quoteChosen(int row) {
+    if (row < 0) return;
+    tdj->setValue(cxGrid2->value(row, QStringLiteral("kb_bj")).toDouble());
+    taxPriceFromPrice();
+    showDiscountedPrice();
+}
+
+void TF_Spxs_Sele::historyChosen(int row) {
+    if (row < 0) return;
+    tdj->setValue(cxGrid1->value(row, QStringLiteral("ls_dj")).toDouble());
+    tsl->setValue(cxGrid1->value(row, QStringLiteral("ls_sl")).toDouble());
+    taxPriceFromPrice();
+    showDiscountedPrice();
+}
+
+bool TF_Spxs_Sele::lineAccepted(const LineMath::Line& t) {
+    if (t.dzl <= 0) return Prompt::Info(QStringLiteral("打折率错误，重新输入！")), false;
+    if (t.sl == 0) return Prompt::Info(QStringLiteral("数量不能为0，重新输入！")), false;
+    if (t.dzl < Comm::settings.lowestDiscount()) return Prompt::Info(Sales::LowestDiscountText(false)), false;
+    if (t.sl > m_stock) {
+        if (!Sales::NegativeStockAllowed())
+            return Prompt::Info(QStringLiteral("库存数量小于销售数量，不能出库！")), false;
+        if (!Prompt::Ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
+            return false;
+    }
+    const int decimals = Comm::settings.amountDecimals();
+    const double discounted = Comm::RoundAmount(t.dzl * t.dj, decimals);
+    // Against the goods' preset purchase price where it has one.
+    if (m_purchasePrice > 0 && discounted < m_purchasePrice &&
+        !Prompt::Ask(QStringLiteral("打折后售价小于进价，继续销售吗?")))
+        return false;
+    if (discounted < Comm::RoundAmount(tcbj->value(), decimals) &&
+        !Prompt::Ask(QStringLiteral("该商品销售价格低于其成本价格，是否继续销售?")))
+        return false;
+    return true;
+}
+
+void TF_Spxs_Sele::btnOKClick() {
+    const LineMath::Line typed = figures();
+    if (!lineAccepted(typed)) return;
+    const double cost = tcbj->value();
+    const LineMath::Line l = LineMath::Confirmed(typed, true);
+    showFigures(l);
+    showDiscountedPrice();
+    write(l, cost, Comm::SanitizeInput(tbz->text().trimmed()));
+    accept();
+}
+
+void TF_Spxs_Sele::write(const LineMath::Line& l, double cost, const QString& remark) {
+    const double totalCost = LineMath::RoundedAmount(l.sl * cost);
+    const DBO::Params values{l.dj,  l.sl,    l.zje,   l.dzl, remark, l.je,
+                             l.tax, l.taxdj, l.taxje, cost,  cost,   totalCost};
+    if (m_mode == kModeAdd) {
+        DBO::ExecSqlText(
+            QStringLiteral("INSERT INTO jxc_tempspxf (ts_dj, ts_sl, ts_zje, ts_dzl, ts_note, ts_je, ts_tax, "
+                           "ts_taxdj, ts_taxje, ts_cbj2, ts_cbj, ts_zcb, g_sn, a_name, t_zp, ts_lsj) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+            values + DBO::Params{m_goodsSn, Comm::adminName, tlsj->value()});
+        return;
+    }
+    if (m_mode == kModeBasket) {
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_tempspxf SET ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_dzl = ?, ts_note = ?, "
+                "ts_je = ?, ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, ts_cbj2 = ?, ts_cbj = ?, "
+                "ts_zcb = ? WHERE id = ? AND a_name = ?"),
+            values + DBO::Params{m_basketRow, Comm::adminName});
+        return;
+    }
+    DocumentWindow* w = m_window;
+    if (!w || m_lineId == 0) return;
+    const QString update = QStringLiteral(
+        "UPDATE jxc_lsxssp SET ls_dj = ?, ls_sl = ?, ls_zje = ?, ls_dzl = ?, ls_bz = ?, ls_je = ?, ls_tax = "
+        "?, "
+        "ls_taxdj = ?, ls_taxje = ?, ls_cbj2 = ?, ls_cbj = ?, ls_zcb = ?, ls_cksl = ?");
+    const DBO::Params issued{Sales::IssuedQuantity(l.sl)};
+    if (m_mode == kModeWorking) {
+        DBO::ExecSqlText(update + QStringLiteral(" WHERE id = ?"), values + issued + DBO::Params{m_lineId});
+        w->openGridViewData(w->currentDocNo);
+        w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
+    } else if (m_mode == kModePendingLine) {
+        {
+            // The line and the pending sale's amounts land together.
+            Comm::Transaction tx;
+            DBO::ExecSqlText(update + QStringLiteral(", a_name = ? WHERE id = ?"),
+                             values + issued + DBO::Params{Comm::adminName, m_lineId});
+            w->updateCheckShdjYfje();
+            tx.commit();
+        }
+        w->reloadPending(QString::number(m_lineId));
+    }
+}
+
+#include "moc_SpxsSele.cpp"
