@@ -66,11 +66,11 @@ GoodsPanel::GoodsPanel(QWidget* parent, const QString& lastPriceCaption) : QFram
 }
 
 DBO::Rows GoodsPanel::show(const QString& goodsSn, const QString& ckSn) {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, g_pjjj, g_scjj, g_jj "
-            "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        {goodsSn});
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs, "
+                                          "g_pjjj, g_scjj, g_jj, g_sj, g_lsj "
+                                          "FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
+                           {goodsSn});
     const auto text = [&](const char* field) { return r.isEmpty() ? QString() : r.text(0, field); };
     lblGsn->setText(text("g_sn"));
     lblGname->setText(text("g_name"));
