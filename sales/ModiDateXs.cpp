@@ -46,6 +46,8 @@ TF_ModiDateXs::TF_ModiDateXs(QWidget* parent)
     lblFpje = findChild<QLabel*>(QStringLiteral("lblFpje"));
 }
 
+void TF_ModiDateXs::setSource(DocumentWindow* window) { m_source = window; }
+
 void TF_ModiDateXs::FormActivate() {
     if (!m_source) return;
     const DBO::Rows doc = DBO::OpenSelectSql(

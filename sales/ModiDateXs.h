@@ -16,7 +16,7 @@ class TF_ModiDateXs : public TF_ModiDate {
 public:
     explicit TF_ModiDateXs(QWidget* parent = nullptr);
 
-    void setSource(DocumentWindow* window) { m_source = window; }
+    void setSource(DocumentWindow* window);
     void FormActivate() override;
     void btnSaveClick() override;
 

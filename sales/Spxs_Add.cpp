@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "core/CommArgs.h"
+#include "core/CommNumbers.h"
 #include "core/CommSales.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
