@@ -23,6 +23,14 @@ const PrinSeleChoice kPrinSelePurchase[] = {{"采购进货单", "cgjh.fr3"}, {"�
 bool prinSeleForSale() { return Comm::argPrintKind == QLatin1String("spxs"); }
 bool prinSeleForPurchase() { return Comm::argPrintKind == QLatin1String("cgjh"); }
 
+// Only the layouts the operator's price rights allow, as the login's defaults: without the sale
+// price right only the sale without prices, without the cost right only the purchase without costs.
+bool prinSeleAllowed(const QString& file) {
+    if (file == QLatin1String("spxs.fr3") || file == QLatin1String("spxs2.fr3")) return Comm::canSeeSalePrice;
+    if (file == QLatin1String("cgjh.fr3")) return Comm::canSeeCost;
+    return true;
+}
+
 }  // namespace
 
 TF_PrinSele::TF_PrinSele(QWidget* parent) : FormBase(parent) {
@@ -54,15 +62,19 @@ void TF_PrinSele::FormActivate() {
     QRadioButton* radios[] = {rPrin1, rPrin2, rPrin3};
     if (prinSeleForSale()) {
         if (Comm::salePrintTemplate.isEmpty()) Comm::salePrintTemplate = QStringLiteral("spxs.fr3");
+        if (!prinSeleAllowed(Comm::salePrintTemplate)) Comm::salePrintTemplate = QStringLiteral("spxs4.fr3");
         for (int i = 0; i < 3; ++i) {
             radios[i]->setText(QString::fromUtf8(kPrinSeleSale[i].caption));
+            radios[i]->setVisible(prinSeleAllowed(QString::fromLatin1(kPrinSeleSale[i].file)));
             if (Comm::salePrintTemplate == QLatin1String(kPrinSeleSale[i].file)) radios[i]->setChecked(true);
         }
-        rPrin3->setVisible(true);
     } else if (prinSeleForPurchase()) {
         if (Comm::purchasePrintTemplate.isEmpty()) Comm::purchasePrintTemplate = QStringLiteral("cgjh.fr3");
+        if (!prinSeleAllowed(Comm::purchasePrintTemplate))
+            Comm::purchasePrintTemplate = QStringLiteral("cgjh2.fr3");
         for (int i = 0; i < 2; ++i) {
             radios[i]->setText(QString::fromUtf8(kPrinSelePurchase[i].caption));
+            radios[i]->setVisible(prinSeleAllowed(QString::fromLatin1(kPrinSelePurchase[i].file)));
             if (Comm::purchasePrintTemplate == QLatin1String(kPrinSelePurchase[i].file))
                 radios[i]->setChecked(true);
         }
@@ -71,9 +83,10 @@ void TF_PrinSele::FormActivate() {
 }
 
 void TF_PrinSele::choose(int index) {
-    if (prinSeleForSale())
+    if (prinSeleForSale() && prinSeleAllowed(QString::fromLatin1(kPrinSeleSale[index].file)))
         Comm::salePrintTemplate = QString::fromLatin1(kPrinSeleSale[index].file);
-    else if (prinSeleForPurchase() && index < 2)
+    else if (prinSeleForPurchase() && index < 2 &&
+             prinSeleAllowed(QString::fromLatin1(kPrinSelePurchase[index].file)))
         Comm::purchasePrintTemplate = QString::fromLatin1(kPrinSelePurchase[index].file);
 }
 

@@ -8,7 +8,7 @@ class QPushButton;
 // The template chooser "选择打印单据样式": just before a sale or purchase document prints, the
 // operator picks which variant template of that kind prints. A click stores the choice at once in
 // salePrintTemplate or purchasePrintTemplate (by argPrintKind "spxs" or "cgjh"); it holds for later
-// prints until the next choice or login.
+// prints until the next choice or login. It offers only the layouts the operator's price rights allow.
 class TF_PrinSele : public FormBase {
     Q_OBJECT
 public:

@@ -76,6 +76,7 @@ protected:
         Comm::companyTele = QStringLiteral("0571-88886666");
         Comm::companyAddress = QStringLiteral("杭州市西湖区文三路1号");
         Comm::canSeeCost = true;
+        Comm::canSeeSalePrice = true;
         Comm::csDysx = QStringLiteral("0");
         exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('200001', '总仓')");
         exec("INSERT INTO jxc_user (u_sn, u_name) VALUES ('300001', '王五')");
@@ -227,6 +228,45 @@ TEST_F(DocumentPrintTest, TheChooserPicksTheTemplateAndAMissingOneIsNamed) {
     ui->info();
     EXPECT_FALSE(DocPrint::PrintSavedDocument(QStringLiteral("CJ24030110001")));
     EXPECT_TRUE(ui->lastText().contains(QStringLiteral("cgjh2.fr3"))) << ui->lastText().toStdString();
+}
+
+TEST_F(DocumentPrintTest, TheChooserOffersOnlyWhatThePriceRightsAllow) {
+    // kind, sale price right, cost right, template in use, radios shown, checked radio, template after
+    // a click on the first radio (a hidden one clicked in code changes nothing).
+    const struct {
+        const char* kind;
+        bool salePrice, cost;
+        const char* before;
+        const char* shown;
+        const char* checked;
+        const char* afterFirst;
+    } cases[] = {
+        {"spxs", true, false, "spxs2.fr3", "123", "rPrin3", "spxs.fr3"},
+        {"spxs", false, true, "spxs2.fr3", "2", "rPrin2", "spxs4.fr3"},
+        {"spxs", false, true, "spxs.fr3", "2", "rPrin2", "spxs4.fr3"},
+        {"cgjh", false, true, "cgjh2.fr3", "12", "rPrin2", "cgjh.fr3"},
+        {"cgjh", true, false, "cgjh.fr3", "2", "rPrin2", "cgjh2.fr3"},
+    };
+    TF_PrinSele* d = F_PrinSele();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.before + (c.salePrice ? " price" : "") +
+                     (c.cost ? " cost" : ""));
+        Comm::canSeeSalePrice = c.salePrice;
+        Comm::canSeeCost = c.cost;
+        QString& global = QLatin1String(c.kind) == QLatin1String("spxs") ? Comm::salePrintTemplate
+                                                                         : Comm::purchasePrintTemplate;
+        global = QString::fromLatin1(c.before);
+        Comm::ArgGuard args(Comm::argPrintKind, QString::fromLatin1(c.kind));
+        d->FormActivate();
+        QString shown;
+        for (const char* r : {"rPrin1", "rPrin2", "rPrin3"})
+            if (d->findChild<QRadioButton*>(QString::fromLatin1(r))->isVisibleTo(d))
+                shown += QLatin1Char(r[5]);
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_TRUE(d->findChild<QRadioButton*>(QString::fromLatin1(c.checked))->isChecked());
+        d->rPrin1Click();
+        EXPECT_EQ(global, QString::fromLatin1(c.afterFirst));
+    }
 }
 
 TEST_F(DocumentPrintTest, A58mmReceiptIsARollOf58mm) {
