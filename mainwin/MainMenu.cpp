@@ -1,6 +1,7 @@
 #include "mainwin/MainMenu.h"
 
 #include "admin/Administration.h"
+#include "finance/Finance.h"
 #include "frontdesk/FrontDesk.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
@@ -117,9 +118,9 @@ void registerHubWindows() {
 
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
-    for (auto&& part :
-         {Purchasing::MenuEntries(), Sales::MenuEntries(), MasterData::MenuEntries(), Members::MenuEntries(),
-          Administration::MenuEntries(), FrontDesk::MenuEntries(), Reports::MenuEntries(), ownRows()})
+    for (auto&& part : {Purchasing::MenuEntries(), Sales::MenuEntries(), MasterData::MenuEntries(),
+                        Members::MenuEntries(), Administration::MenuEntries(), FrontDesk::MenuEntries(),
+                        Finance::MenuEntries(), Reports::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

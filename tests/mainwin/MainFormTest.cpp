@@ -14,6 +14,7 @@
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "finance/Finance.h"
 #include "frontdesk/FrontDesk.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
@@ -287,6 +288,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
         {"members/Members.h", Members::Names::All},
         {"admin/Administration.h", Administration::Names::All},
         {"frontdesk/FrontDesk.h", FrontDesk::Names::All},
+        {"finance/Finance.h", Finance::Names::All},
         {"mainwin/MainMenu.h", MainMenu::Names::All},
     };
     QStringList seen;

@@ -1,0 +1,26 @@
+#pragma once
+// The face of the finance folder (receivables, payables, cash and bank, invoices, scan-code payment
+// records): the only header of this folder that other folders include. It declares the F_X()
+// accessors of the windows other folders open and the rows this folder adds to the main window's
+// menu table.
+#include <vector>
+
+#include "kit/MenuEntry.h"
+
+class TF_Wxcx;
+TF_Wxcx* F_Wxcx();
+
+// The windows of this folder opened by name.
+#define VELMORA_FINANCE_WINDOWS(X) X(TF_Wxcx, Built)
+
+namespace Finance {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_FINANCE_WINDOWS)
+}  // namespace Names
+#undef VELMORA_FINANCE_WINDOWS
+
+// This folder's rows of the menu table, in menu order.
+std::vector<MenuEntry> MenuEntries();
+
+}  // namespace Finance
