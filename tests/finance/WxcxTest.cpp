@@ -5,6 +5,7 @@
 #include "finance/Finance.h"
 #include "finance/Wxcx.h"
 #include "kit/report/Report.h"
+#include "platform/SheetReader.h"
 #include "tests/finance/WxcxFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
@@ -42,6 +43,21 @@ TEST_F(WxcxTest, ThisMonthNewestFirstInYuanAndTheFiltersNarrowIt) {
         p.press(Qt::Key_F2);
         EXPECT_EQ(column(*w, "gl_djh"), c.numbers) << c.key << " " << c.kind;
     }
+
+    // The export is a workbook of the shown columns: the amount in yuan, as a number.
+    const QString path = home() + "/付款.txt";
+    ui->choose(path);
+    p.click("btn_Export0");
+    SheetReader reader(path + ".xlsx");
+    ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
+    std::vector<QStringList> rows;
+    reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    });
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0].mid(0, 4), (QStringList{"单据号", "授权码", "交易额", "交易类型"}));
+    EXPECT_EQ(rows[3].mid(0, 3), (QStringList{"XS2108001", "134500011122233344", "12.5"}));
 }
 
 TEST_F(WxcxTest, DeleteAsksAndNeedsTheRightPrintShowsTheHeldList) {
