@@ -25,12 +25,14 @@
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Mobile.h"
 #include "members/Hyksz.h"
+#include "members/Hyxf_pl.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -208,6 +210,8 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     FormBar bar = ui.bar();
     btnDele = bar.button("btnDele", QStringLiteral("删除会员"));
     btnSet = bar.button("btnSet", QStringLiteral("会员设置"));
+    btnHyxf = bar.button("btnHyxf", QStringLiteral("储值续费"));
+    btnPlxf = bar.button("btnPlxf", QStringLiteral("批量续费"));
     btnOther = bar.button("btnOther", QStringLiteral("其他设置"));
     btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
     btnExport = bar.button("btnExport", QStringLiteral("导出会员"));
@@ -246,6 +250,8 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnGjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     Guarded::connect(btnSet, &QPushButton::clicked, this, [] { Modal::Show(*F_Hyksz()); });
     Guarded::connect(btnPrint, &QPushButton::clicked, this, &TF_Hygl::btnPrintClick);
+    Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Hygl::btnHyxfClick);
+    Guarded::connect(btnPlxf, &QPushButton::clicked, this, &TF_Hygl::btnPlxfClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { buildListMenu()->popup(at); });
@@ -418,6 +424,24 @@ void TF_Hygl::runSearch() {
     m_list->open();
 }
 
+void TF_Hygl::btnHyxfClick() {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    if (member == Members::kWalkInMember) {
+        Prompt::Info(QStringLiteral("默认会员不能续费！"));
+        return;
+    }
+    Comm::ArgGuard args{{Comm::argCaller, QStringLiteral("hygl")}, {Comm::argMode, member}};
+    Modal::Show(*F_Hyxf());
+    if (Comm::argCaller == QLatin1String("ok")) reload();  // the current row stays on the member
+}
+
+void TF_Hygl::btnPlxfClick() {
+    if (m_list->rowCount() == 0) return;
+    Modal::Show(*F_Hyxf_pl());
+    reload();
+}
+
 QString TF_Hygl::currentMember() const {
     const int row = cxGrid1->currentRow();
     return row < 0 ? QString() : cxGrid1->value(row, QStringLiteral("hy_sn")).toString();
@@ -513,6 +537,9 @@ QMenu* TF_Hygl::buildListMenu() {
     const bool rows = m_list->rowCount() > 0;
     if (rows) {
         FormBuilder::menuItem(menu, statusCaption(QStringLiteral("U")), this, [this] { toggleStatus(); });
+        QMenu* topUps = menu->addMenu(QStringLiteral("会员续费(&W)"));
+        FormBuilder::menuItem(topUps, QStringLiteral("储值续费(&X)"), this, [this] { btnHyxfClick(); });
+        FormBuilder::menuItem(topUps, QStringLiteral("批量续费(&Z)"), this, [this] { btnPlxfClick(); });
         QMenu* points = menu->addMenu(QStringLiteral("调整会员积分(&X)"));
         FormBuilder::menuItem(points, QStringLiteral("清除所有会员积分(&Z)"), this,
                               [this] { clearPoints(); });

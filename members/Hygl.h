@@ -35,6 +35,9 @@ public:
     void exportMobiles();
     void toggleStatus();
     void btnDeleClick();
+    // The stored-value top-up of the current member and the batch top-up; the list reloads after.
+    void btnHyxfClick();
+    void btnPlxfClick();
     void clearPoints();
     void clearConsumption();
     void clearWalkInConsumption();
@@ -67,6 +70,8 @@ public:
     QPushButton* btnDele = nullptr;
     QPushButton* btnGjcx = nullptr;
     QPushButton* btnSet = nullptr;
+    QPushButton* btnHyxf = nullptr;
+    QPushButton* btnPlxf = nullptr;
     QPushButton* btnOther = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnPrint = nullptr;

@@ -125,6 +125,15 @@ void MemoryRowModel::setRows(std::vector<QVariantList> rows) {
     emit rowsReloaded();
 }
 
+void MemoryRowModel::setValue(int row, const QString& field, const QVariant& value) {
+    const int column = fieldIndex(field);
+    if (row < 0 || row >= static_cast<int>(m_shown.size()) || column < 0) return;
+    QVariantList& r = m_rows[m_shown[row]];
+    while (r.size() <= column) r.append(QVariant());
+    r[column] = value;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
 QVariant MemoryRowModel::value(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(m_shown.size()) || column < 0) return {};
     const QVariantList& r = m_rows[m_shown[row]];

@@ -103,6 +103,8 @@ public:
     MemoryRowModel(const QStringList& fields, std::vector<QVariantList> rows, QObject* parent = nullptr);
 
     void setRows(std::vector<QVariantList> rows);
+    // Changes one cell of a shown row in place (a tick the window keeps for itself).
+    void setValue(int row, const QString& field, const QVariant& value);
 
     QStringList fields() const override { return m_fields; }
     using GridRowModel::value;  // value(row, field) too

@@ -45,6 +45,13 @@ void QuickPicker::setSource(const QString& sql, const DBO::Params& params, std::
     m_searchFields = searchFields;
 }
 
+void QuickPicker::setPaged(bool on, int pageSize) { m_model->setGridMode(on, pageSize); }
+
+void QuickPicker::setMultiSelect(bool on) {
+    m_multi = on;
+    grid->setMultiSelect(on);
+}
+
 void QuickPicker::search(const QString& text) {
     if (!m_model->isOpen()) m_model->open();
     const QStringList wanted = Comm::SearchForms(text);
@@ -58,6 +65,13 @@ void QuickPicker::search(const QString& text) {
 }
 
 bool QuickPicker::pick() {
+    if (m_multi) {
+        if (isHidden() || grid->rowCount() == 0) return false;
+        const std::vector<int> rows = grid->selectedRows();
+        if (!rows.empty()) hide();
+        emit pickedRows(rows);
+        return !rows.empty();
+    }
     const int row = grid->currentRow();
     if (isHidden() || row < 0 || row >= grid->rowCount()) return false;
     hide();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFrame>
 #include <QStringList>
+#include <vector>
 
 #include "core/DBO.h"
 
@@ -21,9 +22,16 @@ public:
     // The rows to pick from and the columns the typed text is looked for in.
     void setSource(const QString& sql, const DBO::Params& params, std::vector<GridColumn> columns,
                    const QStringList& searchFields);
+    // Paged: the grid reads its rows a page at a time as they are shown, and the search narrows the
+    // statement, so a panel over every member never reads them all.
+    void setPaged(bool on, int pageSize = 100);
+    // Several rows at once (Shift or Ctrl with a click): pick() then takes the selected rows.
+    void setMultiSelect(bool on);
     // Shows the panel with the rows that contain `text` (all rows for empty text).
     void search(const QString& text);
-    // Takes the current row: emits picked(row) and hides. False when there is no row to take.
+    // Takes the current row: emits picked(row) and hides; with multiple selection emits
+    // pickedRows(selected rows) and hides, or pickedRows({}) and stays when none is selected. False
+    // when there is nothing to take.
     bool pick();
 
     // The owner's keys while the panel is visible; false when the panel is hidden.
@@ -37,8 +45,11 @@ public:
 signals:
     // The row taken; read its values through grid->value(row, field) before the next search.
     void picked(int row);
+    // The rows taken with multiple selection, in grid order; empty when none was selected.
+    void pickedRows(const std::vector<int>& rows);
 
 private:
     SqlRowModel* m_model = nullptr;
     QStringList m_searchFields;
+    bool m_multi = false;
 };

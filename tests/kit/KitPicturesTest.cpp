@@ -13,6 +13,8 @@
 #include "kit/dialogs/Djbz.h"
 #include "kit/dialogs/DjbzAdd.h"
 #include "kit/dialogs/GridMsg.h"
+#include "kit/dialogs/Hygl_Sf.h"
+#include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/Login.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/dialogs/Mryt.h"
@@ -120,6 +122,19 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
          [] {
              Comm::argExtra = QStringLiteral("10001.jpg");
              return Owned(new TF_Spxxgl_Pic2);
+         }},
+        {"TF_Hygl_Sf",
+         [] {
+             F_Hygl_Sf()->setAmountDue(1280.5);
+             return F_Hygl_Sf();
+         }},
+        {"TF_Hyxf",
+         [] {
+             exec(
+                 "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hh_sn, hy_zhje) VALUES "
+                 "('100002', 'VIP0001', '张三', '100002', '100001', 356.8)");
+             Comm::argMode = QStringLiteral("100002");
+             return F_Hyxf();
          }},
         {"TF_ModiDate",
          [] {

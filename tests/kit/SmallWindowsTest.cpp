@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include "core/CommClock.h"
+#include "core/CommTransaction.h"
+#include "kit/SqlRowModel.h"
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/DjbzAdd.h"
 #include "kit/dialogs/Mryt.h"
@@ -291,6 +294,58 @@ TEST_F(SmallWindowsTest, QuickPickerFiltersAsTypedAndTakesTheRow) {
     EXPECT_TRUE(picker.handleExit());
     EXPECT_TRUE(picker.isHidden());
     EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(SmallWindowsTest, APagedQuickPickerReadsAPageSearchesTheStatementAndTakesSeveralRows) {
+    {
+        Comm::Transaction t;
+        for (int i = 1; i <= 250; ++i)
+            exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm) VALUES (?, ?, ?)",
+                 {QStringLiteral("3%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
+                  QStringLiteral("SP%1").arg(i)});
+        t.commit();
+    }
+    QWidget owner;
+    owner.resize(600, 400);
+    QuickPicker picker(&owner);
+    picker.setPaged(true, 50);
+    picker.setMultiSelect(true);
+    picker.setSource("SELECT id, g_sn, g_name, g_jm FROM jxc_goods WHERE g_sn LIKE '3%' ORDER BY g_sn", {},
+                     {GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称")},
+                     {"g_sn", "g_name", "g_jm"});
+    owner.show();
+    QSignalSpy spy(&picker, &QuickPicker::pickedRows);
+    picker.search({});
+    auto* model = static_cast<SqlRowModel*>(picker.grid->model());
+    EXPECT_LT(model->rowsRead(), 250);  // the first page, not the whole table
+    EXPECT_EQ(picker.grid->totalRowCount(), 250);
+    picker.search("sp24");  // 24 and 240..249
+    EXPECT_EQ(picker.grid->totalRowCount(), 11);
+
+    // Nothing selected (not even a current row): the owner hears of it and the panel stays.
+    picker.grid->view()->setCurrentIndex(QModelIndex());
+    picker.grid->view()->clearSelection();
+    EXPECT_FALSE(picker.pick());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).value<std::vector<int>>().empty());
+    EXPECT_FALSE(picker.isHidden());
+
+    // A click on the second row, Shift and a click on the fourth take three rows.
+    QTableView* view = picker.grid->view();
+    const int shownColumn = model->fieldIndex("g_sn");
+    const auto clickRow = [view, shownColumn](int row, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, mods,
+                          view->visualRect(view->model()->index(row, shownColumn)).center());
+    };
+    clickRow(1, Qt::NoModifier);
+    clickRow(3, Qt::ShiftModifier);
+    EXPECT_TRUE(picker.handleSave());
+    ASSERT_EQ(spy.count(), 2);
+    QStringList taken;
+    for (int row : spy.at(1).at(0).value<std::vector<int>>())
+        taken << picker.grid->value(row, "g_sn").toString();
+    EXPECT_EQ(taken, (QStringList{"30240", "30241", "30242"}));
+    EXPECT_TRUE(picker.isHidden());
 }
 
 }  // namespace

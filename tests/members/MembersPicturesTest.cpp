@@ -9,6 +9,7 @@
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Mobile.h"
 #include "members/Hyksz.h"
+#include "members/Hyxf_pl.h"
 #include "members/Hyyh_Modi.h"
 #include "members/Hyzs.h"
 #include "members/Hyzs_Sele.h"
@@ -74,6 +75,7 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
              return F_Hyyh_Modi();
          }},
         {"TF_Hyzs", [] { return F_Hyzs(); }},
+        {"TF_Hyxf_pl", [] { return F_Hyxf_pl(); }},
         {"TF_Hyzs_Sele",
          [] {
              Comm::argMode = QStringLiteral("modi");

@@ -123,18 +123,18 @@ namespace TestDb {
 
 bool onPostgres() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
 
-void RefuseWrites(const QString& name, const QString& table, const QString& event) {
+void RefuseWrites(const QString& name, const QString& table, const QString& event, const QString& when) {
     if (onPostgres()) {
         DBO::ExecSqlText(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
                                         "RAISE EXCEPTION '%1'; END $$ LANGUAGE plpgsql")
                              .arg(name));
         DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-                .arg(name, table, event));
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 FOR EACH ROW %4EXECUTE FUNCTION %1()")
+                .arg(name, table, event, when.isEmpty() ? QString() : "WHEN (" + when + ") "));
     } else {
         DBO::ExecSqlText(
-            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 BEGIN SELECT RAISE(ABORT, '%1'); END")
-                .arg(name, table, event));
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 %4BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(name, table, event, when.isEmpty() ? QString() : "WHEN " + when + " "));
     }
 }
 

@@ -9,8 +9,9 @@
 namespace TestDb {
 bool onPostgres();
 // Makes the database refuse every `event` ("INSERT", "DELETE", ...) on `table` with an error, as a
-// failing disk or a constraint would, until DropRefusal: a write that fails half-way.
-void RefuseWrites(const QString& name, const QString& table, const QString& event);
+// failing disk or a constraint would, until DropRefusal: a write that fails half-way. With `when`
+// (a condition over NEW or OLD) only the rows it holds for are refused.
+void RefuseWrites(const QString& name, const QString& table, const QString& event, const QString& when = {});
 void DropRefusal(const QString& name, const QString& table);
 }  // namespace TestDb
 

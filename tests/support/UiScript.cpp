@@ -139,5 +139,12 @@ int UiScript::onModal(QDialog& d) {
     if (!step.expected.isEmpty()) {
         EXPECT_EQ(d.objectName().toStdString(), step.expected.toStdString());
     }
+    // As with a box: once the window closes the desktop hands the activation back to the one under it.
+    const QPointer<QWidget> under = QApplication::activeWindow();
+    const auto giveBack = qScopeGuard([&] {
+        if (!under || !under->isVisible() || under == &d || QApplication::activeWindow() == under) return;
+        under->activateWindow();
+        (void)QTest::qWaitForWindowActive(under);
+    });
     return step.body ? step.body(d) : QDialog::Rejected;
 }
