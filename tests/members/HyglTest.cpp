@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "core/CommArgs.h"
 #include "core/CommErrors.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommRights.h"
@@ -242,6 +243,39 @@ TEST_F(HyglTest, ActionsNeedTheWindowsRight) {
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT hy_status FROM jxc_hyxx WHERE hy_sn = '100002'"), 1);
     EXPECT_DOUBLE_EQ(num("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = '100002'"), 120);
+}
+
+TEST_F(HyglTest, TopUpsOpenFromTheListAndTheListShowsTheNewBalanceOnTheSameMember) {
+    TF_Hygl* w = F_Hygl();
+    w->FormActivate();
+    Person person(w);
+    w->cxGrid1->locate(QStringLiteral("hy_bh"), QStringLiteral("C002"));
+    ui->modal(QStringLiteral("TF_Hyxf"), [](QDialog& d) {
+        EXPECT_EQ(Comm::argMode, QStringLiteral("100003"));
+        Person p(&d);
+        p.type("edtJe", "25");
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    ui->modal(QStringLiteral("TF_Hygl_Sf"), [](QDialog& d) {
+        Person p(&d);
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    person.click("btnHyxf");
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(Comm::argCaller.isEmpty());
+    const int row = w->cxGrid1->currentRow();
+    EXPECT_EQ(w->cxGrid1->value(row, QStringLiteral("hy_bh")).toString(), QStringLiteral("C002"));
+    EXPECT_DOUBLE_EQ(w->cxGrid1->value(row, QStringLiteral("hy_zhje")).toDouble(), 25);
+
+    // The batch opens from its button and the list reloads after it.
+    exec("UPDATE jxc_hyxx SET hy_zhje = 99 WHERE hy_sn = '100002'");
+    ui->modal(QStringLiteral("TF_Hyxf_pl"), [](QDialog&) { return int(QDialog::Rejected); });
+    person.click("btnPlxf");
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(w->cxGrid1->locate(QStringLiteral("hy_bh"), QStringLiteral("C001")));
+    EXPECT_DOUBLE_EQ(w->cxGrid1->value(w->cxGrid1->currentRow(), QStringLiteral("hy_zhje")).toDouble(), 99);
 }
 
 TEST_F(HyglTest, HistoryPagesAndTheReferralTreeWithALoop) {
