@@ -59,7 +59,7 @@ protected:
 TEST_F(HyxfTest, TheActualTopUpFollowsTheFactorAndIsCreditedThroughTheChargeWindow) {
     Person p(w);
     EXPECT_EQ(p.shown("lblBh"), QStringLiteral("C001"));
-    EXPECT_EQ(p.shown("lblYe"), QStringLiteral("30"));
+    EXPECT_EQ(p.shown("lblYe"), QStringLiteral("30.00"));
     EXPECT_EQ(p.shown("lblYhfs"), QStringLiteral("存款优惠1.2"));
     p.type("edtJe", "100");
     EXPECT_EQ(w->edtSj->value(), 120);
