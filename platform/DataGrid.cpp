@@ -332,6 +332,13 @@ void DataGrid::setColumnVisible(const QString& field, bool visible) {
     applyColumns();
 }
 
+void DataGrid::setColumnEditable(const QString& field, bool editable) {
+    auto* c = const_cast<GridColumn*>(column(field));
+    if (!c || c->editable == editable) return;
+    c->editable = editable;
+    applyColumns();
+}
+
 bool DataGrid::isColumnVisible(const QString& field) const {
     const GridColumn* c = column(field);
     return c && c->visible;

@@ -61,6 +61,8 @@ public:
     const std::vector<GridColumn>& columns() const { return m_columns; }
     const GridColumn* column(const QString& field) const;
     void setColumnVisible(const QString& field, bool visible);
+    // Whether the column takes in-grid edits (a setting read again at each activation).
+    void setColumnEditable(const QString& field, bool editable);
     bool isColumnVisible(const QString& field) const;
     void setColumnPattern(const QString& field, const QString& pattern);
     void setFooterPattern(const QString& field, const QString& pattern);

@@ -14,9 +14,9 @@
 TF_Cgjh_Check* F_Cgjh_Check() { return Kept<TF_Cgjh_Check>::get(); }
 
 TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
-    : PurchaseAuditDialog({QStringLiteral("TF_Cgjh_Check"), true, true, "j_sn", "j_jhrq", "j_yfje", "j_sfje",
-                           "j_note", "j_kmmc", 1, QStringLiteral("jxc_jhsp")},
-                          parent) {}
+    : DocAuditDialog({QStringLiteral("TF_Cgjh_Check"), true, true, "j_sn", "j_jhrq", "j_yfje", "j_sfje",
+                      "j_note", "j_kmmc", 1, QStringLiteral("jxc_jhsp")},
+                     parent) {}
 
 void TF_Cgjh_Check::showKindFields(const std::function<QString(const char*)>& text) {
     gl_djh2->setText(text("j_sn2"));

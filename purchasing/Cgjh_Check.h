@@ -1,9 +1,9 @@
 #pragma once
-#include "purchasing/PurchaseAuditDialog.h"
+#include "kit/doc/AuditDialog.h"
 
 // "单据审核确认": audits the pending purchase receipt under the cursor of the receipt window's pending
 // list, with the settlement mode, paid amount, bank account and note the operator confirms.
-class TF_Cgjh_Check : public PurchaseAuditDialog {
+class TF_Cgjh_Check : public DocAuditDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Check(QWidget* parent = nullptr);

@@ -5,9 +5,9 @@
 #include "purchasing/Cgth.h"
 
 TF_Cgth_Check::TF_Cgth_Check(QWidget* parent)
-    : PurchaseAuditDialog({QStringLiteral("TF_Cgth_Check"), false, false, "gl_djh", "th_thrq", "th_yfje",
-                           "th_sfje", "th_note", "th_kmmc", -1, QStringLiteral("jxc_thsp")},
-                          parent) {}
+    : DocAuditDialog({QStringLiteral("TF_Cgth_Check"), false, false, "gl_djh", "th_thrq", "th_yfje",
+                      "th_sfje", "th_note", "th_kmmc", -1, QStringLiteral("jxc_thsp")},
+                     parent) {}
 
 void TF_Cgth_Check::audit(const QString& number, const QString& note, double paid, const QString& account) {
     const QString warehouse = DBO::QueryValue(

@@ -1,10 +1,10 @@
 #pragma once
-#include "purchasing/PurchaseAuditDialog.h"
+#include "kit/doc/AuditDialog.h"
 
 // "单据审核确认" of the purchase return window: audits the pending return under the cursor of its
 // pending list with the amount received, bank account and note the operator confirms. The amounts
 // show positive though the header stores them negated. Made for one audit and freed after it.
-class TF_Cgth_Check : public PurchaseAuditDialog {
+class TF_Cgth_Check : public DocAuditDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Check(QWidget* parent = nullptr);

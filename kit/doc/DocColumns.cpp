@@ -39,8 +39,10 @@ std::vector<GridColumn> DocGridColumns(const std::vector<DocColumn>& cols) {
 }
 
 void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols, const DocRules& rules) {
+    const QStringList editable = DocEditableFields(cols, rules);
     for (const DocColumn& c : cols) {
         grid->setColumnVisible(c.field, DocShown(c.shown, rules));
+        if (c.editable) grid->setColumnEditable(c.field, editable.contains(c.field));
         if (c.format == DocColumn::Format::Price || c.format == DocColumn::Format::Amount) {
             Comm::ApplyAmountFormatColumn(grid, c.field);
             if (c.footer == GridColumn::Footer::Sum) Comm::ApplyAmountFooterFormat(grid, c.field);
@@ -49,6 +51,14 @@ void ApplyDocColumnRules(DataGrid* grid, const std::vector<DocColumn>& cols, con
             if (c.footer == GridColumn::Footer::Sum) Comm::ApplyQtyFooterFormat(grid, c.field);
         }
     }
+}
+
+QStringList DocEditableFields(const std::vector<DocColumn>& cols, const DocRules& rules) {
+    const bool prices = !rules.pricesEditable || rules.pricesEditable();
+    QStringList out;
+    for (const DocColumn& c : cols)
+        if (c.editable && (prices || c.format != DocColumn::Format::Price)) out << c.field;
+    return out;
 }
 
 bool CanSeePrices(PriceRight right) {
@@ -73,6 +83,8 @@ bool DocShown(ShownWhen rule, const DocRules& rules) {
             return Comm::settings.invoicesOn();
         case ShownWhen::ExternalNo:
             return Comm::settings.originalDocNo();
+        case ShownWhen::RetailPrice:
+            return Comm::settings.retailPriceOn();
     }
     return true;
 }

@@ -468,6 +468,10 @@ void DocumentWindow::tSptmKeyDown() {
         tSptm->clear();
         return;
     }
+    if (!scanQuestions(goods)) {
+        tSptm->selectAll();
+        return;
+    }
     // Once the operator has lines under the number, others see it taken and keep away from it.
     if (!m_linesStale && (!m_lines->isOpen() || m_lines->rowCount() == 0)) takeFreshNumberIfHeld();
     const QString written = addScannedGoods(goods);
@@ -568,23 +572,24 @@ std::vector<RenewalTable> DocumentWindow::renewalTables() const {
 void DocumentWindow::checkDj(const QString& djh) {
     if (Comm::FirstId(m_kind.lineTable, m_kind.numberColumn, djh).isEmpty()) return;
     if (!auditQuestions(djh)) return;
-    auditWith(djh,
-              [this](const DBO::Rows& header, DBO::FieldValues& f) {
-                  for (auto& v : auditFields(header)) f.push_back(std::move(v));
-              },
-              {});
+    if (auditWith(djh,
+                  [this](const DBO::Rows& header, DBO::FieldValues& f) {
+                      for (auto& v : auditFields(header)) f.push_back(std::move(v));
+                  },
+                  {}))
+        audited(djh);
 }
 
-void DocumentWindow::auditWith(const QString& djh,
+bool DocumentWindow::auditWith(const QString& djh,
                                const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
                                const std::function<void(const DBO::Rows&)>& afterMark) {
     const DocumentKind& k = m_kind;
-    Comm::AuditDocument({k.headerTable, k.numberColumn, k.statusColumn, k.checkerColumn, k.auditDateColumn,
-                         k.resolvesNumberClash ? k.prefix : QString()},
-                        djh, fields, [&](const DBO::Rows& header) {
-                            if (afterMark) afterMark(header);
-                            post(djh);
-                        });
+    return Comm::AuditDocument({k.headerTable, k.numberColumn, k.statusColumn, k.checkerColumn,
+                                k.auditDateColumn, k.resolvesNumberClash ? k.prefix : QString()},
+                               djh, fields, [&](const DBO::Rows& header) {
+                                   if (afterMark) afterMark(header);
+                                   post(djh);
+                               });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -443,12 +443,18 @@ protected:
     virtual bool saveQuestions() { return true; }
     // Questions before the audit's transaction; false leaves the document pending.
     virtual bool auditQuestions(const QString&) { return true; }
+    // After checkDj's audit has committed (not when the document was audited meanwhile elsewhere):
+    // what goes out once the posting stands, such as a notice to the party.
+    virtual void audited(const QString&) {}
     // The entry tab made ready for a new document (activation without skip).
     virtual void reinitialise();
     // After every reopening of the entry list.
     virtual void linesChanged() {}
     // The goods of a scanned code (g_sn and the prices a kind prices its line from); empty: unknown.
     virtual DBO::Rows lookupBarcode(const QString& code);
+    // Questions about a found goods before its line is written (stock); false stops the scan, the code
+    // left selected. The kind shows its own refusal.
+    virtual bool scanQuestions(const DBO::Rows&) { return true; }
     // An edit of a line (`line` the row as stored) about to write `values`: a non-empty text
     // refuses it with that message; the kind may add follower columns to `values`.
     virtual QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values);
@@ -527,7 +533,8 @@ public:
     // The audit of one pending document from a confirmation dialog: ResolveDocNoClash in its own short
     // transaction, then in one transaction the header re-read (already audited: stray rows only),
     // `fields` added to the header update, `afterMark` (settlement) and the posting.
-    void auditWith(const QString& djh, const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
+    // Returns whether it audited (false: audited meanwhile elsewhere, only stray rows went).
+    bool auditWith(const QString& djh, const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
                    const std::function<void(const DBO::Rows&)>& afterMark);
 
 private:

@@ -39,13 +39,6 @@ namespace {
 // The staff picker belongs to the master data; the handler button shows once it is registered.
 constexpr const WindowName& kStaffPicker = WindowNames::TF_User2;
 
-QStringList editableFields(const std::vector<DocColumn>& cols) {
-    QStringList out;
-    for (const DocColumn& c : cols)
-        if (c.editable) out << c.field;
-    return out;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +244,7 @@ void DocumentWindow::wireLineGrid(DataGrid* grid, SqlRowModel* model, const std:
                                   const QString& pageflag) {
     grid->setColumns(DocGridColumns(columns));
     grid->setModel(model);
-    model->setEditableFields(editableFields(columns));
+    model->setEditableFields(DocEditableFields(columns, m_kind.rules));
     // An in-grid edit goes through the line arithmetic; the handler runs inside Qt's editor code.
     model->setEditHandler([this, grid, pageflag](int row, const QString& field, const QVariant& value) {
         try {
@@ -535,7 +528,7 @@ void DocumentWindow::applyKind() {
           std::tuple{cxGrid3, m_pendingLines, &k.pendingLineColumns}}) {
         model->close();
         grid->setColumns(DocGridColumns(*cols));
-        model->setEditableFields(editableFields(*cols));
+        model->setEditableFields(DocEditableFields(*cols, k.rules));
     }
 }
 

@@ -31,7 +31,9 @@ public:
     std::function<bool()> questionsBeforeSave;
     std::function<bool(const QString& number)> questionsBeforeAudit;
     std::function<QString(const DBO::Rows& line, DBO::FieldValues& values)> onLineEdited;
-    int closings = 0;  // how often the window closed
+    std::function<bool(const DBO::Rows& goods)> questionsBeforeScan;
+    QStringList audits;  // the numbers checkDj reported audited, in order
+    int closings = 0;    // how often the window closed
 
 protected:
     DBO::FieldValues headerValues(const QString& number) override;
@@ -44,6 +46,10 @@ protected:
         return questionsBeforeAudit ? questionsBeforeAudit(number) : true;
     }
     void closed() override { ++closings; }
+    bool scanQuestions(const DBO::Rows& goods) override {
+        return questionsBeforeScan ? questionsBeforeScan(goods) : true;
+    }
+    void audited(const QString& number) override { audits << number; }
     QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values) override {
         return onLineEdited ? onLineEdited(line, values) : DocumentWindow::lineEdited(line, values);
     }

@@ -458,3 +458,54 @@ TEST_F(DocumentWindowTest, KindWithFixedSettlementKeepsTotalsAtActivationAndGuar
 }
 
 }  // namespace
+
+namespace {
+
+// A sales kind's own steps: a question before a scanned goods is written, the price cells editable as
+// a setting says at each activation, the retail price by its setting, and word of each audit that
+// committed (not of one another machine finished first).
+TEST_F(DocumentWindowTest, KindAsksBeforeAScanEditsPricesBySettingAndHearsOfCommittedAudits) {
+    DocumentKind k = MemberSaleDemoKind();
+    k.lineColumns.push_back({"ls_lsj", "零售价", DocColumn::Format::Price, 70, ShownWhen::RetailPrice});
+    k.rules.pricesEditable = [] { return Comm::settings.salePriceEditable(); };
+    Comm::csXgdj = "0";
+    Comm::csLsj = "0";
+    auto w = open(k);
+    bool stockAllows = false;
+    QStringList asked;
+    w->questionsBeforeScan = [&](const DBO::Rows& goods) {
+        asked << goods.text(0, "g_sn");
+        return stockAllows;
+    };
+    Person p(w.get());
+    scan(p, {"6901"});
+    EXPECT_EQ(asked, QStringList{"G1"});
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxssp"), 0);
+    EXPECT_EQ(w->tSptm->text(), "6901");
+    stockAllows = true;
+    p.scan("6901");  // the refused code is still selected in the box: the scan replaces it
+    ASSERT_EQ(w->workingLineCount(), 1);
+    EXPECT_FALSE(w->cxGrid1->isColumnVisible("ls_lsj"));
+
+    // Price cells refuse typing while the setting is off; quantities do not.
+    const QModelIndex price = w->linesModel()->index(0, w->linesModel()->fields().indexOf("ls_dj"));
+    EXPECT_FALSE(w->linesModel()->flags(price) & Qt::ItemIsEditable);
+    editCell(p, "cxGrid1", 0, "ls_sl", "3");
+    EXPECT_EQ(num("SELECT ls_sl FROM jxc_lsxssp"), 3);
+    Comm::csXgdj = "1";
+    Comm::csLsj = "1";
+    w->FormActivate();
+    EXPECT_TRUE(w->linesModel()->flags(price) & Qt::ItemIsEditable);
+    EXPECT_TRUE(w->cxGrid1->isColumnVisible("ls_lsj"));
+    editCell(p, "cxGrid1", 0, "ls_dj", "12");
+    EXPECT_EQ(num("SELECT ls_zje FROM jxc_lsxssp"), 36);
+
+    save(p, *w);
+    const QString number = header("jxc_lsxsd");
+    w->checkDj(number);
+    w->checkDj(number);  // audited already: no second word
+    EXPECT_EQ(w->audits, QStringList{number});
+    EXPECT_EQ(w->posted, QStringList{number});
+}
+
+}  // namespace

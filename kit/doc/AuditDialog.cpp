@@ -1,4 +1,4 @@
-#include "purchasing/PurchaseAuditDialog.h"
+#include "kit/doc/AuditDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,7 +23,7 @@
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 
-PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* parent)
+DocAuditDialog::DocAuditDialog(DocAuditSetup setup, QWidget* parent)
     : FormBase(parent), m_setup(std::move(setup)) {
     setObjectName(m_setup.objectName);
     setWindowTitle(QStringLiteral("单据审核确认"));
@@ -64,8 +64,8 @@ PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* pare
     put(0, 0, QStringLiteral("单据编号："), gl_djh);
     put(0, 1, QStringLiteral("开单日期："), sh_rq);
     put(1, 0, QStringLiteral("经  办  人："), u_name);
-    put(1, 1, QStringLiteral("应付金额："), yf);
-    put(2, 0, QStringLiteral("供  货  商："), ghs_name);
+    put(1, 1, m_setup.dueCaption, yf);
+    put(2, 0, m_setup.partyCaption, ghs_name);
     put(2, 1, QStringLiteral("仓库名称："), ck_name);
     put(3, 0, QStringLiteral("操  作  员："), a_name);
     if (gl_djh2) put(3, 1, QStringLiteral("原始单号："), gl_djh2);
@@ -74,7 +74,7 @@ PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* pare
     auto* form = new QGridLayout;
     tsfje = new NumberEdit(this);
     tsfje->setObjectName(QStringLiteral("tsfje"));
-    tsfje->setMaxLength(9);
+    tsfje->setMaxLength(m_setup.paidLength);
     if (m_setup.settlementChoice) {
         comJsfs = new QComboBox(this);
         comJsfs->setObjectName(QStringLiteral("comJsfs"));
@@ -86,7 +86,7 @@ PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* pare
     tnote = new QPlainTextEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setFixedHeight(60);
-    auto* lblSf = new QLabel(QStringLiteral("实付金额："), this);
+    auto* lblSf = new QLabel(m_setup.paidCaption, this);
     lblSf->setObjectName(QStringLiteral("lblSfje"));
     form->addWidget(lblSf, 0, 0);
     form->addWidget(tsfje, 0, 1);
@@ -94,7 +94,7 @@ PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* pare
     if (comJsfs)
         form->addWidget(comJsfs, 0, 3);
     else
-        form->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), this), 0, 3);
+        form->addWidget(new QLabel(m_setup.fixedSettlement, this), 0, 3);
     form->addWidget(LYhzh, 1, 0);
     form->addWidget(comYhzh, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("单据备注："), this), 2, 0);
@@ -116,9 +116,9 @@ PurchaseAuditDialog::PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* pare
     Guarded::connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void PurchaseAuditDialog::FormActivate() {
+void DocAuditDialog::FormActivate() {
     tnote->clear();
-    if (comJsfs) Comm::FillSettlementCombo(comJsfs, QStringLiteral("cg"));
+    if (comJsfs) Comm::FillSettlementCombo(comJsfs, m_setup.settlementKind);
     Comm::FillKeyedComboPlain(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
                               QStringLiteral("yh_sn"), QStringLiteral("id"));
     DocumentWindow* w = source();
@@ -129,7 +129,7 @@ void PurchaseAuditDialog::FormActivate() {
     };
     const double sign = m_setup.sign;
     gl_djh->setText(text(m_setup.number));
-    ghs_name->setText(text("ghs_name"));
+    ghs_name->setText(text(m_setup.partyField));
     m_date = text(m_setup.date);
     sh_rq->setText(m_date);
     ck_name->setText(text("ck_name"));
@@ -145,14 +145,15 @@ void PurchaseAuditDialog::FormActivate() {
     LYhzh->setVisible(Comm::settings.cashBankOn());
     comYhzh->setVisible(Comm::settings.cashBankOn());
     for (const char* name : {"sh_yfje", "lblYuan", "tsfje", "lblSfje"})
-        if (auto* x = findChild<QWidget*>(QString::fromLatin1(name))) x->setVisible(Comm::canSeeCost);
+        if (auto* x = findChild<QWidget*>(QString::fromLatin1(name)))
+            x->setVisible(CanSeePrices(m_setup.moneyRight));
 }
 
-void PurchaseAuditDialog::saveCheckedValueTab2() {
+void DocAuditDialog::saveCheckedValueTab2() {
     const QString number = gl_djh->text();
     // The dialog closes however the audit ends.
     struct Close {
-        PurchaseAuditDialog* d;
+        DocAuditDialog* d;
         ~Close() { d->accept(); }
     } close{this};
     if (number.isEmpty() ||

@@ -1,8 +1,8 @@
 #pragma once
-// "单据审核确认" as the purchase receipt and the purchase return audit it: the pending document under
-// the cursor of the window's pending list, shown with its payable amount, the amount paid, bank
-// account and note the operator confirms; "审核通过(F5)" checks the document and hands over to the
-// kind's audit.
+// "单据审核确认" of the document windows' pending tabs (purchase receipt and return, sales): the pending
+// document under the cursor of the window's pending list, shown with its amount due, the amount paid
+// or received, bank account and note the operator confirms; "审核通过(F5)" checks the document and
+// hands over to the kind's audit.
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -16,7 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-struct PurchaseAuditSetup {
+struct DocAuditSetup {
     QString objectName;
     bool settlementChoice = false;  // "结算方式：" a combo, else the balance always goes to payables
     bool originalNumber = false;    // "原始单号："
@@ -25,9 +25,18 @@ struct PurchaseAuditSetup {
     const char *number, *date, *payable, *paid, *note, *account;
     double sign = 1;
     QString linesTable;  // the lines table, keyed by the number field, that must hold lines
+    // The party, money captions and settlement items of the kind; the defaults are the purchase's.
+    const char* partyField = "ghs_name";
+    QString partyCaption = QStringLiteral("供  货  商：");
+    QString dueCaption = QStringLiteral("应付金额：");
+    QString paidCaption = QStringLiteral("实付金额：");
+    QString settlementKind = QStringLiteral("cg");
+    QString fixedSettlement = QStringLiteral("余款记入应付帐款");
+    PriceRight moneyRight = PriceRight::Cost;  // who sees the amounts
+    int paidLength = 9;
 };
 
-class PurchaseAuditDialog : public FormBase {
+class DocAuditDialog : public FormBase {
 public:
     // The document window whose pending document is audited; its opener sets it before showing.
     void setSource(DocumentWindow* window) { m_source = window; }
@@ -46,7 +55,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
-    explicit PurchaseAuditDialog(PurchaseAuditSetup setup, QWidget* parent = nullptr);
+    explicit DocAuditDialog(DocAuditSetup setup, QWidget* parent = nullptr);
 
     // The kind's own fields of the pending row under the cursor (`text` reads one, empty without a row).
     virtual void showKindFields(const std::function<QString(const char*)>& text) { (void)text; }
@@ -56,7 +65,7 @@ protected:
     DocumentWindow* source() const { return m_source.data(); }
 
 private:
-    PurchaseAuditSetup m_setup;
+    DocAuditSetup m_setup;
     QString m_date;
     QPointer<DocumentWindow> m_source;
 };
