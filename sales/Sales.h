@@ -6,9 +6,12 @@
 
 #include "kit/MenuEntry.h"
 
+class TF_Spxs;
+TF_Spxs* F_Spxs();
+
 // The windows of this folder opened by name.
 #define VELMORA_SALES_WINDOWS(X) \
-    X(TF_Spxs, Later)            \
+    X(TF_Spxs, Built)            \
     X(TF_Spxs_Add, Later)        \
     X(TF_Spxs_Sele, Later)       \
     X(TF_Spxs_Check, Later)      \

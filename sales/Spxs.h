@@ -1,0 +1,49 @@
+#pragma once
+#include "kit/doc/DocumentWindow.h"
+
+class QCheckBox;
+
+// The wholesale sales window "商品销售": goods sold to a member customer out of one warehouse, prefix XS,
+// header jxc_lsxsd, lines jxc_lsxssp. The document window pattern configured for sales, with the stock
+// and prepayment questions a sale asks, barcode entry at sale prices, the settlement of a received
+// amount that differs from the receivable one and the member's text message after each audit.
+class TF_Spxs : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Spxs(QWidget* parent = nullptr);
+
+    void updateCheckShdjYfje() override;
+
+    QCheckBox* chkZj = nullptr;  // "本单商品直接出库"
+
+protected:
+    bool saveQuestions() override;
+    bool auditQuestions(const QString& number) override;
+    void audited(const QString& number) override;
+    void linesChanged() override;
+    DBO::Rows lookupBarcode(const QString& code) override;
+    bool scanQuestions(const DBO::Rows& goods) override;
+    QString lineEdited(const DBO::Rows& line, DBO::FieldValues& values) override;
+    DBO::FieldValues quantityFollowers(double quantity) override;
+    DBO::FieldValues headerValues(const QString& number) override;
+    void afterHeaderSaved(const QString& number) override;
+    DBO::FieldValues auditFields(const DBO::Rows& header) override;
+    void post(const QString& number) override;
+    QString addScannedGoods(const DBO::Rows& goods) override;
+    void fillUnsavedVariables() override;
+    void activated() override;
+};
+
+TF_Spxs* F_Spxs();
+
+// The sales document kind the window is configured with (tests read its tables and texts).
+DocumentKind SalesKind();
+
+namespace Sales {
+// The questions a sale of `number` out of warehouse `ckSn` asks before it is saved or audited: the
+// book-stock shortage (asked when stock may go below zero, else shown as a refusal), then, for a sale
+// that leaves the balance on account while the prepayment warning is on, whether the customer's
+// prepayment covers what stays owed. True when it may go on.
+bool StockAllows(const QString& number, const QString& ckSn);
+bool PrepaymentAllows(const QString& memberSn, double owed);
+}  // namespace Sales

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "core/Comm.h"
+#include "core/DBO.h"
+#include "sales/Sales.h"
+#include "sales/Spxs.h"
+#include "sales/Spxs_Check.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/WindowPictures.h"
+
+namespace {
+
+// The sales windows on a few rows; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png. A new window of
+// this folder gets its picture by a row in the table below.
+class SalesPicturesTest : public DbFixture {};
+
+TEST_F(SalesPicturesTest, EveryWindowOpens) {
+    logIn();
+    Comm::canSeeCost = true;
+    Comm::canSeeSalePrice = true;
+    Comm::csYsdh = QStringLiteral("1");
+    Comm::csKp = QStringLiteral("1");
+    Comm::csHs = QStringLiteral("1");
+    Comm::csJhzk = QStringLiteral("1");
+    Comm::csLsj = QStringLiteral("1");
+    Comm::csSpck = QStringLiteral("1");
+    Comm::csXjyh = QStringLiteral("1");
+    Comm::csKc = QStringLiteral("1");
+    Comm::csPossk = QStringLiteral("1");
+    Comm::csXsje = QStringLiteral("0");
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_sj, "
+        "g_dzll, "
+        "g_lsj, g_kc, g_cgpl, g_xspl, g_jy) VALUES "
+        "('10010001', '青禾龙井茶礼盒装', 'QHLJ', '盒', '250克', '绿', '6901', 88, 128, 1, 158, 20, 0, 0, "
+        "0), "
+        "('10010002', '白瓷茶杯', 'BCCB', '个', '大号', '白', '6902', 12.5, 20, 0.9, 25, 40, 0, 0, 0)"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) VALUES (20, 88, "
+                       "20, 0, '10010001', "
+                       "'100001'), (40, 12.5, 40, 0, '10010002', '100001')"));
+    DBO::ExecSqlText(QStringLiteral(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_jm, hl_sn, hh_sn, hy_status, hy_jf, hy_zjf, "
+        "hy_zhje, "
+        "hy_ye, hy_zje, hy_sj, hy_mobile, hy_dqrq) VALUES ('200001', 'K0001', '张三', 'ZS', '100002', "
+        "'100001', 1, "
+        "120, 120, 300, 0, 1680, 0, '13800138000', ''), ('200002', 'K0002', '李四茶庄', 'LSCZ', '100002', "
+        "'100001', 1, 0, 0, 0, 0, 0, 0, '', '')"));
+    TF_Spxs* w = F_Spxs();
+    const std::vector<WindowPicture> pictures = {
+        {"TF_Spxs_empty", [w] { return w; }},
+        // Three scans on the entry tab.
+        {"TF_Spxs",
+         [w] {
+             w->FormActivate();
+             for (const char* code : {"6901", "6901", "6902"}) {
+                 w->tSptm->setText(QString::fromLatin1(code));
+                 w->tSptmKeyDown();
+             }
+             w->flushLines();
+             return w;
+         }},
+        // The member panel opened by the "…" beside the customer field.
+        {"TF_Spxs_party",
+         [w] {
+             w->show();
+             w->btnSeleGhs->click();
+             w->skipActivation = QStringLiteral("1");  // keep the panel open
+             return w;
+         }},
+        // The pending tab with a saved sale.
+        {"TF_Spxs_pending",
+         [w] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, "
+                 "u_sn, "
+                 "ls_note, a_name, gl_djh2, ls_status, ls_jsfs, ls_kmmc, ls_crk, ls_zt) VALUES "
+                 "('XS24030510007', "
+                 "'200001', '200001', '100001', '2024-03-05', 292, 250, 0, '100001', '三月批发', 'admin', "
+                 "'S-001', 0, 1, '现金', 0, 'pf')"));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET gl_djh = 'XS24030510007'"));
+             w->pageControl->setCurrentIndex(1);
+             w->show();
+             w->btnSearch2Click();
+             w->skipActivation = QStringLiteral("1");  // keep the pending tab in front
+             return w;
+         }},
+        {"TF_Spxs_Check",
+         [w] {
+             F_Spxs_Check()->setSource(w);
+             return F_Spxs_Check();
+         }},
+    };
+    TakePictures(pictures);
+}
+
+}  // namespace
