@@ -160,6 +160,13 @@ void fillSaleKindNames(DocumentKind& k) {
     k.pickerCaller = QStringLiteral("xs");
     k.settlementKind = QStringLiteral("xs");
     k.owedExpr = QStringLiteral("a.ls_yfje - a.ls_sfje - a.ls_yhje");
+    // The tab lists only the pending sales flagged ls_dhbz 0; others wait elsewhere.
+    k.pendingStatement = QStringLiteral(
+        "SELECT a.*, a.ls_yfje - a.ls_sfje - a.ls_yhje AS wfje, b.hy_name, b.hy_jm, c.ck_name, c.ck_asn, "
+        "d.u_name "
+        "FROM jxc_lsxsd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.kh_sn LEFT JOIN jxc_ckxx c ON c.ck_sn = "
+        "a.ck_sn "
+        "LEFT JOIN jxc_user d ON d.u_sn = a.u_sn WHERE a.ls_status = 0 AND a.ls_dhbz = 0");
     k.lineSelect = QStringLiteral(
         "a.*, g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, "
         "a.ls_dj * a.ls_dzl AS sj");

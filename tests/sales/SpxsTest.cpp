@@ -420,6 +420,8 @@ TEST_F(SpxsTest, AuditAllGoesPastAShortSaleAndTheMemberHearsOfEachAuditedOne) {
     pendingSale("XS24030510001", 2);
     pendingSale("XS24030510002", 500);  // more than the 100 in stock
     pendingSale("XS24030510003", 3);
+    pendingSale("XS24030510004", 1);  // flagged ls_dhbz 1: not listed here
+    exec("UPDATE jxc_lsxsd SET ls_dhbz = 1 WHERE gl_djh = 'XS24030510004'");
     openPending();
     ASSERT_EQ(w->cxGrid2->rowCount(), 3);
     const double pointsBefore = num("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = '200001'");
@@ -431,7 +433,7 @@ TEST_F(SpxsTest, AuditAllGoesPastAShortSaleAndTheMemberHearsOfEachAuditedOne) {
         EXPECT_TRUE(ui.finished());
     }
     EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxsd WHERE ls_status = 1"), 2);
-    EXPECT_EQ(value("SELECT gl_djh FROM jxc_lsxsd WHERE ls_status = 0"), "XS24030510002");
+    EXPECT_EQ(value("SELECT gl_djh FROM jxc_lsxsd WHERE ls_status = 0 AND ls_dhbz = 0"), "XS24030510002");
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     EXPECT_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 95);
 
@@ -570,6 +572,55 @@ TEST_F(SpxsCheckTest, ConfirmationSettlesTheTypedReceivedAmountByTheSetting) {
         }
     }
     EXPECT_EQ(count("SELECT count(*) FROM jxc_smshy"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two operators' windows show one provisional number while the terminal sells under it: each save
+// draws its number inside its own write, so the three sales end with three numbers and each keeps its
+// own lines.
+TEST_F(SpxsTest, TwoSavesOnOneShownNumberBesideATerminalSaleGetThreeNumbers) {
+    Person p(w);
+    scan(p, {"6901"});
+    ASSERT_EQ(w->currentDocNo, kFirst);
+    TF_Spxs other;
+    Comm::adminName = QStringLiteral("wang");
+    other.FormActivate();
+    ASSERT_EQ(other.currentDocNo, kFirst);
+    // Wang's line lands under the same number at the same moment.
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, a_name, ls_sl, ls_dj, ls_dzl, ls_tax, ls_taxdj, ls_je, "
+        "ls_taxje, "
+        "ls_zje, ls_cbj, ls_zcb, ls_cksl, ls_qxsl, ls_bz, t_zp) VALUES (?, 'G2', 'wang', 1, 10, 1, 0, 10, "
+        "10, 0, 10, "
+        "4, 4, 1, 0, '', '')",
+        {kFirst});
+    other.openGridViewData(kFirst);
+    // The terminal's sale takes the number first.
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, "
+        "ls_status, "
+        "ls_jsfs, ls_zt) VALUES (?, '100001', '100001', '100001', '2024-03-05 09:29:00', 5, 5, '100001', "
+        "'till', 1, "
+        "1, 'ls')",
+        {kFirst});
+    {
+        Person q(&other);
+        save(q);
+    }
+    Comm::adminName = QStringLiteral("li");
+    save(p);
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT gl_djh, a_name FROM jxc_lsxsd ORDER BY id");
+    ASSERT_EQ(h.count(), 3);
+    EXPECT_EQ(h.text(0, "gl_djh"), kFirst);
+    EXPECT_EQ(h.text(1, "gl_djh"), "XS24030510002");
+    EXPECT_EQ(h.text(1, "a_name"), "wang");
+    EXPECT_EQ(h.text(2, "gl_djh"), "XS24030510003");
+    EXPECT_EQ(value("SELECT a_name FROM jxc_lsxssp WHERE gl_djh = 'XS24030510002'"), "wang");
+    EXPECT_EQ(value("SELECT a_name FROM jxc_lsxssp WHERE gl_djh = 'XS24030510003'"), "li");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxssp WHERE gl_djh = ?", {kFirst}), 0);
 }
 
 }  // namespace
