@@ -1,6 +1,7 @@
 #include "platform/Trees.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -66,11 +67,24 @@ void ClassTree::setRows(const std::vector<Row>& rows) {
 }
 
 void ClassTree::markKinds() {
-    const QIcon node = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    if (m_nodeIcon.isNull()) {
+        m_nodeIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        m_leafIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    }
+    const QIcon& node = m_nodeIcon;
+    const QIcon& leaf = m_leafIcon;
     for (int i = 0; i < topLevelItemCount(); ++i)
         forEachTreeItem(topLevelItem(i),
                         [&](QTreeWidgetItem* it) { it->setIcon(0, it->childCount() ? node : leaf); });
+}
+
+void ClassTree::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange) {
+        // A new skin draws its own marks: the next rebuild asks for them again.
+        m_nodeIcon = QIcon();
+        m_leafIcon = QIcon();
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 void ClassTree::setCheckable(bool on) {

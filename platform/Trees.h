@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -45,10 +46,14 @@ signals:
 
 protected:
     QTreeWidgetItem* itemOf(const QString& key) const;
+    void changeEvent(QEvent* event) override;
 
 private:
     void markCurrent(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void markKinds();
+    // The style's node and leaf marks, read once: the style decodes their pictures on every request
+    // and the pickers rebuild their trees at each opening.
+    QIcon m_nodeIcon, m_leafIcon;
     bool m_building = false;
     bool m_checkable = false;
     bool m_renamable = false;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -89,10 +90,42 @@ void BM_ReturnPickerOpen(benchmark::State& state) {
     p->show();
     QApplication::processEvents();
     int total = 0;
+    // Where an opening's time goes: the opening's steps and first page, the painting, the true count.
+    qint64 activate = 0, paint = 0, count = 0;
+    QElapsedTimer t;
     for (auto _ : state) {
+        t.start();
         p->FormActivate();
+        activate += t.nsecsElapsed();
+        t.start();
         p->repaint();
+        paint += t.nsecsElapsed();
+        t.start();
         // The true count the footer shows, read at once instead of when the event loop turns.
+        total = p->goodsModel1()->totalRowCount();
+        count += t.nsecsElapsed();
+    }
+    const auto ms = [&state](qint64 ns) { return ns / 1e6 / static_cast<double>(state.iterations()); };
+    state.counters["activate_ms"] = ms(activate);
+    state.counters["paint_ms"] = ms(paint);
+    state.counters["count_ms"] = ms(count);
+    state.counters["rows"] = total;
+}
+
+// The same work as the bare count on the picker's side: its list's first page and true count, read
+// by the statements the opening runs, without the window's other steps and its painting.
+void BM_ReturnPickerList(benchmark::State& state) {
+    if (!useShop(state)) return;
+    TF_Cgth* w = F_Cgth();
+    w->FormActivate();
+    Comm::argGhsSn = kSupplier;
+    TF_Cgth_Add* p = F_Cgth_Add();
+    p->setWindow(w);
+    Comm::argDocKind = QStringLiteral("cgth");
+    p->FormActivate();
+    int total = 0;
+    for (auto _ : state) {
+        p->loadGoods();
         total = p->goodsModel1()->totalRowCount();
     }
     state.counters["rows"] = total;
@@ -110,6 +143,7 @@ void BM_SupplierGoodsCount(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SupplierGoodsCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReturnPickerList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReturnPickerOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

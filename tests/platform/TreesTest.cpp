@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStyle>
 
 #include "platform/Trees.h"
 
@@ -31,6 +32,26 @@ TEST(TreesTest, ClassTreeMarksFindsAndRenames) {
     ASSERT_EQ(renamed.count(), 1);
     EXPECT_EQ(renamed.at(0).at(0).toString(), QStringLiteral("2"));
     EXPECT_EQ(renamed.at(0).at(1).toString(), QStringLiteral("日用百货"));
+}
+
+// Nodes and leaves keep their own marks through rebuilds and a skin change (the marks are read once).
+TEST(TreesTest, ClassTreeMarksSurviveRebuildsAndSkinChange) {
+    ClassTree tree;
+    const std::vector<ClassTree::Row> rows = {
+        {QStringLiteral("0"), QString(), QStringLiteral("所有类别"), QString()},
+        {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("食品"), QString()}};
+    const auto mark = [&tree](int depth) {
+        QTreeWidgetItem* it = tree.topLevelItem(0);
+        if (depth) it = it->child(0);
+        return it->icon(0).pixmap(16).toImage();
+    };
+    for (const QString& skin : {QString(), QString(), QStringLiteral("QTreeView { color: navy; }")}) {
+        tree.setStyleSheet(skin);
+        tree.setRows(rows);
+        EXPECT_EQ(mark(0), tree.style()->standardIcon(QStyle::SP_DirIcon).pixmap(16).toImage());
+        EXPECT_EQ(mark(1), tree.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16).toImage());
+        EXPECT_NE(mark(0), mark(1));
+    }
 }
 
 TEST(TreesTest, PeopleTreeMakesCommaTerminatedListsAndTicksStoredNamesInOrder) {
