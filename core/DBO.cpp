@@ -247,6 +247,11 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
     // Periods and search texts are bound values. A plan kept for any value guesses how many rows they
     // match and can read a long sales history whole; planning for the values at hand costs far less.
     run(connection, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
+    // A shop's database lives in memory: the default costs take an index probe for a disk seek and
+    // read a long sales history whole instead of following a month's documents to their lines. Helper
+    // processes cost more to start than a report over one period takes, so only large reads get them.
+    run(connection, QStringLiteral("SET random_page_cost = 1.1"), {});
+    run(connection, QStringLiteral("SET parallel_setup_cost = 10000"), {});
     // The server's side of the keepalives: a till that lost power mid-statement is dropped and its
     // locks freed within about a minute.
     run(connection, QStringLiteral("SET tcp_keepalives_idle = 30"), {});
