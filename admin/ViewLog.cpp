@@ -1,23 +1,15 @@
 #include "admin/ViewLog.h"
 
-#include <QBoxLayout>
-#include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommClock.h"
 #include "core/CommLog.h"
 #include "core/CommRights.h"
 #include "core/CommTransaction.h"
 #include "kit/Kept.h"
-#include "kit/PeriodMenu.h"
-#include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
 
 namespace {
-
-const QString kLogDateFormat = QStringLiteral("yyyy-MM-dd");
 
 const QString kLogSql = QStringLiteral(
     "SELECT id, log_time, a_name, log_note FROM jxc_log WHERE log_time >= ? AND log_time <= ? ORDER BY id "
@@ -27,12 +19,15 @@ ListSpec viewLogSpec(TF_ViewLog* self) {
     ListSpec s;
     s.className = QStringLiteral("TF_ViewLog");
     s.title = QStringLiteral("查看日志");
-    // No statement of its own: the list reads the log only once its period is set (the whole log
-    // can be large).
+    // The period is part of the statement: the whole log is never read (it can be large).
     s.searchLabel = QStringLiteral("输入日志记录的相关内容进行查询：");
     s.searchName = QStringLiteral("tname");
     s.searchFields = {QStringLiteral("log_note"), QStringLiteral("a_name")};
     s.size = QSize(760, 500);
+    s.sql = kLogSql;
+    s.periodLabel = QStringLiteral("日志记录的时间段：");
+    s.periodFromName = QStringLiteral("tdate11");
+    s.periodToName = QStringLiteral("tdate12");
     s.columns = {
         GridColumn::hidden(QStringLiteral("id")),
         GridColumn::text(QStringLiteral("log_time"), QStringLiteral("日志日期"), 140)
@@ -51,36 +46,18 @@ ListSpec viewLogSpec(TF_ViewLog* self) {
 }  // namespace
 
 TF_ViewLog::TF_ViewLog(QWidget* parent) : ListWindow(viewLogSpec(this), parent) {
-    tdate11 = new QDateEdit(this);
-    tdate11->setObjectName(QStringLiteral("tdate11"));
-    tdate12 = new QDateEdit(this);
-    tdate12->setObjectName(QStringLiteral("tdate12"));
-    period = new PeriodButton(tdate11, tdate12, this);
-    topArea()->addWidget(new QLabel(QStringLiteral("日志记录的时间段："), this));
-    topArea()->addWidget(tdate11);
-    topArea()->addWidget(new QLabel(QStringLiteral("至"), this));
-    topArea()->addWidget(tdate12);
-    topArea()->addWidget(period);
-    topArea()->addStretch();
+    tdate11 = periodFrom();
+    tdate12 = periodTo();
+    period = periodButton();
     searchEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    Guarded::connect(period, &PeriodButton::chosen, this, &TF_ViewLog::btnSearch1Click);
 }
 
 void TF_ViewLog::activated() {
     if (auto* dele = findChild<QPushButton*>(QStringLiteral("btn_Dele")))
         dele->setVisible(Comm::HasRight(QStringLiteral("qtcz"), 15));
-    const Period::Range r = Period::Of(Period::Preset::ThisMonth, Comm::Clock::today());
-    tdate11->setDate(r.from);
-    tdate12->setDate(r.to);
-    btnSearch1Click();
 }
 
-void TF_ViewLog::quickSearch() { btnSearch1Click(); }
-
-void TF_ViewLog::btnSearch1Click() {
-    openStatement(kLogSql, {tdate11->date().toString(kLogDateFormat),
-                            tdate12->date().toString(kLogDateFormat) + QStringLiteral(" 23:59:59")});
-}
+void TF_ViewLog::btnSearch1Click() { quickSearch(); }
 
 void TF_ViewLog::btn_DeleClick() {
     if (!Comm::HasRight(QStringLiteral("qtcz"), 15)) {

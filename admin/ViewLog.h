@@ -12,7 +12,6 @@ public:
 
     // The period and the search text.
     void btnSearch1Click();
-    void quickSearch() override;
     void btn_DeleClick();
 
     QDateEdit* tdate11 = nullptr;

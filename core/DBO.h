@@ -188,6 +188,9 @@ QString CastRoundInt(const QString& expr, const QString& connection = kMain);
 // A number rounded to `decimals` places the way Comm::RoundAmount rounds (the same small nudge, half
 // away from zero), as an 8-byte real; PostgreSQL has no round() of double precision to places.
 QString RoundReal(const QString& expr, int decimals, const QString& connection = kMain);
+// A rate in percent, profit × 100 / divisor, to two places half away from zero (negative rates too);
+// 0 for a zero divisor. A share is the same with the part as `profit`.
+QString MarginRate(const QString& profit, const QString& divisor, const QString& connection = kMain);
 // Text of a number expression.
 QString CastText(const QString& expr, const QString& connection = kMain);
 // Gives an existing column the definition `definition` ("name type", as this database's create

@@ -168,6 +168,14 @@ QString RoundReal(const QString& expr, int decimals, const QString& connection) 
                                   : QStringLiteral("round(%1, %2)").arg(nudged).arg(decimals);
 }
 
+QString MarginRate(const QString& profit, const QString& divisor, const QString& connection) {
+    const QString rate = QStringLiteral("(%1) * 100.0 / (%2)").arg(profit, divisor);
+    // The nudge of RoundReal points away from zero on both sides.
+    return QStringLiteral("CASE WHEN (%1) = 0 THEN 0 WHEN %2 < 0 THEN -%3 ELSE %4 END")
+        .arg(divisor, rate, RoundReal(QStringLiteral("-") + rate, 2, connection),
+             RoundReal(rate, 2, connection));
+}
+
 QString CastText(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(%1 AS varchar)").arg(expr)
                                   : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);

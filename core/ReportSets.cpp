@@ -7,15 +7,10 @@ namespace ReportSets {
 
 namespace {
 
-using DBO::Dialect::RoundReal;
-
 QString dayEnd(const QString& to) { return to + QStringLiteral(" 23:59:59"); }
 
 // Profit rate in percent to two places; 0 when there is no net amount.
-QString profitRate(const QString& lr, const QString& je) {
-    return QStringLiteral("CASE WHEN %2 = 0 THEN 0 ELSE %1 END")
-        .arg(RoundReal(QStringLiteral("%1 * 100 / %2").arg(lr, je), 2), je);
-}
+QString profitRate(const QString& lr, const QString& je) { return DBO::Dialect::MarginRate(lr, je); }
 
 // The sums both sales statistics show, over goods-ledger rows `gl`.
 QString salesSums() {

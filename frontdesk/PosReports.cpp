@@ -69,8 +69,7 @@ bool Cost() { return Comm::canSeeCost; }
 bool SalePriceAndCost() { return Comm::canSeeSalePrice && Comm::canSeeCost; }
 
 QString MarginPercent(const QString& profit, const QString& total) {
-    return QStringLiteral("CASE WHEN %1 <> 0 THEN %2 ELSE 0 END")
-        .arg(total, DBO::Dialect::RoundReal(QStringLiteral("%1 * 100.0 / %2").arg(profit, total), 2));
+    return DBO::Dialect::MarginRate(profit, total);
 }
 
 }  // namespace PosReports

@@ -1,8 +1,10 @@
 #include "kit/ListWindow.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,7 +18,9 @@
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
 #include "kit/ListWindowPage.h"
+#include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "kit/report/ListReport.h"
 #include "platform/AppPaths.h"
 #include "platform/FormBuilder.h"
@@ -54,6 +58,12 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
     FormBuilder ui(this);
     m_top = new QHBoxLayout;
     ui.add(m_top);
+    if (!m_spec.periodLabel.isEmpty()) {
+        m_period = addPeriodPair(m_top, this, m_spec.periodLabel, m_periodFrom, m_periodTo,
+                                 {m_spec.periodFromName, m_spec.periodToName, QStringLiteral("btnPeriod")});
+        m_top->addStretch();
+        Guarded::connect(m_period, &PeriodButton::chosen, this, &ListWindow::quickSearch);
+    }
     if (!m_spec.searchLabel.isEmpty()) {
         auto* bar = new QHBoxLayout;
         auto* label = new QLabel(m_spec.searchLabel, this);
@@ -94,6 +104,7 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
                 buildPage(page, host);
             }
             Guarded::connect(m_tabs, &QTabWidget::currentChanged, this, &ListWindow::pageTurned);
+            if (m_spec.pageSwitch) buildPageSwitch();
         }
         m_grid = m_pages.front()->grid;
         m_model = m_pages.front()->model;
@@ -135,11 +146,16 @@ void ListWindow::FormActivate() {
     }
     if (m_key) m_key->clear();
     if (!m_spec.layoutName.isEmpty()) Comm::LoadGridLayout(m_spec.layoutName, m_grid);
+    if (m_period) {
+        const Period::Range r = Period::Of(Period::Preset::ThisMonth, Comm::Clock::today());
+        m_periodFrom->setDate(r.from);
+        m_periodTo->setDate(r.to);
+    }
     // A window that builds its statement in activated() reads its rows there, once.
     if (m_spec.sql.isEmpty()) m_model->close();
     m_model->setFilter(GridFilter());
     if (!m_spec.sql.isEmpty()) {  // empty: the window builds its statement in activated()
-        m_model->setQuery(m_spec.sql, m_spec.params);
+        m_model->setQuery(m_spec.sql, plainParams());
         m_model->open();
     }
     applyRights();
@@ -168,11 +184,23 @@ GridFilter ListWindow::quickFilter() const {
     return GridFilter::anyOf(m_spec.searchFields, Comm::SearchForms(m_key ? m_key->text() : QString()));
 }
 
-void ListWindow::quickSearch() { m_model->setFilter(quickFilter()); }
+void ListWindow::quickSearch() {
+    // A period is part of the statement: the rows are read again.
+    if (m_period) return openStatement(m_spec.sql, plainParams());
+    m_model->setFilter(quickFilter());
+}
+
+DBO::Params ListWindow::plainParams() const {
+    if (!m_period) return m_spec.params;
+    DBO::Params p{m_periodFrom->date().toString(QStringLiteral("yyyy-MM-dd")),
+                  m_periodTo->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
+    p << m_spec.params;
+    return p;
+}
 
 void ListWindow::setParams(const DBO::Params& params) {
     m_spec.params = params;
-    openStatement(m_spec.sql, params);
+    openStatement(m_spec.sql, plainParams());
 }
 
 void ListWindow::openStatement(const QString& sql, const DBO::Params& params) {
@@ -292,19 +320,54 @@ QMenu* ListWindow::buildMenu() {
         const ListAction* action = &a;
         Guarded::connect(item, &QAction::triggered, this, [this, action] { runAction(*action); });
     }
-    if (!m_spec.layoutName.isEmpty()) {
+    // A report page keeps the layout of its own grid, offered while it has rows.
+    const QString layout = m_pages.empty() ? m_spec.layoutName : m_pages.at(m_page)->config.layoutName;
+    if (!layout.isEmpty() && (m_pages.empty() || rows)) {
         m_menu->addSeparator();
         QAction* item = m_menu->addAction(Comm::LayoutMenuCaption());
         item->setObjectName(QStringLiteral("itemLayout"));
         Guarded::connect(item, &QAction::triggered, this,
-                         [this] { Comm::LayoutMenuChosen(m_spec.layoutName, m_grid); });
+                         [this, layout] { Comm::LayoutMenuChosen(layout, m_grid); });
     }
     return m_menu;
 }
 
 void ListWindow::onQueryKey() {
     if (!m_pages.empty()) return searchPage(m_page);
-    if (m_key) quickSearch();
+    if (m_key || m_period) quickSearch();
+}
+
+void ListWindow::onSaveKey() {
+    // F5 takes the supplier the open picker stands on.
+    const int open = openPanelPage();
+    if (open >= 0 && m_pages.at(open)->picker && m_pages.at(open)->picker->handleSave()) return;
+    FormBase::onSaveKey();
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc closes an open picker or class panel before the window.
+    const int open = openPanelPage();
+    if (event->key() == Qt::Key_Escape && open >= 0) {
+        Page& p = *m_pages.at(open);
+        if (p.picker) p.picker->handleExit();
+        if (p.classPanel) p.classPanel->hide();
+        event->accept();
+        return;
+    }
+    FormBase::keyPressEvent(event);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (const auto& page : m_pages) {
+            if (watched != page->classField) continue;
+            page->classPanel->move(page->classField->mapTo(this, QPoint(0, page->classField->height())));
+            page->classPanel->show();
+            page->classPanel->raise();
+            page->classTree->setFocus();
+        }
+    }
+    return FormBase::eventFilter(watched, event);
 }
 
 #include "moc_ListWindow.cpp"

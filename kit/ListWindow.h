@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimeEdit;
 class QVBoxLayout;
 class PeriodButton;
+class QuickPicker;
 class Report;
 class SqlRowModel;
 class ListWindow;
@@ -51,12 +52,15 @@ struct ListAction {
 // The filters of a report page at one search, and the conditions its statement collects from them.
 // Every value is bound; the period's end carries " 23:59:59" so a sale timed on the last day counts.
 struct ReportSearch {
-    QString from;                             // "yyyy-MM-dd"
-    QString end;                              // "yyyy-MM-dd 23:59:59"
-    QString cashier;                          // the cashier combo's text; empty for its all-item
-    QString staffKey = QStringLiteral("-1");  // the staff combo's key; "-1" for its all-item
-    QStringList texts;                        // the text boxes, trimmed and sanitised, in page order
-    QStringList keys;                         // the keys of the page's own combos, in page order
+    QString from;                                 // "yyyy-MM-dd"
+    QString end;                                  // "yyyy-MM-dd 23:59:59"
+    QString cashier;                              // the cashier combo's text; empty for its all-item
+    QString staffKey = QStringLiteral("-1");      // the staff combo's key; "-1" for its all-item
+    QStringList texts;                            // the text boxes, trimmed and sanitised, in page order
+    QStringList keys;                             // the keys of the page's own combos, in page order
+    QString warehouseKey = QStringLiteral("-1");  // the warehouse box's key; "-1" for "所有仓库"
+    QString classSn;                              // the chosen class's gc_sn; empty for "所有类别"
+    QString supplierSn;                           // the picked supplier while its field shows a name
     QStringList conditions;
     DBO::Params params;
 
@@ -70,6 +74,19 @@ struct ReportSearch {
     ReportSearch& bindingOf(const QString& column);
     // Any of the columns contains the text (LIKE between % signs), added even when the text is empty.
     ReportSearch& contains(const QStringList& columns, const QString& text);
+    // The keyword: nothing for an empty text, else any of the columns contains it (equals it when exact).
+    ReportSearch& keyword(const QStringList& columns, const QString& text, bool exact = false);
+    // The chosen warehouse alone, or with "所有仓库" the operator's bound warehouses; `joined` is the
+    // alias of a joined jxc_ckxx, empty when the search does not join it.
+    ReportSearch& warehouse(const QString& column, const QString& joined = {});
+    // Goods whose class number begins with the chosen class's.
+    ReportSearch& classPrefix(const QString& column);
+    // The picked supplier's rows.
+    ReportSearch& supplier(const QString& column);
+    // A month column ("yyyy-MM") within the months of the period's bounds.
+    ReportSearch& months(const QString& column);
+    QString fromMonth() const { return from.left(7); }
+    QString endMonth() const { return end.left(7); }
     // "WHERE a AND b ..." (empty without conditions).
     QString whereClause() const;
 };
@@ -86,6 +103,17 @@ struct ReportCombo {
     QString name;
     QString label;
     std::function<void(QComboBox*)> fill;
+};
+
+// The lines under a page's grid that follow its current row (a click, the arrow and page keys): a
+// document's goods, a cashier's documents.
+struct ReportLines {
+    QString gridName;  // object name of the lower grid
+    std::vector<GridColumn> columns;
+    // The statement of the lines of the upper grid's `row`; `caption` gets the text above them.
+    std::function<QString(const SqlRowModel& rows, int row, DBO::Params& params, QString& caption)> statement;
+    // The lower panel's height for the window's height; empty: both grids share the page.
+    std::function<int(int windowHeight)> height;
 };
 
 // One page of a report window (a window has one, or several on tabs): its period, filters, grid and
@@ -108,7 +136,16 @@ struct ReportPage {
     QString staffAll = QStringLiteral("所有经办人");
     std::vector<ReportText> texts;
     std::vector<ReportCombo> combos;
-    QString note;  // a line under the grid
+    // "仓库：": a warehouse box ("所有仓库" and the warehouses, a bound operator's alone); empty: none.
+    QString warehouseLabel;
+    // "商品类别：": a class field that opens the class tree panel; empty: none.
+    QString classLabel;
+    // "供货商：": a supplier field with its picker, which writes the picked supplier to argGhsSn.
+    QString supplierLabel;
+    QString note;        // a line under the grid
+    QString layoutName;  // saved layout Layout/<name>.ini of the grid; empty: none
+    ReportLines lines;   // lines following the grid's current row; no statement: none
+    QString switchName;  // object name of the page's radio button when the pages are switched
     // Turning to the page (not at activation): reset its filters first, then search.
     bool resetOnShow = false;
     bool searchOnShow = true;
@@ -153,6 +190,14 @@ struct ListSpec {
     std::vector<ReportPage> pages;
     // The first page's filters stand above the pages and every page searches with them.
     bool sharedFilters = false;
+    // Radio buttons captioned with the pages' titles choose the page ("汇总表", "明细表") in place of tabs.
+    bool pageSwitch = false;
+
+    // A plain list with a period pair above it: its statement's first two values are the bounds, start
+    // and end + " 23:59:59"; a preset or the quick search reads it again.
+    QString periodLabel;
+    QString periodFromName = QStringLiteral("tdate1");
+    QString periodToName = QStringLiteral("tdate2");
 };
 
 // The list window pattern written once: grid with footer, quick OR search, search dialog, button
@@ -209,6 +254,16 @@ public:
     QComboBox* pageStaff(int index) const;
     QLineEdit* pageText(int index, int text = 0) const;
     QComboBox* pageCombo(int index, int combo = 0) const;
+    QComboBox* pageWarehouse(int index) const;
+    QLineEdit* pageClass(int index) const;
+    QWidget* pageClassPanel(int index) const;
+    QLineEdit* pageSupplier(int index) const;
+    QuickPicker* pageSupplierPicker(int index) const;
+    DataGrid* pageLinesGrid(int index) const;
+    SqlRowModel* pageLinesModel(int index) const;
+    QLabel* pageLinesCaption(int index) const;
+    // Reads the lines of the page grid's current row again (closed without a row).
+    void showPageLines(int index);
     QTimeEdit* pageFromTime(int index) const;
     QTimeEdit* pageToTime(int index) const;
     // The filters as the page's statement sees them.
@@ -222,6 +277,10 @@ public:
     // The page's report as it would preview: false (after the message) when its template is missing.
     bool preparePageReport(int index, Report& report) const;
     QTabWidget* pageTabs() const { return m_tabs; }
+    // ---- a plain list's period ----
+    QDateEdit* periodFrom() const { return m_periodFrom; }
+    QDateEdit* periodTo() const { return m_periodTo; }
+    PeriodButton* periodButton() const { return m_period; }
 
     // The pop-up menu as it would show now (tests trigger its items).
     QMenu* buildMenu();
@@ -243,6 +302,9 @@ protected:
     // The row above the quick search where a window puts its own fields (a period).
     QBoxLayout* topArea() const { return m_top; }
     void onQueryKey() override;
+    void onSaveKey() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Reads the rows of a statement the window builds itself (no statement in its list settings), with the
     // quick search.
     void openStatement(const QString& sql, const DBO::Params& params);
@@ -250,6 +312,16 @@ protected:
 private:
     struct Page;
     void buildPage(const ReportPage& config, QWidget* host);
+    void buildPageFilters(Page& p, QBoxLayout* bar, int index);
+    void buildPageLines(Page& p, int index);
+    void buildPageSwitch();
+    void resetPageFilters(Page& p);
+    // The period pair, its preset button and the captions, placed in `bar`; `names`: from, to, button.
+    PeriodButton* addPeriodPair(QBoxLayout* bar, QWidget* host, const QString& label, QDateEdit*& from,
+                                QDateEdit*& to, const QStringList& names);
+    DBO::Params plainParams() const;
+    // The page whose supplier picker or class panel shows (-1: none).
+    int openPanelPage() const;
     void pageTurned(int index);
     void activatePages();
     void applyPageRights(int index);
@@ -267,4 +339,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     int m_page = 0;
     bool m_loading = false;
+    QDateEdit* m_periodFrom = nullptr;
+    QDateEdit* m_periodTo = nullptr;
+    PeriodButton* m_period = nullptr;
 };

@@ -4,7 +4,11 @@
 
 #include "kit/ListWindow.h"
 
+class GoodsClassTree;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QRadioButton;
 class QDateEdit;
 class QLineEdit;
 class QTimeEdit;
@@ -24,6 +28,17 @@ struct ListWindow::Page {
     std::vector<QComboBox*> combos;
     QTimeEdit* fromTime = nullptr;
     QTimeEdit* toTime = nullptr;
+    QComboBox* warehouse = nullptr;
+    QLineEdit* classField = nullptr;
+    QFrame* classPanel = nullptr;
+    GoodsClassTree* classTree = nullptr;
+    QLineEdit* supplier = nullptr;
+    QuickPicker* picker = nullptr;
+    QRadioButton* switchButton = nullptr;
     DataGrid* grid = nullptr;
     SqlRowModel* model = nullptr;
+    QWidget* linesPanel = nullptr;
+    QLabel* linesCaption = nullptr;
+    DataGrid* linesGrid = nullptr;
+    SqlRowModel* linesModel = nullptr;
 };

@@ -2,24 +2,33 @@
 // their search, rights, export and print.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommRights.h"
 #include "core/CommSanitize.h"
 #include "core/CommState.h"
 #include "kit/CommCombos.h"
+#include "kit/CommFormats.h"
+#include "kit/GoodsClassTree.h"
 #include "kit/ListWindow.h"
 #include "kit/ListWindowPage.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/GuardedConnect.h"
@@ -69,6 +78,37 @@ ReportSearch& ReportSearch::bindingOf(const QString& column) {
                  {Comm::OperatorListParam(Comm::adminSn)});
 }
 
+ReportSearch& ReportSearch::keyword(const QStringList& columns, const QString& text, bool exact) {
+    if (text.isEmpty()) return *this;
+    if (!exact) return contains(columns, text);
+    QStringList any;
+    DBO::Params values;
+    for (const QString& c : columns) {
+        any << c + QStringLiteral(" = ?");
+        values << text;
+    }
+    return where(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values);
+}
+
+ReportSearch& ReportSearch::warehouse(const QString& column, const QString& joined) {
+    if (warehouseKey != QLatin1String("-1")) return where(column + QStringLiteral(" = ?"), {warehouseKey});
+    return joined.isEmpty() ? bindingOf(column) : binding(joined);
+}
+
+ReportSearch& ReportSearch::classPrefix(const QString& column) {
+    if (classSn.isEmpty()) return *this;
+    return where(column + QStringLiteral(" LIKE ?"), {DBO::Dialect::PrefixParam(classSn)});
+}
+
+ReportSearch& ReportSearch::supplier(const QString& column) {
+    if (supplierSn.isEmpty()) return *this;
+    return where(column + QStringLiteral(" = ?"), {supplierSn});
+}
+
+ReportSearch& ReportSearch::months(const QString& column) {
+    return where(QStringLiteral("%1 >= ? AND %1 <= ?").arg(column), {fromMonth(), endMonth()});
+}
+
 QString ReportSearch::whereClause() const {
     return conditions.isEmpty() ? QString()
                                 : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -96,30 +136,21 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
         if (!m_loading) searchPage(target());
     };
     if (config.period) {
-        caption(config.periodLabel);
-        p.from = new QDateEdit(host);
-        p.from->setObjectName(pageName("dateFrom", index));
-        p.to = new QDateEdit(host);
-        p.to->setObjectName(pageName("dateTo", index));
-        p.period = new PeriodButton(p.from, p.to, host);
-        p.period->setObjectName(pageName("btnPeriod", index));
+        p.period = addPeriodPair(
+            bar, host, config.periodLabel, p.from, p.to,
+            {pageName("dateFrom", index), pageName("dateTo", index), pageName("btnPeriod", index)});
         p.period->setMonthEndsYesterday(config.monthEndsYesterday);
-        bar->addWidget(p.from);
         if (config.periodTimes) {
+            // A time after each date.
             p.fromTime = new QTimeEdit(host);
             p.fromTime->setObjectName(pageName("timeFrom", index));
             p.fromTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-            bar->addWidget(p.fromTime);
-        }
-        caption(QStringLiteral("至"));
-        bar->addWidget(p.to);
-        if (config.periodTimes) {
+            bar->insertWidget(bar->indexOf(p.from) + 1, p.fromTime);
             p.toTime = new QTimeEdit(host);
             p.toTime->setObjectName(pageName("timeTo", index));
             p.toTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-            bar->addWidget(p.toTime);
+            bar->insertWidget(bar->indexOf(p.to) + 1, p.toTime);
         }
-        bar->addWidget(p.period);
         Guarded::connect(p.period, &PeriodButton::chosen, this, runSearch);
     }
     if (!config.cashierLabel.isEmpty()) {
@@ -153,6 +184,7 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
         bar->addWidget(box);
         p.combos.push_back(box);
     }
+    buildPageFilters(p, bar, index);
     // Under shared filters the first page's button searches whichever page shows: one button only.
     if (!m_spec.sharedFilters || index == 0) {
         auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
@@ -178,7 +210,188 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     }
     Guarded::connect(p.grid, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { buildMenu()->popup(at); });
+    if (config.lines.statement) buildPageLines(p, index);
     m_pages.push_back(std::move(page));
+}
+
+PeriodButton* ListWindow::addPeriodPair(QBoxLayout* bar, QWidget* host, const QString& label,
+                                        QDateEdit*& from, QDateEdit*& to, const QStringList& names) {
+    bar->addWidget(new QLabel(label, host));
+    from = new QDateEdit(host);
+    from->setObjectName(names.at(0));
+    to = new QDateEdit(host);
+    to->setObjectName(names.at(1));
+    auto* period = new PeriodButton(from, to, host);
+    period->setObjectName(names.at(2));
+    bar->addWidget(from);
+    bar->addWidget(new QLabel(QStringLiteral("至"), host));
+    bar->addWidget(to);
+    bar->addWidget(period);
+    return period;
+}
+
+void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
+    const ReportPage& config = p.config;
+    QWidget* host = p.widget;
+    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
+    if (!config.warehouseLabel.isEmpty()) {
+        bar->addWidget(new QLabel(config.warehouseLabel, host));
+        p.warehouse = new QComboBox(host);
+        p.warehouse->setObjectName(pageName("comCk", index));
+        p.warehouse->setMinimumWidth(110);
+        bar->addWidget(p.warehouse);
+    }
+    if (!config.classLabel.isEmpty()) {
+        bar->addWidget(new QLabel(config.classLabel, host));
+        p.classField = new QLineEdit(host);
+        p.classField->setObjectName(pageName("tsplb", index));
+        p.classField->setReadOnly(true);
+        p.classField->setMinimumWidth(120);
+        p.classField->setPlaceholderText(QStringLiteral("所有类别"));
+        bar->addWidget(p.classField);
+        // The panel floats over the grid below the field, as a drop-down does.
+        p.classPanel = new QFrame(this);
+        p.classPanel->setObjectName(pageName("RzPanel_GClass", index));
+        p.classPanel->setFrameShape(QFrame::StyledPanel);
+        p.classPanel->setAutoFillBackground(true);
+        auto* box = new QVBoxLayout(p.classPanel);
+        box->setContentsMargins(4, 4, 4, 4);
+        p.classTree = new GoodsClassTree(p.classPanel);
+        p.classTree->setObjectName(pageName("DBTreeView", index));
+        box->addWidget(p.classTree, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("确定"), p.classPanel);
+        ok->setObjectName(pageName("btnOk2", index));
+        ok->setAutoDefault(false);
+        auto* exit = new QPushButton(QStringLiteral("退出"), p.classPanel);
+        exit->setObjectName(pageName("btnExit2", index));
+        exit->setAutoDefault(false);
+        buttons->addWidget(ok);
+        buttons->addWidget(exit);
+        box->addLayout(buttons);
+        p.classPanel->resize(240, 300);
+        p.classPanel->hide();
+        Page* page = &p;
+        const auto take = [this, page, target] {
+            page->classField->setText(page->classTree->currentName());
+            page->classPanel->hide();
+            searchPage(target());
+        };
+        Guarded::connect(ok, &QPushButton::clicked, this, take);
+        Guarded::connect(p.classTree, &QTreeWidget::itemDoubleClicked, this, take);
+        Guarded::connect(exit, &QPushButton::clicked, p.classPanel, &QWidget::hide);
+        p.classField->installEventFilter(this);
+    }
+    if (!config.supplierLabel.isEmpty()) {
+        bar->addWidget(new QLabel(config.supplierLabel, host));
+        p.supplier = new QLineEdit(host);
+        p.supplier->setObjectName(pageName("tghs", index));
+        p.supplier->setMinimumWidth(140);
+        KeyFilter::Install(p.supplier);
+        bar->addWidget(p.supplier);
+        auto* more = new QToolButton(host);
+        more->setObjectName(pageName("btnGhs", index));
+        more->setText(QStringLiteral("…"));
+        bar->addWidget(more);
+        p.picker = new QuickPicker(this);
+        p.picker->setObjectName(pageName("pnlGhs", index));
+        p.picker->setSource(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
+                            {GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+                             GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
+                             GridColumn::text(QStringLiteral("ghs_jm"), QStringLiteral("简码"), 70)},
+                            {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
+        p.picker->resize(360, 260);
+        Page* page = &p;
+        const auto showPicker = [this, page](const QString& text) {
+            page->picker->move(page->supplier->mapTo(this, QPoint(0, page->supplier->height())));
+            page->picker->search(text);
+        };
+        Guarded::connect(p.supplier, &QLineEdit::textEdited, this, showPicker);
+        Guarded::connect(more, &QToolButton::clicked, this, [showPicker] { showPicker(QString()); });
+        Guarded::connect(p.picker, &QuickPicker::picked, this, [this, page, target](int row) {
+            Comm::argGhsSn = page->picker->grid->value(row, QStringLiteral("ghs_sn")).toString();
+            page->supplier->setText(page->picker->grid->value(row, QStringLiteral("ghs_name")).toString());
+            searchPage(target());
+        });
+    }
+}
+
+void ListWindow::buildPageLines(Page& p, int index) {
+    const ReportLines& lines = p.config.lines;
+    p.linesPanel = new QWidget(p.widget);
+    auto* column = new QVBoxLayout(p.linesPanel);
+    column->setContentsMargins(0, 0, 0, 0);
+    p.linesCaption = new QLabel(p.linesPanel);
+    p.linesCaption->setObjectName(lines.gridName + QStringLiteral("_caption"));
+    column->addWidget(p.linesCaption);
+    p.linesModel = new SqlRowModel(this);
+    p.linesGrid = new DataGrid(p.linesPanel);
+    p.linesGrid->setObjectName(lines.gridName);
+    p.linesGrid->setColumns(lines.columns);
+    p.linesGrid->setModel(p.linesModel);
+    column->addWidget(p.linesGrid, 1);
+    p.layout->addWidget(p.linesPanel, lines.height ? 0 : 1);
+    if (lines.height) p.linesPanel->setFixedHeight(lines.height(height()));
+    // Clicks and the arrow and page keys move the current row; the lines follow it.
+    Guarded::connect(p.grid, &DataGrid::currentRowChanged, this, [this, index] { showPageLines(index); });
+    Guarded::connect(this, &ListWindow::pageSearched, this, [this, index](int searched) {
+        if (searched == index) showPageLines(index);
+    });
+}
+
+void ListWindow::showPageLines(int index) {
+    Page& p = *m_pages.at(index);
+    if (!p.linesModel) return;
+    if (p.grid->rowCount() == 0) {
+        p.linesCaption->clear();
+        p.linesModel->close();
+        return;
+    }
+    const int row = std::max(0, p.grid->currentRow());
+    DBO::Params params;
+    QString caption;
+    const QString sql = p.config.lines.statement(*p.model, row, params, caption);
+    p.linesCaption->setText(caption);
+    p.linesModel->setQuery(sql, params);
+    p.linesModel->open();
+}
+
+void ListWindow::buildPageSwitch() {
+    for (int i = 0; i < pageCount(); ++i) {
+        Page& p = *m_pages[i];
+        p.switchButton = new QRadioButton(p.config.title, this);
+        p.switchButton->setObjectName(p.config.switchName);
+        m_top->addWidget(p.switchButton);
+        Guarded::connect(p.switchButton, &QRadioButton::clicked, this, [this, i] { showPage(i); });
+    }
+    m_top->addStretch();
+    m_tabs->tabBar()->hide();
+}
+
+int ListWindow::openPanelPage() const {
+    for (int i = 0; i < pageCount(); ++i) {
+        const Page& p = *m_pages[i];
+        if ((p.picker && p.picker->isVisible()) || (p.classPanel && p.classPanel->isVisible())) return i;
+    }
+    return -1;
+}
+
+void ListWindow::resetPageFilters(Page& p) {
+    if (p.warehouse) {
+        Comm::FillOperatorWarehouseCombo(p.warehouse);
+        p.warehouse->setCurrentIndex(0);
+    }
+    if (p.classTree) {
+        p.classTree->reload();
+        p.classTree->selectRoot();
+        p.classField->clear();
+        p.classPanel->hide();
+    }
+    if (p.supplier) {
+        p.supplier->clear();
+        p.picker->hide();
+    }
 }
 
 DataGrid* ListWindow::pageGrid(int index) const { return m_pages.at(index)->grid; }
@@ -194,6 +407,14 @@ QLineEdit* ListWindow::pageText(int index, int text) const { return m_pages.at(i
 QComboBox* ListWindow::pageCombo(int index, int combo) const { return m_pages.at(index)->combos.at(combo); }
 QTimeEdit* ListWindow::pageFromTime(int index) const { return m_pages.at(index)->fromTime; }
 QTimeEdit* ListWindow::pageToTime(int index) const { return m_pages.at(index)->toTime; }
+QComboBox* ListWindow::pageWarehouse(int index) const { return m_pages.at(index)->warehouse; }
+QLineEdit* ListWindow::pageClass(int index) const { return m_pages.at(index)->classField; }
+QWidget* ListWindow::pageClassPanel(int index) const { return m_pages.at(index)->classPanel; }
+QLineEdit* ListWindow::pageSupplier(int index) const { return m_pages.at(index)->supplier; }
+QuickPicker* ListWindow::pageSupplierPicker(int index) const { return m_pages.at(index)->picker; }
+DataGrid* ListWindow::pageLinesGrid(int index) const { return m_pages.at(index)->linesGrid; }
+SqlRowModel* ListWindow::pageLinesModel(int index) const { return m_pages.at(index)->linesModel; }
+QLabel* ListWindow::pageLinesCaption(int index) const { return m_pages.at(index)->linesCaption; }
 
 void ListWindow::showPage(int index) {
     if (m_tabs && m_tabs->currentIndex() != index) {
@@ -203,6 +424,7 @@ void ListWindow::showPage(int index) {
     m_page = index;
     m_grid = m_pages.at(index)->grid;
     m_model = m_pages.at(index)->model;
+    if (QRadioButton* b = m_pages.at(index)->switchButton) b->setChecked(true);
     applyPageRights(index);
 }
 
@@ -225,6 +447,11 @@ ReportSearch ListWindow::pageSearch(int index) const {
         s.staffKey = Comm::CxComboKey(p.staff, p.staff->currentIndex());
     for (const QLineEdit* t : p.texts) s.texts << Comm::SanitizeInput(t->text().trimmed());
     for (const QComboBox* c : p.combos) s.keys << Comm::CxComboKey(c, c->currentIndex());
+    if (p.warehouse && p.warehouse->currentIndex() >= 0)
+        s.warehouseKey = Comm::CxComboKey(p.warehouse, p.warehouse->currentIndex());
+    // The tree's current class counts, as the panel left it; a class it cannot read is no condition.
+    if (p.classTree) s.classSn = p.classTree->currentCode();
+    if (p.supplier && !p.supplier->text().isEmpty()) s.supplierSn = Comm::argGhsSn;
     return s;
 }
 
@@ -263,6 +490,7 @@ void ListWindow::resetPage(int index) {
         p.combos[i]->setCurrentIndex(0);
     }
     for (QLineEdit* t : p.texts) t->clear();
+    resetPageFilters(p);
     m_loading = wasLoading;
 }
 
@@ -277,6 +505,7 @@ void ListWindow::activatePages() {
             p.from->setDate(from);
             p.to->setDate(to);
         }
+        if (!p.config.layoutName.isEmpty()) Comm::LoadGridLayout(p.config.layoutName, p.grid);
     }
     showPage(0);
     m_loading = false;

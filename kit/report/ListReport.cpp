@@ -68,7 +68,19 @@ Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& hea
     return data;
 }
 
-void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
+void Fill(Report& report, const Data& source, const Comm::PrintVariables& vars) {
+    // The group's column leaves the table; its text stays beside the row as the group's key.
+    const int group =
+        source.groupColumn >= 0 && source.groupColumn < int(source.columns.size()) ? source.groupColumn : -1;
+    Data data = source;
+    std::vector<QString> groupKeys;
+    if (group >= 0) {
+        data.columns.erase(data.columns.begin() + group);
+        if (group < data.footer.size()) data.footer.removeAt(group);
+        for (QStringList& r : data.rows) {
+            groupKeys.push_back(group < r.size() ? r.takeAt(group) : QString());
+        }
+    }
     ReportTemplate t;
     t.title = data.title;
     t.paperName = QStringLiteral("A4");
@@ -90,7 +102,9 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     double total = 0;
     for (const double w : natural) total += w;
     t.margins = QMarginsF(10, 10, 10, 10);
-    t.landscape = total > 190;
+    t.landscape = data.orientation == Data::Orientation::Fit
+                      ? total > 190
+                      : data.orientation == Data::Orientation::Landscape;
     const double width = t.pageSize().width() - 20;
     if (total <= 0) total = 1;
 
@@ -138,8 +152,25 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
         x += w;
     }
     t.bands.push_back(header);
+    if (group >= 0) {
+        Band groupHeader = band(BandKind::GroupHeader, 6.5);
+        groupHeader.condition = QStringLiteral("[Q_GoodsPrin.\"g\"]");
+        groupHeader.objects.push_back(
+            cell(QRectF(0, 0.5, width, 6),
+                 source.columns[size_t(group)].caption + QStringLiteral("：[Q_GoodsPrin.\"g\"]"),
+                 Qt::AlignLeft, 9, true));
+        t.bands.push_back(groupHeader);
+    }
     t.bands.push_back(line);
-    if (!data.footer.isEmpty()) t.bands.push_back(footer);
+    if (!data.footer.isEmpty() || !data.footerLines.isEmpty()) {
+        double fy = data.footer.isEmpty() ? 0 : 6;
+        for (const QString& text : data.footerLines) {
+            footer.objects.push_back(cell(QRectF(0, fy + 0.5, width, 5.5), text, Qt::AlignLeft, 9));
+            fy += 6;
+        }
+        footer.height = fy + 0.5;
+        t.bands.push_back(footer);
+    }
     Band pageFooter = band(BandKind::PageFooter, 6);
     ReportObject pages =
         cell(QRectF(0, 1, width, 5), QStringLiteral("第[Page]页 / 共[TotalPages]页"), Qt::AlignHCenter, 8);
@@ -151,10 +182,13 @@ void Fill(Report& report, const Data& data, const Comm::PrintVariables& vars) {
     for (const QString& name : vars.names()) report.setVariable(name, vars.value(name));
     DBO::Rows rows;
     for (size_t i = 0; i < data.columns.size(); ++i) rows.fields << fieldOf(int(i));
-    for (const QStringList& r : data.rows) {
+    if (group >= 0) rows.fields << QStringLiteral("g");
+    for (size_t n = 0; n < data.rows.size(); ++n) {
+        const QStringList& r = data.rows[n];
         QVariantList values;
         for (size_t i = 0; i < data.columns.size(); ++i)
             values << (int(i) < r.size() ? r[int(i)] : QString());
+        if (group >= 0) values << groupKeys[n];
         rows.data.push_back(values);
     }
     report.setLines(rows);

@@ -26,6 +26,13 @@ struct Data {
     std::vector<Column> columns;
     std::vector<QStringList> rows;  // texts as shown
     QStringList footer;             // one text per column ("合计：1,234.00"), may be empty
+    // Lines under the table, e.g. "共[Line#]条记录" ([Line#]: the number of rows); [variables] are filled.
+    QStringList footerLines;
+    enum class Orientation { Fit, Portrait, Landscape };
+    Orientation orientation = Orientation::Fit;  // Fit: landscape when the columns do not fit upright
+    // Rows grouped by this column's text: a line with the caption and value opens each group, and the
+    // column itself is left out of the table; -1: no groups. Rows come in group order.
+    int groupColumn = -1;
 };
 
 // The list as the grid shows it: visible columns in their order with their captions and widths,

@@ -178,7 +178,8 @@ private:
         if (token.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
             return FormatValue(m_date, format);
         if (token.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return m_time;
-        if (token.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0)
+        if (token.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0 ||
+            token.compare(QLatin1String("Line#"), Qt::CaseInsensitive) == 0)
             return rowIsBlank(row) ? QString() : QString::number(row + 1);
         if (token.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0 ||
             token.compare(QLatin1String("COUNT()"), Qt::CaseInsensitive) == 0)

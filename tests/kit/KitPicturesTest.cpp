@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/CommArgs.h"
+#include "core/CommClock.h"
 #include "core/CommTransaction.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Bqjl.h"
@@ -28,6 +29,7 @@
 #include "tests/kit/DocKinds.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/kit/ListDemo.h"
+#include "tests/kit/ListOptionsDemo.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
@@ -80,6 +82,21 @@ QWidget* demoDocument(DocumentKind kind) {
 TEST_F(KitPicturesTest, EveryWindowOpens) {
     const std::vector<WindowPicture> pictures = {
         {"TF_ListDemo", [] { return Owned(new TF_ListDemo); }},
+        {"TF_ListOptionsDemo",
+         [] {
+             // Two receipts of today, so the list and the lines of the first show.
+             const QString today = Comm::Clock::todayText();
+             exec(
+                 "INSERT INTO jxc_jhd (j_sn, j_jhrq, ghs_sn, ck_sn, j_yfje, j_note, j_status) VALUES "
+                 "('CJ0001', ?, '100001', '100001', 256.5, '春季补货', 1), ('CJ0002', ?, '100001', '100001', "
+                 "88, "
+                 "'', 1)",
+                 {today + " 09:12:00", today + " 15:40:00"});
+             exec(
+                 "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl, jh_je) VALUES ('CJ0001', '100001', 24, 45.6), "
+                 "('CJ0001', '100003', 12, 210.9), ('CJ0002', '100002', 40, 88)");
+             return Owned(new TF_ListOptionsDemo);
+         }},
         {"TF_GridMsg", [] { return Owned(new TF_GridMsg); }},
         {"TF_Login", [] { return Owned(new TF_Login); }},
         {"TF_Skin", [] { return Owned(new TF_Skin); }},

@@ -54,4 +54,36 @@ TEST_F(ListReportTest, PrintsWhatTheGridShows) {
     EXPECT_TRUE(report.prepare().landscape);
 }
 
+TEST_F(ListReportTest, WindowsStateFooterLinesOrientationAndGroups) {
+    ListReport::Data data;
+    data.title = QStringLiteral("付款信息表");
+    data.columns = {
+        {QStringLiteral("类型"), false}, {QStringLiteral("单号"), false}, {QStringLiteral("金额"), true}};
+    data.rows = {{QStringLiteral("微信"), QStringLiteral("W1"), QStringLiteral("12.50")},
+                 {QStringLiteral("微信"), QStringLiteral("W2"), QStringLiteral("3.00")},
+                 {QStringLiteral("支付宝"), QStringLiteral("Z1"), QStringLiteral("8.00")}};
+    data.footerLines = {QStringLiteral("共[Line#]条记录")};
+    data.orientation = ListReport::Data::Orientation::Landscape;
+    data.groupColumn = 0;
+    Report report;
+    ListReport::Fill(report, data);
+    const ReportModel::PreparedReport prepared = report.prepare();
+    EXPECT_TRUE(prepared.landscape);  // chosen, though three columns fit upright
+    const QString text = prepared.plainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("共3条记录"))) << text.toStdString();
+    // One heading per group, in the rows' order; the grouped column leaves the table.
+    EXPECT_EQ(text.count(QStringLiteral("类型：微信")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("类型：支付宝")), 1);
+    EXPECT_LT(text.indexOf(QStringLiteral("W2")), text.indexOf(QStringLiteral("类型：支付宝")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n类型\n")));
+
+    // Portrait is kept even for columns that would turn the page; no footer line without rows counts.
+    ListReport::Data wide;
+    for (int i = 0; i < 9; ++i) wide.columns.push_back({QStringLiteral("列%1").arg(i), false});
+    wide.rows.push_back(QStringList(9, QStringLiteral("绿野茶业有限公司")));
+    wide.orientation = ListReport::Data::Orientation::Portrait;
+    ListReport::Fill(report, wide);
+    EXPECT_FALSE(report.prepare().landscape);
+}
+
 }  // namespace

@@ -150,20 +150,26 @@ QString Person::shown(const QWidget* w) {
     return {};
 }
 
-void Person::typeInCell(const QString& grid, int row, const QString& field, const QString& text,
-                        Qt::Key leave) {
+bool Person::clickCell(const QString& grid, int row, const QString& field) {
     auto* g = find<DataGrid>(grid);
-    if (!g || !g->model()) return;
+    if (!g || !g->model()) return false;
     const int column = g->model()->fieldIndex(field);
     QTableView* view = g->view();
     const QModelIndex cell = g->model()->index(row, column);
     if (column < 0 || !cell.isValid() || view->isColumnHidden(column)) {
         ADD_FAILURE() << "no shown cell " << field.toStdString() << " in row " << row;
-        return;
+        return false;
     }
     view->scrollTo(cell);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
     settle();
+    return true;
+}
+
+void Person::typeInCell(const QString& grid, int row, const QString& field, const QString& text,
+                        Qt::Key leave) {
+    if (!clickCell(grid, row, field)) return;
+    QTableView* view = find<DataGrid>(grid)->view();
     press(Qt::Key_F2);
     if (focus() == view || !focus()) {
         // A click on the cell already under the cursor arms the view's delayed edit instead; a

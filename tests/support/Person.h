@@ -55,6 +55,9 @@ public:
     // The captions of a grid's shown columns that their columns are too narrow to show whole.
     static QStringList cutCaptions(const DataGrid* grid);
 
+    // A click on a grid's cell (DataGrid by name, row, column field): the row becomes current and the
+    // grid takes the focus. False (after a failure) when the cell is not shown.
+    bool clickCell(const QString& grid, int row, const QString& field);
     // Edits a grid cell (DataGrid by name, row, column field): a click selects the row, F2 starts the
     // editor, keystrokes replace its text, `leave` (Tab or Enter) ends it.
     void typeInCell(const QString& grid, int row, const QString& field, const QString& text,
