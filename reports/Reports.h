@@ -7,11 +7,22 @@
 #include "kit/MenuEntry.h"
 
 class TF_Bbsj;
+class TF_Djcx;
 class TF_ReportDesigner;
 TF_Bbsj* F_Bbsj();
+TF_Djcx* F_Djcx();
 TF_ReportDesigner* F_ReportDesigner();
 
+// The windows of this folder opened by name (the template windows' names are kit's, since other
+// folders open them).
+#define VELMORA_REPORTS_WINDOWS(X) X(TF_Djcx, Built)
+
 namespace Reports {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_REPORTS_WINDOWS)
+}  // namespace Names
+#undef VELMORA_REPORTS_WINDOWS
 
 // This folder's rows of the menu table, in menu order. The template windows have no button of
 // their own: the maintenance hub and the label window open them by name (kit/WindowNames.h).

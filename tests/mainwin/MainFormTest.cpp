@@ -27,6 +27,7 @@
 #include "platform/Modal.h"
 #include "platform/ProgramExit.h"
 #include "purchasing/Purchasing.h"
+#include "reports/Reports.h"
 #include "sales/Sales.h"
 #include "tests/kit/KitFixture.h"
 
@@ -289,6 +290,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
         {"admin/Administration.h", Administration::Names::All},
         {"frontdesk/FrontDesk.h", FrontDesk::Names::All},
         {"finance/Finance.h", Finance::Names::All},
+        {"reports/Reports.h", Reports::Names::All},
         {"mainwin/MainMenu.h", MainMenu::Names::All},
     };
     QStringList seen;
