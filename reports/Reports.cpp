@@ -9,8 +9,9 @@ namespace Reports {
 
 std::vector<MenuEntry> MenuEntries() {
     return {
-        MenuRow("top", "btn_Djcx", "单据查询", "tjgl:11", Names::TF_Djcx,
-                [] { return static_cast<QWidget*>(F_Djcx()); }, "edit-find"),
+        MenuRow(
+            "top", "btn_Djcx", "单据查询", "tjgl:11", Names::TF_Djcx,
+            [] { return static_cast<QWidget*>(F_Djcx()); }, "edit-find"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

@@ -68,7 +68,7 @@ TEST_F(DjcxTest, KeywordMatchesNumbersSourcesAndRemarks) {
         const char* typed;
         QStringList rows;
     } cases[] = {
-        {"HT778", {"CJ24030510001"}},    // a receipt's source number
+        {"HT778", {"CJ24030510001"}},     // a receipt's source number
         {"pf01", {"XS24030710001"}},      // a sale's source number, any letter case
         {"破损", {"BS24031110001"}},      // a remark
         {"'DB2403%", {"DB24030910001"}},  // quote and percent never arrive
