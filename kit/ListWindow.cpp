@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "core/CommClock.h"
 #include "core/CommSanitize.h"
 #include "kit/CommFormats.h"
+#include "kit/GoodsClassTree.h"
 #include "kit/ListWindowPage.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
