@@ -104,13 +104,4 @@ TEST_F(WxcxTest, DeleteAsksAndNeedsTheRightPrintShowsTheHeldList) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_wxfk"), 3);
 }
 
-TEST_F(WxcxTest, TheStatisticsButtonShowsOnlyWithScanCodePayment) {
-    const std::vector<MenuEntry> rows = Finance::MenuEntries();
-    ASSERT_EQ(rows.size(), 1u);
-    Comm::csWxzf = "0";
-    EXPECT_FALSE(rows[0].shown());
-    Comm::csWxzf = "1";
-    EXPECT_TRUE(rows[0].shown());
-}
-
 }  // namespace

@@ -179,6 +179,17 @@ TEST_F(MainFormTest, SettingsChooseBetweenButtonsThatShareAPlace) {
     }
 }
 
+// 微信支付宝查询 stands on the statistics panel only while scan-code payment is switched on.
+TEST_F(MainFormTest, TheScanCodePaymentQueryFollowsItsSetting) {
+    TF_MainForm w;
+    for (const bool on : {false, true}) {
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xtcs SET cs_wxzf = ?"), {on ? 1 : 0});
+        Comm::LoadSystemParameters();
+        w.showPanel(4);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnC"))->isVisibleTo(&w), on);
+    }
+}
+
 TEST_F(MainFormTest, TheFirstShowingLogsInAndFillsTheStatusBar) {
     Comm::session = {};
     TF_MainForm w;
