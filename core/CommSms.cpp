@@ -6,6 +6,7 @@
 #include "core/InstallSettings.h"
 #include "platform/BusyWait.h"
 #include "platform/HttpClient.h"
+#include "platform/Timings.h"
 
 namespace Comm {
 
@@ -18,6 +19,8 @@ QString SmsGatewaySettings::url() const {
 
 SmsGatewaySettings SmsGatewaySettings::load() {
     SmsGatewaySettings s;
+    s.connectTimeoutMs = Timings::current().smsConnectMs;
+    s.readTimeoutMs = Timings::current().smsReadMs;
     if (!QFile::exists(InstallSettings::filePath())) return s;
     QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
     s.host = ini.value(QStringLiteral("SmsGateway/Host")).toString().trimmed();

@@ -7,7 +7,7 @@
 namespace Comm {
 
 // From the [SmsGateway] group of the installation file: Host, written "host" (port 8500) or
-// "host:port". No built-in host: without one nothing is sent.
+// "host:port". No built-in host: without one nothing is sent. The time-outs come from Timings.
 struct SmsGatewaySettings {
     QString host;
     int connectTimeoutMs = 10000;

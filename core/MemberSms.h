@@ -7,6 +7,7 @@
 // nothing in the sale or payment it reports. The message number and its log row are written in their
 // own short transaction. The gateway password goes to the gateway only, never into a row or a log.
 #include <QString>
+#include <QtGlobal>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,29 @@ QString SignedSms(const QString& text);
 // Whether a message may go out: csSms on, the gateway account and password set, a mobile number.
 bool SmsCanSend(const QString& mobile);
 
+// Sends one message to `mobile` when SmsCanSend allows; failures are swallowed. True when the gateway
+// answered (the composer counts the messages that did not go out).
+bool SendSms(const QString& text, const QString& mobile);
+
+// The text a log row keeps: sms_note holds 250 characters, so a longer message (sent whole) is cut.
+QString LoggedSmsText(const QString& text);
+
+// Logs one message in jxc_smshy under `number`, or a fresh "SM" number when it is empty (in its own short
+// transaction). Returns the number.
+QString LogMemberSms(const QString& memberSn, const QString& mobile, const QString& text,
+                     const QString& sentAt, const QString& number = {});
+
 // Sends one signed message to `mobile` when SmsCanSend allows (failures swallowed), then logs it in
-// jxc_smshy under a fresh "SM" number with the time taken before sending. Returns the number.
-QString SendMemberSms(const QString& memberSn, const QString& mobile, const QString& signedText);
+// jxc_smshy with the time taken before sending, under `number` (several messages of one batch share it)
+// or a fresh "SM" number. Returns the number.
+QString SendMemberSms(const QString& memberSn, const QString& mobile, const QString& signedText,
+                      const QString& number = {});
+
+// The top-up message of a stored-value payment, after it committed: with csSms on and a mobile number the
+// member row read now fills the top-up template with the `amount` paid and the `points` it earned; sent
+// and logged (also when the account is missing, as the automatic senders do). Returns the number used,
+// empty when nothing was sent or logged.
+QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, const QString& number = {});
 
 // The consumption message of a sale (wholesale audit, terminal checkout): for a member other than the
 // walk-in customer, with csSms on and the account set, the member row read now (after posting) fills

@@ -7,6 +7,7 @@
 
 #include "core/DBO.h"
 #include "core/MemberPayment.h"
+#include "core/MemberSms.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"
@@ -141,6 +142,7 @@ void TF_Hyxf_pl::btnOKClick() {
         return;
     }
     int done = 0;
+    QString smsNumber;  // the batch's messages share one number
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (!m_model->value(r, kTick).toInt()) continue;
         Comm::MemberPayment p;
@@ -148,11 +150,13 @@ void TF_Hyxf_pl::btnOKClick() {
         p.hySn = m_model->text(r, QStringLiteral("hy_sn"));
         p.paid = amount;
         p.note = edtNote->text();
-        Comm::RecordMemberPayment(p);
+        const Comm::MemberPaymentResult paid = Comm::RecordMemberPayment(p);
         // A member once credited loses its tick, so running the batch again after a failure further
         // on credits only those still waiting.
         m_model->setValue(r, kTick, 0);
         ++done;
+        const QString sent = Comm::SendTopUpSms(p.hySn, amount, paid.points, smsNumber);
+        if (!sent.isEmpty()) smsNumber = sent;
     }
     Prompt::Info(QStringLiteral("共有") + QString::number(done) + QStringLiteral("个会员卡续费成功！"));
     accept();

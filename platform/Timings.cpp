@@ -13,5 +13,7 @@ Timings Timings::shortened() {
     t.toastHoldMs = 20;
     t.dailyMailDelayMs = 50;
     t.lockWaitMs = 300;
+    t.smsConnectMs = 300;
+    t.smsReadMs = 300;
     return t;
 }

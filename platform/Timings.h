@@ -9,6 +9,8 @@ struct Timings {
     int toastHoldMs = 3000;           // how long the toast stays up
     int dailyMailDelayMs = 120000;    // from the main window's latest activation to the daily mail
     int lockWaitMs = 5000;            // a write waits this long for another program's lock, then fails
+    int smsConnectMs = 10000;         // the SMS gateway's connect time-out
+    int smsReadMs = 30000;            // the SMS gateway's answer time-out
 
     // The lengths in force (the real ones unless a test shortened them).
     static Timings& current();

@@ -11,6 +11,7 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "core/MemberPayment.h"
+#include "core/MemberSms.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/dialogs/Hygl_Sf.h"
@@ -111,6 +112,8 @@ void TF_Hyxf::btnSaveClick() {
     p.tenders = charge->tenders();
     p.note = edtNote->text();
     const Comm::MemberPaymentResult r = Comm::RecordMemberPayment(p);
+    // After the commit: a slow gateway never holds the payment.
+    Comm::SendTopUpSms(m_hySn, amount, r.points);
     Comm::argCaller = QStringLiteral("ok");
     if (chkPrint->isChecked()) charge->prinXf(r.number, 1);
     accept();

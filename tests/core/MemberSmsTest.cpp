@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QSettings>
+#include <QTcpServer>
 
 #include "core/CommClock.h"
 #include "core/CommMemberSettings.h"
@@ -115,6 +116,65 @@ TEST_F(MemberSmsTest, AGatewayThatIsDownStillLogsTheMessageHandedOver) {
         Comm::SendConsumptionSms(QStringLiteral("200001"), QStringLiteral("95"), QStringLiteral("10")));
     EXPECT_TRUE(Comm::SendConsumptionSms(QStringLiteral("200001"), QStringLiteral("5"), QStringLiteral("0")));
     EXPECT_EQ(text(QStringLiteral("SELECT MAX(gl_djh) FROM jxc_smshy")), QStringLiteral("SM24030710002"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy")), 2);
+}
+
+TEST_F(MemberSmsTest, TopUpMessagesFollowTheAutomaticSendersRule) {
+    SmsGatewayStub stub;
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    Comm::smsCznote = QStringLiteral("{HYNAME}充值{czje}，余额{czkje}，积分{bcjf}/{zjf}");
+    const struct {
+        const char* why;
+        const char* member;
+        const char* setting;  // "sms", "user", "pwd" switched off, or none
+        int requests, rows;
+    } cases[] = {
+        {"all set", "200001", "", 1, 1},        {"messages off", "200001", "sms", 0, 0},
+        {"no mobile", "200002", "", 0, 0},      {"no account", "200001", "user", 0, 1},
+        {"no password", "200001", "pwd", 0, 1},
+    };
+    for (const auto& c : cases) {
+        const int before = stub.requests().size();
+        const int rowsBefore = count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy"));
+        Comm::csSms = QStringLiteral("1");
+        Comm::smsUser = QStringLiteral("shop01");
+        Comm::smsPwd = QStringLiteral("Secret#77");
+        const QString off = QLatin1String(c.setting);
+        if (off == "sms") Comm::csSms = QStringLiteral("0");
+        if (off == "user") Comm::smsUser.clear();
+        if (off == "pwd") Comm::smsPwd.clear();
+        const QString number = Comm::SendTopUpSms(QLatin1String(c.member), 100.5, 10);
+        EXPECT_EQ(number.isEmpty(), c.rows == 0) << c.why;
+        EXPECT_EQ(stub.requests().size() - before, c.requests) << c.why;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy")) - rowsBefore, c.rows) << c.why;
+    }
+    ASSERT_EQ(stub.requests().size(), 1);
+    EXPECT_TRUE(stub.requests()[0].body.contains(
+        "msg=" + Comm::SmsFormEncode(QStringLiteral("会员200001充值100.5，余额200，积分10/30【小店】"))));
+    // A batch shares one number.
+    const QString shared = Comm::SendTopUpSms(QStringLiteral("200001"), 5, 0);
+    EXPECT_EQ(Comm::SendTopUpSms(QStringLiteral("200001"), 5, 0, shared), shared);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy WHERE gl_djh = ?"), {shared}), 2);
+}
+
+TEST_F(MemberSmsTest, ALongMessageIsSentWholeAndLoggedCutAndASilentGatewayEndsInItsTime) {
+    SmsGatewayStub stub;
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    Comm::smsCznote = QString(300, QChar(u'长'));
+    const QString number = Comm::SendTopUpSms(QStringLiteral("200001"), 1, 0);
+    ASSERT_EQ(stub.requests().size(), 1);
+    EXPECT_TRUE(
+        stub.requests()[0].body.contains(Comm::SmsFormEncode(Comm::smsCznote + QStringLiteral("【小店】"))));
+    EXPECT_EQ(text(QStringLiteral("SELECT sms_note FROM jxc_smshy WHERE gl_djh = ?"), {number}),
+              QString(250, QChar(u'长')));
+
+    // A gateway that takes the connection and never answers: the read time-out ends the request, the
+    // message is logged all the same.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    gatewayAt(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    EXPECT_FALSE(Comm::SendSms(QStringLiteral("hi"), QStringLiteral("13800138000")));
+    EXPECT_FALSE(Comm::SendTopUpSms(QStringLiteral("200001"), 1, 0).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy")), 2);
 }
 

@@ -1,17 +1,22 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QSettings>
 #include <memory>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommMemberSettings.h"
+#include "core/CommSettings.h"
+#include "core/CommSms.h"
+#include "core/InstallSettings.h"
 #include "kit/dialogs/Hygl_Sf.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/report/Report.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/LoopbackPeers.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -124,6 +129,33 @@ TEST_F(HyxfTest, TheReceiptPrintsOnceWhenAsked) {
     ASSERT_EQ(Report::printJobs().size(), 1u);
     EXPECT_EQ(Report::printJobs()[0].copies, 1);
     Report::capturePrintsInto({});
+}
+
+TEST_F(HyxfTest, TheTopUpMessageCarriesTheGiftInTheNewBalance) {
+    SmsGatewayStub stub;
+    QSettings(InstallSettings::filePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("SmsGateway/Host"), QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    exec(
+        "INSERT INTO jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) VALUES "
+        "('100003', '充值赠送', 2, 1, 0, 0)");
+    exec(
+        "INSERT INTO jxc_hyczzs (hs_sn, hs_zsfs, hs_txt, hs_myje, hs_czje, hs_zsje, hs_note) VALUES "
+        "('100001', 0, '一次赠送', 0, 500, 50, '充500送50')");
+    exec("UPDATE jxc_hyxx SET hh_sn = '100003', hy_mobile = '13800000001' WHERE hy_sn = '100002'");
+    Comm::csSms = QStringLiteral("1");
+    Comm::smsUser = QStringLiteral("shop01");
+    Comm::smsPwd = QStringLiteral("pw");
+    Comm::smsSign = QStringLiteral("小店");
+    Comm::smsCznote = QStringLiteral("{hyname}充值{czje}，余额{czkje}，本次积分{bcjf}，总积分{zjf}");
+    w->FormActivate();
+    Person p(w);
+    p.type("edtJe", "500");
+    chargeWith([](Person& c) { c.press(Qt::Key_F5); });
+    p.press(Qt::Key_F5);
+    ASSERT_EQ(stub.requests().size(), 1);
+    const QString sent = QStringLiteral("张三充值500，余额580，本次积分50，总积分50【小店】");
+    EXPECT_TRUE(stub.requests()[0].body.contains("msg=" + Comm::SmsFormEncode(sent)));
+    EXPECT_EQ(text("SELECT sms_note FROM jxc_smshy WHERE hy_sn = '100002'"), sent);
 }
 
 }  // namespace

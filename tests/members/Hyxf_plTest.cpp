@@ -2,15 +2,19 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
 #include "core/CommClock.h"
 #include "core/CommMemberSettings.h"
+#include "core/CommSettings.h"
+#include "core/InstallSettings.h"
 #include "members/Hyxf_pl.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/LoopbackPeers.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -132,6 +136,30 @@ TEST_F(Hyxf_plTest, TwoBatchWindowsKeepTheirOwnTicks) {
     p.press(Qt::Key_F5);
     EXPECT_DOUBLE_EQ(balance("100004"), 30);
     EXPECT_DOUBLE_EQ(balance("100002"), 10);
+}
+
+TEST_F(Hyxf_plTest, TheBatchsMessagesShareOneNumber) {
+    SmsGatewayStub stub;
+    QSettings(InstallSettings::filePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("SmsGateway/Host"), QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+    exec("UPDATE jxc_hyxx SET hy_mobile = '1380000' || hy_sn WHERE hy_sn <> '100001'");
+    Comm::csSms = QStringLiteral("1");
+    Comm::smsUser = QStringLiteral("shop01");
+    Comm::smsPwd = QStringLiteral("pw");
+    Comm::smsSign = QStringLiteral("小店");
+    Comm::smsCznote = QStringLiteral("{hyname}充值{czje}，余额{czkje}");
+    TF_Hyxf_pl* w = F_Hyxf_pl();
+    w->FormActivate();
+    Person p(w);
+    p.press(Qt::Key_F2);
+    p.type("edtJe", "100");
+    ui->enter(QStringLiteral("共有3个会员卡续费成功！"));
+    p.press(Qt::Key_F5);
+    EXPECT_EQ(stub.requests().size(), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_smshy"), 3);
+    EXPECT_EQ(count("SELECT count(DISTINCT gl_djh) FROM jxc_smshy"), 1);
+    EXPECT_EQ(text("SELECT sms_note FROM jxc_smshy WHERE hy_sn = '100003'"),
+              QStringLiteral("会员100003充值100，余额110【小店】"));
 }
 
 }  // namespace
