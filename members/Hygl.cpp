@@ -33,6 +33,7 @@
 #include "members/Hygl_Mobile.h"
 #include "members/Hyksz.h"
 #include "members/Hyxf_pl.h"
+#include "members/Sms.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -216,6 +217,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
     btnExport = bar.button("btnExport", QStringLiteral("导出会员"));
     btnPrint = bar.button("btnPrint", QStringLiteral("打印"));
+    btnSms = bar.button("btnSms", QStringLiteral("发送短信"));
     QPushButton* exit = bar.button("btnExit", QStringLiteral("退出"));
     cxGrid1 = ui.make<DataGrid>("cxGrid1");
     ui.add(cxGrid1, 1);
@@ -252,6 +254,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnPrint, &QPushButton::clicked, this, &TF_Hygl::btnPrintClick);
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Hygl::btnHyxfClick);
     Guarded::connect(btnPlxf, &QPushButton::clicked, this, &TF_Hygl::btnPlxfClick);
+    Guarded::connect(btnSms, &QPushButton::clicked, this, &TF_Hygl::btnSmsClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { buildListMenu()->popup(at); });
@@ -357,6 +360,7 @@ void TF_Hygl::FormActivate() {
                          QStringLiteral("hl_sn"), QStringLiteral("id"), kAllLevels);
     comHl->setCurrentIndex(0);
     comStatus->setCurrentIndex(0);
+    btnSms->setEnabled(Comm::settings.smsOnMemberMoves());
     btnQueryClick();
     for (const char* f : {"hy_zje", "hy_zhje"}) {
         Comm::ApplyAmountFormatColumn(cxGrid1, money(f));
@@ -434,6 +438,11 @@ void TF_Hygl::btnHyxfClick() {
     Comm::ArgGuard args{{Comm::argCaller, QStringLiteral("hygl")}, {Comm::argMode, member}};
     Modal::Show(*F_Hyxf());
     if (Comm::argCaller == QLatin1String("ok")) reload();  // the current row stays on the member
+}
+
+void TF_Hygl::btnSmsClick() {
+    if (m_list->rowCount() == 0) return;
+    Modal::Show(*F_Sms());
 }
 
 void TF_Hygl::btnPlxfClick() {

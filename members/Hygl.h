@@ -38,6 +38,8 @@ public:
     // The stored-value top-up of the current member and the batch top-up; the list reloads after.
     void btnHyxfClick();
     void btnPlxfClick();
+    // The SMS composer (enabled while messages are switched on).
+    void btnSmsClick();
     void clearPoints();
     void clearConsumption();
     void clearWalkInConsumption();
@@ -72,6 +74,7 @@ public:
     QPushButton* btnSet = nullptr;
     QPushButton* btnHyxf = nullptr;
     QPushButton* btnPlxf = nullptr;
+    QPushButton* btnSms = nullptr;
     QPushButton* btnOther = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnPrint = nullptr;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "core/CommErrors.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommRights.h"
+#include "core/CommSettings.h"
 #include "kit/Pictures.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"
@@ -276,6 +278,18 @@ TEST_F(HyglTest, TopUpsOpenFromTheListAndTheListShowsTheNewBalanceOnTheSameMembe
     EXPECT_TRUE(ui->finished());
     EXPECT_TRUE(w->cxGrid1->locate(QStringLiteral("hy_bh"), QStringLiteral("C001")));
     EXPECT_DOUBLE_EQ(w->cxGrid1->value(w->cxGrid1->currentRow(), QStringLiteral("hy_zhje")).toDouble(), 99);
+
+    // The composer's button follows the message switch.
+    EXPECT_FALSE(w->btnSms->isEnabled());
+    Comm::csSms = QStringLiteral("1");
+    w->FormActivate();
+    EXPECT_TRUE(w->btnSms->isEnabled());
+    // Without an SMS account the composer first asks for one.
+    ui->enter(QStringLiteral("您还没有定义短信参数，\r\n\r\n要在发送短信之前定义短信参数！"));
+    ui->modal(QStringLiteral("TF_Sms_Cs"), [](QDialog&) { return int(QDialog::Rejected); });
+    ui->modal(QStringLiteral("TF_Sms"), [](QDialog&) { return int(QDialog::Rejected); });
+    person.click("btnSms");
+    EXPECT_TRUE(ui->finished());
 }
 
 TEST_F(HyglTest, HistoryPagesAndTheReferralTreeWithALoop) {

@@ -4,6 +4,9 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommMemberSettings.h"
+#include "core/CommSession.h"
+#include "kit/doc/QuickPicker.h"
 #include "members/Hyfl_Modi.h"
 #include "members/Hygl.h"
 #include "members/Hygl_Gjcx.h"
@@ -13,6 +16,8 @@
 #include "members/Hyyh_Modi.h"
 #include "members/Hyzs.h"
 #include "members/Hyzs_Sele.h"
+#include "members/Sms.h"
+#include "members/Sms_Cs.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -76,6 +81,36 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Hyzs", [] { return F_Hyzs(); }},
         {"TF_Hyxf_pl", [] { return F_Hyxf_pl(); }},
+        {"TF_Sms_Cs", [] { return F_Sms_Cs(); }},
+        {"TF_Sms",
+         [] {
+             exec("INSERT INTO jxc_smscs (sms_sign, sms_user, sms_pwd) VALUES ('小店', 'shop01', 'pw')");
+             Comm::smsUser = QStringLiteral("shop01");
+             Comm::smsPwd = QStringLiteral("pw");
+             F_Sms()->FormActivate();
+             F_Sms()->btnAddClick();
+             F_Sms()->takePicked({0});
+             F_Sms()->pnlHy->hide();
+             return F_Sms();
+         },
+         false},
+        {"TF_Sms_pick",
+         [] {
+             F_Sms()->btnAddClick();
+             return F_Sms();
+         },
+         false},
+        {"TF_Sms_log",
+         [] {
+             exec(
+                 "INSERT INTO jxc_smshy (gl_djh, hy_sn, hy_mobile, sms_rq, sms_note, a_name) VALUES "
+                 "('SM30011010001', '100002', '13800000001', '2030-01-10 09:00:00', "
+                 "'尊敬的张三您好：您已成功充值100，您的储值卡当前余额为150。【小店】', 'admin')");
+             F_Sms()->FormActivate();
+             F_Sms()->pageControl->setCurrentIndex(1);
+             return F_Sms();
+         },
+         false},
         {"TF_Hyzs_Sele",
          [] {
              Comm::argMode = QStringLiteral("modi");
