@@ -103,13 +103,6 @@ std::vector<DocColumn> returnPendingLineColumns() {
     return c;
 }
 
-// Negative stock allowed: a shortage is a question, else a refusal.
-bool askOrRefuse(const QString& text) {
-    if (Comm::settings.issueAtZeroStock()) return Prompt::Ask(text);
-    Prompt::Info(text);
-    return false;
-}
-
 DocTexts returnTexts() {
     DocTexts t;
     t.addGoods = QStringLiteral("添加商品(F2)");
@@ -128,15 +121,6 @@ DocTexts returnTexts() {
 }
 
 }  // namespace
-
-namespace Purchasing {
-
-bool ReturnStockAllows(const QString& number, const QString& ckSn) {
-    const QString text = Comm::StockShortage(number, ckSn, QStringLiteral("CT"));
-    return text.isEmpty() || askOrRefuse(text);
-}
-
-}  // namespace Purchasing
 
 DocumentKind PurchaseReturnKind() {
     DocumentKind k;
@@ -325,32 +309,15 @@ void TF_Cgth::linesChanged() {
 }
 
 bool TF_Cgth::saveQuestions() {
-    const QString warehouse = KeyedCombo::currentKey(comCk);
-    SqlRowModel* lines = linesModel();
-    for (int r = 0; r < lines->rowCount(); ++r) {
-        if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_kcsp WHERE ck_sn = ? AND g_sn = ?"),
-                           {warehouse, lines->text(r, QStringLiteral("g_sn"))}))
-            continue;
-        const QString name = lines->text(r, QStringLiteral("g_name"));
-        // The first goods without a stock row stops the walk.
-        if (!Comm::settings.issueAtZeroStock()) {
-            Prompt::Info(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，") +
-                         QStringLiteral("\r\n\r\n") + QStringLiteral("不能退货。"));
-            return false;
-        }
-        if (!Prompt::Ask(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’不存在，") +
-                         QStringLiteral("\r\n\r\n") + QStringLiteral("退货将会出现负库存，是否继续？")))
-            return false;
-        break;
-    }
-    return Purchasing::ReturnStockAllows(currentDocNo, warehouse);
+    return stockRowsAllow(QStringLiteral("退货")) &&
+           DocStock::ShortageAllows(currentDocNo, KeyedCombo::currentKey(comCk), QStringLiteral("CT"));
 }
 
 bool TF_Cgth::auditQuestions(const QString& number) {
     const QString warehouse = DBO::QueryValue(
         QStringLiteral("SELECT ck_sn FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"), {number});
     // Audited meanwhile: the audit only clears stray rows and asks nothing.
-    return warehouse.isEmpty() || Purchasing::ReturnStockAllows(number, warehouse);
+    return warehouse.isEmpty() || DocStock::ShortageAllows(number, warehouse, QStringLiteral("CT"));
 }
 
 DBO::FieldValues TF_Cgth::headerValues(const QString&) {

@@ -38,9 +38,3 @@ protected:
 
 // The return document kind the window is configured with (tests read its tables).
 DocumentKind PurchaseReturnKind();
-
-namespace Purchasing {
-// The book-stock question of a return of `number` out of warehouse `ckSn`: asked when stock may go
-// below zero, else shown as a refusal. True when the return may go on.
-bool ReturnStockAllows(const QString& number, const QString& ckSn);
-}  // namespace Purchasing

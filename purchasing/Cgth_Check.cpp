@@ -12,7 +12,7 @@ TF_Cgth_Check::TF_Cgth_Check(QWidget* parent)
 void TF_Cgth_Check::audit(const QString& number, const QString& note, double paid, const QString& account) {
     const QString warehouse = DBO::QueryValue(
         QStringLiteral("SELECT ck_sn FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"), {number});
-    if (!warehouse.isEmpty() && !Purchasing::ReturnStockAllows(number, warehouse)) return;
+    if (!warehouse.isEmpty() && !DocStock::ShortageAllows(number, warehouse, QStringLiteral("CT"))) return;
     source()->auditWith(number,
                         [&](const DBO::Rows&, DBO::FieldValues& f) {
                             f = {{QStringLiteral("th_sfje"), -paid},

@@ -119,13 +119,6 @@ SqlRowModel* wholesaleMembers(const QString&) {
     return list;
 }
 
-// Negative stock allowed: a shortage is a question, else a refusal.
-bool askOrRefuse(const QString& text) {
-    if (Comm::settings.issueAtZeroStock()) return Prompt::Ask(text);
-    Prompt::Info(text);
-    return false;
-}
-
 DocTexts saleTexts() {
     DocTexts t;
     t.addGoods = QStringLiteral("商品添加(F2)");
@@ -209,11 +202,6 @@ void fillSaleParty(DocumentKind& k) {
 
 namespace Sales {
 
-bool StockAllows(const QString& number, const QString& ckSn) {
-    const QString text = Comm::StockShortage(number, ckSn, QStringLiteral("XS"));
-    return text.isEmpty() || askOrRefuse(text);
-}
-
 bool PrepaymentAllows(const QString& memberSn, double owed) {
     // A prepayment is a negative receivable balance.
     const QString before = Comm::LedgerBalanceBefore(memberSn, QStringLiteral("kh"), QStringLiteral("0"),
@@ -287,6 +275,8 @@ void TF_Spxs::activated() {
     chkZj->setVisible(Comm::settings.goodsIssueOn());
     chkZj->setChecked(false);
     dateCg->setMinimumWidth(140);
+    // The pending list's printed report carries the sale amounts.
+    btnPrintList->setVisible(Comm::canSeeSalePrice);
 }
 
 void TF_Spxs::linesChanged() {
@@ -420,24 +410,8 @@ DBO::FieldValues TF_Spxs::quantityFollowers(double quantity) {
 
 bool TF_Spxs::saveQuestions() {
     const QString warehouse = KeyedCombo::currentKey(comCk);
-    // The first working line whose goods has no stock row in the warehouse stops the walk.
-    const DBO::Rows missing = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT g.g_name FROM jxc_lsxssp a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE "
-            "a.gl_djh = ? AND a.a_name = ? AND NOT EXISTS (SELECT 1 FROM jxc_kcsp k WHERE k.ck_sn = ? "
-            "AND k.g_sn = a.g_sn) ORDER BY a.id LIMIT 1"),
-        {currentDocNo, Comm::adminName, warehouse});
-    if (!missing.isEmpty()) {
-        const QString head = QStringLiteral("当前仓库中商品‘") + missing.text(0, QStringLiteral("g_name"));
-        if (!Comm::settings.issueAtZeroStock()) {
-            Prompt::Info(head + QStringLiteral("’库存不足，") + kBreak + QStringLiteral("不能销售。"));
-            return false;
-        }
-        if (!Prompt::Ask(head + QStringLiteral("’不存在，") + kBreak +
-                         QStringLiteral("销售将会出现负库存，是否继续？")))
-            return false;
-    }
-    if (!Sales::StockAllows(currentDocNo, warehouse)) return false;
+    if (!stockRowsAllow(QStringLiteral("销售"))) return false;
+    if (!DocStock::ShortageAllows(currentDocNo, warehouse, QStringLiteral("XS"))) return false;
     if (comJsfs->currentIndex() == 1 && Comm::settings.warnLowPrepayment())
         return Sales::PrepaymentAllows(partySn(), tyfje->value() - tsfje->value());
     return true;
@@ -504,7 +478,8 @@ bool TF_Spxs::auditQuestions(const QString& number) {
         {number});
     // Audited meanwhile: the audit only clears stray rows and asks nothing.
     if (h.isEmpty()) return true;
-    if (!Sales::StockAllows(number, h.text(0, QStringLiteral("ck_sn")))) return false;
+    if (!DocStock::ShortageAllows(number, h.text(0, QStringLiteral("ck_sn")), QStringLiteral("XS")))
+        return false;
     if (h.text(0, QStringLiteral("ls_jsfs")) == QLatin1String("1") && Comm::settings.warnLowPrepayment())
         return Sales::PrepaymentAllows(
             h.text(0, QStringLiteral("kh_sn")),

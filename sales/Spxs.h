@@ -40,10 +40,8 @@ TF_Spxs* F_Spxs();
 DocumentKind SalesKind();
 
 namespace Sales {
-// The questions a sale of `number` out of warehouse `ckSn` asks before it is saved or audited: the
-// book-stock shortage (asked when stock may go below zero, else shown as a refusal), then, for a sale
-// that leaves the balance on account while the prepayment warning is on, whether the customer's
-// prepayment covers what stays owed. True when it may go on.
-bool StockAllows(const QString& number, const QString& ckSn);
+// For a sale that leaves the balance on account while the prepayment warning is on: whether the
+// customer's prepayment (a negative receivable balance) covers what stays owed, asked when it does
+// not. True when the sale may go on.
 bool PrepaymentAllows(const QString& memberSn, double owed);
 }  // namespace Sales

@@ -57,7 +57,8 @@ void TF_Spxs_Check::audit(const QString& number, const QString& note, double pai
         {number});
     // Audited meanwhile elsewhere: the audit below only clears stray pending rows.
     if (!h.isEmpty()) {
-        if (!Sales::StockAllows(number, h.text(0, QStringLiteral("ck_sn")))) return;
+        if (!DocStock::ShortageAllows(number, h.text(0, QStringLiteral("ck_sn")), QStringLiteral("XS")))
+            return;
         if (h.text(0, QStringLiteral("ls_jsfs")) == QLatin1String("1") &&
             Comm::settings.warnLowPrepayment() &&
             !Sales::PrepaymentAllows(h.text(0, QStringLiteral("kh_sn")),

@@ -494,6 +494,39 @@ void DocumentWindow::tSptmKeyDown() {
 // ---------------------------------------------------------------------------------------------
 // Save and audit
 
+namespace DocStock {
+
+bool AskOrRefuse(const QString& text) {
+    if (Comm::settings.issueAtZeroStock()) return Prompt::Ask(text);
+    Prompt::Info(text);
+    return false;
+}
+
+bool ShortageAllows(const QString& number, const QString& ckSn, const QString& kind) {
+    const QString text = Comm::StockShortage(number, ckSn, kind);
+    return text.isEmpty() || AskOrRefuse(text);
+}
+
+}  // namespace DocStock
+
+bool DocumentWindow::stockRowsAllow(const QString& verb) {
+    const DBO::Rows missing = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT g.g_name FROM %1 a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.%2 = ? AND "
+            "a.a_name = ? AND NOT EXISTS (SELECT 1 FROM jxc_kcsp k WHERE k.ck_sn = ? AND k.g_sn = a.g_sn) "
+            "ORDER BY a.id LIMIT 1")
+            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        {currentDocNo, Comm::adminName, KeyedCombo::currentKey(comCk)});
+    if (missing.isEmpty()) return true;
+    const QString head = QStringLiteral("当前仓库中商品‘") + missing.text(0, QStringLiteral("g_name"));
+    if (!Comm::settings.issueAtZeroStock()) {
+        Prompt::Info(head + QStringLiteral("’库存不足，\r\n\r\n不能") + verb + QStringLiteral("。"));
+        return false;
+    }
+    return Prompt::Ask(head + QStringLiteral("’不存在，\r\n\r\n") + verb +
+                       QStringLiteral("将会出现负库存，是否继续？"));
+}
+
 void DocumentWindow::btnOKClick() {
     if (m_saving) return;  // a second F5 while the save runs
     flushLines();

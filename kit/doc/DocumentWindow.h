@@ -504,6 +504,10 @@ protected:
     void addBottomControl(QWidget* control);
     // A kind's own button in the entry tab's bar, right after the goods picker's.
     void addEntryButton(QPushButton* button);
+    // Before a save that takes goods out of the warehouse: the first working line whose goods has no
+    // stock row there is refused ("…库存不足，不能" + verb + "。"), or asked about when stock may go
+    // below zero ("…" + verb + "将会出现负库存，是否继续？"). True when the save may go on.
+    bool stockRowsAllow(const QString& verb);
 
 private:
     void buildEntryTab(FormBuilder& ui);
@@ -570,3 +574,12 @@ private:
     bool m_rightAdd = false;
     QPoint m_dragFrom;
 };
+
+// The stock questions of the documents that take goods out of a warehouse.
+namespace DocStock {
+// With negative stock allowed (csKc) `text` is asked, else it is shown as a refusal. True: go on.
+bool AskOrRefuse(const QString& text);
+// The book-stock shortage of document `number` of `kind` (CT, XS, ...) out of warehouse `ckSn`, asked or
+// refused as AskOrRefuse says. True when there is none or the user goes on.
+bool ShortageAllows(const QString& number, const QString& ckSn, const QString& kind);
+}  // namespace DocStock

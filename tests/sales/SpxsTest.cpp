@@ -150,6 +150,15 @@ TEST_F(SpxsTest, MenuOpensTheSaleForTheDefaultWholesaleMemberAndAClerkSeesPrices
     });
     EXPECT_TRUE(OpenMenuEntry(rows[0]));
     EXPECT_TRUE(ui.finished());
+
+    // Without the sale-price right the prices and amounts go, the pending list's report too.
+    Comm::canSeeCost = true;
+    Comm::canSeeSalePrice = false;
+    w->FormActivate();
+    EXPECT_FALSE(w->cxGrid1->isColumnVisible("ls_dj"));
+    EXPECT_FALSE(w->cxGrid2->isColumnVisible("ls_yfje"));
+    EXPECT_FALSE(w->tyfje->isVisibleTo(w));
+    EXPECT_FALSE(w->btnPrintList->isVisibleTo(w));
 }
 
 TEST_F(SpxsTest, ScansPriceLinesFromTheGoodsAndARescanAddsOneInPlace) {
@@ -462,7 +471,9 @@ TEST_F(SpxsTest, AGatewayThatIsDownLeavesTheAuditDoneAndAWalkInSaleSendsNothing)
     Comm::smsXfnote = "{xfje}";
     pendingSale("XS24030510001", 2);
     w->checkDj("XS24030510001");
+    w->checkDj("XS24030510001");  // audited already: posted and announced once
     EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxsd WHERE ls_status = 1"), 1);
+    EXPECT_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 98);
     EXPECT_EQ(value("SELECT sms_note FROM jxc_smshy"), "20【】");
     exec("UPDATE jxc_hyxx SET hy_mobile = '' WHERE hy_sn = '200001'");
     pendingSale("XS24030510002", 1);
