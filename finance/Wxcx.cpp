@@ -25,8 +25,7 @@ const QString kAllKinds = QStringLiteral("0"), kWeixin = QStringLiteral("1"), kA
 
 QString payments(ReportSearch& s) {
     s.period(QStringLiteral("w.wx_time"));
-    if (!s.texts.front().isEmpty())
-        s.contains({QStringLiteral("w.gl_djh"), QStringLiteral("w.a_name")}, s.texts.front());
+    s.keyword({QStringLiteral("w.gl_djh"), QStringLiteral("w.a_name")}, s.texts.front());
     // A record without a trade type counts as WeChat.
     const QString kind = s.keys.front();
     if (kind == kWeixin)
@@ -126,8 +125,7 @@ void TF_Wxcx::preparePrint(Report& report) const {
          {QStringLiteral("操作员"), QStringLiteral("a_name")},
          {QStringLiteral("机器订单号"), QStringLiteral("transaction_id")},
          {QStringLiteral("授权码"), QStringLiteral("auth_code")}});
-    data.footer = {
-        QStringLiteral("金额合计："), pageGrid(0)->footerText(QStringLiteral("xsje")), {}, {}, {}, {}, {}};
+    data.footerLines = {QStringLiteral("金额合计：") + pageGrid(0)->footerText(QStringLiteral("xsje"))};
     Comm::PrintVariables vars;
     vars.set(QStringLiteral("date1"), pageFrom(0)->date().toString(QStringLiteral("yyyy-MM-dd")));
     vars.set(QStringLiteral("date2"), pageTo(0)->date().toString(QStringLiteral("yyyy-MM-dd")));

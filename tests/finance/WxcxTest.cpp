@@ -85,7 +85,7 @@ TEST_F(WxcxTest, DeleteAsksAndNeedsTheRightPrintShowsTheHeldList) {
     w->preparePrint(report);
     const QString text = report.prepare().plainText();
     for (const char* expected :
-         {"微信支付宝付款信息表", "打印日期：", "发生金额", "机器订单号", "XS2108002", "金额合计：", "20.50"})
+         {"微信支付宝付款信息表", "打印日期：", "发生金额", "机器订单号", "XS2108002", "金额合计：20.50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("操作员IP"));
     EXPECT_EQ(report.variables().value("date1"), "2030-01-01");
