@@ -79,14 +79,20 @@ bool useShop(benchmark::State& state) {
     return true;
 }
 
-void BM_ReturnPickerOpen(benchmark::State& state) {
-    if (!useShop(state)) return;
+// The picker as the return window opens it for the supplier.
+TF_Cgth_Add* returnPicker() {
     TF_Cgth* w = F_Cgth();
     w->FormActivate();
     Comm::argGhsSn = kSupplier;
     TF_Cgth_Add* p = F_Cgth_Add();
     p->setWindow(w);
     Comm::argDocKind = QStringLiteral("cgth");
+    return p;
+}
+
+void BM_ReturnPickerOpen(benchmark::State& state) {
+    if (!useShop(state)) return;
+    TF_Cgth_Add* p = returnPicker();
     p->show();
     QApplication::processEvents();
     int total = 0;
@@ -116,12 +122,7 @@ void BM_ReturnPickerOpen(benchmark::State& state) {
 // by the statements the opening runs, without the window's other steps and its painting.
 void BM_ReturnPickerList(benchmark::State& state) {
     if (!useShop(state)) return;
-    TF_Cgth* w = F_Cgth();
-    w->FormActivate();
-    Comm::argGhsSn = kSupplier;
-    TF_Cgth_Add* p = F_Cgth_Add();
-    p->setWindow(w);
-    Comm::argDocKind = QStringLiteral("cgth");
+    TF_Cgth_Add* p = returnPicker();
     p->FormActivate();
     int total = 0;
     for (auto _ : state) {
