@@ -93,6 +93,9 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
     fill();
     tx.commit();
     DBO::ExecSqlText(QStringLiteral("ANALYZE"));
+    // Measured on a connection as a program has it after starting, not on the one that built the shop.
+    DBO::DisconnectDatabase();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
 }
 
 int Run(int argc, char** argv, bool widgets) {
