@@ -102,10 +102,14 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent) : LineEditor(saleLineSetup(), parent
 
 TF_Spxs_Sele* F_Spxs_Sele() { return Kept<TF_Spxs_Sele>::get(); }
 
+void TF_Spxs_Sele::setSource(DocumentWindow* window, qint64 basketRowId) {
+    m_window = window;
+    m_basketRow = basketRowId;
+}
+
 bool TF_Spxs_Sele::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
                            const QString& docKind, qint64 basketRowId) {
-    m_window = &window;
-    m_basketRow = basketRowId;
+    setSource(&window, basketRowId);
     Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
     return Modal::Show(*this) == QDialog::Accepted;
 }

@@ -16,6 +16,8 @@ class TF_Spxs_Sele : public LineEditor {
 public:
     explicit TF_Spxs_Sele(QWidget* parent = nullptr);
 
+    // The window it works on and the basket row "spxs_modi" rewrites; set before showing.
+    void setSource(DocumentWindow* window, qint64 basketRowId = 0);
     // Shows the editor on `window`; true when "确定" wrote.
     bool showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
                  qint64 basketRowId);
