@@ -78,13 +78,7 @@ void TF_Cgjh_Sele::FormActivate() {
 
 void TF_Cgjh_Sele::fillFromRow(const DBO::Rows& row, const QString& prefix, const QString& remark) {
     if (row.isEmpty()) return;
-    LineMath::Line l;
-    l.dj = row.num(0, prefix + QStringLiteral("dj"));
-    l.dzl = row.num(0, prefix + QStringLiteral("dzl"));
-    l.sl = row.num(0, prefix + QStringLiteral("sl"));
-    l.tax = row.num(0, prefix + QStringLiteral("tax"));
-    l.taxdj = row.num(0, prefix + QStringLiteral("taxdj"));
-    showFigures(l);
+    showFigures(figuresOf(row, prefix));
     tbz->setText(row.text(0, remark));
 }
 

@@ -84,15 +84,7 @@ void TF_ModiDateJh::FormActivate() {
     tfpno->setText(doc.text(0, "fpno"));
     tfpje->setValue(k->sign * doc.value(0, "fpje").toDouble());
 
-    QString where;
-    DBO::Params params;
-    if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
-        where = QStringLiteral("where ") + Comm::OperatorListCondition();
-        params << Comm::OperatorListParam(Comm::adminSn);
-    }
-    Comm::FillWarehouseCombo(comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
-    selectKeyOrFirst(comCk2, doc.text(0, "ck_sn"));
+    fillWarehouses(comCk2, doc.text(0, "ck_sn"));
     Comm::FillKeyedComboWhere(comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
                               QStringLiteral("ghs_sn"), QStringLiteral("id"),
                               QStringLiteral("where ghs_forbid = 0"), {});
@@ -100,10 +92,7 @@ void TF_ModiDateJh::FormActivate() {
     Comm::FillStaffCombo(comUser, QStringLiteral("u_cg"), {});
     KeyedCombo::selectKey(comUser, doc.text(0, "u_sn"));
 
-    const bool invoices = Comm::settings.invoicesOn();
-    for (QWidget* w : {static_cast<QWidget*>(lblFp), static_cast<QWidget*>(tfpno),
-                       static_cast<QWidget*>(lblFpje), static_cast<QWidget*>(tfpje)})
-        w->setVisible(invoices);
+    showInvoiceRows({lblFp, tfpno, lblFpje, tfpje});
     TF_ModiDate::FormActivate();
 }
 
@@ -138,11 +127,7 @@ void TF_ModiDateJh::btnSaveClick() {
                                                {QLatin1String(k->fpno), tfpno->text().trimmed()},
                                                {QLatin1String(k->fpje), k->sign * tfpje->value()}});
     gldjh->setText(number);
-    DocumentWindow& w = *m_source;
-    w.btnSearch2Click();
-    w.cxGrid2->locate(QLatin1String(k->number), number);
-    w.setShspList();
-    w.renewProvisionalNumber();
+    m_source->showRedated(number);
     accept();
 }
 

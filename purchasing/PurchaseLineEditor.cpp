@@ -8,20 +8,7 @@
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
-#include "platform/Modal.h"
 #include "purchasing/PurchasePrice.h"
-
-void PurchaseLineEditor::setSource(DocumentWindow* window, qint64 basketRowId) {
-    m_window = window;
-    m_basketRow = basketRowId;
-}
-
-bool PurchaseLineEditor::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
-                                 const QString& docKind, qint64 basketRowId) {
-    setSource(&window, basketRowId);
-    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
-    return Modal::Show(*this) == QDialog::Accepted;
-}
 
 std::vector<DocColumn> PurchaseLineEditor::purchaseHistoryColumns() {
     using F = DocColumn::Format;
@@ -46,9 +33,7 @@ std::vector<DocColumn> PurchaseLineEditor::supplierQuoteColumns(ShownWhen salePr
 }
 
 void PurchaseLineEditor::takeArguments(const QString& pendingKind) {
-    m_mode = Comm::argMode;
-    m_goodsSn = Comm::argGoodsSn;
-    m_lineId = 0;
+    takeMode();
     DocumentWindow* w = m_window;
     seleCkSn.clear();
     seleGhsSn = Comm::argGhsSn;
@@ -86,15 +71,6 @@ void PurchaseLineEditor::openHistoryAndQuotes(bool quotesToFront) {
                {m_goodsSn, seleGhsSn}, quotesToFront);
 }
 
-qint64 PurchaseLineEditor::lineUnderCursor(bool pending) const {
-    DocumentWindow* w = m_window;
-    if (!w) return 0;
-    DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
-    const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
-    const int row = grid->currentRow();
-    return row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
-}
-
 void PurchaseLineEditor::writeBasket(bool add, const DBO::Params& values) {
     Comm::Transaction tx;
     if (add)
@@ -110,15 +86,4 @@ void PurchaseLineEditor::writeBasket(bool add, const DBO::Params& values) {
                            "WHERE id = ?"),
             values + DBO::Params{m_basketRow});
     tx.commit();
-}
-
-void PurchaseLineEditor::writePendingLine(const QString& update, const DBO::Params& params) {
-    DocumentWindow* w = m_window;
-    {
-        Comm::Transaction tx;
-        DBO::ExecSqlText(update, params);
-        w->updateCheckShdjYfje();
-        tx.commit();
-    }
-    w->reloadPending(QString::number(m_lineId));
 }

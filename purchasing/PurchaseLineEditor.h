@@ -2,23 +2,13 @@
 // What the purchase and return line editors share: the window and basket row they write to, the
 // warehouse and supplier of the document the line belongs to, the goods' purchase history and the
 // supplier's quotes, and the writes to the picker's basket and to a pending document's line.
-#include <QPointer>
 #include <QString>
 #include <vector>
 
 #include "kit/doc/LineEditor.h"
 
-class DocumentWindow;
-
-class PurchaseLineEditor : public LineEditor {
+class PurchaseLineEditor : public DocLineEditor {
 public:
-    // The document window it works on, and the basket row the basket-edit mode rewrites; set before
-    // showing.
-    void setSource(DocumentWindow* window, qint64 basketRowId = 0);
-    // Shows the editor on `window` in `mode` for `goodsSn`; true when "确定" wrote.
-    bool showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
-                 qint64 basketRowId);
-
     QString seleCkSn;   // the document's warehouse
     QString seleGhsSn;  // the document's supplier
 
@@ -28,7 +18,7 @@ public:
     static std::vector<DocColumn> supplierQuoteColumns(ShownWhen salePrice);
 
 protected:
-    using LineEditor::LineEditor;
+    using DocLineEditor::DocLineEditor;
 
     // Takes mode and goods from the arguments; warehouse and supplier from the pending document under
     // the cursor when argDocKind is `pendingKind`, else from the window's entry tab.
@@ -39,17 +29,7 @@ protected:
     // The last ten audited purchases of the goods (from this supplier unless the setting says all) and
     // the supplier's quotes.
     void openHistoryAndQuotes(bool quotesToFront);
-    // The id of the working line (or, `pending`, the pending document's line) under the cursor; 0 for none.
-    qint64 lineUnderCursor(bool pending) const;
     // Adds (`add`) or rewrites the basket row: price, quantity, total, amount, tax rate, tax-inclusive
     // price, tax amount, discount, remark.
     void writeBasket(bool add, const DBO::Params& values);
-    // Runs `update` (the pending line's rewrite) with the pending document's total, then shows the line.
-    void writePendingLine(const QString& update, const DBO::Params& params);
-
-    QPointer<DocumentWindow> m_window;
-    qint64 m_basketRow = 0;
-    qint64 m_lineId = 0;  // the working or pending line being rewritten
-    QString m_mode;
-    QString m_goodsSn;
 };

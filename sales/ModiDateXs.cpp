@@ -61,23 +61,11 @@ void TF_ModiDateXs::FormActivate() {
     tfpno->setText(doc.text(0, "ls_fpno"));
     tfpje->setValue(doc.num(0, "ls_fpje"));
 
-    QString where;
-    DBO::Params params;
-    if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
-        where = QStringLiteral("where ") + Comm::OperatorListCondition();
-        params << Comm::OperatorListParam(Comm::adminSn);
-    }
-    Comm::FillWarehouseCombo(comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
-    if (!KeyedCombo::selectKey(comCk2, doc.text(0, "ck_sn")) && comCk2->count() > 0)
-        comCk2->setCurrentIndex(0);
+    fillWarehouses(comCk2, doc.text(0, "ck_sn"));
     Comm::FillStaffCombo(comUser, QStringLiteral("u_xs"), {});
     KeyedCombo::selectKey(comUser, doc.text(0, "u_sn"));
 
-    const bool invoices = Comm::settings.invoicesOn();
-    for (QWidget* w : {static_cast<QWidget*>(lblFp), static_cast<QWidget*>(tfpno),
-                       static_cast<QWidget*>(lblFpje), static_cast<QWidget*>(tfpje)})
-        w->setVisible(invoices);
+    showInvoiceRows({lblFp, tfpno, lblFpje, tfpje});
     TF_ModiDate::FormActivate();
 }
 
@@ -106,11 +94,7 @@ void TF_ModiDateXs::btnSaveClick() {
                                                {QStringLiteral("ls_fpno"), tfpno->text().trimmed()},
                                                {QStringLiteral("ls_fpje"), tfpje->value()}});
     gldjh->setText(number);
-    DocumentWindow& w = *m_source;
-    w.btnSearch2Click();
-    w.cxGrid2->locate(QStringLiteral("gl_djh"), number);
-    w.setShspList();
-    w.renewProvisionalNumber();
+    m_source->showRedated(number);
     accept();
 }
 

@@ -13,15 +13,12 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
-#include "core/CommTransaction.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
-#include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPanel.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
-#include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "sales/SalesLines.h"
@@ -83,7 +80,7 @@ bool costShown() { return Comm::settings.saleCostEditable() && Comm::canEditSale
 
 }  // namespace
 
-TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent) : LineEditor(saleLineSetup(), parent) {
+TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent) : DocLineEditor(saleLineSetup(), parent) {
     // The further rows were built inside the base, before this object's members existed.
     tcbj = findChild<NumberEdit*>(QStringLiteral("tcbj"));
     tlsj = findChild<NumberEdit*>(QStringLiteral("tlsj"));
@@ -102,22 +99,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent) : LineEditor(saleLineSetup(), parent
 
 TF_Spxs_Sele* F_Spxs_Sele() { return Kept<TF_Spxs_Sele>::get(); }
 
-void TF_Spxs_Sele::setSource(DocumentWindow* window, qint64 basketRowId) {
-    m_window = window;
-    m_basketRow = basketRowId;
-}
-
-bool TF_Spxs_Sele::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
-                           const QString& docKind, qint64 basketRowId) {
-    setSource(&window, basketRowId);
-    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
-    return Modal::Show(*this) == QDialog::Accepted;
-}
-
 void TF_Spxs_Sele::FormActivate() {
-    m_mode = Comm::argMode;
-    m_goodsSn = Comm::argGoodsSn;
-    m_lineId = 0;
+    takeMode();
     DocumentWindow* w = m_window;
     // The document: the pending sale under the cursor (argDocKind "spxssh") or the one being entered.
     seleCkSn = w ? w->pickWarehouse() : QString();
@@ -145,11 +128,7 @@ void TF_Spxs_Sele::FormActivate() {
                                {m_basketRow, Comm::adminName}),
             QStringLiteral("ts_"), QStringLiteral("ts_note"), costShown());
     } else if (w && (m_mode == kModeWorking || m_mode == kModePendingLine)) {
-        const bool pending = m_mode == kModePendingLine;
-        DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
-        const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
-        const int row = grid->currentRow();
-        m_lineId = row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
+        m_lineId = lineUnderCursor(m_mode == kModePendingLine);
         fillFromRow(DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_lsxssp WHERE id = ?"), {m_lineId}),
                     QStringLiteral("ls_"), QStringLiteral("ls_bz"), costShown());
     } else {
@@ -193,13 +172,7 @@ void TF_Spxs_Sele::FormActivate() {
 void TF_Spxs_Sele::fillFromRow(const DBO::Rows& row, const QString& prefix, const QString& remark,
                                bool withCost) {
     if (row.isEmpty()) return;
-    LineMath::Line l;
-    l.dj = row.num(0, prefix + QStringLiteral("dj"));
-    l.dzl = row.num(0, prefix + QStringLiteral("dzl"));
-    l.sl = row.num(0, prefix + QStringLiteral("sl"));
-    l.tax = row.num(0, prefix + QStringLiteral("tax"));
-    l.taxdj = row.num(0, prefix + QStringLiteral("taxdj"));
-    showFigures(l);
+    showFigures(figuresOf(row, prefix));
     tlsj->setValue(row.num(0, prefix + QStringLiteral("lsj")));
     tbz->setText(row.text(0, remark));
     // The cost first taken, where the operator may change it; otherwise the cost at the date stands.
@@ -292,15 +265,8 @@ void TF_Spxs_Sele::write(const LineMath::Line& l, double cost, const QString& re
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kModePendingLine) {
-        {
-            // The line and the pending sale's amounts land together.
-            Comm::Transaction tx;
-            DBO::ExecSqlText(update + QStringLiteral(", a_name = ? WHERE id = ?"),
-                             values + issued + DBO::Params{Comm::adminName, m_lineId});
-            w->updateCheckShdjYfje();
-            tx.commit();
-        }
-        w->reloadPending(QString::number(m_lineId));
+        writePendingLine(update + QStringLiteral(", a_name = ? WHERE id = ?"),
+                         values + issued + DBO::Params{Comm::adminName, m_lineId});
     }
 }
 

@@ -1,26 +1,17 @@
 #pragma once
-#include <QPointer>
 #include <QString>
 
 #include "kit/doc/LineEditor.h"
-
-class DocumentWindow;
 
 // "商品信息(商品销售)": one sales line of a goods item, for the sales goods picker's basket ("spxs_add"
 // a new basket row, "spxs_modi" a basket row) or for the sales window ("spxs" a working line,
 // "spxs_modish" a line of the pending sale under the cursor). argDocKind "spxs" takes warehouse, member
 // and date from the window's entry tab, "spxssh" from the pending sale under the cursor. It shows the
 // member's earlier sales and quotes of the goods and guards the line with the sales checks.
-class TF_Spxs_Sele : public LineEditor {
+class TF_Spxs_Sele : public DocLineEditor {
     Q_OBJECT
 public:
     explicit TF_Spxs_Sele(QWidget* parent = nullptr);
-
-    // The window it works on and the basket row "spxs_modi" rewrites; set before showing.
-    void setSource(DocumentWindow* window, qint64 basketRowId = 0);
-    // Shows the editor on `window`; true when "确定" wrote.
-    bool showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
-                 qint64 basketRowId);
 
     void FormActivate() override;
     void btnOKClick() override;
@@ -42,11 +33,6 @@ private:
     bool lineAccepted(const LineMath::Line& typed);
     void write(const LineMath::Line& l, double cost, const QString& remark);
 
-    QPointer<DocumentWindow> m_window;
-    qint64 m_basketRow = 0;
-    qint64 m_lineId = 0;
-    QString m_mode;
-    QString m_goodsSn;
     double m_stock = 0;          // the stock shown, which the quantity is checked against
     double m_purchasePrice = 0;  // the goods' preset purchase price
     QWidget* m_costRow[2] = {};

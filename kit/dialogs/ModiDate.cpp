@@ -1,5 +1,6 @@
 #include "kit/dialogs/ModiDate.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -8,10 +9,15 @@
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommNumbering.h"
+#include "core/CommRights.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "core/MoveDocument.h"
+#include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
+#include "platform/KeyedCombo.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -130,6 +136,23 @@ QString TF_ModiDate::MoveDocument(const QString& headerTable, const QString& dat
                                   const QString& oldNumber) {
     return Comm::MoveDocument(headerTable, dateColumn, oldNumber, gldjh->text(),
                               dateCg->date().toString(kModiDateFormat));
+}
+
+void TF_ModiDate::fillWarehouses(QComboBox* box, const QString& key) {
+    QString where;
+    DBO::Params params;
+    if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
+        where = QStringLiteral("where ") + Comm::OperatorListCondition();
+        params << Comm::OperatorListParam(Comm::adminSn);
+    }
+    Comm::FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                             QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
+    if (!KeyedCombo::selectKey(box, key) && box->count() > 0) box->setCurrentIndex(0);
+}
+
+void TF_ModiDate::showInvoiceRows(std::initializer_list<QWidget*> rows) {
+    const bool invoices = Comm::settings.invoicesOn();
+    for (QWidget* w : rows) w->setVisible(invoices);
 }
 
 TF_ModiDate* F_ModiDate() { return Kept<TF_ModiDate>::get(); }

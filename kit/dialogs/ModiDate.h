@@ -2,10 +2,12 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/FormBase.h"
 
 class FormBuilder;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -39,6 +41,11 @@ protected:
     // Takes a date still being typed; false when it was declined or its number is not shown yet.
     bool dateSettled();
     QString openingDate() const { return m_openDate; }
+    // The warehouses the document may move to (with the operator binding, those listing the operator),
+    // `key` chosen, else the first.
+    static void fillWarehouses(QComboBox* box, const QString& key);
+    // The invoice number and amount rows show only while invoices are recorded.
+    static void showInvoiceRows(std::initializer_list<QWidget*> rows);
     QString openingNumber() const { return m_openNumber; }
 
     void onSaveKey() override;

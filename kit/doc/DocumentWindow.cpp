@@ -439,6 +439,13 @@ void DocumentWindow::renewProvisionalNumber() {
     openGridViewData(fresh);
 }
 
+void DocumentWindow::showRedated(const QString& number) {
+    btnSearch2Click();
+    cxGrid2->locate(m_kind.numberColumn, number);
+    setShspList();
+    renewProvisionalNumber();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Barcode entry
 

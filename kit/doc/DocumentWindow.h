@@ -338,6 +338,9 @@ public:
     // A new provisional number for the window's date (after a pending document was redated); the
     // operator's working lines go along.
     void renewProvisionalNumber();
+    // After a pending document was redated to `number`: the pending list shows it with its lines, and
+    // the entry tab's number is drawn again.
+    void showRedated(const QString& number);
 
     // ---- the pending tab ----
     void auditCurrent();  // "单据审核(&W)"

@@ -7,14 +7,18 @@
 #include <QTabWidget>
 #include <iterator>
 
+#include "core/CommArgs.h"
 #include "core/CommSettings.h"
+#include "core/CommTransaction.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPanel.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
+#include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 
 namespace {
@@ -178,6 +182,17 @@ LineMath::Line LineEditor::figures() const {
     return l;
 }
 
+LineMath::Line LineEditor::figuresOf(const DBO::Rows& row, const QString& prefix) {
+    LineMath::Line l;
+    if (row.isEmpty()) return l;
+    l.dj = row.num(0, prefix + QStringLiteral("dj"));
+    l.sl = row.num(0, prefix + QStringLiteral("sl"));
+    l.tax = row.num(0, prefix + QStringLiteral("tax"));
+    l.taxdj = row.num(0, prefix + QStringLiteral("taxdj"));
+    l.dzl = row.num(0, prefix + QStringLiteral("dzl"));
+    return l;
+}
+
 void LineEditor::showFigures(const LineMath::Line& l) {
     Pause pause(*this);
     tdj->setValue(l.dj);
@@ -282,6 +297,48 @@ void LineEditor::applyFormatsAndRights() {
     for (QWidget* w : m_discountRow) w->setVisible(discount);
     goodsPanel->setLastPriceVisible(prices);
     pageControl->setVisible(prices);
+}
+
+// ---------------------------------------------------------------------------------------------
+// On a document window
+
+void DocLineEditor::setSource(DocumentWindow* window, qint64 basketRowId) {
+    m_window = window;
+    m_basketRow = basketRowId;
+}
+
+bool DocLineEditor::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
+                            const QString& docKind, qint64 basketRowId) {
+    setSource(&window, basketRowId);
+    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
+    return Modal::Show(*this) == QDialog::Accepted;
+}
+
+void DocLineEditor::takeMode() {
+    m_mode = Comm::argMode;
+    m_goodsSn = Comm::argGoodsSn;
+    m_lineId = 0;
+}
+
+qint64 DocLineEditor::lineUnderCursor(bool pending) const {
+    DocumentWindow* w = m_window;
+    if (!w) return 0;
+    DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
+    const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
+    const int row = grid->currentRow();
+    return row < 0 ? 0 : model->text(row, QStringLiteral("id")).toLongLong();
+}
+
+void DocLineEditor::writePendingLine(const QString& update, const DBO::Params& params) {
+    DocumentWindow* w = m_window;
+    if (!w) return;
+    {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(update, params);
+        w->updateCheckShdjYfje();
+        tx.commit();
+    }
+    w->reloadPending(QString::number(m_lineId));
 }
 
 #include "moc_LineEditor.cpp"

@@ -8,6 +8,7 @@
 // Only typing recalculates: a value the editor sets itself (a derived figure, a mode's fill, the
 // confirm's rewrite) never triggers the rule of its own field, so a derived price cannot recompute
 // the total the user just typed.
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/FormBase.h"
 
 class DataGrid;
+class DocumentWindow;
 class GoodsPanel;
 class NumberEdit;
 class QGridLayout;
@@ -55,6 +57,8 @@ public:
 
     // The figures as they stand in the fields now (also while one is being typed).
     LineMath::Line figures() const;
+    // The figures of a stored line or basket row whose columns are `prefix` + dj, sl, tax, taxdj, dzl.
+    static LineMath::Line figuresOf(const DBO::Rows& row, const QString& prefix);
     // Shows figures without recalculating anything (price, quantity, tax rate, tax-inclusive price,
     // discount and, with a total field, the total).
     void showFigures(const LineMath::Line& line);
@@ -144,4 +148,34 @@ private:
     QWidget* m_discountRow[3] = {};
     QWidget* m_totalRow[2] = {};
     bool m_paused = false;
+};
+
+// A kind's line editor on a document window: the window and the basket row it writes to, the mode and
+// goods it was opened with, the line under the window's cursor, and a pending line rewritten together
+// with the pending document's amounts.
+class DocLineEditor : public LineEditor {
+public:
+    // The document window it works on, and the basket row a basket-edit mode rewrites; set before
+    // showing.
+    void setSource(DocumentWindow* window, qint64 basketRowId = 0);
+    // Shows the editor on `window` in `mode` for `goodsSn` (argDocKind `docKind`); true when "确定" wrote.
+    bool showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
+                 qint64 basketRowId);
+
+protected:
+    using LineEditor::LineEditor;
+
+    // Mode and goods from the arguments, no line chosen yet.
+    void takeMode();
+    // The id of the working line (or, `pending`, the pending document's line) under the cursor; 0 for none.
+    qint64 lineUnderCursor(bool pending) const;
+    // Runs `update` (the pending line's rewrite) with the pending document's amounts in one transaction,
+    // then shows the line.
+    void writePendingLine(const QString& update, const DBO::Params& params);
+
+    QPointer<DocumentWindow> m_window;
+    qint64 m_basketRow = 0;
+    qint64 m_lineId = 0;  // the working or pending line being rewritten
+    QString m_mode;
+    QString m_goodsSn;
 };
