@@ -69,6 +69,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The purchase picker's order (most bought first) among the goods in use: its first page is read
         // from the front of the index instead of sorting every goods.
         {"jxc_goods", {"g_jy", "g_cgpl DESC", "id"}},
+        // The same for the sales picker's order (most sold first).
+        {"jxc_goods", {"g_jy", "g_xspl DESC", "id"}},
         {"jxc_jhd", {"j_sn"}},
         // The return picker's goods of one supplier start from that supplier's receipts.
         {"jxc_jhd", {"ghs_sn"}},
@@ -85,6 +87,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // whether any sale names it.
         {"jxc_hyxx", {"hy_bh"}},
         {"jxc_lsxsd", {"hy_sn"}},
+        // The sales picker's goods of one member start from that member's sales.
+        {"jxc_lsxsd", {"kh_sn"}},
         // No search reads these: they give PostgreSQL statistics of the member list's usual keys, so a
         // key most members share walks the newest members and stops at the first page instead of
         // sorting every match.

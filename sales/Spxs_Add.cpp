@@ -42,10 +42,17 @@ PickerList saleList(TF_Spxs_Add& p, const std::optional<QString>& classCode) {
     l.alias = QStringLiteral("a");
     const QString stock = keptOnly ? QStringLiteral("b.kc_sl") : QStringLiteral("COALESCE(b.kc_sl, 0)");
     l.orderOf.insert(QStringLiteral("kc_sl"), stock);
-    const QString from = QStringLiteral("jxc_goods a %1 JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?")
-                             .arg(keptOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT"));
-    l.params << p.pickCkSn;
     QStringList where{kSellable};
+    QString from;
+    if (keptOnly) {
+        // Joined in the written order (SQLite keeps a CROSS JOIN's order): the goods are walked most sold
+        // first and each one's stock row looked up, so the first page needs no sort of every goods.
+        from = QStringLiteral("jxc_goods a CROSS JOIN jxc_kcsp b");
+        where << QStringLiteral("b.g_sn = a.g_sn AND b.ck_sn = ?");
+    } else {
+        from = QStringLiteral("jxc_goods a LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
+    }
+    l.params << p.pickCkSn;
     if (!negative) where << QStringLiteral("b.kc_sl > 0");
     if (byMember) {
         // Read once from the member's audited sales, not probed per goods across every sales line.
@@ -159,6 +166,8 @@ GoodsPickerConfig salesPicker() {
     c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_taxdj"),
                         QStringLiteral("ts_dzl")};
     c.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
+    // The operator's rows kept for a member (a counter sale waiting) are not the picker's.
+    c.scope = {QStringLiteral("COALESCE(t.hy_sn, '') = ?"), {QString(QLatin1String(""))}};
     c.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
                   QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")};

@@ -284,8 +284,15 @@ TEST_F(SpxsAddTest, BasketCellsFollowTheSalesRules) {
     }
 }
 
-TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsks) {
+TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsksAndRowsKeptForAMemberStay) {
+    // A counter sale of the operator waiting for member 200009.
+    exec(
+        "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, hy_sn) VALUES "
+        "('G2', 9, 1, 9, 1, 'li', '200009')");
+    const QStringList waiting = {"G2"};
     pick([&](TF_Spxs_Add& d) {
+        EXPECT_EQ(basket(), waiting);
+        EXPECT_EQ(d.basketModel()->rowCount(), 0);
         Person person(&d);
         select(d, {"G1", "G5"});
         person.click("btnSele");
@@ -294,14 +301,24 @@ TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsks) {
         person.press(Qt::Key_Escape);
         EXPECT_TRUE(ui.finished());
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(basket(), QStringList({"G1", "G5"}));
+        EXPECT_EQ(basket(), QStringList({"G2", "G1", "G5"}));
         ui.askYesNoCancel(Prompt::Answer::No, QStringLiteral("所选商品还未保存，是否保存？"));
         person.press(Qt::Key_Escape);
         EXPECT_TRUE(ui.finished());
-        EXPECT_TRUE(basket().isEmpty());
+        EXPECT_EQ(basket(), waiting);
         return 0;
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_lsxssp"), 0);
+    // Picked and confirmed: only the picker's rows become lines.
+    pick([&](TF_Spxs_Add& d) {
+        Person person(&d);
+        select(d, {"G1", "G5"});
+        person.click("btnSele");
+        person.press(Qt::Key_F5);
+        return 1;
+    });
+    EXPECT_EQ(column("SELECT g_sn FROM jxc_lsxssp ORDER BY id"), QStringList({"G1", "G5"}));
+    EXPECT_EQ(basket(), waiting);
 }
 
 TEST_F(SpxsAddTest, ACopyFailingHalfWayLeavesBasketAndLinesAsTheyWere) {
