@@ -31,6 +31,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "sales/SalesLines.h"
 #include "sales/Spxs_Check.h"
 
 TF_Spxs* F_Spxs() { return Kept<TF_Spxs>::get(); }
@@ -260,6 +261,7 @@ DocumentKind SalesKind() {
     };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("xs")); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("xs")); };
+    Sales::WireLineEntry(k);
     return k;
 }
 

@@ -165,7 +165,9 @@ GoodsPickerConfig salesPicker() {
     };
     c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_taxdj"),
                         QStringLiteral("ts_dzl")};
-    c.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
+    // Prices are typed in the basket only where the settings let sale prices change.
+    c.rules = {PriceRight::SalePrice, QStringLiteral("xs"),
+               [] { return Comm::settings.salePriceEditable(); }};
     // The operator's rows kept for a member (a counter sale waiting) are not the picker's.
     c.scope = {QStringLiteral("COALESCE(t.hy_sn, '') = ?"), {QString(QLatin1String(""))}};
     c.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
@@ -179,11 +181,6 @@ GoodsPickerConfig salesPicker() {
         // Narrowing to the goods the warehouse keeps means something only while goods it does not keep
         // may be sold.
         p.check(kChkCk)->setVisible(Sales::NegativeStockAllowed());
-        // Prices are typed in the basket only where the settings let sale prices change.
-        if (!Comm::settings.salePriceEditable()) {
-            p.basketEditable.removeAll(QStringLiteral("ts_dj"));
-            p.basketEditable.removeAll(QStringLiteral("ts_taxdj"));
-        }
     };
     c.basketEdited = basketEdited;
     c.addGoods = addSaleGoods;

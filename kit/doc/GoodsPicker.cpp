@@ -303,7 +303,10 @@ void GoodsPicker::FormActivate() {
     applyBasketEditable();
     ApplyDocColumnRules(cxGrid1, m_config.goodsColumns, m_config.rules);
     ApplyDocColumnRules(cxGrid2, m_config.goodsColumns, m_config.rules);
-    ApplyDocColumnRules(cxGrid3, m_config.basketColumns, m_config.rules);
+    // The basket's cells take edits by the opening's fields (the kind may have narrowed them).
+    std::vector<DocColumn> basket = m_config.basketColumns;
+    for (DocColumn& c : basket) c.editable = basketEditable.contains(c.field, Qt::CaseInsensitive);
+    ApplyDocColumnRules(cxGrid3, basket, m_config.rules);
     // The pickers show their discount columns by the kind's rule of the opening (by default the kind's
     // setting, where an empty one counts as on), not by the document windows' one.
     for (const DocColumn& c : m_config.basketColumns)

@@ -69,8 +69,8 @@ GoodsPickerConfig scopedPicker() {
                       {"g_name", "商品名称", F::Text, 120},
                       {"kc_sl", "库存数", F::Qty, 60}};
     c.basketColumns = {{"g_name", "商品名称", F::Text, 100},
-                       {"ts_dj", "单价", F::Price, 60, ShownWhen::Price},
-                       {"ts_sl", "数量", F::Qty, 60},
+                       {"ts_dj", "单价", F::Price, 60, ShownWhen::Price, true},
+                       {"ts_sl", "数量", F::Qty, 60, ShownWhen::Always, true},
                        {"ts_zje", "总金额", F::Amount, 60, ShownWhen::Price}};
     c.basketEditable = {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")};
     // A bound value, so every statement over the scope binds it in its place.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "core/Comm.h"
@@ -73,7 +74,10 @@ protected:
         p.press(Qt::Key_F5);
         EXPECT_TRUE(ui.finished());
     }
-    static void editCell(Person& p, int row, const char* field, const QString& text) {
+    void editCell(Person& p, int row, const char* field, const QString& text) {
+        // A click on the row under the cursor only arms the view's delayed edit, and F2 there adds
+        // goods; a person's click comes from elsewhere.
+        w->cxGrid1->view()->clearSelection();
         p.typeInCell(QStringLiteral("cxGrid1"), row, QString::fromLatin1(field), text);
         QCoreApplication::processEvents();
     }
@@ -139,8 +143,7 @@ TEST_F(SpxsTest, MenuOpensTheSaleForTheDefaultWholesaleMemberAndAClerkSeesPrices
         EXPECT_EQ(p.shown("lblYfje"), "应收金额：");
         EXPECT_EQ(p.shown("lblSfje"), "实收金额：");
         EXPECT_TRUE(w->jsn->text().startsWith("XS240305"));
-        // Without the picker, editor and date dialogs of a later step their buttons stay away.
-        EXPECT_FALSE(w->btnAdd->isVisible());
+        EXPECT_TRUE(w->btnAdd->isVisible());
         EXPECT_TRUE(w->cxGrid1->isColumnVisible("ls_dj"));
         EXPECT_TRUE(w->cxGrid1->isColumnVisible("ls_zje"));
         EXPECT_TRUE(w->tyfje->isVisible());

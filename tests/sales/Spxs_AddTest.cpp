@@ -284,6 +284,28 @@ TEST_F(SpxsAddTest, BasketCellsFollowTheSalesRules) {
     }
 }
 
+TEST_F(SpxsAddTest, BasketPricesAreTypedOnlyWhereSalePricesMayChange) {
+    for (const char* xgdj : {"1", "0"}) {
+        SCOPED_TRACE(xgdj);
+        Comm::csXgdj = QString::fromLatin1(xgdj);
+        pick([&](TF_Spxs_Add& d) {
+            Person person(&d);
+            select(d, {"G1", "G5"});
+            person.click("btnSele");
+            const auto editable = [&](const char* field) {
+                return bool(d.basketModel()->flags(d.basketModel()->index(
+                                0, d.basketModel()->fieldIndex(QLatin1String(field)))) &
+                            Qt::ItemIsEditable);
+            };
+            EXPECT_EQ(editable("ts_dj"), xgdj == std::string("1"));
+            EXPECT_EQ(editable("ts_taxdj"), xgdj == std::string("1"));
+            EXPECT_TRUE(editable("ts_sl"));
+            EXPECT_TRUE(editable("ts_dzl"));
+            return 0;
+        });
+    }
+}
+
 TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsksAndRowsKeptForAMemberStay) {
     // A counter sale of the operator waiting for member 200009.
     exec(
