@@ -155,15 +155,9 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
                    {"xj_chk", QStringLiteral("1")},
                    {"xj_ljje", 0.0}});
 
-    const DBO::Rows after = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT hy_name, hy_bh, hy_sr, hy_mobile, hy_zhje, hy_jf FROM jxc_hyxx WHERE hy_sn = ?"),
-        {p.hySn});
+    const DBO::Rows after =
+        DBO::OpenSelectSql(QStringLiteral("SELECT hy_zhje, hy_jf FROM jxc_hyxx WHERE hy_sn = ?"), {p.hySn});
     tx.commit();
-    r.hyName = after.text(0, QStringLiteral("hy_name"));
-    r.hyBh = after.text(0, QStringLiteral("hy_bh"));
-    r.hySr = after.text(0, QStringLiteral("hy_sr"));
-    r.mobile = after.text(0, QStringLiteral("hy_mobile"));
     r.balance = after.num(0, QStringLiteral("hy_zhje"));
     r.pointsNow = after.num(0, QStringLiteral("hy_jf"));
     return r;

@@ -29,14 +29,13 @@ struct MemberPayment {
     QString modeSn;         // card opening: the mode chosen for the card (empty: none, nothing credited)
 };
 
-// What the payment did and the member as it stands after it (the top-up message and the receipt).
+// What the payment did and the member's stored value and points after it.
 struct MemberPaymentResult {
-    QString number;       // the movement number, "XF" + yymmdd + serial
-    double credited = 0;  // what the stored value grew by (card opening: what it was set to)
-    double gift = 0;      // the matched rule's gift, at once or by plan
-    int giftMode = 0;     // 0 at once or no rule; else a plan was stored on the row
-    qint64 points = 0;    // points earned by this payment
-    QString hyName, hyBh, hySr, mobile;
+    QString number;                     // the movement number, "XF" + yymmdd + serial
+    double credited = 0;                // what the stored value grew by (card opening: what it was set to)
+    double gift = 0;                    // the matched rule's gift, at once or by plan
+    int giftMode = 0;                   // 0 at once or no rule; else a plan was stored on the row
+    qint64 points = 0;                  // points earned by this payment
     double balance = 0, pointsNow = 0;  // hy_zhje and hy_jf after the payment
 };
 

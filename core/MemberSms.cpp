@@ -11,7 +11,33 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 
+namespace {
+
+// The member's row as the message templates read it (empty when there is no such member).
+DBO::Rows memberForSms(const QString& memberSn) {
+    return DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile FROM jxc_hyxx WHERE hy_sn = ?"),
+        {memberSn});
+}
+
+}  // namespace
+
 namespace Comm {
+
+SmsValues MemberSmsValues(const DBO::Rows& rows, int row, const QString& amountPlaceholder,
+                          const QString& amount, const QString& points) {
+    SmsValues v = {{QStringLiteral("{hyname}"), rows.text(row, QStringLiteral("hy_name"))},
+                   {QStringLiteral("{hybh}"), rows.text(row, QStringLiteral("hy_bh"))},
+                   {QStringLiteral("{hysr}"), rows.text(row, QStringLiteral("hy_sr"))}};
+    if (!amountPlaceholder.isEmpty()) {
+        v.emplace_back(amountPlaceholder, amount);
+        v.emplace_back(QStringLiteral("{bcjf}"), points);
+    }
+    v.emplace_back(QStringLiteral("{czkje}"), rows.text(row, QStringLiteral("hy_zhje")));
+    v.emplace_back(QStringLiteral("{zjf}"), rows.text(row, QStringLiteral("hy_jf")));
+    return v;
+}
 
 QString FillSmsTemplate(const QString& text, const SmsValues& values) {
     QString out = text;
@@ -59,42 +85,24 @@ QString SendMemberSms(const QString& memberSn, const QString& mobile, const QStr
 
 QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, const QString& number) {
     if (!settings.smsOnMemberMoves()) return {};
-    const DBO::Rows m = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile FROM jxc_hyxx WHERE hy_sn = ?"),
-        {memberSn});
+    const DBO::Rows m = memberForSms(memberSn);
     if (m.isEmpty()) return {};
     const QString mobile = m.text(0, QStringLiteral("hy_mobile")).trimmed();
     if (mobile.isEmpty()) return {};
-    const QString text =
-        FillSmsTemplate(smsCznote, {{QStringLiteral("{hyname}"), m.text(0, QStringLiteral("hy_name"))},
-                                    {QStringLiteral("{hybh}"), m.text(0, QStringLiteral("hy_bh"))},
-                                    {QStringLiteral("{hysr}"), m.text(0, QStringLiteral("hy_sr"))},
-                                    {QStringLiteral("{czje}"), NumText(amount)},
-                                    {QStringLiteral("{bcjf}"), QString::number(points)},
-                                    {QStringLiteral("{czkje}"), m.text(0, QStringLiteral("hy_zhje"))},
-                                    {QStringLiteral("{zjf}"), m.text(0, QStringLiteral("hy_jf"))}});
+    const QString text = FillSmsTemplate(
+        smsCznote, MemberSmsValues(m, 0, QStringLiteral("{czje}"), NumText(amount), QString::number(points)));
     return SendMemberSms(memberSn, mobile, SignedSms(text), number);
 }
 
 bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points) {
     if (memberSn.isEmpty() || memberSn == kWalkInMemberSn) return false;
     if (!settings.smsOnMemberMoves() || smsUser.isEmpty() || smsPwd.isEmpty()) return false;
-    const DBO::Rows m = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT hy_name, hy_bh, hy_sr, hy_zhje, hy_jf, hy_mobile FROM jxc_hyxx WHERE hy_sn = ?"),
-        {memberSn});
+    const DBO::Rows m = memberForSms(memberSn);
     if (m.isEmpty()) return false;
     const QString mobile = m.text(0, QStringLiteral("hy_mobile")).trimmed();
     if (mobile.isEmpty()) return false;
     const QString text =
-        FillSmsTemplate(smsXfnote, {{QStringLiteral("{hyname}"), m.text(0, QStringLiteral("hy_name"))},
-                                    {QStringLiteral("{hybh}"), m.text(0, QStringLiteral("hy_bh"))},
-                                    {QStringLiteral("{hysr}"), m.text(0, QStringLiteral("hy_sr"))},
-                                    {QStringLiteral("{xfje}"), amount},
-                                    {QStringLiteral("{bcjf}"), points},
-                                    {QStringLiteral("{czkje}"), m.text(0, QStringLiteral("hy_zhje"))},
-                                    {QStringLiteral("{zjf}"), m.text(0, QStringLiteral("hy_jf"))}});
+        FillSmsTemplate(smsXfnote, MemberSmsValues(m, 0, QStringLiteral("{xfje}"), amount, points));
     SendMemberSms(memberSn, mobile, SignedSms(text));
     return true;
 }

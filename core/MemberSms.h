@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/DBO.h"
+
 namespace Comm {
 
 // Placeholder and its value, e.g. {"{hyname}", "张三"}.
@@ -19,6 +21,11 @@ using SmsValues = std::vector<std::pair<QString, QString>>;
 // The template with each placeholder replaced in the given order, every occurrence, letter case
 // ignored; placeholders not given stay as typed.
 QString FillSmsTemplate(const QString& text, const SmsValues& values);
+
+// The values of one member row (hy_name, hy_bh, hy_sr, hy_zhje, hy_jf) for the placeholders, in the
+// senders' order; with an amount placeholder ("{czje}", "{xfje}") also the amount and "{bcjf}" the points.
+SmsValues MemberSmsValues(const DBO::Rows& rows, int row, const QString& amountPlaceholder = {},
+                          const QString& amount = {}, const QString& points = {});
 
 // The text as sent: the message followed by "【" + smsSign + "】".
 QString SignedSms(const QString& text);

@@ -155,8 +155,12 @@ void TF_Hyxf_pl::btnOKClick() {
         // on credits only those still waiting.
         m_model->setValue(r, kTick, 0);
         ++done;
-        const QString sent = Comm::SendTopUpSms(p.hySn, amount, paid.points, smsNumber);
-        if (!sent.isEmpty()) smsNumber = sent;
+        try {
+            const QString sent = Comm::SendTopUpSms(p.hySn, amount, paid.points, smsNumber);
+            if (!sent.isEmpty()) smsNumber = sent;
+        } catch (const std::exception& e) {
+            Guarded::report(e);  // the payment stands; the batch goes on
+        }
     }
     Prompt::Info(QStringLiteral("共有") + QString::number(done) + QStringLiteral("个会员卡续费成功！"));
     accept();

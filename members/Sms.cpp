@@ -314,12 +314,7 @@ bool TF_Sms::sendBatch() {
     const DBO::Rows rows = m_recipients->allRows();
     int unreached = 0;
     for (int i = 0; i < rows.count(); ++i) {
-        const QString message = Comm::SignedSms(Comm::FillSmsTemplate(
-            text, {{QStringLiteral("{hyname}"), rows.text(i, QStringLiteral("hy_name"))},
-                   {QStringLiteral("{hybh}"), rows.text(i, QStringLiteral("hy_bh"))},
-                   {QStringLiteral("{hysr}"), rows.text(i, QStringLiteral("hy_sr"))},
-                   {QStringLiteral("{czkje}"), rows.text(i, QStringLiteral("hy_zhje"))},
-                   {QStringLiteral("{zjf}"), rows.text(i, QStringLiteral("hy_jf"))}}));
+        const QString message = Comm::SignedSms(Comm::FillSmsTemplate(text, Comm::MemberSmsValues(rows, i)));
         if (!F_Sms_Send()->sendSms(message, rows.text(i, QStringLiteral("hy_mobile")))) ++unreached;
         DBO::ExecSqlText(
             QStringLiteral("UPDATE jxc_smshy SET sms_rq = ?, sms_note = ? WHERE id = ?"),

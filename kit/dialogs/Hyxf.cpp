@@ -112,9 +112,14 @@ void TF_Hyxf::btnSaveClick() {
     p.tenders = charge->tenders();
     p.note = edtNote->text();
     const Comm::MemberPaymentResult r = Comm::RecordMemberPayment(p);
-    // After the commit: a slow gateway never holds the payment.
-    Comm::SendTopUpSms(m_hySn, amount, r.points);
     Comm::argCaller = QStringLiteral("ok");
+    // After the commit: a slow gateway never holds the payment, and a message that cannot be logged is
+    // reported without leaving the saved top-up open to be saved twice.
+    try {
+        Comm::SendTopUpSms(m_hySn, amount, r.points);
+    } catch (const std::exception& e) {
+        Guarded::report(e);
+    }
     if (chkPrint->isChecked()) charge->prinXf(r.number, 1);
     accept();
 }

@@ -43,6 +43,16 @@ protected:
         member("200001", "13800138000");
         member("200002", "");
     }
+    // The account as set up, then one of "sms", "user", "pwd" switched off (or none).
+    static void accountWithout(const char* setting) {
+        Comm::csSms = QStringLiteral("1");
+        Comm::smsUser = QStringLiteral("shop01");
+        Comm::smsPwd = QStringLiteral("Secret#77");
+        const QString off = QLatin1String(setting);
+        if (off == "sms") Comm::csSms = QStringLiteral("0");
+        if (off == "user") Comm::smsUser.clear();
+        if (off == "pwd") Comm::smsPwd.clear();
+    }
     void gatewayAt(const QString& hostPort) {
         QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("SmsGateway/Host"), hostPort);
@@ -97,13 +107,7 @@ TEST_F(MemberSmsTest, NoMessageAndNoRowWhereTheConditionsFail) {
         {"no account", "200001", "user"},   {"no password", "200001", "pwd"},
     };
     for (const auto& c : cases) {
-        Comm::csSms = QStringLiteral("1");
-        Comm::smsUser = QStringLiteral("shop01");
-        Comm::smsPwd = QStringLiteral("Secret#77");
-        const QString off = QLatin1String(c.setting);
-        if (off == "sms") Comm::csSms = QStringLiteral("0");
-        if (off == "user") Comm::smsUser.clear();
-        if (off == "pwd") Comm::smsPwd.clear();
+        accountWithout(c.setting);
         EXPECT_FALSE(Comm::SendConsumptionSms(QLatin1String(c.member), "95", "10")) << c.why;
     }
     EXPECT_TRUE(stub.requests().isEmpty());
@@ -136,13 +140,7 @@ TEST_F(MemberSmsTest, TopUpMessagesFollowTheAutomaticSendersRule) {
     for (const auto& c : cases) {
         const int before = stub.requests().size();
         const int rowsBefore = count(QStringLiteral("SELECT COUNT(*) FROM jxc_smshy"));
-        Comm::csSms = QStringLiteral("1");
-        Comm::smsUser = QStringLiteral("shop01");
-        Comm::smsPwd = QStringLiteral("Secret#77");
-        const QString off = QLatin1String(c.setting);
-        if (off == "sms") Comm::csSms = QStringLiteral("0");
-        if (off == "user") Comm::smsUser.clear();
-        if (off == "pwd") Comm::smsPwd.clear();
+        accountWithout(c.setting);
         const QString number = Comm::SendTopUpSms(QLatin1String(c.member), 100.5, 10);
         EXPECT_EQ(number.isEmpty(), c.rows == 0) << c.why;
         EXPECT_EQ(stub.requests().size() - before, c.requests) << c.why;

@@ -158,4 +158,20 @@ TEST_F(HyxfTest, TheTopUpMessageCarriesTheGiftInTheNewBalance) {
     EXPECT_EQ(text("SELECT sms_note FROM jxc_smshy WHERE hy_sn = '100002'"), sent);
 }
 
+TEST_F(HyxfTest, AMessageThatCannotBeLoggedLeavesTheSavedTopUpClosed) {
+    exec("UPDATE jxc_hyxx SET hy_mobile = '13800000001' WHERE hy_sn = '100002'");
+    Comm::csSms = QStringLiteral("1");
+    TestDb::RefuseWrites(QStringLiteral("no_sms_log"), QStringLiteral("jxc_smshy"), QStringLiteral("INSERT"));
+    Person p(w);
+    p.type("edtJe", "10");
+    chargeWith([](Person& c) { c.press(Qt::Key_F5); });
+    ui->info();  // the log's refusal, under "系统提示"
+    p.press(Qt::Key_F5);
+    TestDb::DropRefusal(QStringLiteral("no_sms_log"), QStringLiteral("jxc_smshy"));
+    EXPECT_TRUE(ui->finished());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Comm::argCaller, QStringLiteral("ok"));
+    EXPECT_DOUBLE_EQ(balance(), 42);
+}
+
 }  // namespace
