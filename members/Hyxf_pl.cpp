@@ -28,7 +28,7 @@ const QString kBatchMembersSql = QStringLiteral(
     "LEFT JOIN jxc_hyyh y ON y.hh_sn = m.hh_sn WHERE m.hy_sn <> '100001' ORDER BY m.id DESC");
 
 std::vector<GridColumn> batchColumns() {
-    GridColumn tick = GridColumn::flag(kTick, QStringLiteral("选择"), 40);
+    GridColumn tick = GridColumn::tick(kTick, QStringLiteral("选择"), 40);
     return {tick,
             GridColumn::text("hy_bh", "会员卡号", 100).count("记录数："),
             GridColumn::text("hy_name", "会员姓名", 90),

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -40,6 +41,12 @@ GridColumn GridColumn::number(const QString& field, const QString& caption, cons
 GridColumn GridColumn::flag(const QString& field, const QString& caption, int width) {
     GridColumn c = text(field, caption, width);
     c.check = true;
+    return c;
+}
+
+GridColumn GridColumn::tick(const QString& field, const QString& caption, int width) {
+    GridColumn c = flag(field, caption, width);
+    c.tickBox = true;
     return c;
 }
 
@@ -91,6 +98,7 @@ struct CellFormat {
     NumberPattern pattern;
     bool numeric = false;
     bool check = false;
+    bool tickBox = false;
     bool listText = false;
 };
 }  // namespace DataGridCells
@@ -181,6 +189,25 @@ protected:
         option->text = gridCellText(f, index.data(Qt::DisplayRole));
         if (f && f->numeric) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         if (f && f->check) option->displayAlignment = Qt::AlignCenter;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const CellFormat* f = formatOf(index.column());
+        if (!f || !f->tickBox) return QStyledItemDelegate::paint(painter, option, index);
+        // A tick without its box would leave unticked rows blank, hiding that they can be ticked.
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const bool on = !o.text.isEmpty();
+        o.text.clear();
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, o.widget);
+        QStyleOptionViewItem box(o);
+        const QSize mark(style->pixelMetric(QStyle::PM_IndicatorWidth, &o, o.widget),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, &o, o.widget));
+        box.rect = QStyle::alignedRect(o.direction, Qt::AlignCenter, mark, o.rect);
+        box.state =
+            (o.state & ~(QStyle::State_On | QStyle::State_Off)) | (on ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, o.widget);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         return new QLineEdit(parent);
@@ -568,6 +595,7 @@ void DataGrid::applyColumns() {
         f.pattern = NumberPattern(c->pattern);
         f.numeric = !c->pattern.isEmpty();
         f.check = c->check;
+        f.tickBox = c->tickBox;
         f.listText = c->listText;
     }
     m_model->setCaptions(captions);

@@ -20,6 +20,7 @@ struct GridColumn {
     int width = 80;   // designed width in pixels (also the share of the width in automatic mode)
     bool visible = true;
     bool check = false;     // a 0/1 flag shown as a tick
+    bool tickBox = false;   // a flag the user ticks: drawn as a check box, an empty one for 0
     bool listText = false;  // a stored "a,b," list shown without its closing comma
     bool editable = false;
     QString band;  // caption of the band above (banded headers); empty: no band
@@ -34,6 +35,7 @@ struct GridColumn {
     static GridColumn number(const QString& field, const QString& caption, const QString& pattern,
                              int width = 80);
     static GridColumn flag(const QString& field, const QString& caption, int width = 50);
+    static GridColumn tick(const QString& field, const QString& caption, int width = 40);
     static GridColumn list(const QString& field, const QString& caption, int width = 80);
     static GridColumn hidden(const QString& field);
     GridColumn& count(const QString& prefix);

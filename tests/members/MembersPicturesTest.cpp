@@ -81,6 +81,14 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Hyzs", [] { return F_Hyzs(); }},
         {"TF_Hyxf_pl", [] { return F_Hyxf_pl(); }},
+        // One member ticked beside an unticked one.
+        {"TF_Hyxf_pl_ticked",
+         [] {
+             F_Hyxf_pl()->FormActivate();
+             F_Hyxf_pl()->toggleRow(0);
+             return F_Hyxf_pl();
+         },
+         false},
         {"TF_Sms_Cs", [] { return F_Sms_Cs(); }},
         {"TF_Sms",
          [] {

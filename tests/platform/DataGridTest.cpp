@@ -219,4 +219,37 @@ TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers)
     EXPECT_EQ(rows[2], (QStringList{"", "-3"}));
 }
 
+// A column the user ticks draws a box on every row, so an unticked row still shows it can be
+// ticked; a plain flag column leaves its 0 rows blank.
+TEST(DataGridTest, TickColumnsDrawABoxOnUntickedRows) {
+    MemoryRowModel model{{"pick", "name", "off"},
+                         {{0, QStringLiteral("张三"), 0}, {1, QStringLiteral("李四"), 1}}};
+    DataGrid grid;
+    grid.resize(400, 200);
+    grid.setColumns({GridColumn::tick(QStringLiteral("pick"), QStringLiteral("选择"), 40),
+                     GridColumn::text(QStringLiteral("name"), QStringLiteral("姓名"), 90),
+                     GridColumn::flag(QStringLiteral("off"), QStringLiteral("停用"), 40)});
+    grid.setModel(&model);
+    grid.show();
+    grid.view()->clearSelection();
+    grid.view()->setCurrentIndex({});
+    auto cell = [&](int row, int column) {
+        // Inside the grid lines only.
+        const QImage shown = grid.view()->viewport()->grab().toImage();
+        return shown.copy(grid.view()->visualRect(model.index(row, column)).adjusted(2, 2, -2, -2));
+    };
+    auto blank = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+        return true;
+    };
+    EXPECT_TRUE(blank(cell(0, 2)));  // the plain flag's 0 stays empty
+    const QImage unticked = cell(0, 0);
+    EXPECT_FALSE(blank(unticked));
+    model.setValue(0, QStringLiteral("pick"), 1);
+    EXPECT_NE(cell(0, 0), unticked);
+    EXPECT_EQ(grid.shownText(1, QStringLiteral("pick")), QStringLiteral("√"));  // exports read the tick
+}
+
 }  // namespace

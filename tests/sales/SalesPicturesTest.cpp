@@ -79,10 +79,10 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
              DBO::ExecSqlText(QStringLiteral(
                  "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, "
                  "u_sn, "
-                 "ls_note, a_name, gl_djh2, ls_status, ls_jsfs, ls_kmmc, ls_crk, ls_zt) VALUES "
+                 "ls_note, a_name, gl_djh2, ls_status, ls_jsfs, ls_kmmc, ls_crk, ls_zt, ls_dhbz) VALUES "
                  "('XS24030510007', "
                  "'200001', '200001', '100001', '2024-03-05', 292, 250, 0, '100001', '三月批发', 'admin', "
-                 "'S-001', 0, 1, '现金', 0, 'pf')"));
+                 "'S-001', 0, 1, '现金', 0, 'pf', 0)"));
              DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET gl_djh = 'XS24030510007'"));
              w->pageControl->setCurrentIndex(1);
              w->show();
