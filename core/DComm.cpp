@@ -81,6 +81,16 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_lsxssp", {"g_sn", "id"}},
         // The period of the sales reports: sale times and ledger days.
         {"jxc_lsxsd", {"ls_xsrq"}},
+        // The document query's period over the header of every kind of stock document.
+        {"jxc_jhd", {"j_jhrq"}},
+        {"jxc_thd", {"th_thrq"}},
+        {"jxc_xsthd", {"th_xsrq"}},
+        {"jxc_kcdbd", {"db_dbrq"}},
+        {"jxc_dhd", {"dh_dhrq"}},
+        {"jxc_bsd", {"bs_bsrq"}},
+        {"jxc_byd", {"by_byrq"}},
+        {"jxc_cfd", {"cf_cfrq"}},
+        {"jxc_kbd", {"kb_kbrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},
         {"jxc_hyxx", {"hy_sn"}},
         // The member list's card sort reads its first page from the index; deleting a member asks

@@ -436,9 +436,13 @@ TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
     const auto hasIndex = [](const QString& name) {
         return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0;
     };
-    const QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id", "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
-                                 "ix_jxc_tempspxf_a_name", "ix_jxc_lsxsd_ls_xsrq",
-                                 "ix_jxc_goodslist_gl_kdrq"};
+    const QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id",
+                                 "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
+                                 "ix_jxc_tempspxf_a_name",
+                                 "ix_jxc_lsxsd_ls_xsrq",
+                                 "ix_jxc_goodslist_gl_kdrq",
+                                 "ix_jxc_jhd_j_jhrq",
+                                 "ix_jxc_kbd_kb_kbrq"};
     for (const QString& name : dropped) {
         ASSERT_TRUE(hasIndex(name)) << name.toStdString();  // a new database has it from the start
         DBO::ExecSqlText(QStringLiteral("DROP INDEX %1").arg(name));
