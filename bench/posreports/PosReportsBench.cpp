@@ -22,28 +22,6 @@ namespace {
 constexpr int kMonthLedger = 10000;
 constexpr int kMonthSales = 2000;
 
-// Two digits of a number expression, as text on both databases.
-QString twoDigits(const QString& expr) {
-    return QStringLiteral("CASE WHEN (%1) < 10 THEN '0' || CAST((%1) AS TEXT) ELSE CAST((%1) AS TEXT) END")
-        .arg(expr);
-}
-
-// Rows numbered 1..count, the first `month` of them in March 2024, the rest spread over 2019 to 2023.
-QString dayOf(const QString& i, int month) {
-    return QStringLiteral(
-               "CASE WHEN %1 <= %2 THEN '2024-03-' || %3 ELSE '20' || CAST(19 + %1 % 5 AS TEXT) || '-' || "
-               "%4 || '-' || %3 END")
-        .arg(i)
-        .arg(month)
-        .arg(twoDigits(QStringLiteral("%1 % 28 + 1").arg(i)),
-             twoDigits(QStringLiteral("%1 % 12 + 1").arg(i)));
-}
-
-QString numbers(int count) {
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-        .arg(count);
-}
-
 void fillShop(int ledger, int sales) {
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_jyt) VALUES "
@@ -52,7 +30,8 @@ void fillShop(int ledger, int sales) {
         QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_jm, hy_mobile, hl_sn) VALUES "
                        "('200001', 'VIP01', '会员一', 'HYY', '13900000001', '100002')"));
     DBO::ExecSqlText(
-        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc) ") + numbers(500) +
+        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc) ") +
+        BenchShop::Numbers(500) +
         QStringLiteral("SELECT 'G' || CAST(i AS TEXT), '商品' || CAST(i AS TEXT), 'SP', '个', '1000', 0 "
                        "FROM n"));
     const QString sale = QStringLiteral("'XS' || CAST(i AS TEXT)");
@@ -60,17 +39,17 @@ void fillShop(int ledger, int sales) {
         QStringLiteral(
             "INSERT INTO jxc_lsxsd (gl_djh, ls_zt, ls_xsrq, ck_sn, u_sn, hy_sn, a_name, ls_yfje, ls_sfje, "
             "pos_xj, pos_sdjf, ls_note) ") +
-        numbers(sales) +
+        BenchShop::Numbers(sales) +
         QStringLiteral(
             "SELECT %1, CASE WHEN i % 10 = 0 THEN 'qtxs' ELSE 'pos' END, %2 || ' 10:00:00', '100001', "
             "'100001', CASE WHEN i % 3 = 0 THEN '200001' ELSE '100001' END, "
             "CASE WHEN i % 2 = 0 THEN '收银一' ELSE '收银二' END, 50, 50, 50, 5, '' FROM n")
-            .arg(sale, dayOf(QStringLiteral("i"), kMonthSales)));
+            .arg(sale, BenchShop::MarchOrEarlier(QStringLiteral("i"), kMonthSales)));
     DBO::ExecSqlText(
         QStringLiteral(
             "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_cbj, ls_zcb, a_name, "
             "t_zp) ") +
-        numbers(sales) +
+        BenchShop::Numbers(sales) +
         QStringLiteral("SELECT %1, 'G' || CAST(i % 500 + 1 AS TEXT), 25, 2, 50, 1, 15, 30, "
                        "CASE WHEN i % 2 = 0 THEN '收银一' ELSE '收银二' END, '' FROM n")
             .arg(sale));
@@ -79,14 +58,14 @@ void fillShop(int ledger, int sales) {
         QStringLiteral(
             "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, gl_dj, gl_sl, gl_zje, "
             "gl_lr, a_name, u_name, ck_sn, ck_name, gl_fdmc) ") +
-        numbers(ledger) +
+        BenchShop::Numbers(ledger) +
         QStringLiteral(
             "SELECT CASE WHEN i % 20 = 0 THEN 'xt' ELSE 'xs' END, 'XS' || CAST((i - 1) / 5 + 1 AS TEXT), "
             "%1, 'G' || CAST(i % 500 + 1 AS TEXT), '商品' || CAST(i % 500 + 1 AS TEXT), 'SP', 25, "
             "CASE WHEN i % 20 = 0 THEN -1 ELSE 2 END, CASE WHEN i % 20 = 0 THEN -25 ELSE 50 END, "
             "CASE WHEN i % 20 = 0 THEN -10 ELSE 20 END, CASE WHEN i % 2 = 0 THEN '收银一' ELSE '收银二' END, "
             "'默认员工', '100001', '主仓库', '99' FROM n")
-            .arg(dayOf(QStringLiteral("((i - 1) / 5 + 1)"), kMonthSales)));
+            .arg(BenchShop::MarchOrEarlier(QStringLiteral("((i - 1) / 5 + 1)"), kMonthSales)));
 }
 
 // Arg 0: the month alone; arg 1: the month in the long history.

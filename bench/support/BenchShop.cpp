@@ -113,4 +113,27 @@ int Run(int argc, char** argv, bool widgets) {
     return 0;
 }
 
+namespace {
+// Two digits of a number expression, as text on both databases.
+QString twoDigits(const QString& expr) {
+    return QStringLiteral("CASE WHEN (%1) < 10 THEN '0' || CAST((%1) AS TEXT) ELSE CAST((%1) AS TEXT) END")
+        .arg(expr);
+}
+}  // namespace
+
+QString Numbers(int count) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+        .arg(count);
+}
+
+QString MarchOrEarlier(const QString& i, int inMarch) {
+    return QStringLiteral(
+               "CASE WHEN %1 <= %2 THEN '2024-03-' || %3 ELSE '20' || CAST(19 + %1 % 5 AS TEXT) || '-' || "
+               "%4 || '-' || %3 END")
+        .arg(i)
+        .arg(inMarch)
+        .arg(twoDigits(QStringLiteral("%1 % 28 + 1").arg(i)),
+             twoDigits(QStringLiteral("%1 % 12 + 1").arg(i)));
+}
+
 }  // namespace BenchShop

@@ -2,6 +2,7 @@
 // What the benchmarks share: a generated shop per size on SQLite, or on PostgreSQL when VELMORA_TEST_PG
 // holds the test server's "host=... port=... user=... password=..." (scripts/pg-test-server), and the
 // program around the run.
+#include <QString>
 #include <functional>
 
 namespace BenchShop {
@@ -21,5 +22,11 @@ void UseOn(bool server, int size, const std::function<void()>& fill);
 // database and drops the server databases the run made.
 int Run(int argc, char** argv, bool widgets = true);
 inline int RunWithWidgets(int argc, char** argv) { return Run(argc, argv, true); }
+
+// "WITH RECURSIVE n(i) ...": rows numbered 1..count for an INSERT ... SELECT, on both databases.
+QString Numbers(int count);
+// A day as text for row number `i` (an expression): the first `inMarch` rows on the days of March 2024,
+// the rest spread over 2019 to 2023.
+QString MarchOrEarlier(const QString& i, int inMarch);
 
 }  // namespace BenchShop
