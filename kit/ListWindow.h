@@ -305,6 +305,8 @@ protected:
     void onSaveKey() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lower line panels of a height of their own follow the window's height.
+    void resizeEvent(QResizeEvent* event) override;
     // Reads the rows of a statement the window builds itself (no statement in its list settings), with the
     // quick search.
     void openStatement(const QString& sql, const DBO::Params& params);

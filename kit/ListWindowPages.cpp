@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -338,6 +339,13 @@ void ListWindow::buildPageLines(Page& p, int index) {
     Guarded::connect(this, &ListWindow::pageSearched, this, [this, index](int searched) {
         if (searched == index) showPageLines(index);
     });
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event) {
+    FormBase::resizeEvent(event);
+    for (const auto& page : m_pages)
+        if (page->linesPanel && page->config.lines.height)
+            page->linesPanel->setFixedHeight(page->config.lines.height(event->size().height()));
 }
 
 void ListWindow::showPageLines(int index) {

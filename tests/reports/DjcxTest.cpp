@@ -105,6 +105,10 @@ TEST_F(DjcxTest, LinesFollowTheCurrentDocument) {
     EXPECT_EQ(lines(w), QStringList{"纸巾"});
     p.press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w.pageLinesCaption(0)->text(), "单据DH24031010001的详细内容：");
+    // The lines panel is 245 high up to a window 650 high, then half of what the rest leaves.
+    EXPECT_EQ(w.pageLinesGrid(0)->parentWidget()->height(), 245);
+    w.resize(w.width(), 900);
+    EXPECT_EQ(w.pageLinesGrid(0)->parentWidget()->height(), 320);
     p.type("tname", "无此单据");
     p.press(Qt::Key_F2);
     EXPECT_TRUE(lines(w).isEmpty());
