@@ -23,8 +23,10 @@
     X(TF_ReportDesigner, Built)                                                                   \
     X(TF_Ywycgtj, Later)                                                                          \
     X(TF_Ywyxstj, Later)                                                                          \
-    /* the purchase query, where the purchase return window picks a receipt to return whole */    \
-    X(TF_Jthcx, Later)
+    /* the purchase query, where the purchase return window picks a receipt to return whole, */   \
+    /* and the sales query, where the customer return window picks a sale */                      \
+    X(TF_Jthcx, Later)                                                                            \
+    X(TF_Xsdjcx, Later)
 
 namespace WindowNames {
 VELMORA_WINDOW_NAMES(VELMORA_REGISTRY_WINDOWS)

@@ -47,8 +47,6 @@ using S = ShownWhen;
 constexpr auto kThSum = GridColumn::Footer::Sum;
 constexpr auto kThCount = GridColumn::Footer::Count;
 
-const QString kReturnedAlready = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
-
 std::vector<DocColumn> returnAmountColumns() {
     // Tax columns show only to an operator who sees costs, so price and total follow the cost right alone.
     const S costly = S::Cost;
@@ -177,6 +175,8 @@ DocumentKind PurchaseReturnKind() {
     // The line table alone, and only other operators' lines there: the operator's own stand under the
     // number by design.
     k.renewal = {{QStringLiteral("jxc_thsp"), false}};
+    k.wholeReturn = {QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_th"),
+                     QStringLiteral("j_dhdid")};
     k.lineColumns = returnEntryColumns();
     k.pendingColumns = returnPendingColumns();
     k.pendingLineColumns = returnPendingLineColumns();
@@ -253,35 +253,12 @@ void TF_Cgth::loadWholeReturn(const QString& receiptNo, bool refill) {
     if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
     numberDate = Comm::Clock::todayText();
     dateCg->setDate(Comm::Clock::today());
-    QString number;
-    {
-        Comm::Transaction tx;
-        number = numberForNewLines();
-        DBO::ExecSqlText(
-            QStringLiteral("INSERT INTO jxc_thsp (gl_djh, g_sn, a_name, th_dj, th_sl, th_zje, th_je, th_tax, "
-                           "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, g_sn, ?, jh_dj, jh_sl, jh_zje, "
-                           "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
-                           "WHERE j_sn = ? ORDER BY id"),
-            {number, Comm::adminName, receiptNo});
-        tx.commit();
-    }
-    showNumber(number);
-    Comm::argReturnOf = receiptNo;
-}
-
-void TF_Cgth::reinitialise() {
-    if (Comm::argReturnOf.isEmpty()) return DocumentWindow::reinitialise();
-    // A receipt returned whole was just loaded: its header fields, amounts and number stay.
-    Comm::argDocKind = m_kind.unit;
-    pageControl->setCurrentIndex(tabOf(TabRole::Entry));
-    currentDocNo = jsn->text();
-    numberDate = Comm::Clock::todayText();
-    dateCg->setDate(Comm::Clock::today());
-    openGridViewData(currentDocNo);
-    openPartyList(QStringLiteral("0"));
-    skipActivation = QStringLiteral("0");
-    applyRights();
-    activated();
+    loadWholeReturnLines(
+        receiptNo,
+        QStringLiteral("INSERT INTO jxc_thsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
+                       "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, ?, g_sn, jh_dj, jh_sl, jh_zje, "
+                       "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
+                       "WHERE j_sn = ? ORDER BY id"));
 }
 
 void TF_Cgth::activated() {
@@ -338,23 +315,7 @@ DBO::FieldValues TF_Cgth::headerValues(const QString&) {
     };
 }
 
-void TF_Cgth::afterHeaderSaved(const QString& number) {
-    const QString receipt = Comm::argReturnOf;
-    if (receipt.isEmpty()) return;
-    // Another machine may have returned the same receipt whole since it was loaded here.
-    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_jhd WHERE j_sn = ? AND j_th = 1"), {receipt}))
-        throw Comm::Refusal(kReturnedAlready);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_th = 1, j_dhdid = ? WHERE j_sn = ?"),
-                     {number, receipt});
-    Comm::argReturnOf.clear();
-}
-
-void TF_Cgth::documentDeleted(const QString& number, const DBO::Rows& header) {
-    DocumentWindow::documentDeleted(number, header);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_th = 0, j_dhdid = '' WHERE j_dhdid = ?"), {number});
-}
-
-void TF_Cgth::closed() { Comm::argReturnOf.clear(); }
+void TF_Cgth::afterHeaderSaved(const QString&) {}
 
 void TF_Cgth::post(const QString& number) { Comm::PostPurchaseReturn(number); }
 

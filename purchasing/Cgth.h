@@ -24,16 +24,13 @@ public:
 protected:
     bool saveQuestions() override;
     bool auditQuestions(const QString& number) override;
-    void reinitialise() override;
     void linesChanged() override;
-    void documentDeleted(const QString& number, const DBO::Rows& header) override;
     DBO::FieldValues headerValues(const QString& number) override;
     void afterHeaderSaved(const QString& number) override;
     void post(const QString& number) override;
     QString addScannedGoods(const DBO::Rows&) override { return {}; }  // returns take no scans
     void fillUnsavedVariables() override;
     void activated() override;
-    void closed() override;
 };
 
 // The return document kind the window is configured with (tests read its tables).

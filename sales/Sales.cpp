@@ -2,6 +2,7 @@
 
 #include "core/CommArgs.h"
 #include "sales/Spxs.h"
+#include "sales/Xsth.h"
 
 namespace Sales {
 
@@ -16,7 +17,15 @@ std::vector<MenuEntry> MenuEntries() {
     sale.windowClass = Names::TF_Spxs;
     sale.window = [] { return static_cast<QWidget*>(F_Spxs()); };
     sale.icon = QStringLiteral("mail-send");
-    return {sale};
+    MenuEntry ret;
+    ret.panel = QStringLiteral("2");
+    ret.control = QStringLiteral("btn_Menu2_Btn4");
+    ret.functionName = QStringLiteral("销售退货");
+    ret.rights = {QStringLiteral("xsgl:2"), QStringLiteral("xsgl:8"), QStringLiteral("xsgl:12")};
+    ret.windowClass = Names::TF_Xsth;
+    ret.window = [] { return static_cast<QWidget*>(F_Xsth()); };
+    ret.icon = QStringLiteral("edit-undo");
+    return {sale, ret};
 }
 
 }  // namespace Sales

@@ -8,6 +8,8 @@
 
 class TF_Spxs;
 TF_Spxs* F_Spxs();
+class TF_Xsth;
+TF_Xsth* F_Xsth();
 
 // The windows of this folder opened by name.
 #define VELMORA_SALES_WINDOWS(X) \
@@ -15,7 +17,11 @@ TF_Spxs* F_Spxs();
     X(TF_Spxs_Add, Later)        \
     X(TF_Spxs_Sele, Later)       \
     X(TF_Spxs_Check, Later)      \
-    X(TF_ModiDateXs, Later)
+    X(TF_ModiDateXs, Later)      \
+    X(TF_Xsth, Built)            \
+    X(TF_Xsth_Add, Later)        \
+    X(TF_Xsth_Sele, Later)       \
+    X(TF_Xsth_Check, Later)
 
 namespace Sales {
 

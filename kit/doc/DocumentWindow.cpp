@@ -16,6 +16,7 @@
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
 #include "core/CommDefaults.h"
+#include "core/CommErrors.h"
 #include "core/CommLog.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
@@ -69,7 +70,59 @@ void DocumentWindow::FormActivate() {
     reinitialise();
 }
 
+bool DocumentWindow::returnLoaded() const {
+    return !m_kind.wholeReturn.table.isEmpty() && !Comm::argReturnOf.isEmpty();
+}
+
+// A source document returned whole was just loaded: its header fields, amounts and number stay.
+void DocumentWindow::keepLoadedReturn() {
+    Comm::argDocKind = m_kind.unit;
+    pageControl->setCurrentIndex(tabOf(TabRole::Entry));
+    currentDocNo = jsn->text();
+    numberDate = Comm::Clock::todayText();
+    m_settingDate = true;
+    dateCg->setDate(Comm::Clock::today());
+    m_settingDate = false;
+    openGridViewData(currentDocNo);
+    if (m_kind.party != PartyKind::None) openPartyList(QStringLiteral("0"));
+    skipActivation = QStringLiteral("0");
+    applyRights();
+    activated();
+}
+
+void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString& insertSql) {
+    QString number;
+    {
+        Comm::Transaction tx;
+        number = numberForNewLines();
+        DBO::ExecSqlText(insertSql, {number, Comm::adminName, sourceNo});
+        tx.commit();
+    }
+    showNumber(number);
+    Comm::argReturnOf = sourceNo;
+}
+
+void DocumentWindow::markReturnedWhole(const QString& number) {
+    const DocumentKind::WholeReturn& r = m_kind.wholeReturn;
+    const QString source = Comm::argReturnOf;
+    if (r.table.isEmpty() || source.isEmpty()) return;
+    const QString table = DBO::CheckedIdentifier(r.table);
+    const QString sn = DBO::CheckedIdentifier(r.numberColumn);
+    const QString flag = DBO::CheckedIdentifier(r.flagColumn);
+    // Only an unmarked source takes the mark: another machine may have returned it whole since it was
+    // loaded here, and the refusal rolls this save back.
+    const int marked = DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = 1, %3 = ? WHERE %4 = ? AND %2 = 0")
+                                            .arg(table, flag, DBO::CheckedIdentifier(r.linkColumn), sn),
+                                        {number, source});
+    if (marked == 0 &&
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1").arg(table, sn, flag),
+                       {source}))
+        throw Comm::Refusal(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    Comm::argReturnOf.clear();
+}
+
 void DocumentWindow::reinitialise() {
+    if (returnLoaded()) return keepLoadedReturn();
     // A failed scan's code is left selected for the next scan; a new document starts without it.
     tSptm->clear();
     tsn2->clear();
@@ -575,6 +628,7 @@ void DocumentWindow::btnOKClick() {
         values.push_back({m_kind.auditDateColumn, QString()});
         DBO::InsertFieldValues(m_kind.headerTable, values);
         afterHeaderSaved(number);
+        markReturnedWhole(number);
         if (!atOnce && !m_kind.logPending.isEmpty())
             Comm::WriteLog(m_kind.logPending + number + QStringLiteral("，共") + QString::number(count) +
                            QStringLiteral("种商品"));
@@ -844,6 +898,8 @@ bool DocumentWindow::FormClose() {
     partyPicker->hide();
     partyPicker2->hide();
     closed();
+    // Only now: a "yes" save above has marked the source with it.
+    if (!m_kind.wholeReturn.table.isEmpty()) Comm::argReturnOf.clear();
     return true;
 }
 

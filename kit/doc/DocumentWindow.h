@@ -253,6 +253,13 @@ struct DocumentKind {
     // Number renewal at save: the tables tested in order, each by its rule.
     std::vector<RenewalTable> renewal;
 
+    // A return that may take over one whole source document (argReturnOf names it while loaded): the
+    // source's header table and number column, and the flag and link columns the save sets to 1 and the
+    // return's number and deleting the pending return clears. Empty table: nothing is returned whole.
+    struct WholeReturn {
+        QString table, numberColumn, flagColumn, linkColumn;
+    } wholeReturn;
+
     std::vector<DocColumn> lineColumns, pendingColumns, pendingLineColumns;
 
     // Dialogs later issues plug in; their buttons stay hidden while they are empty.
@@ -341,6 +348,10 @@ public:
     // After a pending document was redated to `number`: the pending list shows it with its lines, and
     // the entry tab's number is drawn again.
     void showRedated(const QString& number);
+    // Copies a source document's lines as this return's working lines in one transaction: `insertSql`
+    // takes the new number, the operator and `sourceNo` as its parameters. argReturnOf names the source
+    // after the commit, until the save marks it returned or the window closes.
+    void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql);
 
     // ---- the pending tab ----
     void auditCurrent();  // "单据审核(&W)"
@@ -522,6 +533,9 @@ private:
     void moveWorkingLines(const QString& from, const QString& to);
     void renewNumber(const QString& number);
     void focusMoved(QWidget* now);
+    bool returnLoaded() const;
+    void keepLoadedReturn();
+    void markReturnedWhole(const QString& number);
     void pendingRowChanged();
     void runPartySearch(const QString& text);
     SqlRowModel* partyList();

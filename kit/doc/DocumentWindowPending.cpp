@@ -164,6 +164,13 @@ void DocumentWindow::deleteDocument() {
 
 void DocumentWindow::documentDeleted(const QString& number, const DBO::Rows& header) {
     if (!m_kind.logDelete.isEmpty()) Comm::WriteLog(m_kind.logDelete + number);
+    const DocumentKind::WholeReturn& r = m_kind.wholeReturn;
+    // The source returned whole by this document may be returned again.
+    if (!r.table.isEmpty())
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = 0, %3 = '' WHERE %3 = ?")
+                             .arg(DBO::CheckedIdentifier(r.table), DBO::CheckedIdentifier(r.flagColumn),
+                                  DBO::CheckedIdentifier(r.linkColumn)),
+                         {number});
     if (m_kind.contractColumn.isEmpty() || header.isEmpty() || !header.hasField(m_kind.contractColumn))
         return;
     const QString contract = header.text(0, m_kind.contractColumn).trimmed();

@@ -508,4 +508,68 @@ TEST_F(DocumentWindowTest, KindAsksBeforeAScanEditsPricesBySettingAndHearsOfComm
     EXPECT_EQ(w->posted, QStringList{number});
 }
 
+TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingReleasesIt) {
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, j_th, j_dhdid) VALUES "
+        "('CJ24030110001', '100001', '100001', '2024-03-01', 14, 14, 1, 0, '')");
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) VALUES ('CJ24030110001', 'G2', 4, 1, 4), "
+        "('CJ24030110001', 'G1', 10, 1, 10)");
+    DocumentKind kind = MemberSaleDemoKind();
+    kind.wholeReturn = {QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_th"),
+                        QStringLiteral("j_dhdid")};
+    auto w = open(kind);
+    const QString number = w->currentDocNo;
+    w->loadWholeReturnLines(
+        QStringLiteral("CJ24030110001"),
+        QStringLiteral(
+            "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
+            "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"));
+    EXPECT_EQ(Comm::argReturnOf, "CJ24030110001");
+    w->tyfje->setValue(13);
+    // Activation keeps what was loaded; the lines stand in the source's order.
+    w->FormActivate();
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 13);
+    EXPECT_EQ(w->currentDocNo, number);
+    ASSERT_EQ(w->workingLineCount(), 2);
+    EXPECT_EQ(value("SELECT g_sn FROM jxc_lsxssp ORDER BY id"), "G2");
+
+    Person p(w.get());
+    save(p, *w);
+    EXPECT_EQ(value("SELECT j_th FROM jxc_jhd") + "|" + value("SELECT j_dhdid FROM jxc_jhd"), "1|" + number);
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+
+    // A second load of the marked source: its save is refused and writes nothing.
+    w->loadWholeReturnLines(
+        QStringLiteral("CJ24030110001"),
+        QStringLiteral(
+            "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
+            "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"));
+    {
+        UiScript ui;
+        ui.ask(true, w->kind().askStaysPending);
+        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxsd"), 1);
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::No, w->kind().texts.askUnsaved);
+        EXPECT_TRUE(w->FormClose());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+
+    w->FormActivate();
+    w->pageControl->setCurrentIndex(1);
+    w->btnSearch2Click();
+    {
+        UiScript ui;
+        ui.ask(true, w->kind().texts.askDeleteDocument);
+        w->deleteDocument();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(value("SELECT j_th FROM jxc_jhd") + "|" + value("SELECT j_dhdid FROM jxc_jhd"), "0|");
+}
+
 }  // namespace

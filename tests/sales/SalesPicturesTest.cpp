@@ -10,6 +10,8 @@
 #include "sales/Sales.h"
 #include "sales/Spxs.h"
 #include "sales/Spxs_Check.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Check.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -52,6 +54,8 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
         "120, 120, 300, 0, 1680, 0, '13800138000', ''), ('200002', 'K0002', '李四茶庄', 'LSCZ', '100002', "
         "'100001', 1, 0, 0, 0, 0, 0, 0, '', '')"));
     TF_Spxs* w = F_Spxs();
+    TF_Xsth* r = F_Xsth();
+    TF_Xsth_Check* rc = new TF_Xsth_Check(r);
     const std::vector<WindowPicture> pictures = {
         {"TF_Spxs_empty", [w] { return w; }},
         // Three scans on the entry tab.
@@ -94,6 +98,42 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
          [w] {
              F_Spxs_Check()->setSource(w);
              return F_Spxs_Check();
+         }},
+        // The customer return with two lines a member brought back.
+        {"TF_Xsth",
+         [r] {
+             r->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral(
+                     "INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_je, th_tax, "
+                     "th_taxdj, th_taxje, th_zje, th_lsj, th_cbj, th_zcb, th_bz, a_name) VALUES "
+                     "(?, '10010001', 128, 2, 1, 256, 0, 128, 0, 256, 158, 88, 176, '包装破损', ?), "
+                     "(?, '10010002', 20, 3, 0.9, 54, 0, 20, 0, 54, 25, 12.5, 37.5, '', ?)"),
+                 {r->currentDocNo, Comm::adminName, r->currentDocNo, Comm::adminName});
+             r->openGridViewData(r->currentDocNo);
+             r->updateBottomJe();
+             r->skipActivation = QStringLiteral("1");  // showing keeps the totals
+             return r;
+         }},
+        // Its pending tab with the return saved.
+        {"TF_Xsth_pending",
+         [r] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_xsthd (gl_djh, kh_sn, hy_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, "
+                 "th_note, a_name, th_status, th_jsfs, th_kmmc, th_zt) VALUES ('XT24030510001', '200001', "
+                 "'200001', '100001', '2024-03-05', -310, -300, '100001', '退回破损', 'admin', 0, 1, "
+                 "'现金', 'pf')"));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xsthsp SET gl_djh = 'XT24030510001'"));
+             r->pageControl->setCurrentIndex(1);
+             r->show();
+             r->btnSearch2Click();
+             r->skipActivation = QStringLiteral("1");  // keep the pending tab in front
+             return r;
+         }},
+        {"TF_Xsth_Check",
+         [r, rc] {
+             rc->setSource(r);
+             return rc;
          }},
     };
     TakePictures(pictures);

@@ -1,0 +1,448 @@
+#include "sales/Xsth.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommNumbers.h"
+#include "core/CommPrint.h"
+#include "core/CommRights.h"
+#include "core/CommSales.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/DBO.h"
+#include "kit/CommCombos.h"
+#include "kit/Kept.h"
+#include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
+#include "kit/dialogs/ModiDate.h"
+#include "kit/doc/LineMath.h"
+#include "kit/doc/QuickPicker.h"
+#include "kit/doc/StaffPicker.h"
+#include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyedCombo.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
+#include "sales/Xsth_Check.h"
+
+TF_Xsth* F_Xsth() { return Kept<TF_Xsth>::get(); }
+
+namespace {
+
+using F = DocColumn::Format;
+using S = ShownWhen;
+constexpr auto kThSum = GridColumn::Footer::Sum;
+constexpr auto kThCount = GridColumn::Footer::Count;
+
+std::vector<DocColumn> returnGoodsColumns() {
+    return {
+        {"g_sn", "商品编号", F::Text, 90},   {"g_name", "商品名称", F::Text, 130},
+        {"dw_name", "单位", F::Text, 45},    {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+    };
+}
+
+std::vector<DocColumn> returnEntryColumns() {
+    std::vector<DocColumn> c = returnGoodsColumns();
+    const std::vector<DocColumn> money = {
+        {"th_lsj", "零售价", F::Price, 70, S::RetailPrice},
+        {"th_dj", "单价", F::Price, 70, S::Price},
+        {"th_dzl", "打折率", F::Rate, 60, S::Discount},
+        {"th_sl", "数量", F::Qty, 60, S::Always, false, kThSum},
+        {"th_je", "金额", F::Amount, 80, S::Tax, false, kThSum},
+        {"th_tax", "税率", F::Rate, 60, S::Tax},
+        {"th_taxdj", "含税单价", F::Price, 70, S::Tax},
+        {"th_taxje", "税额", F::Amount, 70, S::Tax, false, kThSum},
+        {"th_zje", "总金额", F::Amount, 85, S::Price, false, kThSum},
+        {"th_bz", "备注", F::Text, 70},
+    };
+    c.insert(c.end(), money.begin(), money.end());
+    return c;
+}
+
+std::vector<DocColumn> returnPendingLineColumns() {
+    return {
+        {"g_sn", "商品编号", F::Text, 90, S::Always, false, kThCount},
+        {"g_name", "商品名称", F::Text, 130},
+        {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+        {"dw_name", "单位", F::Text, 45},
+        {"th_cbj", "成本价", F::Price, 70, S::Cost},
+        {"th_lsj", "零售价", F::Price, 70, S::RetailPrice},
+        {"th_dj", "单价", F::Price, 70, S::Price},
+        {"th_dzl", "打折率", F::Rate, 60, S::Discount},
+        {"th_sl", "数量", F::Qty, 60, S::Always, false, kThSum},
+        {"th_zcb", "总成本", F::Amount, 80, S::Cost, false, kThSum},
+        {"th_je", "金额", F::Amount, 80, S::Tax, false, kThSum},
+        {"th_tax", "税率", F::Rate, 60, S::Tax},
+        {"th_taxdj", "含税单价", F::Price, 70, S::Tax},
+        {"th_taxje", "税额", F::Amount, 70, S::Tax, false, kThSum},
+        {"th_zje", "总金额", F::Amount, 85, S::Price, false, kThSum},
+        {"a_name", "操作员", F::Text, 60},
+        {"th_bz", "备注", F::Text, 60},
+    };
+}
+
+std::vector<DocColumn> returnPendingColumns() {
+    return {
+        {"gl_djh", "单据号", F::Text, 140, S::Always, false, kThCount},
+        {"th_xsrq", "开单日期", F::Text, 95},
+        {"hy_name", "会员名称", F::Text, 100},
+        {"ck_name", "仓库名称", F::Text, 80},
+        {"th_yfje", "应付金额", F::Amount, 72, S::Price, false, kThSum},
+        {"th_sfje", "实付金额", F::Amount, 72, S::Price, false, kThSum},
+        {"wfje", "欠款金额", F::Amount, 72, S::Price, false, kThSum},
+        {"th_kmmc", "结算方式", F::Text, 65},
+        {"u_name", "经办人", F::Text, 75},
+        {"a_name", "操作员", F::Text, 60},
+        {"th_note", "备注", F::Text, 80},
+    };
+}
+
+// The members a return may come from: active, card not expired.
+SqlRowModel* activeMembers(const QString&) {
+    static QPointer<SqlRowModel> list;
+    if (!list) list = new SqlRowModel(qApp);
+    list->setQuery(
+        QStringLiteral("SELECT a.hy_sn, a.hy_bh, a.hy_name, a.hy_tele, a.hy_jf, a.hy_jm, b.hl_name, "
+                       "b.hl_zk, c.hh_name, a.hy_mobile, a.hy_address, a.hy_zje, a.hy_zhje "
+                       "FROM jxc_hyxx a JOIN jxc_hyfl b ON b.hl_sn = a.hl_sn "
+                       "JOIN jxc_hyyh c ON c.hh_sn = a.hh_sn WHERE a.hy_status <> 0 AND "
+                       "(a.hy_dqrq = '' OR a.hy_dqrq IS NULL OR a.hy_dqrq >= ?) ORDER BY a.hy_sn"),
+        {Comm::Clock::todayText()});
+    list->open();
+    return list;
+}
+
+void fillMemberParty(DocumentKind& k) {
+    k.party = PartyKind::Member;
+    k.partyTable = QStringLiteral("jxc_hyxx");
+    k.partySnColumn = QStringLiteral("hy_sn");
+    k.partyNameColumn = QStringLiteral("hy_name");
+    k.partyJmColumn = QStringLiteral("hy_jm");
+    k.partyHeaderColumn = QStringLiteral("kh_sn");
+    k.partyCaption = QStringLiteral("会员名称：");
+    k.partyFieldName = QStringLiteral("tkh");
+    k.partyMissing = QStringLiteral("请选择客户！");
+    k.pendingByParty = false;
+    k.partyList = activeMembers;
+    k.partyColumns = {
+        GridColumn::text(QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), 90)
+            .count(QStringLiteral("记录数：")),
+        GridColumn::text(QStringLiteral("hy_name"), QStringLiteral("会员姓名"), 100),
+        GridColumn::text(QStringLiteral("hl_name"), QStringLiteral("会员等级"), 80),
+        GridColumn::text(QStringLiteral("hh_name"), QStringLiteral("优惠方式"), 80),
+        GridColumn::number(QStringLiteral("hy_zje"), QStringLiteral("累计消费"), QStringLiteral("0.00"), 80),
+        GridColumn::number(QStringLiteral("hy_zhje"), QStringLiteral("卡内金额"), QStringLiteral("0.00"), 80),
+        GridColumn::number(QStringLiteral("hl_zk"), QStringLiteral("会员折扣"), QStringLiteral("0.00"), 70),
+    };
+    k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
+                           QStringLiteral("hy_bh")};
+    k.partyAddOpener = {};
+    k.partyModifyOpener = {};
+}
+
+DocTexts returnTexts() {
+    DocTexts t;
+    t.addGoods = QStringLiteral("添加商品(F2)");
+    t.menuAdd = QStringLiteral("增加商品(&W)");
+    t.menuModify = QStringLiteral("修改商品(&X)");
+    t.menuDelete = QStringLiteral("删除商品(&Y)");
+    t.menuPrint = QStringLiteral("打印单据(&Z)");
+    t.menuPrintDocument = QStringLiteral("打印单据(&Y)");
+    t.menuPreviewDocument = QStringLiteral("预览单据(&Z)");
+    t.due = QStringLiteral("应收金额：");
+    t.paid = QStringLiteral("实收金额：");
+    t.account = QStringLiteral("同时选择付款账户：");
+    t.partyTip = QStringLiteral("输入会员卡号,姓名,拼音简码进行查询");
+    t.menuAudit = QStringLiteral("审核单据(&W)");
+    t.changeDate = QStringLiteral("更改日期");
+    t.menuPendingDelete = QStringLiteral("删除商品(&Z)");
+    return t;
+}
+
+void changePendingDate(DocumentWindow& w) {
+    const QString old = w.pendingNumber();
+    if (old.isEmpty()) return;
+    Comm::argSource.clear();
+    TF_ModiDate* dialog = F_ModiDate();
+    dialog->gldjh->setText(old);
+    dialog->dateCg->setDate(QDate::fromString(
+        DBO::QueryValue(QStringLiteral("SELECT th_xsrq FROM jxc_xsthd WHERE gl_djh = ? ORDER BY id"), {old})
+            .left(10),
+        QStringLiteral("yyyy-MM-dd")));
+    Modal::Show(*dialog);
+    if (Comm::argSource.isEmpty()) return;
+    Comm::argSource.clear();
+    dialog->MoveDocument(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), old);
+    w.btnSearch2Click();
+    w.renewProvisionalNumber();
+}
+
+}  // namespace
+
+DocumentKind SaleReturnKind() {
+    DocumentKind k;
+    k.unit = QStringLiteral("xsth");
+    k.className = QStringLiteral("TF_Xsth");
+    k.title = QStringLiteral("顾客退货");
+    k.prefix = QStringLiteral("XT");
+    k.headerTable = QStringLiteral("jxc_xsthd");
+    k.lineTable = QStringLiteral("jxc_xsthsp");
+    k.numberColumn = QStringLiteral("gl_djh");
+    k.statusColumn = QStringLiteral("th_status");
+    k.checkerColumn = QStringLiteral("th_checker");
+    k.auditDateColumn = QStringLiteral("th_chkrq");
+    k.dateColumn = QStringLiteral("th_xsrq");
+    k.noteColumn = QStringLiteral("th_note");
+    k.linePrefix = QStringLiteral("th_");
+    fillMemberParty(k);
+    k.warehouseCaption = QStringLiteral("收货仓库：");
+    k.dateCaption = QStringLiteral("收货日期：");
+    k.dateFieldName = QStringLiteral("dateCg");
+    k.barcodePanel = false;
+    k.continuousPrint = false;
+    k.recomputeAtActivation = false;
+    k.fixedSettlement = QStringLiteral("余款记入应收帐款");
+    k.staffFlag = QStringLiteral("u_xs");
+    k.pickerCaller = QStringLiteral("xsth");
+    k.settlementKind = QStringLiteral("xs");
+    k.owedExpr = QStringLiteral("a.th_yfje - a.th_sfje");
+    k.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
+    k.rightsModule = QStringLiteral("xsgl");
+    // Adding, deleting and the pending tab's line edits all need position 2; auditing needs 8.
+    k.rightAdd = 2;
+    k.rightAudit = 8;
+    k.rightDelete = 2;
+    k.rightAddPending = 2;
+    k.rightModifyPending = 2;
+    k.texts = returnTexts();
+    k.pendingTab = QStringLiteral("待审核退货单");
+    k.askAuditAtOnce = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+    k.askStaysPending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+        "退货单”面板中，进行修改及审核操作！");
+    k.logPending = QStringLiteral("增加未审核销售退货单");
+    k.logDelete = QStringLiteral("删除顾客退货单：");
+    k.listReportTitle = QStringLiteral("销售退货待审核单据清单");
+    k.explanation = QStringLiteral(
+        "说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改"
+        "。");
+    k.contractColumn.clear();
+    k.pendingStatement = QStringLiteral(
+        "SELECT a.*, a.th_yfje - a.th_sfje AS wfje, b.hy_name, b.hy_jm, c.ck_name, c.ck_asn, d.u_name "
+        "FROM jxc_xsthd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.kh_sn "
+        "LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn LEFT JOIN jxc_user d ON d.u_sn = a.u_sn "
+        "WHERE a.th_status = 0");
+    k.paidFollowsDue = [] { return Comm::csXsje == QLatin1String("0"); };
+    k.templateName = [] {
+        return Comm::saleReturnPrintTemplate.isEmpty() ? QStringLiteral("xsth.fr3")
+                                                       : Comm::saleReturnPrintTemplate;
+    };
+    // The line table alone, and only other operators' lines there: the operator's own stand under the
+    // number by design.
+    k.renewal = {{QStringLiteral("jxc_xsthsp"), false}};
+    k.wholeReturn = {QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_th"),
+                     QStringLiteral("ls_fdmc")};
+    k.lineColumns = returnEntryColumns();
+    k.pendingColumns = returnPendingColumns();
+    k.pendingLineColumns = returnPendingLineColumns();
+    k.auditDialog = [](DocumentWindow& w) {
+        TF_Xsth_Check check(&w);
+        check.setSource(&w);
+        Modal::Show(check);
+    };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("xsth"));
+        Comm::argCaller.clear();
+    };
+    k.dateChange = changePendingDate;
+    return k;
+}
+
+TF_Xsth::TF_Xsth(QWidget* parent) : DocumentWindow(SaleReturnKind(), parent) {
+    btnZdth = new QPushButton(QStringLiteral("整单退货(F7)"), this);
+    btnZdth->setObjectName(QStringLiteral("btnZdth"));
+    addEntryButton(btnZdth);
+    Guarded::connect(btnZdth, &QPushButton::clicked, this, &TF_Xsth::btnZdthClick);
+}
+
+void TF_Xsth::btnZdthClick() {
+    if (!btnZdth->isEnabled() || btnZdth->isHidden()) return;
+    if (comCk->count() == 0) return Prompt::Info(QStringLiteral("请添加仓库信息！"));
+    if (workingLineCount() > 0) return Prompt::Info(QStringLiteral("请先保存本次的退货单据！"));
+    if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择客户！"));
+    QWidget* query = Openers::Window(WindowNames::TF_Xsdjcx);
+    if (!query) return;
+    if (query->isVisible())
+        return Prompt::Info(QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
+    Comm::ArgGuard args(Comm::argMode, QStringLiteral("xsth"));
+    Openers::Show(WindowNames::TF_Xsdjcx);
+}
+
+void TF_Xsth::loadWholeReturn(const QString& saleNo, bool refill) {
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT s.ls_yfje, s.ls_sfje, s.ls_note, s.kh_sn, h.hy_name, s.ls_fpno, s.ls_fpje, "
+                       "c.ck_name, u.u_name FROM jxc_lsxsd s LEFT JOIN jxc_hyxx h ON h.hy_sn = s.kh_sn "
+                       "LEFT JOIN jxc_ckxx c ON c.ck_sn = s.ck_sn LEFT JOIN jxc_user u ON u.u_sn = s.u_sn "
+                       "WHERE s.gl_djh = ? ORDER BY s.id"),
+        {saleNo});
+    if (r.isEmpty()) return;
+    if (refill) {
+        Comm::argReturnOf.clear();
+        FormActivate();
+        // Opened from the query alone, every warehouse may take the goods back.
+        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                 QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
+    }
+    tyfje->setValue(r.num(0, "ls_yfje"));
+    tsfje->setValue(r.num(0, "ls_sfje"));
+    tnote->setText(r.text(0, "ls_note"));
+    partyEdit->setText(r.text(0, "hy_name"));
+    Comm::argKhSn = r.text(0, "kh_sn");
+    tfpno->setText(r.text(0, "ls_fpno"));
+    tfpje->setValue(r.num(0, "ls_fpje"));
+    KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
+    KeyedCombo::selectText(comUser, r.text(0, "u_name"));
+    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+    numberDate = Comm::Clock::todayText();
+    dateCg->setDate(Comm::Clock::today());
+    loadWholeReturnLines(
+        saleNo,
+        QStringLiteral("INSERT INTO jxc_xsthsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_dzl, th_zje, th_je, "
+                       "th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, th_bz) SELECT ?, ?, g_sn, "
+                       "ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, "
+                       "ls_zcb, COALESCE(ls_bz, '') FROM jxc_lsxssp WHERE gl_djh = ? ORDER BY id"));
+}
+
+void TF_Xsth::activated() {
+    // A return carries no external number and takes no remark from the remark list.
+    tsn2->hide();
+    lblSn2->hide();
+    // A whole return is picked in the sales query, which a later folder brings.
+    btnZdth->setVisible(Openers::IsRegistered(WindowNames::TF_Xsdjcx));
+    btnZdth->setEnabled(Comm::HasRight(QStringLiteral("xsgl"), 2));
+}
+
+void TF_Xsth::linesChanged() {
+    const bool lines = linesModel()->isOpen() && linesModel()->rowCount() > 0;
+    if (lines) {
+        showLineButtons();
+    } else {
+        btnModi->hide();
+        btnDele->hide();
+        btnPrint->hide();
+    }
+    // One return holds goods of one member into one warehouse.
+    comCk->setEnabled(!lines);
+    partyEdit->setEnabled(!lines);
+    btnSeleGhs->setEnabled(!lines);
+}
+
+DBO::FieldValues TF_Xsth::headerValues(const QString&) {
+    const QString member = partySn();
+    return {
+        {QStringLiteral("kh_sn"), member},
+        {QStringLiteral("ck_sn"), KeyedCombo::currentKey(comCk)},
+        {QStringLiteral("th_xsrq"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("th_yfje"), -tyfje->value()},
+        {QStringLiteral("th_sfje"), -tsfje->value()},
+        {QStringLiteral("u_sn"), KeyedCombo::currentKey(comUser)},
+        {QStringLiteral("th_note"), tnote->text().trimmed()},
+        {QStringLiteral("th_fpno"), tfpno->text().trimmed()},
+        {QStringLiteral("th_fpje"), -tfpje->value()},
+        {QStringLiteral("th_jsfs"), 1},
+        {QStringLiteral("th_hkje"), 0},
+        {QStringLiteral("th_qk"), 0},
+        {QStringLiteral("th_kmmc"), comYhzh->currentText()},
+        {QStringLiteral("pos_zffs"), 1},
+        {QStringLiteral("hy_sn"), member},
+        {QStringLiteral("pos_xj"), -tsfje->value()},
+        {QStringLiteral("pos_czk"), 0},
+        {QStringLiteral("pos_yhk"), 0},
+        {QStringLiteral("pos_djq"), 0},
+        {QStringLiteral("pos_sdjf"), 0},
+        {QStringLiteral("th_zt"), QStringLiteral("pf")},
+        {QStringLiteral("th_lr"), 0},
+    };
+}
+
+void TF_Xsth::post(const QString& number) { Comm::PostSaleReturn(number); }
+
+void TF_Xsth::fillUnsavedVariables() {
+    Comm::PrintVariables& v = report().variables();
+    const DBO::Rows member = DBO::OpenSelectSql(
+        QStringLiteral("SELECT hy_bh, hy_name, hy_zje, hy_zhje FROM jxc_hyxx WHERE hy_sn = ? ORDER BY id"),
+        {partySn()});
+    const auto memberText = [&](const char* field) {
+        return member.isEmpty() ? QString() : member.text(0, field);
+    };
+    const auto capitals = [](double amount) {
+        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
+    };
+    v.set("comName", Comm::companyName);
+    v.set("comTele", Comm::companyTele);
+    v.set("comLxr", Comm::companyContact);
+    v.set("comAddress", Comm::companyAddress);
+    v.set("hybh", memberText("hy_bh"));
+    v.set("hyname", memberText("hy_name"));
+    v.set("hyzje", memberText("hy_zje"));
+    v.set("hyzhje", memberText("hy_zhje"));
+    v.set("ckName", comCk->currentText());
+    v.set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.set("Note", tnote->text());
+    v.set("uName", comUser->currentText());
+    v.set("Kmmc", comYhzh->currentText());
+    v.set("checker", QString());
+    v.set("chkrq", QString());
+    v.set("yf", capitals(tyfje->value()));
+    v.set("sf", capitals(tsfje->value()));
+}
+
+void TF_Xsth::updateCheckShdjYfje() {
+    const QString number = pendingNumber();
+    if (number.isEmpty()) return;
+    // The negative sum is rounded, as the header stores it.
+    const double total = LineMath::RoundedAmount(DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(sum(-1 * th_zje), 0) FROM jxc_xsthsp WHERE gl_djh = ?"), {number}));
+    const bool keepPaid =
+        DBO::QueryValue(
+            QStringLiteral("SELECT th_jsfs FROM jxc_xsthd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"),
+            {number}) == QLatin1String("1") &&
+        Comm::IsTrue(Comm::csXsje);
+    if (keepPaid)
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_xsthd SET th_yfje = ? WHERE gl_djh = ? AND th_status = 0"),
+            {total, number});
+    else
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_xsthd SET th_yfje = ?, th_sfje = ? WHERE gl_djh = ? AND th_status = 0"),
+            {total, total, number});
+}
+
+void TF_Xsth::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F7 && !partyPicker->isVisible()) {
+        if (btnAdd->isEnabled()) btnZdthClick();
+        return;
+    }
+    DocumentWindow::keyPressEvent(event);
+}
+
+void TF_Xsth::onQueryKey() {
+    // F2 adds goods on either tab; the pending tab searches by its button only.
+    if (!btnAdd->isHidden() && btnAdd->isEnabled()) btnAdd->click();
+}
+
+#include "moc_Xsth.cpp"

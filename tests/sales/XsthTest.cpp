@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/Comm.h"
+#include "core/CommCancel.h"
+#include "core/DBO.h"
+#include "kit/MenuEntry.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/ModiDate.h"
+#include "kit/doc/DocumentWindow.h"
+#include "platform/NumberEdit.h"
+#include "sales/Sales.h"
+#include "sales/Xsth.h"
+#include "sales/Xsth_Check.h"
+#include "tests/sales/SalesFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace customer_return_test {
+
+const QString kPending = QStringLiteral(
+    "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+    "退货单”面板中，进行修改及审核操作！");
+const QString kAtOnce = QStringLiteral(
+    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+const QString kFirst = QStringLiteral("XT24030510001");
+const QString kSale = QStringLiteral("XS24030110001");
+
+class XsthTest : public SalesFixture {
+protected:
+    TF_Xsth* w = nullptr;
+
+    void SetUp() override {
+        SalesFixture::SetUp();
+        w = F_Xsth();
+        w->FormActivate();
+        choose();
+    }
+    void TearDown() override {
+        DocumentWindow::setDocumentDateCheck({});
+        Comm::argReturnOf.clear();
+        SalesFixture::TearDown();
+    }
+    void choose() {
+        w->partyEdit->setText(QStringLiteral("张三"));
+        Comm::argKhSn = QStringLiteral("200001");
+    }
+    // A working line as the picker writes it, then the window as the picker leaves it.
+    void line(const char* goods, double qty, double price, const QString& op = QStringLiteral("li")) {
+        exec(
+            "INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_bz, th_je, th_tax, th_taxdj, "
+            "th_taxje, th_zje, th_lsj, th_cbj, th_zcb, a_name) VALUES (?, ?, ?, ?, 1, '', ?, 0, ?, 0, ?, 0, "
+            "6, ?, ?)",
+            {w->currentDocNo, QString::fromLatin1(goods), price, qty, price * qty, price, price * qty,
+             6 * qty, op});
+        w->openGridViewData(w->currentDocNo);
+        w->updateBottomJe();
+    }
+    void savePending() {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    void openPending() {
+        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+        w->btnSearch2Click();
+    }
+    // An audited sale of the member: two G1 at 10 and a discount line of -2 through "00000000".
+    static void sale() {
+        exec(
+            "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_status, ls_th, "
+            "ls_fdmc, u_sn, ls_note, ls_fpno, ls_fpje) VALUES (?, '200001', '100001', '2024-03-01', 18, 15, "
+            "1, "
+            "0, '', '100001', '老客户', 'FP1', 0)",
+            {kSale});
+        exec(
+            "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, ls_taxdj, "
+            "ls_taxje, ls_lsj, ls_cbj, ls_zcb, ls_bz) VALUES "
+            "(?, 'G1', 10, 2, 1, 20, 20, 0, 10, 0, 12, 6, 12, '甲'), "
+            "(?, '00000000', -2, 1, 1, -2, -2, 0, -2, 0, 0, 0, 0, '')",
+            {kSale, kSale});
+    }
+};
+
+TEST_F(XsthTest, GoodsNeverHeldSaveAndAuditWithoutAQuestionAndMoneyIsStoredNegated) {
+    Comm::csXsje = "1";  // the amount paid is typed
+    line("G4", 5, 10);   // G4 is in no warehouse
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 50);
+    EXPECT_FALSE(w->partyEdit->isEnabled());
+    EXPECT_FALSE(w->comCk->isEnabled());
+    {
+        Person p(w);
+        p.type(QStringLiteral("tsfje"), QStringLiteral("45"));
+        UiScript ui;
+        ui.ask(true, kPending);  // the only question
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_xsthd");
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_EQ(h.text(0, "gl_djh"), kFirst);
+    EXPECT_EQ(h.num(0, "th_yfje"), -50);
+    EXPECT_EQ(h.num(0, "th_sfje"), -45);
+    EXPECT_EQ(h.num(0, "pos_xj"), -45);
+    EXPECT_EQ(h.text(0, "kh_sn"), "200001");
+    EXPECT_EQ(h.text(0, "hy_sn"), "200001");
+    EXPECT_EQ(h.text(0, "th_zt"), "pf");
+    EXPECT_EQ(h.integer(0, "th_jsfs"), 1);
+    EXPECT_EQ(h.integer(0, "pos_zffs"), 1);
+    EXPECT_EQ(DBO::QueryValue("SELECT log_note FROM jxc_log"),
+              "增加未审核销售退货单" + kFirst + "，共1种商品");
+    EXPECT_EQ(w->currentDocNo, "XT24030510002");
+
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    TF_Xsth_Check check(w);
+    check.setSource(w);
+    check.FormActivate();
+    EXPECT_EQ(check.sh_yfje->text(), "50.00");
+    EXPECT_DOUBLE_EQ(check.tsfje->value(), 45);
+    {
+        Person person(&check);
+        person.type("tsfje", "40");
+        person.tab();
+        person.type("tnote", "包装破损");
+        person.press(Qt::Key_F5);
+    }
+    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_xsthd");
+    ASSERT_EQ(a.count(), 1);
+    EXPECT_EQ(a.integer(0, "th_status"), 1);
+    EXPECT_EQ(a.num(0, "th_sfje"), -40);
+    EXPECT_EQ(a.num(0, "th_yfje"), -50);
+    EXPECT_EQ(a.text(0, "th_note"), "包装破损");
+    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    // The goods came back into a warehouse that never held them.
+    EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G4' AND ck_sn = '100001'"), 5);
+}
+
+TEST_F(XsthTest, SaveAuditsAtOnceAndTheCancelRestoresStockLedgerAndMember) {
+    Comm::csShdj = "1";
+    exec("UPDATE jxc_hyxx SET hy_zje = 500 WHERE hy_sn = '200001'");
+    const auto state = [] {
+        return value("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
+               value("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
+               value("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'") +
+               "|" + value("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = '200001'");
+    };
+    const QString before = state();
+    line("G1", 3, 10);
+    {
+        UiScript ui;
+        ui.ask(true, kAtOnce);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT th_status FROM jxc_xsthd"), 1);
+    EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 103);
+    EXPECT_NE(state(), before);
+
+    {
+        UiScript ui;
+        ui.ask(true, "您的操作将取消当前选中的已审核单据：" + kFirst + "，确认吗？");
+        EXPECT_TRUE(Comm::CancelSaleReturnAudit(kFirst).done());
+    }
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(XsthTest, SaleReturnedWholeIsMarkedReleasedAndRefusedTwice) {
+    sale();
+    w->loadWholeReturn(kSale, false);
+    EXPECT_EQ(Comm::argReturnOf, kSale);
+    // The sale's amounts and lines, in their order; activation keeps them.
+    w->FormActivate();
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 15);
+    EXPECT_EQ(w->tnote->text(), "老客户");
+    EXPECT_EQ(w->partyEdit->text(), "张三");
+    EXPECT_EQ(w->tfpno->text(), "FP1");
+    ASSERT_EQ(w->workingLineCount(), 2);
+    EXPECT_EQ(w->linesModel()->text(0, "g_sn"), "G1");
+    EXPECT_EQ(w->linesModel()->text(0, "th_bz"), "甲");
+    EXPECT_EQ(num("SELECT th_zcb FROM jxc_xsthsp WHERE g_sn = 'G1'"), 12);
+    // The discount goods stays out of the entry's amount due once a line changes.
+    w->updateBottomJe();
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 20);
+    w->tyfje->setValue(18);
+
+    // A second window returned the same sale meanwhile: this save is refused and writes nothing.
+    exec("UPDATE jxc_lsxsd SET ls_th = 1, ls_fdmc = 'XT24030599999'");
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        w->btnOK->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
+    exec("UPDATE jxc_lsxsd SET ls_th = 0, ls_fdmc = ''");
+
+    // Closed with "yes", the save marks the sale; argReturnOf goes with the close.
+    w->FormActivate();
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
+        ui.ask(true, kPending);
+        EXPECT_TRUE(w->FormClose());
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
+    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 1);
+    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), kFirst);
+
+    // The pending totals count the discount goods.
+    w->FormActivate();
+    openPending();
+    w->updateCheckShdjYfje();
+    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
+
+    // Deleting the pending return makes the sale returnable again.
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除“待审核”单据吗！");
+        w->deleteDocument();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
+    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
+    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), "");
+    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除顾客退货单：" + kFirst);
+
+    // "no" on close drops the copied lines and marks nothing.
+    w->FormActivate();
+    w->loadWholeReturn(kSale, false);
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
+        EXPECT_TRUE(w->FormClose());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 0);
+    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
+}
+
+TEST_F(XsthTest, PendingTotalsRoundTheNegativeSumAndRightsGuardTheEdits) {
+    Comm::csZjews = "1";
+    Comm::csJews = "1";
+    line("G1", 1, 10.05);
+    savePending();
+    openPending();
+    w->updateCheckShdjYfje();
+    // -10.05 rounded at one decimal, half away from zero after the tiny nudge towards plus.
+    EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -10.0);
+    EXPECT_DOUBLE_EQ(num("SELECT th_sfje FROM jxc_xsthd"), -10.0);
+
+    // Position 8 (audit) without position 2.
+    exec("INSERT INTO jxc_role (r_sn, r_name, xsgl, qtcz) VALUES ('100003', '审核员', '000000010000', '0')");
+    Comm::roleSn = QStringLiteral("100003");
+    w->FormActivate();
+    openPending();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_TRUE(w->btnCheckAll->isEnabled());
+    EXPECT_FALSE(w->btnAdd->isEnabled());
+    EXPECT_FALSE(w->btnShModi->isEnabled());
+    EXPECT_FALSE(w->btnShDele->isEnabled());
+    {
+        UiScript ui;  // nothing asked, nothing deleted
+        w->deleteDocument();
+        w->deletePendingLine();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 1);
+
+    // The kind's controls: no barcode panel, no remark button, no continuous print, the fixed settlement.
+    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
+    EXPECT_FALSE(w->btnDjbz->isVisibleTo(w));
+    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
+    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
+    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应收帐款");
+    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
+
+    const std::vector<MenuEntry> menu = Sales::MenuEntries();
+    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
+        return e.control == QLatin1String("btn_Menu2_Btn4");
+    });
+    ASSERT_NE(row, menu.end());
+    EXPECT_EQ(row->functionName, "销售退货");
+    EXPECT_EQ(row->rights, QStringList({"xsgl:2", "xsgl:8", "xsgl:12"}));
+    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+}
+
+TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
+    Comm::canChangeDocDate = true;
+    line("G1", 1, 10);
+    savePending();
+    exec(
+        "INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name) VALUES (?, 'G2', 10, 1, 10, "
+        "'wang')",
+        {kFirst});
+    openPending();
+    ASSERT_TRUE(w->btnModiDate->isEnabled());
+    {
+        UiScript ui;
+        ui.modal("F_ModiDate", [&](QDialog&) {
+            TF_ModiDate& d = *F_ModiDate();
+            EXPECT_EQ(d.gldjh->text(), kFirst);
+            d.dateCg->setDate(QDate(2024, 3, 1));  // the picker's own control
+            EXPECT_EQ(d.gldjh->text(), "XT24030110001");
+            Person(&d).press(Qt::Key_F5);
+            return d.result();
+        });
+        w->btnModiDate->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(value("SELECT gl_djh FROM jxc_xsthd"), "XT24030110001");
+    EXPECT_EQ(value("SELECT th_xsrq FROM jxc_xsthd"), "2024-03-01");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = 'XT24030110001'"), 2);
+    EXPECT_EQ(w->pendingNumber(), "XT24030110001");
+}
+
+TEST_F(XsthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
+    line("G1", 2, 10);
+    savePending();
+    const auto posted = [] {
+        return value("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
+               value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_xsthd");
+    };
+    const QString before = posted();
+    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
+    EXPECT_THROW(w->checkDj(kFirst), std::exception);
+    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
+    EXPECT_EQ(posted(), before);
+
+    w->checkDj(kFirst);
+    const QString after = posted();
+    EXPECT_EQ(after.section('|', 0, 0).toDouble(), 102);
+    EXPECT_EQ(after.section('|', 2, 2), "1");
+    w->checkDj(kFirst);
+    EXPECT_EQ(posted(), after);
+}
+
+}  // namespace customer_return_test
