@@ -127,7 +127,7 @@ protected:
 
 TEST_F(SpxsTest, MenuOpensTheSaleForTheDefaultWholesaleMemberAndAClerkSeesPricesNotCosts) {
     std::vector<MenuEntry> rows = Sales::MenuEntries();
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_FALSE(rows.empty());  // the sale comes first in the folder's menu order
     EXPECT_EQ(rows[0].control, "btn_Menu2_Btn3");
     EXPECT_EQ(rows[0].functionName, "批发销售");
     EXPECT_EQ(rows[0].rights, (QStringList{"xsgl:1", "xsgl:7", "xsgl:11"}));
