@@ -33,6 +33,8 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "sales/XsthSele.h"
+#include "sales/Xsth_Add.h"
 #include "sales/Xsth_Check.h"
 
 TF_Xsth* F_Xsth() { return Kept<TF_Xsth>::get(); }
@@ -268,6 +270,20 @@ DocumentKind SaleReturnKind() {
         Comm::argCaller.clear();
     };
     k.dateChange = changePendingDate;
+    k.goodsPicker = [](DocumentWindow& w, bool pending) {
+        if (!pending) {
+            if (w.comCk->count() == 0) return Prompt::Info(QStringLiteral("请添加仓库信息！"));
+            if (w.partyEdit->text().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择客户！"));
+        }
+        Comm::ArgGuard args(Comm::argDocKind, pending ? QStringLiteral("xsthsh") : QStringLiteral("xsth"));
+        F_Xsth_Add()->setWindow(&w);
+        Modal::Show(*F_Xsth_Add());
+    };
+    k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
+        const bool pending = mode.endsWith(QLatin1String("_modish"));
+        F_Xsth_Sele()->showFor(w, mode, goodsSn, pending ? QStringLiteral("xsthsh") : QStringLiteral("xsth"),
+                               0);
+    };
     return k;
 }
 
