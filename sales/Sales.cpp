@@ -1,10 +1,30 @@
 #include "sales/Sales.h"
 
 #include "core/CommArgs.h"
+#include "core/DBO.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
 #include "sales/Spxs.h"
 #include "sales/Xsth.h"
 
 namespace Sales {
+
+bool ReturnSaleWhole(const QString& saleNo) {
+    if (!saleNo.startsWith(QLatin1String("XS"))) {
+        Prompt::Info(QStringLiteral("单据") + saleNo +
+                     QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
+        return false;
+    }
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_lsxsd WHERE gl_djh = ? AND ls_th = 1"), {saleNo})) {
+        Prompt::Info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        return false;
+    }
+    const bool fromReturnWindow = Comm::argMode == QLatin1String("xsth");
+    TF_Xsth* w = F_Xsth();
+    w->loadWholeReturn(saleNo, !fromReturnWindow);
+    if (!fromReturnWindow) Modal::Show(*w);
+    return true;
+}
 
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry sale;

@@ -30,6 +30,12 @@ VELMORA_WINDOW_NAMES(VELMORA_SALES_WINDOWS)
 }  // namespace Names
 #undef VELMORA_SALES_WINDOWS
 
+// "整单退货" of the sales query: loads the audited sale into the customer return window as a whole
+// return. A number not starting "XS" or a sale returned whole already is refused (shown, false). With
+// argMode "xsth" the return window opened the query and shows the loaded return when it closes;
+// otherwise the return window gets a fresh document, the sale loaded into it, and is shown.
+bool ReturnSaleWhole(const QString& saleNo);
+
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();
 

@@ -186,9 +186,7 @@ void changePendingDate(DocumentWindow& w) {
     Modal::Show(*dialog);
     if (Comm::argSource.isEmpty()) return;
     Comm::argSource.clear();
-    dialog->MoveDocument(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), old);
-    w.btnSearch2Click();
-    w.renewProvisionalNumber();
+    w.showRedated(dialog->MoveDocument(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), old));
 }
 
 }  // namespace

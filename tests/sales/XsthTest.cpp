@@ -174,7 +174,20 @@ TEST_F(XsthTest, SaveAuditsAtOnceAndTheCancelRestoresStockLedgerAndMember) {
 
 TEST_F(XsthTest, SaleReturnedWholeIsMarkedReleasedAndRefusedTwice) {
     sale();
-    w->loadWholeReturn(kSale, false);
+    {
+        // The query's refusals: a number of another kind, and a sale returned whole already.
+        UiScript ui;
+        ui.info("单据XT24030110001不能退货，只有“XS”开头的单据才能退货！");
+        ui.info("该单据已经进行过整单退货，不能重复退货！");
+        EXPECT_FALSE(Sales::ReturnSaleWhole(QStringLiteral("XT24030110001")));
+        exec("UPDATE jxc_lsxsd SET ls_th = 1");
+        EXPECT_FALSE(Sales::ReturnSaleWhole(kSale));
+        exec("UPDATE jxc_lsxsd SET ls_th = 0");
+        EXPECT_TRUE(ui.finished());
+    }
+    Comm::argMode = QStringLiteral("xsth");  // the return window opened the query
+    EXPECT_TRUE(Sales::ReturnSaleWhole(kSale));
+    Comm::argMode.clear();
     EXPECT_EQ(Comm::argReturnOf, kSale);
     // The sale's amounts and lines, in their order; activation keeps them.
     w->FormActivate();
