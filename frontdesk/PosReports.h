@@ -5,30 +5,7 @@
 
 #include "kit/ListWindow.h"
 
-class QLabel;
-class SqlRowModel;
-
 namespace PosReports {
-
-// The list under a report page's grid that follows its current row (a document's lines, a cashier's
-// documents): a caption and a grid of its own.
-class DetailList : public QWidget {
-    Q_OBJECT
-public:
-    DetailList(const QString& gridName, std::vector<GridColumn> columns, QWidget* parent);
-    // Reads the rows of the statement under the caption.
-    void open(const QString& caption, const QString& sql, const DBO::Params& params);
-    // No rows and no caption (the page above has none).
-    void close();
-    QLabel* caption() const { return m_caption; }
-    DataGrid* grid() const { return m_grid; }
-    SqlRowModel* model() const { return m_model; }
-
-private:
-    QLabel* m_caption = nullptr;
-    DataGrid* m_grid = nullptr;
-    SqlRowModel* m_model = nullptr;
-};
 
 // "导出", "打印" (optional) and "退出", acting on the shown page.
 std::vector<ListAction> Actions(bool print = true);

@@ -1,16 +1,12 @@
 #include "frontdesk/Posxs_Hy.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "platform/GuardedConnect.h"
 
 namespace {
 
@@ -46,6 +42,29 @@ QString memberGoodsRows(ReportSearch& s) {
            kMemberJoins + s.whereClause() + QStringLiteral(" ORDER BY gl.gl_kdrq DESC, gl.id DESC");
 }
 
+std::vector<GridColumn> lineColumns() {
+    using namespace PosReports;
+    return {GridColumn::text("g_sn", "商品编号", 90).footerText("商品数："),
+            GridColumn::text("g_name", "商品名称", 160).count({}),
+            GridColumn::text("gg_name", "规格型号"),
+            GridColumn::text("dw_name", "单位", 50),
+            Money("ls_dj", "单价"),
+            GridColumn::number("ls_dzl", "打折率", "0.00;0.00", 60),
+            Qty("ls_sl", "数量").sum(),
+            Money("ls_zje", "总金额").sum()};
+}
+
+// The lines of the current document.
+QString documentLines(const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
+    const QString number = rows.text(row, QStringLiteral("gl_djh"));
+    caption = QStringLiteral("单据的详细信息：") + number;
+    s.where(QStringLiteral("l.gl_djh = ?"), {number});
+    return QStringLiteral(
+               "SELECT l.*, g.g_name || COALESCE(l.t_zp, '') AS g_name, g.gg_name, g.dw_name, g.color_name "
+               "FROM jxc_lsxssp l JOIN jxc_goods g ON g.g_sn = l.g_sn ") +
+           s.whereClause() + QStringLiteral(" ORDER BY l.id");
+}
+
 ListSpec hySpec() {
     using namespace PosReports;
     ReportPage docs;
@@ -69,6 +88,10 @@ ListSpec hySpec() {
         Money("pos_zlje", "找零金额").sum(),
         // The points the posting wrote.
         GridColumn::number("pos_sdjf", "本次积分", "0;-0", 70).sum(), GridColumn::text("a_name", "操作员")};
+    docs.lines.gridName = QStringLiteral("cxGrid3");
+    docs.lines.columns = lineColumns();
+    docs.lines.statement = documentLines;
+    docs.lines.height = TF_Posxs_Hy::linePanelHeight;
     ReportPage goods;
     goods.name = QStringLiteral("TabSheet2");
     goods.title = QStringLiteral("销售商品汇总");
@@ -102,58 +125,17 @@ ListSpec hySpec() {
     return l;
 }
 
-std::vector<GridColumn> lineColumns() {
-    using namespace PosReports;
-    return {GridColumn::text("g_sn", "商品编号", 90).footerText("商品数："),
-            GridColumn::text("g_name", "商品名称", 160).count({}),
-            GridColumn::text("gg_name", "规格型号"),
-            GridColumn::text("dw_name", "单位", 50),
-            Money("ls_dj", "单价"),
-            GridColumn::number("ls_dzl", "打折率", "0.00;0.00", 60),
-            Qty("ls_sl", "数量").sum(),
-            Money("ls_zje", "总金额").sum()};
-}
-
 }  // namespace
 
 TF_Posxs_Hy* F_Posxs_Hy() { return Kept<TF_Posxs_Hy>::get(); }
 
 TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent) : ListWindow(hySpec(), parent) {
-    m_lines = new PosReports::DetailList(QStringLiteral("cxGrid3"), lineColumns(), pageWidget(0));
-    pageLayout(0)->addWidget(m_lines);
-    m_lines->setFixedHeight(linePanelHeight(height()));
     // Both pages list more columns than the window is wide: they keep their widths and scroll sideways.
     for (int page : {0, 1}) pageGrid(page)->setAutoWidth(false);
-    Guarded::connect(this, &ListWindow::pageSearched, this, [this](int page) {
-        if (page == 0) showLines();
-    });
-    Guarded::connect(pageGrid(0), &DataGrid::currentRowChanged, this, [this] { showLines(); });
 }
 
 int TF_Posxs_Hy::linePanelHeight(int windowHeight) {
     return windowHeight <= 650 ? 205 : (windowHeight - 260) / 2 - 30;
-}
-
-void TF_Posxs_Hy::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    m_lines->setFixedHeight(linePanelHeight(event->size().height()));
-    m_lines->grid()->setFixedHeight(m_lines->height() - 36);
-}
-
-void TF_Posxs_Hy::showLines() {
-    DataGrid* docs = pageGrid(0);
-    if (docs->rowCount() == 0) {
-        m_lines->close();
-        return;
-    }
-    const int row = std::max(0, docs->currentRow());
-    const QString number = pageModel(0)->text(row, QStringLiteral("gl_djh"));
-    m_lines->open(
-        QStringLiteral("单据的详细信息：") + number,
-        QStringLiteral("SELECT l.*, g.g_name || COALESCE(l.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
-                       "g.color_name FROM jxc_lsxssp l JOIN jxc_goods g ON g.g_sn = l.g_sn "
-                       "WHERE l.gl_djh = ? ORDER BY l.id"),
-        {number});
 }
 
 void TF_Posxs_Hy::activated() {
@@ -163,9 +145,9 @@ void TF_Posxs_Hy::activated() {
                   "pos_zfbje", "pos_zlje"},
                  {});
     ApplyFormats(pageGrid(1), {"gl_dj", "gl_zje", "gl_lr"}, {"gl_sl"});
-    ApplyFormats(m_lines->grid(), {"ls_dj", "ls_zje"}, {"ls_sl"});
+    ApplyFormats(pageLinesGrid(0), {"ls_dj", "ls_zje"}, {"ls_sl"});
     for (const char* f : {"ls_dj", "ls_dzl", "ls_zje"})
-        m_lines->grid()->setColumnVisible(QString::fromLatin1(f), PosReports::SalePrice());
+        pageLinesGrid(0)->setColumnVisible(QString::fromLatin1(f), PosReports::SalePrice());
 }
 
 #include "moc_Posxs_Hy.cpp"

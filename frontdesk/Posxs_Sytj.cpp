@@ -1,16 +1,10 @@
 #include "frontdesk/Posxs_Sytj.h"
 
-#include <QBoxLayout>
-#include <QRadioButton>
-#include <QTabBar>
-#include <QTabWidget>
-
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
-#include "platform/GuardedConnect.h"
 
 namespace {
 
@@ -41,11 +35,37 @@ QString cashierTotals(ReportSearch& s) {
            s.whereClause() + QStringLiteral(" GROUP BY d.a_name ORDER BY d.a_name");
 }
 
+std::vector<GridColumn> documentColumns() {
+    using namespace PosReports;
+    std::vector<GridColumn> c{GridColumn::text("gl_djh", "单据号", 110).count("记录数："),
+                              GridColumn::text("ls_xsrq", "开单日期", 130)};
+    const std::pair<const char*, const char*> amounts[] = {
+        {"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"pos_mlje", "抹零金额"}, {"pos_xj", "现金"},
+        {"pos_czk", "储值卡"},   {"pos_yhk", "银行卡"},   {"pos_djq", "代金券"},    {"pos_wxje", "微信"},
+        {"pos_zfbje", "支付宝"}, {"pos_zlje", "找零金额"}};
+    for (const auto& [field, caption] : amounts) c.push_back(Money(field, QString::fromUtf8(caption)).sum());
+    c.push_back(GridColumn::text("ls_note", "备注", 100));
+    c.push_back(GridColumn::text("hy_bh", "会员编号"));
+    c.push_back(GridColumn::text("hy_name", "会员名称"));
+    return c;
+}
+
+// The documents of every channel and warehouse whose cashier contains the current total's name.
+QString cashierDocuments(const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
+    const QString name = rows.text(row, QStringLiteral("a_name"));
+    caption = QStringLiteral("收银员收银明细：") + name;
+    s.period(QStringLiteral("d.ls_xsrq")).contains({QStringLiteral("d.a_name")}, name);
+    return QStringLiteral(
+               "SELECT d.*, h.hy_bh, h.hy_name FROM jxc_lsxsd d LEFT JOIN jxc_hyxx h ON h.hy_sn = d.hy_sn ") +
+           s.whereClause() + QStringLiteral(" ORDER BY d.ls_xsrq DESC, d.id DESC");
+}
+
 ListSpec sytjSpec() {
     using namespace PosReports;
     ReportPage lines;
     lines.name = QStringLiteral("TabSheet1");
     lines.title = QStringLiteral("明细表");
+    lines.switchName = QStringLiteral("rbLines");
     lines.periodLabel = QStringLiteral("查询时间：");
     lines.periodTimes = true;
     lines.cashierLabel = QStringLiteral("收银员：");
@@ -72,6 +92,7 @@ ListSpec sytjSpec() {
     ReportPage totals;
     totals.name = QStringLiteral("TabSheet2");
     totals.title = QStringLiteral("汇总表");
+    totals.switchName = QStringLiteral("rbTotals");
     totals.period = false;
     totals.keyField = QStringLiteral("a_name");
     totals.statement = cashierTotals;
@@ -79,29 +100,18 @@ ListSpec sytjSpec() {
     totals.columns = {GridColumn::text("sn", "收银员编号", 90).count("记录数："),
                       GridColumn::text("a_name", "收银员名称", 120), Money("yfje", "应收金额", 110).sum(),
                       Money("sfje", "实收金额", 110).sum()};
+    totals.lines.gridName = QStringLiteral("cxGrid3");
+    totals.lines.columns = documentColumns();
+    totals.lines.statement = cashierDocuments;
     ListSpec l;
     l.className = QStringLiteral("TF_Posxs_Sytj");
     l.title = QStringLiteral("收银员收银统计");
     l.size = QSize(1000, 620);
     l.sharedFilters = true;
+    l.pageSwitch = true;
     l.pages = {lines, totals};
     l.actions = Actions();
     return l;
-}
-
-std::vector<GridColumn> documentColumns() {
-    using namespace PosReports;
-    std::vector<GridColumn> c{GridColumn::text("gl_djh", "单据号", 110).count("记录数："),
-                              GridColumn::text("ls_xsrq", "开单日期", 130)};
-    const std::pair<const char*, const char*> amounts[] = {
-        {"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"pos_mlje", "抹零金额"}, {"pos_xj", "现金"},
-        {"pos_czk", "储值卡"},   {"pos_yhk", "银行卡"},   {"pos_djq", "代金券"},    {"pos_wxje", "微信"},
-        {"pos_zfbje", "支付宝"}, {"pos_zlje", "找零金额"}};
-    for (const auto& [field, caption] : amounts) c.push_back(Money(field, QString::fromUtf8(caption)).sum());
-    c.push_back(GridColumn::text("ls_note", "备注", 100));
-    c.push_back(GridColumn::text("hy_bh", "会员编号"));
-    c.push_back(GridColumn::text("hy_name", "会员名称"));
-    return c;
 }
 
 }  // namespace
@@ -109,44 +119,11 @@ std::vector<GridColumn> documentColumns() {
 TF_Posxs_Sytj* F_Posxs_Sytj() { return Kept<TF_Posxs_Sytj>::get(); }
 
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : ListWindow(sytjSpec(), parent) {
-    // The radio buttons choose the panel; the tabs themselves stay hidden.
-    pageTabs()->tabBar()->hide();
     // The line panel lists more columns than the window is wide: they keep their widths and scroll.
     pageGrid(0)->setAutoWidth(false);
-    m_lines = new QRadioButton(QStringLiteral("明细表"), this);
-    m_lines->setObjectName(QStringLiteral("rbLines"));
-    m_totals = new QRadioButton(QStringLiteral("汇总表"), this);
-    m_totals->setObjectName(QStringLiteral("rbTotals"));
-    topArea()->addWidget(m_lines);
-    topArea()->addWidget(m_totals);
-    Guarded::connect(m_lines, &QRadioButton::clicked, this, [this] { showPage(0); });
-    Guarded::connect(m_totals, &QRadioButton::clicked, this, [this] { showPage(1); });
-    m_documents = new PosReports::DetailList(QStringLiteral("cxGrid3"), documentColumns(), pageWidget(1));
-    pageLayout(1)->addWidget(m_documents, 1);
-    Guarded::connect(this, &ListWindow::pageSearched, this, [this](int page) {
-        if (page == 1) showDocuments();
-    });
-    Guarded::connect(pageGrid(1), &DataGrid::currentRowChanged, this, [this] { showDocuments(); });
-}
-
-void TF_Posxs_Sytj::showDocuments() {
-    if (pageGrid(1)->rowCount() == 0) {
-        m_documents->close();
-        return;
-    }
-    const QString name = pageModel(1)->text(std::max(0, pageGrid(1)->currentRow()), QStringLiteral("a_name"));
-    ReportSearch s = pageSearch(1);
-    // The documents of every channel and warehouse whose cashier contains that name.
-    s.period(QStringLiteral("d.ls_xsrq")).contains({QStringLiteral("d.a_name")}, name);
-    m_documents->open(QStringLiteral("收银员收银明细：") + name,
-                      QStringLiteral("SELECT d.*, h.hy_bh, h.hy_name FROM jxc_lsxsd d "
-                                     "LEFT JOIN jxc_hyxx h ON h.hy_sn = d.hy_sn ") +
-                          s.whereClause() + QStringLiteral(" ORDER BY d.ls_xsrq DESC, d.id DESC"),
-                      s.params);
 }
 
 void TF_Posxs_Sytj::activated() {
-    m_lines->setChecked(true);
     using PosReports::ApplyFormats;
     ApplyFormats(pageGrid(0), {"ls_dj", "ls_cbj", "ls_zcb", "ls_zje", "lr"}, {});
     ApplyFormats(pageGrid(1), {"yfje", "sfje"}, {});

@@ -110,8 +110,10 @@ struct ReportCombo {
 struct ReportLines {
     QString gridName;  // object name of the lower grid
     std::vector<GridColumn> columns;
-    // The statement of the lines of the upper grid's `row`; `caption` gets the text above them.
-    std::function<QString(const SqlRowModel& rows, int row, DBO::Params& params, QString& caption)> statement;
+    // The statement of the lines of the upper grid's `row`; `caption` gets the text above them. `search`
+    // holds the page's filters in force and no conditions yet; its params are the statement's values.
+    std::function<QString(const SqlRowModel& rows, int row, ReportSearch& search, QString& caption)>
+        statement;
     // The lower panel's height for the window's height; empty: both grids share the page.
     std::function<int(int windowHeight)> height;
 };

@@ -357,11 +357,11 @@ void ListWindow::showPageLines(int index) {
         return;
     }
     const int row = std::max(0, p.grid->currentRow());
-    DBO::Params params;
+    ReportSearch search = pageSearch(index);
     QString caption;
-    const QString sql = p.config.lines.statement(*p.model, row, params, caption);
+    const QString sql = p.config.lines.statement(*p.model, row, search, caption);
     p.linesCaption->setText(caption);
-    p.linesModel->setQuery(sql, params);
+    p.linesModel->setQuery(sql, search.params);
     p.linesModel->open();
 }
 

@@ -237,11 +237,11 @@ const Kind* kindOf(const QString& number) {
 
 QString a(const char* column) { return QStringLiteral("a.") + QString::fromLatin1(column); }
 
-QString linesSql(const SqlRowModel& rows, int row, DBO::Params& params, QString& caption) {
+QString linesSql(const SqlRowModel& rows, int row, ReportSearch& search, QString& caption) {
     const QString number = rows.text(row, QStringLiteral("djh"));
     caption = QStringLiteral("单据") + number + QStringLiteral("的详细内容：");
     const Kind* k = kindOf(number);
-    params << number;
+    search.params << number;
     if (!k) return QStringLiteral("SELECT NULL AS g_sn WHERE 1 = 0 AND ? IS NULL");
     return QStringLiteral(
                "SELECT l.id, l.%1 AS sl, g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name FROM %2 l "

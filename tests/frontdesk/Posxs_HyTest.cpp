@@ -3,7 +3,6 @@
 #include <QTabWidget>
 
 #include "frontdesk/FrontDesk.h"
-#include "frontdesk/PosReports.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/Person.h"
@@ -19,13 +18,12 @@ TEST_F(Posxs_HyTest, MemberDocumentsWithTheLinesOfTheCurrentOne) {
     // warehouse drop out; front-desk sales are not the terminal's.
     EXPECT_EQ(column(*w, 0, "gl_djh"), (QStringList{"XS2", "XS1"}));
     EXPECT_EQ(column(*w, 0, "pos_sdjf"), (QStringList{"0", "9"}));
-    PosReports::DetailList* lines = w->lineList();
-    EXPECT_EQ(lines->caption()->text(), "单据的详细信息：XS2");
+    EXPECT_EQ(w->pageLinesCaption(0)->text(), "单据的详细信息：XS2");
     Person p(w);
     w->pageGrid(0)->setCurrentRow(1);
-    EXPECT_EQ(lines->caption()->text(), "单据的详细信息：XS1");
-    EXPECT_EQ(lines->grid()->totalRowCount(), 2);
-    EXPECT_EQ(lines->model()->text(1, "g_name"), "茶杯(赠品)");
+    EXPECT_EQ(w->pageLinesCaption(0)->text(), "单据的详细信息：XS1");
+    EXPECT_EQ(w->pageLinesGrid(0)->totalRowCount(), 2);
+    EXPECT_EQ(w->pageLinesModel(0)->text(1, "g_name"), "茶杯(赠品)");
 
     p.choose("comLevel", "初级会员");
     p.press(Qt::Key_F2);
@@ -37,8 +35,8 @@ TEST_F(Posxs_HyTest, MemberDocumentsWithTheLinesOfTheCurrentOne) {
     p.type("tText", "无人");
     p.press(Qt::Key_F2);
     EXPECT_EQ(w->pageGrid(0)->totalRowCount(), 0);
-    EXPECT_TRUE(lines->caption()->text().isEmpty());
-    EXPECT_EQ(lines->grid()->rowCount(), 0);
+    EXPECT_TRUE(w->pageLinesCaption(0)->text().isEmpty());
+    EXPECT_EQ(w->pageLinesGrid(0)->rowCount(), 0);
 }
 
 // Seventeen columns on a window 1,000 pixels wide: captions and sale times stay whole (the grid scrolls).

@@ -2,7 +2,6 @@
 #include <QTimeEdit>
 
 #include "frontdesk/FrontDesk.h"
-#include "frontdesk/PosReports.h"
 #include "frontdesk/Posxs_Sytj.h"
 #include "kit/PeriodMenu.h"
 #include "tests/frontdesk/PosFixture.h"
@@ -60,10 +59,10 @@ TEST_F(Posxs_SytjTest, TotalsByExactNameAndTheDocumentsOfANameContained) {
     EXPECT_EQ(column(*w, 1, "sn")[1], "100002");
     // 小李's documents take 小李子's too, and those of any warehouse.
     w->pageGrid(1)->setCurrentRow(1);
-    PosReports::DetailList* docs = w->documentList();
-    EXPECT_EQ(docs->caption()->text(), "收银员收银明细：小李");
+    EXPECT_EQ(w->pageLinesCaption(1)->text(), "收银员收银明细：小李");
     QStringList numbers;
-    for (int r = 0; r < docs->model()->totalRowCount(); ++r) numbers << docs->model()->text(r, "gl_djh");
+    for (int r = 0; r < w->pageLinesModel(1)->totalRowCount(); ++r)
+        numbers << w->pageLinesModel(1)->text(r, "gl_djh");
     EXPECT_EQ(numbers, (QStringList{"XS2", "XS6", "XS5", "XS1"}));
 
     p.choose("comCashier", "小李子");
@@ -71,8 +70,8 @@ TEST_F(Posxs_SytjTest, TotalsByExactNameAndTheDocumentsOfANameContained) {
     EXPECT_EQ(column(*w, 1, "a_name"), QStringList{"小李子"});
     w->pagePeriod(0)->choose(Period::Preset::DayBefore);
     EXPECT_EQ(w->pageGrid(1)->totalRowCount(), 0);
-    EXPECT_EQ(docs->grid()->rowCount(), 0);
-    EXPECT_TRUE(docs->caption()->text().isEmpty());
+    EXPECT_EQ(w->pageLinesGrid(1)->rowCount(), 0);
+    EXPECT_TRUE(w->pageLinesCaption(1)->text().isEmpty());
 }
 
 }  // namespace

@@ -29,13 +29,14 @@ QString goodsTotals(ReportSearch& s) {
            s.whereClause() + QStringLiteral(" GROUP BY g.g_sn ORDER BY g.g_sn");
 }
 
-QString receiptLines(const SqlRowModel& rows, int row, DBO::Params& params, QString& caption) {
+QString receiptLines(const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
     const QString number = rows.text(row, QStringLiteral("j_sn"));
     caption = QStringLiteral("单据") + number + QStringLiteral("的详细内容：");
-    params << number;
+    s.where(QStringLiteral("l.j_sn = ?"), {number});
     return QStringLiteral(
-        "SELECT l.id, l.g_sn, g.g_name, l.jh_sl FROM jxc_jhsp l JOIN jxc_goods g ON g.g_sn = l.g_sn "
-        "WHERE l.j_sn = ? ORDER BY l.id");
+               "SELECT l.id, l.g_sn, g.g_name, l.jh_sl FROM jxc_jhsp l JOIN jxc_goods g ON g.g_sn = "
+               "l.g_sn ") +
+           s.whereClause() + QStringLiteral(" ORDER BY l.id");
 }
 
 ListSpec spec() {

@@ -62,10 +62,9 @@ protected:
         for (int r = 0; r < w.pageModel(page)->totalRowCount(); ++r) out << w.pageModel(page)->text(r, field);
         return out;
     }
-    static QStringList lines(ListWindow& w) {
+    static QStringList lines(ListWindow& w, const QString& field = "g_name") {
         QStringList out;
-        for (int r = 0; r < w.pageLinesModel(0)->rowCount(); ++r)
-            out << w.pageLinesModel(0)->text(r, "g_name");
+        for (int r = 0; r < w.pageLinesModel(0)->rowCount(); ++r) out << w.pageLinesModel(0)->text(r, field);
         return out;
     }
 };
@@ -114,6 +113,40 @@ TEST_F(ListOptionsTest, LinesFollowTheCurrentReceipt) {
     p.press(Qt::Key_F2);
     EXPECT_TRUE(lines(w).isEmpty());
     EXPECT_TRUE(w.pageLinesCaption(0)->text().isEmpty());
+}
+
+// The lines' statement starts from the page's filters in force: its period and typed text reach it.
+TEST_F(ListOptionsTest, LinesSearchWithThePageFilters) {
+    ReportPage page;
+    page.name = "TabSheet1";
+    page.title = "单据";
+    page.texts = {{"tname", "单据号："}};
+    page.columns = {GridColumn::text("j_sn", "单据号")};
+    page.statement = [](ReportSearch& s) {
+        s.period("d.j_jhrq").keyword({"d.j_sn"}, s.texts.value(0));
+        return "SELECT d.id, d.j_sn FROM jxc_jhd d " + s.whereClause();
+    };
+    page.lines.gridName = "cxGridLines";
+    page.lines.columns = {GridColumn::text("j_sn", "单据号")};
+    page.lines.statement = [](const SqlRowModel&, int, ReportSearch& s, QString& caption) {
+        caption = s.texts.value(0);
+        s.period("d.j_jhrq");
+        return "SELECT d.id, d.j_sn FROM jxc_jhd d " + s.whereClause() + " ORDER BY d.j_sn";
+    };
+    ListSpec spec;
+    spec.className = "TF_LinesDemo";
+    spec.title = "单据";
+    spec.pages = {page};
+    ListWindow w(spec);
+    w.FormActivate();
+    Person p(&w);
+    EXPECT_EQ(lines(w, "j_sn"), (QStringList{"CJ1", "CJ2", "CJ4"}));
+    w.pagePeriod(0)->choose(Period::Preset::LastMonth);
+    EXPECT_EQ(lines(w, "j_sn"), QStringList{"CJ3"});
+    p.type("tname", "CJ");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(w.pageLinesCaption(0)->text(), "CJ");
+    EXPECT_EQ(lines(w, "j_sn"), QStringList{"CJ3"});
 }
 
 TEST_F(ListOptionsTest, KeywordAndWarehouseWithTheBinding) {
