@@ -24,14 +24,7 @@ GridColumn Qty(const QString& field, const QString& caption, int width) {
 }
 
 void ApplyFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities) {
-    for (const QString& f : amounts) {
-        Comm::ApplyAmountFormatColumn(grid, f);
-        Comm::ApplyAmountFooterFormat(grid, f);
-    }
-    for (const QString& f : quantities) {
-        Comm::ApplyQtyFormatColumn(grid, f);
-        Comm::ApplyQtyFooterFormat(grid, f);
-    }
+    Comm::ApplyNumberFormats(grid, amounts, quantities);
 }
 
 bool SalePrice() { return Comm::canSeeSalePrice; }

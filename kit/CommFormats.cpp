@@ -63,6 +63,17 @@ void ApplyQtyFooterFormat(DataGrid* grid, const QString& field) {
 }
 void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field) { ApplyQtyFooterFormat(grid, field); }
 
+void ApplyNumberFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities) {
+    for (const QString& f : amounts) {
+        ApplyAmountFormatColumn(grid, f);
+        ApplyAmountFooterFormat(grid, f);
+    }
+    for (const QString& f : quantities) {
+        ApplyQtyFormatColumn(grid, f);
+        ApplyQtyFooterFormat(grid, f);
+    }
+}
+
 // ---- Layouts ----
 
 void LoadGridLayout(const QString& name, DataGrid* grid) {

@@ -1,6 +1,7 @@
 #pragma once
 // Display formats of amounts and quantities from the settings, and the saved grid layouts.
 #include <QString>
+#include <QStringList>
 
 #include "core/CommNumbers.h"
 
@@ -22,6 +23,8 @@ void ApplyQtyFormatColumn(DataGrid* grid, const QString& field);
 void ApplyQtyFormatBandedColumn(DataGrid* grid, const QString& field);
 void ApplyQtyFooterFormat(DataGrid* grid, const QString& field);
 void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field);
+// The amount formats on the amount columns and their footers, the quantity formats on the others.
+void ApplyNumberFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities);
 
 // ---- Grid layouts (Layout/<name>.ini in the program home) ----
 

@@ -103,6 +103,7 @@ struct ReportCombo {
     QString name;
     QString label;
     std::function<void(QComboBox*)> fill;
+    bool keepsChoice = false;  // a fixed list filled once: its choice stays between activations
 };
 
 // The lines under a page's grid that follow its current row (a click, the arrow and page keys): a
@@ -129,6 +130,7 @@ struct ReportPage {
     std::function<QString(ReportSearch&)> statement;
     bool period = true;
     QString periodLabel = QStringLiteral("查询日期：");
+    QString queryCaption = QStringLiteral("查询(F2)");
     bool monthEndsYesterday = false;  // the ranking's "最近一月" ends yesterday
     bool periodTimes = false;         // a time beside each date: the bounds are "yyyy-MM-dd HH:mm:ss"
     bool periodOnActivation = true;   // false: the opener sets the dates, activation keeps them

@@ -188,7 +188,7 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     buildPageFilters(p, bar, index);
     // Under shared filters the first page's button searches whichever page shows: one button only.
     if (!m_spec.sharedFilters || index == 0) {
-        auto* query = new QPushButton(QStringLiteral("查询(F2)"), host);
+        auto* query = new QPushButton(config.queryCaption, host);
         query->setObjectName(pageName("btnQuery", index));
         query->setAutoDefault(false);
         Guarded::connect(query, &QPushButton::clicked, this, [this, target] { searchPage(target()); });
@@ -494,6 +494,7 @@ void ListWindow::resetPage(int index) {
         p.staff->setCurrentIndex(0);
     }
     for (size_t i = 0; i < p.combos.size(); ++i) {
+        if (p.config.combos[i].keepsChoice && p.combos[i]->count() > 0) continue;
         p.config.combos[i].fill(p.combos[i]);
         p.combos[i]->setCurrentIndex(0);
     }
