@@ -118,21 +118,22 @@ std::vector<CommissionKind> byAmountTotals() {
 }
 
 // The intermediate "201" rows: sale and return rows of goods under the staff rule, with a minimum
-// profit per unit (only the rows above it count) or without one.
-std::vector<CommissionKind> byProfitSources() {
+// profit per unit (only the rows above it count) or without one; with the fifth sum, the sale rows of
+// the discount goods and of gift lines count there alone, whole.
+std::vector<CommissionKind> byProfitSources(bool giftAndDiscountSum) {
     const QString minimum = QStringLiteral("COALESCE(u.u_zdlr, 0)");
-    std::vector<CommissionKind> kinds;
+    const QString giftOrDiscount =
+        QStringLiteral("(gl.g_sn = '00000000' OR COALESCE(gl.g_name, '') LIKE '%(赠品)')");
+    const QString ownSum = giftAndDiscountSum ? QStringLiteral(" AND NOT ") + giftOrDiscount : QString();
     const QString groups[] = {
-        QStringLiteral("gl.gl_flag = 'xs' AND %1 <> 0 AND gl.gl_dj - gl.gl_cbj > %1"),
+        QStringLiteral("gl.gl_flag = 'xs' AND %1 <> 0 AND gl.gl_dj - gl.gl_cbj > %1") + ownSum,
         QStringLiteral("gl.gl_flag = 'xt' AND %1 <> 0 AND gl.gl_dj - gl.gl_cbj > %1"),
-        QStringLiteral("gl.gl_flag = 'xs' AND %1 = 0"),
+        QStringLiteral("gl.gl_flag = 'xs' AND %1 = 0") + ownSum,
         QStringLiteral("gl.gl_flag = 'xt' AND %1 = 0"),
     };
-    for (const QString& group : groups) {
+    const auto kindOver = [&](const QString& group) {
         CommissionKind k = kindOf(kByProfit, "201", 2);
         k.rksl = QStringLiteral("SUM(gl.gl_lr)");
-        k.rkzje = QStringLiteral("SUM((gl.gl_dj * COALESCE(gl.gl_dzl, 1) - gl.gl_cbj - %1) * gl.gl_sl)")
-                      .arg(minimum);
         k.glkc = QStringLiteral("MAX(%1)").arg(minimum);
         k.glkczje = QStringLiteral("MAX(u.u_tc)");
         k.source =
@@ -140,8 +141,20 @@ std::vector<CommissionKind> byProfitSources() {
                 "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
                 "JOIN jxc_user u ON u.u_name = gl.u_name "
                 "WHERE COALESCE(g.g_tclb, 0) = 0 AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? AND %1 AND %2")
-                .arg(staffOnRule(1), group.arg(minimum));
+                .arg(staffOnRule(1), group);
         k.warehouse = QStringLiteral("gl.ck_sn");
+        return k;
+    };
+    std::vector<CommissionKind> kinds;
+    for (const QString& group : groups) {
+        CommissionKind k = kindOver(group.arg(minimum));
+        k.rkzje = QStringLiteral("SUM((gl.gl_dj * COALESCE(gl.gl_dzl, 1) - gl.gl_cbj - %1) * gl.gl_sl)")
+                      .arg(minimum);
+        kinds.push_back(k);
+    }
+    if (giftAndDiscountSum) {
+        CommissionKind k = kindOver(QStringLiteral("gl.gl_flag = 'xs' AND ") + giftOrDiscount);
+        k.rkzje = k.rksl;
         kinds.push_back(k);
     }
     return kinds;
@@ -226,7 +239,7 @@ void BuildCommissionRows(const QString& operatorName, const QString& from, const
                          const CommissionScope& scope) {
     std::vector<CommissionKind> kinds = byAmountSources();
     for (const CommissionKind& k : byAmountTotals()) kinds.push_back(k);
-    for (const CommissionKind& k : byProfitSources()) kinds.push_back(k);
+    for (const CommissionKind& k : byProfitSources(scope.giftAndDiscountSum)) kinds.push_back(k);
     kinds.push_back(byProfitTotal());
     for (const CommissionKind& k : goodsRules()) kinds.push_back(k);
     const Run run{operatorName, from, to + QStringLiteral(" 23:59:59"), scope};

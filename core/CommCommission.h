@@ -19,6 +19,9 @@ struct CommissionScope {
     // When set, only documents and ledger rows of warehouses whose operator list holds this operator
     // number count (the operator-warehouse binding); collections belong to no warehouse and always count.
     QString boundOperatorSn;
+    // The profit rule's fifth sum: sale rows of the discount goods and of gift lines ("…(赠品)") count
+    // with their whole profit, once, through it alone. The daily mail leaves it off.
+    bool giftAndDiscountSum = false;
 };
 void BuildCommissionRows(const QString& operatorName, const QString& from, const QString& to,
                          const CommissionScope& scope = {});

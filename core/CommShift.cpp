@@ -2,7 +2,10 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommNumbering.h"
 #include "core/CommSession.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 
 namespace Comm {
@@ -16,6 +19,38 @@ void OpenShift() {
                        "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
         {Clock::nowText(), adminName});
     tmpFlag2 = false;
+}
+
+// ---- Cash in and out ----
+
+namespace {
+
+QString cashPrefix(const QString& flag) {
+    if (flag == QLatin1String("r")) return QStringLiteral("RK");
+    if (flag == QLatin1String("c")) return QStringLiteral("CK");
+    throw Refusal(QStringLiteral("出入款类型无效！"));
+}
+
+}  // namespace
+
+QString NextCashEntryNo(const QString& flag) {
+    return NextDocNo(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), cashPrefix(flag));
+}
+
+QString WriteCashEntry(const CashEntry& entry) {
+    const QString prefix = cashPrefix(entry.flag);
+    const QString todayStem = prefix + Clock::today().toString(QStringLiteral("yyMMdd"));
+    Transaction t;
+    QString number = entry.shownNumber;
+    if (!number.startsWith(todayStem) ||
+        ValueExists(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), number))
+        number = NextDocNo(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), prefix);
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, "
+                       "a_name2) VALUES (?, ?, ?, ?, '', ?, ?)"),
+        {number, entry.when, entry.flag, entry.amount, entry.cashier, entry.operatorName});
+    t.commit();
+    return number;
 }
 
 }  // namespace Comm
