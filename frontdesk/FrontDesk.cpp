@@ -1,9 +1,11 @@
 #include "frontdesk/FrontDesk.h"
 
+#include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"
 #include "frontdesk/Posxs_Sytj.h"
+#include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
 
 namespace FrontDesk {
@@ -33,6 +35,8 @@ std::vector<MenuEntry> MenuEntries() {
         report("PosPh", "POS销售排行", "POS销售排行(&V)", 15, Names::TF_Posxs_Ph, &F_Posxs_Ph),
         report("PosHy", "会员消费统计", "会员消费统计(&W)", 16, Names::TF_Posxs_Hy, &F_Posxs_Hy),
         report("PosSytj", "收银员收银统计", "收银员收银统计(&X)", 17, Names::TF_Posxs_Sytj, &F_Posxs_Sytj),
+        report("PosCrk", "收银员出入款管理", "收银员出入款管理(&Y)", 18, Names::TF_Posxs_Crk, &F_Posxs_Crk),
+        report("PosTc", "POS销售提成", "POS销售提成(&Z)", 19, Names::TF_Posxs_Tc, &F_Posxs_Tc),
     };
 }
 

@@ -11,11 +11,15 @@ class TF_Posxs_Tj;
 class TF_Posxs_Ph;
 class TF_Posxs_Hy;
 class TF_Posxs_Sytj;
+class TF_Posxs_Crk;
+class TF_Posxs_Tc;
 TF_Posxs_Lsz* F_Posxs_Lsz();
 TF_Posxs_Tj* F_Posxs_Tj();
 TF_Posxs_Ph* F_Posxs_Ph();
 TF_Posxs_Hy* F_Posxs_Hy();
 TF_Posxs_Sytj* F_Posxs_Sytj();
+TF_Posxs_Crk* F_Posxs_Crk();
+TF_Posxs_Tc* F_Posxs_Tc();
 
 // The windows of this folder opened by name.
 #define VELMORA_FRONTDESK_WINDOWS(X) \
@@ -23,7 +27,9 @@ TF_Posxs_Sytj* F_Posxs_Sytj();
     X(TF_Posxs_Tj, Built)            \
     X(TF_Posxs_Ph, Built)            \
     X(TF_Posxs_Hy, Built)            \
-    X(TF_Posxs_Sytj, Built)
+    X(TF_Posxs_Sytj, Built)          \
+    X(TF_Posxs_Crk, Built)           \
+    X(TF_Posxs_Tc, Built)
 
 namespace FrontDesk {
 

@@ -1,10 +1,14 @@
 #include <QTabWidget>
 
+#include "core/CommArgs.h"
 #include "frontdesk/FrontDesk.h"
+#include "frontdesk/Posxs_Crk.h"
+#include "frontdesk/Posxs_Crk_Add.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"
 #include "frontdesk/Posxs_Sytj.h"
+#include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -15,6 +19,14 @@ namespace {
 class FrontdeskPicturesTest : public PosFixture {};
 
 TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
+    exec(
+        "INSERT INTO jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, a_name2) VALUES "
+        "('RK24032010001', '2024-03-20 08:00:00', 'r', 200, '', '小李', ''), "
+        "('CK24032010001', '2024-03-20', 'c', 50, '', '小李子', 'admin')");
+    exec(
+        "INSERT INTO jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs, u_jy) VALUES "
+        "('100002', '张三', 1, 5, 0, 1, 0)");
+    exec("UPDATE jxc_goodslist SET u_name = '张三', gl_cbj = 20, gl_dzl = 1 WHERE gl_djh = 'XS1'");
     TF_Posxs_Ph* ph = F_Posxs_Ph();
     std::vector<WindowPicture> pictures = {
         {"TF_Posxs_Lsz", [] { return F_Posxs_Lsz(); }},
@@ -34,6 +46,13 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
              return F_Posxs_Sytj();
          },
          false},
+        {"TF_Posxs_Crk", [] { return F_Posxs_Crk(); }},
+        {"TF_Posxs_Crk_Add",
+         [] {
+             Comm::argDocKind = QStringLiteral("c");
+             return F_Posxs_Crk_Add();
+         }},
+        {"TF_Posxs_Tc", [] { return F_Posxs_Tc(); }},
     };
     const char* pages[] = {"goods", "cashiers", "classes"};
     for (int page = 0; page < 3; ++page) {
