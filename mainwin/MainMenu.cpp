@@ -3,6 +3,7 @@
 #include "admin/Administration.h"
 #include "finance/Finance.h"
 #include "frontdesk/FrontDesk.h"
+#include "inventory/Inventory.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Bqjl.h"
@@ -119,8 +120,8 @@ void registerHubWindows() {
 std::vector<MenuEntry> Table() {
     std::vector<MenuEntry> table;
     for (auto&& part : {Purchasing::MenuEntries(), Sales::MenuEntries(), MasterData::MenuEntries(),
-                        Members::MenuEntries(), Administration::MenuEntries(), FrontDesk::MenuEntries(),
-                        Finance::MenuEntries(), Reports::MenuEntries(), ownRows()})
+                        Members::MenuEntries(), Inventory::MenuEntries(), Administration::MenuEntries(),
+                        FrontDesk::MenuEntries(), Finance::MenuEntries(), Reports::MenuEntries(), ownRows()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The face of the inventory folder (stock documents and queries): the only header of this folder that
+// other folders include. It declares the F_X() accessors of the windows other folders open and the
+// rows this folder adds to the main window's menu table.
+#include <vector>
+
+#include "kit/MenuEntry.h"
+
+class TF_Kcbj;
+TF_Kcbj* F_Kcbj();
+
+// The windows of this folder opened by name.
+#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Kcbj, Built)
+
+namespace Inventory {
+
+namespace Names {
+VELMORA_WINDOW_NAMES(VELMORA_INVENTORY_WINDOWS)
+}  // namespace Names
+#undef VELMORA_INVENTORY_WINDOWS
+
+// This folder's rows of the menu table, in menu order.
+std::vector<MenuEntry> MenuEntries();
+
+}  // namespace Inventory
