@@ -9,7 +9,8 @@
 // The windows of this folder opened by name (the registry's own are in kit/WindowNames.h).
 #define VELMORA_MEMBERS_WINDOWS(X) \
     X(TF_Hygl, Built)              \
-    X(TF_Hyksz, Built)
+    X(TF_Hyksz, Built)             \
+    X(TF_Pfzw, Built)
 
 namespace Members {
 

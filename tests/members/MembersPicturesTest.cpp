@@ -16,8 +16,10 @@
 #include "members/Hyyh_Modi.h"
 #include "members/Hyzs.h"
 #include "members/Hyzs_Sele.h"
+#include "members/Pfzw.h"
 #include "members/Sms.h"
 #include "members/Sms_Cs.h"
+#include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -117,6 +119,38 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
              F_Sms()->FormActivate();
              F_Sms()->pageControl->setCurrentIndex(1);
              return F_Sms();
+         },
+         false},
+        {"TF_Pfzw",
+         [] {
+             // A sale of the member in the month, in its documents and the goods ledger.
+             exec("INSERT INTO jxc_goods (g_sn, g_name, dw_name, g_kc) VALUES ('C1', '杯子', '个', 0)");
+             exec(
+                 "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, ck_sn, ls_xsrq, ls_status) VALUES "
+                 "('XS1', '100002', '100001', '2030-01-05 10:00:00', 1)");
+             exec(
+                 "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, a_name) VALUES "
+                 "('XS1', 'C1', 10, 1, 3, 30, 'admin')");
+             exec(
+                 "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, gl_dj, gl_dzl, "
+                 "gl_sl, gl_zje, ghs_sn, ck_sn) VALUES ('xs', 'XS1', '2030-01-05', 'C1', '杯子', '个', 10, "
+                 "1, 3, "
+                 "30, '100002', '100001')");
+             F_Pfzw()->FormActivate();
+             F_Pfzw()->pageGrid(0)->setCurrentRow(1);
+             return F_Pfzw();
+         },
+         false},
+        {"TF_Pfzw_journal",
+         [] {
+             F_Pfzw()->showPage(1);
+             return F_Pfzw();
+         },
+         false},
+        {"TF_Pfzw_ranking",
+         [] {
+             F_Pfzw()->showPage(3);
+             return F_Pfzw();
          },
          false},
         {"TF_Hyzs_Sele",
