@@ -16,6 +16,7 @@
 #include "core/DBO.h"
 #include "finance/Finance.h"
 #include "frontdesk/FrontDesk.h"
+#include "inventory/Inventory.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"
@@ -151,8 +152,9 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     EXPECT_NE(button(w, QStringLiteral("btn_Menu4_BtnB")), nullptr);
     QStringList reports;
     for (const QAction* a : w.findChild<QMenu*>("PopupMenu_Pos")->actions()) reports << a->text();
-    EXPECT_EQ(reports, (QStringList{"POS销售流水账(&T)", "POS商品销售统计(&U)", "POS销售排行(&V)",
-                                    "会员消费统计(&W)", "收银员收银统计(&X)"}));
+    EXPECT_EQ(reports,
+              (QStringList{"POS销售流水账(&T)", "POS商品销售统计(&U)", "POS销售排行(&V)", "会员消费统计(&W)",
+                           "收银员收银统计(&X)", "收银员出入款管理(&Y)", "POS销售提成(&Z)"}));
     Comm::roleSn = kNoRights;
     revokeAll();
     ui->info(QStringLiteral("您没有权限进行POS销售流水账！\r\n\r\n或者没有可用的仓库。"));
@@ -302,6 +304,7 @@ TEST_F(MainFormTest, EveryWindowNameIsRegisteredExactlyWhenBuilt) {
         {"frontdesk/FrontDesk.h", FrontDesk::Names::All},
         {"finance/Finance.h", Finance::Names::All},
         {"reports/Reports.h", Reports::Names::All},
+        {"inventory/Inventory.h", Inventory::Names::All},
         {"mainwin/MainMenu.h", MainMenu::Names::All},
     };
     QStringList seen;
