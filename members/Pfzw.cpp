@@ -12,6 +12,7 @@
 #include "kit/DetailList.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hyxf.h"
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
 #include "platform/DataGrid.h"
@@ -346,6 +347,9 @@ void TF_Pfzw::btn_FuKuanClick() {
         Prompt::Info(QStringLiteral("默认会员不能续费！"));
         return;
     }
+    // The accounts are read-only: the list is not read again after the top-up.
+    Comm::ArgGuard args{{Comm::argCaller, QStringLiteral("pfzw")}, {Comm::argMode, member}};
+    Modal::Show(*F_Hyxf());
 }
 
 void TF_Pfzw::btnPrintClick() {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
@@ -95,12 +96,20 @@ TEST_F(PfzwTest, MembersByDebtWithThePurchasesOfTheCurrentOne) {
     for (int r = 0; r < w->purchases()->model()->totalRowCount(); ++r)
         numbers << w->purchases()->model()->text(r, "gl_djh");
     EXPECT_EQ(numbers, (QStringList{"XS3", "XS2"}));
-    // The walk-in member takes no top-up.
+    // The walk-in member takes no top-up; another member's opens for that member.
     w->pageGrid(0)->setCurrentRow(0);
     UiScript ui;
     ui.enter(QStringLiteral("默认会员不能续费！"));
     Person(w).click("btn_FuKuan");
+    w->pageGrid(0)->setCurrentRow(1);
+    ui.modal("TF_Hyxf", [](QDialog& d) {
+        EXPECT_EQ(Person(&d).shown("lblName"), "李四");
+        EXPECT_EQ(Comm::argCaller, "pfzw");
+        return int(QDialog::Rejected);
+    });
+    Person(w).click("btn_FuKuan");
     EXPECT_TRUE(ui.finished());
+    EXPECT_TRUE(Comm::argMode.isEmpty());
 }
 
 TEST_F(PfzwTest, JournalTopUpsAndTheMonthlyRanking) {
