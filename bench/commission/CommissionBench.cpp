@@ -24,27 +24,6 @@ constexpr int kMonthLedger = 10000;
 constexpr int kMonthCustomer = 2000;
 constexpr int kMembers = 2000;
 
-QString twoDigits(const QString& expr) {
-    return QStringLiteral("CASE WHEN (%1) < 10 THEN '0' || CAST((%1) AS TEXT) ELSE CAST((%1) AS TEXT) END")
-        .arg(expr);
-}
-
-// Rows numbered 1..count, the first `month` of them in March 2024, the rest spread over 2019 to 2023.
-QString dayOf(const QString& i, int month) {
-    return QStringLiteral(
-               "CASE WHEN %1 <= %2 THEN '2024-03-' || %3 ELSE '20' || CAST(19 + %1 % 5 AS TEXT) || '-' || "
-               "%4 || '-' || %3 END")
-        .arg(i)
-        .arg(month)
-        .arg(twoDigits(QStringLiteral("%1 % 28 + 1").arg(i)),
-             twoDigits(QStringLiteral("%1 % 12 + 1").arg(i)));
-}
-
-QString numbers(int count) {
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-        .arg(count);
-}
-
 // Three staff members, one per rule; goods of every commission class; sales with one line each and
 // their customer-ledger rows; ledger rows of the staff and the members.
 void fillSales(int ledger, int customer) {
@@ -57,11 +36,11 @@ void fillSales(int ledger, int customer) {
         QStringLiteral("CASE WHEN %1 % 3 = 0 THEN '员工一' WHEN %1 % 3 = 1 THEN '员工二' ELSE '员工三' END");
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, g_tclb, g_tc) ") +
-        numbers(500) +
+        BenchShop::Numbers(500) +
         QStringLiteral("SELECT 'G' || CAST(i AS TEXT), '商品' || CAST(i AS TEXT), 'SP', '个', 0, "
                        "i % 4, 2 FROM n"));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_jm, hl_sn, hh_sn) ") +
-                     numbers(kMembers) +
+                     BenchShop::Numbers(kMembers) +
                      QStringLiteral("SELECT 'M' || CAST(i AS TEXT), 'K' || CAST(i AS TEXT), '会员' || "
                                     "CAST(i AS TEXT), 'HY', '100001', '100001' FROM n"));
     const QString sale = QStringLiteral("'XS' || CAST(i AS TEXT)");
@@ -69,30 +48,33 @@ void fillSales(int ledger, int customer) {
         QStringLiteral(
             "INSERT INTO jxc_lsxsd (gl_djh, ls_zt, ls_xsrq, ck_sn, u_sn, hy_sn, ls_status, ls_yfje, "
             "ls_sfje) ") +
-        numbers(customer) +
+        BenchShop::Numbers(customer) +
         QStringLiteral("SELECT %1, 'pf', %2, '100001', %3, 'M' || CAST(i % %4 + 1 AS TEXT), 1, 50, 40 FROM n")
-            .arg(sale, dayOf(QStringLiteral("i"), kMonthCustomer), staff.arg(QStringLiteral("i")))
+            .arg(sale, BenchShop::MarchOrEarlier(QStringLiteral("i"), kMonthCustomer),
+                 staff.arg(QStringLiteral("i")))
             .arg(kMembers));
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, t_zp) ") +
-        numbers(customer) +
+        BenchShop::Numbers(customer) +
         QStringLiteral("SELECT %1, 'G' || CAST(i % 500 + 1 AS TEXT), 25, 2, 50, '' FROM n").arg(sale));
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_ysyfk (gl_djh, k_type, k_rq, k_djlx, k_yfje, k_sfje, u_sn) ") +
-        numbers(customer) +
+        BenchShop::Numbers(customer) +
         QStringLiteral("SELECT %1, 'kh', %2, 'XS', 50, 40, %3 FROM n")
-            .arg(sale, dayOf(QStringLiteral("i"), kMonthCustomer), staff.arg(QStringLiteral("i"))));
+            .arg(sale, BenchShop::MarchOrEarlier(QStringLiteral("i"), kMonthCustomer),
+                 staff.arg(QStringLiteral("i"))));
     DBO::ExecSqlText(
         QStringLiteral(
             "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_dzl, gl_cbj, "
             "gl_sl, gl_zje, gl_lr, u_name, ghs_sn, ck_sn) ") +
-        numbers(ledger) +
+        BenchShop::Numbers(ledger) +
         QStringLiteral(
             "SELECT CASE WHEN i % 20 = 0 THEN 'xt' ELSE 'xs' END, 'XS' || CAST((i - 1) / 5 + 1 AS TEXT), %1, "
             "'G' || CAST(i % 500 + 1 AS TEXT), '商品' || CAST(i % 500 + 1 AS TEXT), 25, 1, 15 + i % 10, "
             "CASE WHEN i % 20 = 0 THEN -1 ELSE 2 END, CASE WHEN i % 20 = 0 THEN -25 ELSE 50 END, "
             "CASE WHEN i % 20 = 0 THEN -10 ELSE 20 END, %2, 'M' || CAST(i % %3 + 1 AS TEXT), '100001' FROM n")
-            .arg(dayOf(QStringLiteral("i"), kMonthLedger), staffName.arg(QStringLiteral("i")))
+            .arg(BenchShop::MarchOrEarlier(QStringLiteral("i"), kMonthLedger),
+                 staffName.arg(QStringLiteral("i")))
             .arg(kMembers));
 }
 
@@ -102,10 +84,11 @@ void fillGoods(int goods) {
         QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100002', '二号仓', '')"));
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, g_zdkc, g_jy) ") +
-        numbers(goods) +
+        BenchShop::Numbers(goods) +
         QStringLiteral("SELECT 'A' || CAST(i AS TEXT), '商品' || CAST(i AS TEXT), 'SP', '个', "
                        "CASE WHEN i % 50 = 0 THEN 1 ELSE 20 END, 5, 0 FROM n"));
-    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) ") + numbers(goods) +
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) ") +
+                     BenchShop::Numbers(goods) +
                      QStringLiteral("SELECT 'A' || CAST(i AS TEXT), '100001', CASE WHEN i % 50 = 0 THEN 1 "
                                     "ELSE 20 END FROM n"));
 }
