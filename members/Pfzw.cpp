@@ -356,9 +356,13 @@ void TF_Pfzw::btnPrintClick() {
     if (currentPage() != 3) return printPage(currentPage());
     if (pageGrid(3)->totalRowCount() == 0) return;
     Report report;
+    if (prepareRankingReport(report)) report.preview(this);
+}
+
+bool TF_Pfzw::prepareRankingReport(Report& report) {
     if (!report.loadTemplate(QStringLiteral("hyxfphb.fr3"))) {
         Prompt::Info(report.error());
-        return;
+        return false;
     }
     ReportSearch s = pageSearch(3);
     const QString sql = ranking(s, QStringLiteral("r.yf DESC, h.hy_bh"));
@@ -366,7 +370,7 @@ void TF_Pfzw::btnPrintClick() {
     report.setVariable(QStringLiteral("date2"), s.end.left(10));
     report.setVariable(QStringLiteral("comName"), Comm::companyName);
     report.setLines(DBO::OpenSelectSql(sql, s.params));
-    report.preview(this);
+    return true;
 }
 
 void TF_Pfzw::btnExportClick() {

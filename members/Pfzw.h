@@ -5,6 +5,7 @@
 class DataGrid;
 class DetailList;
 class QPushButton;
+class Report;
 
 // "会员账务": the members' balances and points with the debt filter and each member's purchases, the
 // journal of member sales and returns, the stored-value top-ups and the monthly ranking. Read only;
@@ -19,6 +20,8 @@ public:
     // "会员付款": a stored-value top-up of the current member (never the walk-in member).
     void btn_FuKuanClick();
     void btnPrintClick();
+    // The ranking's print: its template with the period and the company, the rows by month and card.
+    bool prepareRankingReport(Report& report);
     void btnExportClick();
     // The goods-ledger rows of the current member, newest first.
     void setHyDetial();

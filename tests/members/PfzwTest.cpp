@@ -9,6 +9,7 @@
 #include "kit/DetailList.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/Report.h"
 #include "members/Members.h"
 #include "members/Pfzw.h"
 #include "platform/DataGrid.h"
@@ -131,6 +132,15 @@ TEST_F(PfzwTest, JournalTopUpsAndTheMonthlyRanking) {
     // Two months of one member: the later first.
     w->pagePeriod(3)->choose(Period::Preset::AllTime);
     EXPECT_EQ(column(w, 3, "yf"), (QStringList{"2024-03", "2024-03", "2024-03", "2024-02"}));
+    // Printed by month, then card number, under the company's name.
+    Comm::companyName = QStringLiteral("茶叶店");
+    Report report;
+    ASSERT_TRUE(w->prepareRankingReport(report));
+    EXPECT_EQ(report.variables().value("comName"), "茶叶店");
+    EXPECT_EQ(report.variables().value("date2"), "9999-12-31");
+    QStringList printed;
+    for (int r = 0; r < report.lines().count(); ++r) printed << report.lines().text(r, "hy_bh");
+    EXPECT_EQ(printed, (QStringList{"A01", "A02", "A03", "A02"}));
     Person p(w);
     p.type("tHyName4", "ls");
     p.press(Qt::Key_F2);
