@@ -134,6 +134,7 @@ TEST_F(PfzwTest, JournalTopUpsAndTheMonthlyRanking) {
     EXPECT_EQ(column(w, 3, "yf"), (QStringList{"2024-03", "2024-03", "2024-03", "2024-02"}));
     // Printed by month, then card number, under the company's name.
     Comm::companyName = QStringLiteral("茶叶店");
+    Report::installShippedTemplates();
     Report report;
     ASSERT_TRUE(w->prepareRankingReport(report));
     EXPECT_EQ(report.variables().value("comName"), "茶叶店");
