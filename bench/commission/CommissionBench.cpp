@@ -78,7 +78,7 @@ void fillSales(int ledger, int customer) {
             .arg(kMembers));
 }
 
-// Goods with stock around their minimum, one in fifty short, in two warehouses.
+// Goods with stock around their minimum, twenty of them short whatever the number of goods.
 void fillGoods(int goods) {
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100002', '二号仓', '')"));
@@ -86,11 +86,13 @@ void fillGoods(int goods) {
         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, g_zdkc, g_jy) ") +
         BenchShop::Numbers(goods) +
         QStringLiteral("SELECT 'A' || CAST(i AS TEXT), '商品' || CAST(i AS TEXT), 'SP', '个', "
-                       "CASE WHEN i % 50 = 0 THEN 1 ELSE 20 END, 5, 0 FROM n"));
+                       "CASE WHEN i % %1 = 0 THEN 1 ELSE 20 END, 5, 0 FROM n")
+            .arg(goods / 20));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) ") +
                      BenchShop::Numbers(goods) +
-                     QStringLiteral("SELECT 'A' || CAST(i AS TEXT), '100001', CASE WHEN i % 50 = 0 THEN 1 "
-                                    "ELSE 20 END FROM n"));
+                     QStringLiteral("SELECT 'A' || CAST(i AS TEXT), '100001', CASE WHEN i % %1 = 0 THEN 1 "
+                                    "ELSE 20 END FROM n")
+                         .arg(goods / 20));
 }
 
 void logIn() {
