@@ -53,6 +53,8 @@ struct IndexSpec {
     bool unique = false;
     // Keyed on the column as the case-insensitive "contains" search reads it (see `folded`).
     bool folded = false;
+    // Keyed on this expression over the columns instead (written as the searches write it).
+    const char* expression = nullptr;
 };
 
 const std::vector<IndexSpec>& namedIndexes() {
@@ -109,6 +111,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_hyxx", {"hy_jm"}, false, true},
         {"jxc_hyxx", {"hy_name"}, false, true},
         {"jxc_hyxx", {"hy_mobile"}, false, true},
+        // The stock alarm's goods below their minimum, found without reading every goods.
+        {"jxc_goods", {"g_kc", "g_zdkc"}, false, false, "g_kc - g_zdkc"},
     };
     return specs;
 }
@@ -298,6 +302,7 @@ struct IndexDef {
     QStringList keys;  // columns, "name DESC" for a descending one
     bool unique = false;
     bool folded = false;
+    QString expression;  // the key instead of the columns, which then only name the index
 };
 
 std::vector<IndexDef> tableIndexes(const TableDef& table) {
@@ -307,7 +312,8 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
         if (name != QLatin1String(wanted.table)) continue;
         QStringList keys;
         for (const char* c : wanted.columns) keys << QString::fromLatin1(c);
-        indexes.push_back({keys, wanted.unique, wanted.folded});
+        indexes.push_back({keys, wanted.unique, wanted.folded,
+                           wanted.expression ? QString::fromLatin1(wanted.expression) : QString()});
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
     if (findColumn(table, QStringLiteral("gl_djh"))) indexes.push_back({{QStringLiteral("gl_djh")}, false});
@@ -324,10 +330,16 @@ QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissi
     QStringList keys = index.keys;
     if (index.folded)
         for (QString& k : keys) k = folded(k);
+    if (!index.expression.isEmpty())
+        keys = QStringList{QLatin1Char('(') + index.expression + QLatin1Char(')')};
     return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
              ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
-             indexName(table, index.keys, index.unique, index.folded), table, keys.join(QLatin1String(", ")));
+             indexName(
+                 table,
+                 index.expression.isEmpty() ? index.keys : index.keys + QStringList{QStringLiteral("expr")},
+                 index.unique, index.folded),
+             table, keys.join(QLatin1String(", ")));
 }
 
 }  // namespace

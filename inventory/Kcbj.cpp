@@ -97,9 +97,10 @@ DBO::Query alarms(const QString& key, const QString& warehouse) {
     QString sql;
     QString order;
     if (warehouse == QLatin1String("-1")) {
-        sql = columns + QStringLiteral(
-                            "g.g_kc AS kc FROM jxc_goods g WHERE g.g_kc < g.g_zdkc AND g.g_sn <> '00000000' "
-                            "AND COALESCE(g.g_jy, 0) = 0");
+        sql = columns +
+              QStringLiteral(
+                  "g.g_kc AS kc FROM jxc_goods g WHERE g.g_kc - g.g_zdkc < 0 AND g.g_sn <> '00000000' "
+                  "AND COALESCE(g.g_jy, 0) = 0");
         order = QStringLiteral(" ORDER BY g.g_kc, g.g_sn");
     } else {
         sql =
