@@ -76,7 +76,7 @@ DBO::Query movements(const QString& goods, const QString& from, const QString& e
                 .arg(party == QLatin1String("ghs") ? QStringLiteral("ghs") : QStringLiteral("kh"), party,
                      QLatin1String(k.status), QLatin1String(k.date));
         q.params << goods << from << end;
-        if (!warehouse.isEmpty()) {
+        if (warehouse != QLatin1String("-1")) {
             part += QStringLiteral(" AND d.ck_sn = ?");
             q.params << warehouse;
         }
@@ -225,9 +225,11 @@ void TF_Kcbj::FormActivate() {
     tkey->setFocus();
 }
 
-bool TF_Kcbj::allWarehouses() const {
-    return comCk->currentIndex() >= 0 &&
-           Comm::CxComboKey(comCk, comCk->currentIndex()) == QLatin1String("-1");
+bool TF_Kcbj::allWarehouses() const { return warehouseKey() == QLatin1String("-1"); }
+
+QString TF_Kcbj::warehouseKey() const {
+    // An operator bound to no warehouse has no item at all: he sees no warehouse's goods.
+    return comCk->currentIndex() < 0 ? QString() : Comm::CxComboKey(comCk, comCk->currentIndex());
 }
 
 QString TF_Kcbj::currentGoods() const {
@@ -236,9 +238,7 @@ QString TF_Kcbj::currentGoods() const {
 }
 
 void TF_Kcbj::btnQueryClick() {
-    const QString warehouse =
-        comCk->currentIndex() < 0 ? QStringLiteral("-1") : Comm::CxComboKey(comCk, comCk->currentIndex());
-    const DBO::Query q = alarms(Comm::SanitizeInput(tkey->text().trimmed()), warehouse);
+    const DBO::Query q = alarms(Comm::SanitizeInput(tkey->text().trimmed()), warehouseKey());
     const bool wasLoading = m_loading;
     m_loading = true;  // the row moves while the list is read: one movement query after it
     Q_Goods5->setQuery(q.sql, q.params);
@@ -252,11 +252,9 @@ void TF_Kcbj::btnQuery2Click() {
     const QString goods = currentGoods();
     const int row = std::max(0, cxGrid1->currentRow());
     lblGoods->setText(goods.isEmpty() ? QString() : Q_Goods5->text(row, QStringLiteral("g_name")));
-    const QString warehouse = allWarehouses() || comCk->currentIndex() < 0
-                                  ? QString()
-                                  : Comm::CxComboKey(comCk, comCk->currentIndex());
-    const DBO::Query q = movements(goods, tdate1->date().toString(kDay),
-                                   tdate2->date().toString(kDay) + QStringLiteral(" 23:59:59"), warehouse);
+    const DBO::Query q =
+        movements(goods, tdate1->date().toString(kDay),
+                  tdate2->date().toString(kDay) + QStringLiteral(" 23:59:59"), warehouseKey());
     Q_Jhxsmx->setQuery(q.sql, q.params);
     Q_Jhxsmx->open();
 }

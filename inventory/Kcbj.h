@@ -49,6 +49,7 @@ protected:
 
 private:
     bool allWarehouses() const;
+    QString warehouseKey() const;
     QString currentGoods() const;
     QWidget* m_lower = nullptr;
     bool m_loading = false;

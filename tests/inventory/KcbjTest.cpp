@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
@@ -56,6 +57,13 @@ TEST_F(KcbjTest, GoodsBelowTheirMinimumInAllWarehousesOrInOne) {
     p.type("tkey", "sb");
     p.press(Qt::Key_F2);
     EXPECT_EQ(listed(w->cxGrid1, "g_sn"), QStringList{"A1"});
+    // An operator bound to no warehouse has no "所有仓库" and sees nothing.
+    Comm::csCgyh = QStringLiteral("1");
+    Comm::roleSn = QStringLiteral("100002");
+    Comm::adminSn = QStringLiteral("100009");
+    w->FormActivate();
+    EXPECT_EQ(w->comCk->count(), 0);
+    EXPECT_EQ(w->cxGrid1->totalRowCount(), 0);
 }
 
 TEST_F(KcbjTest, MovementsOfTheChosenGoodsByKindNotByDate) {
