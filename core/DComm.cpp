@@ -94,9 +94,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_cfd", {"cf_cfrq"}},
         {"jxc_kbd", {"kb_kbrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},
-        // The commission's periods: customer-ledger days and customer-return times.
+        // The commission's period over the customer ledger.
         {"jxc_ysyfk", {"k_rq"}},
-        {"jxc_xsthd", {"th_xsrq"}},
         {"jxc_hyxx", {"hy_sn"}},
         // The member list's card sort reads its first page from the index; deleting a member asks
         // whether any sale names it.
