@@ -39,7 +39,7 @@ QString receiptLines(const SqlRowModel& rows, int row, ReportSearch& s, QString&
            s.whereClause() + QStringLiteral(" ORDER BY l.id");
 }
 
-ListSpec spec() {
+ListSpec config() {
     ReportPage docs;
     docs.name = QStringLiteral("TabSheet1");
     docs.title = QStringLiteral("明细表");
@@ -86,6 +86,6 @@ ListSpec spec() {
 
 }  // namespace
 
-TF_ListOptionsDemo::TF_ListOptionsDemo(QWidget* parent) : ListWindow(spec(), parent) {}
+TF_ListOptionsDemo::TF_ListOptionsDemo(QWidget* parent) : ListWindow(config(), parent) {}
 
 #include "moc_ListOptionsDemo.cpp"

@@ -133,11 +133,11 @@ TEST_F(ListOptionsTest, LinesSearchWithThePageFilters) {
         s.period("d.j_jhrq");
         return "SELECT d.id, d.j_sn FROM jxc_jhd d " + s.whereClause() + " ORDER BY d.j_sn";
     };
-    ListSpec spec;
-    spec.className = "TF_LinesDemo";
-    spec.title = "单据";
-    spec.pages = {page};
-    ListWindow w(spec);
+    ListSpec config;
+    config.className = "TF_LinesDemo";
+    config.title = "单据";
+    config.pages = {page};
+    ListWindow w(config);
     w.FormActivate();
     Person p(&w);
     EXPECT_EQ(lines(w, "j_sn"), (QStringList{"CJ1", "CJ2", "CJ4"}));
