@@ -246,7 +246,9 @@ protected:
         EXPECT_TRUE(QDir(AppPaths::path(QStringLiteral("tmp"))).entryList(QDir::Files).isEmpty());
         for (const ReceivedHttp& r : stub->requests()) {
             EXPECT_FALSE(r.body.contains(kTestMerchantKey.toUtf8()));
-            EXPECT_FALSE(r.body.contains("key"));
+            // As a field of its own; a random nonce may hold the letters "key" by chance.
+            EXPECT_FALSE(r.body.contains("<key>"));
+            EXPECT_FALSE(r.body.contains("key="));
         }
         for (const QString& shown : ui->shown()) EXPECT_FALSE(shown.contains(kTestMerchantKey));
     }
