@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "sales/Spxs.h"
 #include "sales/Xsth.h"
+#include "sales/Yskgl_Sk.h"
 
 namespace Sales {
 
@@ -24,6 +25,20 @@ bool ReturnSaleWhole(const QString& saleNo) {
     w->loadWholeReturn(saleNo, !fromReturnWindow);
     if (!fromReturnWindow) Modal::Show(*w);
     return true;
+}
+
+QString CollectDocument(const QString& docNo) {
+    const QString table = docNo.startsWith(QLatin1String("XS"))   ? QStringLiteral("jxc_lsxsd")
+                          : docNo.startsWith(QLatin1String("XT")) ? QStringLiteral("jxc_xsthd")
+                                                                  : QString();
+    if (table.isEmpty() ||
+        !DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ?").arg(table), {docNo})) {
+        Prompt::Info(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
+        return {};
+    }
+    Comm::ArgGuard args{{Comm::argGoodsSn, docNo}, {Comm::argResult, QString()}};
+    Modal::Show(*F_Yskgl_Sk());
+    return Comm::argResult;
 }
 
 std::vector<MenuEntry> MenuEntries() {

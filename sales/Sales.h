@@ -36,6 +36,12 @@ VELMORA_WINDOW_NAMES(VELMORA_SALES_WINDOWS)
 // otherwise the return window gets a fresh document, the sale loaded into it, and is shown.
 bool ReturnSaleWhole(const QString& saleNo);
 
+// "单据收款" for one sale ("XS") or customer return ("XT"), as the queries that list them offer it once
+// they found something owed: shows the collection dialog for `docNo` modally and answers the amount
+// collected as text, or empty when the dialog was left. A number of no such document is refused
+// (shown, empty).
+QString CollectDocument(const QString& docNo);
+
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();
 

@@ -211,6 +211,7 @@ DocumentKind SaleReturnKind() {
     k.dateCaption = QStringLiteral("收货日期：");
     k.dateFieldName = QStringLiteral("dateCg");
     k.barcodePanel = false;
+    k.partyAndNoteFiltered = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
     k.fixedSettlement = QStringLiteral("余款记入应收帐款");

@@ -94,16 +94,17 @@ GoodsPickerConfig returnPicker() {
     c.listFooter = QStringLiteral("商品数：");
     c.classFooter = QStringLiteral("商品数：");
     c.basketColumns = {
-        {"g_name", "商品名称", F::Text, 100, S::Always, false, GridColumn::Footer::Count},
+        // Narrow enough for the 488 wide basket to show every column.
+        {"g_name", "商品名称", F::Text, 62, S::Always, false, GridColumn::Footer::Count},
         {"dw_name", "单位", F::Text, 34},
         {"gg_name", "规格型号", F::Text, 58},
         {"color_name", "颜色", F::Text, 34},
-        {"g_sj", "价格", F::Price, 54, S::SalePrice},
-        {"ts_dzl", "打折率", F::Rate, 58, S::Discount},
+        {"g_sj", "价格", F::Price, 50, S::SalePrice},
+        {"ts_dzl", "打折率", F::Rate, 48, S::Discount},
         // Shown by the price right alone: the tax switch does not hide it here.
         {"ts_taxdj", "含税单价", F::Price, 58, S::SalePrice},
-        {"ts_sl", "数量", F::Qty, 50, S::Always, false, GridColumn::Footer::Sum},
-        {"ts_zje", "总金额", F::Amount, 62, S::SalePrice, false, GridColumn::Footer::Sum},
+        {"ts_sl", "数量", F::Qty, 40, S::Always, false, GridColumn::Footer::Sum},
+        {"ts_zje", "总金额", F::Amount, 50, S::SalePrice, false, GridColumn::Footer::Sum},
     };
     c.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),

@@ -186,6 +186,9 @@ struct DocumentKind {
     // The money panel (due, paid, settlement, bank account, invoice); off for quantity-only kinds.
     bool moneyPanel = true;
     bool barcodePanel = true;
+    // The party field and the note refuse the reserved characters as they are typed (the search
+    // fields always do).
+    bool partyAndNoteFiltered = true;
     // A kind that always leaves the balance on the party's account shows this text in place of the
     // settlement combo (empty: the combo).
     QString fixedSettlement;

@@ -90,7 +90,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     partyEdit->setMaxLength(32);
     partyEdit->setToolTip(m_kind.texts.partyTip);
     partyEdit->setMinimumWidth(220);
-    KeyFilter::Install(partyEdit);
+    if (m_kind.partyAndNoteFiltered) KeyFilter::Install(partyEdit);
     btnSeleGhs = ui.dotsButton("btnSeleGhs");
     comCk = ui.make<QComboBox>("comCk");
     comCk->setMinimumWidth(140);
@@ -177,7 +177,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     tfpje = low.make<NumberEdit>("tfpje");
     tnote = low.make<QLineEdit>("tnote");
     tnote->setMaxLength(200);
-    KeyFilter::Install(tnote);
+    if (m_kind.partyAndNoteFiltered) KeyFilter::Install(tnote);
     btnDjbz = low.dotsButton("btnDjbz");
     RzPanel_Yhzh = low.make<QFrame>("RzPanel_Yhzh");
     RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);

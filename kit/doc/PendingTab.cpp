@@ -19,6 +19,7 @@
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
+#include "platform/KeyFilter.h"
 #include "platform/Prompt.h"
 
 PendingTab::PendingTab(QWidget* parent) : QWidget(parent) {
@@ -28,10 +29,12 @@ PendingTab::PendingTab(QWidget* parent) : QWidget(parent) {
     ui.margins(4);
     partyEdit = ui.make<QLineEdit>("tghs2");
     partyEdit->setMaxLength(32);
+    KeyFilter::Install(partyEdit);
     partyButton = ui.dotsButton("btnSeleGhs2");
     comOrder = ui.make<QComboBox>("comOrder");
     comOrder->addItems({QString(), QString()});
     tkey = ui.make<QLineEdit>("tkey");
+    KeyFilter::Install(tkey);
     FormBar search = ui.bar();
     m_partyBox = ui.withButton(partyEdit, partyButton);
     m_partyLabel = search.pair(QStringLiteral(" "), m_partyBox, 1);

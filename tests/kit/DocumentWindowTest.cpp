@@ -403,6 +403,23 @@ TEST_F(DocumentWindowTest, ScanAddingToAnEarlierLineOpensTheEditorOnThatLine) {
 
 namespace {
 
+TEST_F(DocumentWindowTest, PendingSearchFieldsAlwaysAndPartyAndNoteByKindRefuseReservedCharacters) {
+    for (const bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered);
+        DocumentKind k = MemberSaleDemoKind();
+        k.partyAndNoteFiltered = filtered;
+        auto w = open(k);
+        Person p(w.get());
+        p.type("tnote", "A&B'C");
+        EXPECT_EQ(w->tnote->text(), filtered ? "ABC" : "A&B'C");
+        p.type(w->partyEdit, "D=E");
+        EXPECT_EQ(w->partyEdit->text(), filtered ? "DE" : "D=E");
+        w->pageControl->setCurrentIndex(1);
+        p.type("tkey", "F%G");
+        EXPECT_EQ(w->findChild<QLineEdit*>("tkey")->text(), "FG");
+    }
+}
+
 TEST_F(DocumentWindowTest, KindWithFixedSettlementKeepsTotalsAtActivationAndGuardsPendingEdits) {
     DocumentKind k = MemberSaleDemoKind();
     k.fixedSettlement = QStringLiteral("余款记入应收帐款");

@@ -11,8 +11,12 @@
 #include "sales/Spxs.h"
 #include "sales/Spxs_Check.h"
 #include "sales/Xsth.h"
+#include "sales/XsthSele.h"
+#include "sales/Xsth_Add.h"
 #include "sales/Xsth_Check.h"
+#include "sales/Yskgl_Sk.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/UiScript.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
@@ -35,6 +39,7 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
     Comm::csKc = QStringLiteral("1");
     Comm::csPossk = QStringLiteral("1");
     Comm::csXsje = QStringLiteral("0");
+    Comm::csXt = QStringLiteral("0");
     DBO::ExecSqlText(QStringLiteral(
         "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sptm, g_pjjj, g_sj, "
         "g_dzll, "
@@ -134,6 +139,53 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
          [r, rc] {
              rc->setSource(r);
              return rc;
+         }},
+        // The return picker over the entry tab, with two goods picked.
+        {"TF_Xsth_Add",
+         [r] {
+             r->pageControl->setCurrentIndex(0);
+             Comm::argDocKind = QStringLiteral("xsth");
+             TF_Xsth_Add* picker = F_Xsth_Add();
+             picker->setWindow(r);
+             picker->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral(
+                     "INSERT INTO jxc_tempspxf (g_sn, a_name, ts_dj, ts_sl, ts_tax, ts_taxdj, ts_dzl, "
+                     "ts_je, ts_zje, ts_taxje) VALUES ('10010001', ?, 128, 1, 0, 128, 1, 128, 128, 0), "
+                     "('10010002', ?, 20, 2, 0, 20, 0.9, 36, 36, 0)"),
+                 {Comm::adminName, Comm::adminName});
+             picker->openBasket();
+             return picker;
+         },
+         false},
+        // The return line editor on a working line, over the member's purchases of the goods and its quotes.
+        {"TF_Xsth_Sele",
+         [r] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_hkje, "
+                 "u_sn, ls_note, a_name, ls_status, ls_jsfs, ls_kmmc, ls_zt) VALUES ('XS24030110003', "
+                 "'200001', '200001', '100001', '2024-03-01', 512, 400, 50, '100001', '', 'admin', 1, 1, "
+                 "'现金', 'pf')"));
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, "
+                 "ls_taxdj, ls_taxje, a_name) VALUES ('XS24030110003', '10010001', 128, 4, 1, 512, 512, 0, "
+                 "128, 0, 'admin')"));
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, kb_note) VALUES ('10010001', 120, "
+                 "'200001', '2024-02-20', '100001', '老客户价')"));
+             Comm::argKhSn = QStringLiteral("200001");
+             UiScript ui;
+             ui.modal(QStringLiteral("F_Xsth_Sele"), [](QDialog&) { return 0; });
+             F_Xsth_Sele()->showFor(*r, QStringLiteral("xsth_add"), QStringLiteral("10010001"),
+                                    QStringLiteral("xsth"), 0);
+             return F_Xsth_Sele();
+         },
+         false},
+        // Collecting on the audited sale: receivable 512, received 400, collected 50.
+        {"TF_Yskgl_Sk",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("XS24030110003");
+             return F_Yskgl_Sk();
          }},
     };
     TakePictures(pictures);

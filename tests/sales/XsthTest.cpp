@@ -11,7 +11,9 @@
 #include "core/CommCancel.h"
 #include "core/DBO.h"
 #include "kit/MenuEntry.h"
+#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/NumberEdit.h"
@@ -357,6 +359,95 @@ TEST_F(XsthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     EXPECT_EQ(after.section('|', 2, 2), "1");
     w->checkDj(kFirst);
     EXPECT_EQ(posted(), after);
+}
+
+TEST_F(XsthTest, PaidFollowsDueAndThePendingSearchLooksInNumberWarehouseAndNoteOnly) {
+    // Received follows receivable after each line change (csXsje "0").
+    line("G1", 2, 10);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 20);
+    line("G2", 1, 5);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 25);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 25);
+    w->tnote->setText(QStringLiteral("破损'退回"));
+    savePending();
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100002', '二号仓')");
+    exec(
+        "INSERT INTO jxc_xsthd (gl_djh, kh_sn, hy_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
+        "a_name, "
+        "th_status, th_jsfs, th_zt) VALUES ('XT24030410007', '200001', '200001', '100002', '2024-03-04', -5, "
+        "-5, "
+        "'100001', '', 'wang', 0, 1, 'pf')");
+    openPending();
+    const struct {
+        QString typed;
+        QStringList numbers;
+    } cases[] = {
+        {"破损", {kFirst}},
+        {"二号", {"XT24030410007"}},
+        {"100002", {"XT24030410007"}},
+        {"0410007", {"XT24030410007"}},
+        {"张三", {}},         // no customer filter
+        {"破'损", {kFirst}},  // the quote never reaches the field
+        {"", {"XT24030410007", kFirst}},
+    };
+    Person p(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        p.type("tkey", c.typed);
+        p.click("btnSearch2");
+        QStringList shown;
+        for (int r = 0; r < w->cxGrid2->rowCount(); ++r) shown << w->pendingModel()->text(r, "gl_djh");
+        EXPECT_EQ(shown, c.numbers);
+    }
+    // The customer field and the note of a return take the characters the search field refuses.
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Entry));
+    p.type("tnote", "A&B");
+    EXPECT_EQ(w->tnote->text(), "A&B");
+}
+
+TEST_F(XsthTest, F7AsksTheSalesQueryForASaleAndKeepsWhatItLoaded) {
+    EXPECT_FALSE(w->btnZdth->isVisibleTo(w));  // no sales query yet
+    QDialog query;
+    query.setObjectName(QStringLiteral("TF_Xsdjcx"));
+    Openers::Register(WindowNames::TF_Xsdjcx, [&query] { return static_cast<QWidget*>(&query); });
+    sale();
+    w->FormActivate();
+    choose();
+    ASSERT_TRUE(w->btnZdth->isVisibleTo(w));
+    Person p(w);
+    line("G1", 1, 10);
+    {
+        UiScript ui;
+        ui.info(QStringLiteral("请先保存本次的退货单据！"));
+        p.press(Qt::Key_F7);
+        EXPECT_TRUE(ui.finished());
+    }
+    exec("DELETE FROM jxc_xsthsp");
+    w->openGridViewData(w->currentDocNo);
+    w->updateBottomJe();
+    {
+        UiScript ui;
+        query.show();
+        ui.info(QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
+        p.press(Qt::Key_F7);
+        query.hide();
+        EXPECT_TRUE(ui.finished());
+    }
+    {
+        UiScript ui;
+        ui.modal(QStringLiteral("TF_Xsdjcx"), [](QDialog&) {
+            EXPECT_EQ(Comm::argMode, "xsth");
+            EXPECT_TRUE(Sales::ReturnSaleWhole(kSale));  // the query's "整单退货"
+            return 1;
+        });
+        p.press(Qt::Key_F7);
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_TRUE(Comm::argMode.isEmpty());
+    EXPECT_EQ(Comm::argReturnOf, kSale);
+    EXPECT_EQ(w->workingLineCount(), 2);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
+    EXPECT_FALSE(w->partyEdit->isEnabled());
 }
 
 }  // namespace customer_return_test
