@@ -31,6 +31,7 @@
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrinSele.h"
@@ -154,7 +155,8 @@ void DocumentWindow::reinitialise() {
     tfpje->setValue(0);
 
     m_settingDate = true;
-    if (!Comm::settings.docDateFromLastDoc() || Comm::argDocNo == QLatin1String("0"))
+    if (m_kind.dateAlwaysToday || !Comm::settings.docDateFromLastDoc() ||
+        Comm::argDocNo == QLatin1String("0"))
         dateCg->setDate(Comm::Clock::today());
     m_settingDate = false;
     Comm::argDocNo.clear();
@@ -595,9 +597,9 @@ void DocumentWindow::btnOKClick() {
     if (m_kind.party != PartyKind::None && m_kind.partyRequired && partyEdit->text().trimmed().isEmpty())
         return Prompt::Info(m_kind.partyMissing);
     if (comUser->currentText().trimmed().isEmpty()) return Prompt::Info(t.noHandler);
-    if (comCk->currentText().trimmed().isEmpty() ||
-        (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty()))
-        return Prompt::Info(t.noWarehouse);
+    if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(t.noWarehouse);
+    if (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty())
+        return Prompt::Info(t.noWarehouse2.isEmpty() ? t.noWarehouse : t.noWarehouse2);
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
     if (!saveQuestions()) return;
@@ -709,6 +711,8 @@ bool DocumentWindow::setPrinPara(const QString& djh, const QString& pFlag) {
 
 void DocumentWindow::printEntry(bool preview) {
     if (workingLineCount() == 0 || Comm::settings.printOnlyAfterSave()) return;
+    const QString refused = printCheck();
+    if (!refused.isEmpty()) return Prompt::Info(refused);
     if (preview) {
         if (setPrinPara(currentDocNo, QStringLiteral("1"))) m_report->preview(this);
         m_report->closeLines();
@@ -856,6 +860,14 @@ int DocumentWindow::addTab(QWidget* page, const QString& caption, TabRole role, 
                            std::function<void()> onShown) {
     m_tabs.push_back({page, role, std::move(onQuery), std::move(onShown)});
     return pageControl->addTab(page, caption);
+}
+
+AuditedQueryTab* DocumentWindow::addQueryTab(const QString& caption, AuditedQuerySetup setup) {
+    auto* tab = new AuditedQueryTab(std::move(setup), pageControl);
+    addTab(
+        tab, caption, TabRole::Query, [tab] { tab->search(); }, [tab] { tab->enter(); });
+    Guarded::connect(tab, &AuditedQueryTab::exitRequested, this, [this] { reject(); });
+    return tab;
 }
 
 TabRole DocumentWindow::tabRole(int index) const {

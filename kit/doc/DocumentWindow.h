@@ -37,6 +37,8 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class PendingTab;
+class AuditedQueryTab;
+struct AuditedQuerySetup;
 class QuickPicker;
 struct PendingSetup;
 class Report;
@@ -112,6 +114,7 @@ struct DocTexts {
     QString noLines = QStringLiteral("单据中没有业务发生，不能保存！");
     QString noHandler = QStringLiteral("请选择经办人！");
     QString noWarehouse = QStringLiteral("请选择仓库！");
+    QString noWarehouse2;  // the second warehouse missing; empty: noWarehouse
     QString askDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString askUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
     QString askAuditAll = QStringLiteral(
@@ -197,6 +200,8 @@ struct DocumentKind {
     // Activation brings the amount due of leftover working lines up to date; a kind whose amounts
     // may be loaded from elsewhere keeps them until a line changes.
     bool recomputeAtActivation = true;
+    // A new document is always dated today, whatever the setting of the last document's date says.
+    bool dateAlwaysToday = false;
     // The date carries the time of day ("yyyy-MM-dd HH:mm:ss") while this says so.
     std::function<bool()> dateWithTime;
 
@@ -302,6 +307,9 @@ public:
     // A tab of the kind's own with its role: F2 on it runs `onQuery`, showing it runs `onShown`.
     int addTab(QWidget* page, const QString& caption, TabRole role, std::function<void()> onQuery = {},
                std::function<void()> onShown = {});
+    // The audited documents' tab: F2 on it searches, showing it enters it (this month, first view),
+    // its "退出" closes the window.
+    AuditedQueryTab* addQueryTab(const QString& caption, AuditedQuerySetup setup);
     TabRole tabRole(int index) const;
     // The tab of that role (the first one); -1 when there is none.
     int tabOf(TabRole role) const;
@@ -456,6 +464,8 @@ protected:
     // ---- what a kind does its own way ----
     // Checks of the kind before the save's question (stock, prepayment); non-empty text refuses.
     virtual QString saveCheck() { return {}; }
+    // Checks before the entry tab prints or previews its unsaved document; non-empty text refuses.
+    virtual QString printCheck() { return {}; }
     // Questions after the checks and before the save's transaction; false ends the save silently.
     virtual bool saveQuestions() { return true; }
     // Questions before the audit's transaction; false leaves the document pending.

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/CommArgs.h"
+#include "core/CommRights.h"
 #include "core/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/Openers.h"
@@ -316,7 +317,10 @@ void DocumentWindow::buildPendingTab() {
     Guarded::connect(btnPrintAll, &QPushButton::clicked, this, &DocumentWindow::printContinuously);
     Guarded::connect(btnShDele, &QPushButton::clicked, this, &DocumentWindow::deletePendingLine);
     Guarded::connect(btnShAdd, &QPushButton::clicked, this, [this] {
-        if (!m_kind.goodsPicker || pendingNumber().isEmpty() || !btnShAdd->isEnabled()) return;
+        // The right is read again here: a disabled button is not the only way in (menus, keys).
+        if (!m_kind.goodsPicker || pendingNumber().isEmpty() || !btnShAdd->isEnabled() ||
+            !Comm::HasRight(m_kind.rightsModule, m_kind.rightAddPending))
+            return;
         {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
             m_kind.goodsPicker(*this, true);
@@ -325,7 +329,10 @@ void DocumentWindow::buildPendingTab() {
     });
     auto modifyPending = [this] {
         const int row = cxGrid3->currentRow();
-        if (!m_kind.lineEditor || row < 0 || !btnShModi->isEnabled()) return;
+        if (!m_kind.lineEditor || row < 0 || !btnShModi->isEnabled() ||
+            (m_kind.rightModifyPending != 0 &&
+             !Comm::HasRight(m_kind.rightsModule, m_kind.rightModifyPending)))
+            return;
         const QString id = m_pendingLines->text(row, QStringLiteral("id"));
         {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());

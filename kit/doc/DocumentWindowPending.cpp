@@ -134,7 +134,9 @@ void DocumentWindow::auditAll() {
 
 void DocumentWindow::deleteDocument() {
     const QString number = pendingNumber();
-    if (number.isEmpty() || !btnDeleDoc->isEnabled()) return;
+    if (number.isEmpty() || !btnDeleDoc->isEnabled() ||
+        !Comm::HasRight(m_kind.rightsModule, m_kind.rightDelete))
+        return;
     if (!Prompt::Ask(m_kind.texts.askDeleteDocument)) return;
     const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
@@ -180,7 +182,9 @@ void DocumentWindow::documentDeleted(const QString& number, const DBO::Rows& hea
 void DocumentWindow::deletePendingLine() {
     const QString number = pendingNumber();
     const int row = cxGrid3->currentRow();
-    if (number.isEmpty() || row < 0 || !btnShDele->isEnabled()) return;
+    if (number.isEmpty() || row < 0 || !btnShDele->isEnabled() ||
+        !Comm::HasRight(m_kind.rightsModule, m_kind.rightDelete))
+        return;
     if (!Prompt::Ask(m_kind.texts.askDeleteLine)) return;
     const QString table = DBO::CheckedIdentifier(m_kind.lineTable);
     const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);

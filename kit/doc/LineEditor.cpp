@@ -110,7 +110,9 @@ void LineEditor::build() {
     QWidget* order[] = {tdj, tsl, ttax, ttaxdj, tdzl, tzje ? static_cast<QWidget*>(tzje) : tbz, tbz};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         if (order[i] != order[i + 1]) QWidget::setTabOrder(order[i], order[i + 1]);
-    f->addWidget(GoodsPanel::caption(QStringLiteral("备注："), fields), 4, 0);
+    m_remarkRow[0] = GoodsPanel::caption(QStringLiteral("备注："), fields);
+    m_remarkRow[1] = tbz;
+    f->addWidget(m_remarkRow[0], 4, 0);
     f->addWidget(tbz, 4, 1, 1, 4);
     if (m_setup.moreRows) m_setup.moreRows(fields, f, 5);
     f->setColumnStretch(1, 1);
@@ -142,12 +144,12 @@ void LineEditor::build() {
     cxGrid2->setModel(Q_Zjbj);
     pageControl->addTab(cxGrid1, m_setup.historyTab);
     pageControl->addTab(cxGrid2, m_setup.quoteTab);
-    pageControl->setMinimumHeight(200);
+    if (!m_setup.priceAndQuantityOnly) pageControl->setMinimumHeight(200);
     ui.add(pageControl, 1);
 
     btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
-    resize(640, 560);
+    resize(640, m_setup.priceAndQuantityOnly ? 300 : 560);
 
     Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
@@ -288,15 +290,17 @@ void LineEditor::applyFormatsAndRights() {
     ApplyDocColumnRules(cxGrid2, m_setup.quoteColumns, rules());
 
     const bool prices = CanSeePrices(m_setup.priceRight);
-    const bool tax = Comm::IsOnForKind(Comm::csHs, m_setup.kindTag);
-    const bool discount = discountsShown();
+    const bool full = !m_setup.priceAndQuantityOnly;
+    const bool tax = full && Comm::IsOnForKind(Comm::csHs, m_setup.kindTag);
+    const bool discount = full && discountsShown();
     for (QWidget* w : m_priceRow) w->setVisible(prices);
     for (QWidget* w : m_totalRow)
         if (w) w->setVisible(prices);
     for (QWidget* w : m_taxRow) w->setVisible(tax);
     for (QWidget* w : m_discountRow) w->setVisible(discount);
+    for (QWidget* w : m_remarkRow) w->setVisible(full);
     goodsPanel->setLastPriceVisible(prices);
-    pageControl->setVisible(prices);
+    pageControl->setVisible(full && prices);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -40,6 +40,9 @@ struct LineEditorSetup {
     bool lastPrice = true;          // "上次进价：" (currency symbol, latest purchase price, "元")
     bool total = true;              // the "总计：" field
     bool negativeQuantity = false;  // false: the minus key is discarded in the quantity
+    // Price and quantity alone (a kind that moves stock at a price it does not negotiate, a transfer):
+    // no tax, discount or remark rows and no lists below.
+    bool priceAndQuantityOnly = false;
     int remarkLimit = 64;
     QString historyTab = QStringLiteral("该商品进货记录");
     QString quoteTab = QStringLiteral("报价记录");
@@ -147,6 +150,7 @@ private:
     QWidget* m_taxRow[5] = {};
     QWidget* m_discountRow[3] = {};
     QWidget* m_totalRow[2] = {};
+    QWidget* m_remarkRow[2] = {};
     bool m_paused = false;
 };
 

@@ -1,0 +1,282 @@
+#include "kit/doc/AuditedQueryTab.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/CommClock.h"
+#include "core/CommSanitize.h"
+#include "kit/DetailList.h"
+#include "kit/PeriodMenu.h"
+#include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
+#include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyFilter.h"
+#include "platform/Prompt.h"
+
+namespace {
+const QString kQueryDay = QStringLiteral("yyyy-MM-dd");
+}  // namespace
+
+struct AuditedQueryTab::View {
+    QRadioButton* radio = nullptr;
+    DataGrid* grid = nullptr;
+    SqlRowModel* model = nullptr;
+    DetailList* lines = nullptr;
+};
+
+AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup)) {
+    const AuditedQuerySetup& s = m_setup;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    // The search line: period, text, views, query.
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
+    top->addWidget(new QLabel(s.periodLabel, this));
+    m_from = new QDateEdit(this);
+    m_from->setObjectName(objectName("tdate1"));
+    m_to = new QDateEdit(this);
+    m_to->setObjectName(objectName("tdate2"));
+    m_period = new PeriodButton(m_from, m_to, this);
+    m_period->setObjectName(objectName("btnPeriod"));
+    top->addWidget(m_from);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(m_to);
+    top->addWidget(m_period);
+    if (!s.keyLabel.isEmpty()) {
+        top->addSpacing(8);
+        top->addWidget(new QLabel(s.keyLabel, this));
+        m_key = new QLineEdit(this);
+        m_key->setObjectName(objectName("tkey"));
+        m_key->setMaxLength(50);
+        m_key->setMinimumWidth(120);
+        KeyFilter::Install(m_key);
+        top->addWidget(m_key);
+        Guarded::connect(m_key, &QLineEdit::returnPressed, this, &AuditedQueryTab::search);
+    }
+    auto* radios = new QButtonGroup(this);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(objectName("stackViews"));
+    if (s.views.size() > 1) top->addSpacing(8);
+    for (int i = 0; i < int(s.views.size()); ++i) {
+        const AuditedQueryView& config = s.views[size_t(i)];
+        auto* v = new View;
+        m_views.push_back(v);
+        if (s.views.size() > 1) {
+            v->radio = new QRadioButton(config.title, this);
+            v->radio->setObjectName(config.name + s.nameSuffix);
+            radios->addButton(v->radio, i);
+            top->addWidget(v->radio);
+        }
+        auto* split = new QSplitter(Qt::Vertical, m_stack);
+        split->setObjectName(config.gridName + QStringLiteral("_split"));
+        v->model = new SqlRowModel(this);
+        v->model->setKeyField(config.keyField);
+        v->grid = new DataGrid(split);
+        v->grid->setObjectName(config.gridName);
+        v->grid->setColumns(config.columns);
+        v->grid->setModel(v->model);
+        split->addWidget(v->grid);
+        if (config.lines) {
+            v->lines = new DetailList(config.linesGridName, config.lineColumns, split);
+            split->addWidget(v->lines);
+            // Clicks and the arrow and page keys move the row; its lines follow.
+            Guarded::connect(v->grid, &DataGrid::currentRowChanged, this, [this, i] { showLines(i); });
+            Guarded::connect(v->lines->grid(), &DataGrid::rowActivated, this, [this, i] {
+                if (m_setup.views[size_t(i)].numberField.isEmpty()) viewDocument();
+            });
+        }
+        split->setStretchFactor(0, 1);
+        split->setStretchFactor(1, 1);
+        m_stack->addWidget(split);
+        Guarded::connect(v->grid, &DataGrid::rowActivated, this, &AuditedQueryTab::viewDocument);
+    }
+    if (!m_views.empty() && m_views.front()->radio) m_views.front()->radio->setChecked(true);
+    Guarded::connect(radios, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == m_view) return;
+        // Filters chosen for one view would quietly narrow another's.
+        m_filters.clear();
+        showView(id);
+        search();
+    });
+    m_search = new QPushButton(s.queryCaption, this);
+    m_search->setObjectName(objectName("btnQuery"));
+    m_search->setAutoDefault(false);
+    top->addSpacing(8);
+    top->addWidget(m_search);
+    top->addStretch();
+
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(objectName(name));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    m_viewButton = button("btnQueryView", s.viewCaption);
+    if (s.advanced) m_advanced = button("btnCx", s.advancedCaption);
+    m_exit = button("btnQueryExit", s.exitCaption);
+    m_export = button("btnQueryExport", s.exportCaption);
+    m_print = button("btnQueryPrint", s.printCaption);
+    if (s.cancel) m_cancel = button("btnUnCheck", s.cancelCaption);
+    bar->addStretch();
+    column->addWidget(m_stack, 1);
+
+    Guarded::connect(m_search, &QPushButton::clicked, this, &AuditedQueryTab::search);
+    Guarded::connect(m_period, &PeriodButton::chosen, this, &AuditedQueryTab::search);
+    Guarded::connect(m_viewButton, &QPushButton::clicked, this, &AuditedQueryTab::viewDocument);
+    if (m_advanced) Guarded::connect(m_advanced, &QPushButton::clicked, this, &AuditedQueryTab::runAdvanced);
+    Guarded::connect(m_exit, &QPushButton::clicked, this, [this] { emit exitRequested(); });
+    Guarded::connect(m_export, &QPushButton::clicked, this, &AuditedQueryTab::exportList);
+    Guarded::connect(m_print, &QPushButton::clicked, this, &AuditedQueryTab::printList);
+    if (m_cancel) Guarded::connect(m_cancel, &QPushButton::clicked, this, &AuditedQueryTab::cancelAudit);
+    const QDate today = Comm::Clock::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+}
+
+QString AuditedQueryTab::objectName(const char* stem) const {
+    return QString::fromLatin1(stem) + m_setup.nameSuffix;
+}
+
+DataGrid* AuditedQueryTab::grid(int view) const { return m_views.at(size_t(view))->grid; }
+SqlRowModel* AuditedQueryTab::model(int view) const { return m_views.at(size_t(view))->model; }
+DetailList* AuditedQueryTab::lines(int view) const { return m_views.at(size_t(view))->lines; }
+
+void AuditedQueryTab::enter() {
+    const QDate today = Comm::Clock::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+    m_filters.clear();
+    showView(0);
+    applyRights();
+    search();
+}
+
+void AuditedQueryTab::applyRights() {
+    if (m_cancel) m_cancel->setEnabled(!m_setup.cancelRight || m_setup.cancelRight());
+    m_print->setEnabled(!m_setup.printRight || m_setup.printRight());
+}
+
+void AuditedQueryTab::showView(int index) {
+    if (index < 0 || index >= int(m_views.size())) return;
+    m_view = index;
+    if (View* v = m_views[size_t(index)]; v->radio) v->radio->setChecked(true);
+    m_stack->setCurrentIndex(index);
+}
+
+void AuditedQueryTab::setFilters(std::vector<std::pair<QString, QString>> filters) {
+    m_filters = std::move(filters);
+}
+
+ReportSearch AuditedQueryTab::filtersInForce() const {
+    ReportSearch s;
+    s.from = m_from->date().toString(kQueryDay);
+    s.end = m_to->date().toString(kQueryDay) + QStringLiteral(" 23:59:59");
+    if (m_key) s.texts << Comm::SanitizeInput(m_key->text().trimmed());
+    for (const auto& [column, key] : m_filters)
+        if (!key.isEmpty()) s.where(column + QStringLiteral(" = ?"), {key});
+    return s;
+}
+
+void AuditedQueryTab::search() {
+    const AuditedQueryView& config = m_setup.views.at(size_t(m_view));
+    View* v = m_views[size_t(m_view)];
+    ReportSearch s = filtersInForce();
+    const QString sql = config.statement(s);
+    v->model->setQuery(sql, s.params);
+    v->model->open();
+    if (v->grid->rowCount() > 0) v->grid->setCurrentRow(0);
+    showLines(m_view);
+    emit searched();
+}
+
+void AuditedQueryTab::showLines(int view) {
+    const AuditedQueryView& config = m_setup.views.at(size_t(view));
+    View* v = m_views[size_t(view)];
+    if (!v->lines) return;
+    const int row = v->grid->currentRow();
+    if (row < 0 || !v->model->isOpen() || row >= v->model->rowCount()) {
+        v->lines->close();
+        return;
+    }
+    ReportSearch s = filtersInForce();
+    QString caption;
+    const QString sql = config.lines(*v->model, row, s, caption);
+    v->lines->open(caption, sql, s.params);
+    if (v->lines->grid()->rowCount() > 0) v->lines->grid()->setCurrentRow(0);
+}
+
+QString AuditedQueryTab::number() const {
+    const AuditedQueryView& config = m_setup.views.at(size_t(m_view));
+    const View* v = m_views[size_t(m_view)];
+    if (!config.numberField.isEmpty()) {
+        const int row = v->grid->currentRow();
+        if (row < 0 || !v->model->isOpen() || row >= v->model->rowCount()) return {};
+        return v->model->text(row, config.numberField);
+    }
+    if (!v->lines) return {};
+    const int row = v->lines->grid()->currentRow();
+    SqlRowModel* lines = v->lines->model();
+    if (row < 0 || !lines->isOpen() || row >= lines->rowCount()) return {};
+    return lines->text(row, config.linesNumberField);
+}
+
+void AuditedQueryTab::viewDocument() {
+    const QString n = number();
+    if (n.isEmpty() || !m_setup.view) return;
+    m_setup.view(n);
+}
+
+void AuditedQueryTab::runAdvanced() {
+    if (!m_setup.advanced) return;
+    if (m_setup.advanced()) search();
+}
+
+void AuditedQueryTab::exportList() {
+    const DataGrid* g = m_views[size_t(m_view)]->grid;
+    if (g->rowCount() == 0) return;
+    ExportGridToXlsx(*g);
+}
+
+bool AuditedQueryTab::prepareReport(Report& report) const {
+    const DataGrid* g = m_views[size_t(m_view)]->grid;
+    if (g->totalRowCount() == 0) return false;
+    Comm::PrintVariables vars;
+    vars.set(QStringLiteral("date1"), m_from->date().toString(kQueryDay));
+    vars.set(QStringLiteral("date2"), m_to->date().toString(kQueryDay));
+    const QStringList headings{m_setup.periodLabel + QStringLiteral("[date1] 至 [date2]")};
+    ListReport::Fill(report, ListReport::FromGrid(*g, m_setup.views[size_t(m_view)].reportTitle, headings),
+                     vars);
+    return true;
+}
+
+void AuditedQueryTab::printList() {
+    if (m_setup.printRight && !m_setup.printRight()) return;
+    Report report;
+    if (prepareReport(report)) report.preview(this);
+}
+
+void AuditedQueryTab::cancelAudit() {
+    if (!m_setup.cancel || (m_cancel && !m_cancel->isEnabled())) return;
+    if (!m_setup.views.at(size_t(m_view)).cancels) return Prompt::Info(m_setup.cancelElsewhere);
+    const QString n = number();
+    if (n.isEmpty()) return;
+    if (!m_setup.cancel(n).done()) return;
+    // The document left the audited list: the rows and the lines of the row now current.
+    search();
+}
+
+#include "moc_AuditedQueryTab.cpp"

@@ -1,0 +1,141 @@
+#pragma once
+// The audited documents of a kind as a tab of their own: a period with its presets, an optional text,
+// one view or several chosen by radio buttons ("单据表", "汇总表", "明细表"), each with the lines of its
+// current row below, and the buttons that act on them (view, advanced filters, exit, export, print and
+// cancel the audit). Each view is one statement over the filters in force; the advanced filters a
+// window's dialog hands back are bound as equalities and cleared when the view changes.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/CommCancel.h"
+#include "kit/ListWindow.h"
+#include "platform/DataGrid.h"
+
+class DetailList;
+class PeriodButton;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class Report;
+class SqlRowModel;
+
+struct AuditedQueryView {
+    QString name;   // object name of its radio button
+    QString title;  // its caption ("单据表"); with one view there is no radio
+    QString gridName, linesGridName;
+    std::vector<GridColumn> columns, lineColumns;
+    QString keyField = QStringLiteral("id");  // makes the header sort's order unique
+    // The rows: `search` holds the period, the text and the advanced filters as conditions already; the
+    // statement adds its own (status, binding) and places whereClause().
+    std::function<QString(ReportSearch& search)> statement;
+    // The lines of row `row`, from a search built the same way; `caption` gets the text above them.
+    std::function<QString(const SqlRowModel& rows, int row, ReportSearch& search, QString& caption)> lines;
+    // The document a row stands for ("查看单据", double click); empty: the lower list's current row's
+    // `linesNumberField` (a goods total has no number of its own).
+    QString numberField;
+    QString linesNumberField = QStringLiteral("gl_djh");
+    QString reportTitle;   // the built-in list "打印" previews
+    bool cancels = false;  // "取消审核" acts in this view
+};
+
+struct AuditedQuerySetup {
+    std::vector<AuditedQueryView> views;
+    // Appended to every control's object name, so two tabs of one window keep theirs apart.
+    QString nameSuffix;
+    QString periodLabel = QStringLiteral("查询日期：");
+    QString keyLabel;  // a text filter the statements read as search.texts[0]; empty: none
+    QString queryCaption = QStringLiteral("查询(F2)");
+    QString viewCaption = QStringLiteral("查看单据");
+    QString advancedCaption = QStringLiteral("高级查询");
+    QString exitCaption = QStringLiteral("退出");
+    QString exportCaption = QStringLiteral("导出");
+    QString printCaption = QStringLiteral("打印");
+    QString cancelCaption = QStringLiteral("取消审核");
+    QString cancelElsewhere = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    QString linesCaption = QStringLiteral("单据详细信息：");
+    // The advanced filter dialog: shows it and answers whether the tab searches again (the window
+    // sets the filters first); empty: no button.
+    std::function<bool()> advanced;
+    // The core's cancel of a number; empty: no button.
+    std::function<Comm::CancelResult(const QString& number)> cancel;
+    // Previews a saved document.
+    std::function<void(const QString& number)> view;
+    // Rights, read at every activation; empty: allowed.
+    std::function<bool()> cancelRight, printRight;
+};
+
+class AuditedQueryTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent = nullptr);
+
+    // Showing the tab: this month up to today, the first view, no advanced filters, rights applied,
+    // then the search.
+    void enter();
+    // "查询(F2)": the rows of the view in force, the lines of its first row.
+    void search();
+    void showView(int index);
+    int currentView() const { return m_view; }
+    // The advanced filters: (column, key) pairs the statements see as `column = ?`; an empty key
+    // filters nothing.
+    void setFilters(std::vector<std::pair<QString, QString>> filters);
+    const std::vector<std::pair<QString, QString>>& filters() const { return m_filters; }
+    // The document of the current row (see AuditedQueryView::numberField); empty: none.
+    QString number() const;
+    // Applies the rights to the buttons.
+    void applyRights();
+
+    void viewDocument();
+    void runAdvanced();
+    void exportList();
+    void printList();
+    // The built-in list of the view in force with date1 and date2; false on an empty list.
+    bool prepareReport(Report& report) const;
+    void cancelAudit();
+
+    const AuditedQuerySetup& setup() const { return m_setup; }
+    DataGrid* grid(int view) const;
+    SqlRowModel* model(int view) const;
+    DetailList* lines(int view) const;
+    QDateEdit* from() const { return m_from; }
+    QDateEdit* to() const { return m_to; }
+    QLineEdit* keyEdit() const { return m_key; }
+    PeriodButton* period() const { return m_period; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* exitButton() const { return m_exit; }
+
+signals:
+    void searched();
+    void exitRequested();
+
+private:
+    struct View;
+    ReportSearch filtersInForce() const;
+    void showLines(int view);
+    QString objectName(const char* stem) const;
+
+    AuditedQuerySetup m_setup;
+    std::vector<View*> m_views;
+    std::vector<std::pair<QString, QString>> m_filters;
+    int m_view = 0;
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    PeriodButton* m_period = nullptr;
+    QLineEdit* m_key = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QPushButton* m_search = nullptr;
+    QPushButton* m_viewButton = nullptr;
+    QPushButton* m_advanced = nullptr;
+    QPushButton* m_exit = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
