@@ -82,6 +82,8 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
         split->setObjectName(config.gridName + QStringLiteral("_split"));
         v->model = new SqlRowModel(this);
         v->model->setKeyField(config.keyField);
+        // Years of documents: a view reads the page it shows, its count and sums follow.
+        v->model->setGridMode(true);
         v->grid = new DataGrid(split);
         v->grid->setObjectName(config.gridName);
         v->grid->setColumns(config.columns);

@@ -311,6 +311,7 @@ void GoodsPicker::FormActivate() {
     // setting, where an empty one counts as on), not by the document windows' one.
     for (const DocColumn& c : m_config.basketColumns)
         if (c.shown == ShownWhen::Discount) cxGrid3->setColumnVisible(c.field, discountShown);
+    if (m_config.columnsShown) m_config.columnsShown(*this);
 
     {
         const QSignalBlocker quiet(tkey);

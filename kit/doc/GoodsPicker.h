@@ -88,6 +88,9 @@ struct GoodsPickerConfig {
     std::function<PickerList(GoodsPicker&, const std::optional<QString>& classCode)> list;
     // The kind's steps of the opening (check boxes, formats, visibility), before the list loads.
     std::function<void(GoodsPicker&)> activated;
+    // The kind's own column visibility at the opening, after the show rules of the columns (prices a
+    // setting chooses between).
+    std::function<void(GoodsPicker&)> columnsShown;
     // The kind's own test before a single pick opens the editor (false stops); empty: the repeat
     // question.
     std::function<bool(GoodsPicker&, int row)> singlePickCheck;

@@ -259,6 +259,11 @@ void LineEditor::setTotalShown(bool shown) {
         if (w) w->setVisible(shown);
 }
 
+void LineEditor::setPriceShown(bool shown) {
+    for (QWidget* w : m_priceRow)
+        if (w) w->setVisible(shown);
+}
+
 bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, m_setup.kindTag); }
 
 // ---------------------------------------------------------------------------------------------

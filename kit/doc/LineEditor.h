@@ -106,6 +106,8 @@ protected:
     void applyFormatsAndRights();
     // The "总计：" row where a kind shows it on a further condition (after applyFormatsAndRights).
     void setTotalShown(bool shown);
+    // The price row where a kind shows it on a further condition (after applyFormatsAndRights).
+    void setPriceShown(bool shown);
 
     // ---- recalculation rules ----
     // Tax-inclusive price from price and tax rate, then the total.
