@@ -88,6 +88,17 @@ std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QS
     return std::nullopt;
 }
 
+bool CheckMemberPassword(const QString& typed, const QString& stored) {
+    if (stored.isEmpty() || IsPasswordHash(stored)) return CheckPassword(typed, stored);
+    return stored == PasswordNormalForm(typed);
+}
+
+bool MemberPasswordMatches(const QString& hySn, const QString& typed) {
+    const DBO::Rows rows =
+        DBO::OpenSelectSql(QStringLiteral("SELECT hy_mm FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
+    return !rows.isEmpty() && CheckMemberPassword(typed, rows.text(0, QStringLiteral("hy_mm")));
+}
+
 bool OperatorPasswordEmpty(const QString& name) {
     const DBO::Rows rows = DBO::OpenSelectSql(
         QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name = ? ORDER BY id LIMIT 1"), {name});

@@ -29,6 +29,14 @@ std::optional<OperatorMatch> MatchOperatorPassword(const QString& name, const QS
 // Whether the operator's stored password is empty ("no password").
 bool OperatorPasswordEmpty(const QString& name);
 
+// ---- Member passwords (hy_mm) ----
+// Whether `typed` opens a member card whose stored password is `stored`: the typed text is brought into
+// the normal form; a stored hash is verified, a stored value written before hashing (not in hash form)
+// is compared directly with the normal form. An empty stored password is matched by an empty entry.
+bool CheckMemberPassword(const QString& typed, const QString& stored);
+// The same against the member's row, read through a bound parameter; false when there is no member.
+bool MemberPasswordMatches(const QString& hySn, const QString& typed);
+
 // Iterations of new hashes (Timings::passwordIterations; stored hashes keep their own count).
 void SetPasswordIterations(int iterations);
 int PasswordIterations();

@@ -25,12 +25,20 @@
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hygl_Add.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
+#include "members/Hygl_Hk.h"
+#include "members/Hygl_Je.h"
+#include "members/Hygl_Jf.h"
 #include "members/Hygl_Mobile.h"
+#include "members/Hygl_Modi.h"
+#include "members/Hygl_Pwd.h"
+#include "members/Hygl_Zz.h"
+#include "members/Hygl_Zz2.h"
 #include "members/Hyksz.h"
 #include "members/Hyxf_pl.h"
 #include "members/Sms.h"
@@ -209,6 +217,8 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     search.pair(QStringLiteral("会员状态："), comStatus);
     btnQuery = search.button("btnQuery", QStringLiteral("查询(F2)"));
     FormBar bar = ui.bar();
+    btnAdd = bar.button("btnAdd", QStringLiteral("增加会员"));
+    btnModi = bar.button("btnModi", QStringLiteral("修改会员"));
     btnDele = bar.button("btnDele", QStringLiteral("删除会员"));
     btnSet = bar.button("btnSet", QStringLiteral("会员设置"));
     btnHyxf = bar.button("btnHyxf", QStringLiteral("储值续费"));
@@ -235,8 +245,12 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
         QStringLiteral("id"));
 
     m_other = new QMenu(this);
+    FormBuilder::menuItem(m_other, QStringLiteral("会员换卡(&T)"), this, [this] { changeCard(); });
+    FormBuilder::menuItem(m_other, QStringLiteral("会员转账(&U)"), this, [this] { transfer(); });
     m_statusItem = FormBuilder::menuItem(m_other, {}, this, [this] { toggleStatus(); });
+    FormBuilder::menuItem(m_other, QStringLiteral("修改会员密码(&W)"), this, [this] { changePassword(); });
     QMenu* points = m_other->addMenu(QStringLiteral("调整会员积分(&X)"));
+    FormBuilder::menuItem(points, QStringLiteral("调整当前会员的积分(&Y)"), this, [this] { adjustPoints(); });
     FormBuilder::menuItem(points, QStringLiteral("清除所有会员的积分(&Z)"), this, [this] { clearPoints(); });
     FormBuilder::menuItem(m_other, QStringLiteral("导出会员手机号(&Y)"), this, [this] { exportMobiles(); });
     FormBuilder::menuItem(m_other, QStringLiteral("导出会员信息(&Z)"), this, [this] { btnExportClick(); });
@@ -248,6 +262,9 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
 
     Guarded::connect(btnQuery, &QPushButton::clicked, this, &TF_Hygl::btnQueryClick);
     Guarded::connect(btnDele, &QPushButton::clicked, this, &TF_Hygl::btnDeleClick);
+    Guarded::connect(btnAdd, &QPushButton::clicked, this, &TF_Hygl::btnAddClick);
+    Guarded::connect(btnModi, &QPushButton::clicked, this, &TF_Hygl::btnModiClick);
+    Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, [this](int) { btnModiClick(); });
     Guarded::connect(btnExport, &QPushButton::clicked, this, &TF_Hygl::btnExportClick);
     Guarded::connect(btnGjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     Guarded::connect(btnSet, &QPushButton::clicked, this, [] { Modal::Show(*F_Hyksz()); });
@@ -440,6 +457,62 @@ void TF_Hygl::btnHyxfClick() {
     if (Comm::argCaller == QLatin1String("ok")) reload();  // the current row stays on the member
 }
 
+void TF_Hygl::btnAddClick() {
+    TF_Hygl_Add* add = F_Hygl_Add();
+    {
+        Comm::ArgGuard args(Comm::argCaller, QString());
+        Modal::Show(*add);
+        if (Comm::argCaller == QLatin1String("ok") || add->batchAdded()) reload();
+    }
+    readCaptions();
+}
+
+void TF_Hygl::btnModiClick() {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    if (member == Members::kWalkInMember) {
+        Prompt::Info(QStringLiteral("该会员为系统默认会员，不能修改！"));
+        return;
+    }
+    TF_Hygl_Modi* edit = F_Hygl_Modi();
+    edit->hySn = member;
+    if (Modal::Show(*edit) == QDialog::Accepted) reload();
+}
+
+void TF_Hygl::changeCard() {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    F_Hygl_Hk()->hySn = member;
+    if (Modal::Show(*F_Hygl_Hk()) == QDialog::Accepted) reload();
+}
+
+void TF_Hygl::transfer() {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    if (cxGrid1->value(cxGrid1->currentRow(), QStringLiteral("hy_zhje")).toDouble() <= 0) {
+        Prompt::Info(QStringLiteral("卡内金额为0不能转账！"));
+        return;
+    }
+    Comm::ArgGuard args(Comm::argMode, QString());
+    F_Hygl_Zz()->hySn = member;
+    Modal::Show(*F_Hygl_Zz());
+    if (Comm::argMode != QLatin1String("1")) return;
+    F_Hygl_Zz2()->hySn = member;
+    Modal::Show(*F_Hygl_Zz2());
+    reload();
+}
+
+void TF_Hygl::changePassword() { runOnMember(F_Hygl_Pwd()); }
+void TF_Hygl::adjustPoints() { runOnMember(F_Hygl_Jf()); }
+void TF_Hygl::adjustConsumption() { runOnMember(F_Hygl_Je()); }
+
+void TF_Hygl::runOnMember(MemberDialog* dialog) {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    dialog->hySn = member;
+    if (Modal::Show(*dialog) == QDialog::Accepted) reload();
+}
+
 void TF_Hygl::btnSmsClick() {
     if (m_list->rowCount() == 0) return;
     Modal::Show(*F_Sms());
@@ -546,17 +619,23 @@ QMenu* TF_Hygl::buildListMenu() {
     const bool rows = m_list->rowCount() > 0;
     if (rows) {
         FormBuilder::menuItem(menu, statusCaption(QStringLiteral("U")), this, [this] { toggleStatus(); });
+        FormBuilder::menuItem(menu, QStringLiteral("修改会员密码(&V)"), this, [this] { changePassword(); });
         QMenu* topUps = menu->addMenu(QStringLiteral("会员续费(&W)"));
         FormBuilder::menuItem(topUps, QStringLiteral("储值续费(&X)"), this, [this] { btnHyxfClick(); });
         FormBuilder::menuItem(topUps, QStringLiteral("批量续费(&Z)"), this, [this] { btnPlxfClick(); });
         QMenu* points = menu->addMenu(QStringLiteral("调整会员积分(&X)"));
+        FormBuilder::menuItem(points, QStringLiteral("调整当前会员积分(&Y)"), this,
+                              [this] { adjustPoints(); });
         FormBuilder::menuItem(points, QStringLiteral("清除所有会员积分(&Z)"), this,
                               [this] { clearPoints(); });
         QMenu* spent = menu->addMenu(QStringLiteral("调整累计消费(&R)"));
+        FormBuilder::menuItem(spent, QStringLiteral("调整当前会员消费金额(&X)"), this,
+                              [this] { adjustConsumption(); });
         FormBuilder::menuItem(spent, QStringLiteral("清除无卡客户消费金额(&Y)"), this,
                               [this] { clearWalkInConsumption(); });
         FormBuilder::menuItem(spent, QStringLiteral("清除所有会员消费金额(&Z)"), this,
                               [this] { clearConsumption(); });
+        FormBuilder::menuItem(menu, QStringLiteral("修改会员信息(&Y)"), this, [this] { btnModiClick(); });
         FormBuilder::menuItem(menu, QStringLiteral("删除会员信息(&Z)"), this, [this] { btnDeleClick(); });
         FormBuilder::menuItem(menu, QStringLiteral("查看照片(&D)"), this, [this] { viewPicture(); });
     }

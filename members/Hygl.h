@@ -3,6 +3,7 @@
 #include "platform/FormBase.h"
 
 class ClassTree;
+class MemberDialog;
 class DataGrid;
 class FormBuilder;
 class PeriodButton;
@@ -32,6 +33,16 @@ public:
     // The advanced filter's answer: the search runs with these conditions on top.
     void applyAdvanced(const Members::ExtraConditions& extra);
     void btnGjcxClick();
+    // The card issue (the list reloads after a saved card or batch) and the edit of the current member.
+    void btnAddClick();
+    void btnModiClick();
+    // "其他设置" and the list menu: card change, transfer (after the giving card's password), password,
+    // points and consumption adjustments of the current member; the list reloads on the member after.
+    void changeCard();
+    void transfer();
+    void changePassword();
+    void adjustPoints();
+    void adjustConsumption();
     void exportMobiles();
     void toggleStatus();
     void btnDeleClick();
@@ -69,6 +80,8 @@ public:
     QComboBox* comHl = nullptr;
     QComboBox* comStatus = nullptr;
     QPushButton* btnQuery = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnModi = nullptr;
     QPushButton* btnDele = nullptr;
     QPushButton* btnGjcx = nullptr;
     QPushButton* btnSet = nullptr;
@@ -116,6 +129,7 @@ private:
     void pageChanged(int index);
     void gridMenu(DataGrid* grid, const QString& layout, const QPoint& pos);
     void treeListAll();
+    void runOnMember(MemberDialog* dialog);
 
     Members::MemberSearch m_search;
     QMenu* m_other = nullptr;

@@ -321,3 +321,31 @@ TEST(KeyFilterTest, ReservedCharactersNeverReachTheField) {
 }
 
 }  // namespace
+
+TEST(CommPasswords, MemberCheckAcceptsHashesAndValuesWrittenBeforeHashing) {
+    const int kept = Comm::PasswordIterations();
+    Comm::SetPasswordIterations(30);
+    const QString hashed = Comm::HashPassword(Comm::PasswordNormalForm(QStringLiteral(" 1+2=3'x ")));
+    EXPECT_NE(Comm::HashPassword(QStringLiteral("1+2=3'x")), hashed);  // two hashes of one password differ
+    const struct {
+        const char* typed;
+        QString stored;
+        bool opens;
+    } cases[] = {
+        {"1+2=3'x", hashed, true},       // trimmed, the math characters kept
+        {"1+2=3\u2018x", hashed, true},  // the reserved quote compares in its normal form
+        {"1+2=3'y", hashed, false},
+        {"", hashed, false},
+        {"", QString(), true},  // no password
+        {"  ", QString(), true},
+        {"x", QString(), false},
+        {" abc ", QStringLiteral("abc"), true},  // a clear value from before hashing
+        {"abd", QStringLiteral("abc"), false},
+        {"it's", QStringLiteral("it\u2018s"), true},  // a clear value stored in the normal form
+        {"pbkdf2-sha256$1$$", QStringLiteral("pbkdf2-sha256$1$$"), false},  // a broken hash is no clear value
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Comm::CheckMemberPassword(QString::fromUtf8(c.typed), c.stored), c.opens)
+            << c.typed << " / " << c.stored.toStdString();
+    Comm::SetPasswordIterations(kept);
+}

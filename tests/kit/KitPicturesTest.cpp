@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -10,10 +12,14 @@
 #include "core/CommClock.h"
 #include "core/CommTransaction.h"
 #include "kit/Pictures.h"
+#include "kit/SqlRowModel.h"
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/dialogs/DjbzAdd.h"
 #include "kit/dialogs/GridMsg.h"
+#include "kit/dialogs/Hycs_Add.h"
+#include "kit/dialogs/Hycs_Modi.h"
+#include "kit/dialogs/Hygl_Add.h"
 #include "kit/dialogs/Hygl_Sf.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/Login.h"
@@ -139,6 +145,56 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
          [] {
              Comm::argExtra = QStringLiteral("10001.jpg");
              return Owned(new TF_Spxxgl_Pic2);
+         }},
+        {"TF_Hygl_Add",
+         [] {
+             exec(
+                 "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, g_jy) VALUES "
+                 "('S01', '洗车服务', 'XCFW', '次', '标准', 0)");
+             return F_Hygl_Add();
+         }},
+        {"TF_Hygl_Add_lines",
+         [] {
+             F_Hygl_Add()->FormActivate();
+             exec(
+                 "INSERT INTO jxc_hycstmp (g_sn, hc_rq, hc_cs, hc_sycs, hc_je, hc_note, a_name) VALUES "
+                 "('S01', '2024-04-12 09:30:00', 10, 0, 200, '十次卡', 'admin')");
+             F_Hygl_Add()->pageDetail->setCurrentIndex(2);
+             F_Hygl_Add()->btnCsAdd->setFocus();
+             F_Hygl_Add()->m_lines->open();
+             return F_Hygl_Add();
+         },
+         false},
+        {"TF_Hygl_Add_referrer",
+         [] {
+             F_Hygl_Add()->pageDetail->setCurrentIndex(0);
+             F_Hygl_Add()->btnJsrClick();
+             return F_Hygl_Add();
+         },
+         false},
+        {"TF_Hygl_Add_batch",
+         [] {
+             F_Hygl_Add()->FormActivate();
+             F_Hygl_Add()->pageControl->setCurrentIndex(1);
+             return F_Hygl_Add();
+         },
+         false},
+        {"TF_Hycs_Add", [] { return F_Hycs_Add(); }},
+        {"TF_Hycs_Add_list",
+         [] {
+             F_Hycs_Add()->FormActivate();
+             F_Hycs_Add()->searchGoods(QString());
+             return F_Hycs_Add();
+         },
+         false},
+        {"TF_Hycs_Modi",
+         [] {
+             exec(
+                 "INSERT INTO jxc_hycstmp (g_sn, hc_rq, hc_cs, hc_sycs, hc_je, hc_note, a_name) VALUES "
+                 "('S01', '2024-04-12 09:30:00', 10, 0, 200, '十次卡', 'admin')");
+             F_Hycs_Modi()->editing =
+                 DBO::QueryValue(QStringLiteral("SELECT MAX(id) FROM jxc_hycstmp")).toLongLong();
+             return F_Hycs_Modi();
          }},
         {"TF_Hygl_Sf",
          [] {

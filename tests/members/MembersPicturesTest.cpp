@@ -10,7 +10,14 @@
 #include "members/Hyfl_Modi.h"
 #include "members/Hygl.h"
 #include "members/Hygl_Gjcx.h"
+#include "members/Hygl_Hk.h"
+#include "members/Hygl_Je.h"
+#include "members/Hygl_Jf.h"
 #include "members/Hygl_Mobile.h"
+#include "members/Hygl_Modi.h"
+#include "members/Hygl_Pwd.h"
+#include "members/Hygl_Zz.h"
+#include "members/Hygl_Zz2.h"
 #include "members/Hyksz.h"
 #include "members/Hyxf_pl.h"
 #include "members/Hyyh_Modi.h"
@@ -67,6 +74,48 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
          },
          false},
         {"TF_Hygl_Gjcx", [] { return F_Hygl_Gjcx(); }},
+        {"TF_Hygl_Modi",
+         [] {
+             F_Hygl_Modi()->hySn = QStringLiteral("100003");
+             return F_Hygl_Modi();
+         }},
+        {"TF_Hygl_Zz",
+         [] {
+             F_Hygl_Zz()->hySn = QStringLiteral("100002");
+             return F_Hygl_Zz();
+         }},
+        {"TF_Hygl_Zz2",
+         [] {
+             F_Hygl_Zz2()->hySn = QStringLiteral("100002");
+             return F_Hygl_Zz2();
+         }},
+        {"TF_Hygl_Zz2_pick",
+         [] {
+             F_Hygl_Zz2()->FormActivate();
+             F_Hygl_Zz2()->btnQueryClick();
+             return F_Hygl_Zz2();
+         },
+         false},
+        {"TF_Hygl_Hk",
+         [] {
+             F_Hygl_Hk()->hySn = QStringLiteral("100002");
+             return F_Hygl_Hk();
+         }},
+        {"TF_Hygl_Pwd",
+         [] {
+             F_Hygl_Pwd()->hySn = QStringLiteral("100002");
+             return F_Hygl_Pwd();
+         }},
+        {"TF_Hygl_Jf",
+         [] {
+             F_Hygl_Jf()->hySn = QStringLiteral("100002");
+             return F_Hygl_Jf();
+         }},
+        {"TF_Hygl_Je",
+         [] {
+             F_Hygl_Je()->hySn = QStringLiteral("100002");
+             return F_Hygl_Je();
+         }},
         {"TF_Hygl_Mobile", [] { return F_Hygl_Mobile(); }},
         {"TF_Hyksz", [] { return F_Hyksz(); }},
         {"TF_Hyfl_Add", [] { return F_Hyfl_Add(); }},

@@ -1,0 +1,225 @@
+#include "core/MemberIssue.h"
+
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommLog.h"
+#include "core/CommMemberSettings.h"
+#include "core/CommMembers.h"
+#include "core/CommNumbering.h"
+#include "core/CommNumbers.h"
+#include "core/CommPassword.h"
+#include "core/CommSanitize.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+#include "core/PYComm.h"
+
+namespace {
+
+const char* const kCustomColumns[] = {"hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx"};
+
+QString cardForm(const QString& typed) { return Comm::SanitizeInputKeepMath(typed.trimmed()); }
+
+// The deposit factor of a mode, 1 when the mode is not found.
+double factorOf(const QString& mode) {
+    const DBO::Rows r =
+        DBO::OpenSelectSql(QStringLiteral("SELECT hh_yh1 FROM jxc_hyyh WHERE hh_sn = ?"), {mode});
+    return r.isEmpty() ? 1 : r.num(0, QStringLiteral("hh_yh1"));
+}
+
+// The columns every new card writes 0 into.
+void zeroColumns(DBO::FieldValues& v) {
+    for (const char* f : {"hy_ye", "hy_zje", "hy_cg", "hy_syje", "hy_xjsyje"})
+        v.push_back({QString::fromLatin1(f), 0});
+}
+
+}  // namespace
+
+namespace Comm {
+
+QString AutoLevelFor(double points) {
+    const QString band = LevelBandFor(points);
+    if (!band.isEmpty()) return band;
+    const QString lowest =
+        DBO::QueryValue(QStringLiteral("SELECT hl_sn FROM jxc_hyfl ORDER BY hl_jfxx, id LIMIT 1"));
+    return lowest.isEmpty() ? QStringLiteral("0") : lowest;
+}
+
+bool CardTaken(const QString& card) {
+    return DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_hyxx WHERE hy_bh = ?"), {cardForm(card)});
+}
+
+CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders) {
+    const QString card = cardForm(c.card);
+    const QString name = SanitizeInputKeepMath(c.name.trimmed());
+    // Settings that are no number refuse before anything is written.
+    const qint64 storedPoints = c.storedValue > 0 ? TopUpPoints(c.storedValue) : 0;
+    const qint64 reward = TruncPoints(jfJsrjl.trimmed().isEmpty() ? 0 : jfJsrjl.toDouble());
+
+    Transaction tx;
+    if (CardTaken(card)) throw Refusal(kCardTakenText);
+    CardIssued r;
+    r.hySn = NextSerial(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
+    const int uses = DBO::QueryInt(
+        QStringLiteral("SELECT COALESCE(SUM(t.hc_cs), 0) FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = "
+                       "t.g_sn WHERE t.a_name = ?"),
+        {adminName});
+    const QString level = c.autoLevel ? AutoLevelFor(static_cast<double>(c.points)) : c.level;
+
+    DBO::FieldValues v = {{"hy_sn", r.hySn},
+                          {"hy_bh", card},
+                          {"hy_name", name},
+                          {"hy_jm", PYComm::PinyinInitialsAnsi(name)},
+                          {"hl_sn", level},
+                          {"hh_sn", c.mode},
+                          {"hy_mm", HashPassword(PasswordNormalForm(c.password))},
+                          {"hy_jf", c.points},
+                          {"hy_zjf", c.points},
+                          {"hy_zhje", NumText(c.storedValue * factorOf(c.mode)).toDouble()},
+                          {"hy_status", c.usable ? 1 : 0},
+                          {"hy_sj", c.autoLevel ? 1 : 0},
+                          {"hy_qx", c.hasExpiry ? 1 : 0},
+                          {"hy_dqrq", c.hasExpiry ? c.expiry : QStringLiteral("")},
+                          {"hy_sr", c.birthday},
+                          {"hy_jrrq", c.joinDate},
+                          {"hy_fsn", c.referrer},
+                          {"hy_sex", c.sex},
+                          {"hy_tele", SanitizeInputKeepMath(c.tele)},
+                          {"hy_mobile", SanitizeInputKeepMath(c.mobile)},
+                          {"hy_note", SanitizeInputKeepMath(c.note.trimmed())},
+                          {"hy_cs", uses}};
+    for (int i = 0; i < 6; ++i)
+        v.push_back({QString::fromLatin1(kCustomColumns[i]), SanitizeInputKeepMath(c.custom[i])});
+    zeroColumns(v);
+    DBO::InsertFieldValues(QStringLiteral("jxc_hyxx"), v);
+
+    // The scratch lines whose goods still exist, as the line list shows them.
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name) SELECT ?, "
+                       "t.g_sn, t.hc_rq, t.hc_cs, t.hc_je, t.hc_note, t.a_name FROM jxc_hycstmp t JOIN "
+                       "jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ? ORDER BY t.id"),
+        {r.hySn, adminName});
+
+    if (!c.referrer.isEmpty() && reward != 0)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) + ? WHERE hy_sn = ?"),
+                         {reward, c.referrer});
+
+    if (c.storedValue > 0) {
+        MemberPayment p;
+        p.kind = MemberPaymentKind::CardOpening;
+        p.hySn = r.hySn;
+        p.paid = c.storedValue;
+        p.tenders = tenders;
+        p.modeSn = c.mode;
+        r.payment = RecordMemberPayment(p);
+        r.storedPoints = storedPoints;
+        if (storedPoints != 0) {
+            const QString now = c.autoLevel ? MemberClassForPoints(r.hySn, storedPoints) : QString();
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) + ?, hy_zjf = "
+                                            "COALESCE(hy_zjf, 0) + ?, hl_sn = ? WHERE hy_sn = ?"),
+                             {storedPoints, storedPoints, now.isEmpty() ? level : now, r.hySn});
+        }
+    }
+    WriteLog(QStringLiteral("新添加会员：") + card);
+    tx.commit();
+    return r;
+}
+
+QStringList BatchCardNumbers(const BatchCards& b) {
+    QStringList cards;
+    for (int i = 0; i < b.count; ++i)
+        cards << b.prefix.trimmed() + QString::number(b.base + i) + b.suffix.trimmed();
+    return cards;
+}
+
+int NewBatchCards(const BatchCards& b) {
+    int fresh = 0;
+    for (const QString& card : BatchCardNumbers(b))
+        if (!CardTaken(card)) ++fresh;
+    return fresh;
+}
+
+BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int chargedCards) {
+    BatchIssued r;
+    r.wanted = b.count;
+    const QStringList cards = BatchCardNumbers(b);
+    const QString level = b.autoLevel ? AutoLevelFor(static_cast<double>(b.points)) : b.level;
+    const QString password = HashPassword(PasswordNormalForm(b.password));
+    const int decimals = AmountDecimals();
+
+    Transaction tx;
+    QStringList fresh;
+    for (const QString& card : cards)
+        if (!CardTaken(card)) fresh << cardForm(card);
+    r.added = static_cast<int>(fresh.size());
+    r.duplicates = r.wanted - r.added;
+    const bool paid = b.storedValue > 0;
+    if (paid && r.added != chargedCards)
+        throw Refusal(QStringLiteral("会员卡号已被占用，收取的金额与可添加的卡数不符，请重新添加！"));
+
+    MemberTenders rest = tenders;
+    for (int i = 0; i < r.added; ++i) {
+        const QString card = fresh[i];
+        const QString hySn = NextSerial(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
+        DBO::FieldValues v = {{"hy_sn", hySn},
+                              {"hy_bh", card},
+                              {"hy_name", card},
+                              {"hy_jm", PYComm::PinyinInitialsAnsi(card)},
+                              {"hl_sn", level},
+                              {"hh_sn", b.mode},
+                              {"hy_mm", password},
+                              {"hy_jf", b.points},
+                              {"hy_zjf", b.points},
+                              {"hy_zhje", b.storedValue},
+                              {"hy_status", b.usable ? 1 : 0},
+                              {"hy_sj", b.autoLevel ? 1 : 0},
+                              {"hy_qx", b.hasExpiry ? 1 : 0},
+                              {"hy_dqrq", b.hasExpiry ? b.expiry : QStringLiteral("")},
+                              {"hy_jrrq", b.joinDate},
+                              {"hy_sr", b.joinDate},
+                              {"hy_cs", 0},
+                              {"hy_fsn", QStringLiteral("")}};
+        zeroColumns(v);
+        DBO::InsertFieldValues(QStringLiteral("jxc_hyxx"), v);
+        if (!paid) continue;
+        // Each card books its own value; the tenders follow in proportion and the last card takes
+        // whatever rounding left, so the rows add up to what was collected.
+        MemberTenders share = rest;
+        const int left = r.added - i;
+        if (left > 1) {
+            share.cash = RoundAmount(tenders.cash / r.added, decimals);
+            share.bankCard = RoundAmount(tenders.bankCard / r.added, decimals);
+            share.wechat = RoundAmount(tenders.wechat / r.added, decimals);
+            share.alipay = RoundAmount(tenders.alipay / r.added, decimals);
+            share.change = RoundAmount(tenders.change / r.added, decimals);
+        }
+        rest.cash -= share.cash;
+        rest.bankCard -= share.bankCard;
+        rest.wechat -= share.wechat;
+        rest.alipay -= share.alipay;
+        rest.change -= share.change;
+        share.cash = NumText(share.cash).toDouble();
+        share.bankCard = NumText(share.bankCard).toDouble();
+        share.wechat = NumText(share.wechat).toDouble();
+        share.alipay = NumText(share.alipay).toDouble();
+        share.change = NumText(share.change).toDouble();
+        MemberPayment p;
+        p.kind = MemberPaymentKind::CardOpening;  // no mode: the value stands with the card
+        p.hySn = hySn;
+        p.paid = b.storedValue;
+        p.tenders = share;
+        RecordMemberPayment(p);
+    }
+    WriteLog(QStringLiteral("批量发卡添加会员：") + BatchSummary(r, QString()));
+    tx.commit();
+    return r;
+}
+
+QString BatchSummary(const BatchIssued& r, const QString& separator) {
+    return QStringLiteral("欲添加会员卡数量：") + QString::number(r.wanted) + separator +
+           QStringLiteral("已成功添加会员卡数量：") + QString::number(r.added) + separator +
+           QStringLiteral("因卡号重复而不能添加的会员卡数量：") + QString::number(r.duplicates);
+}
+
+}  // namespace Comm

@@ -1,0 +1,76 @@
+#pragma once
+// Issuing member cards: one card with its holder's data, or a numbered run of cards. The card-number
+// test, the member number and the rows of one card (member row, count-card lines, referral reward,
+// opening payment, points, log line) land in one write transaction, so two programs issuing at once
+// never store a card or member number twice and a failure leaves nothing half-written.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "core/MemberPayment.h"
+
+namespace Comm {
+
+inline const QString kCardTakenText = QStringLiteral("会员卡号不能重复！");
+
+// The level of a card whose level follows its points: the band holding `points`, else the level with
+// the lowest hl_jfxx, else "0" (no levels at all).
+QString AutoLevelFor(double points);
+
+struct NewMemberCard {
+    QString card;  // as typed; trimmed and normalised here
+    QString name;
+    QString password;  // as typed; stored hashed
+    QString level, mode, referrer;
+    QString birthday, joinDate, expiry;  // yyyy-MM-dd; expiry only read with hasExpiry
+    QString sex, tele, mobile, note;
+    std::array<QString, 6> custom;  // hy_email, hy_zjlx, hy_zjhm, hy_dwzy, hy_address, hy_qtxx
+    qint64 points = 0;
+    double storedValue = 0;
+    bool usable = true, autoLevel = true, hasExpiry = false;
+};
+
+struct CardIssued {
+    QString hySn;
+    MemberPaymentResult payment;  // number empty without stored value
+    qint64 storedPoints = 0;      // points the stored value earned
+};
+
+// Whether a member already holds the card number (trimmed, normalised).
+bool CardTaken(const QString& card);
+
+// Issues one card with the operator's scratch count-card lines; with stored value above 0 the opening
+// payment is recorded with `tenders`. A card number taken meanwhile refuses (Refusal) with nothing
+// written. The top-up message is the caller's, after this returns.
+CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders);
+
+struct BatchCards {
+    QString prefix, suffix;
+    qint64 base = 0;
+    int count = 0;
+    QString password, level, mode, joinDate, expiry;
+    qint64 points = 0;
+    double storedValue = 0;  // per card
+    bool usable = true, autoLevel = true, hasExpiry = false;
+};
+
+// prefix + (base + i) + suffix for i below count, prefix and suffix trimmed.
+QStringList BatchCardNumbers(const BatchCards& b);
+// How many of the run's numbers no member holds yet: the cards a batch would add.
+int NewBatchCards(const BatchCards& b);
+
+struct BatchIssued {
+    int wanted = 0, added = 0, duplicates = 0;
+};
+
+// Adds the run's cards that no member holds, in one transaction. With stored value, `tenders` is what
+// the charge window collected for `chargedCards` cards: each new card gets a movement and a cash row
+// of its own value with the tenders and the change split in proportion, the last card taking the
+// rounding rest; when a station took one of the numbers meanwhile, so that the count differs from
+// what was collected, the batch refuses (Refusal) and adds nothing.
+BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int chargedCards);
+
+// The batch's log line and message: the three counts.
+QString BatchSummary(const BatchIssued& r, const QString& separator);
+
+}  // namespace Comm

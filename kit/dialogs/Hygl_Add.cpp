@@ -1,0 +1,591 @@
+#include "kit/dialogs/Hygl_Add.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommErrors.h"
+#include "core/CommMemberSettings.h"
+#include "core/CommMembers.h"
+#include "core/CommNumbers.h"
+#include "core/CommSanitize.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+#include "core/MemberIssue.h"
+#include "core/MemberSms.h"
+#include "kit/CommCombos.h"
+#include "kit/CommFormats.h"
+#include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hycs_Add.h"
+#include "kit/dialogs/Hycs_Modi.h"
+#include "kit/dialogs/Hygl_Sf.h"
+#include "kit/dialogs/MemberPhoto.h"
+#include "kit/doc/QuickPicker.h"
+#include "platform/DataGrid.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+#include "platform/KeyedCombo.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+const QString kLevelText = QStringLiteral("会员卡级别设置有误，会员卡升级没有成功！");
+
+QDateEdit* dateField(FormBuilder& ui, const char* name) {
+    auto* d = ui.make<QDateEdit>(name);
+    d->setDisplayFormat(kDay);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QLineEdit* passwordField(FormBuilder& ui, const char* name) {
+    auto* e = ui.make<QLineEdit>(name);
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(16);
+    return e;
+}
+
+QLineEdit* textField(FormBuilder& ui, const char* name, int length) {
+    auto* e = ui.make<QLineEdit>(name);
+    e->setMaxLength(length);
+    return e;
+}
+
+// A whole-number field: only digits (and a leading minus where asked) can be typed, so what reaches
+// the handler always converts.
+QLineEdit* wholeField(FormBuilder& ui, const char* name, int digits, bool negative) {
+    auto* e = ui.make<QLineEdit>(name);
+    const QString pattern =
+        (negative ? QStringLiteral("-?") : QString()) + QStringLiteral("\\d{0,%1}").arg(digits);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    return e;
+}
+
+QCheckBox* tick(FormBuilder& ui, const char* name, const QString& text) {
+    auto* c = ui.make<QCheckBox>(name);
+    c->setText(text);
+    return c;
+}
+
+const char* const kHintText =
+    "折扣卡与储值卡的区别：每个会员都具有折扣卡和储值卡的功能，如果会员卡内有金额时该\n"
+    "会员卡就有储值卡的功能同时该会员卡也可以享有打折和自动升级；如果会员卡内没有金额，\n"
+    "则该卡就可以用于折扣卡使用。“优惠方式”与“会员等级”两个功能相结合，可以满足不同的会\n"
+    "员和不同的需求。\n"
+    "温馨提示：会员卡如果作为储值卡使用时，请务必填写会员卡密码。";
+
+}  // namespace
+
+TF_Hygl_Add::TF_Hygl_Add(QWidget* parent) : FormBase(parent) {
+    setObjectName(QStringLiteral("TF_Hygl_Add"));
+    setWindowTitle(QStringLiteral("增加会员信息"));
+    FormBuilder ui(this);
+    pageControl = ui.tabs("pageControl");
+    FormBuilder single = ui.page(pageControl, "TabSheet1", QStringLiteral("添加一个新会员"));
+    buildSingle(single);
+    FormBuilder batch = ui.page(pageControl, "TabSheet2", QStringLiteral("批量添加会员(批量发卡)"));
+    buildBatch(batch);
+    ui.fixedSize();
+
+    // The referrer picker lies over the dialog while it is open.
+    pnlJsr = new QuickPicker(this);
+    pnlJsr->setObjectName(QStringLiteral("pnlJsr"));
+    pnlJsr->btnExit->setText(QStringLiteral("取消(Esc)"));
+    pnlJsr->setPaged(true);
+    pnlJsr->setSource(
+        QStringLiteral(
+            "SELECT m.hy_sn, m.hy_bh, m.hy_name, l.hl_name, y.hh_name, m.hy_mobile, m.hy_jf, m.hy_jm "
+            "FROM jxc_hyxx m LEFT JOIN jxc_hyfl l ON l.hl_sn = m.hl_sn LEFT JOIN jxc_hyyh y ON "
+            "y.hh_sn = m.hh_sn ORDER BY m.hy_sn"),
+        {},
+        {GridColumn::text("hy_bh", "会员卡号", 100), GridColumn::text("hy_name", "会员姓名", 90),
+         GridColumn::text("hl_name", "会员等级", 80), GridColumn::text("hh_name", "优惠方式", 80),
+         GridColumn::text("hy_mobile", "联系电话", 100), GridColumn::number("hy_jf", "会员积分", "0.##", 70),
+         GridColumn::hidden("hy_sn"), GridColumn::hidden("hy_jm")},
+        {QStringLiteral("hy_bh"), QStringLiteral("hy_name"), QStringLiteral("hy_sn"),
+         QStringLiteral("hy_jm")});
+    auto* findRow = new QWidget(pnlJsr);
+    FormBuilder find(findRow);
+    find.margins(0);
+    edtJsrFind = find.make<QLineEdit>("edtJsrFind");
+    find.row(QStringLiteral("输入会员卡号或姓名："), edtJsrFind);
+    static_cast<QVBoxLayout*>(pnlJsr->layout())->insertWidget(0, findRow);
+    Guarded::connect(edtJsrFind, &QLineEdit::textEdited, this,
+                     [this](const QString& t) { pnlJsr->search(t); });
+    Guarded::connect(pnlJsr, &QuickPicker::picked, this, &TF_Hygl_Add::takeReferrer);
+}
+
+void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
+    FormGrid head = ui.grid(2);
+    edtBh = textField(ui, "edtBh", 32);
+    head.pair(QStringLiteral("会员卡号："), edtBh);
+    edtName = textField(ui, "edtName", 32);
+    head.pair(QStringLiteral("会员姓名："), edtName);
+    edtJf = ui.make<NumberEdit>("edtJf");
+    edtJf->setDecimals(0);
+    edtJf->setMaxLength(8);
+    head.pair(QStringLiteral("会员积分："), edtJf);
+    chkStatus = tick(ui, "chkStatus", QStringLiteral("启用该会员卡"));
+    head.pair(QStringLiteral("会员状态："), chkStatus);
+    edtPwd = passwordField(ui, "edtPwd");
+    head.pair(QStringLiteral("会员密码："), edtPwd);
+    edtPwd2 = passwordField(ui, "edtPwd2");
+    head.pair(QStringLiteral("确认密码："), edtPwd2);
+    comYhfs = ui.make<QComboBox>("comYhfs");
+    head.pair(QStringLiteral("优惠方式："), comYhfs);
+    comHyfl = ui.make<QComboBox>("comHyfl");
+    head.pair(QStringLiteral("会员等级："), comHyfl);
+    edtZhje = ui.make<NumberEdit>("edtZhje");
+    head.pair(QStringLiteral("储值金额："), edtZhje);
+    dateDq = dateField(ui, "dateDq");
+    head.pair(QStringLiteral("失效日期："), dateDq);
+    FormBar ticks = head.bar(2);
+    chkSj = ticks.add(tick(ui, "chkSj", QStringLiteral("该会员卡按积分自动升级")));
+    chkQx = ticks.add(tick(ui, "chkQx", QStringLiteral("该会员有失效日期")));
+
+    pageDetail = ui.tabs("pageDetail");
+    FormBuilder detail = ui.page(pageDetail, "TabDetail", QStringLiteral("详细信息(可选)"));
+    FormBuilder fields = detail.column(1);
+    FormBuilder side = detail.column();
+    FormGrid d = fields.grid(2);
+    comSex = ui.make<QComboBox>("comSex");
+    comSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    d.pair(QStringLiteral("会员性别："), comSex);
+    dateSr = dateField(ui, "dateSr");
+    d.pair(QStringLiteral("会员生日："), dateSr);
+    edtTele = textField(ui, "edtTele", 32);
+    d.pair(QStringLiteral("固定电话："), edtTele);
+    dateJr = dateField(ui, "dateJr");
+    d.pair(QStringLiteral("加入日期："), dateJr);
+    edtMobile = textField(ui, "edtMobile", 16);
+    d.pair(QStringLiteral("移动电话："), edtMobile);
+    edtJsr = textField(ui, "edtJsr", 32);
+    edtJsr->setReadOnly(true);
+    btnJsr = ui.dotsButton("btnJsr");
+    d.pair(QStringLiteral("介绍人："), ui.withButton(edtJsr, btnJsr));
+    for (int i = 0; i < 6; ++i) {
+        edtZdy[i] = textField(ui, QStringLiteral("edtZdy%1").arg(i + 1).toLatin1().constData(), 64);
+        lblZdy[i] = ui.caption(QStringLiteral("lblZdy%1").arg(i + 1).toLatin1().constData(), QString());
+        d.pair(lblZdy[i], edtZdy[i]);
+    }
+    edtNote = textField(ui, "edtNote", 64);
+    d.pair(QStringLiteral("备注信息："), edtNote, 2);
+    fields.stretch();
+    photo = new MemberPhoto(this);
+    side.add(photo);
+
+    FormBuilder labels = ui.page(pageDetail, "TabLabels", QStringLiteral("自定义字段"));
+    FormGrid l = labels.grid(3);
+    for (int i = 0; i < 6; ++i) {
+        edtLabel[i] = textField(ui, QStringLiteral("edtLabel%1").arg(i + 1).toLatin1().constData(), 16);
+        l.pair(QStringLiteral("自定义%1：").arg(i + 1), edtLabel[i]);
+    }
+    FormBar save = labels.bar();
+    btnZdySave = save.button("btnZdySave", QStringLiteral("保存"));
+    auto* hint = labels.make<QLabel>("lblZdyHint");
+    hint->setText(
+        QStringLiteral("自定义字段的标题长度推荐使用4个汉字。本系统提供了6个自定义字段，\n"
+                       "用户可以根据需要自己定义字段的标题，设置完成后点击“保存”按钮即可。\n"
+                       "保存成功后会员的基本信息和和打印出的报表都将会自动的改变。"));
+    labels.add(hint);
+    labels.stretch();
+
+    FormBuilder lines = ui.page(pageDetail, "TabLines", QStringLiteral("计次卡操作"));
+    FormBar bar = lines.bar();
+    btnCsAdd = bar.button("btnCsAdd", QStringLiteral("增加"));
+    btnCsModi = bar.button("btnCsModi", QStringLiteral("修改"));
+    btnCsDele = bar.button("btnCsDele", QStringLiteral("删除"));
+    gridHycs = lines.make<DataGrid>("gridHycs");
+    lines.add(gridHycs, 1);
+    gridHycs->setColumns(
+        {GridColumn::hidden("id"), GridColumn::text("g_sn", "商品编号", 100),
+         GridColumn::text("g_name", "计次商品", 120), GridColumn::text("hc_rq", "添加日期", 130),
+         GridColumn::number("hc_je", "续费金额", "0.00", 70),
+         GridColumn::number("hc_cs", "使用次数", "0", 60), GridColumn::text("a_name", "操作员", 60),
+         GridColumn::text("hc_note", "备注", 100)});
+    m_lines = new SqlRowModel(this);
+    gridHycs->setModel(m_lines);
+
+    FormBuilder tips = ui.page(pageDetail, "TabTips", QStringLiteral("操作提示"));
+    auto* tipText = tips.make<QLabel>("lblTips");
+    tipText->setText(QString::fromUtf8(kHintText));
+    tips.add(tipText);
+    tips.stretch();
+
+    btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+
+    Guarded::connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Add::btnSaveClick);
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &TF_Hygl_Add::btnExitClick);
+    Guarded::connect(btnZdySave, &QPushButton::clicked, this, &TF_Hygl_Add::btnZdySaveClick);
+    Guarded::connect(btnCsAdd, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsAddClick);
+    Guarded::connect(btnCsModi, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsModiClick);
+    Guarded::connect(btnCsDele, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsDeleClick);
+    Guarded::connect(btnJsr, &QPushButton::clicked, this, &TF_Hygl_Add::btnJsrClick);
+    Guarded::connect(chkQx, &QCheckBox::toggled, dateDq, &QWidget::setEnabled);
+    Guarded::connect(edtJf, &NumberEdit::valueChanged, this, [this] { pointsCheck(); });
+    Guarded::connect(chkSj, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) pointsCheck();
+    });
+}
+
+void TF_Hygl_Add::buildBatch(FormBuilder& ui) {
+    FormGrid g = ui.grid(2);
+    edtQz = textField(ui, "edtQz", 8);
+    g.pair(QStringLiteral("卡号前缀："), edtQz);
+    edtHz = textField(ui, "edtHz", 8);
+    g.pair(QStringLiteral("卡号后缀："), edtHz);
+    edtJs = wholeField(ui, "edtJs", 16, false);
+    g.pair(QStringLiteral("卡号基数："), edtJs);
+    edtSl = wholeField(ui, "edtSl", 6, true);
+    g.pair(QStringLiteral("会员卡数量："), edtSl);
+    edtPwd3 = passwordField(ui, "edtPwd3");
+    g.pair(QStringLiteral("会员密码："), edtPwd3);
+    edtPwd4 = passwordField(ui, "edtPwd4");
+    g.pair(QStringLiteral("确认密码："), edtPwd4);
+    comHyfl2 = ui.make<QComboBox>("comHyfl2");
+    g.pair(QStringLiteral("会员等级："), comHyfl2);
+    comYhfs2 = ui.make<QComboBox>("comYhfs2");
+    g.pair(QStringLiteral("优惠方式："), comYhfs2);
+    edtZhje2 = ui.make<NumberEdit>("edtZhje2");
+    edtZhje2->setMaxLength(7);
+    g.pair(QStringLiteral("储值金额："), edtZhje2);
+    edtJf2 = wholeField(ui, "edtJf2", 8, true);
+    g.pair(QStringLiteral("会员积分："), edtJf2);
+    dateJr2 = dateField(ui, "dateJr2");
+    g.pair(QStringLiteral("加入日期："), dateJr2);
+    dateDq2 = dateField(ui, "dateDq2");
+    g.pair(QStringLiteral("失效日期："), dateDq2);
+    chkStatus2 = tick(ui, "chkStatus2", QStringLiteral("启用该会员卡"));
+    g.pair(QStringLiteral("会员状态："), chkStatus2);
+    FormBar ticks = g.bar(1);
+    chkQx2 = ticks.add(tick(ui, "chkQx2", QStringLiteral("该会员有失效日期")));
+    chkSj2 = ticks.add(tick(ui, "chkSj2", QStringLiteral("该会员卡按积分自动升级")));
+    FormBar bar = ui.bar();
+    bar.stretch();
+    btnStart = bar.button("btnStart", QStringLiteral("开始添加"));
+    btnExit2 = bar.button("btnExit2", QStringLiteral("退出"));
+    auto* help = ui.make<QLabel>("lblBatchHelp");
+    help->setText(QStringLiteral(
+        "说明：\n该功能用于向软件中批量添加会员信息。也就是常说的“批量发卡”功能。\n"
+        "卡号基数是您的起始卡号，会员卡数量是您要添加的会员卡的数量，注意不要添加已存在的卡号。\n"
+        "比如卡号前缀设置为“HY00”，后缀设置为“Vip”，卡号基数设置为2，会员卡数量设置为10，那么点击“开始\n"
+        "添加”按钮之后，会自动在软件中加入10个会员。会员卡号会是：HY002Vip、HY003Vip、HY004Vip...."
+        "HY0010Vip、\n"
+        "HY0011Vip。\n使用时请掌握这一规则。"));
+    ui.add(help);
+    ui.stretch();
+    Guarded::connect(btnStart, &QPushButton::clicked, this, &TF_Hygl_Add::btnStartClick);
+    Guarded::connect(btnExit2, &QPushButton::clicked, this, &TF_Hygl_Add::btnExitClick);
+    Guarded::connect(chkQx2, &QCheckBox::toggled, dateDq2, &QWidget::setEnabled);
+}
+
+void TF_Hygl_Add::FormActivate() {
+    m_updating = true;
+    m_batchAdded = false;
+    pageControl->setCurrentIndex(0);
+    pageDetail->setCurrentIndex(0);
+    m_referrer.clear();
+    pnlJsr->hide();
+    edtJsrFind->clear();
+    for (QLineEdit* e : {edtBh, edtName, edtPwd, edtPwd2, edtTele, edtMobile, edtNote, edtJsr, edtQz, edtHz,
+                         edtJs, edtPwd3, edtPwd4})
+        e->clear();
+    for (QLineEdit* e : edtZdy) e->clear();
+    for (QComboBox* box : {comHyfl, comHyfl2}) {
+        Comm::FillKeyedCombo(box, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"),
+                             QStringLiteral("hl_sn"), QStringLiteral("id"), QString());
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    }
+    for (QComboBox* box : {comYhfs, comYhfs2}) {
+        Comm::FillKeyedCombo(box, QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"),
+                             QStringLiteral("hh_sn"), QStringLiteral("id"), QString());
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    }
+    const QDate today = Comm::Clock::today();
+    edtJf->setValue(0);
+    edtZhje->setValue(0);
+    edtZhje2->setValue(0);
+    chkStatus->setChecked(true);
+    chkStatus2->setChecked(true);
+    chkSj->setChecked(true);
+    chkSj2->setChecked(true);
+    for (QCheckBox* c : {chkQx, chkQx2}) c->setChecked(false);
+    for (QDateEdit* d : {dateDq, dateDq2}) {
+        d->setDate(today.addMonths(12));
+        d->setEnabled(false);
+    }
+    dateSr->setDate(today.addMonths(-360));
+    dateJr->setDate(today);
+    dateJr2->setDate(today);
+    comSex->setCurrentIndex(0);
+    edtSl->setText(QStringLiteral("1"));
+    edtJf2->setText(QStringLiteral("0"));
+    readCaptions();
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
+    reloadLines();
+    photo->reset({});
+    m_updating = false;
+    Comm::ApplyAmountFormat(edtZhje);
+    Comm::ApplyAmountFormat(edtZhje2);
+    edtBh->setFocus();
+}
+
+void TF_Hygl_Add::readCaptions() {
+    const DBO::Rows rows = DBO::OpenSelectSql(QStringLiteral("SELECT hz_sn, hz_name FROM jxc_hyzdy"));
+    for (int i = 0; i < rows.count(); ++i) {
+        const int index = rows.text(i, QStringLiteral("hz_sn")).toInt() - 100001;
+        if (index < 0 || index >= 6) continue;
+        const QString name = rows.text(i, QStringLiteral("hz_name"));
+        lblZdy[index]->setText(name.trimmed() + QStringLiteral("："));
+        edtLabel[index]->setText(name.trimmed());
+    }
+}
+
+void TF_Hygl_Add::reloadLines() {
+    m_lines->setQuery(
+        QStringLiteral("SELECT t.id, t.g_sn, g.g_name, t.hc_rq, t.hc_je, t.hc_cs, t.a_name, t.hc_note FROM "
+                       "jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ? ORDER BY t.id"),
+        {Comm::adminName});
+    m_lines->open();
+}
+
+void TF_Hygl_Add::pointsCheck() {
+    if (m_updating || !chkSj->isChecked()) return;
+    const QString band = Comm::LevelBandFor(edtJf->value());
+    if (band.isEmpty()) {
+        Prompt::Info(kLevelText);
+        edtJf->setFocus();
+        return;
+    }
+    m_updating = true;
+    KeyedCombo::selectKey(comHyfl, band);
+    m_updating = false;
+}
+
+void TF_Hygl_Add::btnSaveClick() {
+    edtJf->takeTyped();
+    edtZhje->takeTyped();
+    const auto refuse = [](const char* text) {
+        Prompt::Info(QString::fromUtf8(text));
+        return;
+    };
+    if (edtBh->text().trimmed().isEmpty()) return refuse("会员编号必须填写！");
+    if (edtPwd->text().trimmed() != edtPwd2->text().trimmed()) return refuse("两次密码输入不一致！");
+    if (edtName->text().trimmed().isEmpty()) return refuse("会员名称必须填写！");
+    const double stored = edtZhje->value();
+    if (stored < 0) return refuse("储值金额不能为负数！");
+    if (Comm::CardTaken(edtBh->text())) return Prompt::Info(Comm::kCardTakenText);
+
+    Comm::NewMemberCard c;
+    c.card = edtBh->text();
+    c.name = edtName->text();
+    c.password = edtPwd->text();
+    c.level = KeyedCombo::currentKey(comHyfl);
+    c.mode = KeyedCombo::currentKey(comYhfs);
+    c.referrer = m_referrer;
+    c.birthday = dateSr->date().toString(kDay);
+    c.joinDate = dateJr->date().toString(kDay);
+    c.expiry = dateDq->date().toString(kDay);
+    c.sex = comSex->currentText();
+    c.tele = edtTele->text();
+    c.mobile = edtMobile->text();
+    c.note = edtNote->text();
+    for (int i = 0; i < 6; ++i) c.custom[i] = edtZdy[i]->text();
+    c.points = static_cast<qint64>(edtJf->value());
+    c.storedValue = stored;
+    c.usable = chkStatus->isChecked();
+    c.autoLevel = chkSj->isChecked();
+    c.hasExpiry = chkQx->isChecked();
+
+    // The money is taken before anything is written: a cancelled charge leaves no card behind.
+    Comm::MemberTenders tenders;
+    TF_Hygl_Sf* charge = F_Hygl_Sf();
+    if (stored > 0) {
+        Comm::ArgGuard args{
+            {Comm::argDocKind, QString()}, {Comm::argContext, QString()}, {Comm::argFlag, QString()}};
+        args.clearOnExit(Comm::argMode);
+        charge->setAmountDue(stored);
+        Modal::Show(*charge);
+        if (Comm::argMode != QLatin1String("1")) return;
+        tenders = charge->tenders();
+    }
+    Comm::CardIssued issued;
+    try {
+        issued = Comm::IssueMemberCard(c, tenders);
+    } catch (const Comm::Refusal& r) {
+        Prompt::Info(r.message());
+        return;
+    }
+    // After the commit: a picture or a message that fails costs only itself.
+    photo->store(issued.hySn);
+    Comm::argCaller = QStringLiteral("ok");
+    if (stored > 0) {
+        try {
+            sendOpeningSms(issued.hySn);
+        } catch (const std::exception& e) {
+            Guarded::report(e);
+        }
+        if (charge->chkPrint->isChecked()) charge->prinXf(issued.payment.number);
+    }
+    accept();
+}
+
+void TF_Hygl_Add::sendOpeningSms(const QString& hySn) {
+    const QString mobile = Comm::SanitizeInputKeepMath(edtMobile->text());
+    if (!Comm::settings.smsOnMemberMoves() || mobile.isEmpty()) return;
+    const QString stored = Comm::NumText(edtZhje->value());
+    const QString points = Comm::NumText(edtJf->value());
+    const QString text = Comm::FillSmsTemplate(
+        Comm::smsCznote,
+        {{QStringLiteral("{hyname}"), Comm::SanitizeInputKeepMath(edtName->text().trimmed())},
+         {QStringLiteral("{hybh}"), Comm::SanitizeInputKeepMath(edtBh->text().trimmed())},
+         {QStringLiteral("{hysr}"), dateSr->date().toString(kDay)},
+         {QStringLiteral("{czje}"), stored},
+         {QStringLiteral("{czkje}"), stored},
+         {QStringLiteral("{bcjf}"), points},
+         {QStringLiteral("{zjf}"), points}});
+    Comm::SendMemberSms(hySn, mobile, Comm::SignedSms(text));
+}
+
+void TF_Hygl_Add::btnStartClick() {
+    const auto refuse = [](const char* text) { Prompt::Info(QString::fromUtf8(text)); };
+    edtZhje2->takeTyped();
+    if (edtQz->text().trimmed().isEmpty()) return refuse("卡号前缀必须填写！");
+    if (edtHz->text().trimmed().isEmpty()) return refuse("卡号后缀必须填写！");
+    if (edtJs->text().trimmed().isEmpty()) return refuse("卡号基数必须填写！");
+    if (edtSl->text().trimmed().isEmpty()) return refuse("卡数量必须填写！");
+    if (edtSl->text().toInt() <= 0) return refuse("卡数量必须大于0！");
+    if (edtZhje2->value() < 0) return refuse("储值金额不能为负数！");
+    if (edtJf2->text().trimmed().isEmpty() || edtJf2->text() == QLatin1String("-"))
+        return refuse("会员积分必须填写！");
+    if (edtPwd3->text().trimmed() != edtPwd4->text().trimmed()) return refuse("两次密码输入不一致！");
+
+    Comm::BatchCards b;
+    b.prefix = edtQz->text();
+    b.suffix = edtHz->text();
+    b.base = edtJs->text().toLongLong();
+    b.count = edtSl->text().toInt();
+    b.password = edtPwd3->text();
+    b.level = KeyedCombo::currentKey(comHyfl2);
+    b.mode = KeyedCombo::currentKey(comYhfs2);
+    b.joinDate = dateJr2->date().toString(kDay);
+    b.expiry = dateDq2->date().toString(kDay);
+    b.points = edtJf2->text().toLongLong();
+    b.storedValue = edtZhje2->value();
+    b.usable = chkStatus2->isChecked();
+    b.autoLevel = chkSj2->isChecked();
+    b.hasExpiry = chkQx2->isChecked();
+
+    // The charge window asks for what the cards that can be added are worth together.
+    Comm::MemberTenders tenders;
+    int charged = 0;
+    if (b.storedValue > 0) {
+        charged = Comm::NewBatchCards(b);
+        if (charged > 0) {
+            TF_Hygl_Sf* charge = F_Hygl_Sf();
+            Comm::ArgGuard args{{Comm::argDocKind, QString()}, {Comm::argContext, QString()}};
+            args.clearOnExit(Comm::argMode);
+            charge->setAmountDue(Comm::RoundAmount(b.storedValue * charged, Comm::AmountDecimals()));
+            Modal::Show(*charge);
+            if (Comm::argMode != QLatin1String("1")) return;
+            tenders = charge->tenders();
+        }
+    }
+    Comm::BatchIssued r;
+    try {
+        r = Comm::IssueBatch(b, tenders, charged);
+    } catch (const Comm::Refusal& e) {
+        Prompt::Info(e.message());
+        return;
+    }
+    m_batchAdded = true;
+    Prompt::Info(Comm::BatchSummary(r, QStringLiteral("\r\n\r\n")));
+    accept();
+}
+
+void TF_Hygl_Add::btnZdySaveClick() {
+    Comm::Transaction tx;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = edtLabel[i]->text().trimmed();
+        if (name.isEmpty()) continue;
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyzdy SET hz_name = ? WHERE hz_sn = ?"),
+                         {name, QString::number(100001 + i)});
+    }
+    tx.commit();
+    readCaptions();
+    Prompt::Info(QStringLiteral("更新成功！"));
+}
+
+void TF_Hygl_Add::btnCsAddClick() {
+    Modal::Show(*F_Hycs_Add());
+    reloadLines();
+}
+
+void TF_Hygl_Add::btnCsModiClick() {
+    const int row = gridHycs->currentRow();
+    if (row < 0) return;
+    F_Hycs_Modi()->editing = gridHycs->value(row, QStringLiteral("id")).toLongLong();
+    Modal::Show(*F_Hycs_Modi());
+    reloadLines();
+}
+
+void TF_Hygl_Add::btnCsDeleClick() {
+    const int row = gridHycs->currentRow();
+    if (row < 0) return;
+    if (!Prompt::Ask(QStringLiteral("您确定要删除该信息吗！"))) return;
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE id = ? AND a_name = ?"),
+                     {gridHycs->value(row, QStringLiteral("id")), Comm::adminName});
+    reloadLines();
+}
+
+void TF_Hygl_Add::btnJsrClick() {
+    const QRect area = pageControl->geometry();
+    pnlJsr->setGeometry(area.left() + 20, area.top() + 40, std::min(620, area.width() - 40),
+                        std::max(240, area.height() - 60));
+    pnlJsr->search(edtJsrFind->text());
+    edtJsrFind->setFocus();
+}
+
+void TF_Hygl_Add::takeReferrer(int row) {
+    m_referrer = pnlJsr->grid->value(row, QStringLiteral("hy_sn")).toString();
+    edtJsr->setText(pnlJsr->grid->value(row, QStringLiteral("hy_name")).toString());
+}
+
+void TF_Hygl_Add::btnExitClick() { reject(); }
+
+void TF_Hygl_Add::onSaveKey() {
+    if (pnlJsr->handleSave()) return;
+    btnSave->click();
+}
+
+void TF_Hygl_Add::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && pnlJsr->handleExit()) return;
+    FormBase::keyPressEvent(event);
+}
+
+void TF_Hygl_Add::done(int result) {
+    pnlJsr->hide();
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
+    m_lines->close();
+    FormBase::done(result);
+}
+
+TF_Hygl_Add* F_Hygl_Add() { return Kept<TF_Hygl_Add>::get(); }
+
+#include "moc_Hygl_Add.cpp"

@@ -1,0 +1,46 @@
+#include "members/Hygl_Jf.h"
+
+#include <QLabel>
+
+#include "kit/Kept.h"
+#include "members/MemberEdits.h"
+#include "platform/FormBuilder.h"
+#include "platform/NumberEdit.h"
+
+TF_Hygl_Jf::TF_Hygl_Jf(QWidget* parent) : MemberDialog("TF_Hygl_Jf", QStringLiteral("修改会员积分"), parent) {
+    FormBuilder ui(this);
+    FormBuilder card = ui.group("grpCard", QStringLiteral("会员卡信息"));
+    info(card, "lblBh", QStringLiteral("会员卡号："), "hy_bh");
+    info(card, "lblName", QStringLiteral("会员姓名："), "hy_name");
+    info(card, "lblYe", QStringLiteral("卡内余额："), "hy_zhje");
+    info(card, "lblYhfs", QStringLiteral("优惠方式："), "hh_name");
+    info(card, "lblHyfl", QStringLiteral("会员等级："), "hl_name");
+    info(card, "lblJf", QStringLiteral("会员积分："), "hy_jf");
+    edtJf = ui.make<NumberEdit>("edtJf");
+    edtJf->setDecimals(0);
+    edtJf->setMaxLength(8);
+    ui.row(QStringLiteral("增加积分："), edtJf);
+    ui.add(new QLabel(QStringLiteral("正数增加积分，负数减少积分。"), this));
+    buttons(ui);
+    ui.fixedSize();
+}
+
+void TF_Hygl_Jf::FormActivate() {
+    showMember();
+    edtJf->setValue(0);
+    edtJf->setFocus();
+    edtJf->selectAll();
+}
+
+void TF_Hygl_Jf::btnOKClick() {
+    edtJf->takeTyped();
+    const auto delta = static_cast<qint64>(edtJf->value());
+    if (delta != 0)
+        Members::AdjustPoints(hySn, delta, findChild<QLabel*>(QStringLiteral("lblJf"))->text(),
+                              QString::number(delta));
+    accept();
+}
+
+TF_Hygl_Jf* F_Hygl_Jf() { return Kept<TF_Hygl_Jf>::get(); }
+
+#include "moc_Hygl_Jf.cpp"

@@ -1,0 +1,63 @@
+#include "members/MemberDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/CommSettings.h"
+#include "platform/FormBuilder.h"
+#include "platform/GuardedConnect.h"
+
+MemberDialog::MemberDialog(const char* name, const QString& caption, QWidget* parent) : FormBase(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+}
+
+DBO::Rows MemberDialog::member() const {
+    return DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT m.*, l.hl_name, y.hh_name FROM jxc_hyxx m LEFT JOIN jxc_hyfl l ON l.hl_sn = m.hl_sn "
+            "LEFT JOIN jxc_hyyh y ON y.hh_sn = m.hh_sn WHERE m.hy_sn = ?"),
+        {hySn});
+}
+
+QLabel* MemberDialog::info(FormBuilder& ui, const char* name, const QString& caption, const char* field) {
+    auto* label = ui.make<QLabel>(name);
+    label->setMinimumWidth(140);
+    ui.row(caption, label);
+    m_shown.push_back({label, QString::fromLatin1(field)});
+    return label;
+}
+
+DBO::Rows MemberDialog::showMember() {
+    const DBO::Rows r = member();
+    static const QStringList amounts = {QStringLiteral("hy_zhje"), QStringLiteral("hy_zje")};
+    for (const Shown& s : m_shown) {
+        if (r.isEmpty()) {
+            s.label->clear();
+        } else if (amounts.contains(s.field)) {
+            s.label->setText(QString::number(r.num(0, s.field), 'f', Comm::AmountDecimals()));
+        } else {
+            s.label->setText(r.text(0, s.field));
+        }
+    }
+    return r;
+}
+
+void MemberDialog::buttons(FormBuilder& ui) {
+    btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    Guarded::connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MemberDialog::onSaveKey() { btnOK->click(); }
+
+QLineEdit* MemberDialog::passwordField(FormBuilder& ui, const char* name) {
+    auto* e = ui.make<QLineEdit>(name);
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(16);
+    return e;
+}
+
+#include "moc_MemberDialog.cpp"
