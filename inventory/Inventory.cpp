@@ -1,13 +1,22 @@
 #include "inventory/Inventory.h"
 
 #include "inventory/Kcbj.h"
+#include "inventory/Kcdb.h"
 
 namespace Inventory {
 
 std::vector<MenuEntry> MenuEntries() {
-    return {MenuRow(
-        "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
-        [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};
+    MenuEntry transfer;
+    transfer.panel = QStringLiteral("3");
+    transfer.control = QStringLiteral("btn_Menu3_Btn1");
+    transfer.functionName = QStringLiteral("库存调拨");
+    transfer.rights = {QStringLiteral("kcgl:1"), QStringLiteral("kcgl:8"), QStringLiteral("kcgl:12")};
+    transfer.windowClass = Names::TF_Kcdb;
+    transfer.window = [] { return static_cast<QWidget*>(F_Kcdb()); };
+    transfer.icon = QStringLiteral("go-jump");
+    return {transfer, MenuRow(
+                          "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
+                          [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};
 }
 
 }  // namespace Inventory

@@ -8,9 +8,11 @@
 
 class TF_Kcbj;
 TF_Kcbj* F_Kcbj();
+class TF_Kcdb;
+TF_Kcdb* F_Kcdb();
 
 // The windows of this folder opened by name.
-#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Kcbj, Built)
+#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Kcbj, Built) X(TF_Kcdb, Built)
 
 namespace Inventory {
 

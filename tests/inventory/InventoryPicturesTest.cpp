@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include "core/CommArgs.h"
+#include "core/DBO.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
+#include "inventory/Kcdb.h"
+#include "inventory/Kcdb_Add.h"
+#include "inventory/Kcdb_Cx.h"
+#include "inventory/Kcdb_Sele.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "tests/inventory/InventoryFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -21,6 +29,61 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("A1");
              return F_Kcbj_Modi();
          }},
+        // The transfer with two lines, then its pending and query tabs on saved transfers.
+        {"TF_Kcdb",
+         [] {
+             TF_Kcdb* w = F_Kcdb();
+             w->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, "
+                                "a_name) VALUES (?, 'A1', 2, 2.5, 6, 5, 'admin'), "
+                                "(?, 'A2', 1, 8, 12, 8, 'admin')"),
+                 {w->currentDocNo, w->currentDocNo});
+             w->openGridViewData(w->currentDocNo);
+             w->showLineButtons();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcdb_pending",
+         [] {
+             TF_Kcdb* w = F_Kcdb();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, "
+                                "u_sn, db_note, a_name) VALUES (?, '100001', '100002', '2024-03-20', "
+                                "0, '100001', '门店补货', 'admin')"),
+                 {w->currentDocNo});
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcdb_query",
+         [] {
+             TF_Kcdb* w = F_Kcdb();
+             DBO::ExecSqlText(
+                 QStringLiteral("UPDATE jxc_kcdbd SET db_status = 1, db_checker = 'admin', "
+                                "db_chkrq = '2024-03-20'"));
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcdb_Add",
+         [] {
+             F_Kcdb()->FormActivate();
+             F_Kcdb_Add()->setWindow(F_Kcdb());
+             return F_Kcdb_Add();
+         }},
+        {"TF_Kcdb_Sele",
+         [] {
+             TF_Kcdb* w = F_Kcdb();
+             F_Kcdb_Sele()->setSource(w);
+             Comm::argMode = QStringLiteral("kcdb_add");
+             Comm::argGoodsSn = QStringLiteral("A1");
+             Comm::argDocKind = QStringLiteral("kcdb");
+             return F_Kcdb_Sele();
+         }},
+        {"TF_Kcdb_Cx", [] { return F_Kcdb_Cx(); }},
     });
 }
 
