@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
 #include <functional>
 
