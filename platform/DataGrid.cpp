@@ -74,6 +74,11 @@ GridColumn& GridColumn::sum(const QString& prefix) {
     return *this;
 }
 
+GridColumn& GridColumn::footerIn(const QString& color) {
+    footerColor = color;
+    return *this;
+}
+
 GridColumn& GridColumn::footerText(const QString& t) {
     footer = Footer::Text;
     footerPrefix = t;
@@ -256,8 +261,10 @@ protected:
                 const QString& t = i < m_grid->m_footerTexts.size() ? m_grid->m_footerTexts[i] : QString();
                 const bool right =
                     !columns[i].pattern.isEmpty() && columns[i].footer == GridColumn::Footer::Sum;
+                if (!columns[i].footerColor.isEmpty()) p.setPen(QColor(columns[i].footerColor));
                 p.drawText(QRect(left + 3, 0, width - 6, height()),
                            (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+                p.setPen(palette().buttonText().color());
                 continue;
             }
             // A band spans the neighbouring shown columns with the same band caption.
@@ -407,6 +414,15 @@ void DataGrid::setModel(GridRowModel* model) {
 int DataGrid::rowCount() const { return m_model ? m_model->rowCount() : 0; }
 
 int DataGrid::totalRowCount() const { return m_model ? m_model->totalRowCount() : 0; }
+
+void DataGrid::setRowNumbers(int width) {
+    QHeaderView* numbers = m_view->verticalHeader();
+    numbers->setVisible(width > 0);
+    if (width > 0) {
+        numbers->setFixedWidth(width);
+        numbers->setDefaultAlignment(Qt::AlignCenter);
+    }
+}
 
 void DataGrid::setMultiSelect(bool on) {
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

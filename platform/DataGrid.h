@@ -29,6 +29,7 @@ struct GridColumn {
     QString footerPrefix;   // "记录数：", "合计："
     QString footerPattern;  // pattern of a sum; empty: the column's pattern
     QString footerExpr;     // Expr: an aggregate over the listed rows (SQL models)
+    QString footerColor;    // a colour name ("red") for the footer's text; empty: the skin's
 
     // Builders for tidy column tables.
     static GridColumn text(const QString& field, const QString& caption, int width = 80);
@@ -41,6 +42,7 @@ struct GridColumn {
     GridColumn& count(const QString& prefix);
     GridColumn& sum(const QString& prefix = {});
     GridColumn& footerText(const QString& text);
+    GridColumn& footerIn(const QString& color);
     GridColumn& inBand(const QString& caption);
     GridColumn& canEdit();
 };
@@ -77,6 +79,8 @@ public:
     // Every row of the list, its total read now if it is still coming (exports, printed lists).
     int totalRowCount() const;
     void setMultiSelect(bool on);
+    // A column of row numbers 1, 2, 3 ... on the left, drawn like a header cell; 0 hides it.
+    void setRowNumbers(int width);
     int currentRow() const;  // -1 when none
     void setCurrentRow(int row);
     // Moves to the first row whose field equals value; false when none.

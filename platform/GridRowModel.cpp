@@ -78,7 +78,9 @@ QVariant GridRowModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridRowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole) return {};
+    // Rows are numbered from 1 where a grid shows its row numbers.
+    if (orientation == Qt::Vertical) return section + 1;
     const QStringList all = fields();
     if (section < 0 || section >= all.size()) return {};
     return m_captions.value(all.at(section).toLower(), all.at(section));

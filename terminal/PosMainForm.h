@@ -1,22 +1,159 @@
 #pragma once
+#include <QByteArray>
 #include <QMainWindow>
+#include <QTimer>
+#include <functional>
 
 #include "platform/FirstShow.h"
 
+class DataGrid;
+class NumberEdit;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class SqlRowModel;
 
-// The point-of-sale terminal's main window. Before it shows the operator logs in (the shared login in
-// the terminal's mode); the till's own windows come later.
+// The till: one full-screen window from which every terminal dialog opens modally. A sale under way
+// is rows of jxc_lsxssp under currentSaleNo and the cashier's name, shown through Q_Posxs.
 class TF_PosMainForm : public QMainWindow, public OpensAfterLogin {
     Q_OBJECT
 public:
     explicit TF_PosMainForm(QWidget* parent = nullptr);
-    // The first showing: the operator's login, then who is at the till, then the window.
+    ~TF_PosMainForm() override;
+
+    // First showing: skin, the terminal's login, its log line, then the start-up work once.
     void FormShow();
     void openAfterLogin() override { FormShow(); }
+    // The start-up work; runs once, right after the login.
+    void FormActivate();
+
+    // ---- sale state ----
+    QString currentSaleNo;
+    QString currentMemberSn;
+    QString shiftStart;  // "yyyy-MM-dd HH:mm:ss"
+    // Device and scale settings of jxc_poscs.
+    struct PosSettings {
+        int drawerConnection = 0;  // 0 none, 1 receipt printer, 2 LPT1
+        int drawerKickChoice = 0;  // read, not used: the command sent is always drawerKickCommand
+        int displayPort = 0;       // 0 none, 1..8 COM1..COM8
+        int scaleBarcodeType = 0;
+        QString weighedPrefix, countedPrefix;
+        int scaleAmountDecimals = 2, scalePriceDecimals = 2, scaleWeightDecimals = 2;
+        bool openDrawerAtCheckout = false;
+        QByteArray drawerKickCommand;
+    } poscs;
+    // Key codes of the functions (PosComm::FunctionCaptions order) and the fixed second checkout key.
+    struct FunctionKeys {
+        std::vector<int> codes;
+        int fixedCheckout = 116;
+        int of(const QString& caption) const;
+    } terminalFunctionKeys;
+
+    void setPoscs();
+    void setInitValue(const QString& saleNo = QString());
+    void openGridViewData(const QString& saleNo);
+    // Totals, state pane, warehouse lock and the customer display after a change of the lines.
+    void updateBottomHjje();
+    void updateJf();
+    void posFk();
+    void suoJi();
+    void btnHuanbanClick();
+    // Keys: the stored code of a function (0 without a row), and all of them into terminalFunctionKeys.
+    int getKeyValue(const QString& caption) const;
+    void loadKey();
+    // The dispatch of a key pressed anywhere in the window; true when it ran a function (the key is
+    // then consumed and never reaches the field).
+    bool FormKeyDown(int code);
+    // Devices.
+    void ComKxInit();
+    void setMoneyValue(const QString& amount);
+    void openQx();
+    // The supervisor's authorisation under `caption`, then `command` when he passed; the slots are
+    // cleared before and after.
+    void runAuthorised(const QString& caption, const std::function<void()>& command);
+
+    // Menu commands.
+    void menuFontClick();
+    void menuKeyClick();
+    void menuPrinSetClick();
+    void menuPwdModiClick();
+    void menuKxClick();
+    void menuRkClick();
+    void menuCkClick();
+    void menuExitClick();
+    // The menu of a button, dropped 25 pixels below the button's top.
+    void dropMenu(QPushButton* button);
+    QMenu* menuOf(const QString& button) const;
+
+    // Dialogs of later parts of the till: the checkout and the shift hand-over. Until they are set the
+    // entries run up to where the dialog would show.
+    std::function<void()> checkoutDialog;
+    std::function<void()> handOverDialog;
+
+    // ---- controls ----
+    QPushButton* btnXtsz = nullptr;  // 系统设置(&X)
+    QPushButton* btnXtgn = nullptr;  // 系统功能(&Y)
+    QPushButton* btnBbsj = nullptr;  // 报表设计(&Z), hidden
+    QLabel* pos_Name = nullptr;
+    QComboBox* comUser = nullptr;
+    QComboBox* comCk = nullptr;
+    NumberEdit* tjf = nullptr;
+    QLabel* labelJf = nullptr;
+    QLabel* compName = nullptr;
+    DataGrid* cxGrid2 = nullptr;
+    SqlRowModel* Q_Posxs = nullptr;
+    SqlRowModel* Q_Hyxx2 = nullptr;
+    QFrame* RzPanel_Middle = nullptr;
+    QLineEdit* tbh = nullptr;
+    QLabel* hjsl = nullptr;
+    QLabel* hjje = nullptr;
+    QPushButton* imgHideHelp = nullptr;
+    QPushButton* imgShowHelp = nullptr;
+    QFrame* RzPanel_Bottom1 = nullptr;
+    QLineEdit* hy_bh = nullptr;
+    QLabel* hyName = nullptr;
+    QLabel* hyLevel = nullptr;
+    QLabel* hyDiscount = nullptr;
+    QLabel* hyPoints = nullptr;
+    QLabel* hyBalance = nullptr;
+    QLabel* hyMode = nullptr;
+    QLabel* hyTotal = nullptr;
+    QLabel* hyTele = nullptr;
+    QLabel* hyMobile = nullptr;
+    QLabel* hyId = nullptr;
+    QFrame* RzPanel_Bottom2 = nullptr;
+    std::vector<QLabel*> keyNames;  // per function with a key-help label (all but 修改折扣)
+    QLabel* statusRj = nullptr;
+    QLabel* pos_Status = nullptr;
+    QLabel* statusClock = nullptr;
+    QLabel* statusLock = nullptr;
+
+    // Shows or hides the key-help panel (F1, the help images).
+    void showHelpPanel(bool shown);
+    // The key names on the key-help panel.
+    void showKeyNames();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* m_operator = nullptr;
+    void buildMenus();
+    void buildPanels(QWidget* central);
+    void applyMember();
+    void deleteOpenLines();
+    QString warehouseKey() const;
+    bool hasLines() const;
+    // The close sequence; true when the program ends.
+    bool FormClose();
+    void deriveShiftStart();
+
+    bool m_activated = false;
+    bool m_ending = false;
+    QTimer m_clock;
 };
 
 extern TF_PosMainForm* F_PosMainForm;

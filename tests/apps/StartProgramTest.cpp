@@ -266,7 +266,7 @@ TEST_F(StartProgramTest, BothProgramsReachTheirMainWindowAfterTheLogin) {
             QTimer::singleShot(0, [&] {
                 QWidget* main = F_MainForm ? static_cast<QWidget*>(F_MainForm) : F_PosMainForm;
                 visible = main->isVisible();
-                const char* pane = F_MainForm ? "RzStatusPane_Admin" : "lAdmin";
+                const char* pane = F_MainForm ? "RzStatusPane_Admin" : "pos_Name";
                 operatorText = main->findChild<QLabel*>(QString::fromLatin1(pane))->text();
                 QApplication::exit(0);
             });
@@ -279,7 +279,7 @@ TEST_F(StartProgramTest, BothProgramsReachTheirMainWindowAfterTheLogin) {
         guard.start(20000);
         EXPECT_EQ(StartProgram(factory, true), 0);
         EXPECT_TRUE(visible);
-        EXPECT_EQ(operatorText, QStringLiteral("操作员：admin"));
+        EXPECT_EQ(operatorText, F_MainForm ? QStringLiteral("操作员：admin") : QStringLiteral("admin"));
         EXPECT_TRUE(ui->finished());
         F_MainForm = nullptr;
         F_PosMainForm = nullptr;

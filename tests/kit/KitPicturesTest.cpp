@@ -25,6 +25,7 @@
 #include "kit/dialogs/Login.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/dialogs/Mryt.h"
+#include "kit/dialogs/PosPrinSet.h"
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Spxxgl_Pic.h"
@@ -136,6 +137,7 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
              return w;
          }},
         {"TF_PwdModi", [] { return Owned(new TF_PwdModi); }},
+        {"TF_PosPrinSet", [] { return F_PosPrinSet(); }},
         {"TF_Spxxgl_Pic",
          [] {
              Comm::argExtra = QStringLiteral("10001");

@@ -253,3 +253,18 @@ TEST(DataGridTest, TickColumnsDrawABoxOnUntickedRows) {
 }
 
 }  // namespace
+
+TEST(DataGridTest, RowNumbersCountShownRowsFromOne) {
+    GoodsGrid g;
+    EXPECT_FALSE(g.grid.view()->verticalHeader()->isVisible());
+    g.grid.setRowNumbers(40);
+    QHeaderView* numbers = g.grid.view()->verticalHeader();
+    EXPECT_TRUE(numbers->isVisible());
+    EXPECT_EQ(numbers->width(), 40);
+    QStringList shown;
+    for (int r = 0; r < g.grid.rowCount(); ++r)
+        shown << numbers->model()->headerData(r, Qt::Vertical).toString();
+    EXPECT_EQ(shown, (QStringList{"1", "2", "3", "4"}));
+    g.grid.setRowNumbers(0);
+    EXPECT_FALSE(numbers->isVisible());
+}

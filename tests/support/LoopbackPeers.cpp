@@ -1,6 +1,11 @@
 #include "tests/support/LoopbackPeers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -587,4 +592,42 @@ quint16 ClosedLoopbackPort() {
     const quint16 port = s.serverPort();
     s.close();
     return port;
+}
+
+// ---- Pseudo-terminal ----
+
+PseudoTerminal::PseudoTerminal() {
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return;
+    }
+    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
+    m_slave = ::open(m_slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    // Raw on the slave side too, so nothing is translated before the program sets the port up.
+    termios raw{};
+    if (m_slave >= 0 && ::tcgetattr(m_slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_slave, TCSANOW, &raw);
+    }
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    if (m_slave >= 0) ::close(m_slave);
+    if (m_master >= 0) ::close(m_master);
+}
+
+QByteArray PseudoTerminal::received(int waitMs) {
+    QByteArray out;
+    if (m_master < 0) return out;
+    pollfd p{m_master, POLLIN, 0};
+    int wait = waitMs;
+    while (::poll(&p, 1, wait) > 0 && (p.revents & POLLIN)) {
+        char buf[256];
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, int(n));
+        wait = 50;  // the rest of a write follows at once
+    }
+    return out;
 }

@@ -157,3 +157,23 @@ private:
     QList<QByteArray> m_commands;
     std::unique_ptr<LoopbackServer> m_server;
 };
+
+// A pseudo-terminal pair standing for a serial device: the program writes to the slave's path as to a
+// port; the test reads from the master what reached the device.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool isOpen() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+    // Everything that arrived so far, waiting up to `waitMs` for the first byte.
+    QByteArray received(int waitMs = 500);
+
+private:
+    int m_master = -1;
+    int m_slave = -1;  // held open so the line stays up between the program's opens
+    QString m_slavePath;
+};

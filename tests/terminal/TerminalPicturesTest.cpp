@@ -1,0 +1,45 @@
+#include "core/CommArgs.h"
+#include "terminal/PosKey.h"
+#include "terminal/PosMainForm.h"
+#include "terminal/Posxs_Ck.h"
+#include "terminal/Posxs_Kx.h"
+#include "terminal/Posxs_Login.h"
+#include "terminal/Posxs_Rk.h"
+#include "tests/support/WindowPictures.h"
+#include "tests/terminal/TerminalFixture.h"
+
+namespace {
+
+// The till's windows on a small sale; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png. A new window
+// of the till gets its picture by a row in the table below.
+class TerminalPicturesTest : public TerminalFixture {};
+
+TEST_F(TerminalPicturesTest, EveryWindowOpens) {
+    addGoods();
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, color_name, g_sccs, g_sj) VALUES "
+        "('100002', '玻璃茶杯', '个', '350毫升', '透明', '东城玻璃厂', 6)");
+    exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj) VALUES ('100002', '100001', 40, 40, 3)");
+    exec("UPDATE jxc_company SET c_jc = '东城店'");
+    TF_PosMainForm* w = till();
+    addLine(w, 2, 12.5);
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_dhdj, a_name, t_zp) "
+        "VALUES (?, '100002', 6, 1, 0, 1, 0, 'admin', '(赠品)')",
+        {w->currentSaleNo});
+    w->updateBottomHjje();
+    TakePictures({
+        {"TF_PosMainForm", [w] { return w; }, false},
+        {"TF_PosKey", [] { return F_PosKey(); }},
+        {"TF_Posxs_Kx", [] { return F_Posxs_Kx(); }},
+        {"TF_Posxs_Login",
+         [] {
+             F_Posxs_Login()->setWindowTitle(QStringLiteral("入款-柜长授权"));
+             return F_Posxs_Login();
+         }},
+        {"TF_Posxs_Rk", [] { return F_Posxs_Rk(); }},
+        {"TF_Posxs_Ck", [] { return F_Posxs_Ck(); }},
+    });
+}
+
+}  // namespace
