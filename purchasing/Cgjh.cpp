@@ -314,55 +314,16 @@ void TF_Cgjh::fillUnsavedVariables() {
     const auto partyText = [&](const char* field) {
         return party.isEmpty() ? QString() : party.text(0, field);
     };
-    const auto capitals = [](double amount) {
-        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
-    };
-    v.set("comName", Comm::companyName);
-    v.set("comTele", Comm::companyTele);
-    v.set("comLxr", Comm::companyContact);
-    v.set("comAddress", Comm::companyAddress);
     v.set("ghsName", partyEdit->text().trimmed());
     v.set("ghsLxr", partyText("ghs_lxr"));
     v.set("ghsTele", partyText("ghs_tele"));
     v.set("ghsAddress", partyText("ghs_address"));
-    v.set("ckName", comCk->currentText());
-    v.set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.set("Note", tnote->text());
-    v.set("aName", Comm::adminName);
-    v.set("gldjh2", tsn2->text().trimmed());
-    v.set("uName", comUser->currentText());
-    v.set("Kmmc", comYhzh->currentText());
-    v.set("checker", QString());
-    v.set("chkrq", QString());
-    v.set("xxyh", QString());
-    v.set("xxyf", Comm::NumText(tyfje->value()));
-    v.set("xxsf", Comm::NumText(tsfje->value()));
-    v.set("yf", capitals(tyfje->value()));
-    v.set("sf", capitals(tsfje->value()));
+    setEntryPrintVariables(dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), true);
 }
 
 void TF_Cgjh::updateCheckShdjYfje() {
-    const QString number = pendingNumber();
-    if (number.isEmpty()) return;
-    double payable = DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ? AND g_sn <> ?"),
-        {number, Comm::kDiscountGoodsSn});
-    double paid = DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(jh_zje), 0) FROM jxc_jhsp WHERE j_sn = ?"), {number});
-    payable = LineMath::RoundedAmount(payable);
-    paid = LineMath::RoundedAmount(paid);
-    const bool keepPaid =
-        DBO::QueryValue(
-            QStringLiteral("SELECT j_jsfs FROM jxc_jhd WHERE j_sn = ? AND j_status = 0 ORDER BY id"),
-            {number}) == QLatin1String("1") &&
-        Comm::settings.purchasePaidZero();
-    if (keepPaid)
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_yfje = ? WHERE j_sn = ? AND j_status = 0"),
-                         {payable, number});
-    else
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_jhd SET j_yfje = ?, j_sfje = ? WHERE j_sn = ? AND j_status = 0"),
-            {payable, paid, number});
+    updatePendingTotals({QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("j_jsfs"),
+                         QStringLiteral("jh_zje"), 1, true, Comm::settings.purchasePaidZero()});
 }
 
 #include "moc_Cgjh.cpp"

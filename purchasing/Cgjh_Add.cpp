@@ -146,22 +146,9 @@ GoodsPickerConfig purchasePicker() {
         // Received at once unless goods receipts take the goods in.
         const QString received =
             Comm::settings.goodsReceiptOn() ? QStringLiteral("0") : QStringLiteral("t.ts_sl");
-        return std::vector<std::pair<QString, QString>>{
-            {QStringLiteral("j_sn"), QStringLiteral("?")},
-            {QStringLiteral("jh_dj"), QStringLiteral("t.ts_dj")},
-            {QStringLiteral("jh_sl"), QStringLiteral("t.ts_sl")},
-            {QStringLiteral("jh_zje"), QStringLiteral("t.ts_zje")},
-            {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
-            {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
-            {QStringLiteral("jh_je"), QStringLiteral("t.ts_je")},
-            {QStringLiteral("jh_tax"), QStringLiteral("t.ts_tax")},
-            {QStringLiteral("jh_taxdj"), QStringLiteral("t.ts_taxdj")},
-            {QStringLiteral("jh_taxje"), QStringLiteral("t.ts_taxje")},
-            {QStringLiteral("jh_rksl"), received},
-            {QStringLiteral("jh_qxsl"), QStringLiteral("0")},
-            {QStringLiteral("jh_dzl"), QStringLiteral("t.ts_dzl")},
-            {QStringLiteral("jh_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
-        };
+        return PickCopy::LineColumns(
+            QStringLiteral("j_sn"), QStringLiteral("jh_"), QStringLiteral("jh_bz"),
+            {{QStringLiteral("jh_rksl"), received}, {QStringLiteral("jh_qxsl"), QStringLiteral("0")}});
     };
     c.dropRowsWithoutGoods = true;
     c.editLine = Purchasing::EditLineWith(Purchasing::OpenCgjhSele);

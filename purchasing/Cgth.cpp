@@ -20,14 +20,11 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/Kept.h"
-#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Djbz.h"
-#include "kit/doc/LineMath.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
-#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -175,8 +172,26 @@ DocumentKind PurchaseReturnKind() {
     // The line table alone, and only other operators' lines there: the operator's own stand under the
     // number by design.
     k.renewal = {{QStringLiteral("jxc_thsp"), false}};
-    k.wholeReturn = {QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_th"),
-                     QStringLiteral("j_dhdid")};
+    DocumentKind::WholeReturn& whole = k.wholeReturn;
+    whole.table = QStringLiteral("jxc_jhd");
+    whole.numberColumn = QStringLiteral("j_sn");
+    whole.flagColumn = QStringLiteral("j_th");
+    whole.linkColumn = QStringLiteral("j_dhdid");
+    whole.headerStatement = QStringLiteral(
+        "SELECT j.j_yfje AS due, j.j_sfje AS paid, j.j_note AS note, j.ghs_sn AS party_sn, "
+        "g.ghs_name AS party_name, j.j_fpno AS fpno, j.j_fpje AS fpje, c.ck_name, u.u_name "
+        "FROM jxc_jhd j LEFT JOIN jxc_ghsxx g ON g.ghs_sn = j.ghs_sn "
+        "LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn LEFT JOIN jxc_user u ON u.u_sn = j.u_sn "
+        "WHERE j.j_sn = ? ORDER BY j.id");
+    whole.linesInsert = QStringLiteral(
+        "INSERT INTO jxc_thsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
+        "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, ?, g_sn, jh_dj, jh_sl, jh_zje, "
+        "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
+        "WHERE j_sn = ? ORDER BY id");
+    whole.query = WindowNames::TF_Jthcx;
+    whole.button = QStringLiteral("整单退货");
+    whole.mode = QStringLiteral("cgth");
+    whole.openText = QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
     k.lineColumns = returnEntryColumns();
     k.pendingColumns = returnPendingColumns();
     k.pendingLineColumns = returnPendingLineColumns();
@@ -209,78 +224,25 @@ DocumentKind PurchaseReturnKind() {
 
 TF_Cgth::TF_Cgth(QWidget* parent) : DocumentWindow(PurchaseReturnKind(), parent) {
     RemarkPicker::RegisterField(QStringLiteral("th"), tnote);
-    btnZdth = new QPushButton(QStringLiteral("整单退货"), this);
-    btnZdth->setObjectName(QStringLiteral("btnZdth"));
-    addEntryButton(btnZdth);
-    Guarded::connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
 }
 
-void TF_Cgth::btnZdthClick() {
-    if (!btnZdth->isEnabled()) return;
-    if (workingLineCount() > 0) return Prompt::Info(QStringLiteral("请先保存本次的退货单据！"));
-    if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择供货商！"));
-    if (comCk->count() == 0) return Prompt::Info(QStringLiteral("请选择仓库！"));
-    if (comUser->count() == 0) return Prompt::Info(QStringLiteral("请选择经办人！"));
-    QWidget* query = Openers::Window(WindowNames::TF_Jthcx);
-    if (!query) return;
-    if (query->isVisible())
-        return Prompt::Info(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
-    Comm::ArgGuard args(Comm::argMode, QStringLiteral("cgth"));
-    Openers::Show(WindowNames::TF_Jthcx);
-}
-
-void TF_Cgth::loadWholeReturn(const QString& receiptNo, bool refill) {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT j.j_yfje, j.j_sfje, j.j_note, j.ghs_sn, g.ghs_name, j.j_fpno, j.j_fpje, "
-                       "c.ck_name, u.u_name FROM jxc_jhd j LEFT JOIN jxc_ghsxx g ON g.ghs_sn = j.ghs_sn "
-                       "LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn LEFT JOIN jxc_user u ON u.u_sn = j.u_sn "
-                       "WHERE j.j_sn = ? ORDER BY j.id"),
-        {receiptNo});
-    if (r.isEmpty()) return;
-    if (refill) {
-        Comm::argReturnOf.clear();
-        FormActivate();
-    }
-    tyfje->setValue(r.num(0, "j_yfje"));
-    tsfje->setValue(r.num(0, "j_sfje"));
-    tnote->setText(r.text(0, "j_note"));
-    partyEdit->setText(r.text(0, "ghs_name"));
-    Comm::argGhsSn = r.text(0, "ghs_sn");
-    tfpno->setText(r.text(0, "j_fpno"));
-    tfpje->setValue(r.num(0, "j_fpje"));
-    KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
-    KeyedCombo::selectText(comUser, r.text(0, "u_name"));
-    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-    numberDate = Comm::Clock::todayText();
-    dateCg->setDate(Comm::Clock::today());
-    loadWholeReturnLines(
-        receiptNo,
-        QStringLiteral("INSERT INTO jxc_thsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
-                       "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, ?, g_sn, jh_dj, jh_sl, jh_zje, "
-                       "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
-                       "WHERE j_sn = ? ORDER BY id"));
+QString TF_Cgth::wholeReturnRefusal() {
+    if (workingLineCount() > 0) return QStringLiteral("请先保存本次的退货单据！");
+    if (partyEdit->text().trimmed().isEmpty()) return QStringLiteral("请选择供货商！");
+    if (comCk->count() == 0) return QStringLiteral("请选择仓库！");
+    if (comUser->count() == 0) return QStringLiteral("请选择经办人！");
+    return {};
 }
 
 void TF_Cgth::activated() {
     // A return carries no external number.
     tsn2->hide();
     lblSn2->hide();
-    // A whole return is picked in the purchase query, which a later folder brings.
-    btnZdth->setVisible(Openers::IsRegistered(WindowNames::TF_Jthcx));
-    btnZdth->setEnabled(Comm::HasRight(QStringLiteral("cggl"), 2));
 }
 
 void TF_Cgth::linesChanged() {
-    const bool lines = linesModel()->isOpen() && linesModel()->rowCount() > 0;
-    if (lines) {
-        showLineButtons();
-    } else {
-        btnModi->hide();
-        btnDele->hide();
-        btnPrint->hide();
-    }
     // One return holds goods of one supplier out of one warehouse.
-    comCk->setEnabled(!lines);
+    const bool lines = lineButtonsFollowLines();
     partyEdit->setEnabled(!lines);
     btnSeleGhs->setVisible(!lines);
 }
@@ -327,46 +289,17 @@ void TF_Cgth::fillUnsavedVariables() {
     const auto partyText = [&](const char* field) {
         return party.isEmpty() ? QString() : party.text(0, field);
     };
-    const auto capitals = [](double amount) {
-        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
-    };
     v.set("ghsName", partyText("ghs_name"));
     v.set("ghsLxr", partyText("ghs_lxr"));
     v.set("ghsTele", partyText("ghs_tele"));
     v.set("ghsAddress", partyText("ghs_address"));
-    v.set("comName", Comm::companyName);
-    v.set("comTele", Comm::companyTele);
-    v.set("comLxr", Comm::companyContact);
-    v.set("comAddress", Comm::companyAddress);
-    v.set("ckName", comCk->currentText());
-    v.set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.set("Note", tnote->text());
-    v.set("uName", comUser->currentText());
-    v.set("Kmmc", comYhzh->currentText());
-    v.set("checker", QString());
-    v.set("chkrq", QString());
-    v.set("yf", capitals(tyfje->value()));
-    v.set("sf", capitals(tsfje->value()));
+    setEntryPrintVariables(dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), false);
 }
 
 void TF_Cgth::updateCheckShdjYfje() {
-    const QString number = pendingNumber();
-    if (number.isEmpty()) return;
-    const double total = LineMath::RoundedAmount(DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(th_zje), 0) FROM jxc_thsp WHERE gl_djh = ?"), {number}));
     // A header that leaves the balance on account keeps the amount paid when the setting says so.
-    const bool keepPaid =
-        DBO::QueryValue(
-            QStringLiteral("SELECT th_jsfs FROM jxc_thd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"),
-            {number}) == QLatin1String("1") &&
-        Comm::IsTrue(Comm::csCgje);
-    if (keepPaid)
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_thd SET th_yfje = ? WHERE gl_djh = ? AND th_status = 0"),
-                         {-total, number});
-    else
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_thd SET th_yfje = ?, th_sfje = ? WHERE gl_djh = ? AND th_status = 0"),
-            {-total, -total, number});
+    updatePendingTotals({QStringLiteral("th_yfje"), QStringLiteral("th_sfje"), QStringLiteral("th_jsfs"),
+                         QStringLiteral("th_zje"), -1, false, Comm::IsTrue(Comm::csCgje)});
 }
 
 #include "moc_Cgth.cpp"

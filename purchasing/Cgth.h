@@ -11,17 +11,8 @@ public:
 
     void updateCheckShdjYfje() override;
 
-    // "整单退货": asks the purchase query for a receipt to return whole.
-    void btnZdthClick();
-    // Loads the audited receipt `receiptNo` as a whole return: its header fields and, in one
-    // transaction, its lines in their order under the return's number; argReturnOf names it until the
-    // save marks it returned. `refill` gives the window a fresh document first (the query opened on its
-    // own, not from this window).
-    void loadWholeReturn(const QString& receiptNo, bool refill);
-
-    QPushButton* btnZdth = nullptr;
-
 protected:
+    QString wholeReturnRefusal() override;
     bool saveQuestions() override;
     bool auditQuestions(const QString& number) override;
     void linesChanged() override;

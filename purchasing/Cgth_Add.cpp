@@ -103,20 +103,8 @@ GoodsPickerConfig returnPicker() {
     c.list = returnList;
     c.addGoods = addReturnGoods;
     c.copyColumns = [] {
-        return PickColumns{
-            {QStringLiteral("gl_djh"), QStringLiteral("?")},
-            {QStringLiteral("th_dj"), QStringLiteral("t.ts_dj")},
-            {QStringLiteral("th_sl"), QStringLiteral("t.ts_sl")},
-            {QStringLiteral("th_zje"), QStringLiteral("t.ts_zje")},
-            {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
-            {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
-            {QStringLiteral("th_je"), QStringLiteral("t.ts_je")},
-            {QStringLiteral("th_tax"), QStringLiteral("t.ts_tax")},
-            {QStringLiteral("th_taxdj"), QStringLiteral("t.ts_taxdj")},
-            {QStringLiteral("th_taxje"), QStringLiteral("t.ts_taxje")},
-            {QStringLiteral("th_dzl"), QStringLiteral("t.ts_dzl")},
-            {QStringLiteral("th_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
-        };
+        return PickCopy::LineColumns(QStringLiteral("gl_djh"), QStringLiteral("th_"),
+                                     QStringLiteral("th_bz"));
     };
     c.editLine = Purchasing::EditLineWith(Purchasing::OpenCgthSele);
     return c;

@@ -5,6 +5,7 @@
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/LineEditor.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "sales/ModiDateXs.h"
@@ -24,6 +25,40 @@ QString LowestDiscountText(bool restored) {
 }
 
 double IssuedQuantity(double quantity) { return Comm::settings.goodsIssueOn() ? 0 : quantity; }
+
+void SetSaleHistoryTabs(LineEditorSetup& s) {
+    using F = DocColumn::Format;
+    using S = ShownWhen;
+    s.historyTab = QStringLiteral("客户消费该商品记录");
+    s.quoteTab = QStringLiteral("报价记录");
+    s.historyColumns = {
+        {"ls_xsrq", "销售日期", F::Text, 140},
+        {"gl_djh", "单据号", F::Text, 130},
+        {"ls_dj", "销售价", F::Price, 80, S::Price},
+        {"ls_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
+        {"ls_zje", "总金额", F::Amount, 90, S::Price},
+    };
+    s.quoteColumns = {
+        {"kb_bjrq", "报价日期", F::Text, 95},
+        {"kb_bj", "报价", F::Price, 75, S::Price},
+        {"g_sj", "预设售价", F::Price, 75, S::Price},
+        {"u_name", "报价人", F::Text, 70},
+        {"kb_note", "备注", F::Text, 120},
+    };
+}
+
+void OpenSaleHistory(const QString& goods, const QString& member, int limit,
+                     const std::function<void(const QString&, const DBO::Params&)>& open) {
+    QString sql = QStringLiteral(
+        "SELECT b.ls_xsrq, a.gl_djh, a.ls_dj, a.ls_sl, a.ls_zje, a.id FROM jxc_lsxssp a "
+        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_status = 1 AND a.g_sn = ?");
+    DBO::Params params{goods};
+    if (Comm::settings.showMemberHistory()) {
+        sql += QStringLiteral(" AND b.kh_sn = ?");
+        params << member;
+    }
+    open(sql + QStringLiteral(" ORDER BY a.gl_djh DESC, a.id DESC LIMIT %1").arg(limit), params);
+}
 
 bool OpenSpxsSele(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
                   qint64 basketRowId) {

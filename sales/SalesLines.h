@@ -2,9 +2,13 @@
 // What the sales picker, line editor and date change share inside this folder, and their wiring into
 // a sales window.
 #include <QString>
+#include <functional>
+
+#include "core/DBO.h"
 
 class DocumentWindow;
 struct DocumentKind;
+struct LineEditorSetup;
 
 namespace Sales {
 
@@ -14,6 +18,13 @@ bool NegativeStockAllowed();
 QString LowestDiscountText(bool restored);
 // The issued quantity a sales line gets: its quantity, or 0 while goods issues take goods out.
 double IssuedQuantity(double quantity);
+
+// The sales and customer return line editors' lower tabs: the member's purchases of the goods and the
+// member's quotes.
+void SetSaleHistoryTabs(LineEditorSetup& s);
+// The goods' last `limit` audited sales, to `member` only when the history is kept per member.
+void OpenSaleHistory(const QString& goods, const QString& member, int limit,
+                     const std::function<void(const QString&, const DBO::Params&)>& open);
 
 // Shows the sales line editor on `window` in `mode` ("spxs_add", "spxs_modi", "spxs", "spxs_modish")
 // for `goodsSn`; `docKind` "spxs" or "spxssh"; `basketRowId` the scratch row of "spxs_modi". True when

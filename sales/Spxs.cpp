@@ -1,11 +1,9 @@
 #include "sales/Spxs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -31,6 +29,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "sales/MemberParty.h"
 #include "sales/SalesLines.h"
 #include "sales/Spxs_Check.h"
 
@@ -104,22 +103,6 @@ std::vector<DocColumn> salePendingColumns() {
     };
 }
 
-// The members a wholesale sale may go to: active, card not expired, level open to wholesale.
-SqlRowModel* wholesaleMembers(const QString&) {
-    static QPointer<SqlRowModel> list;
-    if (!list) list = new SqlRowModel(qApp);
-    list->setQuery(
-        QStringLiteral("SELECT a.hy_sn, a.hy_bh, a.hy_name, a.hy_tele, a.hy_jf, a.hy_jm, b.hl_name, "
-                       "b.hl_zk, c.hh_name, a.hy_mobile, a.hy_address, a.hy_zje, a.hy_zhje "
-                       "FROM jxc_hyxx a JOIN jxc_hyfl b ON b.hl_sn = a.hl_sn "
-                       "JOIN jxc_hyyh c ON c.hh_sn = a.hh_sn WHERE a.hy_status <> 0 AND "
-                       "(a.hy_dqrq = '' OR a.hy_dqrq IS NULL OR a.hy_dqrq >= ?) AND b.hl_pfsp <> 0 "
-                       "ORDER BY a.hy_sn"),
-        {Comm::Clock::todayText()});
-    list->open();
-    return list;
-}
-
 DocTexts saleTexts() {
     DocTexts t;
     t.addGoods = QStringLiteral("商品添加(F2)");
@@ -167,34 +150,10 @@ void fillSaleKindNames(DocumentKind& k) {
 }
 
 void fillSaleParty(DocumentKind& k) {
-    k.party = PartyKind::Member;
-    k.partyTable = QStringLiteral("jxc_hyxx");
-    k.partySnColumn = QStringLiteral("hy_sn");
-    k.partyNameColumn = QStringLiteral("hy_name");
-    k.partyJmColumn = QStringLiteral("hy_jm");
-    k.partyHeaderColumn = QStringLiteral("kh_sn");
-    k.partyCaption = QStringLiteral("客户名称：");
-    k.partyFieldName = QStringLiteral("tkh");
-    k.partyMissing = QStringLiteral("请选择客户！");
+    Sales::FillMemberParty(k, QStringLiteral("客户名称："), Sales::Members::Wholesale);
     k.partyAllText = QStringLiteral("全部客户");
     k.partyAllCheck = QStringLiteral("查询全部客户");
     k.partyCurrentText = QStringLiteral("当前客户");
-    k.pendingByParty = false;
-    k.partyList = wholesaleMembers;
-    k.partyColumns = {
-        GridColumn::text(QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), 90)
-            .count(QStringLiteral("记录数：")),
-        GridColumn::text(QStringLiteral("hy_name"), QStringLiteral("会员姓名"), 100),
-        GridColumn::text(QStringLiteral("hl_name"), QStringLiteral("会员等级"), 80),
-        GridColumn::text(QStringLiteral("hh_name"), QStringLiteral("优惠方式"), 80),
-        GridColumn::number(QStringLiteral("hy_zje"), QStringLiteral("累计消费"), QStringLiteral("0.00"), 80),
-        GridColumn::number(QStringLiteral("hy_zhje"), QStringLiteral("卡内金额"), QStringLiteral("0.00"), 80),
-        GridColumn::number(QStringLiteral("hl_zk"), QStringLiteral("会员折扣"), QStringLiteral("0.00"), 70),
-    };
-    k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
-                           QStringLiteral("hy_bh")};
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
     k.defaultPartyName = Comm::DefaultWholesaleMemberName;
     k.defaultPartySn = Comm::DefaultWholesaleMemberSn;
 }
@@ -282,18 +241,10 @@ void TF_Spxs::activated() {
 }
 
 void TF_Spxs::linesChanged() {
-    const bool lines = linesModel()->isOpen() && linesModel()->rowCount() > 0;
-    if (lines) {
-        showLineButtons();
-    } else {
-        btnModi->hide();
-        btnDele->hide();
-        btnPrint->hide();
-        partyEdit->setEnabled(true);
-        btnSeleGhs->setEnabled(true);
-    }
-    // One sale goes out of one warehouse.
-    comCk->setEnabled(!lines);
+    // One sale goes out of one warehouse; the customer is free again once no line is left.
+    if (lineButtonsFollowLines()) return;
+    partyEdit->setEnabled(true);
+    btnSeleGhs->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -509,27 +460,8 @@ void TF_Spxs::audited(const QString& number) {
 }
 
 void TF_Spxs::updateCheckShdjYfje() {
-    const QString number = pendingNumber();
-    if (number.isEmpty()) return;
-    const double receivable = LineMath::RoundedAmount(DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(ls_zje), 0) FROM jxc_lsxssp WHERE gl_djh = ? AND g_sn <> ?"),
-        {number, Comm::kDiscountGoodsSn}));
-    const double received = LineMath::RoundedAmount(DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(ls_zje), 0) FROM jxc_lsxssp WHERE gl_djh = ?"), {number}));
-    const bool keepReceived =
-        DBO::QueryValue(
-            QStringLiteral("SELECT ls_jsfs FROM jxc_lsxsd WHERE gl_djh = ? AND ls_status = 0 ORDER BY id"),
-            {number}) == QLatin1String("1") &&
-        Comm::IsTrue(Comm::csXsje);
-    if (keepReceived)
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxsd SET ls_yfje = ? WHERE gl_djh = ? AND ls_status = 0"),
-            {receivable, number});
-    else
-        DBO::ExecSqlText(
-            QStringLiteral(
-                "UPDATE jxc_lsxsd SET ls_yfje = ?, ls_sfje = ? WHERE gl_djh = ? AND ls_status = 0"),
-            {receivable, received, number});
+    updatePendingTotals({QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("ls_jsfs"),
+                         QStringLiteral("ls_zje"), 1, true, Comm::IsTrue(Comm::csXsje)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,39 +469,9 @@ void TF_Spxs::updateCheckShdjYfje() {
 
 void TF_Spxs::fillUnsavedVariables() {
     Comm::PrintVariables& v = report().variables();
-    const DBO::Rows m = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT hy_bh, hy_name, hy_zje, hy_zhje, hy_jf, hy_tele FROM jxc_hyxx WHERE hy_sn = ?"),
-        {partySn()});
-    const auto member = [&](const char* field) { return m.isEmpty() ? QString() : m.text(0, field); };
-    const auto capitals = [](double amount) {
-        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
-    };
-    v.set("comName", Comm::companyName);
-    v.set("comTele", Comm::companyTele);
-    v.set("comLxr", Comm::companyContact);
-    v.set("comAddress", Comm::companyAddress);
-    v.set("hybh", member("hy_bh"));
-    v.set("hyname", member("hy_name"));
-    v.set("hyzje", member("hy_zje"));
-    v.set("hyzhje", member("hy_zhje"));
-    v.set("hyjf", member("hy_jf"));
-    v.set("hytele", member("hy_tele"));
-    v.set("ckName", comCk->currentText());
+    Sales::SetMemberPrintVariables(v, partySn(), true);
     v.set("khqk", Comm::LedgerBalance(partySn(), QStringLiteral("kh")));
-    v.set("jhDate", documentDate());
-    v.set("Note", tnote->text());
-    v.set("aName", Comm::adminName);
-    v.set("gldjh2", tsn2->text().trimmed());
-    v.set("uName", comUser->currentText());
-    v.set("Kmmc", comYhzh->currentText());
-    v.set("checker", QString());
-    v.set("chkrq", QString());
-    v.set("xxyh", QString());
-    v.set("xxyf", Comm::NumText(tyfje->value()));
-    v.set("xxsf", Comm::NumText(tsfje->value()));
-    v.set("yf", capitals(tyfje->value()));
-    v.set("sf", capitals(tsfje->value()));
+    setEntryPrintVariables(documentDate(), true);
 }
 
 #include "moc_Spxs.cpp"

@@ -31,8 +31,6 @@ const QString kModeWorking = QStringLiteral("spxs");
 const QString kModePendingLine = QStringLiteral("spxs_modish");
 
 LineEditorSetup saleLineSetup() {
-    using F = DocColumn::Format;
-    using S = ShownWhen;
     LineEditorSetup s;
     s.objectName = QStringLiteral("F_Spxs_Sele");
     s.caption = QStringLiteral("商品信息(商品销售)");
@@ -41,22 +39,7 @@ LineEditorSetup saleLineSetup() {
     s.kindTag = QStringLiteral("xs");
     s.lastPrice = false;
     s.negativeQuantity = true;  // a negative quantity takes goods back
-    s.historyTab = QStringLiteral("客户消费该商品记录");
-    s.quoteTab = QStringLiteral("报价记录");
-    s.historyColumns = {
-        {"ls_xsrq", "销售日期", F::Text, 140},
-        {"gl_djh", "单据号", F::Text, 130},
-        {"ls_dj", "销售价", F::Price, 80, S::Price},
-        {"ls_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
-        {"ls_zje", "总金额", F::Amount, 90, S::Price},
-    };
-    s.quoteColumns = {
-        {"kb_bjrq", "报价日期", F::Text, 95},
-        {"kb_bj", "报价", F::Price, 75, S::Price},
-        {"g_sj", "预设售价", F::Price, 75, S::Price},
-        {"u_name", "报价人", F::Text, 70},
-        {"kb_note", "备注", F::Text, 120},
-    };
+    Sales::SetSaleHistoryTabs(s);
     s.moreRows = [](QWidget* parent, QGridLayout* f, int row) {
         auto named = [](QWidget* w, const char* name) {
             w->setObjectName(QString::fromLatin1(name));
@@ -138,16 +121,8 @@ void TF_Spxs_Sele::FormActivate() {
     showDiscountedPrice();
 
     // The goods' last audited sales (to this member when the setting says so) and the member's quotes.
-    QString history = QStringLiteral(
-        "SELECT b.ls_xsrq, a.gl_djh, a.ls_dj, a.ls_sl, a.ls_zje, a.id FROM jxc_lsxssp a "
-        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_status = 1 AND a.g_sn = ?");
-    DBO::Params historyParams{m_goodsSn};
-    if (Comm::settings.showMemberHistory()) {
-        history += QStringLiteral(" AND b.kh_sn = ?");
-        historyParams << seleKhSn;
-    }
-    history += QStringLiteral(" ORDER BY a.gl_djh DESC, a.id DESC LIMIT 20");
-    openHistory(history, historyParams);
+    Sales::OpenSaleHistory(m_goodsSn, seleKhSn, 20,
+                           [this](const QString& sql, const DBO::Params& p) { openHistory(sql, p); });
     openQuotes(QStringLiteral("SELECT b.id, b.kb_bjrq, b.kb_bj, a.g_jj, a.g_sj, c.u_name, b.kb_note "
                               "FROM jxc_khbj b JOIN jxc_goods a ON a.g_sn = b.g_sn "
                               "LEFT JOIN jxc_user c ON c.u_sn = b.u_sn "

@@ -188,28 +188,15 @@ GoodsPickerConfig salesPicker() {
         // Issued at once unless goods issues take the goods out.
         const QString issued =
             Comm::settings.goodsIssueOn() ? QStringLiteral("0") : QStringLiteral("t.ts_sl");
-        return PickColumns{
-            {QStringLiteral("gl_djh"), QStringLiteral("?")},
-            {QStringLiteral("ls_dj"), QStringLiteral("t.ts_dj")},
-            {QStringLiteral("ls_sl"), QStringLiteral("t.ts_sl")},
-            {QStringLiteral("ls_zje"), QStringLiteral("t.ts_zje")},
-            {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
-            {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
-            {QStringLiteral("ls_dzl"), QStringLiteral("t.ts_dzl")},
-            {QStringLiteral("ls_zhje"), QStringLiteral("t.ts_zje")},
-            {QStringLiteral("t_zp"), QStringLiteral("COALESCE(t.t_zp, '')")},
-            {QStringLiteral("ls_je"), QStringLiteral("t.ts_je")},
-            {QStringLiteral("ls_tax"), QStringLiteral("t.ts_tax")},
-            {QStringLiteral("ls_taxdj"), QStringLiteral("t.ts_taxdj")},
-            {QStringLiteral("ls_taxje"), QStringLiteral("t.ts_taxje")},
-            {QStringLiteral("ls_lsj"), QStringLiteral("COALESCE(t.ts_lsj, 0)")},
-            {QStringLiteral("ls_cksl"), issued},
-            {QStringLiteral("ls_qxsl"), QStringLiteral("0")},
-            {QStringLiteral("ls_cbj"), QStringLiteral("COALESCE(t.ts_cbj, 0)")},
-            {QStringLiteral("ls_zcb"), QStringLiteral("COALESCE(t.ts_zcb, 0)")},
-            {QStringLiteral("ls_cbj2"), QStringLiteral("COALESCE(t.ts_cbj2, 0)")},
-            {QStringLiteral("ls_bz"), QStringLiteral("COALESCE(t.ts_note, '')")},
-        };
+        return PickCopy::LineColumns(QStringLiteral("gl_djh"), QStringLiteral("ls_"), QStringLiteral("ls_bz"),
+                                     {{QStringLiteral("ls_zhje"), QStringLiteral("t.ts_zje")},
+                                      {QStringLiteral("t_zp"), QStringLiteral("COALESCE(t.t_zp, '')")},
+                                      {QStringLiteral("ls_lsj"), QStringLiteral("COALESCE(t.ts_lsj, 0)")},
+                                      {QStringLiteral("ls_cksl"), issued},
+                                      {QStringLiteral("ls_qxsl"), QStringLiteral("0")},
+                                      {QStringLiteral("ls_cbj"), QStringLiteral("COALESCE(t.ts_cbj, 0)")},
+                                      {QStringLiteral("ls_zcb"), QStringLiteral("COALESCE(t.ts_zcb, 0)")},
+                                      {QStringLiteral("ls_cbj2"), QStringLiteral("COALESCE(t.ts_cbj2, 0)")}});
     };
     c.dropRowsWithoutGoods = true;
     c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {

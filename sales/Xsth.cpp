@@ -1,16 +1,13 @@
 #include "sales/Xsth.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "core/CommArgs.h"
-#include "core/CommClock.h"
 #include "core/CommNumbers.h"
 #include "core/CommPrint.h"
 #include "core/CommRights.h"
@@ -20,19 +17,16 @@
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
-#include "kit/Openers.h"
-#include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/ModiDate.h"
-#include "kit/doc/LineMath.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
-#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "sales/MemberParty.h"
 #include "sales/XsthSele.h"
 #include "sales/Xsth_Add.h"
 #include "sales/Xsth_Check.h"
@@ -111,49 +105,6 @@ std::vector<DocColumn> returnPendingColumns() {
     };
 }
 
-// The members a return may come from: active, card not expired.
-SqlRowModel* activeMembers(const QString&) {
-    static QPointer<SqlRowModel> list;
-    if (!list) list = new SqlRowModel(qApp);
-    list->setQuery(
-        QStringLiteral("SELECT a.hy_sn, a.hy_bh, a.hy_name, a.hy_tele, a.hy_jf, a.hy_jm, b.hl_name, "
-                       "b.hl_zk, c.hh_name, a.hy_mobile, a.hy_address, a.hy_zje, a.hy_zhje "
-                       "FROM jxc_hyxx a JOIN jxc_hyfl b ON b.hl_sn = a.hl_sn "
-                       "JOIN jxc_hyyh c ON c.hh_sn = a.hh_sn WHERE a.hy_status <> 0 AND "
-                       "(a.hy_dqrq = '' OR a.hy_dqrq IS NULL OR a.hy_dqrq >= ?) ORDER BY a.hy_sn"),
-        {Comm::Clock::todayText()});
-    list->open();
-    return list;
-}
-
-void fillMemberParty(DocumentKind& k) {
-    k.party = PartyKind::Member;
-    k.partyTable = QStringLiteral("jxc_hyxx");
-    k.partySnColumn = QStringLiteral("hy_sn");
-    k.partyNameColumn = QStringLiteral("hy_name");
-    k.partyJmColumn = QStringLiteral("hy_jm");
-    k.partyHeaderColumn = QStringLiteral("kh_sn");
-    k.partyCaption = QStringLiteral("会员名称：");
-    k.partyFieldName = QStringLiteral("tkh");
-    k.partyMissing = QStringLiteral("请选择客户！");
-    k.pendingByParty = false;
-    k.partyList = activeMembers;
-    k.partyColumns = {
-        GridColumn::text(QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), 90)
-            .count(QStringLiteral("记录数：")),
-        GridColumn::text(QStringLiteral("hy_name"), QStringLiteral("会员姓名"), 100),
-        GridColumn::text(QStringLiteral("hl_name"), QStringLiteral("会员等级"), 80),
-        GridColumn::text(QStringLiteral("hh_name"), QStringLiteral("优惠方式"), 80),
-        GridColumn::number(QStringLiteral("hy_zje"), QStringLiteral("累计消费"), QStringLiteral("0.00"), 80),
-        GridColumn::number(QStringLiteral("hy_zhje"), QStringLiteral("卡内金额"), QStringLiteral("0.00"), 80),
-        GridColumn::number(QStringLiteral("hl_zk"), QStringLiteral("会员折扣"), QStringLiteral("0.00"), 70),
-    };
-    k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
-                           QStringLiteral("hy_bh")};
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
-}
-
 DocTexts returnTexts() {
     DocTexts t;
     t.addGoods = QStringLiteral("添加商品(F2)");
@@ -206,7 +157,7 @@ DocumentKind SaleReturnKind() {
     k.dateColumn = QStringLiteral("th_xsrq");
     k.noteColumn = QStringLiteral("th_note");
     k.linePrefix = QStringLiteral("th_");
-    fillMemberParty(k);
+    Sales::FillMemberParty(k, QStringLiteral("会员名称："), Sales::Members::Active);
     k.warehouseCaption = QStringLiteral("收货仓库：");
     k.dateCaption = QStringLiteral("收货日期：");
     k.dateFieldName = QStringLiteral("dateCg");
@@ -254,8 +205,27 @@ DocumentKind SaleReturnKind() {
     // The line table alone, and only other operators' lines there: the operator's own stand under the
     // number by design.
     k.renewal = {{QStringLiteral("jxc_xsthsp"), false}};
-    k.wholeReturn = {QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_th"),
-                     QStringLiteral("ls_fdmc")};
+    DocumentKind::WholeReturn& whole = k.wholeReturn;
+    whole.table = QStringLiteral("jxc_lsxsd");
+    whole.numberColumn = QStringLiteral("gl_djh");
+    whole.flagColumn = QStringLiteral("ls_th");
+    whole.linkColumn = QStringLiteral("ls_fdmc");
+    whole.headerStatement = QStringLiteral(
+        "SELECT s.ls_yfje AS due, s.ls_sfje AS paid, s.ls_note AS note, s.kh_sn AS party_sn, "
+        "h.hy_name AS party_name, s.ls_fpno AS fpno, s.ls_fpje AS fpje, c.ck_name, u.u_name "
+        "FROM jxc_lsxsd s LEFT JOIN jxc_hyxx h ON h.hy_sn = s.kh_sn "
+        "LEFT JOIN jxc_ckxx c ON c.ck_sn = s.ck_sn LEFT JOIN jxc_user u ON u.u_sn = s.u_sn "
+        "WHERE s.gl_djh = ? ORDER BY s.id");
+    whole.linesInsert = QStringLiteral(
+        "INSERT INTO jxc_xsthsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_dzl, th_zje, th_je, "
+        "th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, th_bz) SELECT ?, ?, g_sn, "
+        "ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, "
+        "ls_zcb, COALESCE(ls_bz, '') FROM jxc_lsxssp WHERE gl_djh = ? ORDER BY id");
+    whole.anyWarehouse = true;
+    whole.query = WindowNames::TF_Xsdjcx;
+    whole.button = QStringLiteral("整单退货(F7)");
+    whole.mode = QStringLiteral("xsth");
+    whole.openText = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
     k.lineColumns = returnEntryColumns();
     k.pendingColumns = returnPendingColumns();
     k.pendingLineColumns = returnPendingLineColumns();
@@ -286,81 +256,24 @@ DocumentKind SaleReturnKind() {
     return k;
 }
 
-TF_Xsth::TF_Xsth(QWidget* parent) : DocumentWindow(SaleReturnKind(), parent) {
-    btnZdth = new QPushButton(QStringLiteral("整单退货(F7)"), this);
-    btnZdth->setObjectName(QStringLiteral("btnZdth"));
-    addEntryButton(btnZdth);
-    Guarded::connect(btnZdth, &QPushButton::clicked, this, &TF_Xsth::btnZdthClick);
-}
+TF_Xsth::TF_Xsth(QWidget* parent) : DocumentWindow(SaleReturnKind(), parent) {}
 
-void TF_Xsth::btnZdthClick() {
-    if (!btnZdth->isEnabled() || btnZdth->isHidden()) return;
-    if (comCk->count() == 0) return Prompt::Info(QStringLiteral("请添加仓库信息！"));
-    if (workingLineCount() > 0) return Prompt::Info(QStringLiteral("请先保存本次的退货单据！"));
-    if (partyEdit->text().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择客户！"));
-    QWidget* query = Openers::Window(WindowNames::TF_Xsdjcx);
-    if (!query) return;
-    if (query->isVisible())
-        return Prompt::Info(QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
-    Comm::ArgGuard args(Comm::argMode, QStringLiteral("xsth"));
-    Openers::Show(WindowNames::TF_Xsdjcx);
-}
-
-void TF_Xsth::loadWholeReturn(const QString& saleNo, bool refill) {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT s.ls_yfje, s.ls_sfje, s.ls_note, s.kh_sn, h.hy_name, s.ls_fpno, s.ls_fpje, "
-                       "c.ck_name, u.u_name FROM jxc_lsxsd s LEFT JOIN jxc_hyxx h ON h.hy_sn = s.kh_sn "
-                       "LEFT JOIN jxc_ckxx c ON c.ck_sn = s.ck_sn LEFT JOIN jxc_user u ON u.u_sn = s.u_sn "
-                       "WHERE s.gl_djh = ? ORDER BY s.id"),
-        {saleNo});
-    if (r.isEmpty()) return;
-    if (refill) {
-        Comm::argReturnOf.clear();
-        FormActivate();
-        // Opened from the query alone, every warehouse may take the goods back.
-        Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                 QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
-    }
-    tyfje->setValue(r.num(0, "ls_yfje"));
-    tsfje->setValue(r.num(0, "ls_sfje"));
-    tnote->setText(r.text(0, "ls_note"));
-    partyEdit->setText(r.text(0, "hy_name"));
-    Comm::argKhSn = r.text(0, "kh_sn");
-    tfpno->setText(r.text(0, "ls_fpno"));
-    tfpje->setValue(r.num(0, "ls_fpje"));
-    KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
-    KeyedCombo::selectText(comUser, r.text(0, "u_name"));
-    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-    numberDate = Comm::Clock::todayText();
-    dateCg->setDate(Comm::Clock::today());
-    loadWholeReturnLines(
-        saleNo,
-        QStringLiteral("INSERT INTO jxc_xsthsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_dzl, th_zje, th_je, "
-                       "th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, th_bz) SELECT ?, ?, g_sn, "
-                       "ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, "
-                       "ls_zcb, COALESCE(ls_bz, '') FROM jxc_lsxssp WHERE gl_djh = ? ORDER BY id"));
+QString TF_Xsth::wholeReturnRefusal() {
+    if (comCk->count() == 0) return QStringLiteral("请添加仓库信息！");
+    if (workingLineCount() > 0) return QStringLiteral("请先保存本次的退货单据！");
+    if (partyEdit->text().trimmed().isEmpty()) return QStringLiteral("请选择客户！");
+    return {};
 }
 
 void TF_Xsth::activated() {
     // A return carries no external number and takes no remark from the remark list.
     tsn2->hide();
     lblSn2->hide();
-    // A whole return is picked in the sales query, which a later folder brings.
-    btnZdth->setVisible(Openers::IsRegistered(WindowNames::TF_Xsdjcx));
-    btnZdth->setEnabled(Comm::HasRight(QStringLiteral("xsgl"), 2));
 }
 
 void TF_Xsth::linesChanged() {
-    const bool lines = linesModel()->isOpen() && linesModel()->rowCount() > 0;
-    if (lines) {
-        showLineButtons();
-    } else {
-        btnModi->hide();
-        btnDele->hide();
-        btnPrint->hide();
-    }
     // One return holds goods of one member into one warehouse.
-    comCk->setEnabled(!lines);
+    const bool lines = lineButtonsFollowLines();
     partyEdit->setEnabled(!lines);
     btnSeleGhs->setEnabled(!lines);
 }
@@ -396,55 +309,14 @@ DBO::FieldValues TF_Xsth::headerValues(const QString&) {
 void TF_Xsth::post(const QString& number) { Comm::PostSaleReturn(number); }
 
 void TF_Xsth::fillUnsavedVariables() {
-    Comm::PrintVariables& v = report().variables();
-    const DBO::Rows member = DBO::OpenSelectSql(
-        QStringLiteral("SELECT hy_bh, hy_name, hy_zje, hy_zhje FROM jxc_hyxx WHERE hy_sn = ? ORDER BY id"),
-        {partySn()});
-    const auto memberText = [&](const char* field) {
-        return member.isEmpty() ? QString() : member.text(0, field);
-    };
-    const auto capitals = [](double amount) {
-        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
-    };
-    v.set("comName", Comm::companyName);
-    v.set("comTele", Comm::companyTele);
-    v.set("comLxr", Comm::companyContact);
-    v.set("comAddress", Comm::companyAddress);
-    v.set("hybh", memberText("hy_bh"));
-    v.set("hyname", memberText("hy_name"));
-    v.set("hyzje", memberText("hy_zje"));
-    v.set("hyzhje", memberText("hy_zhje"));
-    v.set("ckName", comCk->currentText());
-    v.set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.set("Note", tnote->text());
-    v.set("uName", comUser->currentText());
-    v.set("Kmmc", comYhzh->currentText());
-    v.set("checker", QString());
-    v.set("chkrq", QString());
-    v.set("yf", capitals(tyfje->value()));
-    v.set("sf", capitals(tsfje->value()));
+    setEntryPrintVariables(dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), false);
+    Sales::SetMemberPrintVariables(report().variables(), partySn(), false);
 }
 
 void TF_Xsth::updateCheckShdjYfje() {
-    const QString number = pendingNumber();
-    if (number.isEmpty()) return;
     // The negative sum is rounded, as the header stores it.
-    const double total = LineMath::RoundedAmount(DBO::QueryDouble(
-        QStringLiteral("SELECT COALESCE(sum(-1 * th_zje), 0) FROM jxc_xsthsp WHERE gl_djh = ?"), {number}));
-    const bool keepPaid =
-        DBO::QueryValue(
-            QStringLiteral("SELECT th_jsfs FROM jxc_xsthd WHERE gl_djh = ? AND th_status = 0 ORDER BY id"),
-            {number}) == QLatin1String("1") &&
-        Comm::IsTrue(Comm::csXsje);
-    if (keepPaid)
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_xsthd SET th_yfje = ? WHERE gl_djh = ? AND th_status = 0"),
-            {total, number});
-    else
-        DBO::ExecSqlText(
-            QStringLiteral(
-                "UPDATE jxc_xsthd SET th_yfje = ?, th_sfje = ? WHERE gl_djh = ? AND th_status = 0"),
-            {total, total, number});
+    updatePendingTotals({QStringLiteral("th_yfje"), QStringLiteral("th_sfje"), QStringLiteral("th_jsfs"),
+                         QStringLiteral("-1 * th_zje"), 1, false, Comm::IsTrue(Comm::csXsje)});
 }
 
 void TF_Xsth::keyPressEvent(QKeyEvent* event) {

@@ -1,8 +1,6 @@
 #pragma once
 #include "kit/doc/DocumentWindow.h"
 
-class QPushButton;
-
 // The customer return window "顾客退货": goods a member brings back into one warehouse, prefix XT,
 // header jxc_xsthd (money stored negated), lines jxc_xsthsp. The document window pattern configured
 // for returns of wholesale sales: no stock question, the member's account lowered by the audit, and
@@ -14,16 +12,8 @@ public:
 
     void updateCheckShdjYfje() override;
 
-    // "整单退货(F7)": asks the sales query for a sale to return whole.
-    void btnZdthClick();
-    // Loads the audited sale `saleNo` as a whole return: its header fields and, in one transaction,
-    // its lines in their order under the return's number; argReturnOf names it until the save marks it
-    // returned. `refill` gives the window a fresh document first (the query opened on its own).
-    void loadWholeReturn(const QString& saleNo, bool refill);
-
-    QPushButton* btnZdth = nullptr;
-
 protected:
+    QString wholeReturnRefusal() override;
     void linesChanged() override;
     DBO::FieldValues headerValues(const QString& number) override;
     void afterHeaderSaved(const QString&) override {}

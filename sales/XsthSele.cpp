@@ -22,6 +22,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "sales/SalesLines.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ const QString kModeWorking = QStringLiteral("xsth");
 const QString kModePendingLine = QStringLiteral("xsth_modish");
 
 LineEditorSetup returnLineSetup() {
-    using F = DocColumn::Format;
-    using S = ShownWhen;
     LineEditorSetup s;
     s.objectName = QStringLiteral("F_Xsth_Sele");
     s.caption = QStringLiteral("商品信息(销售退货)");
@@ -43,22 +42,7 @@ LineEditorSetup returnLineSetup() {
     s.total = false;
     s.negativeQuantity = true;  // only 0 is refused
     s.remarkLimit = 60;
-    s.historyTab = QStringLiteral("客户消费该商品记录");
-    s.quoteTab = QStringLiteral("报价记录");
-    s.historyColumns = {
-        {"ls_xsrq", "销售日期", F::Text, 140},
-        {"gl_djh", "单据号", F::Text, 130},
-        {"ls_dj", "销售价", F::Price, 80, S::Price},
-        {"ls_sl", "数量", F::Qty, 70, S::Always, false, GridColumn::Footer::Sum},
-        {"ls_zje", "总金额", F::Amount, 90, S::Price},
-    };
-    s.quoteColumns = {
-        {"kb_bjrq", "报价日期", F::Text, 95},
-        {"kb_bj", "报价", F::Price, 75, S::Price},
-        {"g_sj", "预设售价", F::Price, 75, S::Price},
-        {"u_name", "报价人", F::Text, 70},
-        {"kb_note", "备注", F::Text, 120},
-    };
+    Sales::SetSaleHistoryTabs(s);
     s.moreRows = [](QWidget* parent, QGridLayout* f, int row) {
         auto* retail = new NumberEdit(parent);
         retail->setObjectName(QStringLiteral("tlsj"));
@@ -73,7 +57,7 @@ LineEditorSetup returnLineSetup() {
 
 }  // namespace
 
-TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent) : LineEditor(returnLineSetup(), parent) {
+TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent) : DocLineEditor(returnLineSetup(), parent) {
     tlsj = findChild<NumberEdit*>(QStringLiteral("tlsj"));
     m_retailRow[0] = findChild<QLabel*>(QStringLiteral("LLsj"));
     m_retailRow[1] = tlsj;
@@ -81,18 +65,8 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent) : LineEditor(returnLineSetup(), pare
 
 TF_Xsth_Sele* F_Xsth_Sele() { return Kept<TF_Xsth_Sele>::get(); }
 
-bool TF_Xsth_Sele::showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn,
-                           const QString& docKind, qint64 basketRowId) {
-    m_window = &window;
-    m_basketRow = basketRowId;
-    Comm::ArgGuard args{{Comm::argMode, mode}, {Comm::argGoodsSn, goodsSn}, {Comm::argDocKind, docKind}};
-    return Modal::Show(*this) == QDialog::Accepted;
-}
-
 void TF_Xsth_Sele::FormActivate() {
-    m_mode = Comm::argMode;
-    m_goodsSn = Comm::argGoodsSn;
-    m_lineId = 0;
+    takeMode();
     DocumentWindow* w = m_window;
     // The return: the pending one under the cursor (argDocKind "xsthsh") or the one being entered.
     seleCkSn = w ? w->pickWarehouse() : QString();
@@ -117,11 +91,7 @@ void TF_Xsth_Sele::FormActivate() {
         prefix = QStringLiteral("ts_");
         remark = QStringLiteral("ts_note");
     } else if (w && (m_mode == kModeWorking || m_mode == kModePendingLine)) {
-        const bool pending = m_mode == kModePendingLine;
-        DataGrid* grid = pending ? w->cxGrid3 : w->cxGrid1;
-        const SqlRowModel* model = pending ? w->pendingLinesModel() : w->linesModel();
-        const int r = grid->currentRow();
-        m_lineId = r < 0 ? 0 : model->text(r, QStringLiteral("id")).toLongLong();
+        m_lineId = lineUnderCursor(m_mode == kModePendingLine);
         row = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_xsthsp WHERE id = ?"), {m_lineId});
     }
     if (!row.isEmpty()) {
@@ -138,16 +108,8 @@ void TF_Xsth_Sele::FormActivate() {
 
     // The goods' last audited sales (to this member when the setting says so) and the member's first
     // quotes, oldest first; the quote tab never comes to the front.
-    QString history = QStringLiteral(
-        "SELECT b.ls_xsrq, a.gl_djh, a.ls_dj, a.ls_sl, a.ls_zje, a.id FROM jxc_lsxssp a "
-        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_status = 1 AND a.g_sn = ?");
-    DBO::Params historyParams{m_goodsSn};
-    if (Comm::settings.showMemberHistory()) {
-        history += QStringLiteral(" AND b.kh_sn = ?");
-        historyParams << member;
-    }
-    history += QStringLiteral(" ORDER BY a.gl_djh DESC, a.id DESC LIMIT 10");
-    openHistory(history, historyParams);
+    Sales::OpenSaleHistory(m_goodsSn, member, 10,
+                           [this](const QString& sql, const DBO::Params& p) { openHistory(sql, p); });
     openQuotes(QStringLiteral("SELECT b.id, b.kb_bjrq, b.kb_bj, a.g_jj, a.g_sj, c.u_name, b.kb_note "
                               "FROM jxc_khbj b JOIN jxc_goods a ON a.g_sn = b.g_sn "
                               "JOIN jxc_user c ON c.u_sn = b.u_sn "
@@ -216,15 +178,8 @@ void TF_Xsth_Sele::write(const LineMath::Line& l, double cost, const QString& re
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kModePendingLine) {
-        {
-            // The line and the pending return's amounts land together.
-            Comm::Transaction tx;
-            DBO::ExecSqlText(update + QStringLiteral(", a_name = ? WHERE id = ?"),
-                             values + DBO::Params{tlsj->value(), Comm::adminName, m_lineId});
-            w->updateCheckShdjYfje();
-            tx.commit();
-        }
-        w->reloadPending(QString::number(m_lineId));
+        writePendingLine(update + QStringLiteral(", a_name = ? WHERE id = ?"),
+                         values + DBO::Params{tlsj->value(), Comm::adminName, m_lineId});
     }
 }
 

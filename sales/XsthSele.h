@@ -1,5 +1,4 @@
 #pragma once
-#include <QPointer>
 #include <QString>
 
 #include "kit/doc/LineEditor.h"
@@ -11,14 +10,10 @@ class DocumentWindow;
 // a line of the pending return under the cursor). argDocKind "xsth" takes warehouse, member and date
 // from the window's entry tab, "xsthsh" from the pending return under the cursor. Only a quantity of 0
 // is refused; the cost is the one at the return's date, taken on confirm.
-class TF_Xsth_Sele : public LineEditor {
+class TF_Xsth_Sele : public DocLineEditor {
     Q_OBJECT
 public:
     explicit TF_Xsth_Sele(QWidget* parent = nullptr);
-
-    // Shows the editor on `window`; true when "确定" wrote.
-    bool showFor(DocumentWindow& window, const QString& mode, const QString& goodsSn, const QString& docKind,
-                 qint64 basketRowId);
 
     void FormActivate() override;
     void btnOKClick() override;
@@ -34,11 +29,6 @@ protected:
 private:
     void write(const LineMath::Line& l, double cost, const QString& remark);
 
-    QPointer<DocumentWindow> m_window;
-    qint64 m_basketRow = 0;
-    qint64 m_lineId = 0;
-    QString m_mode;
-    QString m_goodsSn;
     QWidget* m_retailRow[2] = {};
 };
 

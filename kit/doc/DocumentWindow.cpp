@@ -103,6 +103,76 @@ void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString
     Comm::argReturnOf = sourceNo;
 }
 
+void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
+    const DocumentKind::WholeReturn& k = m_kind.wholeReturn;
+    const DBO::Rows r = DBO::OpenSelectSql(k.headerStatement, {sourceNo});
+    if (r.isEmpty()) return;
+    if (refill) {
+        Comm::argReturnOf.clear();
+        FormActivate();
+        if (k.anyWarehouse)
+            Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                     QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
+    }
+    tyfje->setValue(r.num(0, "due"));
+    tsfje->setValue(r.num(0, "paid"));
+    tnote->setText(r.text(0, "note"));
+    partyEdit->setText(r.text(0, "party_name"));
+    setPartySn(r.text(0, "party_sn"));
+    tfpno->setText(r.text(0, "fpno"));
+    tfpje->setValue(r.num(0, "fpje"));
+    KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
+    KeyedCombo::selectText(comUser, r.text(0, "u_name"));
+    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+    numberDate = Comm::Clock::todayText();
+    dateCg->setDate(Comm::Clock::today());
+    loadWholeReturnLines(sourceNo, k.linesInsert);
+}
+
+void DocumentWindow::btnZdthClick() {
+    if (!btnZdth || !btnZdth->isEnabled() || btnZdth->isHidden()) return;
+    const QString refusal = wholeReturnRefusal();
+    if (!refusal.isEmpty()) return Prompt::Info(refusal);
+    const DocumentKind::WholeReturn& k = m_kind.wholeReturn;
+    QWidget* query = Openers::Window(k.query);
+    if (!query) return;
+    if (query->isVisible()) return Prompt::Info(k.openText);
+    Comm::ArgGuard args(Comm::argMode, k.mode);
+    Openers::Show(k.query);
+}
+
+void DocumentWindow::updatePendingTotals(const PendingTotals& t) {
+    const QString number = pendingNumber();
+    if (number.isEmpty()) return;
+    const QString lines = DBO::CheckedIdentifier(m_kind.lineTable);
+    const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
+    const auto sum = [&](const QString& more, const DBO::Params& params) {
+        return t.sign * LineMath::RoundedAmount(DBO::QueryDouble(
+                            QStringLiteral("SELECT COALESCE(sum(%1), 0) FROM %2 WHERE %3 = ?%4")
+                                .arg(t.lineSum, lines, n, more),
+                            params));
+    };
+    const double paid = sum({}, {number});
+    const double due = t.dueLeavesDiscountGoods
+                           ? sum(QStringLiteral(" AND g_sn <> ?"), {number, Comm::kDiscountGoodsSn})
+                           : paid;
+    const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
+    const QString status = DBO::CheckedIdentifier(m_kind.statusColumn);
+    const QString dueColumn = DBO::CheckedIdentifier(t.due);
+    const bool keepPaid =
+        t.keepPaid && DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 0 ORDER BY id")
+                                          .arg(DBO::CheckedIdentifier(t.settlement), header, n, status),
+                                      {number}) == QLatin1String("1");
+    if (keepPaid)
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 0").arg(header, dueColumn, n, status),
+            {due, number});
+    else
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = 0")
+                             .arg(header, dueColumn, DBO::CheckedIdentifier(t.paid), n, status),
+                         {due, paid, number});
+}
+
 void DocumentWindow::markReturnedWhole(const QString& number) {
     const DocumentKind::WholeReturn& r = m_kind.wholeReturn;
     const QString source = Comm::argReturnOf;
@@ -224,6 +294,11 @@ void DocumentWindow::applyRights() {
     btnNew->setVisible(bool(m_kind.newGoods) && Comm::HasRight(m, m_kind.rightNewGoods) && m_rightAdd);
     btnModi->setEnabled(m_rightAdd);
     btnDele->setEnabled(m_rightAdd);
+    if (btnZdth) {
+        // The documents to return are picked in a query that a later folder may bring.
+        btnZdth->setVisible(Openers::IsRegistered(m_kind.wholeReturn.query));
+        btnZdth->setEnabled(m_rightAdd);
+    }
     const bool partyEdits = Comm::HasRight(QStringLiteral("qtcz"), 2);
     const auto opens = [](const WindowName& name) { return !name.isEmpty() && Openers::IsRegistered(name); };
     btnPartyAdd->setVisible(partyEdits && opens(m_kind.partyAddOpener));
@@ -253,6 +328,45 @@ void DocumentWindow::applyRights() {
     Comm::ApplyAmountFormat(tyfje);
     Comm::ApplyAmountFormat(tsfje);
     Comm::ApplyAmountFormat(tfpje);
+}
+
+bool DocumentWindow::lineButtonsFollowLines() {
+    const bool lines = m_lines->isOpen() && m_lines->rowCount() > 0;
+    if (lines) {
+        showLineButtons();
+    } else {
+        btnModi->hide();
+        btnDele->hide();
+        btnPrint->hide();
+    }
+    comCk->setEnabled(!lines);
+    return lines;
+}
+
+void DocumentWindow::setEntryPrintVariables(const QString& date, bool figures) {
+    Comm::PrintVariables& v = report().variables();
+    const auto capitals = [](double amount) {
+        return Comm::AmountInCapitals(QString::number(amount, 'f', 2));
+    };
+    v.set("comName", Comm::companyName);
+    v.set("comTele", Comm::companyTele);
+    v.set("comLxr", Comm::companyContact);
+    v.set("comAddress", Comm::companyAddress);
+    v.set("ckName", comCk->currentText());
+    v.set("jhDate", date);
+    v.set("Note", tnote->text());
+    v.set("uName", comUser->currentText());
+    v.set("Kmmc", comYhzh->currentText());
+    v.set("checker", QString());
+    v.set("chkrq", QString());
+    v.set("yf", capitals(tyfje->value()));
+    v.set("sf", capitals(tsfje->value()));
+    if (!figures) return;
+    v.set("aName", Comm::adminName);
+    v.set("gldjh2", tsn2->text().trimmed());
+    v.set("xxyh", QString());
+    v.set("xxyf", Comm::NumText(tyfje->value()));
+    v.set("xxsf", Comm::NumText(tsfje->value()));
 }
 
 void DocumentWindow::showLineButtons() {

@@ -266,6 +266,20 @@ struct DocumentKind {
     // return's number and deleting the pending return clears. Empty table: nothing is returned whole.
     struct WholeReturn {
         QString table, numberColumn, flagColumn, linkColumn;
+        // The source's header by its number, with the columns due, paid, note, party_sn, party_name,
+        // fpno, fpje, ck_name and u_name.
+        QString headerStatement;
+        // The source's lines copied as the return's working lines (parameters: the return's number, the
+        // operator, the source's number).
+        QString linesInsert;
+        // A return filled by the query on its own takes the goods into any warehouse (else the
+        // warehouses activation offers).
+        bool anyWarehouse = false;
+        // The button `button` asks the query `query` (opened with argMode `mode`) for the document to
+        // return; it shows once the query is registered and needs the add right. `openText` refuses
+        // while the query is open already. No query: no button.
+        WindowName query;
+        QString button, mode, openText;
     } wholeReturn;
 
     std::vector<DocColumn> lineColumns, pendingColumns, pendingLineColumns;
@@ -363,6 +377,27 @@ public:
     // takes the new number, the operator and `sourceNo` as its parameters. argReturnOf names the source
     // after the commit, until the save marks it returned or the window closes.
     void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql);
+    // Loads the audited source document `sourceNo` as a whole return (the kind's wholeReturn): its
+    // header's amounts, note, party, invoice, warehouse and handler, today's date, and its lines in
+    // their order under the return's number; argReturnOf names it until the save marks it returned.
+    // `refill` gives the window a fresh document first (the query opened on its own).
+    void loadWholeReturn(const QString& sourceNo, bool refill);
+    // "整单退货": the kind's refusals (wholeReturnRefusal), then the query that lists the documents.
+    void btnZdthClick();
+    QPushButton* btnZdth = nullptr;
+
+    // The totals of the pending document under the cursor, from its lines, for a kind whose header
+    // keeps due, paid and settlement in `due`, `paid` and `settlement`: due the rounded sum of
+    // `lineSum` over the lines (without goods "00000000" when `dueLeavesDiscountGoods`), paid that
+    // over every line, each times `sign` after rounding. A document settled on account ("1") keeps
+    // what was paid while `keepPaid` holds.
+    struct PendingTotals {
+        QString due, paid, settlement, lineSum;
+        double sign = 1;
+        bool dueLeavesDiscountGoods = false;
+        bool keepPaid = false;
+    };
+    void updatePendingTotals(const PendingTotals& t);
 
     // ---- the pending tab ----
     void auditCurrent();  // "单据审核(&W)"
@@ -475,8 +510,17 @@ protected:
     virtual void audited(const QString&) {}
     // The entry tab made ready for a new document (activation without skip).
     virtual void reinitialise();
+    // Why "整单退货" cannot start now (shown under "系统提示"); empty: it may.
+    virtual QString wholeReturnRefusal() { return {}; }
     // After every reopening of the entry list.
     virtual void linesChanged() {}
+    // The modify, delete and print buttons follow the entry list's lines, and the warehouse is fixed
+    // while there are any (goods go in or out of one warehouse). True when lines are listed.
+    bool lineButtonsFollowLines();
+    // The print variables every entry document sets from its own fields: the company, warehouse, the
+    // date given, note, handler, bank account, no auditor yet and the amounts in capitals ("yf", "sf");
+    // `figures` adds the operator, the original number and the amounts as figures.
+    void setEntryPrintVariables(const QString& date, bool figures);
     // The goods of a scanned code (g_sn and the prices a kind prices its line from); empty: unknown.
     virtual DBO::Rows lookupBarcode(const QString& code);
     // Questions about a found goods before its line is written (stock); false stops the scan, the code

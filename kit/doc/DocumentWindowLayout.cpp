@@ -66,6 +66,12 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     m_tabs.push_back({pageControl->widget(0), TabRole::Entry, {}, {}});
     m_tabs.push_back({pageControl->widget(1), TabRole::Pending, {}, {}});
     buildBarcodePanel(entry);
+    if (!m_kind.wholeReturn.query.isEmpty()) {
+        btnZdth = new QPushButton(m_kind.wholeReturn.button, this);
+        btnZdth->setObjectName(QStringLiteral("btnZdth"));
+        addEntryButton(btnZdth);
+        Guarded::connect(btnZdth, &QPushButton::clicked, this, &DocumentWindow::btnZdthClick);
+    }
     applyKind();
 
     Guarded::connect(pageControl, &QTabWidget::currentChanged, this, [this](int index) {

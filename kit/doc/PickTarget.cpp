@@ -21,6 +21,18 @@ QString ScratchScope::condition(DBO::Params& out, const QString& extra,
 
 namespace PickCopy {
 
+PickColumns LineColumns(const QString& numberColumn, const QString& prefix, const QString& remarkColumn,
+                        const PickColumns& more) {
+    PickColumns c{{numberColumn, QStringLiteral("?")},
+                  {QStringLiteral("g_sn"), QStringLiteral("t.g_sn")},
+                  {QStringLiteral("a_name"), QStringLiteral("t.a_name")},
+                  {remarkColumn, QStringLiteral("COALESCE(t.ts_note, '')")}};
+    for (const char* f : {"dj", "sl", "zje", "je", "tax", "taxdj", "taxje", "dzl"})
+        c.emplace_back(prefix + QLatin1String(f), QStringLiteral("t.ts_") + QLatin1String(f));
+    c.insert(c.end(), more.begin(), more.end());
+    return c;
+}
+
 void InsertScratchRows(const QString& lineTable, const QString& number, const ScratchScope& scope,
                        const PickColumns& columns) {
     if (columns.empty()) return;

@@ -46,6 +46,11 @@ public:
 };
 
 namespace PickCopy {
+// The columns every basket copies into a document's lines: the number (`numberColumn`, bound), goods,
+// operator, and under `prefix` the price, quantity, total, amount, tax rate, tax price, tax amount and
+// discount; the remark into `remarkColumn`. `more` adds the kind's own.
+PickColumns LineColumns(const QString& numberColumn, const QString& prefix, const QString& remarkColumn,
+                        const PickColumns& more = {});
 // The usual copy: one insert of the scope's rows into `lineTable`, in pick order.
 void InsertScratchRows(const QString& lineTable, const QString& number, const ScratchScope& scope,
                        const PickColumns& columns);

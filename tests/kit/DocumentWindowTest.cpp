@@ -533,20 +533,31 @@ TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingR
         "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) VALUES ('CJ24030110001', 'G2', 4, 1, 4), "
         "('CJ24030110001', 'G1', 10, 1, 10)");
     DocumentKind kind = MemberSaleDemoKind();
-    kind.wholeReturn = {QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_th"),
-                        QStringLiteral("j_dhdid")};
+    DocumentKind::WholeReturn& whole = kind.wholeReturn;
+    whole.table = QStringLiteral("jxc_jhd");
+    whole.numberColumn = QStringLiteral("j_sn");
+    whole.flagColumn = QStringLiteral("j_th");
+    whole.linkColumn = QStringLiteral("j_dhdid");
+    whole.headerStatement = QStringLiteral(
+        "SELECT j.j_yfje AS due, j.j_sfje - 1 AS paid, 'from ' || j.j_sn AS note, "
+        "j.ghs_sn AS party_sn, 'P1' AS party_name, 'F1' AS fpno, 2 AS fpje, c.ck_name, "
+        "'默认员工' AS u_name FROM jxc_jhd j LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn "
+        "WHERE j.j_sn = ?");
+    whole.linesInsert = QStringLiteral(
+        "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
+        "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
     auto w = open(kind);
     const QString number = w->currentDocNo;
-    w->loadWholeReturnLines(
-        QStringLiteral("CJ24030110001"),
-        QStringLiteral(
-            "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
-            "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"));
+    w->loadWholeReturn(QStringLiteral("CJ24030110001"), false);
     EXPECT_EQ(Comm::argReturnOf, "CJ24030110001");
-    w->tyfje->setValue(13);
     // Activation keeps what was loaded; the lines stand in the source's order.
     w->FormActivate();
-    EXPECT_DOUBLE_EQ(w->tyfje->value(), 13);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 14);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 13);
+    EXPECT_EQ(w->tnote->text(), "from CJ24030110001");
+    EXPECT_EQ(w->partyEdit->text() + "|" + Comm::argKhSn + "|" + w->tfpno->text(), "P1|100001|F1");
+    EXPECT_EQ(w->comCk->currentText() + "|" + w->comUser->currentText(), "主仓库|默认员工");
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w->currentDocNo, number);
     ASSERT_EQ(w->workingLineCount(), 2);
     EXPECT_EQ(value("SELECT g_sn FROM jxc_lsxssp ORDER BY id"), "G2");
@@ -557,11 +568,7 @@ TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingR
     EXPECT_TRUE(Comm::argReturnOf.isEmpty());
 
     // A second load of the marked source: its save is refused and writes nothing.
-    w->loadWholeReturnLines(
-        QStringLiteral("CJ24030110001"),
-        QStringLiteral(
-            "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
-            "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"));
+    w->loadWholeReturn(QStringLiteral("CJ24030110001"), false);
     {
         UiScript ui;
         ui.ask(true, w->kind().askStaysPending);
