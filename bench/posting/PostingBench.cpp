@@ -108,8 +108,16 @@ void fillShop(int ledgerRows) {
     tx.commit();
 }
 
+// The tables a posting writes.
+void vacuumPostingTables() {
+    BenchShop::Vacuum({"jxc_goodslist", "jxc_kcsp", "jxc_goods", "jxc_jhsp", "jxc_jhd", "jxc_xjyh",
+                       "jxc_ysyfk", "jxc_ghsxx", "jxc_kcjs", "jxc_log", "jxc_user"});
+}
+
 void useShop(int ledgerRows) {
     BenchShop::Use(ledgerRows, [ledgerRows] { fillShop(ledgerRows); });
+    // Each case starts without the dead rows the iterations before it rolled back.
+    vacuumPostingTables();
     Comm::ResetState();
     Comm::adminName = QStringLiteral("admin");
     Comm::Clock::set(QDateTime(kToday, QTime(10, 0)));
@@ -155,6 +163,7 @@ void BM_PostPurchaseAfterSameDayRows(benchmark::State& state) {
         tx.commit();
     };
     busyDay(true);
+    vacuumPostingTables();  // planned with the busy day's rows counted
     rolledBack(state, [] { Comm::PostPurchase(kReceipt); });
     busyDay(false);
 }

@@ -69,6 +69,8 @@ void makeServerDatabase(int size) {
     s.save();
 }
 
+bool keepShops() { return !qEnvironmentVariableIsEmpty("VELMORA_BENCH_KEEP"); }
+
 }  // namespace
 
 bool OnServer() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
@@ -82,7 +84,14 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
     DBO::DisconnectDatabase();
     auto& home = homes()[wanted];
     const bool fresh = !home;
-    if (fresh) home = std::make_unique<QTemporaryDir>();
+    if (fresh) {
+        home = std::make_unique<QTemporaryDir>();
+        // VELMORA_BENCH_KEEP: the shops stay after the run, to read their plans by hand.
+        if (keepShops()) {
+            home->setAutoRemove(false);
+            qInfo("shop %d%s in %s", size, server ? " (server)" : "", qPrintable(home->path()));
+        }
+    }
     AppPaths::setHome(home->path());
     if (fresh && server) makeServerDatabase(size);
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
@@ -98,6 +107,12 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
 }
 
+void Vacuum(const QStringList& tables) {
+    if (!DBO::Dialect::isPostgres()) return;
+    for (const QString& t : tables) DBO::CheckedIdentifier(t);
+    DBO::ExecSqlText(QStringLiteral("VACUUM (ANALYZE) ") + tables.join(QStringLiteral(", ")));
+}
+
 int Run(int argc, char** argv, bool widgets) {
     if (widgets) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
@@ -107,7 +122,7 @@ int Run(int argc, char** argv, bool widgets) {
     benchmark::Shutdown();
     DBO::DisconnectDatabase();
     for (const auto& [where, home] : homes())
-        if (where.first)
+        if (where.first && !keepShops())
             serverAdmin(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase(where.second)));
     return 0;

@@ -3,6 +3,7 @@
 // holds the test server's "host=... port=... user=... password=..." (scripts/pg-test-server), and the
 // program around the run.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace BenchShop {
@@ -17,6 +18,11 @@ void Use(int size, const std::function<void()>& fill);
 // As Use, but on the server or on SQLite as asked, whatever the run's default: one run can compare both.
 // The server is the one VELMORA_TEST_PG names, so a server shop needs it set (see OnServer).
 void UseOn(bool server, int size, const std::function<void()>& fill);
+
+// On the server: VACUUM (ANALYZE) of the tables named, so the dead rows that rolled-back iterations
+// leave do not slow the next case (the test server runs without autovacuum). Nothing on SQLite, where
+// a rollback leaves nothing behind. Call it outside any transaction.
+void Vacuum(const QStringList& tables);
 
 // Runs the registered benchmarks (inside an offscreen QApplication when `widgets`), then closes the
 // database and drops the server databases the run made.
