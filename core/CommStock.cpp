@@ -115,8 +115,10 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
 // Where a recomputation starts: at the date (optionally without the row the caller removes), or at
 // a row whose card before it is valid.
 enum class CardStart { Date, DateLeavingRowOut, Row, RowUnlessLater };
+// `presetAverages`: the goods' g_pjjj read beforehand for many cards (a card without earlier rows
+// opens with it); null reads it when needed.
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start);
+                   CardStart start, const QHash<QString, QString>* presetAverages = nullptr);
 
 // Runs `read` over the goods in slices that every database takes as parameters: the slice's codes as
 // bound values and the "?, ?, ..." that stands for them.
@@ -207,11 +209,26 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
         }
         if (r.date > c.lastDate) c.lastDate = r.date;
     }
+    // The goods' preset averages in a few reads instead of one per card: the recomputations change
+    // no goods row.
+    QStringList goods;
+    for (const auto& [key, c] : cards) goods << key.first;
+    goods.removeDuplicates();
+    QHash<QString, QString> presetAverages;
+    inGoodsSlices(goods, [&](const DBO::Params& codes, const QString& marks) {
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn, g_pjjj FROM jxc_goods WHERE g_sn IN (%1) ORDER BY id DESC")
+                .arg(marks),
+            codes);
+        // Descending, so a goods listed twice keeps its first row's figure as the single read does.
+        for (int i = 0; i < r.count(); ++i)
+            presetAverages.insert(r.text(i, QStringLiteral("g_sn")), r.text(i, QStringLiteral("g_pjjj")));
+    });
     // A card whose new rows share one date starts at its first new row; should the card hold rows of a
     // later date, the posting is back-dated after all and that read turns into one from the date.
     for (const auto& [key, c] : cards)
         recomputeCard(key.first, key.second, c.date, c.id,
-                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater);
+                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater, &presetAverages);
 }
 
 }  // namespace Comm
@@ -219,7 +236,7 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
 namespace {
 
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start) {
+                   CardStart start, const QHash<QString, QString>* presetAverages) {
     using Comm::AmountDecimals;
     using Comm::QuantityDecimals;
     using Comm::RoundAmount;
@@ -257,7 +274,7 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     if (start == CardStart::RowUnlessLater && !rows.isEmpty() &&
         rows.integer(rows.count() - 1, QStringLiteral("part")) == 1 &&
         rows.text(rows.count() - 1, QStringLiteral("gl_kdrq")) > date)
-        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date);
+        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date, presetAverages);
 
     double qty = 0, value = 0, average = 0;
     int first = 0;
@@ -266,6 +283,8 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
         average = rows.num(0, QStringLiteral("gl_pjjj"));
         value = rows.num(0, QStringLiteral("gl_kczje"));
         first = 1;
+    } else if (presetAverages) {
+        average = stockCardNumber(presetAverages->value(gSn));
     } else {
         average = stockCardNumber(DBO::QueryValue(
             QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
