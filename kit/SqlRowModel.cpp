@@ -122,16 +122,18 @@ void SqlRowModel::reload(bool recount) {
         s.sql += QStringLiteral(" LIMIT %1 OFFSET 0").arg(m_pageSize);
     }
     const int knownTotal = m_total;
-    DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
+    DBO::Rows rows;
+    const bool counted = m_gridMode && recount && m_countWithFirstPage && readFirstPageWithCount(rows);
+    if (!counted) rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;
     m_fields = rows.fields;
-    m_total = rows.count();
+    m_total = counted ? m_total : rows.count();
     m_rowsRead += rows.count();
     if (m_gridMode) {
         m_pages[0] = std::move(rows.data);
         if (!recount) {
             m_total = knownTotal;
-        } else if (m_total == m_pageSize) {
+        } else if (!counted && m_total == m_pageSize) {
             // The first page shows now; the true count and the footer's values follow in one pass
             // once the event loop turns (or at once where someone needs them).
             m_countPending = true;
@@ -146,6 +148,34 @@ void SqlRowModel::reload(bool recount) {
     m_open = true;
     endResetModel();
     if (recount) emit rowsReloaded();  // a new order changes no footer value
+}
+
+bool SqlRowModel::readFirstPageWithCount(DBO::Rows& rows) {
+    std::vector<GridAggregate> sums;
+    for (const GridAggregate& a : m_footerRequests) {
+        if (a.kind == GridAggregate::Kind::Expr) return false;  // an aggregate of its own, not a window
+        if (a.kind == GridAggregate::Kind::Sum) sums.push_back(a);
+    }
+    QStringList select{QStringLiteral("q.*"), QStringLiteral("COUNT(*) OVER ()")};
+    for (const GridAggregate& a : sums)
+        select << QStringLiteral("COALESCE(SUM(q.%1) OVER (), 0)").arg(DBO::CheckedIdentifier(a.field));
+    Statement s = wrapped(select.join(QStringLiteral(", ")), true);
+    s.sql += QStringLiteral(" LIMIT %1 OFFSET 0").arg(m_pageSize);
+    rows = DBO::OpenSelectSql(s.sql, s.params);
+    // The window columns trail every row; they leave the rows the grid sees.
+    const int extra = static_cast<int>(select.size()) - 1;
+    const int own = static_cast<int>(rows.fields.size()) - extra;
+    std::vector<QVariant> values;
+    m_total = rows.isEmpty() ? 0 : rows.data[0].value(own).toInt();
+    int next = own + 1;
+    for (const GridAggregate& a : m_footerRequests)
+        values.push_back(a.kind == GridAggregate::Kind::Count
+                             ? QVariant(m_total)
+                             : (rows.isEmpty() ? QVariant(0) : rows.data[0].value(next++)));
+    if (!m_footerRequests.empty()) m_footerValues = std::move(values);
+    rows.fields = rows.fields.mid(0, own);
+    for (QVariantList& r : rows.data) r.resize(own);
+    return true;
 }
 
 void SqlRowModel::countRows(bool tellFooter) const {
@@ -273,6 +303,13 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
     if (!m_open || requests.empty()) return out;
     countRows(false);  // the footer asking has its values with the count
     if (m_footerValues) return *m_footerValues;
+    // Counts alone are the total the model knows already.
+    if (std::all_of(requests.begin(), requests.end(),
+                    [](const GridAggregate& a) { return a.kind == GridAggregate::Kind::Count; })) {
+        out.assign(requests.size(), QVariant(m_total));
+        m_footerValues = out;
+        return out;
+    }
     const Statement s = wrapped(aggregateTerms(requests).join(QStringLiteral(", ")), false);
     const DBO::Rows rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;

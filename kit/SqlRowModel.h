@@ -38,6 +38,10 @@ public:
     void setStatementSort(std::function<QString(const QString& field)> orderExpr) {
         m_statementSort = std::move(orderExpr);
     }
+    // For a statement whose order no index serves (every row is read and sorted before the first page
+    // can show): in grid mode the first page brings the true count and the footer's sums along, read in
+    // that same pass, instead of a second pass over the same rows.
+    void setCountWithFirstPage(bool on) { m_countWithFirstPage = on; }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }
 
@@ -72,6 +76,9 @@ private:
     Statement wrapped(const QString& select, bool withOrder) const;
     static QStringList aggregateTerms(const std::vector<GridAggregate>& requests);
     void reload(bool recount = true);
+    // The first page with the count and sums as trailing window columns; false when a footer value
+    // cannot be read that way (it follows as usual).
+    bool readFirstPageWithCount(DBO::Rows& rows);
     // Reads the total and the footer's values when they are still to come; adds the rows past the
     // first page and tells the footer.
     void countRows(bool tellFooter = true) const;
@@ -82,6 +89,7 @@ private:
     QStringList m_fields;
     bool m_open = false;
     bool m_gridMode = false;
+    bool m_countWithFirstPage = false;
     int m_pageSize = 100;
     mutable int m_total = 0;
     mutable bool m_countPending = false;

@@ -48,6 +48,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         if (bySupplier) {
             where << Purchasing::BoughtFromSupplier(true);
             l.params << p.pickGhsSn << p.pickCkSn;
+            l.sortsEveryRow = true;
         }
         p.listShape = QStringLiteral("2");
         l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("b.kc_sl"));
@@ -56,6 +57,7 @@ PickerList purchaseList(TF_Cgjh_Add& p, const std::optional<QString>& classCode)
         stock = QStringLiteral("a.g_kc");
         where << Purchasing::BoughtFromSupplier(false);
         l.params << p.pickGhsSn;
+        l.sortsEveryRow = true;
         p.listShape = QStringLiteral("3");
         l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("a.g_kc"));
     } else {

@@ -44,6 +44,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
         where << Purchasing::BoughtFromSupplier(!anyStock);
         l.params << p.pickGhsSn;
         if (!anyStock) l.params << p.pickCkSn;
+        l.sortsEveryRow = true;
     }
     Purchasing::FinishPickerList(l, stock, from, where, classCode);
     return l;

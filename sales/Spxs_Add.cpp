@@ -62,6 +62,7 @@ PickerList saleList(TF_Spxs_Add& p, const std::optional<QString>& classCode) {
                      .arg(negative ? QString() : QStringLiteral(" AND y.ck_sn = ?"));
         l.params << p.pickGhsSn;
         if (!negative) l.params << p.pickCkSn;
+        l.sortsEveryRow = true;
     }
     if (classCode) {
         where << QStringLiteral("a.gc_sn = ?");

@@ -36,6 +36,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
             "a.g_sn IN (SELECT x.g_sn FROM jxc_lsxsd y JOIN jxc_lsxssp x ON x.gl_djh = y.gl_djh "
             "WHERE y.ls_status = 1 AND y.ck_sn = ? AND y.kh_sn = ?)");
         l.params << p.pickCkSn << p.pickCkSn << p.pickGhsSn;
+        l.sortsEveryRow = true;
     } else {
         from = QStringLiteral("jxc_goods a");
         stock = QStringLiteral("a.g_kc");

@@ -337,6 +337,7 @@ void GoodsPicker::loadGoods() {
     (classTab ? m_list2 : m_list1) = list;
     SqlRowModel* model = activeModel();
     model->setQuery(list.sql, list.params);
+    model->setCountWithFirstPage(list.sortsEveryRow);
     model->open();
 }
 

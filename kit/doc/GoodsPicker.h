@@ -40,6 +40,9 @@ struct PickerList {
     DBO::Params params;
     QString alias;                    // "a": a column f sorts by "a.f"; empty: by f itself
     QHash<QString, QString> orderOf;  // columns sorting by an expression of their own ("kc_sl")
+    // No index serves the order (the list is narrowed by another table first): every row is sorted
+    // before the first page, which then brings the true count along.
+    bool sortsEveryRow = false;
     QString orderExpr(const QString& field) const;
 };
 

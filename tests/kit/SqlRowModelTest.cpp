@@ -276,3 +276,55 @@ TEST_F(SqlRowModelTest, StatementSortPagesShowEveryRowOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement whose order no index serves brings its true count (and the footer's sums) along with the
+// first page in one pass; the rows keep the statement's order and carry no column of that count.
+TEST_F(SqlRowModelTest, CountWithTheFirstPageKeepsTheOrderAndTheFooterRight) {
+    const QString sql = "SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_kc DESC, g_sn";
+    SqlRowModel model;
+    DataGrid grid;
+    gridOver(model, grid, sql);
+    model.setCountWithFirstPage(true);
+    model.open();
+    EXPECT_EQ(model.statementsRun(), 1);
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(model.fields(), QStringList({"id", "g_sn", "g_name", "g_kc", "g_jj", "g_jy"}));
+    const DBO::Rows all = DBO::OpenSelectSql(sql);
+    for (int r : {0, 1, 57, 99, 100, 999}) EXPECT_EQ(model.text(r, "g_sn"), all.text(r, "g_sn")) << r;
+
+    // The footer's own aggregate (an expression) is read once when the footer asks; count and sums
+    // come with the next first page.
+    grid.show();
+    QApplication::processEvents();
+    const DBO::Rows sums = DBO::OpenSelectSql("SELECT SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods");
+    EXPECT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：1000"));
+    EXPECT_EQ(grid.footerShown("g_jj"),
+              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")));
+    EXPECT_EQ(grid.footerShown("g_jy"), QStringLiteral("500"));
+    std::vector<GridColumn> noExpression = columns();
+    noExpression.pop_back();
+    grid.setColumns(noExpression);
+    QApplication::processEvents();
+    const int before = model.statementsRun();
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    QApplication::processEvents();
+    EXPECT_EQ(model.statementsRun(), before + 1);
+    EXPECT_EQ(model.rowCount(), 142);
+    const DBO::Rows offers = DBO::OpenSelectSql(
+        "SELECT SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods WHERE g_name LIKE '特价%'");
+    EXPECT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：142"));
+    EXPECT_EQ(grid.footerShown("g_kc"), NumberPattern::format("#0.00;-#.00", offers.num(0, "kc")));
+    EXPECT_EQ(grid.footerShown("g_jj"),
+              QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", offers.num(0, "jj")));
+
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "没有这种商品"));
+    QApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(grid.footerShown("g_name"), QStringLiteral("记录数：0"));
+    EXPECT_EQ(grid.footerShown("g_kc"), QStringLiteral("0.00"));
+}
+
+}  // namespace
