@@ -53,7 +53,7 @@ const MoneyDocKind& supplierPaymentKind() {
     return k;
 }
 
-void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
+void postMoneyDocument(const MoneyDocKind& k, const QString& docNo, bool marks) {
     Comm::Transaction tx;
     const DBO::Rows doc = DBO::OpenSelectSql(
         QStringLiteral(
@@ -66,7 +66,7 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
     if (doc.isEmpty()) throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
     // Read inside the write transaction: a second audit, here or on another workstation, cannot
     // book the money twice.
-    if (doc.num(0, "k_check") != 0)
+    if (marks && doc.num(0, "k_check") != 0)
         throw Comm::Refusal(QStringLiteral("单据") + docNo + QStringLiteral("已经审核，不能重复审核！"));
     const auto field = [&](const char* name) { return doc.value(0, QString::fromLatin1(name)); };
     const QString party = doc.text(0, "k_ghskh");
@@ -154,9 +154,11 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
     // Replaces the provisional balances of the rows just written and re-chains every later row.
     Comm::RecomputeLedger(party, k.side, date, firstRow);
 
-    DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_ysyfk_dj SET k_check = 1, k_checker = ?, k_chkrq = ? WHERE gl_djh = ?"),
-        {Comm::adminName, today, docNo});
+    if (marks)
+        DBO::ExecSqlText(
+            QStringLiteral(
+                "UPDATE jxc_ysyfk_dj SET k_check = 1, k_checker = ?, k_chkrq = ? WHERE gl_djh = ?"),
+            {Comm::adminName, today, docNo});
     Comm::AppendCashRow({{"xj_rq", date},
                          {"gl_djh", docNo},
                          {"xj_dlx", k.cashText},
@@ -178,8 +180,12 @@ void postMoneyDocument(const MoneyDocKind& k, const QString& docNo) {
 
 namespace Comm {
 
-void PostReceipt(const QString& docNo) { postMoneyDocument(customerReceiptKind(), docNo); }
+void PostReceipt(const QString& docNo) { postMoneyDocument(customerReceiptKind(), docNo, true); }
 
-void PostPayment(const QString& docNo) { postMoneyDocument(supplierPaymentKind(), docNo); }
+void PostPayment(const QString& docNo) { postMoneyDocument(supplierPaymentKind(), docNo, true); }
+
+void PostReceiptRows(const QString& docNo) { postMoneyDocument(customerReceiptKind(), docNo, false); }
+
+void PostPaymentRows(const QString& docNo) { postMoneyDocument(supplierPaymentKind(), docNo, false); }
 
 }  // namespace Comm

@@ -9,5 +9,9 @@ namespace Comm {
 
 void PostReceipt(const QString& docNo);
 void PostPayment(const QString& docNo);
+// The same rows and log line without the audit check and mark, for an audit that re-reads and marks
+// the registration itself inside its transaction (Comm::AuditDocument).
+void PostReceiptRows(const QString& docNo);
+void PostPaymentRows(const QString& docNo);
 
 }  // namespace Comm

@@ -2,6 +2,10 @@
 
 #include "core/CommSettings.h"
 #include "finance/Wxcx.h"
+#include "finance/Yfkdj.h"
+#include "finance/Yfkfk.h"
+#include "finance/Yskdj.h"
+#include "finance/Ysksk.h"
 
 namespace Finance {
 
@@ -11,7 +15,21 @@ std::vector<MenuEntry> MenuEntries() {
         [] { return static_cast<QWidget*>(F_Wxcx()); }, "view-list-details");
     // Only while scan-code payment is switched on.
     wxcx.shown = [] { return Comm::settings.scanPayOn(); };
-    return {wxcx};
+    return {
+        MenuRow(
+            "8", "btn_Menu8_Btn1", "应收登记", "wlzk:1", Names::TF_Yskdj,
+            [] { return static_cast<QWidget*>(F_Yskdj()); }, "document-new"),
+        MenuRow(
+            "8", "btn_Menu8_Btn2", "收款登记", "wlzk:2", Names::TF_Ysksk,
+            [] { return static_cast<QWidget*>(F_Ysksk()); }, "go-down"),
+        MenuRow(
+            "8", "btn_Menu8_Btn4", "应付登记", "wlzk:4", Names::TF_Yfkdj,
+            [] { return static_cast<QWidget*>(F_Yfkdj()); }, "document-new"),
+        MenuRow(
+            "8", "btn_Menu8_Btn5", "付款登记", "wlzk:5", Names::TF_Yfkfk,
+            [] { return static_cast<QWidget*>(F_Yfkfk()); }, "go-up"),
+        wxcx,
+    };
 }
 
 }  // namespace Finance

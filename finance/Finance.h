@@ -8,10 +8,23 @@
 #include "kit/MenuEntry.h"
 
 class TF_Wxcx;
+class TF_Yskdj;
+class TF_Yfkdj;
+class TF_Ysksk;
+class TF_Yfkfk;
 TF_Wxcx* F_Wxcx();
+TF_Yskdj* F_Yskdj();
+TF_Yfkdj* F_Yfkdj();
+TF_Ysksk* F_Ysksk();
+TF_Yfkfk* F_Yfkfk();
 
 // The windows of this folder opened by name.
-#define VELMORA_FINANCE_WINDOWS(X) X(TF_Wxcx, Built)
+#define VELMORA_FINANCE_WINDOWS(X) \
+    X(TF_Wxcx, Built)              \
+    X(TF_Yskdj, Built)             \
+    X(TF_Ysksk, Built)             \
+    X(TF_Yfkdj, Built)             \
+    X(TF_Yfkfk, Built)
 
 namespace Finance {
 

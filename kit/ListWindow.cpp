@@ -313,8 +313,9 @@ QMenu* ListWindow::buildMenu() {
     const bool rows = m_grid->rowCount() > 0;
     for (const ListAction& a : m_spec.actions) {
         if (a.menu.isEmpty()) continue;
-        QAction* item = m_menu->addAction(a.menu);
-        item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()));
+        QAction* item = m_menu->addAction(a.menuText && rows ? a.menuText() : a.menu);
+        item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()) &&
+                         (!a.menuEnabled || (rows && a.menuEnabled())));
         if (a.checked) {
             item->setCheckable(true);
             item->setChecked(rows && a.checked());

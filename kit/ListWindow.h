@@ -41,6 +41,10 @@ struct ListAction {
     bool needsRows = false;         // does nothing (and is disabled in the pop-up) on an empty list
     std::function<bool()> allowed;  // rights, checked on activation; empty: always
     std::function<bool()> checked;  // a check item of the pop-up, ticked when this holds; empty: plain
+    // The pop-up item as the current row makes it: its caption (empty function: `menu`) and whether it
+    // is enabled besides the rules above (a pending row's modify); both asked each time it pops up.
+    std::function<QString()> menuText;
+    std::function<bool()> menuEnabled;
 
     static ListAction of(Kind kind, const QString& name, const QString& button, const QString& menu,
                          bool needsRows = false);
@@ -61,6 +65,7 @@ struct ReportSearch {
     QString warehouseKey = QStringLiteral("-1");  // the warehouse box's key; "-1" for "所有仓库"
     QString classSn;                              // the chosen class's gc_sn; empty for "所有类别"
     QString supplierSn;                           // the picked supplier while its field shows a name
+    QString partySn;                              // the picked party (any kind) while its field shows text
     QStringList conditions;
     DBO::Params params;
 
@@ -96,6 +101,22 @@ struct ReportText {
     QString name;  // object name
     QString label;
     int width = 160;
+    bool keep = false;  // the activation keeps its text
+};
+
+// The party field of a page with its picker panel. The picker writes the picked party's number to
+// the slot, and while the field shows text the page searches by the slot, never by the typed text.
+struct ReportParty {
+    QString label;  // "供货商：", "客户名称："; empty: none
+    QString field = QStringLiteral("tghs");
+    QString button = QStringLiteral("btnGhs");
+    QString panel = QStringLiteral("pnlGhs");
+    QString* slot = nullptr;  // nullptr: Comm::argGhsSn
+    QString snField = QStringLiteral("ghs_sn");
+    QString nameField = QStringLiteral("ghs_name");
+    // The picker's rows, set at every activation; empty: the suppliers not disabled, set once.
+    std::function<void(QuickPicker&)> source;
+    bool clearSlotOnActivation = false;
 };
 
 // A keyed combo of a report page (a level), filled at every activation.
@@ -131,6 +152,10 @@ struct ReportPage {
     bool period = true;
     QString periodLabel = QStringLiteral("查询日期：");
     QString queryCaption = QStringLiteral("查询(F2)");
+    // Object names of the period's from, to and preset button and of the query button; empty: the
+    // kit's (dateFrom, dateTo, btnPeriod, btnQuery, numbered after the first page).
+    QStringList periodNames;
+    QString queryName;
     bool monthEndsYesterday = false;  // the ranking's "最近一月" ends yesterday
     bool periodTimes = false;         // a time beside each date: the bounds are "yyyy-MM-dd HH:mm:ss"
     bool periodOnActivation = true;   // false: the opener sets the dates, activation keeps them
@@ -146,6 +171,8 @@ struct ReportPage {
     QString classLabel;
     // "供货商：": a supplier field with its picker, which writes the picked supplier to argGhsSn.
     QString supplierLabel;
+    // A party field of its own (members, or suppliers under other names); used instead of the above.
+    ReportParty party;
     QString note;        // a line under the grid
     QString layoutName;  // saved layout Layout/<name>.ini of the grid; empty: none
     ReportLines lines;   // lines following the grid's current row; no statement: none

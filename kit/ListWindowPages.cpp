@@ -41,9 +41,10 @@ const QString kReportDay = QStringLiteral("yyyy-MM-dd");
 const QString kTime = QStringLiteral("HH:mm:ss");
 
 // Page 0 keeps the plain names; later pages add their number, so every control has its own name.
-QString pageName(const char* name, int index) {
-    return index == 0 ? QString::fromLatin1(name) : QString::fromLatin1(name) + QString::number(index + 1);
+QString pageName(const QString& name, int index) {
+    return index == 0 ? name : name + QString::number(index + 1);
 }
+QString pageName(const char* name, int index) { return pageName(QString::fromLatin1(name), index); }
 }  // namespace
 
 ReportSearch& ReportSearch::where(const QString& condition, const DBO::Params& values) {
@@ -137,9 +138,11 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
         if (!m_loading) searchPage(target());
     };
     if (config.period) {
-        p.period = addPeriodPair(
-            bar, host, config.periodLabel, p.from, p.to,
-            {pageName("dateFrom", index), pageName("dateTo", index), pageName("btnPeriod", index)});
+        p.period = addPeriodPair(bar, host, config.periodLabel, p.from, p.to,
+                                 config.periodNames.size() == 3
+                                     ? config.periodNames
+                                     : QStringList{pageName("dateFrom", index), pageName("dateTo", index),
+                                                   pageName("btnPeriod", index)});
         p.period->setMonthEndsYesterday(config.monthEndsYesterday);
         if (config.periodTimes) {
             // A time after each date.
@@ -189,7 +192,7 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     // Under shared filters the first page's button searches whichever page shows: one button only.
     if (!m_spec.sharedFilters || index == 0) {
         auto* query = new QPushButton(config.queryCaption, host);
-        query->setObjectName(pageName("btnQuery", index));
+        query->setObjectName(config.queryName.isEmpty() ? pageName("btnQuery", index) : config.queryName);
         query->setAutoDefault(false);
         Guarded::connect(query, &QPushButton::clicked, this, [this, target] { searchPage(target()); });
         bar->addWidget(query);
@@ -211,6 +214,9 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     }
     Guarded::connect(p.grid, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { buildMenu()->popup(at); });
+    Guarded::connect(p.grid, &DataGrid::rowActivated, this, [this] {
+        if (m_spec.modify) modifyRecord();
+    });
     if (config.lines.statement) buildPageLines(p, index);
     m_pages.push_back(std::move(page));
 }
@@ -284,35 +290,40 @@ void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
         Guarded::connect(exit, &QPushButton::clicked, p.classPanel, &QWidget::hide);
         p.classField->installEventFilter(this);
     }
-    if (!config.supplierLabel.isEmpty()) {
-        bar->addWidget(new QLabel(config.supplierLabel, host));
+    ReportParty party = config.party;
+    if (party.label.isEmpty()) party.label = config.supplierLabel;
+    if (!party.label.isEmpty()) {
+        QString* slot = party.slot ? party.slot : &Comm::argGhsSn;
+        bar->addWidget(new QLabel(party.label, host));
         p.supplier = new QLineEdit(host);
-        p.supplier->setObjectName(pageName("tghs", index));
+        p.supplier->setObjectName(pageName(party.field, index));
         p.supplier->setMinimumWidth(140);
         KeyFilter::Install(p.supplier);
         bar->addWidget(p.supplier);
         auto* more = new QToolButton(host);
-        more->setObjectName(pageName("btnGhs", index));
+        more->setObjectName(pageName(party.button, index));
         more->setText(QStringLiteral("…"));
         bar->addWidget(more);
         p.picker = new QuickPicker(this);
-        p.picker->setObjectName(pageName("pnlGhs", index));
-        p.picker->setSource(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
-                            {GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
-                             GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
-                             GridColumn::text(QStringLiteral("ghs_jm"), QStringLiteral("简码"), 70)},
-                            {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
+        p.picker->setObjectName(pageName(party.panel, index));
+        if (!party.source)
+            p.picker->setSource(
+                QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
+                {GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+                 GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
+                 GridColumn::text(QStringLiteral("ghs_jm"), QStringLiteral("简码"), 70)},
+                {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
         p.picker->resize(360, 260);
         Page* page = &p;
         const auto showPicker = [this, page](const QString& text) {
             page->picker->move(page->supplier->mapTo(this, QPoint(0, page->supplier->height())));
-            page->picker->search(text);
+            page->picker->search(text.trimmed());
         };
         Guarded::connect(p.supplier, &QLineEdit::textEdited, this, showPicker);
         Guarded::connect(more, &QToolButton::clicked, this, [showPicker] { showPicker(QString()); });
-        Guarded::connect(p.picker, &QuickPicker::picked, this, [this, page, target](int row) {
-            Comm::argGhsSn = page->picker->grid->value(row, QStringLiteral("ghs_sn")).toString();
-            page->supplier->setText(page->picker->grid->value(row, QStringLiteral("ghs_name")).toString());
+        Guarded::connect(p.picker, &QuickPicker::picked, this, [this, page, target, party, slot](int row) {
+            *slot = page->picker->grid->value(row, party.snField).toString();
+            page->supplier->setText(page->picker->grid->value(row, party.nameField).toString());
             searchPage(target());
         });
     }
@@ -399,6 +410,9 @@ void ListWindow::resetPageFilters(Page& p) {
     if (p.supplier) {
         p.supplier->clear();
         p.picker->hide();
+        const ReportParty& party = p.config.party;
+        if (party.source) party.source(*p.picker);
+        if (party.clearSlotOnActivation) (party.slot ? *party.slot : Comm::argGhsSn).clear();
     }
 }
 
@@ -459,7 +473,11 @@ ReportSearch ListWindow::pageSearch(int index) const {
         s.warehouseKey = Comm::CxComboKey(p.warehouse, p.warehouse->currentIndex());
     // The tree's current class counts, as the panel left it; a class it cannot read is no condition.
     if (p.classTree) s.classSn = p.classTree->currentCode();
-    if (p.supplier && !p.supplier->text().isEmpty()) s.supplierSn = Comm::argGhsSn;
+    // The slot decides, never the typed text; a cleared field shows every party.
+    if (p.supplier && !p.supplier->text().trimmed().isEmpty()) {
+        s.partySn = p.config.party.slot ? *p.config.party.slot : Comm::argGhsSn;
+        if (!p.config.party.slot || p.config.party.slot == &Comm::argGhsSn) s.supplierSn = s.partySn;
+    }
     return s;
 }
 
@@ -498,7 +516,8 @@ void ListWindow::resetPage(int index) {
         p.config.combos[i].fill(p.combos[i]);
         p.combos[i]->setCurrentIndex(0);
     }
-    for (QLineEdit* t : p.texts) t->clear();
+    for (size_t i = 0; i < p.texts.size(); ++i)
+        if (!p.config.texts[i].keep) p.texts[i]->clear();
     resetPageFilters(p);
     m_loading = wasLoading;
 }

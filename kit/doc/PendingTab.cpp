@@ -197,6 +197,26 @@ void PendingTab::reload(const QString& lineId) {
     if (!lineId.isEmpty()) lines->locate(QStringLiteral("id"), lineId);
 }
 
+int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
+                const std::function<QString(const QString&, const QString&)>& check,
+                const std::function<bool(const QString&)>& audit) {
+    int audited = 0;
+    for (const auto& [n, date] : docs) {
+        const QString refused = check ? check(n, date) : QString();
+        if (!refused.isEmpty()) {
+            Prompt::Info(refused);
+            continue;
+        }
+        try {
+            if (audit(n)) ++audited;  // each document its own transaction
+        } catch (const std::exception& e) {
+            // A refused or failed audit leaves that document pending; the others go on.
+            Guarded::report(e);
+        }
+    }
+    return audited;
+}
+
 void PendingTab::auditEach(const std::function<QString(const QString&, const QString&)>& check,
                            const std::function<void(const QString&)>& audit) {
     std::vector<std::pair<QString, QString>> docs;
@@ -213,19 +233,10 @@ void PendingTab::auditEach(const std::function<QString(const QString&, const QSt
             }
         }
     } refresh{this};
-    for (const auto& [n, date] : docs) {
-        const QString refused = check ? check(n, date) : QString();
-        if (!refused.isEmpty()) {
-            Prompt::Info(refused);
-            continue;
-        }
-        try {
-            audit(n);  // each document its own transaction
-        } catch (const std::exception& e) {
-            // A refused or failed audit leaves that document pending; the others go on.
-            Guarded::report(e);
-        }
-    }
+    AuditInTurn(docs, check, [&audit](const QString& n) {
+        audit(n);
+        return true;
+    });
 }
 
 void PendingTab::printList() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/DBO.h"
@@ -21,6 +22,14 @@ class QLineEdit;
 class QPushButton;
 class QuickPicker;
 class SqlRowModel;
+
+// Audits the documents (number, date) one by one in the order given, each by `audit` in its own
+// transaction: `check` (non-empty text refuses one with that message), then `audit` (false: the
+// database held it audited already); a refusal or a failed audit is shown and the next one goes on.
+// Returns how many it audited.
+int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
+                const std::function<QString(const QString& number, const QString& date)>& check,
+                const std::function<bool(const QString& number)>& audit);
 
 struct PendingSetup {
     // The pending rows before the search's filters and order. Its columns are named directly by the

@@ -1,0 +1,11 @@
+#pragma once
+#include "finance/Registrations.h"
+
+// The companion dialog of TF_Yfkfk, kept for the run.
+class TF_Yfkfk_Sele : public RegistrationDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yfkfk_Sele(QWidget* parent = nullptr);
+};
+
+TF_Yfkfk_Sele* F_Yfkfk_Sele();

@@ -1,0 +1,11 @@
+#pragma once
+#include "finance/Registrations.h"
+
+// The companion dialog of TF_Yskdj, kept for the run.
+class TF_Yskdj_Sele : public RegistrationDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yskdj_Sele(QWidget* parent = nullptr);
+};
+
+TF_Yskdj_Sele* F_Yskdj_Sele();

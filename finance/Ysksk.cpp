@@ -1,0 +1,14 @@
+#include "finance/Ysksk.h"
+
+#include "core/CommRegisters.h"
+#include "finance/Finance.h"
+#include "finance/Ysksk_Sele.h"
+#include "kit/Kept.h"
+
+TF_Ysksk* F_Ysksk() { return Kept<TF_Ysksk>::get(); }
+
+TF_Ysksk::TF_Ysksk(QWidget* parent)
+    : RegistrationWindow(
+          Comm::CollectionKind(), [] { return static_cast<RegisterDialog*>(F_Ysksk_Sele()); }, parent) {}
+
+#include "moc_Ysksk.cpp"

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "finance/Finance.h"
+#include "tests/finance/RegisterFixture.h"
+
+namespace {
+
+class FinanceMenuTest : public RegisterFixture {};
+
+// The accounts panel's rows: each refused without its right, each opening its register with it.
+TEST_F(FinanceMenuTest, TheAccountsPanelOpensTheFourRegistersByTheirRights) {
+    exec("INSERT INTO jxc_role (r_sn, r_name, wlzk) VALUES ('100002', '出纳', '000000000000000')");
+    const struct {
+        const char* control;
+        int right;
+        const char* window;
+        const char* function;
+    } rows[] = {{"btn_Menu8_Btn1", 1, "TF_Yskdj", "应收登记"},
+                {"btn_Menu8_Btn2", 2, "TF_Ysksk", "收款登记"},
+                {"btn_Menu8_Btn4", 4, "TF_Yfkdj", "应付登记"},
+                {"btn_Menu8_Btn5", 5, "TF_Yfkfk", "付款登记"}};
+    const std::vector<MenuEntry> entries = Finance::MenuEntries();
+    for (const auto& r : rows) {
+        const auto e = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& m) {
+            return m.control == QLatin1String(r.control);
+        });
+        ASSERT_NE(e, entries.end()) << r.control;
+        EXPECT_EQ(e->panel, "8");
+        Comm::roleSn = QStringLiteral("100002");
+        exec("UPDATE jxc_role SET wlzk = '000000000000000' WHERE r_sn = '100002'");
+        ui->info(QStringLiteral("您没有权限进行") + QString::fromUtf8(r.function) +
+                 QStringLiteral("！\r\n\r\n或者没有可用的仓库。"));
+        EXPECT_FALSE(OpenMenuEntry(*e));
+        QString flags(15, QChar('0'));
+        flags[r.right - 1] = QChar('1');
+        exec("UPDATE jxc_role SET wlzk = ? WHERE r_sn = '100002'", {flags});
+        QString shownTitle;
+        ui->modal(r.window, [&](QDialog& d) {
+            shownTitle = d.windowTitle();
+            return 0;
+        });
+        EXPECT_TRUE(OpenMenuEntry(*e));
+        EXPECT_FALSE(shownTitle.isEmpty());
+        EXPECT_TRUE(ui->finished()) << r.control;
+    }
+}
+
+}  // namespace
