@@ -17,8 +17,6 @@
 
 namespace {
 
-const char* const kCustomColumns[] = {"hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx"};
-
 QString cardForm(const QString& typed) { return Comm::SanitizeInputKeepMath(typed.trimmed()); }
 
 // The deposit factor of a mode, 1 when the mode is not found.
@@ -27,6 +25,10 @@ double factorOf(const QString& mode) {
         DBO::OpenSelectSql(QStringLiteral("SELECT hh_yh1 FROM jxc_hyyh WHERE hh_sn = ?"), {mode});
     return r.isEmpty() ? 1 : r.num(0, QStringLiteral("hh_yh1"));
 }
+
+constexpr double Comm::MemberTenders::*kTenderParts[] = {
+    &Comm::MemberTenders::cash, &Comm::MemberTenders::bankCard, &Comm::MemberTenders::wechat,
+    &Comm::MemberTenders::alipay, &Comm::MemberTenders::change};
 
 // The columns every new card writes 0 into.
 void zeroColumns(DBO::FieldValues& v) {
@@ -90,7 +92,7 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
                           {"hy_note", SanitizeInputKeepMath(c.note.trimmed())},
                           {"hy_cs", uses}};
     for (int i = 0; i < 6; ++i)
-        v.push_back({QString::fromLatin1(kCustomColumns[i]), SanitizeInputKeepMath(c.custom[i])});
+        v.push_back({QString::fromLatin1(Comm::kMemberCustomColumns[i]), SanitizeInputKeepMath(c.custom[i])});
     zeroColumns(v);
     DBO::InsertFieldValues(QStringLiteral("jxc_hyxx"), v);
 
@@ -185,25 +187,13 @@ BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int ch
         if (!paid) continue;
         // Each card books its own value; the tenders follow in proportion and the last card takes
         // whatever rounding left, so the rows add up to what was collected.
-        MemberTenders share = rest;
-        const int left = r.added - i;
-        if (left > 1) {
-            share.cash = RoundAmount(tenders.cash / r.added, decimals);
-            share.bankCard = RoundAmount(tenders.bankCard / r.added, decimals);
-            share.wechat = RoundAmount(tenders.wechat / r.added, decimals);
-            share.alipay = RoundAmount(tenders.alipay / r.added, decimals);
-            share.change = RoundAmount(tenders.change / r.added, decimals);
+        MemberTenders share;
+        const bool last = i == r.added - 1;
+        for (double MemberTenders::*part : kTenderParts) {
+            share.*part = last ? rest.*part : RoundAmount(tenders.*part / r.added, decimals);
+            rest.*part -= share.*part;
+            share.*part = NumText(share.*part).toDouble();
         }
-        rest.cash -= share.cash;
-        rest.bankCard -= share.bankCard;
-        rest.wechat -= share.wechat;
-        rest.alipay -= share.alipay;
-        rest.change -= share.change;
-        share.cash = NumText(share.cash).toDouble();
-        share.bankCard = NumText(share.bankCard).toDouble();
-        share.wechat = NumText(share.wechat).toDouble();
-        share.alipay = NumText(share.alipay).toDouble();
-        share.change = NumText(share.change).toDouble();
         MemberPayment p;
         p.kind = MemberPaymentKind::CardOpening;  // no mode: the value stands with the card
         p.hySn = hySn;

@@ -11,6 +11,10 @@
 
 namespace Comm {
 
+// The six custom member fields, in the order of their labels "100001" to "100006".
+inline const char* const kMemberCustomColumns[6] = {"hy_email", "hy_zjlx",    "hy_zjhm",
+                                                    "hy_dwzy",  "hy_address", "hy_qtxx"};
+
 inline const QString kCardTakenText = QStringLiteral("会员卡号不能重复！");
 
 // The level of a card whose level follows its points: the band holding `points`, else the level with

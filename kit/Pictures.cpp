@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include "platform/AppPaths.h"
+#include "platform/Prompt.h"
 
 namespace Pictures {
 
@@ -64,6 +65,17 @@ QString WriteJpeg(const QImage& image, const QString& target) {
     if (!out.open(QIODevice::WriteOnly) || !flat.save(&out, "JPG", 85) || !out.commit())
         return QStringLiteral("图片文件不能写入：") + QDir::toNativeSeparators(path);
     return {};
+}
+
+QString ChooseImage() {
+    const QString path =
+        Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
+    if (path.isEmpty()) return {};
+    if (const QString why = ImageRefusal(path); !why.isEmpty()) {
+        Prompt::Info(why);
+        return {};
+    }
+    return path;
 }
 
 QString FileImage(const QString& source, const QString& target) {

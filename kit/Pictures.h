@@ -21,6 +21,9 @@ bool EnsureFolder();
 // Why the image file cannot serve as a picture (it cannot be read, or does not decode to its end),
 // empty when it can.
 QString ImageRefusal(const QString& source);
+// The open dialog for a picture file (".bmp", ".jpg", ".png"); a file that cannot serve as a picture is
+// refused with its reason. Empty when cancelled or refused.
+QString ChooseImage();
 // Files the image `source` as picture/`target`: a ".jpg" is copied unchanged, ".bmp", ".gif" and
 // ".png" are converted to JPEG; any other extension stores nothing. Returns why it failed (a bad
 // target name, an image that does not decode, a write error), empty otherwise. The target is

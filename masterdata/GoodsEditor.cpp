@@ -424,13 +424,8 @@ QString GoodsEditor::runPhotoDialog(const QString& stem) {
 }
 
 void GoodsEditor::browsePicture() {
-    const QString path =
-        Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
+    const QString path = Pictures::ChooseImage();
     if (path.isEmpty()) return;
-    if (const QString why = Pictures::ImageRefusal(path); !why.isEmpty()) {
-        Prompt::Info(why);
-        return;
-    }
     tpic->setText(path);
     showPicture(path);
 }

@@ -9,12 +9,7 @@
 
 TF_Hygl_Jf::TF_Hygl_Jf(QWidget* parent) : MemberDialog("TF_Hygl_Jf", QStringLiteral("修改会员积分"), parent) {
     FormBuilder ui(this);
-    FormBuilder card = ui.group("grpCard", QStringLiteral("会员卡信息"));
-    info(card, "lblBh", QStringLiteral("会员卡号："), "hy_bh");
-    info(card, "lblName", QStringLiteral("会员姓名："), "hy_name");
-    info(card, "lblYe", QStringLiteral("卡内余额："), "hy_zhje");
-    info(card, "lblYhfs", QStringLiteral("优惠方式："), "hh_name");
-    info(card, "lblHyfl", QStringLiteral("会员等级："), "hl_name");
+    FormBuilder card = cardGroup(ui, true);
     info(card, "lblJf", QStringLiteral("会员积分："), "hy_jf");
     edtJf = ui.make<NumberEdit>("edtJf");
     edtJf->setDecimals(0);

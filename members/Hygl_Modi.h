@@ -1,12 +1,7 @@
 #pragma once
 #include "members/MemberDialog.h"
 
-class MemberPhoto;
-class NumberEdit;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QTabWidget;
+class MemberForm;
 
 // 修改会员信息: edits the current member's personal data, level, mode, status, automatic level,
 // validity, password and photo. Card number, points, stored value, join date and referrer are shown
@@ -19,27 +14,7 @@ public:
     void FormActivate() override;
     void btnOKClick() override;
 
-    QLineEdit* edtBh = nullptr;
-    QLineEdit* edtName = nullptr;
-    NumberEdit* edtJf = nullptr;
-    QLineEdit* edtPwd = nullptr;
-    QLineEdit* edtPwd2 = nullptr;
-    QCheckBox* chkStatus = nullptr;
-    QComboBox* comYhfs = nullptr;
-    QComboBox* comHyfl = nullptr;
-    NumberEdit* edtZhje = nullptr;
-    QCheckBox* chkQx = nullptr;
-    QDateEdit* dateDq = nullptr;
-    QCheckBox* chkSj = nullptr;
-    QComboBox* comSex = nullptr;
-    QDateEdit* dateSr = nullptr;
-    QLineEdit* edtTele = nullptr;
-    QDateEdit* dateJr = nullptr;
-    QLineEdit* edtNote = nullptr;
-    QLineEdit* edtMobile = nullptr;
-    QLineEdit* edtZdy[6] = {};
-    QLineEdit* edtJsr = nullptr;
-    MemberPhoto* photo = nullptr;
+    MemberForm* form = nullptr;
 
 private:
     void pointsCheck();

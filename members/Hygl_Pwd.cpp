@@ -10,11 +10,7 @@
 TF_Hygl_Pwd::TF_Hygl_Pwd(QWidget* parent)
     : MemberDialog("TF_Hygl_Pwd", QStringLiteral("修改会员密码"), parent) {
     FormBuilder ui(this);
-    FormBuilder card = ui.group("grpCard", QStringLiteral("会员卡信息"));
-    info(card, "lblBh", QStringLiteral("会员卡号："), "hy_bh");
-    info(card, "lblName", QStringLiteral("会员姓名："), "hy_name");
-    info(card, "lblYhfs", QStringLiteral("优惠方式："), "hh_name");
-    info(card, "lblHyfl", QStringLiteral("会员等级："), "hl_name");
+    cardGroup(ui, false);
     edtPwd = passwordField(ui, "edtPwd");
     ui.row(QStringLiteral("新  密  码："), edtPwd);
     edtPwd2 = passwordField(ui, "edtPwd2");

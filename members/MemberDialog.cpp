@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/CommSettings.h"
+#include "kit/dialogs/MemberForm.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 
@@ -27,6 +28,16 @@ QLabel* MemberDialog::info(FormBuilder& ui, const char* name, const QString& cap
     ui.row(caption, label);
     m_shown.push_back({label, QString::fromLatin1(field)});
     return label;
+}
+
+FormBuilder MemberDialog::cardGroup(FormBuilder& ui, bool withBalance) {
+    FormBuilder card = ui.group("grpCard", QStringLiteral("会员卡信息"));
+    info(card, "lblBh", QStringLiteral("会员卡号："), "hy_bh");
+    info(card, "lblName", QStringLiteral("会员姓名："), "hy_name");
+    if (withBalance) info(card, "lblYe", QStringLiteral("卡内余额："), "hy_zhje");
+    info(card, "lblYhfs", QStringLiteral("优惠方式："), "hh_name");
+    info(card, "lblHyfl", QStringLiteral("会员等级："), "hl_name");
+    return card;
 }
 
 DBO::Rows MemberDialog::showMember() {
@@ -54,10 +65,7 @@ void MemberDialog::buttons(FormBuilder& ui) {
 void MemberDialog::onSaveKey() { btnOK->click(); }
 
 QLineEdit* MemberDialog::passwordField(FormBuilder& ui, const char* name) {
-    auto* e = ui.make<QLineEdit>(name);
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaxLength(16);
-    return e;
+    return MemberForm::password(ui, name);
 }
 
 #include "moc_MemberDialog.cpp"

@@ -4,8 +4,8 @@
 
 #include "core/DBO.h"
 #include "platform/FormBase.h"
+#include "platform/FormBuilder.h"
 
-class FormBuilder;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +27,8 @@ protected:
     MemberDialog(const char* name, const QString& caption, QWidget* parent);
     // A label showing `field` of the member row under `caption`.
     QLabel* info(FormBuilder& ui, const char* name, const QString& caption, const char* field);
+    // The group "会员卡信息": card, name, stored value (`withBalance`), mode and level; callers add rows.
+    FormBuilder cardGroup(FormBuilder& ui, bool withBalance);
     // Fills every info label from the member row; amounts in the amount format.
     DBO::Rows showMember();
     void buttons(FormBuilder& ui);

@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* const kCustomColumns[] = {"hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx"};
-
 struct MemberRow {
     QString card, name, mobile;
     double balance = 0, totalPoints = 0;
@@ -67,7 +65,8 @@ void UpdateMember(const MemberEdit& e) {
                        Comm::SanitizeInputKeepMath(e.mobile),
                        Comm::SanitizeInputKeepMath(e.note.trimmed())};
     for (int i = 0; i < 6; ++i) {
-        sql += QStringLiteral(", ") + QString::fromLatin1(kCustomColumns[i]) + QStringLiteral(" = ?");
+        sql += QStringLiteral(", ") + QString::fromLatin1(Comm::kMemberCustomColumns[i]) +
+               QStringLiteral(" = ?");
         params << Comm::SanitizeInputKeepMath(e.custom[i]);
     }
     if (!e.password.trimmed().isEmpty()) {

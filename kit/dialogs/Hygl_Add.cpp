@@ -31,6 +31,7 @@
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/dialogs/Hycs_Modi.h"
 #include "kit/dialogs/Hygl_Sf.h"
+#include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
@@ -46,26 +47,6 @@ namespace {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kLevelText = QStringLiteral("会员卡级别设置有误，会员卡升级没有成功！");
 
-QDateEdit* dateField(FormBuilder& ui, const char* name) {
-    auto* d = ui.make<QDateEdit>(name);
-    d->setDisplayFormat(kDay);
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QLineEdit* passwordField(FormBuilder& ui, const char* name) {
-    auto* e = ui.make<QLineEdit>(name);
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaxLength(16);
-    return e;
-}
-
-QLineEdit* textField(FormBuilder& ui, const char* name, int length) {
-    auto* e = ui.make<QLineEdit>(name);
-    e->setMaxLength(length);
-    return e;
-}
-
 // A whole-number field: only digits (and a leading minus where asked) can be typed, so what reaches
 // the handler always converts.
 QLineEdit* wholeField(FormBuilder& ui, const char* name, int digits, bool negative) {
@@ -75,19 +56,6 @@ QLineEdit* wholeField(FormBuilder& ui, const char* name, int digits, bool negati
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
     return e;
 }
-
-QCheckBox* tick(FormBuilder& ui, const char* name, const QString& text) {
-    auto* c = ui.make<QCheckBox>(name);
-    c->setText(text);
-    return c;
-}
-
-const char* const kHintText =
-    "折扣卡与储值卡的区别：每个会员都具有折扣卡和储值卡的功能，如果会员卡内有金额时该\n"
-    "会员卡就有储值卡的功能同时该会员卡也可以享有打折和自动升级；如果会员卡内没有金额，\n"
-    "则该卡就可以用于折扣卡使用。“优惠方式”与“会员等级”两个功能相结合，可以满足不同的会\n"
-    "员和不同的需求。\n"
-    "温馨提示：会员卡如果作为储值卡使用时，请务必填写会员卡密码。";
 
 }  // namespace
 
@@ -131,68 +99,13 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget* parent) : FormBase(parent) {
 }
 
 void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
-    FormGrid head = ui.grid(2);
-    edtBh = textField(ui, "edtBh", 32);
-    head.pair(QStringLiteral("会员卡号："), edtBh);
-    edtName = textField(ui, "edtName", 32);
-    head.pair(QStringLiteral("会员姓名："), edtName);
-    edtJf = ui.make<NumberEdit>("edtJf");
-    edtJf->setDecimals(0);
-    edtJf->setMaxLength(8);
-    head.pair(QStringLiteral("会员积分："), edtJf);
-    chkStatus = tick(ui, "chkStatus", QStringLiteral("启用该会员卡"));
-    head.pair(QStringLiteral("会员状态："), chkStatus);
-    edtPwd = passwordField(ui, "edtPwd");
-    head.pair(QStringLiteral("会员密码："), edtPwd);
-    edtPwd2 = passwordField(ui, "edtPwd2");
-    head.pair(QStringLiteral("确认密码："), edtPwd2);
-    comYhfs = ui.make<QComboBox>("comYhfs");
-    head.pair(QStringLiteral("优惠方式："), comYhfs);
-    comHyfl = ui.make<QComboBox>("comHyfl");
-    head.pair(QStringLiteral("会员等级："), comHyfl);
-    edtZhje = ui.make<NumberEdit>("edtZhje");
-    head.pair(QStringLiteral("储值金额："), edtZhje);
-    dateDq = dateField(ui, "dateDq");
-    head.pair(QStringLiteral("失效日期："), dateDq);
-    FormBar ticks = head.bar(2);
-    chkSj = ticks.add(tick(ui, "chkSj", QStringLiteral("该会员卡按积分自动升级")));
-    chkQx = ticks.add(tick(ui, "chkQx", QStringLiteral("该会员有失效日期")));
+    form = new MemberForm(ui, this, true);
 
-    pageDetail = ui.tabs("pageDetail");
-    FormBuilder detail = ui.page(pageDetail, "TabDetail", QStringLiteral("详细信息(可选)"));
-    FormBuilder fields = detail.column(1);
-    FormBuilder side = detail.column();
-    FormGrid d = fields.grid(2);
-    comSex = ui.make<QComboBox>("comSex");
-    comSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    d.pair(QStringLiteral("会员性别："), comSex);
-    dateSr = dateField(ui, "dateSr");
-    d.pair(QStringLiteral("会员生日："), dateSr);
-    edtTele = textField(ui, "edtTele", 32);
-    d.pair(QStringLiteral("固定电话："), edtTele);
-    dateJr = dateField(ui, "dateJr");
-    d.pair(QStringLiteral("加入日期："), dateJr);
-    edtMobile = textField(ui, "edtMobile", 16);
-    d.pair(QStringLiteral("移动电话："), edtMobile);
-    edtJsr = textField(ui, "edtJsr", 32);
-    edtJsr->setReadOnly(true);
-    btnJsr = ui.dotsButton("btnJsr");
-    d.pair(QStringLiteral("介绍人："), ui.withButton(edtJsr, btnJsr));
-    for (int i = 0; i < 6; ++i) {
-        edtZdy[i] = textField(ui, QStringLiteral("edtZdy%1").arg(i + 1).toLatin1().constData(), 64);
-        lblZdy[i] = ui.caption(QStringLiteral("lblZdy%1").arg(i + 1).toLatin1().constData(), QString());
-        d.pair(lblZdy[i], edtZdy[i]);
-    }
-    edtNote = textField(ui, "edtNote", 64);
-    d.pair(QStringLiteral("备注信息："), edtNote, 2);
-    fields.stretch();
-    photo = new MemberPhoto(this);
-    side.add(photo);
-
-    FormBuilder labels = ui.page(pageDetail, "TabLabels", QStringLiteral("自定义字段"));
+    FormBuilder labels = ui.page(form->pageDetail, "TabLabels", QStringLiteral("自定义字段"));
     FormGrid l = labels.grid(3);
     for (int i = 0; i < 6; ++i) {
-        edtLabel[i] = textField(ui, QStringLiteral("edtLabel%1").arg(i + 1).toLatin1().constData(), 16);
+        edtLabel[i] =
+            MemberForm::text(ui, QStringLiteral("edtLabel%1").arg(i + 1).toLatin1().constData(), 16);
         l.pair(QStringLiteral("自定义%1：").arg(i + 1), edtLabel[i]);
     }
     FormBar save = labels.bar();
@@ -205,7 +118,7 @@ void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
     labels.add(hint);
     labels.stretch();
 
-    FormBuilder lines = ui.page(pageDetail, "TabLines", QStringLiteral("计次卡操作"));
+    FormBuilder lines = ui.page(form->pageDetail, "TabLines", QStringLiteral("计次卡操作"));
     FormBar bar = lines.bar();
     btnCsAdd = bar.button("btnCsAdd", QStringLiteral("增加"));
     btnCsModi = bar.button("btnCsModi", QStringLiteral("修改"));
@@ -221,11 +134,7 @@ void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
     m_lines = new SqlRowModel(this);
     gridHycs->setModel(m_lines);
 
-    FormBuilder tips = ui.page(pageDetail, "TabTips", QStringLiteral("操作提示"));
-    auto* tipText = tips.make<QLabel>("lblTips");
-    tipText->setText(QString::fromUtf8(kHintText));
-    tips.add(tipText);
-    tips.stretch();
+    form->addTips(ui);
 
     btnSave = ui.button("btnSave", QStringLiteral("保存(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
@@ -236,27 +145,26 @@ void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
     Guarded::connect(btnCsAdd, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsAddClick);
     Guarded::connect(btnCsModi, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsModiClick);
     Guarded::connect(btnCsDele, &QPushButton::clicked, this, &TF_Hygl_Add::btnCsDeleClick);
-    Guarded::connect(btnJsr, &QPushButton::clicked, this, &TF_Hygl_Add::btnJsrClick);
-    Guarded::connect(chkQx, &QCheckBox::toggled, dateDq, &QWidget::setEnabled);
-    Guarded::connect(edtJf, &NumberEdit::valueChanged, this, [this] { pointsCheck(); });
-    Guarded::connect(chkSj, &QCheckBox::toggled, this, [this](bool on) {
+    Guarded::connect(form->btnJsr, &QPushButton::clicked, this, &TF_Hygl_Add::btnJsrClick);
+    Guarded::connect(form->edtJf, &NumberEdit::valueChanged, this, [this] { pointsCheck(); });
+    Guarded::connect(form->chkSj, &QCheckBox::toggled, this, [this](bool on) {
         if (on) pointsCheck();
     });
 }
 
 void TF_Hygl_Add::buildBatch(FormBuilder& ui) {
     FormGrid g = ui.grid(2);
-    edtQz = textField(ui, "edtQz", 8);
+    edtQz = MemberForm::text(ui, "edtQz", 8);
     g.pair(QStringLiteral("卡号前缀："), edtQz);
-    edtHz = textField(ui, "edtHz", 8);
+    edtHz = MemberForm::text(ui, "edtHz", 8);
     g.pair(QStringLiteral("卡号后缀："), edtHz);
     edtJs = wholeField(ui, "edtJs", 16, false);
     g.pair(QStringLiteral("卡号基数："), edtJs);
     edtSl = wholeField(ui, "edtSl", 6, true);
     g.pair(QStringLiteral("会员卡数量："), edtSl);
-    edtPwd3 = passwordField(ui, "edtPwd3");
+    edtPwd3 = MemberForm::password(ui, "edtPwd3");
     g.pair(QStringLiteral("会员密码："), edtPwd3);
-    edtPwd4 = passwordField(ui, "edtPwd4");
+    edtPwd4 = MemberForm::password(ui, "edtPwd4");
     g.pair(QStringLiteral("确认密码："), edtPwd4);
     comHyfl2 = ui.make<QComboBox>("comHyfl2");
     g.pair(QStringLiteral("会员等级："), comHyfl2);
@@ -267,15 +175,15 @@ void TF_Hygl_Add::buildBatch(FormBuilder& ui) {
     g.pair(QStringLiteral("储值金额："), edtZhje2);
     edtJf2 = wholeField(ui, "edtJf2", 8, true);
     g.pair(QStringLiteral("会员积分："), edtJf2);
-    dateJr2 = dateField(ui, "dateJr2");
+    dateJr2 = MemberForm::date(ui, "dateJr2");
     g.pair(QStringLiteral("加入日期："), dateJr2);
-    dateDq2 = dateField(ui, "dateDq2");
+    dateDq2 = MemberForm::date(ui, "dateDq2");
     g.pair(QStringLiteral("失效日期："), dateDq2);
-    chkStatus2 = tick(ui, "chkStatus2", QStringLiteral("启用该会员卡"));
+    chkStatus2 = MemberForm::tick(ui, "chkStatus2", QStringLiteral("启用该会员卡"));
     g.pair(QStringLiteral("会员状态："), chkStatus2);
     FormBar ticks = g.bar(1);
-    chkQx2 = ticks.add(tick(ui, "chkQx2", QStringLiteral("该会员有失效日期")));
-    chkSj2 = ticks.add(tick(ui, "chkSj2", QStringLiteral("该会员卡按积分自动升级")));
+    chkQx2 = ticks.add(MemberForm::tick(ui, "chkQx2", QStringLiteral("该会员有失效日期")));
+    chkSj2 = ticks.add(MemberForm::tick(ui, "chkSj2", QStringLiteral("该会员卡按积分自动升级")));
     FormBar bar = ui.bar();
     bar.stretch();
     btnStart = bar.button("btnStart", QStringLiteral("开始添加"));
@@ -299,51 +207,51 @@ void TF_Hygl_Add::FormActivate() {
     m_updating = true;
     m_batchAdded = false;
     pageControl->setCurrentIndex(0);
-    pageDetail->setCurrentIndex(0);
+    form->pageDetail->setCurrentIndex(0);
     m_referrer.clear();
     pnlJsr->hide();
     edtJsrFind->clear();
-    for (QLineEdit* e : {edtBh, edtName, edtPwd, edtPwd2, edtTele, edtMobile, edtNote, edtJsr, edtQz, edtHz,
-                         edtJs, edtPwd3, edtPwd4})
+    for (QLineEdit* e : {form->edtBh, form->edtName, form->edtPwd, form->edtPwd2, form->edtTele,
+                         form->edtMobile, form->edtNote, form->edtJsr, edtQz, edtHz, edtJs, edtPwd3, edtPwd4})
         e->clear();
-    for (QLineEdit* e : edtZdy) e->clear();
-    for (QComboBox* box : {comHyfl, comHyfl2}) {
+    for (QLineEdit* e : form->edtZdy) e->clear();
+    for (QComboBox* box : {form->comHyfl, comHyfl2}) {
         Comm::FillKeyedCombo(box, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"),
                              QStringLiteral("hl_sn"), QStringLiteral("id"), QString());
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     }
-    for (QComboBox* box : {comYhfs, comYhfs2}) {
+    for (QComboBox* box : {form->comYhfs, comYhfs2}) {
         Comm::FillKeyedCombo(box, QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"),
                              QStringLiteral("hh_sn"), QStringLiteral("id"), QString());
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     }
     const QDate today = Comm::Clock::today();
-    edtJf->setValue(0);
-    edtZhje->setValue(0);
+    form->edtJf->setValue(0);
+    form->edtZhje->setValue(0);
     edtZhje2->setValue(0);
-    chkStatus->setChecked(true);
+    form->chkStatus->setChecked(true);
     chkStatus2->setChecked(true);
-    chkSj->setChecked(true);
+    form->chkSj->setChecked(true);
     chkSj2->setChecked(true);
-    for (QCheckBox* c : {chkQx, chkQx2}) c->setChecked(false);
-    for (QDateEdit* d : {dateDq, dateDq2}) {
+    for (QCheckBox* c : {form->chkQx, chkQx2}) c->setChecked(false);
+    for (QDateEdit* d : {form->dateDq, dateDq2}) {
         d->setDate(today.addMonths(12));
         d->setEnabled(false);
     }
-    dateSr->setDate(today.addMonths(-360));
-    dateJr->setDate(today);
+    form->dateSr->setDate(today.addMonths(-360));
+    form->dateJr->setDate(today);
     dateJr2->setDate(today);
-    comSex->setCurrentIndex(0);
+    form->comSex->setCurrentIndex(0);
     edtSl->setText(QStringLiteral("1"));
     edtJf2->setText(QStringLiteral("0"));
     readCaptions();
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
     reloadLines();
-    photo->reset({});
+    form->photo->reset({});
     m_updating = false;
-    Comm::ApplyAmountFormat(edtZhje);
+    Comm::ApplyAmountFormat(form->edtZhje);
     Comm::ApplyAmountFormat(edtZhje2);
-    edtBh->setFocus();
+    form->edtBh->setFocus();
 }
 
 void TF_Hygl_Add::readCaptions() {
@@ -352,7 +260,7 @@ void TF_Hygl_Add::readCaptions() {
         const int index = rows.text(i, QStringLiteral("hz_sn")).toInt() - 100001;
         if (index < 0 || index >= 6) continue;
         const QString name = rows.text(i, QStringLiteral("hz_name"));
-        lblZdy[index]->setText(name.trimmed() + QStringLiteral("："));
+        form->lblZdy[index]->setText(name.trimmed() + QStringLiteral("："));
         edtLabel[index]->setText(name.trimmed());
     }
 }
@@ -366,52 +274,53 @@ void TF_Hygl_Add::reloadLines() {
 }
 
 void TF_Hygl_Add::pointsCheck() {
-    if (m_updating || !chkSj->isChecked()) return;
-    const QString band = Comm::LevelBandFor(edtJf->value());
+    if (m_updating || !form->chkSj->isChecked()) return;
+    const QString band = Comm::LevelBandFor(form->edtJf->value());
     if (band.isEmpty()) {
         Prompt::Info(kLevelText);
-        edtJf->setFocus();
+        form->edtJf->setFocus();
         return;
     }
     m_updating = true;
-    KeyedCombo::selectKey(comHyfl, band);
+    KeyedCombo::selectKey(form->comHyfl, band);
     m_updating = false;
 }
 
 void TF_Hygl_Add::btnSaveClick() {
-    edtJf->takeTyped();
-    edtZhje->takeTyped();
+    form->edtJf->takeTyped();
+    form->edtZhje->takeTyped();
     const auto refuse = [](const char* text) {
         Prompt::Info(QString::fromUtf8(text));
         return;
     };
-    if (edtBh->text().trimmed().isEmpty()) return refuse("会员编号必须填写！");
-    if (edtPwd->text().trimmed() != edtPwd2->text().trimmed()) return refuse("两次密码输入不一致！");
-    if (edtName->text().trimmed().isEmpty()) return refuse("会员名称必须填写！");
-    const double stored = edtZhje->value();
+    if (form->edtBh->text().trimmed().isEmpty()) return refuse("会员编号必须填写！");
+    if (form->edtPwd->text().trimmed() != form->edtPwd2->text().trimmed())
+        return refuse("两次密码输入不一致！");
+    if (form->edtName->text().trimmed().isEmpty()) return refuse("会员名称必须填写！");
+    const double stored = form->edtZhje->value();
     if (stored < 0) return refuse("储值金额不能为负数！");
-    if (Comm::CardTaken(edtBh->text())) return Prompt::Info(Comm::kCardTakenText);
+    if (Comm::CardTaken(form->edtBh->text())) return Prompt::Info(Comm::kCardTakenText);
 
     Comm::NewMemberCard c;
-    c.card = edtBh->text();
-    c.name = edtName->text();
-    c.password = edtPwd->text();
-    c.level = KeyedCombo::currentKey(comHyfl);
-    c.mode = KeyedCombo::currentKey(comYhfs);
+    c.card = form->edtBh->text();
+    c.name = form->edtName->text();
+    c.password = form->edtPwd->text();
+    c.level = KeyedCombo::currentKey(form->comHyfl);
+    c.mode = KeyedCombo::currentKey(form->comYhfs);
     c.referrer = m_referrer;
-    c.birthday = dateSr->date().toString(kDay);
-    c.joinDate = dateJr->date().toString(kDay);
-    c.expiry = dateDq->date().toString(kDay);
-    c.sex = comSex->currentText();
-    c.tele = edtTele->text();
-    c.mobile = edtMobile->text();
-    c.note = edtNote->text();
-    for (int i = 0; i < 6; ++i) c.custom[i] = edtZdy[i]->text();
-    c.points = static_cast<qint64>(edtJf->value());
+    c.birthday = form->dateSr->date().toString(kDay);
+    c.joinDate = form->dateJr->date().toString(kDay);
+    c.expiry = form->dateDq->date().toString(kDay);
+    c.sex = form->comSex->currentText();
+    c.tele = form->edtTele->text();
+    c.mobile = form->edtMobile->text();
+    c.note = form->edtNote->text();
+    for (int i = 0; i < 6; ++i) c.custom[i] = form->edtZdy[i]->text();
+    c.points = static_cast<qint64>(form->edtJf->value());
     c.storedValue = stored;
-    c.usable = chkStatus->isChecked();
-    c.autoLevel = chkSj->isChecked();
-    c.hasExpiry = chkQx->isChecked();
+    c.usable = form->chkStatus->isChecked();
+    c.autoLevel = form->chkSj->isChecked();
+    c.hasExpiry = form->chkQx->isChecked();
 
     // The money is taken before anything is written: a cancelled charge leaves no card behind.
     Comm::MemberTenders tenders;
@@ -433,7 +342,7 @@ void TF_Hygl_Add::btnSaveClick() {
         return;
     }
     // After the commit: a picture or a message that fails costs only itself.
-    photo->store(issued.hySn);
+    form->photo->store(issued.hySn);
     Comm::argCaller = QStringLiteral("ok");
     if (stored > 0) {
         try {
@@ -447,15 +356,15 @@ void TF_Hygl_Add::btnSaveClick() {
 }
 
 void TF_Hygl_Add::sendOpeningSms(const QString& hySn) {
-    const QString mobile = Comm::SanitizeInputKeepMath(edtMobile->text());
+    const QString mobile = Comm::SanitizeInputKeepMath(form->edtMobile->text());
     if (!Comm::settings.smsOnMemberMoves() || mobile.isEmpty()) return;
-    const QString stored = Comm::NumText(edtZhje->value());
-    const QString points = Comm::NumText(edtJf->value());
+    const QString stored = Comm::NumText(form->edtZhje->value());
+    const QString points = Comm::NumText(form->edtJf->value());
     const QString text = Comm::FillSmsTemplate(
         Comm::smsCznote,
-        {{QStringLiteral("{hyname}"), Comm::SanitizeInputKeepMath(edtName->text().trimmed())},
-         {QStringLiteral("{hybh}"), Comm::SanitizeInputKeepMath(edtBh->text().trimmed())},
-         {QStringLiteral("{hysr}"), dateSr->date().toString(kDay)},
+        {{QStringLiteral("{hyname}"), Comm::SanitizeInputKeepMath(form->edtName->text().trimmed())},
+         {QStringLiteral("{hybh}"), Comm::SanitizeInputKeepMath(form->edtBh->text().trimmed())},
+         {QStringLiteral("{hysr}"), form->dateSr->date().toString(kDay)},
          {QStringLiteral("{czje}"), stored},
          {QStringLiteral("{czkje}"), stored},
          {QStringLiteral("{bcjf}"), points},
@@ -564,7 +473,7 @@ void TF_Hygl_Add::btnJsrClick() {
 
 void TF_Hygl_Add::takeReferrer(int row) {
     m_referrer = pnlJsr->grid->value(row, QStringLiteral("hy_sn")).toString();
-    edtJsr->setText(pnlJsr->grid->value(row, QStringLiteral("hy_name")).toString());
+    form->edtJsr->setText(pnlJsr->grid->value(row, QStringLiteral("hy_name")).toString());
 }
 
 void TF_Hygl_Add::btnExitClick() { reject(); }

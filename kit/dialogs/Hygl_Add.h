@@ -4,7 +4,7 @@
 #include "platform/FormBase.h"
 
 class DataGrid;
-class MemberPhoto;
+class MemberForm;
 class NumberEdit;
 class QCheckBox;
 class QComboBox;
@@ -39,30 +39,8 @@ public:
 
     QTabWidget* pageControl = nullptr;
     QTabWidget* pageDetail = nullptr;
-    // Single card.
-    QLineEdit* edtBh = nullptr;
-    QLineEdit* edtName = nullptr;
-    NumberEdit* edtJf = nullptr;
-    QLineEdit* edtPwd = nullptr;
-    QLineEdit* edtPwd2 = nullptr;
-    QCheckBox* chkStatus = nullptr;
-    QComboBox* comYhfs = nullptr;
-    QComboBox* comHyfl = nullptr;
-    NumberEdit* edtZhje = nullptr;
-    QCheckBox* chkQx = nullptr;
-    QDateEdit* dateDq = nullptr;
-    QCheckBox* chkSj = nullptr;
-    QComboBox* comSex = nullptr;
-    QDateEdit* dateSr = nullptr;
-    QLineEdit* edtTele = nullptr;
-    QDateEdit* dateJr = nullptr;
-    QLineEdit* edtNote = nullptr;
-    QLineEdit* edtMobile = nullptr;
-    QLabel* lblZdy[6] = {};
-    QLineEdit* edtZdy[6] = {};
-    QLineEdit* edtJsr = nullptr;
-    QPushButton* btnJsr = nullptr;
-    MemberPhoto* photo = nullptr;
+    // Single card: the member fields, the label page, the count-card lines, the referrer picker.
+    MemberForm* form = nullptr;
     QLineEdit* edtLabel[6] = {};
     QPushButton* btnZdySave = nullptr;
     DataGrid* gridHycs = nullptr;

@@ -74,13 +74,8 @@ void MemberPhoto::takePhoto() {
 }
 
 void MemberPhoto::browse() {
-    const QString path =
-        Prompt::OpenFile(QStringLiteral("选择图片"), {}, QStringLiteral("图片文件 (*.bmp *.jpg *.png)"));
+    const QString path = Pictures::ChooseImage();
     if (path.isEmpty()) return;
-    if (const QString why = Pictures::ImageRefusal(path); !why.isEmpty()) {
-        Prompt::Info(why);
-        return;
-    }
     edtPic->setText(path);
     show(path);
     m_pending.clear();  // its file stays until the next new card

@@ -23,6 +23,7 @@
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/dialogs/Hycs_Modi.h"
 #include "kit/dialogs/Hygl_Add.h"
+#include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
@@ -93,9 +94,9 @@ protected:
             l.press(Qt::Key_F5);
             return d.result();
         });
-        w->pageDetail->setCurrentIndex(2);
+        w->form->pageDetail->setCurrentIndex(2);
         p.click(QStringLiteral("btnCsAdd"));
-        w->pageDetail->setCurrentIndex(0);
+        w->form->pageDetail->setCurrentIndex(0);
     }
     int members() const { return count("SELECT count(*) FROM jxc_hyxx"); }
     std::unique_ptr<UiScript> ui;
@@ -151,7 +152,7 @@ TEST_F(Hygl_AddTest, CancellingTheChargeWritesNothingAndKeepsTheFields) {
     p.type(QStringLiteral("edtBh"), QStringLiteral("C9"));
     p.type(QStringLiteral("edtName"), QStringLiteral("张三"));
     addLine(p, QStringLiteral("5"), QStringLiteral("50"));
-    w->pageDetail->setCurrentIndex(0);
+    w->form->pageDetail->setCurrentIndex(0);
     p.type(QStringLiteral("edtZhje"), QStringLiteral("100"));
     charge(false);
     p.press(Qt::Key_F5);

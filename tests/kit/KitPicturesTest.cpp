@@ -23,6 +23,7 @@
 #include "kit/dialogs/Hygl_Sf.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/Login.h"
+#include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/dialogs/Mryt.h"
 #include "kit/dialogs/PosPrinSet.h"
@@ -161,7 +162,7 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
              exec(
                  "INSERT INTO jxc_hycstmp (g_sn, hc_rq, hc_cs, hc_sycs, hc_je, hc_note, a_name) VALUES "
                  "('S01', '2024-04-12 09:30:00', 10, 0, 200, '十次卡', 'admin')");
-             F_Hygl_Add()->pageDetail->setCurrentIndex(2);
+             F_Hygl_Add()->form->pageDetail->setCurrentIndex(2);
              F_Hygl_Add()->btnCsAdd->setFocus();
              F_Hygl_Add()->m_lines->open();
              return F_Hygl_Add();
@@ -169,7 +170,7 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
          false},
         {"TF_Hygl_Add_referrer",
          [] {
-             F_Hygl_Add()->pageDetail->setCurrentIndex(0);
+             F_Hygl_Add()->form->pageDetail->setCurrentIndex(0);
              F_Hygl_Add()->btnJsrClick();
              return F_Hygl_Add();
          },

@@ -19,6 +19,8 @@
 #include "core/CommSettings.h"
 #include "kit/Pictures.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hygl_Add.h"
+#include "kit/dialogs/MemberForm.h"
 #include "kit/report/Report.h"
 #include "members/Hygl.h"
 #include "members/MemberList.h"
@@ -358,6 +360,37 @@ TEST_F(HyglTest, TheListPrintsThroughTheShippedMemberReport) {
     ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog&) { return int(QDialog::Accepted); });
     w->btnPrintClick();
     EXPECT_TRUE(ui->finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HyglTest, AddingACardReloadsTheListWithTheLabelsSavedInTheIssue) {
+    TF_Hygl* w = F_Hygl();
+    w->FormActivate();
+    ui->modal(QStringLiteral("TF_Hygl_Add"), [this](QDialog& d) {
+        auto* add = static_cast<TF_Hygl_Add*>(&d);
+        Person p(&d);
+        add->form->pageDetail->setCurrentIndex(1);
+        p.type(QStringLiteral("edtLabel1"), QStringLiteral("会员QQ"));
+        p.type(QStringLiteral("edtLabel2"), QStringLiteral("  "));  // an empty input keeps its label
+        ui->enter(QStringLiteral("更新成功！"));
+        p.click(QStringLiteral("btnZdySave"));
+        EXPECT_EQ(p.shown(QStringLiteral("lblZdy1")), QStringLiteral("会员QQ："));
+        EXPECT_EQ(p.shown(QStringLiteral("lblZdy2")), QStringLiteral("证件类型："));
+        add->form->pageDetail->setCurrentIndex(0);
+        p.type(QStringLiteral("edtBh"), QStringLiteral("N100"));
+        p.type(QStringLiteral("edtName"), QStringLiteral("新会员"));
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    Person list(w);
+    list.click(QStringLiteral("btnAdd"));
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(listed(w).value(0), QStringLiteral("N100"));
+    EXPECT_EQ(w->cxGrid1->column(QStringLiteral("hy_email"))->caption, QStringLiteral("会员QQ"));
+    EXPECT_EQ(w->cxGrid1->column(QStringLiteral("hy_zjlx"))->caption, QStringLiteral("证件类型"));
 }
 
 }  // namespace

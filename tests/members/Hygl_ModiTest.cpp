@@ -9,6 +9,7 @@
 #include "core/CommClock.h"
 #include "core/CommPassword.h"
 #include "kit/Pictures.h"
+#include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"
 #include "members/Hygl_Modi.h"
 #include "tests/kit/KitFixture.h"
@@ -107,10 +108,10 @@ TEST_F(Hygl_ModiTest, ClearingThePhotoRemovesTheFileAtOnceEvenWithoutSaving) {
     w->FormActivate();
     Person p(w);
     ui->esc(QStringLiteral("您确定要删除当前会员的照片吗？"));
-    w->photo->clear();
+    w->form->photo->clear();
     EXPECT_TRUE(QFile::exists(file));  // "no" keeps it
     ui->enter(QStringLiteral("您确定要删除当前会员的照片吗？"));
-    w->photo->clear();
+    w->form->photo->clear();
     p.press(Qt::Key_Escape);
     EXPECT_TRUE(ui->finished());
     EXPECT_FALSE(QFile::exists(file));
