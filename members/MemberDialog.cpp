@@ -17,7 +17,11 @@ MemberDialog::MemberDialog(const char* name, const QString& caption, QWidget* pa
 DBO::Rows MemberDialog::member() const {
     return DBO::OpenSelectSql(
         QStringLiteral(
-            "SELECT m.*, l.hl_name, y.hh_name FROM jxc_hyxx m LEFT JOIN jxc_hyfl l ON l.hl_sn = m.hl_sn "
+            // Every column the dialogs show, never the password.
+            "SELECT m.hy_sn, m.hy_bh, m.hy_name, m.hy_jf, m.hy_zjf, m.hy_zhje, m.hy_zje, m.hy_status, "
+            "m.hy_sj, m.hy_qx, m.hy_dqrq, m.hy_sr, m.hy_jrrq, m.hy_sex, m.hy_tele, m.hy_mobile, "
+            "m.hy_email, m.hy_zjlx, m.hy_zjhm, m.hy_dwzy, m.hy_address, m.hy_qtxx, m.hy_note, m.hy_fsn, "
+            "l.hl_name, y.hh_name FROM jxc_hyxx m LEFT JOIN jxc_hyfl l ON l.hl_sn = m.hl_sn "
             "LEFT JOIN jxc_hyyh y ON y.hh_sn = m.hh_sn WHERE m.hy_sn = ?"),
         {hySn});
 }
