@@ -27,4 +27,5 @@
 #include "core/CommSms.h"
 #include "core/CommState.h"
 #include "core/CommStock.h"
+#include "core/CommStockDocPost.h"
 #include "core/CommTransaction.h"
