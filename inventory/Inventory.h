@@ -6,13 +6,15 @@
 
 #include "kit/MenuEntry.h"
 
+class TF_Cfkb;
 class TF_Kcbj;
-TF_Kcbj* F_Kcbj();
 class TF_Kcdb;
+TF_Cfkb* F_Cfkb();
+TF_Kcbj* F_Kcbj();
 TF_Kcdb* F_Kcdb();
 
 // The windows of this folder opened by name.
-#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Kcbj, Built) X(TF_Kcdb, Built)
+#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Cfkb, Built) X(TF_Kcbj, Built) X(TF_Kcdb, Built)
 
 namespace Inventory {
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "core/CommDefaults.h"
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "kit/SqlRowModel.h"
@@ -141,6 +142,18 @@ void FillOperatorWarehouseCombo(QComboBox* box) {
     FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                        QStringLiteral("id"), QStringLiteral("WHERE ") + OperatorListCondition(), {},
                        {OperatorListParam(adminSn)});
+}
+
+void FillDocumentWarehouseCombo(QComboBox* box) {
+    QString where;
+    DBO::Params params;
+    if (settings.operatorWarehouseBinding() && roleSn != kAdminRoleSn) {
+        where = QStringLiteral("where ") + OperatorListCondition();
+        params << OperatorListParam(adminSn);
+    }
+    FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), where, {}, params);
+    if (KeyedCombo::selectText(box, DefaultWarehouseName()) < 0 && box->count() > 0) box->setCurrentIndex(0);
 }
 
 QString ComboKey(const QComboBox* box, int index) { return KeyedCombo::key(box, index); }

@@ -50,6 +50,10 @@ void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& tex
 // operator-warehouse binding is off or for the administrator role; otherwise only the warehouses whose
 // operator list holds him as a whole entry, without the "all" item.
 void FillOperatorWarehouseCombo(QComboBox* box);
+// The warehouses a document may use: all by id, or with the operator-warehouse binding (not for the
+// administrator role) only those listing the operator; no "all" item. The default warehouse is
+// chosen, else the first.
+void FillDocumentWarehouseCombo(QComboBox* box);
 
 // The key of the item at `index` (normally the current index).
 QString ComboKey(const QComboBox* box, int index);

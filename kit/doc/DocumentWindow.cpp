@@ -252,16 +252,7 @@ void DocumentWindow::reinitialise() {
         KeyedCombo::selectText(comUser, handler);
     Comm::FillSettlementCombo(comJsfs, m_kind.settlementKind);
     comJsfs->setCurrentIndex(Comm::settings.settleOnAccount() ? 1 : 0);
-    QString where;
-    DBO::Params params;
-    if (Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator()) {
-        where = QStringLiteral("where ") + Comm::OperatorListCondition();
-        params << Comm::OperatorListParam(Comm::adminSn);
-    }
-    Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), where, {}, params);
-    if (KeyedCombo::selectText(comCk, Comm::DefaultWarehouseName()) < 0 && comCk->count() > 0)
-        comCk->setCurrentIndex(0);
+    Comm::FillDocumentWarehouseCombo(comCk);
     if (!m_kind.warehouse2Column.isEmpty()) {
         Comm::FillWarehouseCombo(comCk2, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                                  QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});

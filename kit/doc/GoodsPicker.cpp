@@ -24,6 +24,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
+#include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
@@ -139,6 +140,21 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     searchRow->addWidget(lblSearch);
     searchRow->addWidget(tkey, 1);
     lbox->addLayout(searchRow);
+    if (!m_config.warehouseCaption.isEmpty()) {
+        auto* ckRow = new QHBoxLayout;
+        comCk = new QComboBox(left);
+        comCk->setObjectName(QStringLiteral("comCk"));
+        comCk->setMinimumWidth(140);
+        ckRow->addWidget(new QLabel(m_config.warehouseCaption, left));
+        ckRow->addWidget(comCk);
+        ckRow->addStretch(1);
+        lbox->insertLayout(lbox->count() - 1, ckRow);
+        Guarded::connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
+            if (m_fillingWarehouses) return;
+            pickCkSn = Comm::CxComboKey(comCk, comCk->currentIndex());
+            loadGoods();
+        });
+    }
     if (!m_config.checks.empty()) {
         auto* checkRow = new QHBoxLayout;
         for (const auto& [name, caption] : m_config.checks) {
@@ -278,6 +294,12 @@ void GoodsPicker::FormActivate() {
     kind = Comm::argDocKind.isEmpty() ? m_config.unit : Comm::argDocKind;
     m_pending = m_target && m_target->pickPending();
     pickCkSn = m_target ? m_target->pickWarehouse() : QString();
+    if (comCk) {
+        m_fillingWarehouses = true;
+        Comm::FillDocumentWarehouseCombo(comCk);
+        m_fillingWarehouses = false;
+        pickCkSn = Comm::CxComboKey(comCk, comCk->currentIndex());
+    }
     pickGhsSn = m_target ? m_target->pickParty() : QString();
     pickDate = m_target ? m_target->pickDate() : QString();
     scope = m_config.scope;
@@ -478,11 +500,13 @@ void GoodsPicker::openBasket() {
     DBO::Params params;
     const QString where = scope.condition(params);
     m_basket->setQuery(
-        QStringLiteral("SELECT t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl AS g_sj "
-                       "FROM jxc_tempspxf t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
-                       "WHERE %1 AND %2 ORDER BY t.id %3")
+        QStringLiteral(
+            "SELECT t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl AS g_sj%4 "
+            "FROM jxc_tempspxf t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn %5 "
+            "WHERE %1 AND %2 ORDER BY t.id %3")
             .arg(where, m_config.basketWhere.isEmpty() ? QStringLiteral("1 = 1") : m_config.basketWhere,
-                 m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                 m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                 m_config.basketMoreColumns, m_config.basketJoins),
         params);
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);

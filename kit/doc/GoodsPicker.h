@@ -26,6 +26,7 @@ class GoodsClassTree;
 class GoodsPicker;
 class NumberEdit;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,6 +70,9 @@ struct GoodsPickerConfig {
     // of them the basket shows.
     ScratchScope scope;
     QString basketWhere = QStringLiteral("t.ts_dzl > 0");
+    // Further columns and joins (over the scratch row t) of the basket's statement: a kind that keeps
+    // a warehouse in the row shows its name (", c.ck_name", "LEFT JOIN jxc_ckxx c ON c.ck_sn = t.ghs_sn").
+    QString basketMoreColumns, basketJoins;
     // The price right and settings kind of the shown prices, tax and discount columns.
     DocRules rules;
     bool basketNewestFirst = true;
@@ -116,6 +120,10 @@ struct GoodsPickerConfig {
     // The copy: line column <- expression over the basket row t ("?" is the document number).
     std::function<PickColumns()> copyColumns;
     bool dropRowsWithoutGoods = false;  // basket rows without goods number go before the copy
+    // A kind whose picker chooses the warehouse itself (not the document's): the caption of a combo
+    // above the lists with the warehouses the operator may use, starting at the default one. Its key
+    // is pickCkSn; choosing another reloads the lists. Empty: no combo.
+    QString warehouseCaption;
 };
 
 class GoodsPicker : public FormBase {
@@ -178,6 +186,7 @@ public:
     // ---- controls ----
     QLabel* lblSearch = nullptr;
     QLineEdit* tkey = nullptr;
+    QComboBox* comCk = nullptr;  // with warehouseCaption only
     QTabWidget* cxPage = nullptr;
     DataGrid* cxGrid1 = nullptr;
     DataGrid* cxGrid2 = nullptr;
@@ -226,4 +235,5 @@ private:
     QMenu* m_goodsMenu = nullptr;
     QMenu* m_basketMenu = nullptr;
     bool m_closing = false;
+    bool m_fillingWarehouses = false;
 };

@@ -4,6 +4,9 @@
 
 #include "core/CommArgs.h"
 #include "core/DBO.h"
+#include "inventory/Cfkb.h"
+#include "inventory/Cfkb_Add.h"
+#include "inventory/Cfkb_Sele.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
@@ -23,6 +26,30 @@ class InventoryPicturesTest : public InventoryFixture {};
 
 TEST_F(InventoryPicturesTest, EveryWindowOpens) {
     TakePictures({
+        {"TF_Cfkb", [] { return F_Cfkb(); }},
+        {"TF_Cfkb_Add",
+         [] {
+             F_Cfkb_Add()->setWindow(F_Cfkb());
+             return F_Cfkb_Add();
+         }},
+        {"TF_Cfkb_Add2",
+         [] {
+             F_Cfkb_Add2()->setWindow(F_Cfkb());
+             return F_Cfkb_Add2();
+         }},
+        {"TF_Cfkb_Sele",
+         [] {
+             Comm::argMode = QStringLiteral("cfkb_add");
+             Comm::argGoodsSn = QStringLiteral("A1");
+             return F_Cfkb_Sele();
+         }},
+        {"TF_Cfkb_Sele2",
+         [] {
+             Comm::argMode = QStringLiteral("cfkb_add");
+             Comm::argGoodsSn = QStringLiteral("A1");
+             F_Cfkb_Sele2()->pickerCkSn = QStringLiteral("100001");
+             return F_Cfkb_Sele2();
+         }},
         {"TF_Kcbj", [] { return F_Kcbj(); }},
         {"TF_Kcbj_Modi",
          [] {

@@ -318,3 +318,46 @@ TEST_F(GoodsPickerTest, BasketEditsFollowTheOpeningsFieldsAndTheKindsHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GoodsPickerTest, APickerOwnWarehouseStartsAtTheDefaultAndReloadsTheLists) {
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('100002', '二号仓', '')");
+    exec("UPDATE jxc_ckxx SET ck_default = CASE WHEN ck_sn = '100002' THEN 1 ELSE 0 END");
+    exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl) VALUES ('G2', '100002', 3)");
+    GoodsPickerConfig config = scopedPicker();
+    config.warehouseCaption = QStringLiteral("出库仓库：");
+    // Only goods with a stock row in the chosen warehouse.
+    config.list = [](GoodsPicker& p, const std::optional<QString>&) {
+        PickerList l;
+        l.sql = QStringLiteral(
+            "SELECT a.g_sn, a.g_name, k.kc_sl FROM jxc_goods a JOIN jxc_kcsp k ON k.g_sn = a.g_sn "
+            "AND k.ck_sn = ? order by a.g_sn");
+        l.params = {p.pickCkSn};
+        return l;
+    };
+    TestTarget target(false);
+    GoodsPicker picker(config);
+    picker.setWindow(&target);
+    picker.FormActivate();
+    const auto listed = [&] {
+        QStringList out;
+        for (int r = 0; r < picker.cxGrid1->totalRowCount(); ++r)
+            out << picker.cxGrid1->value(r, QStringLiteral("g_sn")).toString();
+        return out;
+    };
+    // The default warehouse, not the document's.
+    EXPECT_EQ(picker.pickCkSn, "100002");
+    EXPECT_EQ(listed(), QStringList{"G2"});
+    Person(&picker).choose(QStringLiteral("comCk"), QStringLiteral("主仓库"));
+    EXPECT_EQ(picker.pickCkSn, "100001");
+    EXPECT_EQ(listed(), QStringList{"G1"});
+    // A kind without the caption has no combo and keeps the document's warehouse.
+    GoodsPicker plain(scopedPicker());
+    plain.setWindow(&target);
+    plain.FormActivate();
+    EXPECT_EQ(plain.comCk, nullptr);
+    EXPECT_EQ(plain.pickCkSn, "100001");
+}
+
+}  // namespace
