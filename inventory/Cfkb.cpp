@@ -29,6 +29,7 @@
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/QuickPicker.h"
@@ -171,8 +172,8 @@ TF_Cfkb::TF_Cfkb(QWidget* parent) : FormBase(parent), m_report(std::make_unique<
         if (index == 1) initcxTab2();
         if (index == 2) btnSearchClick();
         if (index == 3) btnSearch2Click();
-        if (index == 4) btnSearch5Click();
-        if (index == 5) btnSearch6Click();
+        if (index == 4) queryCf->enter();
+        if (index == 5) queryKb->enter();
     });
 }
 

@@ -170,6 +170,7 @@ private:
     QString currentNumber(const CfkbEntry& e) const;
     void renumber(CfkbEntry& e);
     void pendingChanged(bool split);
+    void queryShown(bool split);
     void reloadPendingKeepingLine(bool split, qint64 lineId);
     bool mayChangePending();
     std::unique_ptr<Report> m_report;

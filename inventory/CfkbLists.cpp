@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
+#include "core/CommCancel.h"
 #include "core/CommClock.h"
 #include "core/CommLog.h"
 #include "core/CommNumbering.h"
@@ -19,10 +20,12 @@
 #include "core/CommTransaction.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
+#include "inventory/Cfkb_Cx.h"
 #include "inventory/Cfkb_Sele.h"
 #include "kit/CommCombos.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/PendingTab.h"
@@ -58,14 +61,13 @@ ListKind listKind(bool split) {
             QStringLiteral("出库仓库"), QStringLiteral("捆绑"),     QStringLiteral("删除商品捆绑单：")};
 }
 
-// The documents of a status joined with their goods, warehouse and handler; zje is cost × quantity.
-QString headerStatement(const ListKind& k, int status) {
+// The documents joined with their goods, warehouse and handler; zje is cost × quantity.
+QString headerSelect(const ListKind& k) {
     return QStringLiteral(
                "SELECT h.*, h.%1cbj * h.%1sl AS zje, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
                "c.ck_name, c.ck_asn, u.u_name FROM %2 h LEFT JOIN jxc_goods g ON g.g_sn = h.g_sn "
-               "LEFT JOIN jxc_ckxx c ON c.ck_sn = h.ck_sn LEFT JOIN jxc_user u ON u.u_sn = h.u_sn "
-               "WHERE h.%1status = %3")
-        .arg(k.p, k.header, QString::number(status));
+               "LEFT JOIN jxc_ckxx c ON c.ck_sn = h.ck_sn LEFT JOIN jxc_user u ON u.u_sn = h.u_sn ")
+        .arg(k.p, k.header);
 }
 
 QString linesStatement(const ListKind& k) {
@@ -95,7 +97,7 @@ PendingSetup pendingSetup(bool split) {
     using F = DocColumn::Format;
     const ListKind k = listKind(split);
     PendingSetup s;
-    s.statement = headerStatement(k, 0);
+    s.statement = headerSelect(k) + QStringLiteral("WHERE h.%1status = 0").arg(k.p);
     s.numberColumn = QStringLiteral("gl_djh");
     s.dateColumn = k.date;
     s.keyColumns = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
@@ -140,6 +142,51 @@ QLayout* layoutHolding(QLayout* root, QWidget* w) {
     for (int i = 0; i < root->count(); ++i)
         if (QLayout* found = layoutHolding(root->itemAt(i)->layout(), w)) return found;
     return nullptr;
+}
+
+// The audited documents of a kind over the lines of the one under the cursor.
+AuditedQueryView queryView(bool split) {
+    const ListKind k = listKind(split);
+    AuditedQueryView v;
+    v.name = split ? QStringLiteral("rbCfd") : QStringLiteral("rbKbd");
+    v.title = QStringLiteral("单据表");
+    v.gridName = split ? QStringLiteral("cxGridCfd") : QStringLiteral("cxGridKbd");
+    v.linesGridName = split ? QStringLiteral("cxGridCfsp1") : QStringLiteral("cxGridKbsp1");
+    const QString p = k.p;
+    v.columns = {GridColumn::text("gl_djh", split ? "拆分单号" : "捆绑单号", 120).count("记录数："),
+                 GridColumn::text(k.date, "日期", 90),
+                 GridColumn::text("ck_name", "仓库", 90),
+                 GridColumn::text("g_sn", "商品编号", 100),
+                 GridColumn::text("g_name", "商品名称", 150),
+                 GridColumn::number(p + QStringLiteral("cbj"), "成本价", QStringLiteral("0.00"), 80),
+                 GridColumn::number(p + QStringLiteral("sl"), "数量", QStringLiteral("0.##"), 70).sum(),
+                 GridColumn::number("zje", "总金额", QStringLiteral("0.00"), 90).sum()};
+    if (split) {
+        v.columns.push_back(GridColumn::text("cf_checker", "审核人", 70));
+        v.columns.push_back(GridColumn::text("cf_chkrq", "审核日期", 90));
+    }
+    v.columns.push_back(GridColumn::text("u_name", "经办人", 70));
+    v.columns.push_back(GridColumn::text("a_name", "操作员", 70));
+    v.columns.push_back(GridColumn::text(p + QStringLiteral("note"), "备注", 150));
+    v.lineColumns = DocGridColumns(lineColumns(k));
+    v.statement = [k](ReportSearch& s) {
+        s.where(QStringLiteral("h.%1status = 1").arg(k.p)).period(QStringLiteral("h.") + k.date).binding("c");
+        s.keyword({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn"),
+                   QStringLiteral("g.gg_name")},
+                  s.texts.value(0));
+        return headerSelect(k) + s.whereClause() + QStringLiteral(" ORDER BY h.gl_djh DESC");
+    };
+    v.lines = [k](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
+        const QString n = rows.text(row, QStringLiteral("gl_djh"));
+        caption = QStringLiteral("单据详细信息：") + n;
+        s.conditions.clear();
+        s.params = {n};
+        return linesStatement(k);
+    };
+    v.numberField = QStringLiteral("gl_djh");
+    v.reportTitle = QStringLiteral("商品%1单据表").arg(k.noun);
+    v.cancels = true;
+    return v;
 }
 
 }  // namespace
@@ -188,7 +235,46 @@ void TF_Cfkb::buildLists() {
     }
 }
 
-void TF_Cfkb::buildQueries() {}
+void TF_Cfkb::buildQueries() {
+    for (const bool split : {true, false}) {
+        AuditedQuerySetup q;
+        q.views = {queryView(split)};
+        q.nameSuffix = split ? QStringLiteral("Cf") : QStringLiteral("Kb");
+        q.keyLabel = QStringLiteral("商品编号：");
+        q.advanced = [this, split] {
+            TF_Cfkb_Cx* d = F_Cfkb_Cx();
+            d->ckname->setText(split ? QStringLiteral("拆分仓库：") : QStringLiteral("捆绑仓库："));
+            Modal::Show(*d);
+            // Whichever way the dialog closed, its choice filters.
+            queryCkSn = d->warehouseKey();
+            queryUSn = d->handlerKey();
+            (split ? queryCf : queryKb)
+                ->setFilters({{QStringLiteral("h.ck_sn"), queryCkSn}, {QStringLiteral("h.u_sn"), queryUSn}});
+            return true;
+        };
+        q.cancel = split ? Comm::CancelSplitAudit : Comm::CancelBundleAudit;
+        q.view = [this](const QString& number) {
+            if (setPrinPara(number)) m_report->preview(this);
+            m_report->closeLines();
+        };
+        q.cancelRight = [] { return Comm::HasRight(QStringLiteral("kcgl"), 15); };
+        q.printRight = [] { return Comm::canSeeCost; };
+        auto* tab = new AuditedQueryTab(std::move(q), pageControl);
+        tab->setObjectName(split ? QStringLiteral("queryCf") : QStringLiteral("queryKb"));
+        (split ? queryCf : queryKb) = tab;
+        pageControl->addTab(tab, split ? QStringLiteral("拆分查询") : QStringLiteral("捆绑查询"));
+        Guarded::connect(tab, &AuditedQueryTab::exitRequested, this, &QDialog::reject);
+        Guarded::connect(tab, &AuditedQueryTab::searched, this, [this, split] { queryShown(split); });
+    }
+}
+
+// Cost and totals of the audited lists show only to an operator who may see costs.
+void TF_Cfkb::queryShown(bool split) {
+    AuditedQueryTab* tab = split ? queryCf : queryKb;
+    const QString p = split ? QStringLiteral("cf_") : QStringLiteral("kb_");
+    for (const QString& f : {p + QStringLiteral("cbj"), QStringLiteral("zje")})
+        tab->grid(0)->setColumnVisible(f, Comm::canSeeCost);
+}
 
 void TF_Cfkb::pendingChanged(bool split) {
     PendingTab* tab = pending(split);
@@ -408,8 +494,8 @@ void TF_Cfkb::setKbdZje2() {
 // ---------------------------------------------------------------------------------------------
 // Query tabs
 
-void TF_Cfkb::btnSearch5Click() {}
-void TF_Cfkb::btnSearch6Click() {}
+void TF_Cfkb::btnSearch5Click() { queryCf->search(); }
+void TF_Cfkb::btnSearch6Click() { queryKb->search(); }
 
 // ---------------------------------------------------------------------------------------------
 // The pickers' target

@@ -20,6 +20,7 @@
 #include "inventory/Cfkb_Sele.h"
 #include "inventory/Inventory.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPanel.h"
 #include "kit/doc/PendingTab.h"
@@ -419,6 +420,52 @@ TEST_F(CfkbTest, AuditAllGoesOnAfterARefusal) {
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(fields("SELECT gl_djh, kb_status FROM jxc_kbd ORDER BY id"), "KB24032010001/0/KB24032010002/1");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'KB24032010001'"), 0);
+}
+
+TEST_F(CfkbTest, TheQueryListsTheMonthsAuditedSplitsFiltersHoweverTheDialogClosesAndCancels) {
+    // Two audited splits this month (one out of 二号仓), one of February and one pending.
+    const struct {
+        const char *number, *ck, *date, *goods;
+        bool audit;
+    } docs[] = {{"CF24031010001", "100001", "2024-03-10", "T1", true},
+                {"CF24031210001", "100002", "2024-03-12", "T2", true},
+                {"CF24021010001", "100001", "2024-02-10", "T1", true},
+                {"CF24031510001", "100001", "2024-03-15", "T1", false}};
+    for (const auto& d : docs) {
+        exec(
+            "INSERT INTO jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, u_sn, a_name) "
+            "VALUES (?, ?, ?, ?, 3, 1, 0, '100001', 'admin')",
+            {QString::fromLatin1(d.number), QString::fromLatin1(d.ck), QString::fromLatin1(d.date),
+             QString::fromLatin1(d.goods)});
+        exec(
+            "INSERT INTO jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name) "
+            "VALUES (?, 'T3', 3, 1, 3, '100001', 'admin')",
+            {QString::fromLatin1(d.number)});
+        if (d.audit) ASSERT_TRUE(Comm::AuditSplit(QString::fromLatin1(d.number)));
+    }
+    TF_Cfkb* w = F_Cfkb();
+    w->FormActivate();
+    w->pageControl->setCurrentIndex(4);
+    Person p(w);
+    EXPECT_EQ(listed(w->queryCf->grid(0), "gl_djh"), (QStringList{"CF24031210001", "CF24031010001"}));
+    UiScript ui;
+    ui.modal("TF_Cfkb_Cx", [](QDialog& d) {
+        Person cx(&d);
+        EXPECT_EQ(cx.shown("ckname"), "拆分仓库：");
+        cx.choose("comCk", "二号仓");
+        cx.press(Qt::Key_Escape);
+        return d.result();
+    });
+    p.click("btnCxCf");
+    EXPECT_EQ(w->queryCkSn, "100002");
+    EXPECT_EQ(listed(w->queryCf->grid(0), "gl_djh"), QStringList{"CF24031210001"});
+    // Taken back: pending again, its stock back, gone from the audited list.
+    ui.enter(QStringLiteral("您的操作将取消当前选中的已审核单据：CF24031210001，确认吗？"));
+    p.click("btnUnCheckCf");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(fields("SELECT cf_status FROM jxc_cfd WHERE gl_djh = 'CF24031210001'"), "0");
+    EXPECT_EQ(fields("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'T2' AND ck_sn = '100002'"), "4");
+    EXPECT_EQ(w->queryCf->grid(0)->totalRowCount(), 0);
 }
 
 TEST_F(CfkbTest, TheMenuRowOpensTheWindowWithAnyOfItsThreeRights) {

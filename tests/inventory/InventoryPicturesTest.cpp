@@ -6,6 +6,7 @@
 #include "core/DBO.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
+#include "inventory/Cfkb_Cx.h"
 #include "inventory/Cfkb_Sele.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
@@ -50,6 +51,7 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              F_Cfkb_Sele2()->pickerCkSn = QStringLiteral("100001");
              return F_Cfkb_Sele2();
          }},
+        {"TF_Cfkb_Cx", [] { return F_Cfkb_Cx(); }},
         {"TF_Kcbj", [] { return F_Kcbj(); }},
         {"TF_Kcbj_Modi",
          [] {
