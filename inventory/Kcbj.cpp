@@ -177,7 +177,7 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : FormBase(parent) {
     Q_Jhxsmx = new SqlRowModel(this);
     cxGrid2 = ui.make<DataGrid>("cxGrid2");
     cxGrid2->setColumns(
-        {GridColumn::text("rq", "日期", 130).count("单据合计："), GridColumn::text("djh", "单据号", 120),
+        {GridColumn::text("rq", "日期", 160).count("单据合计："), GridColumn::text("djh", "单据号", 110),
          GridColumn::text("dnote", "说明", 80), GridColumn::text("ghskh", "供货商/客户", 140),
          GridColumn::number("rksl", "入库数", "0.##", 70).sum(),
          GridColumn::number("cksl", "出库数", "0.##", 70).sum(), GridColumn::text("ck_name", "仓库", 90),

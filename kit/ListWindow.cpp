@@ -17,6 +17,7 @@
 
 #include "core/CommClock.h"
 #include "core/CommSanitize.h"
+#include "kit/ClassPanel.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/ListWindowPage.h"
@@ -358,19 +359,6 @@ void ListWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     FormBase::keyPressEvent(event);
-}
-
-bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (const auto& page : m_pages) {
-            if (watched != page->classField) continue;
-            page->classPanel->move(page->classField->mapTo(this, QPoint(0, page->classField->height())));
-            page->classPanel->show();
-            page->classPanel->raise();
-            page->classTree->setFocus();
-        }
-    }
-    return FormBase::eventFilter(watched, event);
 }
 
 #include "moc_ListWindow.cpp"

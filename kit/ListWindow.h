@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DBO.h"
+#include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 
@@ -184,6 +185,9 @@ struct ReportPage {
     // the grid's columns under reportTitle.
     QString templateName;
     QString reportTitle;
+    // A built-in layout of the page's own (title, headings, columns, summary) in place of the grid's
+    // columns; date1 and date2 are filled as for the others.
+    std::function<ListReport::Data(const DataGrid& grid)> builtInReport;
     std::function<bool()> printRight;  // empty: always
     // Columns shown only while the rule holds (the price and cost rights).
     std::vector<std::pair<QString, std::function<bool()>>> columnRights;
@@ -335,7 +339,6 @@ protected:
     void onQueryKey() override;
     void onSaveKey() override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Lower line panels of a height of their own follow the window's height.
     void resizeEvent(QResizeEvent* event) override;
     // Reads the rows of a statement the window builds itself (no statement in its list settings), with the

@@ -4,6 +4,7 @@
 
 #include "kit/ListWindow.h"
 
+class ClassPanel;
 class GoodsClassTree;
 class QComboBox;
 class QFrame;
@@ -30,7 +31,7 @@ struct ListWindow::Page {
     QTimeEdit* toTime = nullptr;
     QComboBox* warehouse = nullptr;
     QLineEdit* classField = nullptr;
-    QFrame* classPanel = nullptr;
+    ClassPanel* classPanel = nullptr;
     GoodsClassTree* classTree = nullptr;
     QLineEdit* supplier = nullptr;
     QuickPicker* picker = nullptr;

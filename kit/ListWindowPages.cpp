@@ -22,6 +22,7 @@
 #include "core/CommRights.h"
 #include "core/CommSanitize.h"
 #include "core/CommState.h"
+#include "kit/ClassPanel.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
@@ -252,43 +253,14 @@ void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
         bar->addWidget(new QLabel(config.classLabel, host));
         p.classField = new QLineEdit(host);
         p.classField->setObjectName(pageName("tsplb", index));
-        p.classField->setReadOnly(true);
         p.classField->setMinimumWidth(120);
         p.classField->setPlaceholderText(QStringLiteral("所有类别"));
         bar->addWidget(p.classField);
         // The panel floats over the grid below the field, as a drop-down does.
-        p.classPanel = new QFrame(this);
-        p.classPanel->setObjectName(pageName("RzPanel_GClass", index));
-        p.classPanel->setFrameShape(QFrame::StyledPanel);
-        p.classPanel->setAutoFillBackground(true);
-        auto* box = new QVBoxLayout(p.classPanel);
-        box->setContentsMargins(4, 4, 4, 4);
-        p.classTree = new GoodsClassTree(p.classPanel);
-        p.classTree->setObjectName(pageName("DBTreeView", index));
-        box->addWidget(p.classTree, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        auto* ok = new QPushButton(QStringLiteral("确定"), p.classPanel);
-        ok->setObjectName(pageName("btnOk2", index));
-        ok->setAutoDefault(false);
-        auto* exit = new QPushButton(QStringLiteral("退出"), p.classPanel);
-        exit->setObjectName(pageName("btnExit2", index));
-        exit->setAutoDefault(false);
-        buttons->addWidget(ok);
-        buttons->addWidget(exit);
-        box->addLayout(buttons);
-        p.classPanel->resize(240, 300);
-        p.classPanel->hide();
-        Page* page = &p;
-        const auto take = [this, page, target] {
-            page->classField->setText(page->classTree->currentName());
-            page->classPanel->hide();
-            searchPage(target());
-        };
-        Guarded::connect(ok, &QPushButton::clicked, this, take);
-        Guarded::connect(p.classTree, &QTreeWidget::itemDoubleClicked, this, take);
-        Guarded::connect(exit, &QPushButton::clicked, p.classPanel, &QWidget::hide);
-        p.classField->installEventFilter(this);
+        p.classPanel =
+            new ClassPanel(this, p.classField, index == 0 ? QString() : QString::number(index + 1));
+        p.classTree = p.classPanel->tree();
+        Guarded::connect(p.classPanel, &ClassPanel::taken, this, [this, target] { searchPage(target()); });
     }
     ReportParty party = config.party;
     if (party.label.isEmpty()) party.label = config.supplierLabel;
@@ -401,12 +373,7 @@ void ListWindow::resetPageFilters(Page& p) {
         Comm::FillOperatorWarehouseCombo(p.warehouse);
         p.warehouse->setCurrentIndex(0);
     }
-    if (p.classTree) {
-        p.classTree->reload();
-        p.classTree->selectRoot();
-        p.classField->clear();
-        p.classPanel->hide();
-    }
+    if (p.classPanel) p.classPanel->reset();
     if (p.supplier) {
         p.supplier->clear();
         p.picker->hide();
@@ -558,6 +525,10 @@ bool ListWindow::preparePageReport(int index, Report& report) const {
     if (filters.from) {
         vars.set(QStringLiteral("date1"), filters.from->date().toString(kReportDay));
         vars.set(QStringLiteral("date2"), filters.to->date().toString(kReportDay));
+    }
+    if (p.config.builtInReport) {
+        ListReport::Fill(report, p.config.builtInReport(*p.grid), vars);
+        return true;
     }
     if (p.config.templateName.isEmpty()) {
         const QStringList headings{QStringLiteral("查询日期：[date1] 至 [date2]")};

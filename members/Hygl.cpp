@@ -41,6 +41,7 @@
 #include "members/Hygl_Zz2.h"
 #include "members/Hyksz.h"
 #include "members/Hyxf_pl.h"
+#include "members/MemberReports.h"
 #include "members/Sms.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
@@ -724,21 +725,7 @@ void TF_Hygl::btnPrint3Click() {
     Comm::PrintVariables vars;
     vars.set(QStringLiteral("date1"), tdate31->date().toString(kDay));
     vars.set(QStringLiteral("date2"), tdate32->date().toString(kDay));
-    ListReport::Data data = ListReport::FromFields(
-        *cxGrid3, QStringLiteral("会员续费情况表"),
-        {QStringLiteral("查询日期：[date1] 至 [date2]"),
-         QStringLiteral("打印日期：") + Comm::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-        {{QStringLiteral("续费日期"), QStringLiteral("xf_rq")},
-         {QStringLiteral("会员卡号"), QStringLiteral("hy_bh")},
-         {QStringLiteral("会员姓名"), QStringLiteral("hy_name")},
-         {QStringLiteral("续费金额"), QStringLiteral("xf_je"), true},
-         {QStringLiteral("实际存入"), QStringLiteral("sjje"), true},
-         {QStringLiteral("备注"), QStringLiteral("xf_note")}});
-    data.footer = QStringList(static_cast<int>(data.columns.size()), QString());
-    data.footer[0] = QStringLiteral("记录数：") + QString::number(data.rows.size());
-    data.footer[3] = QStringLiteral("续费金额：") + cxGrid3->footerText(QStringLiteral("xf_je"));
-    data.footer[4] = QStringLiteral("实际存入：") + cxGrid3->footerText(QStringLiteral("sjje"));
-    ListReport::Preview(data, vars);
+    ListReport::Preview(Members::TopUpReport(*cxGrid3), vars);
 }
 
 void TF_Hygl::loadTree() {

@@ -6,15 +6,16 @@
 #include <QVBoxLayout>
 
 #include "core/CommArgs.h"
+#include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
-#include "kit/DetailList.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
+#include "members/MemberReports.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
@@ -113,7 +114,7 @@ QString topUps(ReportSearch& s) {
     return QStringLiteral(
                "SELECT x.id, x.xf_rq, h.hy_bh, h.hy_name, x.xf_je, COALESCE(x.xf_je, 0) + "
                "COALESCE(x.xf_yhje, "
-               "0) AS sjcr, x.xf_note FROM jxc_hyxf x JOIN jxc_hyxx h ON h.hy_sn = x.hy_sn ") +
+               "0) AS sjje, x.xf_note FROM jxc_hyxf x JOIN jxc_hyxx h ON h.hy_sn = x.hy_sn ") +
            s.whereClause() + QStringLiteral(" ORDER BY x.id DESC");
 }
 
@@ -141,7 +142,45 @@ QString ranking(ReportSearch& s, const QString& order) {
            s.whereClause() + QStringLiteral(" ORDER BY ") + order;
 }
 
+// The journal's print: its own columns and the totals of quantity and amount.
+ListReport::Data journalReport(const DataGrid& grid) {
+    ListReport::Data data = ListReport::FromFields(grid, QStringLiteral("会员消费情况"),
+                                                   {QStringLiteral("打印日期：") + Comm::Clock::todayText(),
+                                                    QStringLiteral("查询日期：[date1] 至 [date2]")},
+                                                   {{QStringLiteral("消费日期"), QStringLiteral("rq")},
+                                                    {QStringLiteral("会员卡号"), QStringLiteral("hy_bh")},
+                                                    {QStringLiteral("会员名称"), QStringLiteral("hy_name")},
+                                                    {QStringLiteral("单位"), QStringLiteral("dw_name")},
+                                                    {QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+                                                    {QStringLiteral("商品名称"), QStringLiteral("g_name")},
+                                                    {QStringLiteral("单价"), QStringLiteral("dj"), true},
+                                                    {QStringLiteral("折扣率"), QStringLiteral("dzl"), true},
+                                                    {QStringLiteral("折后价"), QStringLiteral("zhj"), true},
+                                                    {QStringLiteral("数量"), QStringLiteral("sl"), true},
+                                                    {QStringLiteral("总金额"), QStringLiteral("zje"), true},
+                                                    {QStringLiteral("操作员"), QStringLiteral("a_name")}});
+    data.footerLines = {QStringLiteral("会员消费总数量：") + grid.footerText(QStringLiteral("sl")),
+                        QStringLiteral("会员消费总金额：") + grid.footerText(QStringLiteral("zje"))};
+    return data;
+}
+
 const QString kRankingOrder = QStringLiteral("r.yf DESC, r.je DESC, r.sl DESC, h.hy_sn");
+
+std::vector<GridColumn> purchaseColumns() {
+    std::vector<GridColumn> c{text("g_sn", "商品编号", 90),
+                              text("g_name", "商品名称", 120),
+                              text("dw_name", "单位", 50),
+                              GridColumn::number("gl_dj", "单价", "￥,0.00;-￥,0.00", 80),
+                              GridColumn::number("gl_dzl", "折扣率", "0.00", 60),
+                              qty("gl_sl", "数量"),
+                              money("gl_zje", "总金额", 90),
+                              text("gg_name", "规格型号"),
+                              text("color_name", "颜色", 60),
+                              text("gl_djh", "单据号", 120),
+                              text("gl_kdrq", "销售日期", 90)};
+    countInSecond(c);
+    return c;
+}
 
 ListSpec pfzwSpec(TF_Pfzw* self) {
     ReportPage list;
@@ -171,6 +210,15 @@ ListSpec pfzwSpec(TF_Pfzw* self) {
     list.searchOnShow = false;
     list.statement = [self](ReportSearch& s) { return members(s, self->extra()); };
     list.templateName = QStringLiteral("hyxx.fr3");
+    // The purchases of the current member, newest first, without a date limit.
+    list.lines.gridName = QStringLiteral("cxGrid5");
+    list.lines.columns = purchaseColumns();
+    list.lines.statement = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
+        caption = QStringLiteral("会员消费情况：") + rows.text(row, QStringLiteral("hy_name"));
+        s.params = {rows.text(row, QStringLiteral("hy_sn"))};
+        return QStringLiteral(
+            "SELECT * FROM jxc_goodslist WHERE gl_flag IN ('xs', 'xt') AND ghs_sn = ? ORDER BY id DESC");
+    };
     list.columns = {text("hy_bh", "会员卡号", 90).count(QStringLiteral("会员数：")),
                     text("hy_name", "会员姓名"),
                     text("hy_sex", "性别", 40),
@@ -200,7 +248,7 @@ ListSpec pfzwSpec(TF_Pfzw* self) {
                    {QStringLiteral("tsp"), QStringLiteral("商品信息："), 120}};
     lines.keyField = QStringLiteral("gl_djh");
     lines.statement = journal;
-    lines.reportTitle = QStringLiteral("会员消费情况");
+    lines.builtInReport = journalReport;
     lines.columns = {text("rq", "消费日期", 140),
                      text("hy_bh", "会员卡号", 90),
                      text("hy_name", "会员姓名"),
@@ -223,10 +271,10 @@ ListSpec pfzwSpec(TF_Pfzw* self) {
     payments.periodLabel = QStringLiteral("查询时间：");
     payments.texts = {{QStringLiteral("tHyName3"), QStringLiteral("会员卡号或姓名："), 120}};
     payments.statement = topUps;
-    payments.reportTitle = QStringLiteral("会员续费情况表");
+    payments.builtInReport = Members::TopUpReport;
     payments.columns = {text("xf_rq", "交费日期", 140), text("hy_bh", "会员卡号", 90),
                         text("hy_name", "会员姓名"),    money("xf_je", "续费金额", 90),
-                        money("sjcr", "实际存入", 90),  text("xf_note", "备注", 160)};
+                        money("sjje", "实际存入", 90),  text("xf_note", "备注", 160)};
     countInSecond(payments.columns);
 
     ReportPage rank;
@@ -257,22 +305,6 @@ ListSpec pfzwSpec(TF_Pfzw* self) {
     return l;
 }
 
-std::vector<GridColumn> purchaseColumns() {
-    std::vector<GridColumn> c{text("g_sn", "商品编号", 90),
-                              text("g_name", "商品名称", 120),
-                              text("dw_name", "单位", 50),
-                              GridColumn::number("gl_dj", "单价", "￥,0.00;-￥,0.00", 80),
-                              GridColumn::number("gl_dzl", "折扣率", "0.00", 60),
-                              qty("gl_sl", "数量"),
-                              money("gl_zje", "总金额", 90),
-                              text("gg_name", "规格型号"),
-                              text("color_name", "颜色", 60),
-                              text("gl_djh", "单据号", 120),
-                              text("gl_kdrq", "销售日期", 90)};
-    countInSecond(c);
-    return c;
-}
-
 }  // namespace
 
 TF_Pfzw* F_Pfzw() { return Kept<TF_Pfzw>::get(); }
@@ -294,8 +326,6 @@ TF_Pfzw::TF_Pfzw(QWidget* parent) : ListWindow(pfzwSpec(this), parent) {
     bar->addWidget(btnGjcx);
     bar->addStretch();
     pageLayout(0)->insertLayout(1, bar);
-    m_purchases = new DetailList(QStringLiteral("cxGrid5"), purchaseColumns(), pageWidget(0));
-    pageLayout(0)->addWidget(m_purchases, 1);
     m_compact = new DataGrid(this);
     m_compact->setObjectName(QStringLiteral("cxGrid6"));
     m_compact->setColumns({text("hy_bh", "会员卡号", 90).count(QStringLiteral("记录数：")),
@@ -304,28 +334,13 @@ TF_Pfzw::TF_Pfzw(QWidget* parent) : ListWindow(pfzwSpec(this), parent) {
     m_compact->hide();
     Guarded::connect(btn_FuKuan, &QPushButton::clicked, this, &TF_Pfzw::btn_FuKuanClick);
     Guarded::connect(btnGjcx, &QPushButton::clicked, this, &TF_Pfzw::btnGjcxClick);
+    // The kit reads the purchases after each search and as the current row moves.
     Guarded::connect(this, &ListWindow::pageSearched, this, [this](int page) {
-        if (page != 0) return;
-        setHyDetial();
-        pageGrid(0)->setFocus();
-    });
-    Guarded::connect(pageGrid(0), &DataGrid::currentRowChanged, this, [this] {
-        if (!loading()) setHyDetial();
+        if (page == 0) pageGrid(0)->setFocus();
     });
 }
 
-void TF_Pfzw::setHyDetial() {
-    if (pageGrid(0)->rowCount() == 0) {
-        m_purchases->close();
-        return;
-    }
-    const int row = std::max(0, pageGrid(0)->currentRow());
-    m_purchases->open(
-        QStringLiteral("会员消费情况：") + pageModel(0)->text(row, QStringLiteral("hy_name")),
-        QStringLiteral("SELECT * FROM jxc_goodslist WHERE gl_flag IN ('xs', 'xt') AND ghs_sn = ? "
-                       "ORDER BY id DESC"),
-        {pageModel(0)->text(row, QStringLiteral("hy_sn"))});
-}
+void TF_Pfzw::setHyDetial() { showPageLines(0); }
 
 void TF_Pfzw::btnGjcxClick() {
     TF_Hygl_Gjcx& filter = *F_Hygl_Gjcx();
@@ -388,9 +403,9 @@ void TF_Pfzw::btnExportClick() {
 void TF_Pfzw::activated() {
     const auto formats = &Comm::ApplyNumberFormats;
     formats(pageGrid(0), {"hy_zje", "hy_zhje"}, {});
-    formats(m_purchases->grid(), {"gl_dj", "gl_zje"}, {"gl_sl"});
+    formats(pageLinesGrid(0), {"gl_dj", "gl_zje"}, {"gl_sl"});
     formats(pageGrid(1), {"dj", "zhj", "zje"}, {"sl"});
-    formats(pageGrid(2), {"xf_je", "sjcr"}, {});
+    formats(pageGrid(2), {"xf_je", "sjje"}, {});
     formats(pageGrid(3), {"hy_zhje", "je"}, {"sl"});
     formats(m_compact, {"je"}, {});
 }

@@ -3,7 +3,6 @@
 #include "members/MemberList.h"
 
 class DataGrid;
-class DetailList;
 class QPushButton;
 class Report;
 
@@ -26,7 +25,6 @@ public:
     // The goods-ledger rows of the current member, newest first.
     void setHyDetial();
 
-    DetailList* purchases() const { return m_purchases; }
     // The extra conditions of the search in progress.
     const Members::ExtraConditions& extra() const { return m_extra; }
 
@@ -37,7 +35,6 @@ protected:
     void activated() override;
 
 private:
-    DetailList* m_purchases = nullptr;
     DataGrid* m_compact = nullptr;  // page 4 as its export shows it
     Members::ExtraConditions m_extra;
 };

@@ -10,6 +10,7 @@ class TF_Cgjh;
 TF_Cgjh* F_Cgjh();
 class TF_Cgth;
 TF_Cgth* F_Cgth();
+class QueryFilterDialog;
 
 // The windows of this folder opened by name.
 #define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built) X(TF_Cgth, Built)
@@ -26,6 +27,10 @@ VELMORA_WINDOW_NAMES(VELMORA_PURCHASING_WINDOWS)
 // argMode "cgth" the return window opened the query and shows the loaded return when it closes;
 // otherwise the return window gets a fresh document, the receipt loaded into it, and is shown.
 bool ReturnReceiptWhole(const QString& receiptNo);
+
+// "高级查询" of the purchase query (TF_Cgth_Zdth_Search), kept for the run: "查询(F5)" leaves "1" in
+// argContext and a chosen class in argGoodsSn; criteria() holds the rest.
+QueryFilterDialog* QueryFilter();
 
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();

@@ -10,6 +10,7 @@ class TF_Spxs;
 TF_Spxs* F_Spxs();
 class TF_Xsth;
 TF_Xsth* F_Xsth();
+class QueryFilterDialog;
 
 // The windows of this folder opened by name.
 #define VELMORA_SALES_WINDOWS(X) \
@@ -41,6 +42,10 @@ bool ReturnSaleWhole(const QString& saleNo);
 // collected as text, or empty when the dialog was left. A number of no such document is refused
 // (shown, empty).
 QString CollectDocument(const QString& docNo);
+
+// "高级查询" of the sales query (TF_Xsth_Search), kept for the run: "查询(F5)" leaves "1" in argContext
+// and a chosen class in argGoodsSn; criteria() holds the rest.
+QueryFilterDialog* QueryFilter();
 
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();

@@ -16,6 +16,7 @@
 #include "inventory/Kcdb_Cx.h"
 #include "inventory/Kcdb_Sele.h"
 #include "kit/doc/AuditedQueryTab.h"
+#include "platform/DataGrid.h"
 #include "tests/inventory/InventoryFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -23,7 +24,18 @@ namespace {
 
 // The stock windows on the fixture's rows; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png. A new
 // window of this folder gets its picture by a row in the table below.
-class InventoryPicturesTest : public InventoryFixture {};
+// 茶盘, the alarm's first row, gets a receipt and two sales, so its movement grid shows rows.
+class InventoryPicturesTest : public InventoryFixture {
+protected:
+    void SetUp() override {
+        InventoryFixture::SetUp();
+        exec("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_sl) VALUES ('CJ1', 'A2', 4)");
+        exec(
+            "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, a_name, ls_status) VALUES "
+            "('XS2', '100001', '100001', '2024-03-12 15:30:00', '100001', 'admin', 1)");
+        exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl) VALUES ('XS1', 'A2', 2), ('XS2', 'A2', 3)");
+    }
+};
 
 TEST_F(InventoryPicturesTest, EveryWindowOpens) {
     TakePictures({
@@ -114,6 +126,7 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Kcdb_Cx", [] { return F_Kcdb_Cx(); }},
     });
+    EXPECT_EQ(F_Kcbj()->cxGrid2->rowCount(), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
@@ -260,6 +261,26 @@ TEST_F(ReportFrameTest, ExportsAndPrintsThePageAsShown) {
     ui->info();
     w.printList();
     EXPECT_TRUE(ui->lastText().contains("poslsz.fr3")) << ui->lastText().toStdString();
+}
+
+TEST_F(ReportFrameTest, APageOwnLayoutReplacesTheGridColumns) {
+    ListSpec spec = config();
+    spec.pages[1].builtInReport = [](const DataGrid& grid) {
+        ListReport::Data data =
+            ListReport::FromFields(grid, "销售单汇总", {"自[date1]起"}, {{"单号", "gl_djh"}});
+        data.footerLines = {"总金额：" + grid.footerText("ls_sfje")};
+        return data;
+    };
+    ListWindow w(spec);
+    w.FormActivate();
+    w.showPage(1);
+    Report report;
+    ASSERT_TRUE(w.preparePageReport(1, report));
+    const QString text = report.prepare().plainText();
+    for (const char* e : {"销售单汇总", "自2024-03-01起", "单号", "XS2", "总金额：30.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e;
+    EXPECT_FALSE(text.contains("销售明细表"));
+    EXPECT_FALSE(text.contains("收银员"));
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "kit/DetailList.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"
 #include "members/Members.h"
 #include "members/Pfzw.h"
 #include "platform/DataGrid.h"
+#include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
@@ -92,10 +93,10 @@ TEST_F(PfzwTest, MembersByDebtWithThePurchasesOfTheCurrentOne) {
     w->FormActivate();
     EXPECT_EQ(Person(w).shown("comQk"), "未欠款");
     w->pageGrid(0)->setCurrentRow(1);
-    EXPECT_EQ(w->purchases()->caption()->text(), "会员消费情况：李四");
+    EXPECT_EQ(w->pageLinesCaption(0)->text(), "会员消费情况：李四");
     QStringList numbers;
-    for (int r = 0; r < w->purchases()->model()->totalRowCount(); ++r)
-        numbers << w->purchases()->model()->text(r, "gl_djh");
+    for (int r = 0; r < w->pageLinesModel(0)->totalRowCount(); ++r)
+        numbers << w->pageLinesModel(0)->text(r, "gl_djh");
     EXPECT_EQ(numbers, (QStringList{"XS3", "XS2"}));
     // The walk-in member takes no top-up; another member's opens for that member.
     w->pageGrid(0)->setCurrentRow(0);
@@ -124,7 +125,7 @@ TEST_F(PfzwTest, JournalTopUpsAndTheMonthlyRanking) {
     w->showPage(2);
     // A count-card top-up is not money on the card; the gift counts in what was put on it.
     EXPECT_EQ(column(w, 2, "hy_bh"), QStringList{"A02"});
-    EXPECT_EQ(column(w, 2, "sjcr"), QStringList{"120"});
+    EXPECT_EQ(column(w, 2, "sjje"), QStringList{"120"});
     w->showPage(3);
     // Equal amounts by quantity, then member number.
     EXPECT_EQ(column(w, 3, "hy_bh"), (QStringList{"A02", "A03", "A01"}));
@@ -146,6 +147,56 @@ TEST_F(PfzwTest, JournalTopUpsAndTheMonthlyRanking) {
     p.type("tHyName4", "ls");
     p.press(Qt::Key_F2);
     EXPECT_EQ(column(w, 3, "yf"), (QStringList{"2024-03", "2024-02"}));
+}
+
+TEST_F(PfzwTest, JournalAndTopUpsPrintTheirOwnLayoutsAndTheRankingExportsCompact) {
+    TF_Pfzw* w = F_Pfzw();
+    w->FormActivate();
+    struct Case {
+        int page;
+        QStringList expected;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {1,
+         {"会员消费情况", "打印日期：2024-03-20", "查询日期：2024-03-01 至 2024-03-20", "会员名称", "折后价",
+          "操作员", "张三", "会员消费总数量：2.00", "会员消费总金额：20.00"},
+         {"单据号"}},
+        {2,
+         {"会员续费情况表", "查询日期：2024-03-01 至 2024-03-20", "打印日期：2024-03-20 10:00:00", "续费日期",
+          "记录数：1", "续费金额：100.00", "实际存入：120.00"},
+         {"交费日期"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        w->showPage(c.page);
+        Report report;
+        ASSERT_TRUE(w->preparePageReport(c.page, report));
+        const QString text = report.prepare().plainText();
+        for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
+        for (const QString& a : c.absent) EXPECT_FALSE(text.contains(a)) << a.toStdString();
+    }
+
+    // The ranking leaves as three columns with the count and the amount's sum.
+    w->showPage(3);
+    const QString path = home() + "/排行";
+    UiScript ui;
+    ui.choose(path);
+    Person(w).click("btn_Export");
+    EXPECT_TRUE(ui.finished());
+    SheetReader reader(path + ".xlsx");
+    ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
+    std::vector<QStringList> rows;
+    reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (QStringList{"会员卡号", "会员姓名", "消费金额"}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"A02", "李四"}));
+    EXPECT_EQ(rows[3].mid(0, 2), (QStringList{"A01", "张三"}));
+    EXPECT_TRUE(rows[4].value(0).contains("3")) << rows[4].join('|').toStdString();
+    EXPECT_TRUE(rows[4].value(2).contains("100")) << rows[4].join('|').toStdString();
 }
 
 TEST_F(PfzwTest, WarehouseBindingLimitsTheJournalAndTheRankingOnly) {

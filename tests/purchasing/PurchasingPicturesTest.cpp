@@ -7,6 +7,7 @@
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "kit/ClassPanel.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
 #include "purchasing/Cgjh.h"
@@ -17,6 +18,8 @@
 #include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
+#include "purchasing/Cgth_Zdth_Search.h"
+#include "purchasing/Cgth_Zdth_Search_GhsSele.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/support/DbFixture.h"
@@ -195,6 +198,18 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              Comm::argDocKind = QStringLiteral("cgth");
              return F_Cgth_Sele();
          }},
+        // The query filter, then with its class panel dropped, and its supplier picker.
+        {"TF_Cgth_Zdth_Search", [] { return F_Cgth_Zdth_Search(); }},
+        {"TF_Cgth_Zdth_Search_class",
+         [] {
+             TF_Cgth_Zdth_Search* f = F_Cgth_Zdth_Search();
+             f->FormActivate();
+             f->show();
+             f->classPanel->drop();
+             return f;
+         },
+         false},
+        {"TF_Cgth_Zdth_Search_GhsSele", [] { return F_Cgth_Zdth_Search_GhsSele(); }},
     };
     TakePictures(pictures);
 }

@@ -14,6 +14,8 @@
 #include "sales/XsthSele.h"
 #include "sales/Xsth_Add.h"
 #include "sales/Xsth_Check.h"
+#include "sales/Xsth_Search.h"
+#include "sales/Xsth_Search_KhSele.h"
 #include "sales/Yskgl_Sk.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/UiScript.h"
@@ -186,6 +188,17 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
          [] {
              Comm::argGoodsSn = QStringLiteral("XS24030110003");
              return F_Yskgl_Sk();
+         }},
+        // The query filter and its customer picker.
+        {"TF_Xsth_Search", [] { return F_Xsth_Search(); }},
+        {"TF_Xsth_Search_KhSele",
+         [] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, "
+                 "kt_name) VALUES ('200009', '西湖茶楼', 'XHCL', '王经理', '0571-88886666', "
+                 "'杭州市西湖区北山路12号', "
+                 "0, '批发客户')"));
+             return F_Xsth_Search_KhSele();
          }},
     };
     TakePictures(pictures);
