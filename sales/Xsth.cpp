@@ -18,7 +18,6 @@
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/WindowNames.h"
-#include "kit/dialogs/ModiDate.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
@@ -124,22 +123,6 @@ DocTexts returnTexts() {
     return t;
 }
 
-void changePendingDate(DocumentWindow& w) {
-    const QString old = w.pendingNumber();
-    if (old.isEmpty()) return;
-    Comm::argSource.clear();
-    TF_ModiDate* dialog = F_ModiDate();
-    dialog->gldjh->setText(old);
-    dialog->dateCg->setDate(QDate::fromString(
-        DBO::QueryValue(QStringLiteral("SELECT th_xsrq FROM jxc_xsthd WHERE gl_djh = ? ORDER BY id"), {old})
-            .left(10),
-        QStringLiteral("yyyy-MM-dd")));
-    Modal::Show(*dialog);
-    if (Comm::argSource.isEmpty()) return;
-    Comm::argSource.clear();
-    w.showRedated(dialog->MoveDocument(QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), old));
-}
-
 }  // namespace
 
 DocumentKind SaleReturnKind() {
@@ -238,7 +221,7 @@ DocumentKind SaleReturnKind() {
         PickStaff(w.comUser, QStringLiteral("xsth"));
         Comm::argCaller.clear();
     };
-    k.dateChange = changePendingDate;
+    k.dateChange = ChangePendingDate;
     k.goodsPicker = [](DocumentWindow& w, bool pending) {
         if (!pending) {
             if (w.comCk->count() == 0) return Prompt::Info(QStringLiteral("请添加仓库信息！"));

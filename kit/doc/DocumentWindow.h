@@ -657,3 +657,8 @@ bool AskOrRefuse(const QString& text);
 // refused as AskOrRefuse says. True when there is none or the user goes on.
 bool ShortageAllows(const QString& number, const QString& ckSn, const QString& kind);
 }  // namespace DocStock
+
+// A kind's date change through the shared "修改开单日期" dialog: the pending document under the cursor
+// takes the date and number chosen there, with every operator's lines (the kind's header and date
+// columns), and the entry tab draws its number again.
+void ChangePendingDate(DocumentWindow& w);

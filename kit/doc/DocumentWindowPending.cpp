@@ -1,11 +1,13 @@
 // The document window's pending tab: search, audits, deletes, prints and its menus.
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
+#include "core/CommArgs.h"
 #include "core/CommCancel.h"
 #include "core/CommLog.h"
 #include "core/CommRights.h"
@@ -15,12 +17,14 @@
 #include "core/CommTransaction.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/ModiDate.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/PendingTab.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
+#include "platform/Modal.h"
 #include "platform/Prompt.h"
 
 void DocumentWindow::reloadPending(const QString& lineId) { m_pendingTab->reload(lineId); }
@@ -271,4 +275,24 @@ QMenu* DocumentWindow::pendingLinesMenu() {
         deletePendingLine();
     })->setEnabled(btnShDele->isEnabled());
     return m_pendingLinesMenu;
+}
+
+void ChangePendingDate(DocumentWindow& w) {
+    const QString old = w.pendingNumber();
+    if (old.isEmpty()) return;
+    const QString header = DBO::CheckedIdentifier(w.kind().headerTable);
+    const QString date = DBO::CheckedIdentifier(w.kind().dateColumn);
+    Comm::argSource.clear();
+    TF_ModiDate* dialog = F_ModiDate();
+    dialog->gldjh->setText(old);
+    dialog->dateCg->setDate(QDate::fromString(
+        DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id")
+                            .arg(date, header, DBO::CheckedIdentifier(w.kind().numberColumn)),
+                        {old})
+            .left(10),
+        QStringLiteral("yyyy-MM-dd")));
+    Modal::Show(*dialog);
+    if (Comm::argSource.isEmpty()) return;
+    Comm::argSource.clear();
+    w.showRedated(dialog->MoveDocument(header, date, old));
 }
