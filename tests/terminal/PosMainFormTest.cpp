@@ -372,4 +372,36 @@ TEST_F(PosMainFormTest, CashInNeedsASupervisorsPassword) {
     EXPECT_EQ(text("SELECT gl_djh FROM jxc_crk WHERE crk_flag = 'c' AND crk_je = 35.5"), "CK24032010001");
 }
 
+TEST_F(PosMainFormTest, F12LocksTheScreenAndAShiftChangeNeedsAnEmptySale) {
+    addGoods();
+    TF_PosMainForm* w = till();
+    ui->modal("F_Xtsd", [](QDialog&) { return int(QDialog::Accepted); });
+    Person p(w);
+    p.type("tbh", "69");
+    p.press(Qt::Key_F12);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(p.shown("tbh"), "");
+
+    int handOvers = 0;
+    w->handOverDialog = [&] {
+        ++handOvers;
+        Comm::argContext = "1";  // the hand-over was completed
+    };
+    addLine(w, 1, 12.5);
+    w->updateBottomHjje();
+    ui->info("系统处于销售状态，不能换班！");
+    w->btnHuanbanClick();
+    EXPECT_EQ(handOvers, 0);
+    exec("DELETE FROM jxc_lsxssp");
+    w->updateBottomHjje();
+    Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(18, 0)));
+    ui->ask(true, "是否要退出POS系统？");
+    w->btnHuanbanClick();
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_EQ(w->shiftStart, "2024-03-20 18:00:00");
+    EXPECT_TRUE(Comm::argContext.isEmpty());
+    EXPECT_EQ(exitRequests(), std::vector<int>{0});
+    EXPECT_TRUE(ui->finished());
+}
+
 }  // namespace
