@@ -32,6 +32,7 @@
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hygl_Add.h"
 #include "kit/dialogs/Login.h"
 #include "kit/dialogs/PosPrinSet.h"
 #include "kit/dialogs/PwdModi.h"
@@ -726,6 +727,13 @@ void TF_PosMainForm::menuPrinSetClick() {
 }
 
 void TF_PosMainForm::menuPwdModiClick() { Modal::Show(*F_PwdModi()); }
+
+void TF_PosMainForm::menuHyAddClick() {
+    Comm::ArgGuard answer(Comm::argCaller, QString());
+    Modal::Show(*F_Hygl_Add());
+    // The new member is found with the next search of the member field.
+    if (Comm::argCaller == QLatin1String("ok")) Prompt::Info(QStringLiteral("会员添加成功！"));
+}
 
 void TF_PosMainForm::menuKxClick() { Modal::Show(*F_Posxs_Kx()); }
 

@@ -80,6 +80,7 @@ public:
     void menuKeyClick();
     void menuPrinSetClick();
     void menuPwdModiClick();
+    void menuHyAddClick();
     void menuKxClick();
     void menuRkClick();
     void menuCkClick();

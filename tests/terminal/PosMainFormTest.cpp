@@ -297,7 +297,7 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     TF_PosMainForm* w = till();
     EXPECT_EQ(visibleItems(w->menuOf("btnXtsz")),
               (QStringList{"商品列表字体设置(&L)", "快捷键设置(&N)", "打印设置(&O)", "修改密码(&P)",
-                           "入款(&V)", "出款(&W)", "客显设置(&W)", "退出(&Z)"}));
+                           "增加会员(&T)", "入款(&V)", "出款(&W)", "客显设置(&W)", "退出(&Z)"}));
     EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")), (QStringList{"入款(&W)", "出款(&X)", "锁定屏幕(&Z)"}));
     Person p(w);
     EXPECT_TRUE(w->btnXtgn->isVisible());
@@ -309,7 +309,7 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     menu->hide();
 }
 
-TEST_F(PosMainFormTest, FontItemStoresTheOneSizeRowAndPrintSettingsKnowTheTill) {
+TEST_F(PosMainFormTest, FontSizeReceiptSettingsAndNewMembersFromTheMenu) {
     exec("INSERT INTO jxc_posfont (font_size) VALUES ('9')");
     TF_PosMainForm* w = till();
     ui->modal("dlgFont", [](QDialog& d) {
@@ -331,6 +331,16 @@ TEST_F(PosMainFormTest, FontItemStoresTheOneSizeRowAndPrintSettingsKnowTheTill) 
     });
     w->findChild<QAction*>("miPrinSet")->trigger();
     EXPECT_TRUE(Comm::argCaller.isEmpty());
+    // A member added from the till is confirmed; a left dialog says nothing.
+    ui->modal("TF_Hygl_Add", [](QDialog& d) {
+        Comm::argCaller = "ok";
+        return d.result();
+    });
+    ui->info("会员添加成功！");
+    w->findChild<QAction*>("miHyAdd")->trigger();
+    EXPECT_TRUE(Comm::argCaller.isEmpty());
+    ui->modal("TF_Hygl_Add", [](QDialog& d) { return d.result(); });
+    w->findChild<QAction*>("miHyAdd")->trigger();
     EXPECT_TRUE(ui->finished());
 }
 
