@@ -1,5 +1,7 @@
 #include "core/CommState.h"
 
+#include <vector>
+
 namespace Comm {
 
 Session session;
@@ -7,11 +9,21 @@ Settings settings;
 MemberSettings memberSettings;
 WindowArgs windowArgs;
 
+namespace {
+std::vector<void (*)()>& stateResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void AddStateReset(void (*reset)()) { stateResets().push_back(reset); }
+
 void ResetState() {
     session = {};
     settings = {};
     memberSettings = {};
     windowArgs = {};
+    for (void (*reset)() : stateResets()) reset();
 }
 
 ArgGuard::ArgGuard(std::initializer_list<ArgValue> values) {

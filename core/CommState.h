@@ -13,5 +13,7 @@ namespace Comm {
 
 // Returns every group to its start values (program end, a new login, tests): one assignment each.
 void ResetState();
+// A group kept outside core (the till's own slots) joins ResetState with its own reset.
+void AddStateReset(void (*reset)());
 
 }  // namespace Comm

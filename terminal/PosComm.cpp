@@ -6,13 +6,16 @@
 
 #include "core/CommClock.h"
 #include "core/CommSettings.h"
+#include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "terminal/PosSlots.h"
 
 namespace Comm {
 TerminalSlots terminalSlots;
-}
+// The till's slots reset with Comm's groups (a new login, tests).
+static const bool terminalSlotsReset = (AddStateReset([] { terminalSlots = {}; }), true);
+}  // namespace Comm
 
 namespace PosComm {
 

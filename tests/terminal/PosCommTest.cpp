@@ -53,6 +53,18 @@ TEST_F(PosCommTest, KeysMapToStoredCodesAndTheirNames) {
     EXPECT_EQ(PosComm::FunctionKeyCode("修改折扣"), 0);
 }
 
+TEST_F(PosCommTest, TheTillsSlotsResetWithCommsGroups) {
+    Comm::supervisorName = "admin";
+    Comm::supervisorRole = "100001";
+    Comm::checkoutKeyBusy = "1";
+    Comm::argMode = "XS1";
+    Comm::ResetState();
+    EXPECT_TRUE(Comm::supervisorName.isEmpty());
+    EXPECT_TRUE(Comm::supervisorRole.isEmpty());
+    EXPECT_TRUE(Comm::checkoutKeyBusy.isEmpty());
+    EXPECT_TRUE(Comm::argMode.isEmpty());
+}
+
 TEST_F(PosCommTest, CxComboWhereFillsBlankExtraAndRowsInTheirPlaces) {
     exec(
         "INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd, a_pos, a_jyt) VALUES "

@@ -9,20 +9,18 @@
 #include "terminal/PosSlots.h"
 #include "tests/support/DbFixture.h"
 
-// A fresh database, the administrator logged in at the till on 20 March 2024, and the till's own slots
-// reset with Comm's groups. till() makes the main window and runs its start-up work.
+// A fresh database and the administrator logged in at the till on 20 March 2024 (the till's own slots
+// reset with Comm's groups). till() makes the main window and runs its start-up work.
 class TerminalFixture : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        Comm::terminalSlots = {};
         logIn();
         Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
     }
     void TearDown() override {
         m_till.reset();
         F_PosMainForm = nullptr;
-        Comm::terminalSlots = {};
         DbFixture::TearDown();
     }
 
