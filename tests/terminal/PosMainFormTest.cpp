@@ -194,6 +194,9 @@ TEST_F(PosMainFormTest, KeysRunTheirFunctionsAndAreConsumed) {
 
     p.press(Qt::Key_F6);
     EXPECT_EQ(fileBytes(printer), QByteArray("\x1B\x70\x00\x80\x80", 5));
+    // A drawer that is not there: nothing shows (an unscripted message would fail the test).
+    mapDevice("ReceiptPrinter", home() + "/gone/lp0");
+    p.press(Qt::Key_F6);
 
     // A key that runs nothing reaches the field as before.
     p.click("tbh");
