@@ -38,13 +38,6 @@ QString logSentence(const QString& head, const QString& partyName, double amount
     return head + partyName + QStringLiteral("，金额：") + NumText(amount);
 }
 
-// The party's name for a log sentence.
-QString partyNameOf(const RegisterKind& k, const QString& party) {
-    return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id LIMIT 1")
-                               .arg(k.partyName, k.partyTable, k.partyKey),
-                           {party});
-}
-
 // A YS/YF registration's one ledger row, chained after the rows of its date.
 void postDebt(const RegisterKind& k, const DBO::Rows& reg) {
     const QString party = reg.text(0, "k_ghskh");
@@ -58,7 +51,7 @@ void postDebt(const RegisterKind& k, const DBO::Rows& reg) {
     row.push_back({QStringLiteral("k_ljje"), balance});
     DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk"), row);
     RecomputeLedger(party, k.side, date);
-    WriteLog(logSentence(k.auditLog, partyNameOf(k, party), amount));
+    WriteLog(logSentence(k.auditLog, RegisterPartyName(k, party), amount));
 }
 
 // The document a collection or payment was made for, and the column of its amount paid later.
@@ -115,6 +108,12 @@ const RegisterKind& PaymentKind() {
     static const RegisterKind k = makeKind("FK", false, true, "付款", "增加付款，供货商：",
                                            "修改付款，供货商：", "", "取消审核付款，供货商：");
     return k;
+}
+
+QString RegisterPartyName(const RegisterKind& k, const QString& party) {
+    return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id LIMIT 1")
+                               .arg(k.partyName, k.partyTable, k.partyKey),
+                           {party});
 }
 
 const RegisterKind* RegisterKindOf(const QString& number) {
@@ -204,7 +203,7 @@ bool CancelRegistrationAudit(const QString& number) {
         {number});
     // The collection's sentence names its number too.
     const QString head = k->cancelLog.contains(QLatin1String("%1")) ? k->cancelLog.arg(number) : k->cancelLog;
-    WriteLog(logSentence(head, partyNameOf(*k, reg.text(0, "k_ghskh")), reg.num(0, k->amountColumn)));
+    WriteLog(logSentence(head, RegisterPartyName(*k, reg.text(0, "k_ghskh")), reg.num(0, k->amountColumn)));
     tx.commit();
     return true;
 }

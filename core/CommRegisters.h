@@ -27,6 +27,9 @@ const RegisterKind& PaymentKind();     // FK
 // The kind of a number's first two letters; nullptr for any other.
 const RegisterKind* RegisterKindOf(const QString& number);
 
+// The name of a party of the kind's side; empty when there is none.
+QString RegisterPartyName(const RegisterKind& kind, const QString& party);
+
 // What a registration dialog hands over.
 struct RegistrationInput {
     QString party, partyName;  // the party's number and (for the log) its name

@@ -14,7 +14,6 @@
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
-#include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 
@@ -37,7 +36,13 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     page.texts = {r.key};
     page.statement = r.statement;
     page.columns = r.columns;
+    page.alwaysCurrent = true;
     l.pages = {page};
+    for (ReportPage statistics : r.statistics) {
+        statistics.alwaysCurrent = true;
+        l.pages.push_back(statistics);
+    }
+    const bool single = r.statistics.empty();
     l.add = [](ListWindow& w) { frameOf(w).addDocument(); };
     l.modify = [](ListWindow& w) { frameOf(w).modifyDocument(); };
     l.remove = [](ListWindow& w, int) { return frameOf(w).deleteDocument(); };
@@ -59,6 +64,12 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     check.menuText = [window] {
         return window->currentAudited() ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)");
     };
+    if (!single)  // the right-click items belong to the single list
+        for (ListAction* a : {&add, &modify, &remove}) a->menu.clear();
+    const ListAction cancel =
+        ListAction::custom(
+            r.cancelButton.first, r.cancelButton.second, {}, [window] { window->unCheck(); }, true)
+            .onlyWhen(right);
     l.actions = {
         add,
         modify,
@@ -67,7 +78,7 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
             QStringLiteral("btn_Check"), QStringLiteral("审核全部"), {}, [window] { window->auditAll(); },
             true)
             .onlyWhen(right),
-        check,
+        single ? check : cancel,
         ListAction::custom(
             QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), {},
             [window] { window->viewDocument(); }, true),
@@ -82,13 +93,7 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
 }  // namespace
 
 RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget* parent)
-    : ListWindow(registerListSpec(spec, this), parent), m_reg(std::move(spec)) {
-    // As on a dataset, a list with rows always has a current record, also after a reload.
-    Guarded::connect(pageModel(0), &GridRowModel::rowsReloaded, this, [this] {
-        DataGrid* list = pageGrid(0);
-        if (list->currentRow() < 0 && list->totalRowCount() > 0) list->setCurrentRow(0);
-    });
-}
+    : ListWindow(registerListSpec(spec, this), parent), m_reg(std::move(spec)) {}
 
 QLineEdit* RegisterWindow::partyEdit() const { return pageSupplier(0); }
 QLineEdit* RegisterWindow::keyEdit() const { return pageText(0); }
@@ -102,16 +107,18 @@ bool RegisterWindow::currentAudited() const {
 bool RegisterWindow::mayAudit() const { return Comm::HasRight(m_reg.rightModule, m_reg.auditRight); }
 
 void RegisterWindow::activated() {
-    for (const QString& field : m_reg.amountColumns) Comm::ApplyAmountFormatColumn(grid(), field);
+    for (const QString& field : m_reg.amountColumns) Comm::ApplyAmountFormatColumn(pageGrid(0), field);
+    if (m_reg.openingPage > 0) showPage(m_reg.openingPage);
 }
 
 bool RegisterWindow::listed(const QString& number) const {
-    return !number.isEmpty() && model()->findRow(m_reg.numberField, number) >= 0;
+    return !number.isEmpty() && pageModel(0)->findRow(m_reg.numberField, number) >= 0;
 }
 
 void RegisterWindow::reloadList() { refresh(); }
 
 void RegisterWindow::addDocument() {
+    if (!onRegisterPage()) return;
     if (partySlot().isEmpty()) return Prompt::Info(m_reg.partyMissing);
     RegisterDialog* dialog = m_reg.dialog();
     dialog->setSource(this);
@@ -130,7 +137,7 @@ void RegisterWindow::addDocument() {
 }
 
 void RegisterWindow::modifyDocument() {
-    if (currentRow() < 0) return;
+    if (!onRegisterPage() || currentRow() < 0) return;
     if (currentAudited()) return Prompt::Info(QStringLiteral("该单据已审核，不能修改！"));
     const QString number = currentNumber();
     RegisterDialog* dialog = m_reg.dialog();
@@ -145,7 +152,7 @@ void RegisterWindow::modifyDocument() {
 }
 
 bool RegisterWindow::deleteDocument() {
-    if (currentRow() < 0) return false;
+    if (!onRegisterPage() || currentRow() < 0) return false;
     if (currentAudited()) {
         Prompt::Info(QStringLiteral("该单据已审核，不能删除！"));
         return false;
@@ -171,7 +178,7 @@ bool RegisterWindow::checkDJ(const QString& number) {
 }
 
 void RegisterWindow::auditAll() {
-    if (grid()->totalRowCount() == 0 || !mayAudit()) return;
+    if (!onRegisterPage() || grid()->totalRowCount() == 0 || !mayAudit()) return;
     if (!Prompt::Ask(QStringLiteral(
             "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！")))
         return;
@@ -196,7 +203,8 @@ void RegisterWindow::auditOrCancel() {
 }
 
 void RegisterWindow::unCheck() {
-    if (currentRow() < 0) return;
+    // The detail view of the audited documents, or the single list.
+    if (currentRow() < 0 || !mayAudit() || (!singleList() && currentPage() != 1)) return;
     const QString number = currentNumber();
     const auto heldPending = [&] {
         return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id")

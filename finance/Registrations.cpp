@@ -113,6 +113,14 @@ const KindTexts& textsOf(const Comm::RegisterKind& k) {
 
 QString amountColumn(const Comm::RegisterKind& k) { return k.amountColumn; }
 
+// The window's class name of a kind.
+QString unitOf(const Comm::RegisterKind& k) {
+    if (k.kind == QLatin1String("YS")) return QStringLiteral("TF_Yskdj");
+    if (k.kind == QLatin1String("YF")) return QStringLiteral("TF_Yfkdj");
+    if (k.kind == QLatin1String("SK")) return QStringLiteral("TF_Ysksk");
+    return QStringLiteral("TF_Yfkfk");
+}
+
 // The party's balance as the dialog shows it: a member's newest running balance to 2 decimals (empty
 // without a row), a supplier's ledger balance ("0" without a row).
 QString partyBalance(const Comm::RegisterKind& k, const QString& party) {
@@ -122,12 +130,6 @@ QString partyBalance(const Comm::RegisterKind& k, const QString& party) {
                                        "ORDER BY k_rq DESC, id DESC LIMIT 1"),
                         {party});
     return newest.isEmpty() ? QString() : Comm::NumText(Comm::RoundAmount(newest.toDouble(), 2));
-}
-
-QString partyNameOf(const Comm::RegisterKind& k, const QString& party) {
-    return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id LIMIT 1")
-                               .arg(k.partyName, k.partyTable, k.partyKey),
-                           {party});
 }
 
 // The rows of the period, newest first; the party slot (not the typed text) and the key narrow them.
@@ -316,10 +318,7 @@ RegisterSpec registrationSpec(const Comm::RegisterKind& k, std::function<Registe
     const KindTexts& t = textsOf(k);
     const bool member = k.memberParty();
     RegisterSpec r;
-    r.className = QStringLiteral("TF_") + (k.kind == QLatin1String("YS")   ? QStringLiteral("Yskdj")
-                                           : k.kind == QLatin1String("YF") ? QStringLiteral("Yfkdj")
-                                           : k.kind == QLatin1String("SK") ? QStringLiteral("Ysksk")
-                                                                           : QStringLiteral("Yfkfk"));
+    r.className = unitOf(k);
     r.title = t.title;
     r.auditRight = t.auditRight;
     r.party.label = t.partyCaption + QStringLiteral("：");
@@ -331,6 +330,7 @@ RegisterSpec registrationSpec(const Comm::RegisterKind& k, std::function<Registe
     r.party.nameField = k.partyName;
     r.party.source = member ? memberSource : supplierSource;
     r.party.clearSlotOnActivation = true;
+    r.party.beforeTexts = true;
     r.partyMissing = member ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
     r.key = {member ? QStringLiteral("tkey") : QStringLiteral("tkey2"), QStringLiteral("单据号/备注："), 140,
              k.kind == QLatin1String("SK")};
@@ -373,12 +373,7 @@ RegistrationWindow::RegistrationWindow(const Comm::RegisterKind& kind,
 RegistrationDialog::RegistrationDialog(const Comm::RegisterKind& kind, QWidget* parent)
     : RegisterDialog(parent), m_kind(kind) {
     const KindTexts& t = textsOf(kind);
-    setObjectName(QStringLiteral("TF_") +
-                  (kind.kind == QLatin1String("YS")   ? QStringLiteral("Yskdj")
-                   : kind.kind == QLatin1String("YF") ? QStringLiteral("Yfkdj")
-                   : kind.kind == QLatin1String("SK") ? QStringLiteral("Ysksk")
-                                                      : QStringLiteral("Yfkfk")) +
-                  QStringLiteral("_Sele"));
+    setObjectName(unitOf(kind) + QStringLiteral("_Sele"));
     setWindowTitle(t.addCaption);
     FormBuilder ui(this);
     FormBuilder box = ui.group("grpParty", QString());
@@ -445,7 +440,7 @@ void RegistrationDialog::showAdd() {
     setWindowTitle(textsOf(m_kind).addCaption);
     fillLists();
     const QString party = m_kind.memberParty() ? Comm::argKhSn : Comm::argGhsSn;
-    showParty(party, partyNameOf(m_kind, party));
+    showParty(party, Comm::RegisterPartyName(m_kind, party));
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     if (comYhzh) comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     tnote->clear();

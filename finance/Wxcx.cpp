@@ -12,7 +12,6 @@
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
-#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Prompt.h"
 
@@ -69,6 +68,7 @@ ListSpec wxcxSpec(TF_Wxcx* window) {
                         KeyedCombo::addKeyed(box, QStringLiteral("支付宝支付"), kAlipay);
                     }}};
     page.statement = payments;
+    page.alwaysCurrent = true;
     page.columns = {GridColumn::hidden("id"),
                     GridColumn::text("gl_djh", "单据号", 120).count("记录数："),
                     GridColumn::text("auth_code", "授权码", 150),
@@ -106,14 +106,7 @@ ListSpec wxcxSpec(TF_Wxcx* window) {
 
 TF_Wxcx* F_Wxcx() { return Kept<TF_Wxcx>::get(); }
 
-TF_Wxcx::TF_Wxcx(QWidget* parent) : ListWindow(wxcxSpec(this), parent) {
-    pageGrid(0)->setAutoWidth(false);
-    // As on a dataset, a list with rows always has a current record, also after a delete reloads it.
-    Guarded::connect(pageModel(0), &GridRowModel::rowsReloaded, this, [this] {
-        DataGrid* grid = pageGrid(0);
-        if (grid->currentRow() < 0 && grid->totalRowCount() > 0) grid->setCurrentRow(0);
-    });
-}
+TF_Wxcx::TF_Wxcx(QWidget* parent) : ListWindow(wxcxSpec(this), parent) { pageGrid(0)->setAutoWidth(false); }
 
 void TF_Wxcx::preparePrint(Report& report) const {
     ListReport::Data data = ListReport::FromFields(

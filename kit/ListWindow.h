@@ -118,6 +118,7 @@ struct ReportParty {
     // The picker's rows, set at every activation; empty: the suppliers not disabled, set once.
     std::function<void(QuickPicker&)> source;
     bool clearSlotOnActivation = false;
+    bool beforeTexts = false;  // placed before the page's text boxes, else after its other filters
 };
 
 // A keyed combo of a report page (a level), filled at every activation.
@@ -178,6 +179,8 @@ struct ReportPage {
     QString layoutName;  // saved layout Layout/<name>.ini of the grid; empty: none
     ReportLines lines;   // lines following the grid's current row; no statement: none
     QString switchName;  // object name of the page's radio button when the pages are switched
+    // A list with rows always has a current row, also after every reload (the first, when none was).
+    bool alwaysCurrent = false;
     // Turning to the page (not at activation): reset its filters first, then search.
     bool resetOnShow = false;
     bool searchOnShow = true;
@@ -349,6 +352,7 @@ private:
     struct Page;
     void buildPage(const ReportPage& config, QWidget* host);
     void buildPageFilters(Page& p, QBoxLayout* bar, int index);
+    void buildPageParty(Page& p, QBoxLayout* bar, int index);
     void buildPageLines(Page& p, int index);
     void buildPageSwitch();
     void resetPageFilters(Page& p);

@@ -172,6 +172,7 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
         p.staff->setMinimumWidth(110);
         bar->addWidget(p.staff);
     }
+    if (config.party.beforeTexts) buildPageParty(p, bar, index);
     for (const ReportText& t : config.texts) {
         caption(t.label);
         auto* edit = new QLineEdit(host);
@@ -218,6 +219,13 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     Guarded::connect(p.grid, &DataGrid::rowActivated, this, [this] {
         if (m_spec.modify) modifyRecord();
     });
+    if (config.alwaysCurrent) {
+        // As on a dataset, a list with rows always has a current record, also after a reload.
+        DataGrid* grid = p.grid;
+        Guarded::connect(p.model, &GridRowModel::rowsReloaded, this, [grid] {
+            if (grid->currentRow() < 0 && grid->totalRowCount() > 0) grid->setCurrentRow(0);
+        });
+    }
     if (config.lines.statement) buildPageLines(p, index);
     m_pages.push_back(std::move(page));
 }
@@ -262,6 +270,13 @@ void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
         p.classTree = p.classPanel->tree();
         Guarded::connect(p.classPanel, &ClassPanel::taken, this, [this, target] { searchPage(target()); });
     }
+    if (!config.party.beforeTexts) buildPageParty(p, bar, index);
+}
+
+void ListWindow::buildPageParty(Page& p, QBoxLayout* bar, int index) {
+    const ReportPage& config = p.config;
+    QWidget* host = p.widget;
+    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
     ReportParty party = config.party;
     if (party.label.isEmpty()) party.label = config.supplierLabel;
     if (!party.label.isEmpty()) {

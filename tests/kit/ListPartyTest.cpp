@@ -26,6 +26,8 @@ public:
         page.party.snField = QStringLiteral("hy_sn");
         page.party.nameField = QStringLiteral("hy_name");
         page.party.clearSlotOnActivation = true;
+        page.party.beforeTexts = true;
+        page.alwaysCurrent = true;
         page.party.source = [](QuickPicker& picker) {
             picker.setSource(QStringLiteral("SELECT hy_sn, hy_bh, hy_name FROM jxc_hyxx ORDER BY hy_sn"), {},
                              {GridColumn::text("hy_sn", "编号"), GridColumn::text("hy_name", "会员名称")},
@@ -80,7 +82,10 @@ TEST_F(ListPartyTest, TheSlotDecidesTheKeyStaysAndThePopUpFollowsTheRow) {
     w.FormActivate();
     EXPECT_TRUE(Comm::argKhSn.isEmpty());  // the activation forgets the last party
     EXPECT_EQ(numbers(w), (QStringList{"YS24030210001", "YS24030110001"}));
+    EXPECT_EQ(w.pageGrid(0)->currentRow(), 0);  // a list with rows has a current row
     Person p(&w);
+    // The party field stands before the key field.
+    EXPECT_LT(w.findChild<QWidget*>("tKhName1")->x(), w.findChild<QWidget*>("tkey")->x());
     // A member found by card number; F5 takes him and searches by his number.
     p.type("tKhName1", "8801");
     ASSERT_TRUE(w.pageSupplierPicker(0)->isVisible());
