@@ -199,7 +199,7 @@ BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int ch
         p.hySn = hySn;
         p.paid = b.storedValue;
         p.tenders = share;
-        RecordMemberPayment(p);
+        r.numbers << RecordMemberPayment(p).number;
     }
     WriteLog(QStringLiteral("批量发卡添加会员：") + BatchSummary(r, QString()));
     tx.commit();

@@ -65,6 +65,7 @@ int NewBatchCards(const BatchCards& b);
 
 struct BatchIssued {
     int wanted = 0, added = 0, duplicates = 0;
+    QStringList numbers;  // the cards' movement numbers, with stored value
 };
 
 // Adds the run's cards that no member holds, in one transaction. With stored value, `tenders` is what

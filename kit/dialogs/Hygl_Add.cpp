@@ -424,6 +424,9 @@ void TF_Hygl_Add::btnStartClick() {
         return;
     }
     m_batchAdded = true;
+    // Each card's receipt when the charge window asked for them.
+    if (charged > 0 && F_Hygl_Sf()->chkPrint->isChecked())
+        for (const QString& number : r.numbers) F_Hygl_Sf()->prinXf(number);
     Prompt::Info(Comm::BatchSummary(r, QStringLiteral("\r\n\r\n")));
     accept();
 }

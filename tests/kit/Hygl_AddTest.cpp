@@ -26,6 +26,7 @@
 #include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"
 #include "kit/doc/QuickPicker.h"
+#include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"
@@ -64,7 +65,7 @@ protected:
         KitFixture::TearDown();
     }
     // The charge window pays the amount it asks for (or is left with Esc); returns what it asked.
-    void charge(bool pay, QString* asked = nullptr, const QString& cash = {}) {
+    void charge(bool pay, QString* asked = nullptr, const QString& cash = {}, bool receipt = false) {
         ui->modal(QStringLiteral("TF_Hygl_Sf"), [=](QDialog& d) {
             Person c(&d);
             if (asked) *asked = c.shown(QStringLiteral("lblYsje"));
@@ -77,6 +78,7 @@ protected:
                 c.tab();
                 c.type(QStringLiteral("edtXyk"), QStringLiteral("100"));
             }
+            if (receipt) c.press(Qt::Key_F4);
             c.press(Qt::Key_F5);
             return d.result();
         });
@@ -223,6 +225,29 @@ TEST_F(Hygl_AddTest, ACardWithStoredValueLinesReferrerAndMessageLandsWhole) {
               QStringLiteral("张三(C9)开卡充值95元，积分90【小店】"));
 }
 
+TEST_F(Hygl_AddTest, APhotoTakenBeforeTheCardHasANumberIsFiledUnderItAfterTheSave) {
+    ASSERT_TRUE(Pictures::EnsureFolder());
+    const QString pending = Pictures::PathOf(QStringLiteral("jxc.jpg"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    // The camera dialog files its photo as picture/jxc.jpg and answers the path.
+    ui->modal(QStringLiteral("TF_Spxxgl_Pic"), [&](QDialog& d) {
+        EXPECT_EQ(Comm::argExtra, QStringLiteral("jxc"));
+        image.save(pending, "JPG");
+        Comm::argResult = pending;
+        return int(QDialog::Accepted);
+    });
+    w->form->photo->takePhoto();
+    EXPECT_EQ(w->form->photo->pendingPhoto(), pending);
+    Person p(w);
+    p.type(QStringLiteral("edtBh"), QStringLiteral("C9"));
+    p.type(QStringLiteral("edtName"), QStringLiteral("张三"));
+    p.press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(QFile::exists(Pictures::PathOf(QStringLiteral("HY100003.jpg"))));
+    EXPECT_FALSE(QFile::exists(pending));
+}
+
 TEST_F(Hygl_AddTest, AFailureInTheMiddleLeavesNoCardBehind) {
     TestDb::RefuseWrites(QStringLiteral("no_cash"), QStringLiteral("jxc_xjyh"), QStringLiteral("INSERT"));
     Person p(w);
@@ -302,13 +327,17 @@ TEST_F(Hygl_AddTest, ABatchAddsTheFreeCardsAndBooksWhatWasCollectedCardByCard) {
     p.type(QStringLiteral("edtJf2"), QStringLiteral("120"));
     p.type(QStringLiteral("edtZhje2"), QStringLiteral("50.01"));
     QString asked;
-    charge(true, &asked, QStringLiteral("0.02"));  // 0.02 cash and 100 by card for 100.02
+    Report::installShippedTemplates();
+    Report::capturePrintsInto(home());
+    charge(true, &asked, QStringLiteral("0.02"), true);  // 0.02 cash and 100 by card for 100.02, receipts
     ui->enter(QStringLiteral(
         "欲添加会员卡数量：3\r\n\r\n已成功添加会员卡数量：2\r\n\r\n因卡号重复而不能添加的会员卡数量：1"));
     p.click(QStringLiteral("btnStart"));
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(asked, QStringLiteral("100.02"));
     EXPECT_TRUE(w->batchAdded());
+    EXPECT_EQ(Report::printJobs().size(), 2u);  // one receipt per new card
+    Report::capturePrintsInto({});
     for (const char* card : {"A98B", "A100B"}) {
         SCOPED_TRACE(card);
         const DBO::Rows r =
