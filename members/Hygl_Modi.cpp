@@ -84,6 +84,7 @@ void TF_Hygl_Modi::FormActivate() {
     if (on("hy_qx")) form->dateDq->setDate(QDate::fromString(t("hy_dqrq"), kDay));
     const QDate birthday = QDate::fromString(t("hy_sr"), kDay);
     m_birthdayKnown = birthday.isValid();
+    m_totalPoints = m.isEmpty() ? 0 : m.num(0, QStringLiteral("hy_zjf"));
     form->dateSr->setDate(birthday.isValid() ? birthday : today);
     form->comSex->setCurrentIndex(t("hy_sex") == QStringLiteral("女") ? 1 : 0);
     form->edtTele->setText(t("hy_tele"));
@@ -107,7 +108,7 @@ void TF_Hygl_Modi::FormActivate() {
 
 void TF_Hygl_Modi::pointsCheck() {
     if (m_updating) return;
-    const QString band = Comm::LevelBandFor(form->edtJf->value());
+    const QString band = Comm::LevelBandFor(m_totalPoints);
     if (band.isEmpty()) {
         Prompt::Info(QStringLiteral("会员卡级别设置有误，会员卡升级没有成功！"));
         form->edtJf->setFocus();

@@ -20,7 +20,9 @@ private:
     void pointsCheck();
 
     bool m_updating = false;
-    bool m_birthdayKnown = false;  // a stored birthday, or one the user set
+    bool m_birthdayKnown = false;
+    double m_totalPoints = 0;  // hy_zjf: automatic levels band on it, as the save does  // a stored birthday,
+                               // or one the user set
 };
 
 TF_Hygl_Modi* F_Hygl_Modi();

@@ -76,6 +76,10 @@ TEST_F(Hygl_ModiTest, PasswordsAreKeptReplacedOrRefused) {
 
 TEST_F(Hygl_ModiTest, TheEditNeverUndoesPointsOrValueBookedMeanwhileAndBandsOnTheAccumulatedPoints) {
     Person p(w);
+    // Ticking the automatic level shows the band of the accumulated points, 150, not of the 30 spendable.
+    p.click(QStringLiteral("chkSj"));
+    p.click(QStringLiteral("chkSj"));
+    EXPECT_EQ(p.shown(QStringLiteral("comHyfl")), QStringLiteral("银卡"));
     p.type(QStringLiteral("edtName"), QStringLiteral("张三丰"));
     p.click(QStringLiteral("chkQx"));  // unticked: no expiry
     // A till posts a sale while the dialog is open.
