@@ -50,6 +50,8 @@ void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
 }
 
 void SqlRowModel::close() {
+    // Closed already: the views have nothing new to show (an opening closes and sets its statement).
+    if (!m_open && m_total == 0 && m_rows.empty() && m_pages.empty()) return;
     beginResetModel();
     m_footerValues.reset();
     m_countPending = false;
