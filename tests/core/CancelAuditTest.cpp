@@ -928,6 +928,22 @@ TEST_F(CancelAuditTest, APostingsCardEqualsTheFullRecomputation) {
              sale("XS24031010002", "2024-03-10 09:05:00", "100001", 30, 30, 0, 0, {{"G1", 15, 2, 30}});
              auditSale("XS24031010002");
          }},
+        {"a sale that opens the cards of two goods at their preset averages",
+         [] {
+             for (const auto& [g, average] : {std::pair{"G3", 7.25}, std::pair{"G4", 3.5}})
+                 DBO::ExecSqlText(
+                     QStringLiteral(
+                         "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_pjjj, g_kc, g_cgpl, "
+                         "g_xspl, g_scjj, ghs_sn) VALUES (?, '新品', 'XP', '个', ?, 0, 0, 0, 0, '')"),
+                     {QString::fromLatin1(g), average});
+             sale("XS24031010003", "2024-03-10 12:00:00", "100001", 35, 35, 0, 0,
+                  {{"G3", 15, 1, 15}, {"G4", 10, 2, 20}});
+             auditSale("XS24031010003");
+             EXPECT_EQ(
+                 DBO::QueryValue(QStringLiteral(
+                     "SELECT gl_pjjj FROM jxc_goodslist WHERE gl_djh = 'XS24031010003' AND g_sn = 'G3'")),
+                 QStringLiteral("7.25"));
+         }},
         {"back-dated before the later purchase",
          [] {
              receipt("CJ24030410001", "2024-03-04", kMain, 45, 45, 1, {{"G1", 9, 5, 45}});
