@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QSignalBlocker>
 
 #include "bench/support/BenchShop.h"
@@ -71,12 +72,25 @@ void openList(benchmark::State& state, int size) {
     if (!useShop(state, size)) return;
     TF_Spxs_Add* p = openPicker(kVariants[state.range(1)]);
     int total = 0;
+    // Where the time goes: the first page, the painting, the true count.
+    qint64 list = 0, paint = 0, count = 0;
+    QElapsedTimer t;
     for (auto _ : state) {
+        t.start();
         p->loadGoods();
+        list += t.nsecsElapsed();
+        t.start();
         p->repaint();
+        paint += t.nsecsElapsed();
+        t.start();
         // The true count the footer shows, read at once instead of when the event loop turns.
         total = p->goodsModel1()->totalRowCount();
+        count += t.nsecsElapsed();
     }
+    const auto ms = [&state](qint64 ns) { return ns / 1e6 / static_cast<double>(state.iterations()); };
+    state.counters["list_ms"] = ms(list);
+    state.counters["paint_ms"] = ms(paint);
+    state.counters["count_ms"] = ms(count);
     state.counters["rows"] = total;
 }
 
