@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,7 +25,6 @@
 #include "kit/DetailList.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
-#include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/PrintDocument.h"
@@ -295,22 +293,6 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
     return q;
 }
 
-void changeTransferDate(DocumentWindow& w) {
-    const QString old = w.pendingNumber();
-    if (old.isEmpty()) return;
-    Comm::argSource.clear();
-    TF_ModiDate* dialog = F_ModiDate();
-    dialog->gldjh->setText(old);
-    dialog->dateCg->setDate(QDate::fromString(
-        DBO::QueryValue(QStringLiteral("SELECT db_dbrq FROM jxc_kcdbd WHERE gl_djh = ? ORDER BY id"), {old})
-            .left(10),
-        QStringLiteral("yyyy-MM-dd")));
-    Modal::Show(*dialog);
-    if (Comm::argSource.isEmpty()) return;
-    Comm::argSource.clear();
-    w.showRedated(dialog->MoveDocument(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_dbrq"), old));
-}
-
 }  // namespace
 
 DocumentKind TransferKind() {
@@ -404,7 +386,7 @@ DocumentKind TransferKind() {
                                 0);
     };
     k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcdb")); };
-    k.dateChange = changeTransferDate;
+    k.dateChange = ChangePendingDate;
     return k;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "kit/DetailList.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
@@ -109,6 +112,8 @@ TEST_F(KcdbTest, SaveRefusalsInOrderSameWarehouseBeforeStock) {
     target("主仓库");
     ui.info(QStringLiteral("调出仓库与调入仓库不能相同！"));
     p.press(Qt::Key_F5);
+    ui.info(QStringLiteral("调出仓库与调入仓库不能相同！"));  // nor can it be printed
+    w->printEntry(true);
     target("二号仓");
     ui.info(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“T1”：不能出库！"));  // the shortage, last
     p.press(Qt::Key_F5);
@@ -391,6 +396,30 @@ TEST_F(KcdbTest, BoundOperatorNeverSeesAllWarehouses) {
     w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
     ASSERT_EQ(w->queryTab->grid(0)->rowCount(), 1);
     EXPECT_EQ(w->queryTab->grid(0)->value(0, "gl_djh").toString(), "DB24030510001");
+}
+
+// "更改日期" moves a pending transfer and its lines to the number of the new date; the entry tab draws
+// its number again.
+TEST_F(KcdbTest, ChangeDateMovesThePendingTransfer) {
+    Comm::canChangeDocDate = true;
+    line("T1", 1, 4);
+    save();
+    w->FormActivate();
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    UiScript ui;
+    ui.modal("F_ModiDate", [&](QDialog&) {
+        TF_ModiDate& d = *F_ModiDate();
+        EXPECT_EQ(d.gldjh->text(), kFirst);
+        d.dateCg->setDate(QDate(2024, 3, 18));
+        Person(&d).press(Qt::Key_F5);
+        return d.result();
+    });
+    w->btnModiDate->click();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(text("SELECT gl_djh || ' ' || db_dbrq FROM jxc_kcdbd"), "DB24031810001 2024-03-18");
+    EXPECT_EQ(text("SELECT gl_djh FROM jxc_dbsp"), "DB24031810001");
+    EXPECT_EQ(w->pendingNumber(), "DB24031810001");
+    EXPECT_EQ(w->currentDocNo, kFirst);
 }
 
 // The stock panel's row opens the window for any of the rights 1, 8 or 12; opened from the business

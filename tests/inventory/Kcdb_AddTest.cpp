@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <functional>
 
@@ -145,6 +146,27 @@ TEST_F(Kcdb_AddTest, EditorTestsTheSourcesStockAndPricesByTheBasis) {
     w->btnAdd->click();
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(num("SELECT db_dj FROM jxc_dbsp WHERE g_sn = 'T1'"), 3);
+
+    // Another operator's line of a pending transfer becomes the editing operator's.
+    exec(
+        "INSERT INTO jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, u_sn) VALUES ('DB24031910001', "
+        "'100001', '100002', '2024-03-19', 0, '100001')");
+    exec(
+        "INSERT INTO jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_sj, db_zje, a_name) VALUES ('DB24031910001', "
+        "'T6', 1, 50, 90, 50, 'li')");
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    ui.modal("TF_Kcdb_Sele", [&](QDialog& d) {
+        Person p(&d);
+        p.type("tsl", "2");
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    Person person(w);
+    EXPECT_TRUE(person.clickCell("cxGrid3", 0, "g_sn"));
+    person.click("btnShModi");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(text("SELECT a_name FROM jxc_dbsp WHERE gl_djh = 'DB24031910001'"), "admin");
+    EXPECT_EQ(num("SELECT db_sl FROM jxc_dbsp WHERE gl_djh = 'DB24031910001'"), 2);
 }
 
 }  // namespace transfer_picker_test
