@@ -87,7 +87,10 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_jhd", {"j_jhrq"}},
         {"jxc_thd", {"th_thrq"}},
         {"jxc_xsthd", {"th_xsrq"}},
-        {"jxc_kcdbd", {"db_dbrq"}},
+        // A transfer query's month listed newest first from the end of the index.
+        {"jxc_kcdbd", {"db_dbrq", "gl_djh"}},
+        // The transfers that hold one goods (the goods totals' lower list).
+        {"jxc_dbsp", {"g_sn"}},
         {"jxc_dhd", {"dh_dhrq"}},
         {"jxc_bsd", {"bs_bsrq"}},
         {"jxc_byd", {"by_byrq"}},

@@ -182,7 +182,8 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
         return QStringLiteral(
                    "SELECT a.*, c.ck_name AS ck_out_name, e.ck_name AS ck_in_name, u.u_name "
                    "FROM jxc_kcdbd a ") +
-               kHeaderJoins + s.whereClause() + QStringLiteral(" ORDER BY a.gl_djh DESC, a.id DESC");
+               kHeaderJoins + s.whereClause() +
+               QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, a.id DESC");
     };
     docs.lines = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         const QString n = rows.text(row, QStringLiteral("gl_djh"));
@@ -272,7 +273,7 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
                    "b.db_dj, b.db_sj, b.db_sl, b.db_zje FROM jxc_dbsp b JOIN jxc_kcdbd a ON a.gl_djh = "
                    "b.gl_djh ") +
                kHeaderJoins + QStringLiteral("LEFT JOIN jxc_goods g ON g.g_sn = b.g_sn ") + s.whereClause() +
-               QStringLiteral(" ORDER BY a.gl_djh DESC, b.id");
+               QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, b.id");
     };
     lines.numberField = QStringLiteral("gl_djh");
     lines.reportTitle = QStringLiteral("库存调拨货品明细表");
@@ -393,6 +394,7 @@ DocumentKind TransferKind() {
 TF_Kcdb::TF_Kcdb(QWidget* parent) : DocumentWindow(TransferKind(), parent) {
     queryTab = addQueryTab(QStringLiteral("库存调拨查询"), transferQuery(this));
     queryTab->setObjectName(QStringLiteral("TabSheet3"));
+    tnote->setMaxLength(100);
 }
 
 QString TF_Kcdb::sourceKey() const { return KeyedCombo::currentKey(comCk); }
