@@ -129,31 +129,26 @@ DocTexts transferTexts() {
 
 const QString kSameWarehouse = QStringLiteral("调出仓库与调入仓库不能相同！");
 
-// Either warehouse of the transfer bound to the operator, as the pending and audited lists restrict
-// them; `out` and `in` are the aliases of the two joined warehouses.
-QString eitherWarehouseBound(const QString& out, const QString& in, DBO::Params& params) {
-    params << Comm::OperatorListParam(Comm::adminSn) << Comm::OperatorListParam(Comm::adminSn);
-    return QStringLiteral("(%1 OR %2)")
-        .arg(Comm::OperatorListCondition(out + QStringLiteral(".ck_asn")),
-             Comm::OperatorListCondition(in + QStringLiteral(".ck_asn")));
-}
-
 bool boundOperator() { return Comm::settings.operatorWarehouseBinding() && !Comm::IsAdministrator(); }
 
 // The audited transfers' conditions common to every view: status, period, binding (the tab has put
-// the advanced filters in already).
+// the advanced filters in already). The header is `a`.
 void auditedTransfers(ReportSearch& s) {
     s.where(QStringLiteral("a.db_status = 1")).period(QStringLiteral("a.db_dbrq"));
-    if (boundOperator()) {
-        DBO::Params p;
-        const QString c = eitherWarehouseBound(QStringLiteral("c"), QStringLiteral("e"), p);
-        s.where(c, p);
-    }
+    if (!boundOperator()) return;
+    const QString bound = QStringLiteral("EXISTS (SELECT 1 FROM jxc_ckxx bw WHERE bw.ck_sn = a.%1 AND %2)");
+    const QString list = Comm::OperatorListCondition(QStringLiteral("bw.ck_asn"));
+    s.where(QStringLiteral("(%1 OR %2)")
+                .arg(bound.arg(QStringLiteral("ck_out"), list), bound.arg(QStringLiteral("ck_in"), list)),
+            {Comm::OperatorListParam(Comm::adminSn), Comm::OperatorListParam(Comm::adminSn)});
 }
 
-const QString kHeaderJoins = QStringLiteral(
-    "LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_out LEFT JOIN jxc_ckxx e ON e.ck_sn = a.ck_in "
-    "LEFT JOIN jxc_user u ON u.u_sn = a.u_sn ");
+// The names of the header `a`'s warehouses and handler. Read per shown row: a count or a sum over the
+// month never looks them up.
+const QString kHeaderNames = QStringLiteral(
+    "(SELECT c.ck_name FROM jxc_ckxx c WHERE c.ck_sn = a.ck_out ORDER BY c.id LIMIT 1) AS ck_out_name, "
+    "(SELECT e.ck_name FROM jxc_ckxx e WHERE e.ck_sn = a.ck_in ORDER BY e.id LIMIT 1) AS ck_in_name, "
+    "(SELECT u.u_name FROM jxc_user u WHERE u.u_sn = a.u_sn ORDER BY u.id LIMIT 1) AS u_name");
 
 std::vector<GridColumn> headerColumns() {
     return {GridColumn::text("gl_djh", "单据号", 140).count("记录数："),
@@ -179,11 +174,8 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
     docs.lineColumns = queryLineColumns();
     docs.statement = [](ReportSearch& s) {
         auditedTransfers(s);
-        return QStringLiteral(
-                   "SELECT a.*, c.ck_name AS ck_out_name, e.ck_name AS ck_in_name, u.u_name "
-                   "FROM jxc_kcdbd a ") +
-               kHeaderJoins + s.whereClause() +
-               QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, a.id DESC");
+        return QStringLiteral("SELECT a.*, ") + kHeaderNames + QStringLiteral(" FROM jxc_kcdbd a ") +
+               s.whereClause() + QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, a.id DESC");
     };
     docs.lines = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         const QString n = rows.text(row, QStringLiteral("gl_djh"));
@@ -222,26 +214,27 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
                           GridColumn::number("db_sl", "数量", {}, 65).sum(),
                           GridColumn::number("db_zje", "总金额", {}, 85).sum(),
                           GridColumn::text("u_name", "经办人", 75)};
-    // Summed per goods first and named after: the goods join stays out of the grouping.
+    // Summed per goods first and named per shown row: a count or a sum never reads the goods.
     totals.statement = [](ReportSearch& s) {
         auditedTransfers(s);
-        return QStringLiteral(
-                   "SELECT t.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz, t.sl, "
-                   "t.zje "
-                   "FROM (SELECT b.g_sn, sum(b.db_sl) AS sl, sum(b.db_zje) AS zje FROM jxc_dbsp b "
+        QStringList names;
+        for (const char* f : {"g_name", "dw_name", "gg_name", "color_name", "g_sccs", "g_bz"})
+            names << QStringLiteral(
+                         "(SELECT g.%1 FROM jxc_goods g WHERE g.g_sn = t.g_sn ORDER BY g.id LIMIT 1) AS %1")
+                         .arg(QLatin1String(f));
+        return QStringLiteral("SELECT t.g_sn, t.sl, t.zje, ") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(
+                   " FROM (SELECT b.g_sn, sum(b.db_sl) AS sl, sum(b.db_zje) AS zje FROM jxc_dbsp b "
                    "JOIN jxc_kcdbd a ON a.gl_djh = b.gl_djh ") +
-               kHeaderJoins + s.whereClause() +
-               QStringLiteral(" GROUP BY b.g_sn) t LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn ORDER BY t.g_sn");
+               s.whereClause() + QStringLiteral(" GROUP BY b.g_sn) t ORDER BY t.g_sn");
     };
     totals.lines = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         caption = QStringLiteral("单据详细信息：") + rows.text(row, QStringLiteral("g_name"));
         auditedTransfers(s);
         s.where(QStringLiteral("b.g_sn = ?"), {rows.text(row, QStringLiteral("g_sn"))});
-        return QStringLiteral(
-                   "SELECT a.gl_djh, a.db_dbrq, c.ck_name AS ck_out_name, e.ck_name AS ck_in_name, u.u_name, "
-                   "b.id, b.db_sl, b.db_dj, b.db_sj, b.db_zje FROM jxc_dbsp b JOIN jxc_kcdbd a ON a.gl_djh = "
-                   "b.gl_djh ") +
-               kHeaderJoins + s.whereClause() + QStringLiteral(" ORDER BY a.gl_djh DESC, b.id");
+        return QStringLiteral("SELECT a.gl_djh, a.db_dbrq, b.id, b.db_sl, b.db_dj, b.db_sj, b.db_zje, ") +
+               kHeaderNames + QStringLiteral(" FROM jxc_dbsp b JOIN jxc_kcdbd a ON a.gl_djh = b.gl_djh ") +
+               s.whereClause() + QStringLiteral(" ORDER BY a.gl_djh DESC, b.id");
     };
     totals.linesNumberField = QStringLiteral("gl_djh");
     totals.reportTitle = QStringLiteral("库存调拨货品汇总表");
@@ -268,12 +261,13 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
     lines.statement = [](ReportSearch& s) {
         auditedTransfers(s);
         return QStringLiteral(
-                   "SELECT b.id, a.gl_djh, a.db_dbrq, a.db_note, c.ck_name AS ck_out_name, "
-                   "e.ck_name AS ck_in_name, u.u_name, b.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, "
-                   "b.db_dj, b.db_sj, b.db_sl, b.db_zje FROM jxc_dbsp b JOIN jxc_kcdbd a ON a.gl_djh = "
-                   "b.gl_djh ") +
-               kHeaderJoins + QStringLiteral("LEFT JOIN jxc_goods g ON g.g_sn = b.g_sn ") + s.whereClause() +
-               QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, b.id");
+                   "SELECT b.id, a.gl_djh, a.db_dbrq, a.db_note, b.g_sn, g.g_name, g.dw_name, g.gg_name, "
+                   "g.color_name, b.db_dj, b.db_sj, b.db_sl, b.db_zje, ") +
+               kHeaderNames +
+               QStringLiteral(
+                   " FROM jxc_dbsp b JOIN jxc_kcdbd a ON a.gl_djh = b.gl_djh "
+                   "LEFT JOIN jxc_goods g ON g.g_sn = b.g_sn ") +
+               s.whereClause() + QStringLiteral(" ORDER BY a.db_dbrq DESC, a.gl_djh DESC, b.id");
     };
     lines.numberField = QStringLiteral("gl_djh");
     lines.reportTitle = QStringLiteral("库存调拨货品明细表");
