@@ -97,6 +97,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_cfd", {"cf_cfrq"}},
         {"jxc_kbd", {"kb_kbrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},
+        // The commission joins a class of goods to their ledger rows of one period: each goods' rows of
+        // the period lie together, where the stock-card index would walk every row of the goods.
+        {"jxc_goodslist", {"g_sn", "gl_kdrq"}},
         // The commission's period over the customer ledger.
         {"jxc_ysyfk", {"k_rq"}},
         {"jxc_hyxx", {"hy_sn"}},
