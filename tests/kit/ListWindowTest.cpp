@@ -7,8 +7,8 @@
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "platform/Modal.h"
-#include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/CraftedWorkbook.h"
 
 namespace {
 
@@ -157,13 +157,7 @@ TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     w.findChild<QPushButton*>("btn_Export")->click();
     EXPECT_EQ(ui->lastSuggestion().toStdString(), (home() + "/仓库管理_2030-01-10.xlsx").toStdString());
-    SheetReader reader(path + ".xlsx");
-    ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
-    std::vector<QStringList> rows;
-    reader.readRows(0, [&](const QStringList& cells) {
-        rows.push_back(cells);
-        return true;
-    });
+    const std::vector<QStringList> rows = CraftedWorkbook::Rows(path + ".xlsx");
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (QStringList{"仓库名称", "负责人", "联系电话", "仓库编号"}));
     EXPECT_EQ(rows[1], (QStringList{"北仓", "张三", "0571-1", "100002"}));

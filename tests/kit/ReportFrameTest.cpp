@@ -12,8 +12,8 @@
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
-#include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/CraftedWorkbook.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -219,13 +219,7 @@ TEST_F(ReportFrameTest, ExportsAndPrintsThePageAsShown) {
     const QString path = home() + "/报表";
     ui->choose(path);
     w.findChild<QPushButton*>("btn_Export")->click();
-    SheetReader reader(path + ".xlsx");
-    ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
-    std::vector<QStringList> rows;
-    reader.readRows(0, [&](const QStringList& cells) {
-        rows.push_back(cells);
-        return true;
-    });
+    const std::vector<QStringList> rows = CraftedWorkbook::Rows(path + ".xlsx");
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0], (QStringList{"销售日期", "单据号", "总金额"}));
     EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"2024-03-20 23:10:00", "XS2"}));

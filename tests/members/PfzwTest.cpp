@@ -13,8 +13,8 @@
 #include "members/Members.h"
 #include "members/Pfzw.h"
 #include "platform/DataGrid.h"
-#include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/CraftedWorkbook.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -184,13 +184,7 @@ TEST_F(PfzwTest, JournalAndTopUpsPrintTheirOwnLayoutsAndTheRankingExportsCompact
     ui.choose(path);
     Person(w).click("btn_Export");
     EXPECT_TRUE(ui.finished());
-    SheetReader reader(path + ".xlsx");
-    ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
-    std::vector<QStringList> rows;
-    reader.readRows(0, [&](const QStringList& cells) {
-        rows.push_back(cells);
-        return true;
-    });
+    const std::vector<QStringList> rows = CraftedWorkbook::Rows(path + ".xlsx");
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], (QStringList{"会员卡号", "会员姓名", "消费金额"}));
     EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"A02", "李四"}));

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SheetReader.h"
+
 namespace CraftedWorkbook {
 
 QString Write(const QString& path, const QByteArray& sheetXml, const QByteArray& sharedStrings, int level) {
@@ -45,6 +47,20 @@ QByteArray Row(const QByteArray& number, const QByteArray& cells) {
 
 QByteArray TextCell(const QByteArray& ref, const QByteArray& text) {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+std::vector<QStringList> Rows(const QString& path) {
+    std::vector<QStringList> rows;
+    SheetReader reader(path);
+    if (!reader.ok()) {
+        ADD_FAILURE() << path.toStdString() << ": " << reader.errorText().toStdString();
+        return rows;
+    }
+    reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    });
+    return rows;
 }
 
 }  // namespace CraftedWorkbook

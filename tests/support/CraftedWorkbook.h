@@ -3,6 +3,8 @@
 // zipped at test time.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace CraftedWorkbook {
 
@@ -16,5 +18,9 @@ QByteArray Sheet(const QByteArray& rows, const QByteArray& dimension = {});
 QByteArray Row(const QByteArray& number, const QByteArray& cells);
 // An inline text cell at `ref`.
 QByteArray TextCell(const QByteArray& ref, const QByteArray& text);
+
+// The rows of the first sheet of a workbook a window exported, as texts; a file that cannot be read
+// fails the test and gives no rows.
+std::vector<QStringList> Rows(const QString& path);
 
 }  // namespace CraftedWorkbook
