@@ -95,6 +95,7 @@ GoodsPickerConfig transferPicker() {
         {"ts_dzl", "售价", F::Price, 60},
         {"ts_sl", "数量", F::Qty, 56},
     };
+    c.basketCount = QStringLiteral("商品数:");
     // Every basket row shows: ts_dzl holds a sale price here, which may well be 0.
     c.basketWhere.clear();
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),

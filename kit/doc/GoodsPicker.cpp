@@ -37,10 +37,14 @@ namespace {
 
 // The basket panel's fixed width is narrower than its columns: they keep their designed widths, never
 // narrower than their captions (a cut caption hides what the column holds), and the grid scrolls sideways.
-std::vector<GridColumn> basketGridColumns(const std::vector<DocColumn>& cols, const DataGrid* grid) {
+std::vector<GridColumn> basketGridColumns(const std::vector<DocColumn>& cols, const DataGrid* grid,
+                                          const QString& countPrefix) {
     const QFontMetrics header = grid->view()->horizontalHeader()->fontMetrics();
     std::vector<GridColumn> out = DocGridColumns(cols);
-    for (GridColumn& g : out) g.width = std::max(g.width, header.horizontalAdvance(g.caption) + 16);
+    for (GridColumn& g : out) {
+        g.width = std::max(g.width, header.horizontalAdvance(g.caption) + 16);
+        if (g.footer == GridColumn::Footer::Count) g.footerPrefix = countPrefix;
+    }
     return out;
 }
 
@@ -210,7 +214,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
     m_basket = new SqlRowModel(this);
     cxGrid3->setAutoWidth(false);
-    cxGrid3->setColumns(basketGridColumns(m_config.basketColumns, cxGrid3));
+    cxGrid3->setColumns(basketGridColumns(m_config.basketColumns, cxGrid3, m_config.basketCount));
     cxGrid3->setModel(m_basket);
     m_basket->setEditHandler([this](int row, const QString& field, const QVariant& value) {
         try {
@@ -492,7 +496,7 @@ QString GoodsPicker::editorMode(const QString& suffix) const {
 void GoodsPicker::applyBasketEditable() {
     std::vector<DocColumn> columns = m_config.basketColumns;
     for (DocColumn& c : columns) c.editable = basketEditable.contains(c.field, Qt::CaseInsensitive);
-    cxGrid3->setColumns(basketGridColumns(columns, cxGrid3));
+    cxGrid3->setColumns(basketGridColumns(columns, cxGrid3, m_config.basketCount));
 }
 
 void GoodsPicker::openBasket() {

@@ -63,6 +63,7 @@ struct GoodsPickerConfig {
     std::vector<DocColumn> goodsColumns;
     QString listFooter, classFooter;
     std::vector<DocColumn> basketColumns;
+    QString basketCount = QStringLiteral("记录数：");  // the basket's count footer before its number
     // Basket fields edited in place (ts_dj, ts_sl, ts_taxdj, ts_dzl); empty: a read-only basket. The
     // opening starts from these; the kind's `activated` may change them for the showing.
     QStringList basketEditable;

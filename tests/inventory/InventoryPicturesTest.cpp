@@ -34,6 +34,9 @@ protected:
             "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, a_name, ls_status) VALUES "
             "('XS2', '100001', '100001', '2024-03-12 15:30:00', '100001', 'admin', 1)");
         exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl) VALUES ('XS1', 'A2', 2), ('XS2', 'A2', 3)");
+        // Purchase prices and stock costs, so the pickers' price columns are not blank.
+        exec("UPDATE jxc_goods SET g_jj = g_scjj");
+        exec("UPDATE jxc_kcsp SET kc_cbj = (SELECT g_scjj FROM jxc_goods g WHERE g.g_sn = jxc_kcsp.g_sn)");
     }
 };
 

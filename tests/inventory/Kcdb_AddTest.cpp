@@ -73,6 +73,7 @@ TEST_F(Kcdb_AddTest, BatchAsksOnceSkipsGoodsWithoutStockAndKeepsSalePriceZero) {
         ui.esc(QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?"));
         p.click("btnSele");
         EXPECT_EQ(picker.basketModel()->rowCount(), 3);
+        EXPECT_EQ(picker.cxGrid3->footerText(QStringLiteral("g_name")), "商品数:3");
         p.press(Qt::Key_F5);
         return d.result();
     });
