@@ -115,6 +115,8 @@ void LineEditor::build() {
     f->addWidget(m_remarkRow[0], 4, 0);
     f->addWidget(tbz, 4, 1, 1, 4);
     if (m_setup.moreRows) m_setup.moreRows(fields, f, 5);
+    // Without the lists below, the room left over goes under the figures, not between their rows.
+    f->setRowStretch(6, 1);
     f->setColumnStretch(1, 1);
     f->setColumnStretch(4, 1);
     f->setColumnMinimumWidth(2, 110);
