@@ -321,9 +321,10 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
                            wanted.expression ? QString::fromLatin1(wanted.expression) : QString()});
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
-    if (findColumn(table, QStringLiteral("gl_djh"))) indexes.push_back({{QStringLiteral("gl_djh")}, false});
+    if (findColumn(table, QStringLiteral("gl_djh")))
+        indexes.push_back({{QStringLiteral("gl_djh")}, false, false, QString()});
     if (isScratchTable(name) && findColumn(table, QStringLiteral("a_name")))
-        indexes.push_back({{QStringLiteral("a_name")}, false});
+        indexes.push_back({{QStringLiteral("a_name")}, false, false, QString()});
     for (const IndexDef& index : indexes)
         for (const QString& key : index.keys)
             if (!findColumn(table, keyColumn(key)))

@@ -441,7 +441,9 @@ TEST_F(CfkbTest, TheQueryListsTheMonthsAuditedSplitsFiltersHoweverTheDialogClose
             "INSERT INTO jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name) "
             "VALUES (?, 'T3', 3, 1, 3, '100001', 'admin')",
             {QString::fromLatin1(d.number)});
-        if (d.audit) ASSERT_TRUE(Comm::AuditSplit(QString::fromLatin1(d.number)));
+        if (d.audit) {
+            ASSERT_TRUE(Comm::AuditSplit(QString::fromLatin1(d.number)));
+        }
     }
     TF_Cfkb* w = F_Cfkb();
     w->FormActivate();

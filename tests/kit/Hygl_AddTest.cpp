@@ -231,7 +231,7 @@ TEST_F(Hygl_AddTest, APhotoTakenBeforeTheCardHasANumberIsFiledUnderItAfterTheSav
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
     // The camera dialog files its photo as picture/jxc.jpg and answers the path.
-    ui->modal(QStringLiteral("TF_Spxxgl_Pic"), [&](QDialog& d) {
+    ui->modal(QStringLiteral("TF_Spxxgl_Pic"), [&](QDialog&) {
         EXPECT_EQ(Comm::argExtra, QStringLiteral("jxc"));
         image.save(pending, "JPG");
         Comm::argResult = pending;
