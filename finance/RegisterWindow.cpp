@@ -92,8 +92,8 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
 
 }  // namespace
 
-RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget* parent)
-    : ListWindow(registerListSpec(spec, this), parent), m_reg(std::move(spec)) {}
+RegisterWindow::RegisterWindow(RegisterSpec config, QWidget* parent)
+    : ListWindow(registerListSpec(config, this), parent), m_reg(std::move(config)) {}
 
 QLineEdit* RegisterWindow::partyEdit() const { return pageSupplier(0); }
 QLineEdit* RegisterWindow::keyEdit() const { return pageText(0); }

@@ -58,7 +58,7 @@ struct RegisterSpec {
 class RegisterWindow : public ListWindow {
     Q_OBJECT
 public:
-    RegisterWindow(RegisterSpec spec, QWidget* parent = nullptr);
+    RegisterWindow(RegisterSpec config, QWidget* parent = nullptr);
 
     const RegisterSpec& registerSpec() const { return m_reg; }
     QLineEdit* partyEdit() const;

@@ -71,11 +71,11 @@ bool CountCardLineForm::figuresAccepted() {
 }
 
 void CountCardLineForm::showGoods(const QString& sn, const QString& name, const QString& unit,
-                                  const QString& spec) {
+                                  const QString& model) {
     edtSpbh->setText(sn);
     lblName->setText(name);
     lblDw->setText(unit);
-    lblGgxh->setText(spec);
+    lblGgxh->setText(model);
 }
 
 void CountCardLineForm::onSaveKey() { btnSave->click(); }

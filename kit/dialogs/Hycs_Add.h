@@ -31,7 +31,7 @@ protected:
     // Amount and uses as typed; the refusal for a negative one, shown; false then.
     bool figuresAccepted();
     // Name, unit and specification of the goods into their labels.
-    void showGoods(const QString& sn, const QString& name, const QString& unit, const QString& spec);
+    void showGoods(const QString& sn, const QString& name, const QString& unit, const QString& model);
     void onSaveKey() override;
 
 public:
