@@ -30,7 +30,7 @@ protected:
     CountCardLineForm(const char* name, const QString& caption, bool pickable, QWidget* parent);
     // Amount and uses as typed; the refusal for a negative one, shown; false then.
     bool figuresAccepted();
-    // Name, unit and specification of the goods into their labels.
+    // Name, unit and model of the goods into their labels.
     void showGoods(const QString& sn, const QString& name, const QString& unit, const QString& model);
     void onSaveKey() override;
 

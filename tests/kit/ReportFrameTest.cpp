@@ -258,14 +258,14 @@ TEST_F(ReportFrameTest, ExportsAndPrintsThePageAsShown) {
 }
 
 TEST_F(ReportFrameTest, APageOwnLayoutReplacesTheGridColumns) {
-    ListSpec spec = config();
-    spec.pages[1].builtInReport = [](const DataGrid& grid) {
+    ListSpec ownLayout = config();
+    ownLayout.pages[1].builtInReport = [](const DataGrid& grid) {
         ListReport::Data data =
             ListReport::FromFields(grid, "销售单汇总", {"自[date1]起"}, {{"单号", "gl_djh"}});
         data.footerLines = {"总金额：" + grid.footerText("ls_sfje")};
         return data;
     };
-    ListWindow w(spec);
+    ListWindow w(ownLayout);
     w.FormActivate();
     w.showPage(1);
     Report report;
