@@ -1,0 +1,57 @@
+#pragma once
+// The latest row per key of a dated table (the last row of every stock card, every party's last
+// ledger row, every account's last cash row), found for all keys in one set-based statement instead
+// of one lookup per key.
+//
+// How to call it:
+//     Comm::LatestRows last{QStringLiteral("jxc_goodslist"), {QStringLiteral("g_sn"),
+//     QStringLiteral("ck_sn")},
+//                           QStringLiteral("gl_kdrq")};
+//     last.filter = QStringLiteral("ck_sn = ?");  // optional: the table's own columns, unqualified
+//     last.filterParams = {warehouseSn};
+//     const Comm::SqlPart ids = last.idsSql(Comm::DayBound::UpToEnd, QStringLiteral("2024-03-31"));
+//     DBO::OpenSelectSql("SELECT gl.* FROM jxc_goodslist gl JOIN (" + ids.sql + ") last ON last.id = gl.id",
+//                        ids.params);
+// The statement has one column, `id`: per key, the row with the latest date inside the bound and,
+// among the rows of that date, the largest id. The table needs an integer `id`; an index on
+// (keys..., date, id) lets both databases answer it from the index. Put ids.params where ids.sql
+// stands among the caller's own placeholders.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+#include "core/DBO.h"
+
+namespace Comm {
+
+// A piece of SQL with the values of its placeholders, in order.
+struct SqlPart {
+    QString sql;
+    DBO::Params params;
+};
+
+// Which rows count by their date (text "yyyy-MM-dd", optionally followed by a time).
+enum class DayBound {
+    Any,      // every row
+    Before,   // dated strictly before the day (the opening of a period that starts that day)
+    UpToEnd,  // dated up to the day's end, its times included (the balance at the close of the day)
+};
+
+struct LatestRows {
+    LatestRows(QString table, QStringList keys, QString dateColumn)
+        : table(std::move(table)), keys(std::move(keys)), dateColumn(std::move(dateColumn)) {}
+
+    QString table;
+    QStringList keys;  // one or more key columns
+    QString dateColumn;
+    // An optional condition on the rows taken into account, written over the table's own columns
+    // without a table name; its values go to filterParams.
+    QString filter;
+    DBO::Params filterParams;
+
+    // `day` is "yyyy-MM-dd"; ignored with DayBound::Any.
+    SqlPart idsSql(DayBound bound, const QString& day = {}) const;
+};
+
+}  // namespace Comm
