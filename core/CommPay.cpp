@@ -14,10 +14,12 @@
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "core/InstallSettings.h"
+#include "core/SchemaDefs.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyWait.h"
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
+#include "platform/Timings.h"
 
 namespace {
 
@@ -26,6 +28,19 @@ const QString kPayTmpFolder = QStringLiteral("tmp");
 // Whether an answer element with an empty value takes part in the answer's signing text. The
 // gateway does not say; leaving empty values out is the common rule and the one our requests follow.
 constexpr bool kPayAnswerSignsEmptyValues = false;
+
+// The declared width of a column of jxc_wxfk; 0 for one without (numbers).
+int payRecordWidth(const QString& column) {
+    static const QMap<QString, int> widths = [] {
+        QMap<QString, int> out;
+        for (const DComm::TableDef& table : DComm::SchemaTables()) {
+            if (QLatin1String(table.name) != QLatin1String("jxc_wxfk")) continue;
+            for (const DComm::ColumnDef& c : table.columns) out.insert(QString::fromLatin1(c.name), c.width);
+        }
+        return out;
+    }();
+    return widths.value(column);
+}
 
 QString payTmpPath(const QString& fileName) { return AppPaths::inside(kPayTmpFolder, fileName); }
 
@@ -150,6 +165,8 @@ QString PayGatewaySettings::url() const {
 
 PayGatewaySettings PayGatewaySettings::load() {
     PayGatewaySettings s;
+    s.connectTimeoutMs = Timings::current().payConnectMs;
+    s.readTimeoutMs = Timings::current().payReadMs;
     if (!QFile::exists(InstallSettings::filePath())) return s;
     QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("PayGateway"));
@@ -277,18 +294,49 @@ PayOutcome ClassifyPayAnswer(const PayAnswer& answer, bool query, bool signature
 void RecordPayment(const PayAnswer& answer, const PayRequestInput& input, bool pending) {
     // The number is the one this workstation asked for, whatever the answer echoes.
     const QString& orderNo = input.orderNo;
-    DBO::ExecSqlText(
-        QStringLiteral(
-            "INSERT INTO jxc_wxfk (gl_djh, auth_code, out_trade_no, total_fee, mch_create_ip, service, "
-            "err_code, err_msg, trade_type, transaction_id, out_transaction_id, time_end, mch_id, "
-            "wx_flag, wx_time, a_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {orderNo, input.authCode.trimmed(), orderNo, RoundAmount(input.amount * 100.0, 0), localIp,
-         pending ? QVariant() : QVariant(answer.value(QStringLiteral("service"))),
-         pending ? QVariant() : QVariant(answer.value(QStringLiteral("err_code"))),
-         pending ? QStringLiteral("需要查询") : answer.value(QStringLiteral("err_msg")),
-         answer.value(QStringLiteral("trade_type")), answer.value(QStringLiteral("transaction_id")),
-         answer.value(QStringLiteral("out_transaction_id")), answer.value(QStringLiteral("time_end")),
-         csMchid, input.mode, Clock::nowText(), adminName});
+    const QStringList columns = {QStringLiteral("gl_djh"),
+                                 QStringLiteral("auth_code"),
+                                 QStringLiteral("out_trade_no"),
+                                 QStringLiteral("total_fee"),
+                                 QStringLiteral("mch_create_ip"),
+                                 QStringLiteral("service"),
+                                 QStringLiteral("err_code"),
+                                 QStringLiteral("err_msg"),
+                                 QStringLiteral("trade_type"),
+                                 QStringLiteral("transaction_id"),
+                                 QStringLiteral("out_transaction_id"),
+                                 QStringLiteral("time_end"),
+                                 QStringLiteral("mch_id"),
+                                 QStringLiteral("wx_flag"),
+                                 QStringLiteral("wx_time"),
+                                 QStringLiteral("a_name")};
+    DBO::Params values = {orderNo,
+                          input.authCode.trimmed(),
+                          orderNo,
+                          RoundAmount(input.amount * 100.0, 0),
+                          localIp,
+                          pending ? QVariant() : QVariant(answer.value(QStringLiteral("service"))),
+                          pending ? QVariant() : QVariant(answer.value(QStringLiteral("err_code"))),
+                          pending ? QStringLiteral("需要查询") : answer.value(QStringLiteral("err_msg")),
+                          answer.value(QStringLiteral("trade_type")),
+                          answer.value(QStringLiteral("transaction_id")),
+                          answer.value(QStringLiteral("out_transaction_id")),
+                          answer.value(QStringLiteral("time_end")),
+                          csMchid,
+                          input.mode,
+                          Clock::nowText(),
+                          adminName};
+    // A payment the customer made is never lost to a value longer than its column: each text is cut
+    // to the column's width.
+    for (int i = 0; i < columns.size(); ++i) {
+        const int width = payRecordWidth(columns[i]);
+        if (width > 0 && values[i].typeId() == QMetaType::QString && values[i].toString().size() > width)
+            values[i] = values[i].toString().left(width);
+    }
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_wxfk (%1) VALUES (%2)")
+                         .arg(columns.join(QStringLiteral(", ")),
+                              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                     values);
 }
 
 PayOutcome GatewayPay(const PayRequestInput& input, const PayGatewaySettings& gateway) {

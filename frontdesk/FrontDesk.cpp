@@ -7,6 +7,7 @@
 #include "frontdesk/Posxs_Sytj.h"
 #include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
+#include "frontdesk/Qtxs.h"
 
 namespace FrontDesk {
 
@@ -29,7 +30,12 @@ MenuEntry report(const char* control, const char* name, const char* caption, int
 }  // namespace
 
 std::vector<MenuEntry> MenuEntries() {
+    MenuEntry counter = MenuRow(
+        "2", "btn_Menu2_Btn1", "零售销售", "xsgl:6", Names::TF_Qtxs,
+        [] { return static_cast<QWidget*>(F_Qtxs()); }, "user-available");
+    counter.caption = QStringLiteral("前台销售");
     return {
+        counter,
         report("PosLsz", "POS销售流水账", "POS销售流水账(&T)", 13, Names::TF_Posxs_Lsz, &F_Posxs_Lsz),
         report("PosTj", "POS商品销售统计", "POS商品销售统计(&U)", 14, Names::TF_Posxs_Tj, &F_Posxs_Tj),
         report("PosPh", "POS销售排行", "POS销售排行(&V)", 15, Names::TF_Posxs_Ph, &F_Posxs_Ph),

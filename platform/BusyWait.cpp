@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
 #include <exception>
@@ -55,6 +56,8 @@ void run(const QString& text, const std::function<void()>& work) {
         return;
     }
 
+    // The window the note covers gets the activation back, so typing goes on where it stopped.
+    const QPointer<QWidget> under = QApplication::activeWindow();
     QThread* worker = QThread::create(guarded);
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -66,6 +69,11 @@ void run(const QString& text, const std::function<void()>& work) {
     worker->wait();
     delete worker;
     note.hide();
+    if (under && under->isVisible() && QApplication::activeWindow() != under) {
+        under->activateWindow();
+        // Before the caller's next step (a question, a field to type in) looks for the active window.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -15,5 +15,9 @@ Timings Timings::shortened() {
     t.lockWaitMs = 300;
     t.smsConnectMs = 300;
     t.smsReadMs = 300;
+    // Long enough for a loopback TLS handshake on a busy machine; a test of a stalled gateway shortens
+    // them further.
+    t.payConnectMs = 10000;
+    t.payReadMs = 10000;
     return t;
 }

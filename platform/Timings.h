@@ -11,6 +11,8 @@ struct Timings {
     int lockWaitMs = 5000;            // a write waits this long for another program's lock, then fails
     int smsConnectMs = 10000;         // the SMS gateway's connect time-out
     int smsReadMs = 30000;            // the SMS gateway's answer time-out
+    int payConnectMs = 90000;         // the payment gateway's connect time-out
+    int payReadMs = 90000;            // the payment gateway's answer time-out
 
     // The lengths in force (the real ones unless a test shortened them).
     static Timings& current();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -22,9 +23,11 @@
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Djbz.h"
+#include "kit/dialogs/Wxfk.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/StaffPicker.h"
 #include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -228,6 +231,11 @@ TF_Spxs::TF_Spxs(QWidget* parent) : DocumentWindow(SalesKind(), parent) {
     chkZj = new QCheckBox(QStringLiteral("本单商品直接出库"), this);
     chkZj->setObjectName(QStringLiteral("chkZj"));
     addBottomControl(chkZj);
+    btnWxsk = new QPushButton(QStringLiteral("微信收款(F6)"), this);
+    btnWxsk->setObjectName(QStringLiteral("btnWxsk"));
+    btnWxsk->setAutoDefault(false);
+    addEntryButton(btnWxsk);
+    Guarded::connect(btnWxsk, &QPushButton::clicked, this, &TF_Spxs::btnWxskClick);
     RemarkPicker::RegisterField(QStringLiteral("xs"), tnote);
 }
 
@@ -238,6 +246,30 @@ void TF_Spxs::activated() {
     dateCg->setMinimumWidth(140);
     // The pending list's printed report carries the sale amounts.
     btnPrintList->setVisible(Comm::canSeeSalePrice);
+    btnWxsk->setVisible(Comm::settings.scanPayOn() && !Comm::csMchid.isEmpty() && !Comm::csKey.isEmpty());
+}
+
+void TF_Spxs::btnWxskClick() {
+    if (!linesModel()->isOpen() || linesModel()->rowCount() == 0) {
+        Prompt::Info(QStringLiteral("单据中没有业务发生，不能收款！"));
+        return;
+    }
+    tsfje->takeTyped();
+    Comm::ArgGuard args{{Comm::argOrderNo, currentDocNo},
+                        {Comm::argResult, Comm::NumText(tsfje->value())},
+                        {Comm::argSource, QStringLiteral("spxs")}};
+    args.clearOnExit(Comm::argFlag);
+    Modal::Show(*F_Wxfk());
+    // Only a payment that went through counts as received; otherwise the amount stays as it was.
+    if (Comm::argFlag == QLatin1String("1")) tsfje->setValue(Comm::argResult.toDouble());
+}
+
+void TF_Spxs::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F6 && tabRole(pageControl->currentIndex()) == TabRole::Entry) {
+        if (btnWxsk->isVisible() && btnWxsk->isEnabled()) btnWxsk->click();
+        return;
+    }
+    DocumentWindow::keyPressEvent(event);
 }
 
 void TF_Spxs::linesChanged() {

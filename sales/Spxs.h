@@ -2,6 +2,7 @@
 #include "kit/doc/DocumentWindow.h"
 
 class QCheckBox;
+class QPushButton;
 
 // The wholesale sales window "商品销售": goods sold to a member customer out of one warehouse, prefix XS,
 // header jxc_lsxsd, lines jxc_lsxssp. The document window pattern configured for sales, with the stock
@@ -14,7 +15,11 @@ public:
 
     void updateCheckShdjYfje() override;
 
+    // "微信收款(F6)": the received amount through the scan-code payment, taken only when paid.
+    void btnWxskClick();
+
     QCheckBox* chkZj = nullptr;  // "本单商品直接出库"
+    QPushButton* btnWxsk = nullptr;
 
 protected:
     bool saveQuestions() override;
@@ -32,6 +37,7 @@ protected:
     QString addScannedGoods(const DBO::Rows& goods) override;
     void fillUnsavedVariables() override;
     void activated() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 TF_Spxs* F_Spxs();

@@ -384,3 +384,19 @@ TEST_F(PayGatewayTest, BadInputIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Comm::GatewayPay(sale, Comm::PayGatewaySettings{}).kind, Comm::PayOutcomeKind::Failure);
     EXPECT_EQ(records(), 0);
 }
+
+TEST_F(PayGatewayTest, APaymentIsRecordedWithOverLongAnswerValuesCutToTheirColumns) {
+    Comm::PayAnswer answer;
+    answer.fields = {{"err_msg", QString(40, QChar(0x4ED8))},  // 40 CJK characters in a column of 32
+                     {"transaction_id", QString(70, QLatin1Char('7'))},
+                     {"service", Comm::kPayService}};
+    Comm::PayRequestInput longer = sale;
+    longer.mode = QStringLiteral("spxs-long");
+    Comm::RecordPayment(answer, longer, false);
+    const DBO::Rows row = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_wxfk"));
+    ASSERT_EQ(row.count(), 1);
+    EXPECT_EQ(row.text(0, "err_msg"), QString(32, QChar(0x4ED8)));
+    EXPECT_EQ(row.text(0, "transaction_id"), QString(64, QLatin1Char('7')));
+    EXPECT_EQ(row.text(0, "wx_flag"), QStringLiteral("spxs"));
+    EXPECT_EQ(row.text(0, "gl_djh"), QStringLiteral("XS2612160001"));
+}

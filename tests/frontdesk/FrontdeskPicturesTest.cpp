@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
@@ -10,6 +11,7 @@
 #include "frontdesk/Posxs_Sytj.h"
 #include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
+#include "frontdesk/Qtxs.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -27,6 +29,10 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
         "INSERT INTO jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs, u_jy) VALUES "
         "('100002', '张三', 1, 5, 0, 1, 0)");
     exec("UPDATE jxc_goodslist SET u_name = '张三', gl_cbj = 20, gl_dzl = 1 WHERE gl_djh = 'XS1'");
+    exec(
+        "UPDATE jxc_hyxx SET hy_status = 1, hy_jrrq = '2023-05-01', hy_tele = '0571-88886666', hy_address = "
+        "'杭州市西湖区文三路1号', hy_jf = 320, hy_zje = 1280 WHERE hy_sn IN ('200001', '200002')");
+    exec("UPDATE jxc_lsxsd SET pos_xfcs = 0, ls_note = '老顾客' WHERE gl_djh = 'XS3'");
     TF_Posxs_Ph* ph = F_Posxs_Ph();
     std::vector<WindowPicture> pictures = {
         {"TF_Posxs_Lsz", [] { return F_Posxs_Lsz(); }},
@@ -53,6 +59,24 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
              return F_Posxs_Crk_Add();
          }},
         {"TF_Posxs_Tc", [] { return F_Posxs_Tc(); }},
+        {"TF_Qtxs",
+         [] {
+             TF_Qtxs* w = F_Qtxs();
+             w->FormActivate();
+             w->tbh->setText(QStringLiteral("VIP01"));
+             w->btnQueryClick();
+             return w;
+         },
+         false},
+        {"TF_Qtxs_list",
+         [] {
+             TF_Qtxs* w = F_Qtxs();
+             w->FormActivate();
+             w->tbh->setText(QStringLiteral("139"));
+             w->btnHyListClick();
+             return w;
+         },
+         false},
     };
     const char* pages[] = {"goods", "cashiers", "classes"};
     for (int page = 0; page < 3; ++page) {

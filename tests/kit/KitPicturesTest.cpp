@@ -1,7 +1,9 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
@@ -27,11 +29,13 @@
 #include "kit/dialogs/ModiDate.h"
 #include "kit/dialogs/Mryt.h"
 #include "kit/dialogs/PosPrinSet.h"
+#include "kit/dialogs/Posxs_HyPwd.h"
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Spxxgl_Pic.h"
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "kit/dialogs/Tips.h"
+#include "kit/dialogs/Wxfk.h"
 #include "kit/dialogs/Xtsd.h"
 #include "kit/report/PrinSele.h"
 #include "tests/kit/DocKinds.h"
@@ -139,6 +143,28 @@ TEST_F(KitPicturesTest, EveryWindowOpens) {
          }},
         {"TF_PwdModi", [] { return Owned(new TF_PwdModi); }},
         {"TF_PosPrinSet", [] { return F_PosPrinSet(); }},
+        {"TF_Posxs_HyPwd",
+         [] {
+             F_Posxs_HyPwd()->setShownMember(QStringLiteral("VIP0005"), QStringLiteral("钱七"));
+             return F_Posxs_HyPwd();
+         }},
+        {"TF_Wxfk",
+         [] {
+             Comm::argOrderNo = QStringLiteral("XS24032010001");
+             Comm::argResult = QStringLiteral("128.5");
+             return F_Wxfk();
+         }},
+        {"TF_Wxfk_pending",
+         [] {
+             TF_Wxfk* w = F_Wxfk();
+             w->tsqm->setText(QStringLiteral("134567890123456789"));
+             w->rfk->setPlainText(QStringLiteral(
+                 "<xml><status>0</status><result_code>1</result_code><need_query>Y</need_query>"
+                 "<err_msg>需要用户输入支付密码</err_msg></xml>"));
+             w->btnFkcx->show();
+             return w;
+         },
+         false},
         {"TF_Spxxgl_Pic",
          [] {
              Comm::argExtra = QStringLiteral("10001");

@@ -638,3 +638,62 @@ TEST_F(SpxsTest, TwoSavesOnOneShownNumberBesideATerminalSaleGetThreeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// "微信收款(F6)" against the loopback gateway: the received amount changes only for a payment that
+// went through.
+TEST_F(SpxsTest, ScanPaymentSetsTheReceivedAmountOnlyWhenPaid) {
+    const QString key = QStringLiteral("SpxsKey0123456789abcdefghijklmnop");
+    PayGatewayStub stub(key);
+    {
+        QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
+        ini.setValue("PayGateway/Host", QStringLiteral("127.0.0.1:%1").arg(stub.port()));
+        ini.setValue("PayGateway/CaFile", TestCertificate::get().certFile);
+    }
+    Comm::csWxzf = "1";
+    Comm::csMchid = "105510000001";
+    Comm::csKey.clear();
+    w->FormActivate();
+    EXPECT_FALSE(w->btnWxsk->isVisibleTo(w)) << "without a merchant key";
+    Comm::csKey = key;
+    w->FormActivate();
+    ASSERT_TRUE(w->btnWxsk->isVisibleTo(w));
+    Person p(w);
+    UiScript ui;
+    ui.info(QStringLiteral("单据中没有业务发生，不能收款！"));
+    p.press(Qt::Key_F6);
+    EXPECT_TRUE(ui.finished());
+
+    pickMember(p);
+    scan(p, {"6901"});
+    const double due = w->tsfje->value();
+    const struct {
+        PayGatewayStub::Mode mode;
+        const char* outcome;
+        double received;
+    } cases[] = {{PayGatewayStub::Mode::Refused, "授权码已过期", due},
+                 {PayGatewayStub::Mode::BadSign, "支付失败", due},
+                 {PayGatewayStub::Mode::Paid, "支付成功", 7.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        stub.setMode(c.mode);
+        ui.modal("TF_Wxfk", [&](QDialog& d) {
+            Person dp(&d);
+            EXPECT_EQ(dp.shown("tddh"), w->currentDocNo);
+            dp.type("tzje", "7.5");
+            dp.type("tsqm", "134567890123456789");
+            dp.press(Qt::Key_F5);
+            dp.press(Qt::Key_Escape);
+            return d.result();
+        });
+        ui.info(QString::fromUtf8(c.outcome));
+        p.press(Qt::Key_F6);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), c.received);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_wxfk WHERE wx_flag = 'spxs'"), 1);
+    EXPECT_TRUE(Comm::argFlag.isEmpty());
+}
+
+}  // namespace

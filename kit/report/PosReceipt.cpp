@@ -1,0 +1,117 @@
+#include "kit/report/PosReceipt.h"
+
+#include "core/CommNumbers.h"
+#include "core/CommSettings.h"
+#include "kit/report/Report.h"
+#include "platform/Prompt.h"
+
+namespace PosReceipt {
+
+namespace {
+
+QString receiptAmount(double value) {
+    return Comm::NumText(Comm::RoundAmount(value, Comm::AmountDecimals()));
+}
+
+}  // namespace
+
+Settings LoadSettings() {
+    Settings s;
+    const DBO::Rows row = DBO::OpenSelectSql(QStringLiteral(
+        "SELECT pp_bt1, pp_bt2, pp_jz1, pp_jz2, pp_kd, pp_bzxx, pp_zjdy, pp_fs FROM jxc_posprint "
+        "ORDER BY id LIMIT 1"));
+    if (row.isEmpty()) return s;
+    s.bt1 = row.text(0, QStringLiteral("pp_bt1"));
+    s.bt2 = row.text(0, QStringLiteral("pp_bt2"));
+    s.jz1 = row.text(0, QStringLiteral("pp_jz1"));
+    s.jz2 = row.text(0, QStringLiteral("pp_jz2"));
+    s.narrow = row.text(0, QStringLiteral("pp_kd")).trimmed() == QLatin1String("0");
+    s.preview = Comm::IsTrue(row.text(0, QStringLiteral("pp_bzxx")));
+    s.printAfterSale = Comm::IsTrue(row.text(0, QStringLiteral("pp_zjdy")));
+    s.copies = row.text(0, QStringLiteral("pp_fs")).trimmed().toInt();
+    return s;
+}
+
+QString TemplateName(const Settings& settings) {
+    return settings.narrow ? QStringLiteral("posxp58.fr3") : QStringLiteral("posxp.fr3");
+}
+
+QString TenderText(const DBO::Rows& head) {
+    static const std::pair<const char*, const char*> tenders[] = {
+        {"pos_xj", "现金结账"},    {"pos_czk", "储值卡结账"}, {"pos_yhk", "银行卡结账"},
+        {"pos_djq", "代金券结账"}, {"pos_wxje", "微信结账"},  {"pos_zfbje", "支付宝结账"}};
+    QString text;
+    int used = 0;
+    for (const auto& [column, name] : tenders) {
+        if (head.isEmpty() || !(head.num(0, QString::fromLatin1(column)) > 0)) continue;
+        if (++used == 1) text = QString::fromUtf8(name);
+    }
+    return used > 1 ? QStringLiteral("联合结账") : text;
+}
+
+bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
+    if (!report.loadTemplate(TemplateName(settings))) {
+        Prompt::Info(report.error());
+        return false;
+    }
+    Comm::PrintVariables& v = report.variables();
+    v.set("bt1", settings.bt1);
+    v.set("bt2", settings.bt2);
+    v.set("jz1", settings.jz1);
+    v.set("jz2", settings.jz2);
+    // Outer joins: a sale whose member or staff row was deleted still prints its amounts.
+    const DBO::Rows head = DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
+                       "FROM jxc_lsxsd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.hy_sn "
+                       "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1"),
+        {saleNo});
+    const auto field = [&head](const char* name) {
+        return head.isEmpty() ? QString() : head.text(0, QString::fromLatin1(name));
+    };
+    const auto amount = [&head](const char* name) {
+        return head.isEmpty() ? QString() : receiptAmount(head.num(0, QString::fromLatin1(name)));
+    };
+    // Points print as stored (whole or not), without the database's trailing zeros.
+    const auto points = [&head](const char* name) {
+        return head.isEmpty() ? QString() : Comm::NumText(head.num(0, QString::fromLatin1(name)));
+    };
+    const bool member = !field("hy_sn").isEmpty();
+    v.set("jhDate", field("ls_xsrq"));
+    v.set("khName", field("hy_name"));
+    v.set("hyname", field("hy_name"));
+    v.set("yfje", amount("ls_yfje"));
+    v.set("sfje", head.isEmpty() ? QString()
+                                 : receiptAmount(head.num(0, QStringLiteral("ls_sfje")) +
+                                                 head.num(0, QStringLiteral("pos_zlje"))));
+    v.set("mlje", amount("pos_mlje"));
+    v.set("zlje", amount("pos_zlje"));
+    v.set("zffs", TenderText(head));
+    v.set("uName", field("u_name"));
+    v.set("bcjf", member ? points("pos_sdjf") : QString());
+    v.set("zjf", member ? points("hy_jf") : QString());
+    v.set("Note", field("ls_note"));
+    v.set("hybh", member ? field("hy_bh") : QString());
+    v.set("hyye", member ? amount("hy_zhje") : QString());
+    v.set("hyjf", member ? points("hy_jf") : QString());
+    v.set("hytele", member ? field("hy_tele") : QString());
+    v.set("hymobile", member ? field("hy_mobile") : QString());
+    report.setLines(DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, a.ls_dj AS pos_dj, a.ls_sl AS pos_sl, a.ls_zje AS pos_zje, "
+                       "COALESCE(g.g_name, '') || COALESCE(a.t_zp, '') AS g_name, g.dw_name, g.gg_name, "
+                       "g.color_name FROM jxc_lsxssp a LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
+                       "WHERE a.gl_djh = ? ORDER BY a.id"),
+        {saleNo}));
+    return true;
+}
+
+bool Print(Report& report, const QString& saleNo, int copies) {
+    const Settings settings = LoadSettings();
+    if (!Prepare(report, saleNo, settings)) return false;
+    if (settings.preview)
+        report.preview();
+    else
+        report.print(copies, false);
+    return true;
+}
+
+}  // namespace PosReceipt
