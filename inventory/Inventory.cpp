@@ -2,6 +2,7 @@
 
 #include "inventory/Cfkb.h"
 #include "inventory/Kcbj.h"
+#include "inventory/Kccx.h"
 #include "inventory/Kcdb.h"
 
 namespace Inventory {
@@ -20,10 +21,33 @@ std::vector<MenuEntry> MenuEntries() {
         "3", "btn_Menu3_Btn2", "拆分、捆绑", "kcgl:5", Names::TF_Cfkb,
         [] { return static_cast<QWidget*>(F_Cfkb()); }, "edit-cut");
     cfkb.rights = {QStringLiteral("kcgl:5"), QStringLiteral("kcgl:11"), QStringLiteral("kcgl:15")};
-    return {transfer, cfkb,
-            MenuRow(
-                "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
-                [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};
+    std::vector<MenuEntry> rows{transfer, cfkb,
+                                MenuRow(
+                                    "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
+                                    [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};
+    // The stock query from five places, each with its own right and name in the refusal; the sales and
+    // daily panels show it as their warehouse picture.
+    const struct {
+        const char* panel;
+        const char* control;
+        const char* function;
+        const char* right;
+        const char* caption;
+    } stockQueries[] = {
+        {"1", "btn_Menu1_Btn5", "当前库存查询", "cggl:5", "当前库存查询"},
+        {"3", "btn_Menu3_Btn5", "库存变动情况", "kcgl:6", "库存变动情况"},
+        {"4", "btn_Menu4_Btn5", "库存变动查询", "tjgl:7", "库存变动查询"},
+        {"2", "img_Menu2_Cangku", "当前库存查询", "xsgl:5", "仓库"},
+        {"5", "img_Menu5_Cangku", "当前库存查询", "rcgl:10", "仓库"},
+    };
+    for (const auto& q : stockQueries) {
+        MenuEntry e = MenuRow(
+            q.panel, q.control, q.function, q.right, Names::TF_Kccx,
+            [] { return static_cast<QWidget*>(F_Kccx()); }, "system-search");
+        e.caption = QString::fromUtf8(q.caption);
+        rows.push_back(e);
+    }
+    return rows;
 }
 
 }  // namespace Inventory

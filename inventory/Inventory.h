@@ -9,12 +9,15 @@
 class TF_Cfkb;
 class TF_Kcbj;
 class TF_Kcdb;
+class TF_Kccx;
 TF_Cfkb* F_Cfkb();
 TF_Kcbj* F_Kcbj();
 TF_Kcdb* F_Kcdb();
+// "当前库存查询", also opened by the front desk and the business analysis.
+TF_Kccx* F_Kccx();
 
 // The windows of this folder opened by name.
-#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Cfkb, Built) X(TF_Kcbj, Built) X(TF_Kcdb, Built)
+#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Cfkb, Built) X(TF_Kcbj, Built) X(TF_Kcdb, Built) X(TF_Kccx, Built)
 
 namespace Inventory {
 

@@ -26,7 +26,9 @@
     /* the purchase query, where the purchase return window picks a receipt to return whole, */   \
     /* and the sales query, where the customer return window picks a sale */                      \
     X(TF_Jthcx, Later)                                                                            \
-    X(TF_Xsdjcx, Later)
+    X(TF_Xsdjcx, Later)                                                                           \
+    /* the goods' movement statistics, opened from the stock query */                             \
+    X(TF_Jxctj, Later)
 
 namespace WindowNames {
 VELMORA_WINDOW_NAMES(VELMORA_REGISTRY_WINDOWS)

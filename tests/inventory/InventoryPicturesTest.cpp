@@ -11,6 +11,12 @@
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
+#include "inventory/Kccx.h"
+#include "inventory/Kccx_Cx.h"
+#include "inventory/Kccx_Hd.h"
+#include "inventory/Kccx_Jj.h"
+#include "inventory/Kccx_Js.h"
+#include "inventory/Kccx_Tb.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Add.h"
 #include "inventory/Kcdb_Cx.h"
@@ -37,6 +43,14 @@ protected:
         // Purchase prices and stock costs, so the pickers' price columns are not blank.
         exec("UPDATE jxc_goods SET g_jj = g_scjj");
         exec("UPDATE jxc_kcsp SET kc_cbj = (SELECT g_scjj FROM jxc_goods g WHERE g.g_sn = jxc_kcsp.g_sn)");
+        exec("UPDATE jxc_kcsp SET kc_zsl = kc_sl, kc_xssl = 1");
+        // Stock cards that disagree with the stock, for the history and the stock check.
+        exec(
+            "INSERT INTO jxc_goodslist (gl_flag, gl_kdrq, g_sn, g_name, ck_sn, ck_name, gl_sl, gl_dj, gl_je, "
+            "gl_kc, "
+            "gl_kczje, gl_pjjj) VALUES ('cj', '2024-03-02', 'A1', '水杯', '100001', '主仓库', 4, 2.5, 10, 4, "
+            "10, 2.5), "
+            "('cj', '2024-03-03', 'A2', '茶盘', '100001', '主仓库', 2, 8, 16, 2, 16, 8)");
     }
 };
 
@@ -128,6 +142,38 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              return F_Kcdb_Sele();
          }},
         {"TF_Kcdb_Cx", [] { return F_Kcdb_Cx(); }},
+        {"TF_Kccx", [] { return F_Kccx(); }},
+        {"TF_Kccx_history",
+         [] {
+             TF_Kccx* w = F_Kccx();
+             w->FormActivate();
+             w->pageControl->setCurrentIndex(1);
+             return w;
+         },
+         false},
+        {"TF_Kccx_goods",
+         [] {
+             TF_Kccx* w = F_Kccx();
+             w->FormActivate();
+             w->pageControl->setCurrentIndex(2);
+             return w;
+         },
+         false},
+        {"TF_Kccx_Cx", [] { return F_Kccx_Cx(); }},
+        {"TF_kccx_Hd", [] { return F_kccx_Hd(); }},
+        {"TF_Kccx_Tb",
+         [] {
+             F_kccx_Hd()->FormActivate();
+             F_Kccx_Tb()->setList(F_kccx_Hd()->Q_GhsDjFk);
+             return F_Kccx_Tb();
+         }},
+        {"TF_Kccx_Js", [] { return F_Kccx_Js(); }},
+        {"TF_Kccx_Jj",
+         [] {
+             F_Kccx_Jj()->setGoods(QStringLiteral("A1"), QStringLiteral("水杯"), QStringLiteral("主仓库"),
+                                   QStringLiteral("100001"), 2.5);
+             return F_Kccx_Jj();
+         }},
     });
     EXPECT_EQ(F_Kcbj()->cxGrid2->rowCount(), 3);
 }

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/CommArgs.h"
+#include "core/CommSettings.h"
+#include "inventory/Inventory.h"
+#include "inventory/Kccx.h"
+#include "inventory/Kccx_Cx.h"
+#include "kit/MenuEntry.h"
+#include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
+#include "kit/doc/QuickPicker.h"
+#include "platform/DataGrid.h"
+#include "tests/inventory/StockCardFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace {
+
+// 水杯 in both warehouses and in a deleted one, 茶盘 with no book stock left, 茶壶 only in the second.
+class KccxTest : public StockCardFixture {
+protected:
+    void SetUp() override {
+        StockCardFixture::SetUp();
+        exec(
+            "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('100002', '甲供应', 'JGY', "
+            "0)");
+        goods("G1", "水杯", 9, 20);
+        goods("G2", "茶盘", 4.5, 0, "100002");
+        goods("G3", "茶壶", 0, 0, "100002");
+        stock("G1", "100001", 10, 10, 5);
+        stock("G1", "100002", 5, 30, 7);
+        stock("G1", "100009", 100, 100, 1);  // its warehouse was deleted
+        stock("G2", "100001", 3, 0, 2);
+        stock("G3", "100002", 0, 0, 3);
+    }
+    static QStringList listed(const DataGrid* grid, const char* field) {
+        QStringList out;
+        for (int r = 0; r < grid->totalRowCount(); ++r)
+            out << grid->value(r, QString::fromLatin1(field)).toString();
+        return out;
+    }
+};
+
+TEST_F(KccxTest, StockPerWarehouseOrSummedOverTheVisibleOnes) {
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    Person p(w);
+    // All: 水杯 weighted by book stock (5 x 10 + 7 x 30) / 40 = 6.5, valued at the current 15; 茶盘 has no
+    // book stock and takes its own average 4.5.
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), (QStringList{"G1", "G2", "G3"}));
+    EXPECT_EQ(listed(w->cxGrid1, "kcsl"), (QStringList{"15", "3", "0"}));
+    EXPECT_EQ(listed(w->cxGrid1, "kczsl"), (QStringList{"40", "0", "0"}));
+    EXPECT_EQ(listed(w->cxGrid1, "cbjj"), (QStringList{"6.5", "4.5", "0"}));
+    EXPECT_EQ(listed(w->cxGrid1, "kczje"), (QStringList{"97.5", "13.5", "0"}));
+    EXPECT_EQ(listed(w->cxGrid1, "xszje"), (QStringList{"150", "30", "0"}));
+    EXPECT_EQ(w->cxGrid1->footerText("kczje").toDouble(), 111);
+    // 水杯 is below its minimum of 20: its row is drawn in red.
+    EXPECT_TRUE(w->Q_Kccx1->data(w->Q_Kccx1->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(w->Q_Kccx1->data(w->Q_Kccx1->index(1, 0), Qt::BackgroundRole).isValid());
+
+    // Choosing a warehouse queries at once; the zero check box too.
+    p.choose("comCk", "二号仓");
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), (QStringList{"G1", "G3"}));
+    EXPECT_EQ(listed(w->cxGrid1, "kczje"), (QStringList{"35", "0"}));
+    p.click("cbZero");
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), QStringList{"G1"});
+    p.type("tkey", "cp");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(w->cxGrid1->totalRowCount(), 0);
+    // "全部" returns to all warehouses and every goods that has stock.
+    p.click("btnAll");
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), (QStringList{"G1", "G2"}));
+
+    // A bound operator's "所有仓库" sums only the warehouses bound to him.
+    exec("UPDATE jxc_ckxx SET ck_asn = '100002,' WHERE ck_sn = '100002'");
+    Comm::csCgyh = QStringLiteral("1");
+    Comm::roleSn = QStringLiteral("100002");
+    Comm::adminSn = QStringLiteral("100002");
+    w->FormActivate();
+    EXPECT_EQ(p.shown("comCk"), "所有仓库");
+    EXPECT_EQ(w->comCk->count(), 2);
+    EXPECT_EQ(listed(w->cxGrid1, "kcsl"), (QStringList{"5", "0"}));
+    EXPECT_EQ(listed(w->cxGrid1, "cbjj"), (QStringList{"7", "0"}));
+}
+
+TEST_F(KccxTest, FindBySupplierAndQuantityForTheOneQueryAfterIt) {
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    Person p(w);
+    struct Case {
+        const char* what;
+        const char* supplier;  // typed into the field
+        bool pick;             // and taken from the list
+        const char* op;
+        const char* quantity;
+        QStringList goods;
+    };
+    const Case cases[] = {
+        {"a supplier picked from the list", "甲", true, "", "", {"G2", "G3"}},
+        {"a supplier typed but not picked finds nothing", "甲供应", false, "", "", {}},
+        {"no operator: the quantity is ignored", "", false, "", "99", {"G1", "G2", "G3"}},
+        {"a quantity condition", "", false, ">=", "3", {"G1", "G2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiScript ui;
+        ui.modal("TF_Kccx_Cx", [&](QDialog& d) {
+            Person q(&d);
+            if (*c.supplier) {
+                q.type("tGhs", QString::fromUtf8(c.supplier));
+                if (c.pick) q.click(static_cast<TF_Kccx_Cx&>(d).pnlGhs->btnOK);
+            }
+            if (*c.op) q.choose("comKc", QString::fromLatin1(c.op));
+            if (*c.quantity) q.type("tkc", QString::fromLatin1(c.quantity));
+            q.press(Qt::Key_F5);
+            return d.result();
+        });
+        p.click("btn_Cz");
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(listed(w->cxGrid1, "g_sn"), c.goods);
+        // The conditions held for that one query only.
+        p.press(Qt::Key_F2);
+        EXPECT_EQ(w->cxGrid1->totalRowCount(), 3);
+    }
+    // Leaving the dialog with Esc changes nothing.
+    UiScript ui;
+    ui.modal("TF_Kccx_Cx", [&](QDialog& d) {
+        Person q(&d);
+        q.type("tGhs", QStringLiteral("甲供应"));
+        q.press(Qt::Key_Escape);
+        return d.result();
+    });
+    p.click("btn_Cz");
+    EXPECT_EQ(w->cxGrid1->totalRowCount(), 3);
+}
+
+TEST_F(KccxTest, HistoryShowsTheBalanceAfterTheLastRowOfTheLatestDay) {
+    const qint64 before = row("cj", "2024-03-01", "G1", 4, 5, 20);
+    row("cj", "2024-03-05 16:00:00", "G1", 6, 5, 30);
+    row("xs", "2024-03-05", "G1", 1, 9, 9);  // earlier time text, larger id: the day's last row by id
+    row("cj", "2024-03-06", "G1", 50, 5, 250);
+    row("cj", "2024-03-08", "G2", 2, 4, 8);
+    post("G1");
+    post("G2");
+    Q_UNUSED(before);
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    Person p(w);
+    w->pageControl->setCurrentIndex(1);
+    EXPECT_EQ(p.shown("comCk2"), "主仓库");
+    p.type("tdate1", "2024-03-05");
+    p.press(Qt::Key_F2);
+    // G2 has no row up to the cut-off and is not listed.
+    EXPECT_EQ(listed(w->cxGrid2, "g_sn"), QStringList{"G1"});
+    EXPECT_EQ(listed(w->cxGrid2, "gl_kc"), QStringList{"9"});
+    p.type("tdate1", "2024-03-31");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(w->cxGrid2, "gl_kc"), (QStringList{"59", "2"}));
+    p.type("tName", "茶");
+    p.press(Qt::Key_Return);
+    EXPECT_EQ(listed(w->cxGrid2, "g_sn"), QStringList{"G2"});
+    // Back to the first tab on the next showing.
+    w->FormActivate();
+    EXPECT_EQ(w->pageControl->currentIndex(), 0);
+}
+
+TEST_F(KccxTest, GoodsTabFiltersOnTheClientAndSortsByHeader) {
+    exec("UPDATE jxc_goods SET g_jy = 1 WHERE g_sn = 'G3'");
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    Person p(w);
+    w->pageControl->setCurrentIndex(2);
+    EXPECT_EQ(listed(w->cxGrid3, "g_sn"), (QStringList{"G1", "G2"}));
+    p.type("tbm", "g2");  // codes and initials are stored upper-case
+    EXPECT_EQ(listed(w->cxGrid3, "g_sn"), QStringList{"G2"});
+    p.type("tbm", "");
+    p.click("cbJy3");
+    EXPECT_EQ(listed(w->cxGrid3, "g_sn"), (QStringList{"G1", "G2", "G3"}));
+    w->Q_Goods->sortBy(QStringLiteral("g_name"), Qt::DescendingOrder);
+    EXPECT_EQ(listed(w->cxGrid3, "g_name"), (QStringList{"茶盘", "茶壶", "水杯"}));
+}
+
+TEST_F(KccxTest, OpensFromItsMenuRowsWithTheirRightsAndHidesTheDetailWithoutItsWindow) {
+    const std::vector<MenuEntry> rows = Inventory::MenuEntries();
+    QStringList stockRows;
+    for (const MenuEntry& e : rows)
+        if (e.windowClass == Inventory::Names::TF_Kccx)
+            stockRows << e.control + QLatin1Char('=') + e.rights.join(',');
+    EXPECT_EQ(stockRows,
+              (QStringList{"btn_Menu1_Btn5=cggl:5", "btn_Menu3_Btn5=kcgl:6", "btn_Menu4_Btn5=tjgl:7",
+                           "img_Menu2_Cangku=xsgl:5", "img_Menu5_Cangku=rcgl:10"}));
+    // A role without the right is refused with the row's own name.
+    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, kcgl, tjgl) VALUES ('100002', '营业员', '0', '0', '0')");
+    Comm::roleSn = QStringLiteral("100002");
+    UiScript ui;
+    ui.info(QStringLiteral("您没有权限进行库存变动情况！\r\n\r\n或者没有可用的仓库。"));
+    for (const MenuEntry& e : rows) {
+        if (e.control == QLatin1String("btn_Menu3_Btn5")) {
+            EXPECT_FALSE(OpenMenuEntry(e));
+        }
+    }
+    EXPECT_TRUE(ui.finished());
+
+    // Without the movement statistics registered, the detail button and menu item stay hidden.
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    EXPECT_FALSE(w->btn_Ckmx->isVisibleTo(w));
+    EXPECT_FALSE(w->btn_Kchd->isEnabled());
+    Openers::Register(WindowNames::TF_Jxctj, [] { return static_cast<QWidget*>(nullptr); });
+    w->FormActivate();
+    EXPECT_TRUE(w->btn_Ckmx->isVisibleTo(w));
+}
+
+}  // namespace
