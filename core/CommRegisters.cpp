@@ -1,12 +1,14 @@
 #include "core/CommRegisters.h"
 
 #include "core/CommAudit.h"
+#include "core/CommErrors.h"
 #include "core/CommLedgers.h"
 #include "core/CommLog.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
 #include "core/CommReceiptPost.h"
 #include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 
@@ -54,19 +56,24 @@ void postDebt(const RegisterKind& k, const DBO::Rows& reg) {
     WriteLog(logSentence(k.auditLog, RegisterPartyName(k, party), amount));
 }
 
-// The document a collection or payment was made for, and the column of its amount paid later.
+// The document a collection or payment was made for: its table, the column of its amount paid
+// later, its key, its party and its note.
 struct PaidLater {
-    QString table, column, key;
+    QString table, column, key, party, note;
 };
 
 PaidLater paidLaterOf(const RegisterKind& k, const QString& document) {
     if (document.startsWith(QLatin1String("XT")) && k.kind == QLatin1String("SK"))
-        return {QStringLiteral("jxc_xsthd"), QStringLiteral("th_hkje"), QStringLiteral("gl_djh")};
+        return {QStringLiteral("jxc_xsthd"), QStringLiteral("th_hkje"), QStringLiteral("gl_djh"),
+                QStringLiteral("kh_sn"), QStringLiteral("th_note")};
     if (document.startsWith(QLatin1String("CT")) && k.kind == QLatin1String("FK"))
-        return {QStringLiteral("jxc_thd"), QStringLiteral("th_hkje"), QStringLiteral("gl_djh")};
+        return {QStringLiteral("jxc_thd"), QStringLiteral("th_hkje"), QStringLiteral("gl_djh"),
+                QStringLiteral("ghs_sn"), QStringLiteral("th_note")};
     if (k.kind == QLatin1String("SK"))
-        return {QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_hkje"), QStringLiteral("gl_djh")};
-    return {QStringLiteral("jxc_jhd"), QStringLiteral("j_hkje"), QStringLiteral("j_sn")};
+        return {QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_hkje"), QStringLiteral("gl_djh"),
+                QStringLiteral("kh_sn"), QStringLiteral("ls_note")};
+    return {QStringLiteral("jxc_jhd"), QStringLiteral("j_hkje"), QStringLiteral("j_sn"),
+            QStringLiteral("ghs_sn"), QStringLiteral("j_note")};
 }
 
 DBO::FieldValues changedFields(const RegisterKind& k, const RegistrationInput& in) {
@@ -80,6 +87,38 @@ DBO::FieldValues changedFields(const RegisterKind& k, const RegistrationInput& i
         f.push_back({QStringLiteral("k_mlje"), in.writeOff});
     }
     return f;
+}
+
+// Appends a pending registration of the kind, its number drawn for its date inside the caller's
+// transaction over the ledger (a write-off's number) and the registrations.
+QString insertRegistration(const RegisterKind& k, const RegistrationInput& in, const QString& kindText,
+                           const QString& document, const QString& note) {
+    const QString number =
+        NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), k.kind, in.date);
+    DBO::FieldValues row = changedFields(k, in);
+    row.push_back({QStringLiteral("gl_djh"), number});
+    row.push_back({QStringLiteral("k_ghskh"), in.party});
+    row.push_back({QStringLiteral("k_type"), k.side});
+    row.push_back({QStringLiteral("k_djlx"), k.kind});
+    row.push_back({QStringLiteral("k_djtxt"), kindText});
+    if (!k.money) {
+        row.push_back({QStringLiteral("k_fkfs"),
+                       k.memberParty() ? QStringLiteral("应收款") : QStringLiteral("应付款")});
+        row.push_back({QStringLiteral("k_sfje"), 0.0});
+        row.push_back({QStringLiteral("k_mlje"), 0.0});
+    } else {
+        row.push_back({QStringLiteral("k_yfje"), 0.0});
+    }
+    for (const char* zero : {"k_yhje", "k_qcje", "k_ljje"}) row.push_back({QString::fromLatin1(zero), 0.0});
+    row.push_back({QStringLiteral("k_flag"), k.flag});
+    row.push_back({QStringLiteral("k_check"), 0});
+    row.push_back({QStringLiteral("k_checker"), QStringLiteral("")});
+    row.push_back({QStringLiteral("k_chkrq"), QStringLiteral("")});
+    row.push_back({QStringLiteral("gl_djh2"), document});
+    for (auto& [column, value] : row)
+        if (column == QLatin1String("k_note")) value = note;
+    DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk_dj"), row);
+    return number;
 }
 
 }  // namespace
@@ -124,31 +163,78 @@ const RegisterKind* RegisterKindOf(const QString& number) {
 
 QString AddRegistration(const RegisterKind& k, const RegistrationInput& in) {
     Transaction tx;
-    // Drawn here, under the write lock, over the ledger (a write-off's number) and the registrations.
     const QString number =
-        NextDocNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), k.kind, in.date);
-    DBO::FieldValues row = changedFields(k, in);
-    row.push_back({QStringLiteral("gl_djh"), number});
-    row.push_back({QStringLiteral("k_ghskh"), in.party});
-    row.push_back({QStringLiteral("k_type"), k.side});
-    row.push_back({QStringLiteral("k_djlx"), k.kind});
-    row.push_back({QStringLiteral("k_djtxt"), k.kindText});
-    if (!k.money) {
-        row.push_back({QStringLiteral("k_fkfs"),
-                       k.memberParty() ? QStringLiteral("应收款") : QStringLiteral("应付款")});
-        row.push_back({QStringLiteral("k_sfje"), 0.0});
-        row.push_back({QStringLiteral("k_mlje"), 0.0});
-    } else {
-        row.push_back({QStringLiteral("k_yfje"), 0.0});
-    }
-    for (const char* zero : {"k_yhje", "k_qcje", "k_ljje"}) row.push_back({QString::fromLatin1(zero), 0.0});
-    row.push_back({QStringLiteral("k_flag"), k.flag});
-    row.push_back({QStringLiteral("k_check"), 0});
-    row.push_back({QStringLiteral("k_checker"), QStringLiteral("")});
-    row.push_back({QStringLiteral("k_chkrq"), QStringLiteral("")});
-    row.push_back({QStringLiteral("gl_djh2"), QStringLiteral("")});
-    DBO::InsertFieldValues(QStringLiteral("jxc_ysyfk_dj"), row);
+        insertRegistration(k, in, k.kindText, QStringLiteral(""), in.note.trimmed().left(64));
     WriteLog(logSentence(k.addLog, in.partyName, in.amount));
+    tx.commit();
+    return number;
+}
+
+SettledDocument ReadSettledDocument(const RegisterKind& k, const QString& document) {
+    const PaidLater doc = paidLaterOf(k, document);
+    const QString prefix = doc.column.left(doc.column.indexOf(QLatin1Char('_')) + 1);
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.%1 AS party, a.%2yfje AS due, a.%2sfje AS paid, a.%3 AS paid_later, "
+                       "a.%2kmmc AS account, (SELECT p.%4 FROM %5 p WHERE p.%6 = a.%1 ORDER BY p.id LIMIT 1) "
+                       "AS party_name, (SELECT u.u_name FROM jxc_user u WHERE u.u_sn = a.u_sn ORDER BY u.id "
+                       "LIMIT 1) AS staff_name FROM %7 a WHERE a.%8 = ? ORDER BY a.id")
+            .arg(doc.party, prefix, doc.column, k.partyName, k.partyTable, k.partyKey, doc.table, doc.key),
+        {document});
+    SettledDocument d;
+    if (r.isEmpty()) return d;
+    d.party = r.text(0, "party");
+    d.partyName = r.text(0, "party_name");
+    d.staffName = r.text(0, "staff_name");
+    d.account = r.text(0, "account");
+    d.due = r.num(0, "due");
+    d.paid = r.num(0, "paid");
+    d.paidLater = r.num(0, "paid_later");
+    return d;
+}
+
+QString SettleDocument(const RegisterKind& k, const DocumentSettlement& s) {
+    const bool collection = k.kind == QLatin1String("SK");
+    const PaidLater doc = paidLaterOf(k, s.document);
+    const QString verb = collection ? QStringLiteral("收款") : QStringLiteral("付款");
+    const QString amount = NumText(s.amount);
+    Transaction tx;
+    // Read under the write lock: a settlement saved meanwhile elsewhere keeps its note line.
+    const DBO::Rows head =
+        DBO::OpenSelectSql(QStringLiteral("SELECT %1 AS party, %2 AS note FROM %3 WHERE %4 = ? ORDER BY id")
+                               .arg(doc.party, doc.note, doc.table, doc.key),
+                           {s.document});
+    if (head.isEmpty()) throw Refusal(QStringLiteral("单据") + s.document + QStringLiteral("不存在！"));
+    QString line = head.text(0, "note");
+    QString number;
+    if (s.clearOnly) {
+        line += QStringLiteral("  单据清款:") + amount + QStringLiteral("，清款日期：") + s.date +
+                QStringLiteral(" ") + s.note;
+    } else {
+        RegistrationInput in;
+        in.party = head.text(0, "party");
+        in.partyName = s.partyName;
+        in.date = s.date;
+        in.amount = s.amount;
+        in.staffSn = s.staffSn;
+        in.account = s.account;
+        number = insertRegistration(k, in, QStringLiteral("单据") + verb, s.document,
+                                    QStringLiteral("单据【") + s.document + QStringLiteral("】") + verb +
+                                        QStringLiteral(" ") + s.note);
+        WriteLog(logSentence(k.addLog, s.partyName, s.amount));
+        if (settings.auditOnSave()) {
+            if (collection)
+                PostReceipt(number);
+            else
+                PostPayment(number);
+        }
+        line += QStringLiteral("  ") + verb + QStringLiteral(":") + number + QStringLiteral("金额:") +
+                amount + QStringLiteral("，") + verb + QStringLiteral("日期：") + s.date +
+                QStringLiteral(" ") + s.note;
+    }
+    // Relative: a settlement saved meanwhile on another machine still counts.
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = ? WHERE %4 = ?")
+                         .arg(doc.table, doc.column, doc.note, doc.key),
+                     {s.amount, line.left(200), s.document});
     tx.commit();
     return number;
 }

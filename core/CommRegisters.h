@@ -54,6 +54,34 @@ bool AuditRegistration(const QString& number);
 // number and gl_djh2, cash rows, the write-off's goods rows), both ledgers are recomputed, the mark
 // is cleared and the log written. False when the database holds it pending (nothing changes).
 bool CancelRegistrationAudit(const QString& number);
+// One collection (SK) or payment (FK) made for one document alone: a sale or customer return ("XS",
+// "XT") or a purchase receipt or return ("CJ", "CT").
+struct DocumentSettlement {
+    QString document;   // the document's number
+    QString date;       // "yyyy-MM-dd"
+    QString staffSn;    // u_sn of the registration
+    QString account;    // k_fkfs: an account name of jxc_yhzh
+    QString note;       // the operator's note, trimmed and sanitised
+    QString partyName;  // for the log
+    double amount = 0;
+    bool clearOnly = false;  // only clear the document's debt: no registration, no ledger change
+};
+
+// What a settlement dialog shows of its document; zeros and empty texts when the table does not hold it.
+struct SettledDocument {
+    QString party, partyName, staffName, account;
+    double due = 0, paid = 0, paidLater = 0;  // amount due, paid at entry, paid later
+};
+SettledDocument ReadSettledDocument(const RegisterKind& kind, const QString& document);
+
+// Stores a settlement in one transaction: unless it only clears, the registration (number drawn
+// inside, k_djtxt "单据收款"/"单据付款", gl_djh2 the document) with its log line, audited at once while
+// documents are audited on save; then the document's paid-later amount raised by a relative update and
+// a line appended to its note, read here and cut to 200 characters, so two operators settling one
+// document at once both count and both lines land. Returns the registration's number (empty for a
+// clearing). A document that is gone is refused (Refusal).
+QString SettleDocument(const RegisterKind& kind, const DocumentSettlement& s);
+
 // Deletes the pending registration with row `id`. A collection or payment made for one document
 // gives that document its open amount back (never below 0). False when it is gone or audited.
 bool DeletePendingRegistration(qint64 id);

@@ -1,13 +1,31 @@
 #include "finance/Finance.h"
 
+#include "core/CommArgs.h"
 #include "core/CommSettings.h"
+#include "core/DBO.h"
 #include "finance/Wxcx.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkfk.h"
+#include "finance/Yfkgl_Fk.h"
 #include "finance/Yskdj.h"
 #include "finance/Ysksk.h"
+#include "platform/Modal.h"
+#include "platform/Prompt.h"
 
 namespace Finance {
+
+QString PayDocument(const QString& docNo) {
+    const QString table = docNo.startsWith(QLatin1String("CJ"))   ? QStringLiteral("jxc_jhd WHERE j_sn = ?")
+                          : docNo.startsWith(QLatin1String("CT")) ? QStringLiteral("jxc_thd WHERE gl_djh = ?")
+                                                                  : QString();
+    if (table.isEmpty() || !DBO::RowExists(QStringLiteral("SELECT 1 FROM ") + table, {docNo})) {
+        Prompt::Info(QStringLiteral("单据") + docNo + QStringLiteral("不存在！"));
+        return {};
+    }
+    Comm::ArgGuard args{{Comm::argGoodsSn, docNo}, {Comm::argResult, QString()}};
+    Modal::Show(*F_Yfkgl_Fk());
+    return Comm::argResult;
+}
 
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry wxcx = MenuRow(

@@ -3,6 +3,7 @@
 // records): the only header of this folder that other folders include. It declares the F_X()
 // accessors of the windows other folders open and the rows this folder adds to the main window's
 // menu table.
+#include <QString>
 #include <vector>
 
 #include "kit/MenuEntry.h"
@@ -17,6 +18,8 @@ TF_Yskdj* F_Yskdj();
 TF_Yfkdj* F_Yfkdj();
 TF_Ysksk* F_Ysksk();
 TF_Yfkfk* F_Yfkfk();
+class TF_Yfkgl_Fk;
+TF_Yfkgl_Fk* F_Yfkgl_Fk();
 
 // The windows of this folder opened by name.
 #define VELMORA_FINANCE_WINDOWS(X) \
@@ -32,6 +35,12 @@ namespace Names {
 VELMORA_WINDOW_NAMES(VELMORA_FINANCE_WINDOWS)
 }  // namespace Names
 #undef VELMORA_FINANCE_WINDOWS
+
+// "单据付款" for one purchase receipt ("CJ") or purchase return ("CT"), as the windows that list them
+// offer it: shows the payment dialog for `docNo` modally and answers the amount paid as text, or empty
+// when the dialog was left. The dialog leaves the document's supplier in argGhsSn. A number of no such
+// document is refused (shown, empty).
+QString PayDocument(const QString& docNo);
 
 // This folder's rows of the menu table, in menu order.
 std::vector<MenuEntry> MenuEntries();

@@ -154,8 +154,12 @@ QString listStatement(const Comm::RegisterKind& k, ReportSearch& s) {
            s.whereClause() + QStringLiteral(" ORDER BY a.id DESC");
 }
 
+}  // namespace
+
+namespace PartyPick {
+
 // Members whose card has not expired, also found by card number.
-void memberSource(QuickPicker& picker) {
+void MemberSource(QuickPicker& picker) {
     picker.setSource(
         QStringLiteral("SELECT a.hy_sn, a.hy_bh, a.hy_name, a.hy_jm, b.hl_name FROM jxc_hyxx a "
                        "JOIN jxc_hyfl b ON b.hl_sn = a.hl_sn JOIN jxc_hyyh c ON c.hh_sn = a.hh_sn "
@@ -170,7 +174,7 @@ void memberSource(QuickPicker& picker) {
 }
 
 // The suppliers as the shared supplier list opens them (ascending, csShtc applied).
-void supplierSource(QuickPicker& picker) {
+void SupplierSource(QuickPicker& picker) {
     DBO::Params params;
     QString sql = QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0");
     if (Comm::OwnListsRestricted())
@@ -181,6 +185,10 @@ void supplierSource(QuickPicker& picker) {
                       GridColumn::text(QStringLiteral("ghs_jm"), QStringLiteral("简码"), 70)},
                      {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
 }
+
+}  // namespace PartyPick
+
+namespace {
 
 // "#.00" of an amount, as the capitals are read from it.
 QString hashDotZeroZero(double amount) {
@@ -328,7 +336,7 @@ RegisterSpec registrationSpec(const Comm::RegisterKind& k, std::function<Registe
     r.party.slot = member ? &Comm::argKhSn : &Comm::argGhsSn;
     r.party.snField = k.partyKey;
     r.party.nameField = k.partyName;
-    r.party.source = member ? memberSource : supplierSource;
+    r.party.source = member ? PartyPick::MemberSource : PartyPick::SupplierSource;
     r.party.clearSlotOnActivation = true;
     r.party.beforeTexts = true;
     r.partyMissing = member ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");

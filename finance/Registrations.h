@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QuickPicker;
 namespace Comm {
 struct RegisterKind;
 }
@@ -55,3 +56,11 @@ private:
     QString m_party;
     bool m_loading = false;
 };
+
+// The party pickers of the finance windows.
+namespace PartyPick {
+// Members whose card has not expired, also found by card number (hy_sn, hy_name).
+void MemberSource(QuickPicker& picker);
+// The suppliers not disabled, only an operator's own under csShtc (ghs_sn, ghs_name).
+void SupplierSource(QuickPicker& picker);
+}  // namespace PartyPick

@@ -118,6 +118,7 @@ struct ReportParty {
     // The picker's rows, set at every activation; empty: the suppliers not disabled, set once.
     std::function<void(QuickPicker&)> source;
     bool clearSlotOnActivation = false;
+    bool keepText = false;     // the activation keeps the field's text (and so its filter)
     bool beforeTexts = false;  // placed before the page's text boxes, else after its other filters
 };
 
@@ -163,8 +164,9 @@ struct ReportPage {
     bool periodOnActivation = true;   // false: the opener sets the dates, activation keeps them
     QString cashierLabel;             // "收银员：": a cashier combo; empty: none
     QString cashierAll = QStringLiteral("所有收银员");
-    QString staffLabel;  // "经办人：": a staff combo over staff with u_xs; empty: none
+    QString staffLabel;  // "经办人：": a staff combo over staff with the flag below; empty: none
     QString staffAll = QStringLiteral("所有经办人");
+    QString staffFlag = QStringLiteral("u_xs");  // u_xs staff who sell, u_cg who purchase
     std::vector<ReportText> texts;
     std::vector<ReportCombo> combos;
     // "仓库：": a warehouse box ("所有仓库" and the warehouses, a bound operator's alone); empty: none.

@@ -390,7 +390,7 @@ void ListWindow::resetPageFilters(Page& p) {
     }
     if (p.classPanel) p.classPanel->reset();
     if (p.supplier) {
-        p.supplier->clear();
+        if (!p.config.party.keepText) p.supplier->clear();
         p.picker->hide();
         const ReportParty& party = p.config.party;
         if (party.source) party.source(*p.picker);
@@ -490,7 +490,7 @@ void ListWindow::resetPage(int index) {
         p.cashier->setCurrentIndex(0);
     }
     if (p.staff) {
-        Comm::FillStaffCombo(p.staff, QStringLiteral("u_xs"), p.config.staffAll);
+        Comm::FillStaffCombo(p.staff, p.config.staffFlag, p.config.staffAll);
         p.staff->setCurrentIndex(0);
     }
     for (size_t i = 0; i < p.combos.size(); ++i) {

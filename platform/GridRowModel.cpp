@@ -72,6 +72,15 @@ QVariant GridRowModel::data(const QModelIndex& index, int role) const {
                 if (c.isValid()) return c;
             }
             return {};
+        case Qt::ForegroundRole:
+            if (m_textColour) {
+                const QStringList all = fields();
+                if (index.column() < all.size()) {
+                    const QColor c = m_textColour(index.row(), all.at(index.column()));
+                    if (c.isValid()) return c;
+                }
+            }
+            return {};
         default:
             return {};
     }

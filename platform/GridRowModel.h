@@ -77,6 +77,11 @@ public:
     void setCaptions(const QHash<QString, QString>& captionByField);
     // Row colouring: an invalid colour leaves the row as the style paints it.
     void setRowColour(std::function<QColor(int row)> colour) { m_rowColour = std::move(colour); }
+    // Text colouring of single cells (an amount owed in red); an invalid colour leaves the cell's text as
+    // the style paints it.
+    void setTextColour(std::function<QColor(int row, const QString& field)> colour) {
+        m_textColour = std::move(colour);
+    }
 
     // QAbstractItemModel
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +99,7 @@ private:
     QSet<QString> m_editable;  // lower-cased field names
     QHash<QString, QString> m_captions;
     std::function<QColor(int)> m_rowColour;
+    std::function<QColor(int, const QString&)> m_textColour;
 };
 
 // Rows held in memory (small lists that do not come from SQL).

@@ -252,6 +252,38 @@ TEST(DataGridTest, TickColumnsDrawABoxOnUntickedRows) {
     EXPECT_EQ(grid.shownText(1, QStringLiteral("pick")), QStringLiteral("√"));  // exports read the tick
 }
 
+// A cell the window colours (an amount owed) paints its text in that colour; its neighbours keep the
+// style's.
+TEST(DataGridTest, CellTextColoursPaintOnlyTheirCells) {
+    MemoryRowModel model{{"name", "owed"}, {{QStringLiteral("甲"), 450.0}, {QStringLiteral("乙"), 0.0}}};
+    model.setTextColour([&model](int row, const QString& field) {
+        return field == QLatin1String("owed") && model.value(row, field).toDouble() != 0 ? QColor(Qt::red)
+                                                                                         : QColor();
+    });
+    DataGrid grid;
+    grid.resize(300, 150);
+    grid.setColumns(
+        {GridColumn::text(QStringLiteral("name"), QStringLiteral("名称"), 90),
+         GridColumn::number(QStringLiteral("owed"), QStringLiteral("欠款"), QStringLiteral("0.00"), 90)});
+    grid.setModel(&model);
+    grid.show();
+    grid.view()->clearSelection();
+    grid.view()->setCurrentIndex({});
+    const QImage shown = grid.view()->viewport()->grab().toImage();
+    auto reddish = [&](int row, int column) {
+        const QImage c = shown.copy(grid.view()->visualRect(model.index(row, column)).adjusted(2, 2, -2, -2));
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const QColor p = c.pixelColor(x, y);
+                if (p.red() > 150 && p.green() < 100 && p.blue() < 100) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(reddish(0, 1));
+    EXPECT_FALSE(reddish(1, 1));
+    EXPECT_FALSE(reddish(0, 0));
+}
+
 }  // namespace
 
 TEST(DataGridTest, RowNumbersCountShownRowsFromOne) {

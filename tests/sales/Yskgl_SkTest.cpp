@@ -76,9 +76,9 @@ TEST_F(Yskgl_SkTest, ProposesWhatIsOwedAndRegistersAnUnauditedReceipt) {
         kSale,
         [](TF_Yskgl_Sk& d, Person& p) {
             EXPECT_EQ(d.windowTitle(), "单据收款");
-            EXPECT_EQ(d.gldjh->text(), kSale);
-            EXPECT_EQ(d.tkhmc->text(), "张三");
-            EXPECT_EQ(d.tkhye->text(), "0.00");
+            EXPECT_EQ(d.docNo->text(), kSale);
+            EXPECT_EQ(d.partyName->text(), "张三");
+            EXPECT_EQ(d.partyBalance->text(), "0.00");
             EXPECT_DOUBLE_EQ(d.tyfje->value(), 100);
             EXPECT_DOUBLE_EQ(d.tsfje->value(), 30);
             EXPECT_DOUBLE_EQ(d.thkje->value(), 20);
