@@ -326,6 +326,33 @@ TEST_F(QtxsTest, TheRemarkIsSavedAndTheTopUpLooksTheMemberUpAgain) {
     EXPECT_TRUE(Comm::argMode.isEmpty());
 }
 
+TEST_F(QtxsTest, TheTopBarOpensItsWindowsWithoutArguments) {
+    Comm::argCaller = QStringLiteral("posxs");
+    const std::pair<const char*, const char*> entries[] = {{"btnCgjh", "TF_Cgjh"},
+                                                           {"btnHygl", "TF_Hygl"},
+                                                           {"btnHyksz", "TF_Hyksz"},
+                                                           {"btnPrinSet", "TF_PosPrinSet"}};
+    for (const auto& [button, window] : entries) {
+        SCOPED_TRACE(button);
+        ui->modal(QString::fromLatin1(window), [&](QDialog&) {
+            if (QLatin1String(window) == QLatin1String("TF_PosPrinSet")) {
+                EXPECT_TRUE(Comm::argCaller.isEmpty()) << "the back office's form of the dialog";
+            }
+            // Unlike its menu row, no "new on today": the receipt's date follows the settings.
+            EXPECT_TRUE(Comm::argDocNo.isEmpty());
+            return 0;
+        });
+        person->click(QString::fromLatin1(button));
+        EXPECT_TRUE(ui->finished());
+    }
+    // The gift page's settings button opens the member card settings too.
+    w->cxPage->setCurrentIndex(1);
+    ui->modal(QStringLiteral("TF_Hyksz"), [](QDialog&) { return 0; });
+    person->press(Qt::Key_F7);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(Comm::argCaller, QStringLiteral("posxs"));
+}
+
 // ---- receipts ----
 
 class QtxsReceiptTest : public QtxsTest {
