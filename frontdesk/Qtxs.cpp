@@ -40,6 +40,7 @@ namespace {
 
 const QString kWalkInCard = QStringLiteral("0000");
 const QString kNoMember = QStringLiteral("请先选择会员！");
+constexpr int kNoteWidth = 200;
 
 // A card that has not expired: no expiry date, or one not earlier than today.
 const QString kNotExpired = QStringLiteral("(a.hy_dqrq IS NULL OR a.hy_dqrq = '' OR a.hy_dqrq >= ?)");
@@ -92,6 +93,17 @@ void showFaceWindow(const std::vector<MenuEntry>& rows, const WindowName& name) 
         if (auto* dialog = qobject_cast<QDialog*>(e.window())) Modal::Show(*dialog);
         return;
     }
+}
+
+// A list filling the rest of its page, over a model of its own.
+DataGrid* listGrid(FormBuilder& page, const char* name, SqlRowModel*& model,
+                   std::vector<GridColumn> columns) {
+    auto* grid = page.make<DataGrid>(name);
+    model = new SqlRowModel(page.form());
+    grid->setModel(model);
+    grid->setColumns(std::move(columns));
+    page.add(grid, 1);
+    return grid;
 }
 
 std::vector<GridColumn> historyColumns() {
@@ -205,16 +217,8 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     bar1.stretch();
     // The sale, the count-card consumption and the return come with their own windows.
     for (QPushButton* b : {btnAdd, btnJc, btnTh}) b->hide();
-    gridXsd = tab1.make<DataGrid>("gridXsd");
-    Q_Qtxsd = new SqlRowModel(this);
-    gridXsd->setModel(Q_Qtxsd);
-    gridXsd->setColumns(historyColumns());
-    tab1.add(gridXsd, 1);
-    gridXssp = tab1.make<DataGrid>("gridXssp");
-    Q_Qtxssp = new SqlRowModel(this);
-    gridXssp->setModel(Q_Qtxssp);
-    gridXssp->setColumns(lineColumns());
-    tab1.add(gridXssp, 1);
+    gridXsd = listGrid(tab1, "gridXsd", Q_Qtxsd, historyColumns());
+    gridXssp = listGrid(tab1, "gridXssp", Q_Qtxssp, lineColumns());
 
     FormBuilder tab2 = ui.page(cxPage, "cxTab2", QStringLiteral("积分换商品"));
     FormBar bar2 = tab2.bar();
@@ -225,11 +229,7 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     bar2.stretch();
     // Redemption comes with its own windows.
     for (QPushButton* b : {btnZpAdd, btnZpModi, btnZpDele}) b->hide();
-    gridZp = tab2.make<DataGrid>("gridZp");
-    Q_Dtzp2 = new SqlRowModel(this);
-    gridZp->setModel(Q_Dtzp2);
-    gridZp->setColumns(giftColumns());
-    tab2.add(gridZp, 1);
+    gridZp = listGrid(tab2, "gridZp", Q_Dtzp2, giftColumns());
 
     FormBuilder tab3 = ui.page(cxPage, "cxTab3", QStringLiteral("会员备注"));
     FormBar bar3 = tab3.bar();
@@ -453,8 +453,14 @@ void TF_Qtxs::btnSaveNoteClick() {
         Prompt::Info(kNoMember);
         return;
     }
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_note = ? WHERE hy_sn = ?"),
-                     {Comm::SanitizeInput(memNote->toPlainText().trimmed()), deskMemberSn});
+    const QString note = Comm::SanitizeInput(memNote->toPlainText().trimmed());
+    // The column holds 200 characters: a longer remark is refused rather than cut unseen.
+    if (note.size() > kNoteWidth) {
+        Prompt::Info(QStringLiteral("会员备注最多%1个字，请删减后再保存！").arg(kNoteWidth));
+        memNote->setFocus();
+        return;
+    }
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_note = ? WHERE hy_sn = ?"), {note, deskMemberSn});
     Prompt::Info(QStringLiteral("信息更新成功！"));
 }
 

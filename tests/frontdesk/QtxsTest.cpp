@@ -311,6 +311,12 @@ TEST_F(QtxsTest, TheRemarkIsSavedAndTheTopUpLooksTheMemberUpAgain) {
     person->press(Qt::Key_F5);
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(text("SELECT hy_note FROM jxc_hyxx WHERE hy_sn = '200001'"), QStringLiteral("爱喝‘绿茶‘"));
+    // Longer than its column: refused, the saved remark kept.
+    person->type("memNote", QString(201, QChar(0x8336)));
+    ui->info(QStringLiteral("会员备注最多200个字，请删减后再保存！"));
+    person->press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(text("SELECT hy_note FROM jxc_hyxx WHERE hy_sn = '200001'"), QStringLiteral("爱喝‘绿茶‘"));
 
     w->cxPage->setCurrentIndex(0);
     ui->modal("TF_Hyxf", [this](QDialog& d) {

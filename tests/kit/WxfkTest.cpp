@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "core/CommState.h"
 #include "core/InstallSettings.h"
 #include "kit/dialogs/Wxfk.h"
+#include "platform/BusyWait.h"
 #include "platform/Modal.h"
 #include "platform/Timings.h"
 #include "tests/kit/KitFixture.h"
@@ -134,9 +136,14 @@ TEST_F(WxfkTest, RefusedBadlySignedAndBrokenPaymentsAreNotPaid) {
         stub->setMode(c.mode);
         // Only the stalled gateway is waited for a short time: a busy machine's handshake is not.
         Timings::current().payReadMs = c.mode == PayGatewayStub::Mode::Slow ? 1000 : readMs;
+        // The gateway is waited for behind a note while the window keeps painting.
+        QString note;
+        BusyWait::setObserver([&note](QWidget& w) { note = w.findChild<QLabel*>()->text(); });
         const HandBack back = open([&](Person& p, TF_Wxfk&) {
             ui->info(QString::fromUtf8(c.shown));
             pay(p);
+            BusyWait::setObserver(nullptr);
+            EXPECT_EQ(note, QStringLiteral("正在连接支付网关，请稍候……"));
             p.type("tzje", QStringLiteral("9"));
             p.press(Qt::Key_Escape);
         });
