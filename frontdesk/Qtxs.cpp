@@ -61,7 +61,8 @@ QString today() { return Comm::Clock::today().toString(QStringLiteral("yyyy-MM-d
 struct ShownField {
     const char* column;
     const char* caption;
-    int custom;  // 1..6: the jxc_hyzdy row labelling it; 0: a fixed caption
+    int custom;     // 1..6: the jxc_hyzdy row labelling it; 0: a fixed caption
+    int pairs = 1;  // grid cells it takes (the address is long)
 };
 const ShownField kShownFields[] = {
     {"hy_bh", "会员卡号：", 0},
@@ -81,8 +82,8 @@ const ShownField kShownFields[] = {
     {"hy_zjlx", "", 2},
     {"hy_zjhm", "", 3},
     {"hy_dwzy", "", 4},
-    {"hy_address", "", 5},
     {"hy_qtxx", "", 6},
+    {"hy_address", "", 5, 2},
 };
 
 // A window of another folder, through its face's accessor: shown modally, none of the menu row's
@@ -200,9 +201,9 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
             QLabel* caption = FormBuilder::captionOf(this, QString());
             caption->setObjectName(QStringLiteral("lblZdy%1").arg(f.custom));
             customCaptions[f.custom - 1] = caption;
-            grid.pair(caption, value);
+            grid.pair(caption, value, f.pairs);
         } else {
-            grid.pair(QString::fromUtf8(f.caption), value);
+            grid.pair(QString::fromUtf8(f.caption), value, f.pairs);
         }
         shown[QString::fromLatin1(f.column)] = value;
     }
