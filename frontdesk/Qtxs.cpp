@@ -245,13 +245,17 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     RzPanel_Hy->setPaged(true);
     RzPanel_Hy->resize(720, 320);
 
-    Guarded::connect(btnCgjh, &QPushButton::clicked, this,
-                     [] { showFaceWindow(Purchasing::MenuEntries(), Purchasing::Names::TF_Cgjh); });
-    Guarded::connect(btnHygl, &QPushButton::clicked, this,
-                     [] { showFaceWindow(Members::MenuEntries(), Members::Names::TF_Hygl); });
+    // Each handler tests its right again: a key or a stale button never opens what the role may not.
+    Guarded::connect(btnCgjh, &QPushButton::clicked, this, [this] {
+        if (allowed(btnCgjh)) showFaceWindow(Purchasing::MenuEntries(), Purchasing::Names::TF_Cgjh);
+    });
+    Guarded::connect(btnHygl, &QPushButton::clicked, this, [this] {
+        if (allowed(btnHygl)) showFaceWindow(Members::MenuEntries(), Members::Names::TF_Hygl);
+    });
     for (QPushButton* b : {btnHyksz, btnZpSet})
-        Guarded::connect(b, &QPushButton::clicked, this,
-                         [] { showFaceWindow(Members::MenuEntries(), Members::Names::TF_Hyksz); });
+        Guarded::connect(b, &QPushButton::clicked, this, [this, b] {
+            if (allowed(b)) showFaceWindow(Members::MenuEntries(), Members::Names::TF_Hyksz);
+        });
     Guarded::connect(btnPrinSet, &QPushButton::clicked, this, [] {
         // The back office's form of the dialog: no caller name.
         Comm::ArgGuard args(Comm::argCaller, QString());
@@ -294,13 +298,20 @@ void TF_Qtxs::FormActivate() {
     placeMemberList();
 }
 
+std::vector<TF_Qtxs::ButtonRight> TF_Qtxs::buttonRights() const {
+    return {{btnTh, "xsgl", 14},   {btnCgjh, "cggl", 1}, {btnHygl, "qtcz", 6},
+            {btnHyksz, "qtcz", 3}, {btnKccx, "kcgl", 6}, {btnXstj, "tjgl", 5}};
+}
+
 void TF_Qtxs::applyRights() {
-    btnTh->setEnabled(Comm::HasRight(QStringLiteral("xsgl"), 14));
-    btnCgjh->setEnabled(Comm::HasRight(QStringLiteral("cggl"), 1));
-    btnHygl->setEnabled(Comm::HasRight(QStringLiteral("qtcz"), 6));
-    btnHyksz->setEnabled(Comm::HasRight(QStringLiteral("qtcz"), 3));
-    btnKccx->setEnabled(Comm::HasRight(QStringLiteral("kcgl"), 6));
-    btnXstj->setEnabled(Comm::HasRight(QStringLiteral("tjgl"), 5));
+    for (const ButtonRight& r : buttonRights())
+        r.button->setEnabled(Comm::HasRight(QString::fromLatin1(r.module), r.position));
+}
+
+bool TF_Qtxs::allowed(const QPushButton* button) const {
+    for (const ButtonRight& r : buttonRights())
+        if (r.button == button) return Comm::HasRight(QString::fromLatin1(r.module), r.position);
+    return true;
 }
 
 void TF_Qtxs::btnClearClick() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <map>
+#include <vector>
 
 #include "platform/FormBase.h"
 
@@ -78,7 +79,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct ButtonRight {
+        QPushButton* button;
+        const char* module;
+        int position;
+    };
+    std::vector<ButtonRight> buttonRights() const;
     void applyRights();
+    bool allowed(const QPushButton* button) const;
     void lookUp(const QString& card);
     void showMember(const QString& hySn);
     void loadHistory();

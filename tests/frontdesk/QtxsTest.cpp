@@ -259,6 +259,10 @@ TEST_F(QtxsTest, ButtonsFollowTheirRightsAndTheirKeysDoNothingWithout) {
     typeCard(QStringLiteral("VIP01"));
     person->press(Qt::Key_F6);
     EXPECT_TRUE(ui->finished());
+    // A right taken away while the window is open: the enabled button opens nothing.
+    exec("UPDATE jxc_role SET cggl = ? WHERE r_sn = '100002'", {none});
+    person->click("btnCgjh");
+    EXPECT_TRUE(ui->finished());
 }
 
 TEST_F(QtxsTest, HistoryListsCounterSalesBeforeReturnsEachNewestFirstWithTheirLines) {
