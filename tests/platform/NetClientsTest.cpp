@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +77,16 @@ TEST(BusyWaitTest, TheCallRunsOffTheUiThreadWhileTheModalNoteKeepsTheEventLoopGo
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the note stayed";
 
     EXPECT_THROW(BusyWait::run({}, [] { throw std::runtime_error("peer gone"); }), std::runtime_error);
+}
+
+TEST(BusyWaitTest, TheWindowUnderTheNoteIsActiveAgainAfterwards) {
+    // Typing goes on where it stopped: the next keystroke reaches the window the cashier was in.
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    BusyWait::run(QStringLiteral("正在连接"), [] { QThread::msleep(50); });
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 TEST(HttpClientTest, PostsTheBodyUnchangedToTheExactTargetAndKeepsCookies) {
