@@ -16,6 +16,7 @@
 #include "core/CommSanitize.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
@@ -166,9 +167,8 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnXstj = top.button("btnXstj", QStringLiteral("消费查询"));
     btnPrinSet = top.button("btnPrinSet", QStringLiteral("打印设置"));
     btnClose = top.button("btnClose", QStringLiteral("退出"));
-    // Goods sales statistics and the current stock query come with their own issues.
+    // Goods sales statistics come with their own issue.
     btnXstj->hide();
-    btnKccx->hide();
     top.stretch();
 
     FormBar card = ui.bar();
@@ -251,6 +251,9 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     });
     Guarded::connect(btnHygl, &QPushButton::clicked, this, [this] {
         if (allowed(btnHygl)) showFaceWindow(Members::MenuEntries(), Members::Names::TF_Hygl);
+    });
+    Guarded::connect(btnKccx, &QPushButton::clicked, this, [this] {
+        if (allowed(btnKccx)) showFaceWindow(Inventory::MenuEntries(), Inventory::Names::TF_Kccx);
     });
     for (QPushButton* b : {btnHyksz, btnZpSet})
         Guarded::connect(b, &QPushButton::clicked, this, [this, b] {

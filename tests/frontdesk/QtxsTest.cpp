@@ -251,8 +251,9 @@ TEST_F(QtxsTest, ButtonsFollowTheirRightsAndTheirKeysDoNothingWithout) {
         {grant({1}), grant({6}), grant({}), none, grant({5}), none, grant({3})});
     Comm::roleSn = QStringLiteral("100002");
     w->FormActivate();
-    const std::pair<QPushButton*, bool> buttons[] = {
-        {w->btnCgjh, true}, {w->btnHygl, false}, {w->btnHyksz, true}, {w->btnTh, false}, {w->btnXstj, true}};
+    const std::pair<QPushButton*, bool> buttons[] = {{w->btnCgjh, true},  {w->btnHygl, false},
+                                                     {w->btnHyksz, true}, {w->btnTh, false},
+                                                     {w->btnXstj, true},  {w->btnKccx, false}};
     for (const auto& [button, enabled] : buttons)
         EXPECT_EQ(button->isEnabled(), enabled) << button->objectName().toStdString();
     // F6 on the history page: the return needs its right (and its window); nothing opens, nothing is asked.
@@ -341,6 +342,7 @@ TEST_F(QtxsTest, TheTopBarOpensItsWindowsWithoutArguments) {
     const std::pair<const char*, const char*> entries[] = {{"btnCgjh", "TF_Cgjh"},
                                                            {"btnHygl", "TF_Hygl"},
                                                            {"btnHyksz", "TF_Hyksz"},
+                                                           {"btnKccx", "TF_Kccx"},
                                                            {"btnPrinSet", "TF_PosPrinSet"}};
     for (const auto& [button, window] : entries) {
         SCOPED_TRACE(button);
