@@ -41,6 +41,7 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
 
     // The search line: period, text, views, query.
     auto* top = new QHBoxLayout;
+    m_top = top;
     column->addLayout(top);
     top->addWidget(new QLabel(s.periodLabel, this));
     m_from = new QDateEdit(this);
@@ -53,9 +54,12 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(m_to);
     top->addWidget(m_period);
+    m_controlsAt = top->count();
     if (!s.keyLabel.isEmpty()) {
         top->addSpacing(8);
-        top->addWidget(new QLabel(s.keyLabel, this));
+        m_keyLabel = new QLabel(s.keyLabel, this);
+        m_keyLabel->setObjectName(objectName("lblQueryKey"));
+        top->addWidget(m_keyLabel);
         m_key = new QLineEdit(this);
         m_key->setObjectName(objectName("tkey"));
         m_key->setMaxLength(50);
@@ -106,8 +110,8 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
     if (!m_views.empty() && m_views.front()->radio) m_views.front()->radio->setChecked(true);
     Guarded::connect(radios, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == m_view) return;
-        // Filters chosen for one view would quietly narrow another's.
-        m_filters.clear();
+        // Filters chosen for one view would quietly narrow another's, unless the window keeps them.
+        if (!m_setup.filtersAcrossViews) m_filters.clear();
         showView(id);
         search();
     });
@@ -163,6 +167,7 @@ void AuditedQueryTab::enter() {
     m_to->setDate(today);
     m_filters.clear();
     showView(0);
+    if (m_setup.entered) m_setup.entered();
     applyRights();
     search();
 }
@@ -177,6 +182,32 @@ void AuditedQueryTab::showView(int index) {
     m_view = index;
     if (View* v = m_views[size_t(index)]; v->radio) v->radio->setChecked(true);
     m_stack->setCurrentIndex(index);
+    if (m_keyLabel) {
+        const QString own = m_setup.views[size_t(index)].keyLabel;
+        m_keyLabel->setText(own.isEmpty() ? m_setup.keyLabel : own);
+    }
+}
+
+void AuditedQueryTab::addSearchControl(QWidget* control) {
+    control->setParent(this);
+    m_top->insertWidget(m_controlsAt++, control);
+}
+
+void AuditedQueryTab::retitleView(int view, std::vector<GridColumn> columns,
+                                  std::vector<GridColumn> lineColumns, const QString& reportTitle,
+                                  std::vector<ListReport::Field> reportFields) {
+    AuditedQueryView& config = m_setup.views.at(size_t(view));
+    View* v = m_views[size_t(view)];
+    config.columns = std::move(columns);
+    config.lineColumns = std::move(lineColumns);
+    config.reportTitle = reportTitle;
+    config.reportFields = std::move(reportFields);
+    v->model->close();
+    v->grid->setColumns(config.columns);
+    if (v->lines) {
+        v->lines->close();
+        v->lines->grid()->setColumns(config.lineColumns);
+    }
 }
 
 void AuditedQueryTab::setFilters(std::vector<std::pair<QString, QString>> filters) {
@@ -256,11 +287,16 @@ void AuditedQueryTab::exportList() {
 bool AuditedQueryTab::prepareReport(Report& report) const {
     const DataGrid* g = m_views[size_t(m_view)]->grid;
     if (g->totalRowCount() == 0) return false;
+    const AuditedQueryView& config = m_setup.views[size_t(m_view)];
     Comm::PrintVariables vars;
+    vars.set(QStringLiteral("bTitle"), config.reportTitle);
     vars.set(QStringLiteral("date1"), m_from->date().toString(kQueryDay));
     vars.set(QStringLiteral("date2"), m_to->date().toString(kQueryDay));
     const QStringList headings{m_setup.periodLabel + QStringLiteral("[date1] 至 [date2]")};
-    ListReport::Fill(report, ListReport::FromGrid(*g, m_setup.views[size_t(m_view)].reportTitle, headings),
+    ListReport::Fill(report,
+                     config.reportFields.empty()
+                         ? ListReport::FromGrid(*g, config.reportTitle, headings)
+                         : ListReport::FromFields(*g, config.reportTitle, headings, config.reportFields),
                      vars);
     return true;
 }

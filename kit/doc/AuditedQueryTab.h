@@ -13,9 +13,11 @@
 
 #include "core/CommCancel.h"
 #include "kit/ListWindow.h"
+#include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"
 
 class DetailList;
+class QHBoxLayout;
 class PeriodButton;
 class QDateEdit;
 class QLabel;
@@ -41,7 +43,10 @@ struct AuditedQueryView {
     // `linesNumberField` (a goods total has no number of its own).
     QString numberField;
     QString linesNumberField = QStringLiteral("gl_djh");
-    QString reportTitle;   // the built-in list "打印" previews
+    QString reportTitle;  // the built-in list "打印" previews
+    // Its columns when they are not the grid's (over the grid's rows); empty: the grid's.
+    std::vector<ListReport::Field> reportFields;
+    QString keyLabel;      // the text filter's label in this view; empty: the setup's
     bool cancels = false;  // "取消审核" acts in this view
 };
 
@@ -69,6 +74,11 @@ struct AuditedQuerySetup {
     std::function<void(const QString& number)> view;
     // Rights, read at every activation; empty: allowed.
     std::function<bool()> cancelRight, printRight;
+    // The advanced filters hold across the views until the tab is entered again (else a change of
+    // view clears them).
+    bool filtersAcrossViews = false;
+    // Entering the tab, before its search: the window's own state of the tab starts afresh.
+    std::function<void()> entered;
 };
 
 class AuditedQueryTab : public QWidget {
@@ -86,6 +96,12 @@ public:
     // The advanced filters: (column, key) pairs the statements see as `column = ?`; an empty key
     // filters nothing.
     void setFilters(std::vector<std::pair<QString, QString>> filters);
+    // A window's own control in the search line, after the period (a kind the views follow).
+    void addSearchControl(QWidget* control);
+    // A view's texts anew (a window whose kind renames its columns): columns, lower columns, list title
+    // and the list report's own columns. The rows close until the next search.
+    void retitleView(int view, std::vector<GridColumn> columns, std::vector<GridColumn> lineColumns,
+                     const QString& reportTitle, std::vector<ListReport::Field> reportFields = {});
     const std::vector<std::pair<QString, QString>>& filters() const { return m_filters; }
     // The document of the current row (see AuditedQueryView::numberField); empty: none.
     QString number() const;
@@ -130,6 +146,9 @@ private:
     QDateEdit* m_to = nullptr;
     PeriodButton* m_period = nullptr;
     QLineEdit* m_key = nullptr;
+    QLabel* m_keyLabel = nullptr;
+    QHBoxLayout* m_top = nullptr;
+    int m_controlsAt = 0;  // where the window's own search controls go
     QStackedWidget* m_stack = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_viewButton = nullptr;

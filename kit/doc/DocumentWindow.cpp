@@ -771,7 +771,8 @@ std::vector<RenewalTable> DocumentWindow::renewalTables() const {
 }
 
 void DocumentWindow::checkDj(const QString& djh) {
-    if (Comm::FirstId(m_kind.lineTable, m_kind.numberColumn, djh).isEmpty()) return;
+    const DocumentKind& k = kindOf(djh);
+    if (Comm::FirstId(k.lineTable, k.numberColumn, djh).isEmpty()) return;
     if (!auditQuestions(djh)) return;
     if (auditWith(djh,
                   [this](const DBO::Rows& header, DBO::FieldValues& f) {
@@ -784,7 +785,7 @@ void DocumentWindow::checkDj(const QString& djh) {
 bool DocumentWindow::auditWith(const QString& djh,
                                const std::function<void(const DBO::Rows&, DBO::FieldValues&)>& fields,
                                const std::function<void(const DBO::Rows&)>& afterMark) {
-    const DocumentKind& k = m_kind;
+    const DocumentKind& k = kindOf(djh);
     return Comm::AuditDocument({k.headerTable, k.numberColumn, k.statusColumn, k.checkerColumn,
                                 k.auditDateColumn, k.resolvesNumberClash ? k.prefix : QString()},
                                djh, fields, [&](const DBO::Rows& header) {

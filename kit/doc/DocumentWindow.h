@@ -247,6 +247,9 @@ struct DocumentKind {
     // search names directly (number, date, note, ck_name, ck_sn, ck_asn, the party's name and short
     // code); empty: the header joined with party, warehouse and handler.
     QString pendingStatement;
+    // The lines of one pending document, its number the one bound value; empty: the kind's line table
+    // with lineSelect (a union of kinds reads the table the number belongs to).
+    QString pendingLinesStatement;
     // The warehouse and free-text columns the pending search looks in (empty: number, ck_name,
     // ck_sn, note).
     QStringList pendingKeyColumns;
@@ -314,6 +317,10 @@ public:
     void picked(const QString& number) override;
 
     const DocumentKind& kind() const { return m_kind; }
+    // The kind of a saved document by its number: the window's own, unless its pending list holds
+    // documents of several kinds (loss and overflow), whose audit, deletes, date change and picks then
+    // go to that document's tables.
+    virtual const DocumentKind& kindOf(const QString&) const { return m_kind; }
     // Puts the window on another kind (loss and overflow share one window): tables, texts, grid
     // columns and statements follow, and the entry tab starts a new document of that kind.
     void switchKind(DocumentKind kind);
@@ -575,6 +582,8 @@ protected:
     void addBottomControl(QWidget* control);
     // A kind's own button in the entry tab's bar, right after the goods picker's.
     void addEntryButton(QPushButton* button);
+    // A kind's own control at the front of the entry tab's bar (a title, a kind chooser).
+    void addEntryLead(QWidget* control);
     // Before a save that takes goods out of the warehouse: the first working line whose goods has no
     // stock row there is refused ("…库存不足，不能" + verb + "。"), or asked about when stock may go
     // below zero ("…" + verb + "将会出现负库存，是否继续？"). True when the save may go on.

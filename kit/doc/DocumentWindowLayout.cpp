@@ -396,6 +396,10 @@ void DocumentWindow::addEntryButton(QPushButton* button) {
     m_entryBar->insertWidget(m_entryBar->indexOf(btnAdd) + 1, button);
 }
 
+void DocumentWindow::addEntryLead(QWidget* control) {
+    m_entryBar->insertWidget(m_entryBar->indexOf(btnAdd), control);
+}
+
 void DocumentWindow::addBottomControl(QWidget* control) {
     // The third pair of the invoice row, where the bank account panel pops up over it.
     m_bottomGrid->addWidget(control, 1, 4, 1, 2);

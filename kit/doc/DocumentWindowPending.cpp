@@ -68,7 +68,7 @@ PendingSetup DocumentWindow::pendingSetup() const {
     s.keyColumns = k.pendingKeyColumns.isEmpty() ? QStringList{k.numberColumn, QStringLiteral("ck_name"),
                                                                k.warehouseColumn, k.noteColumn}
                                                  : k.pendingKeyColumns;
-    s.linesStatement = lineStatement(false);
+    s.linesStatement = k.pendingLinesStatement.isEmpty() ? lineStatement(false) : k.pendingLinesStatement;
     s.columns = k.pendingColumns;
     s.lineColumns = k.pendingLineColumns;
     s.partyCaption = k.partyCaption.chopped(1) + QStringLiteral("名称：");
@@ -142,9 +142,10 @@ void DocumentWindow::deleteDocument() {
         !Comm::HasRight(m_kind.rightsModule, m_kind.rightDelete))
         return;
     if (!Prompt::Ask(m_kind.texts.askDeleteDocument)) return;
-    const QString header = DBO::CheckedIdentifier(m_kind.headerTable);
-    const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
-    const QString status = DBO::CheckedIdentifier(m_kind.statusColumn);
+    const DocumentKind& k = kindOf(number);
+    const QString header = DBO::CheckedIdentifier(k.headerTable);
+    const QString n = DBO::CheckedIdentifier(k.numberColumn);
+    const QString status = DBO::CheckedIdentifier(k.statusColumn);
     bool twin = false;
     {
         Comm::Transaction tx;
@@ -158,9 +159,9 @@ void DocumentWindow::deleteDocument() {
         twin = DBO::RowExists(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1").arg(header, n, status), {number});
         if (!twin)
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                 .arg(DBO::CheckedIdentifier(m_kind.lineTable), n),
-                             {number});
+            DBO::ExecSqlText(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(DBO::CheckedIdentifier(k.lineTable), n),
+                {number});
         documentDeleted(number, rows);
         tx.commit();
     }
@@ -190,8 +191,9 @@ void DocumentWindow::deletePendingLine() {
         !Comm::HasRight(m_kind.rightsModule, m_kind.rightDelete))
         return;
     if (!Prompt::Ask(m_kind.texts.askDeleteLine)) return;
-    const QString table = DBO::CheckedIdentifier(m_kind.lineTable);
-    const QString n = DBO::CheckedIdentifier(m_kind.numberColumn);
+    const DocumentKind& k = kindOf(number);
+    const QString table = DBO::CheckedIdentifier(k.lineTable);
+    const QString n = DBO::CheckedIdentifier(k.numberColumn);
     {
         Comm::Transaction tx;
         DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table),
@@ -199,11 +201,11 @@ void DocumentWindow::deletePendingLine() {
         if (DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, n), {number})) {
             updateCheckShdjYfje();
         } else {
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0")
-                                 .arg(DBO::CheckedIdentifier(m_kind.headerTable), n,
-                                      DBO::CheckedIdentifier(m_kind.statusColumn)),
-                             {number});
-            if (!m_kind.logDeleteLast.isEmpty()) Comm::WriteLog(m_kind.logDeleteLast + number);
+            DBO::ExecSqlText(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0")
+                    .arg(DBO::CheckedIdentifier(k.headerTable), n, DBO::CheckedIdentifier(k.statusColumn)),
+                {number});
+            if (!k.logDeleteLast.isEmpty()) Comm::WriteLog(k.logDeleteLast + number);
         }
         tx.commit();
     }
@@ -280,17 +282,18 @@ QMenu* DocumentWindow::pendingLinesMenu() {
 void ChangePendingDate(DocumentWindow& w) {
     const QString old = w.pendingNumber();
     if (old.isEmpty()) return;
-    const QString header = DBO::CheckedIdentifier(w.kind().headerTable);
-    const QString date = DBO::CheckedIdentifier(w.kind().dateColumn);
+    const DocumentKind& k = w.kindOf(old);
+    const QString header = DBO::CheckedIdentifier(k.headerTable);
+    const QString date = DBO::CheckedIdentifier(k.dateColumn);
     Comm::argSource.clear();
     TF_ModiDate* dialog = F_ModiDate();
     dialog->gldjh->setText(old);
-    dialog->dateCg->setDate(QDate::fromString(
-        DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id")
-                            .arg(date, header, DBO::CheckedIdentifier(w.kind().numberColumn)),
-                        {old})
-            .left(10),
-        QStringLiteral("yyyy-MM-dd")));
+    dialog->dateCg->setDate(
+        QDate::fromString(DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id")
+                                              .arg(date, header, DBO::CheckedIdentifier(k.numberColumn)),
+                                          {old})
+                              .left(10),
+                          QStringLiteral("yyyy-MM-dd")));
     Modal::Show(*dialog);
     if (Comm::argSource.isEmpty()) return;
     Comm::argSource.clear();

@@ -37,10 +37,12 @@ QString DocumentWindow::pickParty() const {
 }
 
 bool DocumentWindow::pickHolds(const QString& goodsSn) const {
+    const QString number = pickNumber();
+    const DocumentKind& k = pickPending() ? kindOf(number) : m_kind;
     return DBO::RowExists(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND g_sn = ?")
-            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
-        {pickNumber(), goodsSn});
+            .arg(DBO::CheckedIdentifier(k.lineTable), DBO::CheckedIdentifier(k.numberColumn)),
+        {number, goodsSn});
 }
 
 QString DocumentWindow::numberForPickedLines() {
@@ -49,7 +51,8 @@ QString DocumentWindow::numberForPickedLines() {
 
 void DocumentWindow::copyPicked(const QString& number, const ScratchScope& scope,
                                 const PickColumns& columns) {
-    PickCopy::InsertScratchRows(m_kind.lineTable, number, scope, columns);
+    PickCopy::InsertScratchRows(pickPending() ? kindOf(number).lineTable : m_kind.lineTable, number, scope,
+                                columns);
     if (pickPending()) updateCheckShdjYfje();
 }
 

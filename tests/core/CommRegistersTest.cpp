@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QThread>
-#include <future>
-#include <thread>
 
 #include "core/Comm.h"
 #include "core/CommLedgers.h"
 #include "core/CommRegisters.h"
 #include "core/DBO.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/OtherDesk.h"
 
 namespace {
 
@@ -56,30 +52,6 @@ protected:
             DBO::OpenSelectSql("SELECT k_ljje FROM jxc_ysyfk WHERE k_ghskh = ? ORDER BY k_rq, id", {party});
         for (int i = 0; i < r.count(); ++i) out << Comm::NumText(r.num(i, "k_ljje"));
         return out;
-    }
-    // Another workstation holds the write lock with `statements` done while `mine` starts, and commits
-    // while `mine` waits for the lock. False when the other side could not do its part.
-    static bool meanwhileOnAnotherConnection(const QStringList& statements,
-                                             const std::function<void()>& mine) {
-        const QStringList begin = DBO::Dialect::BeginWrite();
-        std::promise<bool> holding;
-        bool committed = false;
-        std::thread other([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("other_desk"));
-                bool held = db.open();
-                QSqlQuery q(db);
-                for (const QString& sql : begin + statements) held = held && q.exec(sql);
-                holding.set_value(held);
-                QThread::msleep(50);
-                committed = held && q.exec(QStringLiteral("COMMIT"));
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("other_desk"));
-        });
-        const bool held = holding.get_future().get();
-        if (held) mine();
-        other.join();
-        return held && committed;
     }
 };
 
@@ -195,14 +167,14 @@ TEST_F(CommRegistersTest, DeletingAPendingMoneyRegistrationGivesItsDocumentTheOp
 
 TEST_F(CommRegistersTest, TwoDesksSavingOnOneDayGetTwoNumbersAndAuditingOneAtOncePostsOnce) {
     QString mine;
-    ASSERT_TRUE(meanwhileOnAnotherConnection(
+    ASSERT_TRUE(MeanwhileOnAnotherConnection(
         {"INSERT INTO jxc_ysyfk_dj (gl_djh, k_rq, k_ghskh, k_type, k_djlx, k_yfje, k_check) VALUES "
          "('YS24030510001', '2024-03-05', '200001', 'kh', 'YS', 5, 0)"},
         [&] { mine = Comm::AddRegistration(Comm::ReceivableKind(), input("200001", "2024-03-05", 8)); }));
     EXPECT_EQ(mine, "YS24030510002");
 
     bool audited = true;
-    ASSERT_TRUE(meanwhileOnAnotherConnection(
+    ASSERT_TRUE(MeanwhileOnAnotherConnection(
         {"UPDATE jxc_ysyfk_dj SET k_check = 1, k_checker = 'wang' WHERE gl_djh = 'YS24030510002'",
          "INSERT INTO jxc_ysyfk (gl_djh, k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) VALUES "
          "('YS24030510002', '200001', 'kh', '2024-03-05', 0, 8, 0, 8)"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
@@ -178,6 +179,52 @@ TEST_F(AuditedQueryTabTest, AdvancedFiltersBindUntilTheViewChanges) {
     dialogKey = "-1";
     p.click("btnCx");
     EXPECT_EQ(tab.grid(0)->rowCount(), 3);
+}
+
+// A window that keeps its filters across views, words the text filter per view, resets its own state on
+// entering and renames a view's columns (a kind chooser in the search line): each as configured.
+TEST_F(AuditedQueryTabTest, FiltersAcrossViewsKeyLabelsEntryHookAndRetitledView) {
+    AuditedQuerySetup setup = receiptQuery();
+    setup.keyLabel = "单号：";
+    setup.views[1].keyLabel = "商品备注：";
+    setup.views[1].reportFields = {{"编号", "g_sn"}, {"合计数量", "sl", true}};
+    setup.filtersAcrossViews = true;
+    int entered = 0;
+    setup.entered = [&] { ++entered; };
+    AuditedQueryTab* tabPtr = nullptr;
+    setup.advanced = [&] {
+        tabPtr->setFilters({{"a.ck_sn", "100002"}});
+        return true;
+    };
+    AuditedQueryTab tab(setup);
+    tabPtr = &tab;
+    auto* chooser = new QComboBox;
+    chooser->setObjectName("comKind");
+    tab.addSearchControl(chooser);
+    Person p(&tab);
+    tab.enter();
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(p.shown("lblQueryKey"), "单号：");
+    p.click("btnCx");
+    p.click("rbTotals");
+    EXPECT_EQ(p.shown("lblQueryKey"), "商品备注：");
+    EXPECT_EQ(column(tab.grid(1), "sl"), QStringList{"5"});  // 北仓's receipt only
+    Report report;
+    ASSERT_TRUE(tab.prepareReport(report));
+    EXPECT_EQ(report.variables().value("bTitle"), "进货商品汇总表");
+    EXPECT_TRUE(report.prepare().plainText().contains("合计数量"));
+
+    tab.retitleView(1, {GridColumn::text("g_sn", "货号"), GridColumn::number("sl", "入库量", "0.00")}, {},
+                    "入库汇总");
+    EXPECT_EQ(tab.grid(1)->column("sl")->caption, "入库量");
+    EXPECT_EQ(tab.model(1)->isOpen(), false);
+    tab.search();
+    EXPECT_EQ(column(tab.grid(1), "sl"), QStringList{"5"});
+    // Entering again clears the filters and runs the hook.
+    tab.enter();
+    EXPECT_EQ(entered, 2);
+    EXPECT_TRUE(tab.filters().empty());
+    EXPECT_EQ(tab.findChild<QComboBox*>("comKind"), chooser);
 }
 
 TEST_F(AuditedQueryTabTest, CancelActsInTheDocumentViewAndReloadsWhenDone) {

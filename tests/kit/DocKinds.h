@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Small document kinds on the real tables that prove the document window carries more than the
 // purchase receipt: a transfer (no party, two warehouses), a member sale (sale prices), a goods
 // receipt (quantities only) and the loss and overflow pair one window switches between. They are
@@ -34,6 +35,11 @@ public:
     std::function<bool(const DBO::Rows& goods)> questionsBeforeScan;
     QStringList audits;  // the numbers checkDj reported audited, in order
     int closings = 0;    // how often the window closed
+    // A second kind whose documents the pending list also holds, told apart by their prefix.
+    std::optional<DocumentKind> otherKind;
+    const DocumentKind& kindOf(const QString& number) const override {
+        return otherKind && number.startsWith(otherKind->prefix) ? *otherKind : kind();
+    }
 
 protected:
     DBO::FieldValues headerValues(const QString& number) override;

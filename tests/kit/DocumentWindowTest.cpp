@@ -293,6 +293,51 @@ TEST_F(DocumentWindowTest, KindSwitchedBetweenLossAndOverflowKeepsEachKindsLines
     EXPECT_EQ(w->linesModel()->text(0, "g_sn"), "G1");
 }
 
+// A pending list that holds another kind's documents: its line delete, audit and document delete go to
+// that kind's tables, whatever kind the entry tab is on.
+TEST_F(DocumentWindowTest, PendingActionsGoToTheTablesOfTheDocumentsOwnKind) {
+    DocumentKind k = LossDemoKind();
+    k.pendingStatement = QStringLiteral(
+        "SELECT a.id, a.gl_djh, a.by_byrq AS bs_bsrq, a.by_note AS bs_note, a.ck_sn, c.ck_name, c.ck_asn, "
+        "a.a_name FROM jxc_byd a LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn WHERE a.by_status = 0");
+    k.pendingLinesStatement = QStringLiteral(
+        "SELECT a.*, a.by_sl AS bs_sl, a.by_dj AS bs_dj, a.by_zje AS bs_zje FROM jxc_bysp a "
+        "WHERE a.gl_djh = ? ORDER BY a.id");
+    auto w = std::make_unique<TF_DocDemo>(k);
+    w->otherKind = OverflowDemoKind();
+    w->FormActivate();
+    for (const char* n : {"BY24030510001", "BY24030510002"}) {
+        exec(
+            "INSERT INTO jxc_byd (gl_djh, ck_sn, by_byrq, by_status, u_sn, a_name, by_note) VALUES (?, "
+            "'100001', '2024-03-05', 0, '100001', 'admin', '')",
+            {QString::fromLatin1(n)});
+        exec(
+            "INSERT INTO jxc_bysp (gl_djh, g_sn, by_sl, by_dj, by_zje, a_name) VALUES (?, 'G1', 1, 4, 4, "
+            "'admin'), (?, 'G2', 2, 4, 8, 'admin')",
+            {QString::fromLatin1(n), QString::fromLatin1(n)});
+    }
+    Person p(w.get());
+    w->pageControl->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2->rowCount(), 2);
+    ASSERT_EQ(w->cxGrid3->rowCount(), 2);
+    UiScript ui;
+    ASSERT_TRUE(p.clickCell("cxGrid3", 1, "g_sn"));
+    ui.ask(true, w->kind().texts.askDeleteLine);
+    p.click("btnShDele");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bysp WHERE gl_djh = 'BY24030510001'"), 1);
+    w->checkDj(QStringLiteral("BY24030510001"));
+    EXPECT_EQ(w->posted, QStringList{"BY24030510001"});
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_byd WHERE by_status = 1"), 1);
+    w->btnSearch2Click();
+    ASSERT_EQ(w->pendingNumber(), "BY24030510002");
+    ui.ask(true, w->kind().texts.askDeleteDocument);
+    p.click("btnDeleDoc");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_byd"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bysp WHERE gl_djh = 'BY24030510002'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_bsd"), 0);
+}
+
 TEST_F(DocumentWindowTest, AuditAllGoesOnPastARefusedDocumentAndRefreshes) {
     auto w = open(TransferDemoKind());
     QStringList numbers;

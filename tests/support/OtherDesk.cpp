@@ -1,0 +1,31 @@
+#include "tests/support/OtherDesk.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <future>
+#include <thread>
+
+#include "core/DBO.h"
+
+bool MeanwhileOnAnotherConnection(const QStringList& statements, const std::function<void()>& mine) {
+    const QStringList begin = DBO::Dialect::BeginWrite();
+    std::promise<bool> holding;
+    bool committed = false;
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("other_desk"));
+            bool held = db.open();
+            QSqlQuery q(db);
+            for (const QString& sql : begin + statements) held = held && q.exec(sql);
+            holding.set_value(held);
+            QThread::msleep(50);
+            committed = held && q.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_desk"));
+    });
+    const bool held = holding.get_future().get();
+    if (held) mine();
+    other.join();
+    return held && committed;
+}
