@@ -1,5 +1,6 @@
 #include "inventory/Inventory.h"
 
+#include "inventory/Bsby.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kccx.h"
@@ -21,7 +22,12 @@ std::vector<MenuEntry> MenuEntries() {
         "3", "btn_Menu3_Btn2", "拆分、捆绑", "kcgl:5", Names::TF_Cfkb,
         [] { return static_cast<QWidget*>(F_Cfkb()); }, "edit-cut");
     cfkb.rights = {QStringLiteral("kcgl:5"), QStringLiteral("kcgl:11"), QStringLiteral("kcgl:15")};
-    std::vector<MenuEntry> rows{transfer, cfkb,
+    // Entering, auditing or taking back an audit of losses and overflows each opens the window.
+    MenuEntry bsby = MenuRow(
+        "3", "btn_Menu3_Btn3", "库存报损报溢", "kcgl:3", Names::TF_Bsby,
+        [] { return static_cast<QWidget*>(F_Bsby()); }, "edit-delete");
+    bsby.rights = {QStringLiteral("kcgl:3"), QStringLiteral("kcgl:10"), QStringLiteral("kcgl:14")};
+    std::vector<MenuEntry> rows{transfer, cfkb, bsby,
                                 MenuRow(
                                     "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
                                     [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};

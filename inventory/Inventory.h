@@ -6,10 +6,12 @@
 
 #include "kit/MenuEntry.h"
 
+class TF_Bsby;
 class TF_Cfkb;
 class TF_Kcbj;
 class TF_Kcdb;
 class TF_Kccx;
+TF_Bsby* F_Bsby();
 TF_Cfkb* F_Cfkb();
 TF_Kcbj* F_Kcbj();
 TF_Kcdb* F_Kcdb();
@@ -17,7 +19,8 @@ TF_Kcdb* F_Kcdb();
 TF_Kccx* F_Kccx();
 
 // The windows of this folder opened by name.
-#define VELMORA_INVENTORY_WINDOWS(X) X(TF_Cfkb, Built) X(TF_Kcbj, Built) X(TF_Kcdb, Built) X(TF_Kccx, Built)
+#define VELMORA_INVENTORY_WINDOWS(X) \
+    X(TF_Bsby, Built) X(TF_Cfkb, Built) X(TF_Kcbj, Built) X(TF_Kcdb, Built) X(TF_Kccx, Built)
 
 namespace Inventory {
 

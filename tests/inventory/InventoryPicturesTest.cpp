@@ -3,7 +3,12 @@
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
+#include "core/CommLossPost.h"
 #include "core/DBO.h"
+#include "inventory/Bsby.h"
+#include "inventory/Bsby_Add.h"
+#include "inventory/Bsby_Cx.h"
+#include "inventory/Bsby_Sele.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Cx.h"
@@ -56,6 +61,66 @@ protected:
 
 TEST_F(InventoryPicturesTest, EveryWindowOpens) {
     TakePictures({
+        // A loss with two lines, then its pending tab with an overflow beside it, and the query tab.
+        {"TF_Bsby",
+         [] {
+             TF_Bsby* w = F_Bsby();
+             w->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral(
+                     "INSERT INTO jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, bs_note, a_name) VALUES "
+                     "(?, 'A1', 2, 2.5, 5, '破损', 'admin'), (?, 'A2', 1, 8, 8, '', 'admin')"),
+                 {w->currentDocNo, w->currentDocNo});
+             w->openGridViewData(w->currentDocNo);
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Bsby_pending",
+         [] {
+             TF_Bsby* w = F_Bsby();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_bsd (gl_djh, ck_sn, bs_bsrq, bs_status, bs_checker, "
+                                "bs_chkrq, u_sn, bs_note, a_name) VALUES (?, '100001', '2024-03-20', 0, "
+                                "'', '', '100001', '过期报废', 'admin')"),
+                 {w->currentDocNo});
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_byd (gl_djh, ck_sn, by_byrq, by_status, by_checker, "
+                                "by_chkrq, u_sn, by_note, "
+                                "a_name) VALUES ('BY24032010001', '100001', '2024-03-20', 0, '', '', "
+                                "'100001', '盘盈', 'admin')"));
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_bysp (gl_djh, g_sn, by_sl, by_dj, by_zje, by_note, "
+                                "a_name) VALUES ('BY24032010001', 'A3', 1, 20, 20, '', 'admin')"));
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Bsby_query",
+         [] {
+             TF_Bsby* w = F_Bsby();
+             Comm::AuditLossOverflow(w->currentDocNo);
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Bsby_Add",
+         [] {
+             F_Bsby()->FormActivate();
+             F_Bsby_Add()->setWindow(F_Bsby());
+             return F_Bsby_Add();
+         }},
+        {"TF_Bsby_Sele",
+         [] {
+             BsbyLine line;
+             line.mode = QStringLiteral("bsby_add");
+             line.goodsSn = QStringLiteral("A1");
+             line.ckSn = QStringLiteral("100001");
+             F_Bsby_Sele()->line = line;
+             return F_Bsby_Sele();
+         }},
+        {"TF_Bsby_Cx", [] { return F_Bsby_Cx(); }},
         {"TF_Cfkb", [] { return F_Cfkb(); }},
         {"TF_Cfkb_Add",
          [] {
