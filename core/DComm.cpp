@@ -97,6 +97,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_cfd", {"cf_cfrq"}},
         {"jxc_kbd", {"kb_kbrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},
+        // The document queries' detail lists a period newest first (day, kind, number, row): its first
+        // page is read backwards from the end of this index instead of sorting the whole period.
+        {"jxc_goodslist", {"gl_kdrq", "gl_flag DESC", "gl_djh", "id"}},
         // The commission joins a class of goods to their ledger rows of one period: each goods' rows of
         // the period lie together, where the stock-card index would walk every row of the goods.
         {"jxc_goodslist", {"g_sn", "gl_kdrq"}},

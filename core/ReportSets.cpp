@@ -2,6 +2,7 @@
 
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
+#include "core/DocQueries.h"
 
 namespace ReportSets {
 
@@ -81,36 +82,18 @@ Dataset Q_Sptj3(const QString& from, const QString& to) {
 }
 
 Dataset Q_Lsxsd(const QString& from, const QString& to) {
-    // Both branches give every field the same type, as PostgreSQL requires of a union. The column
-    // 会员名称 shows the customer's name; the document rows carry no member name.
-    const QString joins = QStringLiteral(
-        "LEFT JOIN jxc_khxx k ON k.kh_sn = d.kh_sn LEFT JOIN jxc_user u ON u.u_sn = d.u_sn "
-        "LEFT JOIN jxc_ckxx c ON c.ck_sn = d.ck_sn");
-    const QString partyFields = QStringLiteral("k.kh_name, k.kh_jm, k.kh_tele, u.u_name, c.ck_name");
+    // The sales query's document list over the period, without the window's own filters.
+    DocQueries::Filter f;
+    f.from = from;
+    f.end = dayEnd(to);
+    const DBO::Query q = DocQueries::Documents(DocQueries::Side::Sales, f);
     Dataset d;
     d.name = QStringLiteral("Q_Lsxsd");
-    d.sql = QStringLiteral(
-                "SELECT d.gl_djh, d.kh_sn, d.ck_sn, d.ls_xsrq AS rq, d.ls_yfje AS yfje, d.ls_sfje AS sfje, "
-                "COALESCE(d.ls_yfje, 0) - COALESCE(d.ls_sfje, 0) - COALESCE(d.ls_yhje, 0) - "
-                "COALESCE(d.ls_hkje, 0) AS wfje, d.ls_yhje AS yhje, '商品销售' AS gtype, d.u_sn, "
-                "d.ls_note AS dnote, d.a_name, d.gl_djh2, %1 AS ls_th, %2, '1' AS dsort, "
-                "d.ls_checker AS checker, d.ls_chkrq AS chkrq, d.ls_hkje AS hkje, d.ls_yf, d.ls_bzf, "
-                "'' AS ls_yffs "
-                "FROM jxc_lsxsd d %3 WHERE d.ls_status = 1 AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? "
-                "UNION ALL "
-                "SELECT d.gl_djh, d.kh_sn, d.ck_sn, d.th_xsrq AS rq, d.th_yfje AS yfje, d.th_sfje AS sfje, "
-                "COALESCE(d.th_yfje, 0) - COALESCE(d.th_sfje, 0) - COALESCE(d.th_hkje, 0) AS wfje, "
-                "%4 AS yhje, '顾客退货' AS gtype, d.u_sn, d.th_note AS dnote, d.a_name, '' AS gl_djh2, "
-                "'' AS ls_th, %2, '2' AS dsort, d.th_checker AS checker, d.th_chkrq AS chkrq, "
-                "d.th_hkje AS hkje, %4 AS ls_yf, %4 AS ls_bzf, '' AS ls_yffs "
-                "FROM jxc_xsthd d %3 WHERE d.th_status = 1 AND d.th_xsrq >= ? AND d.th_xsrq <= ? "
-                "ORDER BY rq DESC, dsort, gl_djh DESC")
-                .arg(DBO::Dialect::CastText(QStringLiteral("d.ls_th")), partyFields, joins,
-                     DBO::Dialect::CastReal(QStringLiteral("0")));
-    d.params = {from, dayEnd(to), from, dayEnd(to)};
+    d.sql = q.sql;
+    d.params = q.params;
     d.columns = {{QStringLiteral("单据号"), QStringLiteral("gl_djh")},
                  {QStringLiteral("开单日期"), QStringLiteral("rq")},
-                 {QStringLiteral("会员名称"), QStringLiteral("kh_name")},
+                 {QStringLiteral("会员名称"), QStringLiteral("hy_name")},
                  {QStringLiteral("仓库名称"), QStringLiteral("ck_name")},
                  {QStringLiteral("应收金额"), QStringLiteral("yfje"), Format::Amount},
                  {QStringLiteral("实收金额"), QStringLiteral("sfje"), Format::Amount},

@@ -84,6 +84,11 @@ void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelF
         chart->setTitle(axisTitle);
         return;
     }
+    if (kind == Kind::Line) {
+        DrawLines(chart, rows, labelField, {{valueField, axisTitle}}, QString(), QString(), axisTitle);
+        chart->legend()->setVisible(false);
+        return;
+    }
     // One set per bar, holding its value at its own category only: stacked, each bar keeps its own
     // colour while the series stays one.
     auto* bars = new QStackedBarSeries(chart);

@@ -9,10 +9,11 @@ class QChart;
 
 namespace ReportChart {
 
-enum class Kind { Bar, Pie };
+enum class Kind { Bar, Pie, Line };
 
 // Replaces the chart's series by one new series of the rows: bars with their values marked, one colour
-// per bar and no legend, or a pie with its slices marked and a legend. `axisTitle` names the values.
+// per bar and no legend, one line of width 2 without a legend, or a pie with its slices marked and a
+// legend. `axisTitle` names the values.
 void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelField,
           const QString& valueField, const QString& axisTitle);
 

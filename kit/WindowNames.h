@@ -25,8 +25,8 @@
     X(TF_Ywyxstj, Later)                                                                          \
     /* the purchase query, where the purchase return window picks a receipt to return whole, */   \
     /* and the sales query, where the customer return window picks a sale */                      \
-    X(TF_Jthcx, Later)                                                                            \
-    X(TF_Xsdjcx, Later)                                                                           \
+    X(TF_Jthcx, Built)                                                                            \
+    X(TF_Xsdjcx, Built)                                                                           \
     /* the goods' movement statistics, opened from the stock query */                             \
     X(TF_Jxctj, Later)
 

@@ -3,7 +3,9 @@
 #include "kit/WindowNames.h"
 #include "reports/Bbsj.h"
 #include "reports/Djcx.h"
+#include "reports/Jthcx.h"
 #include "reports/ReportDesigner.h"
+#include "reports/Xsdjcx.h"
 
 namespace Reports {
 
@@ -12,6 +14,12 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "top", "btn_Djcx", "单据查询", "tjgl:11", Names::TF_Djcx,
             [] { return static_cast<QWidget*>(F_Djcx()); }, "edit-find"),
+        MenuRow(
+            "1", "btn_Menu1_Btn4", "进退货查询", "cggl:4", WindowNames::TF_Jthcx,
+            [] { return static_cast<QWidget*>(F_Jthcx()); }, "edit-find"),
+        MenuRow(
+            "2", "btn_Menu2_Btn6", "销售退货查询", "xsgl:4", WindowNames::TF_Xsdjcx,
+            [] { return static_cast<QWidget*>(F_Xsdjcx()); }, "edit-find"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

@@ -3,6 +3,11 @@
 // documents and in one of 200,000: the header date indexes keep the first page of the larger shop within
 // 1.5 times the smaller's. Arguments: database (0 SQLite, 1 the server VELMORA_TEST_PG names), shop
 // (0 20,000 documents, 1 200,000); both databases in one run.
+//
+// The document queries over a shop of 50,000 goods and 1,000,000 goods-ledger rows over 2023 and 2024 of
+// every kind, with the heads and lines of the purchases, returns, sales and customer returns behind them:
+// a year of the sales query's goods summary and of its daily chart against one hand-written aggregate
+// over the same rows, and the detail's first page for a year against that for a month.
 #include <benchmark/benchmark.h>
 
 #include <QDateEdit>
@@ -11,6 +16,7 @@
 #include "core/Comm.h"
 #include "core/CommClock.h"
 #include "core/DBO.h"
+#include "core/DocQueries.h"
 #include "kit/SqlRowModel.h"
 #include "reports/Djcx.h"
 #include "reports/Reports.h"
@@ -97,6 +103,167 @@ void BM_DocumentQuery(benchmark::State& state) {
 BENCHMARK(BM_DocumentQuery)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"server", "large"})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- the document queries over two years of a larger shop ----
+
+constexpr int kLedgerGoods = 50000;
+constexpr int kLedgerRows = 1000000;
+constexpr int kRowsPerDocument = 10;
+
+void fillLedgerShop() {
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_jj, g_jy) ") +
+        BenchShop::Numbers(kLedgerGoods) +
+        QStringLiteral("SELECT 'G' || CAST(100000 + i AS TEXT), '商品' || CAST(i AS TEXT), 'SP', '个', "
+                       "CAST(10 + i % 20 AS TEXT), 5, 0 FROM n"));
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE bench_days (k integer, d varchar(10))"));
+    DBO::ExecSqlText(QStringLiteral("CREATE INDEX bench_days_k ON bench_days (k)"));
+    const QDate first(2023, 1, 1);
+    for (int k = 0; k < 731; ++k)
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO bench_days VALUES (?, ?)"),
+                         {k, first.addDays(k).toString(QStringLiteral("yyyy-MM-dd"))});
+    // Eight kinds in turn, ten rows per document; a document's rows share its day.
+    const QString kind = QStringLiteral(
+                             "CASE (i / %1) % 8 WHEN 0 THEN 'cj' WHEN 1 THEN 'ct' WHEN 2 THEN 'xs' WHEN 3 "
+                             "THEN 'xt' WHEN 4 THEN 'db' "
+                             "WHEN 5 THEN 'pd' WHEN 6 THEN 'bs' ELSE 'qc' END")
+                             .arg(kRowsPerDocument);
+    const QString prefix = QStringLiteral(
+                               "CASE (i / %1) % 8 WHEN 0 THEN 'CJ' WHEN 1 THEN 'CT' WHEN 2 THEN 'XS' WHEN 3 "
+                               "THEN 'XT' WHEN 4 THEN 'DB' "
+                               "WHEN 5 THEN 'PD' WHEN 6 THEN 'BS' ELSE 'QC' END")
+                               .arg(kRowsPerDocument);
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kLedgerRows) +
+        QStringLiteral(
+            "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, ck_sn, ck_name, "
+            "ghs_sn, "
+            "ghs_name, gl_dj, gl_sl, gl_je, gl_zje, gl_taxje, gl_lr, gl_checker, gl_chkrq, u_name, a_name) "
+            "SELECT %1, %2 || CAST(10000000 + i / %3 AS TEXT), d.d, 'G' || CAST(100001 + (i * 7919) % %4 AS "
+            "TEXT), "
+            "'商品', '个', '100001', '主仓库', '100001', '往来', 10, 1 + i % 5, 10, 10 * (1 + i % 5), 0, 3, "
+            "'admin', "
+            "d.d, '', 'admin' FROM n JOIN bench_days d ON d.k = (i / %3) % 731")
+            .arg(kind, prefix)
+            .arg(kRowsPerDocument)
+            .arg(kLedgerGoods));
+    // The heads and lines of the trade documents behind the ledger rows.
+    const struct {
+        const char* flag;
+        const char* head;
+        const char* lines;
+    } trade[] = {
+        {"cj",
+         "INSERT INTO jxc_jhd (j_sn, j_jhrq, ghs_sn, ck_sn, u_sn, j_note, j_yfje, j_sfje, j_yhje, j_hkje, "
+         "j_th, "
+         "j_status, a_name, j_chkrq, j_checker) SELECT gl_djh, MIN(gl_kdrq), '100001', '100001', '100001', "
+         "'', "
+         "SUM(gl_zje), SUM(gl_zje), 0, 0, 0, 1, 'admin', MIN(gl_kdrq), 'admin'",
+         "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, a_name) SELECT gl_djh, g_sn, gl_dj, "
+         "gl_sl, gl_zje, gl_je, 'admin'"},
+        {"ct",
+         "INSERT INTO jxc_thd (gl_djh, th_thrq, ghs_sn, ck_sn, u_sn, th_note, th_yfje, th_sfje, th_hkje, "
+         "th_status, a_name, th_chkrq, th_checker) SELECT gl_djh, MIN(gl_kdrq), '100001', '100001', "
+         "'100001', "
+         "'', SUM(gl_zje), SUM(gl_zje), 0, 1, 'admin', MIN(gl_kdrq), 'admin'",
+         "INSERT INTO jxc_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_je, a_name) SELECT gl_djh, g_sn, "
+         "gl_dj, "
+         "gl_sl, gl_zje, gl_je, 'admin'"},
+        {"xs",
+         "INSERT INTO jxc_lsxsd (gl_djh, ls_xsrq, kh_sn, ck_sn, u_sn, ls_note, ls_yfje, ls_sfje, ls_yhje, "
+         "ls_hkje, ls_th, ls_status, a_name, ls_chkrq, ls_checker) SELECT gl_djh, MIN(gl_kdrq), '100001', "
+         "'100001', '100001', '', SUM(gl_zje), SUM(gl_zje), 0, 0, 0, 1, 'admin', MIN(gl_kdrq), 'admin'",
+         "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_je, a_name) SELECT gl_djh, g_sn, "
+         "gl_dj, "
+         "gl_sl, gl_zje, gl_je, 'admin'"},
+        {"xt",
+         "INSERT INTO jxc_xsthd (gl_djh, th_xsrq, kh_sn, ck_sn, u_sn, th_note, th_yfje, th_sfje, th_hkje, "
+         "th_status, a_name, th_chkrq, th_checker) SELECT gl_djh, MIN(gl_kdrq), '100001', '100001', "
+         "'100001', "
+         "'', SUM(gl_zje), SUM(gl_zje), 0, 1, 'admin', MIN(gl_kdrq), 'admin'",
+         "INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_je, a_name) SELECT gl_djh, g_sn, "
+         "gl_dj, gl_sl, gl_zje, gl_je, 'admin'"},
+    };
+    for (const auto& t : trade) {
+        DBO::ExecSqlText(QString::fromUtf8(t.head) +
+                             QStringLiteral(" FROM jxc_goodslist WHERE gl_flag = ? GROUP BY gl_djh"),
+                         {QString::fromLatin1(t.flag)});
+        DBO::ExecSqlText(QString::fromUtf8(t.lines) + QStringLiteral(" FROM jxc_goodslist WHERE gl_flag = ?"),
+                         {QString::fromLatin1(t.flag)});
+    }
+}
+
+void useLedgerShop(const benchmark::State& state) {
+    BenchShop::UseOn(state.range(0) != 0, 2, fillLedgerShop);
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
+    Comm::Clock::set(QDateTime(QDate(2024, 12, 31), QTime(12, 0)));
+}
+
+DocQueries::Filter period(const char* from, const char* to) {
+    DocQueries::Filter f;
+    f.from = QString::fromLatin1(from);
+    f.end = QString::fromLatin1(to) + QStringLiteral(" 23:59:59");
+    f.binding = true;
+    return f;
+}
+
+// The reference: the year's sales and customer returns summed per goods in one hand-written statement.
+void BM_HandAggregateYear(benchmark::State& state) {
+    useLedgerShop(state);
+    for (auto _ : state) {
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn, SUM(gl_sl) AS sl, SUM(gl_zje) AS zje, SUM(gl_je) AS je, "
+                           "SUM(gl_taxje) AS taxje FROM jxc_goodslist WHERE gl_flag IN ('xs', 'xt') "
+                           "AND gl_kdrq >= ? AND gl_kdrq <= ? GROUP BY g_sn"),
+            {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31 23:59:59")});
+        benchmark::DoNotOptimize(r.count());
+    }
+}
+
+// A view's whole statement read as the window reads it.
+void readAll(benchmark::State& state, const DBO::Query& q) {
+    for (auto _ : state) {
+        const DBO::Rows r = DBO::OpenSelectSql(q.sql, q.params);
+        benchmark::DoNotOptimize(r.count());
+        state.counters["rows"] = r.count();
+    }
+}
+
+void BM_SalesSummaryYear(benchmark::State& state) {
+    useLedgerShop(state);
+    readAll(state, DocQueries::Summary(DocQueries::Side::Sales, period("2024-01-01", "2024-12-31")));
+}
+
+void BM_SalesDailyChartYear(benchmark::State& state) {
+    useLedgerShop(state);
+    readAll(state, DocQueries::DailyChart(period("2024-01-01", "2024-12-31")));
+}
+
+// The detail's first page as a grid shows it, its count and sums following later.
+void BM_SalesDetailFirstPage(benchmark::State& state) {
+    useLedgerShop(state);
+    const bool year = state.range(1) != 0;
+    const DBO::Query q =
+        DocQueries::Detail(DocQueries::Side::Sales,
+                           year ? period("2024-01-01", "2024-12-31") : period("2024-06-01", "2024-06-30"));
+    SqlRowModel model;
+    model.setGridMode(true);
+    for (auto _ : state) {
+        model.setQuery(q.sql, q.params);
+        model.open();
+        benchmark::DoNotOptimize(model.value(0, 0));
+    }
+}
+
+BENCHMARK(BM_HandAggregateYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesSummaryYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesDailyChartYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesDetailFirstPage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"server", "year"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

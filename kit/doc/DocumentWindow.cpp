@@ -91,11 +91,25 @@ void DocumentWindow::keepLoadedReturn() {
     activated();
 }
 
-void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString& insertSql) {
+void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString& insertSql,
+                                          bool freshNumber) {
+    const DocumentKind::WholeReturn& k = m_kind.wholeReturn;
     QString number;
     {
         Comm::Transaction tx;
-        number = numberForNewLines();
+        // The mark is read again under the write lock: another machine may have returned the source
+        // whole since it was listed, and then no line may land.
+        if (!k.table.isEmpty() &&
+            DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1")
+                               .arg(DBO::CheckedIdentifier(k.table), DBO::CheckedIdentifier(k.numberColumn),
+                                    DBO::CheckedIdentifier(k.flagColumn)),
+                           {sourceNo}))
+            throw Comm::Refusal(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        // A return the query fills on its own takes a number above every line in progress, so lines an
+        // earlier start left unsaved are never joined by a second copy.
+        number = freshNumber ? Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix,
+                                                      Comm::Clock::todayText())
+                             : numberForNewLines();
         DBO::ExecSqlText(insertSql, {number, Comm::adminName, sourceNo});
         tx.commit();
     }
@@ -114,6 +128,10 @@ void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
             Comm::FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                                      QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {});
     }
+    numberDate = Comm::Clock::todayText();
+    dateCg->setDate(Comm::Clock::today());
+    // The lines before the header: a refused or failed copy leaves the window's fields as they were.
+    loadWholeReturnLines(sourceNo, k.linesInsert, refill);
     tyfje->setValue(r.num(0, "due"));
     tsfje->setValue(r.num(0, "paid"));
     tnote->setText(r.text(0, "note"));
@@ -124,9 +142,6 @@ void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
     KeyedCombo::selectText(comCk, r.text(0, "ck_name"));
     KeyedCombo::selectText(comUser, r.text(0, "u_name"));
     if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-    numberDate = Comm::Clock::todayText();
-    dateCg->setDate(Comm::Clock::today());
-    loadWholeReturnLines(sourceNo, k.linesInsert);
 }
 
 void DocumentWindow::btnZdthClick() {

@@ -380,10 +380,11 @@ public:
     // After a pending document was redated to `number`: the pending list shows it with its lines, and
     // the entry tab's number is drawn again.
     void showRedated(const QString& number);
-    // Copies a source document's lines as this return's working lines in one transaction: `insertSql`
-    // takes the new number, the operator and `sourceNo` as its parameters. argReturnOf names the source
-    // after the commit, until the save marks it returned or the window closes.
-    void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql);
+    // Copies a source document's lines as this return's working lines in one transaction, refused when
+    // the source was returned whole meanwhile: `insertSql` takes the new number, the operator and
+    // `sourceNo` as its parameters; `freshNumber` draws the number above every line in progress. argReturnOf
+    // names the source after the commit, until the save marks it returned or the window closes.
+    void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql, bool freshNumber = false);
     // Loads the audited source document `sourceNo` as a whole return (the kind's wholeReturn): its
     // header's amounts, note, party, invoice, warehouse and handler, today's date, and its lines in
     // their order under the return's number; argReturnOf names it until the save marks it returned.

@@ -268,7 +268,9 @@ TEST_F(DailyReportsTest, CommissionOfOneStaffMemberKindOrBoundWarehouse) {
 }
 
 TEST_F(DailyReportsTest, ReportFilesHoldTheDatasetsOfThePeriod) {
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_name = '顾客甲' WHERE kh_sn = '100001'"));
+    // The sales' party is the member (the walk-in member 100001); the customer sharing its number is
+    // somebody else.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_khxx SET kh_name = '客户乙' WHERE kh_sn = '100001'"));
     sale(QStringLiteral("XS24030610001"), QStringLiteral("2024-03-06 18:00:00"), "100002", 30, 30,
          {{"G0", 10, 3, 30}});
     sale(QStringLiteral("XS24030710001"), QStringLiteral("2024-03-07 09:00:00"), "100002", 100, 80,
@@ -322,10 +324,10 @@ TEST_F(DailyReportsTest, ReportFilesHoldTheDatasetsOfThePeriod) {
     const QString warehouse =
         DBO::QueryValue(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = '100001'"));
     EXPECT_EQ(documents[1],
-              (QStringList{"XT24030710001", "2024-03-07 11:00:00", "顾客甲", warehouse, "-10", "-10", "0",
+              (QStringList{"XT24030710001", "2024-03-07 11:00:00", "无卡客户", warehouse, "-10", "-10", "0",
                            "0", "0", "顾客退货", "li", "2024-03-07", "张三", "li", "", "退备注"}));
     EXPECT_EQ(documents[2],
-              (QStringList{"XS24030710001", "2024-03-07 09:00:00", "顾客甲", warehouse, "100", "80", "20",
+              (QStringList{"XS24030710001", "2024-03-07 09:00:00", "无卡客户", warehouse, "100", "80", "20",
                            "0", "0", "商品销售", "li", "2024-03-07", "张三", "li", "YD1", "销备注"}));
     EXPECT_EQ(readBook(paths[4]),
               (std::vector<QStringList>{{"供货商名称", "日期", "商品编号", "商品名称", "单位", "规格型号",

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/Comm.h"
+#include "core/CommErrors.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
@@ -612,8 +613,15 @@ TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingR
     EXPECT_EQ(value("SELECT j_th FROM jxc_jhd") + "|" + value("SELECT j_dhdid FROM jxc_jhd"), "1|" + number);
     EXPECT_TRUE(Comm::argReturnOf.isEmpty());
 
-    // A second load of the marked source: its save is refused and writes nothing.
+    // A second load of the marked source is refused and copies nothing.
+    const int lines = count("SELECT count(*) FROM jxc_lsxssp");
+    EXPECT_THROW(w->loadWholeReturn(QStringLiteral("CJ24030110001"), false), Comm::Refusal);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxssp"), lines);
+    // Loaded before another machine marked it: the save reads the mark again, is refused and writes
+    // nothing.
+    exec("UPDATE jxc_jhd SET j_th = 0");
     w->loadWholeReturn(QStringLiteral("CJ24030110001"), false);
+    exec("UPDATE jxc_jhd SET j_th = 1");
     {
         UiScript ui;
         ui.ask(true, w->kind().askStaysPending);

@@ -2,13 +2,42 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommSession.h"
+#include "core/DBO.h"
 #include "reports/Bbsj.h"
 #include "reports/Djcx.h"
+#include "reports/Jthcx.h"
 #include "reports/ReportDesigner.h"
+#include "reports/Xsdjcx.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
+
+// The ledger rows of the fixture's receipts and a member's sale with its own, for the document queries.
+void documentQueryRows() {
+    const auto exec = [](const char* sql) { DBO::ExecSqlText(QString::fromUtf8(sql)); };
+    exec("INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name) VALUES ('100002', 'K2', '王小明')");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, ls_hkje, "
+        "ls_status, "
+        "a_name, ls_checker, ls_chkrq, ls_note) VALUES ('XS24030510001', '100002', '200001', "
+        "'2024-03-05 18:30:05', 360, 300, 0, 0, 1, 'admin', 'admin', '2024-03-05', '老客户')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, ck_sn, ck_name, ghs_sn, "
+        "ghs_name, gl_dj, gl_sl, gl_je, gl_zje, gl_taxje, gl_cbj, gl_zcb, gl_lr, a_name, gl_checker, "
+        "gl_chkrq) "
+        "VALUES ('cj', 'CJ24030110001', '2024-03-01', '10000001', '西湖龙井', '盒', '200001', '总仓', "
+        "'100009', "
+        "'绿野茶业有限公司', 180, 5, 900, 900, 0, 180, 900, 0, 'admin', 'admin', '2024-03-01'), "
+        "('cj', 'CJ24030210001', '2024-03-02', '10000002', '安吉白茶', '罐', '200001', '总仓', '100009', "
+        "'绿野茶业有限公司', 35, 3, 105, 105, 0, 35, 105, 0, 'admin', 'admin', '2024-03-02'), "
+        "('xs', 'XS24030510001', '2024-03-05 18:30:05', '10000001', '西湖龙井', '盒', '200001', '总仓', "
+        "'100002', '王小明', 240, 1, 240, 240, 0, 180, 180, 60, 'admin', 'admin', '2024-03-05'), "
+        "('xs', 'XS24030510001', '2024-03-05 18:30:05', '10000002', '安吉白茶', '罐', '200001', '总仓', "
+        "'100002', '王小明', 40, 3, 120, 120, 0, 35, 105, 15, 'admin', 'admin', '2024-03-05')");
+    Comm::canSeeSalePrice = true;
+}
 
 // The report windows on the fixture's rows; with VELMORA_SHOTS=DIR each leaves DIR/<name>.png. A new
 // window of this folder gets its picture by a row in the table below.
@@ -30,6 +59,17 @@ TEST_F(ReportsPicturesTest, EveryWindowOpens) {
              // The month of the fixture's receipts.
              Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              return F_Djcx();
+         }},
+        {"TF_Jthcx",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             documentQueryRows();
+             return F_Jthcx();
+         }},
+        {"TF_Xsdjcx",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             return F_Xsdjcx();
          }},
     });
 }
