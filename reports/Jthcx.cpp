@@ -2,6 +2,7 @@
 
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
+#include "finance/Finance.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"
@@ -59,6 +60,7 @@ DocQuerySetup setup() {
     s.payOnlyText = QStringLiteral("付款只能在“单据表”进行！");
     s.payNotNeeded = QStringLiteral("该单据不需要付款！");
     s.payShown = [] { return Comm::settings.documentPaymentOn(); };
+    s.pay = Finance::PayDocument;
     s.payColumn = QStringLiteral("hkje");
     s.exportMenus = {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"),
                      QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)")};

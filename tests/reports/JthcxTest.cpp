@@ -227,6 +227,38 @@ TEST_F(JthcxTest, CancelOneDropsItAndRightsDecideButtonsAndColumns) {
     EXPECT_FALSE(w.pageGrid(0)->isColumnVisible("hkje"));
 }
 
+TEST_F(JthcxTest, PayingRefusesSettledDocumentsAndOpensThePaymentForOneThatOwes) {
+    Comm::csBarunique = QStringLiteral("1");
+    TF_Jthcx w;
+    w.FormActivate();
+    Person p(&w);
+    EXPECT_FALSE(p.find<QPushButton>("btn_Fukuan")->isHidden());
+    EXPECT_TRUE(w.pageGrid(0)->isColumnVisible("hkje"));
+    // The return paid 20 of 20 and the receipt settled by 60, 10 off and 30 later need nothing.
+    for (int row : {0, 2}) {
+        ASSERT_TRUE(p.clickCell("cxGrid2", row, "djh"));
+        UiScript ui;
+        ui.info("该单据不需要付款！");
+        p.click("btn_Fukuan");
+        EXPECT_TRUE(ui.finished()) << row;
+    }
+    ASSERT_TRUE(p.clickCell("cxGrid2", 1, "djh"));
+    {
+        UiScript ui;
+        ui.modal("TF_Yfkgl_Fk", [](QDialog&) {
+            EXPECT_EQ(Comm::argGoodsSn, kOwing);
+            return 0;
+        });
+        p.click("btn_Fukuan");
+        EXPECT_TRUE(ui.finished());
+    }
+    p.click("rMxb");
+    UiScript ui;
+    ui.info("付款只能在“单据表”进行！");
+    w.btn_FukuanClick();
+    EXPECT_TRUE(ui.finished());
+}
+
 TEST_F(JthcxTest, AdvancedKeysSurviveActivation) {
     TF_Jthcx w;
     w.FormActivate();
