@@ -3,12 +3,16 @@
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "finance/WlzwGhs.h"
 #include "finance/Wxcx.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkfk.h"
+#include "finance/Yfkgl.h"
 #include "finance/Yfkgl_Fk.h"
 #include "finance/Yskdj.h"
+#include "finance/Yskgl.h"
 #include "finance/Ysksk.h"
+#include "kit/WindowNames.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 
@@ -41,11 +45,21 @@ std::vector<MenuEntry> MenuEntries() {
             "8", "btn_Menu8_Btn2", "收款登记", "wlzk:2", Names::TF_Ysksk,
             [] { return static_cast<QWidget*>(F_Ysksk()); }, "go-down"),
         MenuRow(
+            "8", "btn_Menu8_Btn3", "应收帐表", "wlzk:3", Names::TF_Yskgl,
+            [] { return static_cast<QWidget*>(F_Yskgl()); }, "view-list-details"),
+        MenuRow(
             "8", "btn_Menu8_Btn4", "应付登记", "wlzk:4", Names::TF_Yfkdj,
             [] { return static_cast<QWidget*>(F_Yfkdj()); }, "document-new"),
         MenuRow(
             "8", "btn_Menu8_Btn5", "付款登记", "wlzk:5", Names::TF_Yfkfk,
             [] { return static_cast<QWidget*>(F_Yfkfk()); }, "go-up"),
+        MenuRow(
+            "8", "btn_Menu8_Btn6", "应付帐表", "wlzk:6", Names::TF_Yfkgl,
+            [] { return static_cast<QWidget*>(F_Yfkgl()); }, "view-list-details"),
+        // The purchasing panel's supplier accounts, which the supplier hub opens by name as well.
+        MenuRow(
+            "1", "btn_Menu1_Btn3", "往来账务", "cggl:3", WindowNames::TF_WlzwGhs,
+            [] { return static_cast<QWidget*>(F_WlzwGhs()); }, "x-office-spreadsheet"),
         wxcx,
     };
 }

@@ -20,6 +20,12 @@ TF_Ysksk* F_Ysksk();
 TF_Yfkfk* F_Yfkfk();
 class TF_Yfkgl_Fk;
 TF_Yfkgl_Fk* F_Yfkgl_Fk();
+class TF_Yskgl;
+class TF_Yfkgl;
+class TF_WlzwGhs;
+TF_Yskgl* F_Yskgl();
+TF_Yfkgl* F_Yfkgl();
+TF_WlzwGhs* F_WlzwGhs();
 
 // The windows of this folder opened by name.
 #define VELMORA_FINANCE_WINDOWS(X) \
@@ -27,7 +33,9 @@ TF_Yfkgl_Fk* F_Yfkgl_Fk();
     X(TF_Yskdj, Built)             \
     X(TF_Ysksk, Built)             \
     X(TF_Yfkdj, Built)             \
-    X(TF_Yfkfk, Built)
+    X(TF_Yfkfk, Built)             \
+    X(TF_Yskgl, Built)             \
+    X(TF_Yfkgl, Built)
 
 namespace Finance {
 

@@ -283,16 +283,21 @@ void ListWindow::buildPageParty(Page& p, QBoxLayout* bar, int index) {
         QString* slot = party.slot ? party.slot : &Comm::argGhsSn;
         bar->addWidget(new QLabel(party.label, host));
         p.supplier = new QLineEdit(host);
-        p.supplier->setObjectName(pageName(party.field, index));
+        // Names a page gives its party field keep as given; the defaults take the page's number.
+        const ReportParty defaults;
+        const auto partName = [index](const QString& name, const QString& fallback) {
+            return name == fallback ? pageName(name, index) : name;
+        };
+        p.supplier->setObjectName(partName(party.field, defaults.field));
         p.supplier->setMinimumWidth(140);
         KeyFilter::Install(p.supplier);
         bar->addWidget(p.supplier);
         auto* more = new QToolButton(host);
-        more->setObjectName(pageName(party.button, index));
+        more->setObjectName(partName(party.button, defaults.button));
         more->setText(QStringLiteral("…"));
         bar->addWidget(more);
         p.picker = new QuickPicker(this);
-        p.picker->setObjectName(pageName(party.panel, index));
+        p.picker->setObjectName(partName(party.panel, defaults.panel));
         if (!party.source)
             p.picker->setSource(
                 QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},

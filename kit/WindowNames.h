@@ -16,6 +16,8 @@
     X(TF_User2, Built)                                                                            \
     X(TF_Ghsgl_Add, Built)                                                                        \
     X(TF_Ghsgl_Modi, Built)                                                                       \
+    /* the supplier accounts, which the supplier hub opens */                                     \
+    X(TF_WlzwGhs, Built)                                                                          \
     /* later folders': opening balances and report design (the guide, the maintenance hub), */    \
     /* label design (the label window), a salesman's purchases and sales (the salesman window) */ \
     X(TF_Qcjz, Later)                                                                             \

@@ -21,7 +21,9 @@
 #include "core/CommState.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
+#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"
@@ -75,7 +77,6 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
     auto* query = zhButton(this, "btnQuery", QStringLiteral("查询"));
     auto* ghsgl = zhButton(this, "btnGhsgl", QStringLiteral("供货商管理"));
     auto* ghszw = zhButton(this, "btnGhszw", QStringLiteral("供货商账务"));
-    ghszw->hide();  // the current-account window is not built yet
     auto* exit = zhButton(this, "btnExit", QStringLiteral("退出"));
     for (QPushButton* b : {query, ghsgl, ghszw, exit}) top->addWidget(b);
     main->addLayout(top);
@@ -191,6 +192,7 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget* parent) : FormBase(parent) {
 
     Guarded::connect(query, &QPushButton::clicked, this, &TF_GhsZhgl::btnQueryClick);
     Guarded::connect(ghsgl, &QPushButton::clicked, this, &TF_GhsZhgl::btnGhsglClick);
+    Guarded::connect(ghszw, &QPushButton::clicked, this, &TF_GhsZhgl::btnGhszwClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(tkey, &QLineEdit::textEdited, this, &TF_GhsZhgl::btnQueryClick);
     Guarded::connect(RzPanel_Ghs1, &QuickPicker::picked, this, [this](int row) {
@@ -372,6 +374,15 @@ void TF_GhsZhgl::previewDocument() {
         report.preview(this);
         report.closeLines();
     }
+}
+
+void TF_GhsZhgl::btnGhszwClick() {
+    {
+        // The accounts take the shown supplier's name and search by its number in the slot.
+        Comm::ArgGuard args{{Comm::argExtra, lblName->text()}, {Comm::argGhsSn, m_sn}};
+        Openers::Show(WindowNames::TF_WlzwGhs);
+    }
+    openSuppliers();
 }
 
 void TF_GhsZhgl::loadNote() {

@@ -30,6 +30,8 @@ public:
     void btnLxModiClick();
     void btnLxDeleClick();
     void btnGhsglClick();
+    // "供货商账务": the supplier accounts for the shown supplier.
+    void btnGhszwClick();
 
     const QString& ghsSn() const { return m_sn; }
 

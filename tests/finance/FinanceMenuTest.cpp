@@ -17,10 +17,9 @@ TEST_F(FinanceMenuTest, TheAccountsPanelOpensTheFourRegistersByTheirRights) {
         int right;
         const char* window;
         const char* function;
-    } rows[] = {{"btn_Menu8_Btn1", 1, "TF_Yskdj", "应收登记"},
-                {"btn_Menu8_Btn2", 2, "TF_Ysksk", "收款登记"},
-                {"btn_Menu8_Btn4", 4, "TF_Yfkdj", "应付登记"},
-                {"btn_Menu8_Btn5", 5, "TF_Yfkfk", "付款登记"}};
+    } rows[] = {{"btn_Menu8_Btn1", 1, "TF_Yskdj", "应收登记"}, {"btn_Menu8_Btn2", 2, "TF_Ysksk", "收款登记"},
+                {"btn_Menu8_Btn4", 4, "TF_Yfkdj", "应付登记"}, {"btn_Menu8_Btn5", 5, "TF_Yfkfk", "付款登记"},
+                {"btn_Menu8_Btn3", 3, "TF_Yskgl", "应收帐表"}, {"btn_Menu8_Btn6", 6, "TF_Yfkgl", "应付帐表"}};
     const std::vector<MenuEntry> entries = Finance::MenuEntries();
     for (const auto& r : rows) {
         const auto e = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& m) {
@@ -45,6 +44,29 @@ TEST_F(FinanceMenuTest, TheAccountsPanelOpensTheFourRegistersByTheirRights) {
         EXPECT_FALSE(shownTitle.isEmpty());
         EXPECT_TRUE(ui->finished()) << r.control;
     }
+}
+
+// The purchasing panel's "往来账务" needs position 3 of the purchasing rights.
+TEST_F(FinanceMenuTest, ThePurchasingPanelOpensTheSupplierAccounts) {
+    exec("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('100002', '采购', '110000000000')");
+    Comm::roleSn = QStringLiteral("100002");
+    const std::vector<MenuEntry> entries = Finance::MenuEntries();
+    const auto e = std::find_if(entries.begin(), entries.end(), [](const MenuEntry& m) {
+        return m.control == QLatin1String("btn_Menu1_Btn3");
+    });
+    ASSERT_NE(e, entries.end());
+    EXPECT_EQ(e->panel, "1");
+    ui->info(QStringLiteral("您没有权限进行往来账务！\r\n\r\n或者没有可用的仓库。"));
+    EXPECT_FALSE(OpenMenuEntry(*e));
+    exec("UPDATE jxc_role SET cggl = '111000000000' WHERE r_sn = '100002'");
+    QString title;
+    ui->modal("TF_WlzwGhs", [&](QDialog& d) {
+        title = d.windowTitle();
+        return 0;
+    });
+    EXPECT_TRUE(OpenMenuEntry(*e));
+    EXPECT_EQ(title, "往来账务(供货商)");
+    EXPECT_TRUE(ui->finished());
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+#include <QTabWidget>
+
 #include "core/CommArgs.h"
+#include "core/CommLedgers.h"
 #include "core/CommRegisters.h"
 #include "finance/Finance.h"
+#include "finance/WlzwGhs.h"
+#include "finance/WlzwGhs_GhsGh.h"
 #include "finance/Wxcx.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkdj_Sele.h"
 #include "finance/Yfkfk.h"
 #include "finance/Yfkfk_Sele.h"
+#include "finance/Yfkgl.h"
+#include "finance/Yfkgl_Fk.h"
+#include "finance/Yfkgl_Js.h"
 #include "finance/Yskdj.h"
 #include "finance/Yskdj_Sele.h"
+#include "finance/Yskgl.h"
+#include "finance/Yskgl_Js.h"
 #include "finance/Ysksk.h"
 #include "finance/Ysksk_Sele.h"
 #include "tests/finance/WxcxFixture.h"
@@ -52,7 +63,94 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         in.amount = 66;
         Comm::AddRegistration(*k, in);
     }
+    // Purchase documents with lines, sales and a ledger that carries them, for the partner windows.
+    exec("UPDATE jxc_user SET u_cg = 1, u_xs = 1");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, ghs_sn, g_kc, g_jy) VALUES "
+        "('G1', '青禾茶', 'QHC', '盒', '250克', '300001', 48, 0)");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_hkje, j_status, u_sn, "
+        "j_note, j_kmmc, a_name, j_checker, j_chkrq) VALUES ('CJ30011010001', '300001', '100001', "
+        "'2030-01-10', 1000, 300, 50, 200, 1, '100001', '首批', '现金', 'admin', 'admin', '2030-01-10')");
+    exec(
+        "INSERT INTO jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, th_hkje, th_status, u_sn, "
+        "th_note, th_kmmc, a_name, th_checker, th_chkrq) VALUES ('CT30011210001', '300001', '100001', "
+        "'2030-01-12', 200, 50, 0, 1, '100001', '', '现金', 'admin', 'admin', '2030-01-12')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_djh, gl_flag, g_sn, g_name, dw_name, gg_name, gl_dj, gl_sl, gl_je, "
+        "gl_zje, "
+        "gl_lr, gl_kdrq, ck_sn, ck_name, ghs_sn, ghs_name, u_name) VALUES "
+        "('CJ30011010001', 'cj', 'G1', '青禾茶', '盒', '250克', 20, 50, 1000, 1000, 0, '2030-01-10', "
+        "'100001', "
+        "'默认仓库', '300001', '华联商贸有限公司', '默认员工'), "
+        "('CT30011210001', 'ct', 'G1', '青禾茶', '盒', '250克', 20, -10, -200, -200, 0, '2030-01-12', "
+        "'100001', "
+        "'默认仓库', '300001', '华联商贸有限公司', '默认员工'), "
+        "('XS30011510001', 'xs', 'G1', '青禾茶', '盒', '250克', 35, 2, 70, 70, 30, '2030-01-15', '100001', "
+        "'默认仓库', '200001', '张三', '默认员工')");
+    exec(
+        "INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, "
+        "k_type, "
+        "k_djlx, k_djtxt, k_note, u_sn, a_name, k_ghskh) VALUES "
+        "('CJ30011010001', '2030-01-10', '现金', 1000, 300, 0, 0, 0, 1, 'ghs', 'CJ', '采购进货单', '', "
+        "'100001', "
+        "'admin', '300001'), "
+        "('CT30011210001', '2030-01-12', '现金', -200, -50, 0, 0, 0, 1, 'ghs', 'CT', '采购退货单', '', "
+        "'100001', 'admin', '300001'), "
+        "('XS30011510001', '2030-01-15', '现金', 70, 20, 0, 0, 0, 1, 'kh', 'XS', '商品销售单', '', '100001', "
+        "'admin', '200001')");
+    Comm::RecomputeLedger("300001", "ghs", "2000-01-01");
+    Comm::RecomputeLedger("200001", "kh", "2000-01-01");
+    Comm::csBarunique = "1";
+    Comm::canSeeCost = true;
+    Comm::canSeeSalePrice = true;
+    // The summary view of a partner window.
+    const auto summary = [](PartnerLedger* w) {
+        return [w] {
+            w->FormActivate();
+            w->findChild<QRadioButton*>(QStringLiteral("rHzb"))->click();
+            return static_cast<QWidget*>(w);
+        };
+    };
+    // A page of the supplier accounts.
+    const auto accountsPage = [](int page) {
+        return [page] {
+            TF_WlzwGhs* w = F_WlzwGhs();
+            w->FormActivate();
+            w->pageTabs()->setCurrentIndex(page);
+            return static_cast<QWidget*>(w);
+        };
+    };
     TakePictures({
+        {"TF_Yskgl", [] { return F_Yskgl(); }},
+        {"TF_Yfkgl", [] { return F_Yfkgl(); }},
+        {"TF_Yskgl_summary", summary(F_Yskgl()), false},
+        {"TF_Yfkgl_summary", summary(F_Yfkgl()), false},
+        {"TF_Yskgl_Js",
+         [] {
+             F_Yskgl_Js()->prepare({}, {}, QDate(2030, 1, 1));
+             return F_Yskgl_Js();
+         }},
+        {"TF_Yfkgl_Js",
+         [] {
+             F_Yfkgl_Js()->prepare(QStringLiteral("华联商贸有限公司"), QStringLiteral("300001"),
+                                   QDate(2030, 1, 1));
+             return F_Yfkgl_Js();
+         }},
+        {"TF_Yfkgl_Fk",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("CJ30011010001");
+             return F_Yfkgl_Fk();
+         }},
+        {"TF_WlzwGhs", [] { return F_WlzwGhs(); }},
+        {"TF_WlzwGhs_supply", accountsPage(1), false},
+        {"TF_WlzwGhs_sales", accountsPage(2), false},
+        {"TF_WlzwGhs_GhsGh",
+         [] {
+             F_WlzwGhs_GhsGh()->prepare(QStringLiteral("2030-01-01 至 2030-01-20"),
+                                        QStringLiteral("华联商贸有限公司"));
+             return F_WlzwGhs_GhsGh();
+         }},
         {"TF_Wxcx", [] { return F_Wxcx(); }},
         {"TF_Yskdj", [] { return F_Yskdj(); }},
         {"TF_Yfkdj", [] { return F_Yfkdj(); }},

@@ -137,7 +137,7 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
 TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirTarget) {
     {
         TF_MainForm w;
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu1_Btn3")), nullptr);
+        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnA")), nullptr);    // the business analysis
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "kit/Openers.h"
+#include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"
 #include "masterdata/GhsZhgl.h"
 #include "masterdata/Ghsgl.h"
@@ -175,6 +178,30 @@ TEST_F(GhsZhglTest, ContactsAndTheNoteStayWithTheChosenSupplier) {
     w->btnLxDeleClick();
     EXPECT_EQ(w->gridLx->rowCount(), 0);
     EXPECT_TRUE(ui.finished());
+}
+
+// "供货商账务" opens the supplier accounts by name with the shown supplier's name and number.
+TEST_F(GhsZhglTest, TheAccountsButtonOpensTheSupplierAccountsForTheShownSupplier) {
+    QDialog accounts;
+    accounts.setObjectName(QStringLiteral("TF_WlzwGhs"));
+    Openers::Register(WindowNames::TF_WlzwGhs, [&accounts] { return &accounts; });
+    w->FormActivate();
+    w->chooseSupplier(sn);
+    Comm::argGhsSn = QStringLiteral("100001");
+    auto* button = w->findChild<QPushButton*>(QStringLiteral("btnGhszw"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    QString extra, slot;
+    ui->modal(QStringLiteral("TF_WlzwGhs"), [&](QDialog&) {
+        extra = Comm::argExtra;
+        slot = Comm::argGhsSn;
+        return int(QDialog::Rejected);
+    });
+    button->click();
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(extra, "甲供");
+    EXPECT_EQ(slot, sn);
+    EXPECT_TRUE(Comm::argExtra.isEmpty());
 }
 
 TEST_F(GhsZhglTest, PickerFindsSuppliersByNameShortCodeOrNumber) {

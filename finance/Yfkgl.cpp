@@ -1,0 +1,10 @@
+#include "finance/Yfkgl.h"
+
+#include "finance/Finance.h"
+#include "kit/Kept.h"
+
+TF_Yfkgl::TF_Yfkgl(QWidget* parent) : PartnerLedger(PartnerSides::Payables(), parent) {}
+
+TF_Yfkgl* F_Yfkgl() { return Kept<TF_Yfkgl>::get(); }
+
+#include "moc_Yfkgl.cpp"
