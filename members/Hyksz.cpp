@@ -1,10 +1,16 @@
 #include "members/Hyksz.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
+#include "core/CommClock.h"
 #include "core/CommErrors.h"
+#include "kit/ClassPanel.h"
+#include "kit/CommFormats.h"
+#include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "members/CardRules.h"
@@ -20,7 +26,7 @@
 TF_Hyksz::TF_Hyksz(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("TF_Hyksz"));
     setWindowTitle(QStringLiteral("会员卡设置"));
-    resize(820, 560);
+    resize(980, 660);
     FormBuilder ui(this);
     cxPage = ui.tabs("cxPage");
     FormBuilder page = ui.page(cxPage, "TabSheet1", QStringLiteral("会员卡设置"));
@@ -73,12 +79,31 @@ TF_Hyksz::TF_Hyksz(QWidget* parent) : FormBase(parent) {
     Guarded::connect(gridHyfl, &DataGrid::rowActivated, this, &TF_Hyksz::btnModi2Click);
     Guarded::connect(gridHyyh, &DataGrid::rowActivated, this, &TF_Hyksz::btnModi1Click);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormBuilder points = ui.page(cxPage, "TabSheet2", QStringLiteral("积分设置"));
+    buildPointsPage(points);
+    FormBuilder gifts = ui.page(cxPage, "TabSheet3", QStringLiteral("赠品设置"));
+    buildGiftPage(gifts);
+    FormBuilder query = ui.page(cxPage, "TabSheet4", QStringLiteral("赠品查询"));
+    buildQueryPage(query);
+    Guarded::connect(cxPage, &QTabWidget::currentChanged, this, &TF_Hyksz::cxPageChange);
 }
 
 void TF_Hyksz::FormActivate() {
     Q_Hyfl->open();
     Q_Hyyh->open();
     cxPage->setCurrentIndex(0);
+    classPanel->reset();
+    classPanel->tree()->selectFirstLeafQuietly();
+    for (QLineEdit* key : {tKey, tKey3, tKey4}) {
+        const QSignalBlocker quiet(key);
+        key->clear();
+    }
+    const QDate today = Comm::Clock::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    btnSearch1Click();
+    Comm::ApplyAmountFormat(tmfje);
 }
 
 QString TF_Hyksz::current(DataGrid* grid, const char* field) const {

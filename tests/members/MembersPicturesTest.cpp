@@ -19,6 +19,10 @@
 #include "members/Hygl_Zz.h"
 #include "members/Hygl_Zz2.h"
 #include "members/Hyksz.h"
+#include "members/Hyksz_Add.h"
+#include "members/Hyksz_Modi.h"
+#include "members/Hyksz_ZpAdd.h"
+#include "members/Hyksz_ZpModi.h"
 #include "members/Hyxf_pl.h"
 #include "members/Hyyh_Modi.h"
 #include "members/Hyzs.h"
@@ -118,6 +122,54 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Hygl_Mobile", [] { return F_Hygl_Mobile(); }},
         {"TF_Hyksz", [] { return F_Hyksz(); }},
+        {"TF_Hyksz_points",
+         [] {
+             exec(
+                 "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gg_name, color_name, g_jy, g_kc, g_tssp, "
+                 "g_tsjf, "
+                 "g_iszp, g_zpjf, g_zpck) VALUES ('G1', '可乐', '瓶', '500ml', '红', 0, 12, 0, 0, 0, 0, ''), "
+                 "('G2', '雪碧', '瓶', '500ml', '绿', 0, 8, 1, 2, 1, 50, '100001')");
+             exec(
+                 "INSERT INTO jxc_hyzp (hy_sn, g_sn, hz_sl, hz_rq, hz_dhjf, a_name) VALUES "
+                 "('100002', 'G2', 1, '2030-01-08', 50, 'admin')");
+             F_Hyksz()->FormActivate();
+             F_Hyksz()->cxPage->setCurrentIndex(1);
+             return F_Hyksz();
+         },
+         false},
+        {"TF_Hyksz_gifts",
+         [] {
+             F_Hyksz()->cxPage->setCurrentIndex(2);
+             return F_Hyksz();
+         },
+         false},
+        {"TF_Hyksz_query",
+         [] {
+             F_Hyksz()->FormActivate();
+             F_Hyksz()->cxPage->setCurrentIndex(3);
+             return F_Hyksz();
+         },
+         false},
+        {"TF_Hyksz_Add",
+         [] {
+             F_Hyksz_Add()->goodsSn = QStringLiteral("G1");
+             return F_Hyksz_Add();
+         }},
+        {"TF_Hyksz_Modi",
+         [] {
+             F_Hyksz_Modi()->goodsSn = QStringLiteral("G2");
+             return F_Hyksz_Modi();
+         }},
+        {"TF_Hyksz_ZpAdd",
+         [] {
+             F_Hyksz_ZpAdd()->goodsSn = QStringLiteral("G1");
+             return F_Hyksz_ZpAdd();
+         }},
+        {"TF_Hyksz_ZpModi",
+         [] {
+             F_Hyksz_ZpModi()->goodsSn = QStringLiteral("G2");
+             return F_Hyksz_ZpModi();
+         }},
         {"TF_Hyfl_Add", [] { return F_Hyfl_Add(); }},
         {"TF_Hyfl_Modi",
          [] {

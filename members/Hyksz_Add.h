@@ -1,0 +1,11 @@
+#pragma once
+#include "members/GoodsMarkDialog.h"
+
+// The special goods added from the all-goods list.
+class TF_Hyksz_Add : public GoodsMarkDialog {
+public:
+    explicit TF_Hyksz_Add(QWidget* parent = nullptr)
+        : GoodsMarkDialog("TF_Hyksz_Add", Members::Mark::Special, true, parent) {}
+};
+
+TF_Hyksz_Add* F_Hyksz_Add();

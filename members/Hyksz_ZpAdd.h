@@ -1,0 +1,11 @@
+#pragma once
+#include "members/GoodsMarkDialog.h"
+
+// The gift goods added from the all-goods list.
+class TF_Hyksz_ZpAdd : public GoodsMarkDialog {
+public:
+    explicit TF_Hyksz_ZpAdd(QWidget* parent = nullptr)
+        : GoodsMarkDialog("TF_Hyksz_ZpAdd", Members::Mark::Gift, true, parent) {}
+};
+
+TF_Hyksz_ZpAdd* F_Hyksz_ZpAdd();

@@ -1,0 +1,11 @@
+#pragma once
+#include "members/GoodsMarkDialog.h"
+
+// The gift goods changed in the gift list.
+class TF_Hyksz_ZpModi : public GoodsMarkDialog {
+public:
+    explicit TF_Hyksz_ZpModi(QWidget* parent = nullptr)
+        : GoodsMarkDialog("TF_Hyksz_ZpModi", Members::Mark::Gift, false, parent) {}
+};
+
+TF_Hyksz_ZpModi* F_Hyksz_ZpModi();
