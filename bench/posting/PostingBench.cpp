@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <memory>
+#include <optional>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -179,14 +180,19 @@ void BM_PostPurchase30DaysBack(benchmark::State& state) {
 BENCHMARK(BM_PostPurchase30DaysBack)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The inserts and updates today's posting makes, with their values known: no reads but the new ledger
-// rows' ids, no arithmetic. Second argument: the lines of the receipt (50 or 3,000).
+// rows' ids, no arithmetic. Second argument: the lines of the receipt (50 or 3,000). Third: 1 makes them
+// in a transaction of their own inside the rolled-back one, the shape the posting runs in here (its own
+// transaction becomes a savepoint, whose undo records SQLite keeps as it writes); 0 without.
 void BM_PurchaseBareWrites(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     const QString no = state.range(1) == kLargeLines ? kLargeReceipt : kReceipt;
+    const bool ownTransaction = state.range(2) != 0;
     const QString today = kToday.toString("yyyy-MM-dd");
     const DBO::Rows lines =
         DBO::OpenSelectSql(QStringLiteral("SELECT g_sn FROM jxc_jhsp WHERE j_sn = ? ORDER BY id"), {no});
     rolledBack(state, [&] {
+        std::optional<Comm::Transaction> tx;
+        if (ownTransaction) tx.emplace();
         exec(QStringLiteral(
                  "INSERT INTO jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
                  "xj_kmmc, xj_note, a_name, xj_chk, xj_ljje) VALUES (?, ?, '采购进货', -4000, '', '', ?, '', "
@@ -239,12 +245,12 @@ void BM_PurchaseBareWrites(benchmark::State& state) {
                  "UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = '2025-01' AND ck_sn = '100001'"),
              {5000000.0, 50000000.0});
         exec(QStringLiteral("UPDATE jxc_user SET u_cgpl = u_cgpl + 1 WHERE u_sn = '100001'"));
+        if (tx) tx->commit();
     });
 }
 BENCHMARK(BM_PurchaseBareWrites)
-    ->Args({10000, kLines})
-    ->Args({1000000, kLines})
-    ->Args({10000, kLargeLines})
+    ->ArgsProduct({{10000, 1000000}, {kLines}, {0, 1}})
+    ->ArgsProduct({{10000}, {kLargeLines}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The 3,000-line receipt audited; compare with its bare writes above.

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include "bench/support/BenchShop.h"
+#include "bench/support/TimedSteps.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
@@ -96,25 +96,11 @@ void BM_ReturnPickerOpen(benchmark::State& state) {
     p->show();
     QApplication::processEvents();
     int total = 0;
-    // Where an opening's time goes: the opening's steps and first page, the painting, the true count.
-    qint64 activate = 0, paint = 0, count = 0;
-    QElapsedTimer t;
-    for (auto _ : state) {
-        t.start();
-        p->FormActivate();
-        activate += t.nsecsElapsed();
-        t.start();
-        p->repaint();
-        paint += t.nsecsElapsed();
-        t.start();
-        // The true count the footer shows, read at once instead of when the event loop turns.
-        total = p->goodsModel1()->totalRowCount();
-        count += t.nsecsElapsed();
-    }
-    const auto ms = [&state](qint64 ns) { return ns / 1e6 / static_cast<double>(state.iterations()); };
-    state.counters["activate_ms"] = ms(activate);
-    state.counters["paint_ms"] = ms(paint);
-    state.counters["count_ms"] = ms(count);
+    // Where an opening's time goes: the opening's steps and first page, the painting, the true count
+    // (read at once instead of when the event loop turns, as the footer would).
+    BenchShop::RunTimedSteps(state, {{"activate", [p] { p->FormActivate(); }},
+                                     {"paint", [p] { p->repaint(); }},
+                                     {"count", [p, &total] { total = p->goodsModel1()->totalRowCount(); }}});
     state.counters["rows"] = total;
 }
 

@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QSignalBlocker>
 
 #include "bench/support/BenchShop.h"
 #include "bench/support/BenchTarget.h"
 #include "bench/support/SalesShop.h"
+#include "bench/support/TimedSteps.h"
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
@@ -72,25 +72,11 @@ void openList(benchmark::State& state, int size) {
     if (!useShop(state, size)) return;
     TF_Spxs_Add* p = openPicker(kVariants[state.range(1)]);
     int total = 0;
-    // Where the time goes: the first page, the painting, the true count.
-    qint64 list = 0, paint = 0, count = 0;
-    QElapsedTimer t;
-    for (auto _ : state) {
-        t.start();
-        p->loadGoods();
-        list += t.nsecsElapsed();
-        t.start();
-        p->repaint();
-        paint += t.nsecsElapsed();
-        t.start();
-        // The true count the footer shows, read at once instead of when the event loop turns.
-        total = p->goodsModel1()->totalRowCount();
-        count += t.nsecsElapsed();
-    }
-    const auto ms = [&state](qint64 ns) { return ns / 1e6 / static_cast<double>(state.iterations()); };
-    state.counters["list_ms"] = ms(list);
-    state.counters["paint_ms"] = ms(paint);
-    state.counters["count_ms"] = ms(count);
+    // Where the time goes: the first page, the painting, the true count (read at once instead of when
+    // the event loop turns, as the footer would).
+    BenchShop::RunTimedSteps(state, {{"list", [p] { p->loadGoods(); }},
+                                     {"paint", [p] { p->repaint(); }},
+                                     {"count", [p, &total] { total = p->goodsModel1()->totalRowCount(); }}});
     state.counters["rows"] = total;
 }
 
