@@ -214,7 +214,8 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
                           GridColumn::number("db_sl", "数量", {}, 65).sum(),
                           GridColumn::number("db_zje", "总金额", {}, 85).sum(),
                           GridColumn::text("u_name", "经办人", 75)};
-    // Summed per goods first and named per shown row: a count or a sum never reads the goods.
+    // Summed per goods and cut to the page first, then named: a page looks up the names of its own
+    // rows only, and a count or a sum never reads the goods.
     totals.statement = [](ReportSearch& s) {
         auditedTransfers(s);
         QStringList names;
@@ -226,7 +227,8 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
                QStringLiteral(
                    " FROM (SELECT b.g_sn, sum(b.db_sl) AS sl, sum(b.db_zje) AS zje FROM jxc_dbsp b "
                    "JOIN jxc_kcdbd a ON a.gl_djh = b.gl_djh ") +
-               s.whereClause() + QStringLiteral(" GROUP BY b.g_sn) t ORDER BY t.g_sn");
+               s.whereClause() + QStringLiteral(" GROUP BY b.g_sn ORDER BY b.g_sn ") + SqlRowModel::kPageCut +
+               QStringLiteral(") t ORDER BY t.g_sn");
     };
     totals.lines = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         caption = QStringLiteral("单据详细信息：") + rows.text(row, QStringLiteral("g_name"));

@@ -38,12 +38,44 @@ QString withoutOrder(const QString& sql) {
                                           QRegularExpression::CaseInsensitiveOption);
     return limit.match(tail).hasMatch() ? sql : sql.left(lastOrder);
 }
+
+// The statement without its page cut and the inner order just before it (only a plain column list is
+// taken away; anything else stays as written).
+QString withoutCut(const QString& sql) {
+    const int cut = sql.indexOf(SqlRowModel::kPageCut);
+    if (cut < 0) return sql;
+    QString out = sql;
+    out.remove(cut, SqlRowModel::kPageCut.size());
+    const int order = out.lastIndexOf(QLatin1String("order"), cut, Qt::CaseInsensitive);
+    static const QRegularExpression orderOnly(QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (order >= 0 && orderOnly.match(out.mid(order, cut - order)).hasMatch()) out.remove(order, cut - order);
+    return out;
+}
+
+// The inner rows of a statement with a page cut: the bracketed statement the cut stands in, without the
+// cut and its order (the whole statement when the cut stands outside any bracket).
+QString innerOfCut(const QString& sql) {
+    const int cut = sql.indexOf(SqlRowModel::kPageCut);
+    int depth = 0;
+    bool quoted = false;
+    for (int i = cut - 1; i >= 0; --i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted) continue;
+        if (c == QLatin1Char(')')) ++depth;
+        if (c == QLatin1Char('(') && depth-- == 0)
+            return withoutCut(sql.mid(i + 1, cut + SqlRowModel::kPageCut.size() - i - 1));
+    }
+    return withoutCut(sql);
+}
 }  // namespace
 
 SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
 
 void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
-    m_sql = sql;
+    m_sql = withoutCut(sql);
+    m_cutSql = sql.contains(kPageCut) ? sql : QString();
     m_params = params;
     m_sortField.clear();
     close();
@@ -77,8 +109,11 @@ void SqlRowModel::setSortExpression(const QString& field, const QString& expr) {
 }
 
 SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrder) const {
-    // The statement keeps its own order only where that order is the one shown.
-    const QString base = withOrder && m_sortField.isEmpty() ? m_sql : withoutOrder(m_sql);
+    // The statement keeps its own order only where that order is the one shown. Counts and sums of a
+    // statement with a page cut read its inner rows alone: outside them it only looks values up.
+    const QString base = !withOrder && m_filter.isEmpty() && !m_cutSql.isEmpty()
+                             ? innerOfCut(m_cutSql)
+                             : (withOrder && m_sortField.isEmpty() ? m_sql : withoutOrder(m_sql));
     Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, base), m_params};
     if (!m_filter.isEmpty()) {
         QStringList terms;
@@ -119,13 +154,12 @@ void SqlRowModel::reload(bool recount) {
     }
     const bool plain = m_filter.isEmpty() && m_sortField.isEmpty();
     Statement s = plain ? Statement{m_sql, m_params} : wrapped(QStringLiteral("q.*"), true);
-    if (m_gridMode) {
-        if (plain) s = wrapped(QStringLiteral("q.*"), true);  // LIMIT goes outside the statement
-        s.sql += QStringLiteral(" LIMIT %1 OFFSET 0").arg(m_pageSize);
-    }
+    if (m_gridMode) s = page(0);
     const int knownTotal = m_total;
     DBO::Rows rows;
-    const bool counted = m_gridMode && recount && m_countWithFirstPage && readFirstPageWithCount(rows);
+    // A page cut inside the statement cannot bring the whole list's count along.
+    const bool counted =
+        m_gridMode && recount && m_countWithFirstPage && m_cutSql.isEmpty() && readFirstPageWithCount(rows);
     if (!counted) rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;
     m_fields = rows.fields;
@@ -214,14 +248,24 @@ int SqlRowModel::totalRowCount() const {
     return m_total;
 }
 
+SqlRowModel::Statement SqlRowModel::page(int offset) const {
+    const QString limit = QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageSize).arg(offset);
+    if (!m_cutSql.isEmpty() && m_filter.isEmpty() && m_sortField.isEmpty()) {
+        QString sql = m_cutSql;
+        return {sql.replace(kPageCut, limit), m_params};
+    }
+    Statement s = wrapped(QStringLiteral("q.*"), true);
+    s.sql += limit;
+    return s;
+}
+
 const QVariantList* SqlRowModel::rowAt(int row) const {
     if (row < 0 || row >= m_total) return nullptr;
     if (!m_gridMode) return &m_rows[row];
     const int page = row / m_pageSize;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
-        Statement s = wrapped(QStringLiteral("q.*"), true);
-        s.sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageSize).arg(page * m_pageSize);
+        const Statement s = this->page(page * m_pageSize);
         it = m_pages.emplace(page, DBO::OpenSelectSql(s.sql, s.params).data).first;
         ++m_statements;
         m_rowsRead += static_cast<int>(it->second.size());
@@ -250,6 +294,7 @@ void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
                                 ? QString()
                                 : m_statementSort(m_keyField);
         if (!key.isEmpty() && key != expr) m_sql += QStringLiteral(", ") + key + dir;
+        m_cutSql.clear();  // its inner order is not the new one
         m_sortField.clear();
         if (m_open) reload(false);
         return;

@@ -17,8 +17,15 @@ class SqlRowModel : public GridRowModel {
 public:
     explicit SqlRowModel(QObject* parent = nullptr);
 
+    // Where a statement's own page cut goes: a statement that looks values up per row (names of the
+    // goods of a total) puts it right after the order of its inner rows, inside their brackets, so a
+    // grid-mode page cuts the rows there and the lookups outside run for that page alone. Counts, sums,
+    // filters, header sorts and whole-list reads take the statement without the cut and that order.
+    static inline const QString kPageCut = QStringLiteral("/*page*/");
+
     // Sets the statement and its bound values, clears the sort and closes; open() reads.
     void setQuery(const QString& sql, const DBO::Params& params = {});
+    // The statement as every read but a cut page sees it (without kPageCut and the order before it).
     const QString& sql() const { return m_sql; }
     const DBO::Params& params() const { return m_params; }
     // Reads the rows again with the statement, sort and filter in force (a refresh).
@@ -83,8 +90,12 @@ private:
     // first page and tells the footer.
     void countRows(bool tellFooter = true) const;
     const QVariantList* rowAt(int row) const;
+    // The page's rows, cut inside the statement where it says so and nothing narrows or re-sorts the
+    // list, else by a LIMIT over the whole statement.
+    Statement page(int offset) const;
 
     QString m_sql;
+    QString m_cutSql;  // the statement with its kPageCut; empty: none, or a header sort replaced the order
     DBO::Params m_params;
     QStringList m_fields;
     bool m_open = false;

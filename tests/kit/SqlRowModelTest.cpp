@@ -328,3 +328,58 @@ TEST_F(SqlRowModelTest, CountWithTheFirstPageKeepsTheOrderAndTheFooterRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement cut to its page inside (names looked up for the page's rows only): pages, count and sums
+// cover every row; a filter, a header sort and a statement sort on a looked-up column take the whole
+// statement, so they never see only the rows of one page.
+TEST_F(SqlRowModelTest, APageCutInsideTheStatementStillCoversEveryRow) {
+    const QString inner = "SELECT g_sn, sum(g_kc) AS kc FROM jxc_goods GROUP BY g_sn ORDER BY g_sn DESC " +
+                          SqlRowModel::kPageCut;
+    const QString sql =
+        "SELECT t.g_sn, t.kc, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = t.g_sn) AS "
+        "g_name FROM (" +
+        inner + ") t ORDER BY t.g_sn DESC";
+    SqlRowModel model;
+    DataGrid grid;
+    gridOver(model, grid, sql);
+    grid.setColumns({GridColumn::text("g_sn", "商品编号").count("记录数："),
+                     GridColumn::text("g_name", "名称"), GridColumn::number("kc", "库存", "0.0").sum()});
+    model.setKeyField("g_sn");
+    model.open();
+    EXPECT_FALSE(model.sql().contains(SqlRowModel::kPageCut));
+    EXPECT_EQ(model.rowsRead(), 100);
+    // The rows are those of the whole statement, page after page.
+    const DBO::Rows all = DBO::OpenSelectSql(model.sql());
+    ASSERT_EQ(all.count(), 1000);
+    EXPECT_EQ(model.totalRowCount(), 1000);
+    for (int r : {0, 99, 100, 999}) {
+        EXPECT_EQ(model.text(r, "g_sn"), all.text(r, "g_sn")) << r;
+        EXPECT_EQ(model.text(r, "g_name"), all.text(r, "g_name")) << r;
+    }
+    EXPECT_EQ(model.text(999, "g_name"), QStringLiteral("商品1"));
+    EXPECT_EQ(grid.footerText("kc"), QStringLiteral("9009.0"));
+    EXPECT_EQ(model.allRows().count(), 1000);
+
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    EXPECT_EQ(model.totalRowCount(), 142);
+    EXPECT_EQ(model.text(0, "g_name"), QStringLiteral("特价_994%"));
+    grid.clearFilter();
+    model.sortBy("g_name", Qt::AscendingOrder);
+    EXPECT_EQ(model.text(0, "g_name"), QStringLiteral("商品1"));
+    EXPECT_EQ(model.text(1, "g_name"), QStringLiteral("商品10"));
+    model.clearSort();
+    EXPECT_EQ(model.text(0, "g_sn"), QStringLiteral("G01000"));
+
+    // A sort the statement runs itself replaces the outer order: the inner cut's order no longer fits.
+    model.setStatementSort([](const QString& field) { return QStringLiteral("t.") + field; });
+    model.sortBy("kc", Qt::DescendingOrder);
+    EXPECT_EQ(model.totalRowCount(), 1000);
+    EXPECT_EQ(model.value(0, "kc").toDouble(), 18.0);
+    EXPECT_EQ(model.text(0, "g_sn"), QStringLiteral("G01000"));
+    EXPECT_EQ(model.text(1, "g_sn"), QStringLiteral("G00987"));  // ties by the key, descending
+    EXPECT_EQ(model.value(999, "kc").toDouble(), 0.0);
+}
+
+}  // namespace
