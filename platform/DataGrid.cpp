@@ -198,7 +198,15 @@ protected:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const CellFormat* f = formatOf(index.column());
-        if (!f || !f->tickBox) return QStyledItemDelegate::paint(painter, option, index);
+        if (!f || !f->tickBox) {
+            QStyleOptionViewItem o(option);
+            initStyleOption(&o, index);
+            if (!paintPlainText(painter, o)) {
+                QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+                style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+            }
+            return;
+        }
         // A tick without its box would leave unticked rows blank, hiding that they can be ticked.
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
@@ -213,6 +221,38 @@ protected:
         box.state =
             (o.state & ~(QStyle::State_On | QStyle::State_Off)) | (on ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, o.widget);
+    }
+    // Nearly every cell of a grid is one line of text on its row's background: drawn here in one pass.
+    // The style's general item drawing lays the text out several times per cell to place a check box
+    // and an icon a grid never has, which made painting a large grid cost more than reading its rows.
+    // Selected, current, hovered and edited cells keep the style's drawing (its highlight and focus
+    // frame). The text sits where the style puts it: inside the focus frame's margin, elided.
+    static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& o) {
+        constexpr QStyle::State styled =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+        constexpr auto extras = QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+        if ((o.state & styled) || (o.features & extras) || o.text.contains(QLatin1Char('\n'))) return false;
+        if (o.backgroundBrush.style() != Qt::NoBrush) painter->fillRect(o.rect, o.backgroundBrush);
+        if (o.text.isEmpty()) return true;
+        const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+        const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (o.state & QStyle::State_Enabled)
+            group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        const QFontMetrics& metrics = o.fontMetrics;
+        const QString shown = metrics.horizontalAdvance(o.text) > r.width()
+                                  ? metrics.elidedText(o.text, o.textElideMode, r.width())
+                                  : o.text;
+        const QPen pen = painter->pen();
+        const QFont font = painter->font();
+        painter->setPen(o.palette.color(group, QPalette::Text));
+        painter->setFont(o.font);
+        painter->drawText(r, int(QStyle::visualAlignment(o.direction, o.displayAlignment)), shown);
+        painter->setFont(font);
+        painter->setPen(pen);
+        return true;
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         return new QLineEdit(parent);
@@ -379,7 +419,8 @@ bool DataGrid::isColumnVisible(const QString& field) const {
 }
 
 void DataGrid::setColumnPattern(const QString& field, const QString& pattern) {
-    if (auto* c = const_cast<GridColumn*>(column(field))) {
+    // Windows apply their formats at every showing: an unchanged pattern lays nothing out again.
+    if (auto* c = const_cast<GridColumn*>(column(field)); c && c->pattern != pattern) {
         c->pattern = pattern;
         applyColumns();
         footerOutdated();
@@ -387,7 +428,7 @@ void DataGrid::setColumnPattern(const QString& field, const QString& pattern) {
 }
 
 void DataGrid::setFooterPattern(const QString& field, const QString& pattern) {
-    if (auto* c = const_cast<GridColumn*>(column(field))) {
+    if (auto* c = const_cast<GridColumn*>(column(field)); c && c->footerPattern != pattern) {
         c->footerPattern = pattern;
         footerOutdated();
     }

@@ -315,8 +315,7 @@ void GoodsPicker::FormActivate() {
 
     const QSignalBlocker tabs(cxPage);
     cxPage->setCurrentIndex(0);
-    tree->reloadQuietly();
-    tree->selectFirstLeafQuietly();
+    m_treeRead = false;  // read when its tab shows: most openings never look at it
     for (QCheckBox* box : m_checks) {
         const QSignalBlocker quiet(box);
         box->setEnabled(true);
@@ -345,8 +344,15 @@ void GoodsPicker::FormActivate() {
     }
     tkey->setFocus();
     loadGoods();
-    PickCopy::ClearScope(scope);
-    openBasket();
+    // The basket starts empty. Scratch rows of this scope are left only by a showing that ended without
+    // its close (a crash): looked for first, so an opening takes no write lock for nothing, and once the
+    // basket has its columns an empty one is not read again.
+    const bool leftOver = PickCopy::ScopeHasRows(scope);
+    if (leftOver) PickCopy::ClearScope(scope);
+    if (leftOver || m_basket->fields().isEmpty())
+        openBasket();
+    else
+        showEmptyBasket();
     btnNewGoods->setVisible(bool(m_config.newGoods) && Comm::HasRight(QStringLiteral("qtcz"), 1));
 }
 
@@ -358,6 +364,11 @@ QCheckBox* GoodsPicker::check(const QString& name) const { return m_checks.value
 void GoodsPicker::loadGoods() {
     if (!m_config.list) return;
     const bool classTab = cxPage->currentIndex() == 1;
+    if (classTab && !m_treeRead) {
+        m_treeRead = true;
+        tree->reloadQuietly();
+        tree->selectFirstLeafQuietly();
+    }
     const PickerList list =
         m_config.list(*this, classTab ? std::optional<QString>(tree->currentCode()) : std::nullopt);
     (classTab ? m_list2 : m_list1) = list;
@@ -494,13 +505,12 @@ QString GoodsPicker::editorMode(const QString& suffix) const {
 }
 
 void GoodsPicker::applyBasketEditable() {
-    std::vector<DocColumn> columns = m_config.basketColumns;
-    for (DocColumn& c : columns) c.editable = basketEditable.contains(c.field, Qt::CaseInsensitive);
-    cxGrid3->setColumns(basketGridColumns(columns, cxGrid3, m_config.basketCount));
+    // Column by column: the basket is laid out again only where the opening changes a column.
+    for (const DocColumn& c : m_config.basketColumns)
+        cxGrid3->setColumnEditable(c.field, basketEditable.contains(c.field, Qt::CaseInsensitive));
 }
 
-void GoodsPicker::openBasket() {
-    const QString keep = QString::number(currentBasketId());
+void GoodsPicker::setBasketQuery() {
     DBO::Params params;
     const QString where = scope.condition(params);
     m_basket->setQuery(
@@ -512,6 +522,16 @@ void GoodsPicker::openBasket() {
                  m_config.basketNewestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC"),
                  m_config.basketMoreColumns, m_config.basketJoins),
         params);
+}
+
+void GoodsPicker::showEmptyBasket() {
+    setBasketQuery();  // closed: no rows, the columns of the last read
+    if (m_config.basketChanged) m_config.basketChanged(*this);
+}
+
+void GoodsPicker::openBasket() {
+    const QString keep = QString::number(currentBasketId());
+    setBasketQuery();
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);
     if (m_config.basketChanged) m_config.basketChanged(*this);

@@ -167,6 +167,8 @@ public:
     void reject() override;
     void done(int result) override;
     void openBasket();
+    // The basket known to be empty: its statement set, nothing read.
+    void showEmptyBasket();
     void newGoodsClick();
     // The basket edit of one field of the focused row, through the line arithmetic.
     void setChange(qint64 id, const QString& field, const QString& typed);
@@ -224,6 +226,7 @@ private:
     void reopenAll();
     QString editorMode(const QString& suffix) const;
     void applyBasketEditable();
+    void setBasketQuery();
 
     GoodsPickerConfig m_config;
     PickTarget* m_target = nullptr;
@@ -237,4 +240,5 @@ private:
     QMenu* m_basketMenu = nullptr;
     bool m_closing = false;
     bool m_fillingWarehouses = false;
+    bool m_treeRead = false;  // the class tree read in this showing
 };

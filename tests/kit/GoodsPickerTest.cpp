@@ -186,6 +186,24 @@ TEST_F(GoodsPickerTest, AScopeKeepsTheRowsOutsideItThroughOpeningDeleteAllAndNoO
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(rows("1 = 1"), QStringList({"G1/200009"}));
     EXPECT_TRUE(desk.shown.isEmpty());
+
+    // Later openings: a row left in the scope goes again; an empty basket shows its columns, and the
+    // next pick shows in it.
+    exec(
+        "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, hy_sn) VALUES "
+        "('G3', 20, 1, 20, 1, 'admin', '')");
+    for (int opening = 0; opening < 2; ++opening) {
+        picker.FormActivate();
+        EXPECT_EQ(rows("1 = 1"), QStringList({"G1/200009"})) << opening;
+        EXPECT_EQ(picker.basketModel()->rowCount(), 0) << opening;
+        EXPECT_EQ(picker.cxGrid3->view()->model()->columnCount(), picker.basketModel()->fields().size());
+        EXPECT_TRUE(picker.basketModel()->fields().contains("g_name"));
+    }
+    Person again(&picker);
+    pickByKeys(again, QStringLiteral("G1"));
+    EXPECT_EQ(rows("1 = 1"), QStringList({"G1/200009", "G1/"}));
+    EXPECT_EQ(picker.basketModel()->rowCount(), 1);
+    EXPECT_EQ(picker.basketModel()->text(0, "g_name"), QStringLiteral("青禾茶"));
 }
 
 TEST_F(GoodsPickerTest, ATargetThatIsNoDocumentWindowTakesTheCopy) {

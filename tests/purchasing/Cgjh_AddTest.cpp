@@ -347,16 +347,26 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
 TEST_F(CgjhAddTest, ClassTabListsOnlyTheExactClass) {
     pick([&](TF_Cgjh_Add& d) {
         // The classes below the root, the root's children at the top; the first class without
-        // sub-classes is chosen at the opening: the default class, empty.
+        // sub-classes is chosen when the tab shows: the default class, empty.
+        d.cxPage->setCurrentIndex(1);
         EXPECT_EQ(d.tree->topLevelItemCount(), 3);
         EXPECT_EQ(d.tree->topLevelItem(0)->text(0), "默认类别");
         EXPECT_EQ(d.tree->currentCode(), "1000");
-        d.cxPage->setCurrentIndex(1);
         EXPECT_EQ(d.activeGrid()->rowCount(), 0);
         d.tree->selectKey("4");
         EXPECT_EQ(shown(d), QStringList({"G3", "G1"}));
         d.tree->selectKey("3");  // "1001": its sub-class's goods stay out
         EXPECT_EQ(shown(d), QStringList({"G2"}));
+        d.reject();
+        return 0;
+    });
+    // A class added meanwhile shows at the next opening's class tab.
+    exec(
+        "INSERT INTO jxc_goodsclass (gc_key, gc_pid, gc_cid, gc_sn, gc_name, gc_jm) VALUES "
+        "(6, 1, 6, '1003', '花器', 'HQ')");
+    pick([&](TF_Cgjh_Add& d) {
+        d.cxPage->setCurrentIndex(1);
+        EXPECT_EQ(d.tree->topLevelItemCount(), 4);
         d.reject();
         return 0;
     });
