@@ -67,21 +67,22 @@ void auditShop(int ledger) {
     Comm::EnsureMonthStockRows(QStringLiteral("2024-03"));
 }
 
-// Audited losses: the first 1,000 in March 2024, the rest over 2019 to 2023; two lines each.
+// Audited losses: the first 1,000 in March 2024, the rest over 2019 to 2023; two lines each. As in a
+// shop, the newest documents have the highest numbers.
 void queryShop(int docs) {
     goods();
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_bsd (gl_djh, ck_sn, bs_bsrq, bs_status, bs_checker, bs_chkrq, "
                        "u_sn, bs_note, a_name) ") +
         BenchShop::Numbers(docs) +
-        QStringLiteral("SELECT 'BS' || CAST(100000000 + i AS TEXT), '100001', %1, 1, 'admin', "
+        QStringLiteral("SELECT 'BS' || CAST(200000000 - i AS TEXT), '100001', %1, 1, 'admin', "
                        "'2024-03-31', '100001', CASE WHEN i % 10 = 0 THEN '盘点库存报损' ELSE '' END, "
                        "'admin' FROM n")
             .arg(BenchShop::MarchOrEarlier(QStringLiteral("i"), kMarchDocs)));
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, bs_note, a_name) ") +
         BenchShop::Numbers(docs * 2) +
-        QStringLiteral("SELECT 'BS' || CAST(100000000 + (i - 1) / 2 + 1 AS TEXT), "
+        QStringLiteral("SELECT 'BS' || CAST(200000000 - ((i - 1) / 2 + 1) AS TEXT), "
                        "'G' || CAST(i % %1 + 1 AS TEXT), 2, 5, 10, '', 'admin' FROM n")
             .arg(kGoods));
 }
