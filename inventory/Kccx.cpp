@@ -48,10 +48,16 @@ namespace {
 
 const QString kAllClasses = QStringLiteral("所有类别");
 
-// Header sorts re-run the statement ordered by the column's own name (every shown field is a column
-// of the statement's outer select).
-void sortByStatement(SqlRowModel* model) {
+// A goods list read a page at a time; header sorts re-run the statement ordered by the column's own name
+// (every shown field is a column of the statement's outer select). `countFirst` brings the count and the
+// footer with the first page, where reading the rows in order costs as much as counting them.
+SqlRowModel* goodsListModel(QObject* parent, bool countFirst) {
+    auto* model = new SqlRowModel(parent);
+    model->setKeyField(QStringLiteral("g_sn"));
+    model->setGridMode(true);
+    model->setCountWithFirstPage(countFirst);
     model->setStatementSort([](const QString& field) { return field; });
+    return model;
 }
 
 // The warehouses a bound operator may see, "所有仓库" first when `withAll`; every warehouse otherwise.
@@ -119,12 +125,7 @@ void TF_Kccx::buildStockTab(FormBuilder& ui) {
     hint->setStyleSheet(QStringLiteral("color: red;"));
     buttons.add(hint);
 
-    Q_Kccx1 = new SqlRowModel(this);
-    Q_Kccx1->setKeyField(QStringLiteral("g_sn"));
-    // Sums per goods in code order: no index serves that order, so the first page brings the count.
-    Q_Kccx1->setGridMode(true);
-    Q_Kccx1->setCountWithFirstPage(true);
-    sortByStatement(Q_Kccx1);
+    Q_Kccx1 = goodsListModel(this, false);
     Q_Kccx1->setRowColour([this](int row) {
         return Q_Kccx1->value(row, QStringLiteral("kcsl")).toDouble() <
                        Q_Kccx1->value(row, QStringLiteral("g_zdkc")).toDouble()
@@ -211,11 +212,7 @@ void TF_Kccx::buildHistoryTab(FormBuilder& ui) {
     btnExit2 = search.button("btnExit2", QStringLiteral("退出"));
     search.stretch();
 
-    Q_Lskc = new SqlRowModel(this);
-    Q_Lskc->setKeyField(QStringLiteral("g_sn"));
-    Q_Lskc->setGridMode(true);
-    Q_Lskc->setCountWithFirstPage(true);
-    sortByStatement(Q_Lskc);
+    Q_Lskc = goodsListModel(this, true);
     cxGrid2 = ui.make<DataGrid>("cxGrid2");
     cxGrid2->setColumns(
         {GridColumn::text("g_sn", "商品编号", 100).count("记录数："),
@@ -258,10 +255,7 @@ void TF_Kccx::buildGoodsTab(FormBuilder& ui) {
     cbJy3 = search.add(right.make<QCheckBox>("cbJy3"));
     cbJy3->setText(QStringLiteral("显示禁用商品"));
     search.stretch();
-    Q_Goods = new SqlRowModel(this);
-    Q_Goods->setKeyField(QStringLiteral("g_sn"));
-    Q_Goods->setGridMode(true);
-    sortByStatement(Q_Goods);
+    Q_Goods = goodsListModel(this, false);
     cxGrid3 = right.make<DataGrid>("cxGrid3");
     cxGrid3->setColumns(
         {GridColumn::text("g_sn", "商品编号", 100).count("商品合计："),

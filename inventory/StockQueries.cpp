@@ -32,6 +32,12 @@ void addClass(QStringList& where, const QString& classCode, DBO::Params& params)
     params << DBO::Dialect::PrefixParam(classCode);
 }
 
+// What the key of the history and the check is looked for in: the goods and the card row's warehouse.
+QStringList cardRowKeyColumns() {
+    return {QStringLiteral("g.g_sn"),    QStringLiteral("g.g_name"),     QStringLiteral("g.g_jm"),
+            QStringLiteral("g.gg_name"), QStringLiteral("g.color_name"), QStringLiteral("gl.ck_name")};
+}
+
 QString comparison(const QString& op) {
     static const QStringList allowed{QStringLiteral("="),  QStringLiteral(">="), QStringLiteral("<="),
                                      QStringLiteral("<>"), QStringLiteral(">"),  QStringLiteral("<")};
@@ -53,7 +59,8 @@ DBO::Query StockList(const StockFilter& f) {
                     .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(kc_cbj, 0)"), price));
         q.params << f.warehouse;
     } else {
-        // Warehouses deleted since are left out; a bound operator sums only his own.
+        // Warehouses deleted since are left out; a bound operator sums only his own. The stock rows are
+        // read in goods order, each warehouse looked up in the short list of those that count.
         QString seen;
         if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
             seen = QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
@@ -62,8 +69,8 @@ DBO::Query StockList(const StockFilter& f) {
         stock = QStringLiteral(
                     "SELECT k.g_sn, COALESCE(SUM(k.kc_sl), 0) AS kcsl, COALESCE(SUM(k.kc_zsl), 0) AS kczsl, "
                     "COALESCE(SUM(k.kc_xssl), 0) AS xssl, "
-                    "SUM(k.kc_zsl * k.kc_cbj) AS zje FROM jxc_kcsp k JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn%1 "
-                    "GROUP BY k.g_sn")
+                    "SUM(k.kc_zsl * k.kc_cbj) AS zje FROM jxc_kcsp k WHERE k.ck_sn IN (SELECT c.ck_sn FROM "
+                    "jxc_ckxx c WHERE 1 = 1%1) GROUP BY k.g_sn")
                     .arg(seen);
         // Weighted by book stock; the goods' own average where the book stock sums to 0.
         stock = QStringLiteral(
@@ -93,8 +100,10 @@ DBO::Query StockList(const StockFilter& f) {
 
     const QString inner =
         QStringLiteral(
-            "SELECT g.*, gc.gc_name, s.kcsl, s.kczsl, s.xssl, COALESCE(s.cbjj, g.g_pjjj, 0) AS "
-            "cbjj FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn LEFT JOIN jxc_goodsclass gc "
+            "SELECT g.g_sn, g.g_name, g.g_jm, g.gc_sn, g.dw_name, g.gg_name, g.color_name, g.g_scjj, g.g_sj, "
+            "g.g_jy, g.g_bz, g.g_sccs, g.g_zdkc, g.g_zhxs, g.g_pjjj, g.ghs_sn, gc.gc_name, s.kcsl, s.kczsl, "
+            "s.xssl, COALESCE(s.cbjj, g.g_pjjj, 0) AS cbjj FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn "
+            "LEFT JOIN jxc_goodsclass gc "
             "ON gc.gc_sn = g.gc_sn WHERE %2")
             .arg(stock, where.join(QStringLiteral(" AND ")));
     q.sql =
@@ -120,10 +129,7 @@ DBO::Query History(const QString& warehouse, const QString& day, const QString& 
         QStringLiteral("EXISTS (SELECT 1 FROM jxc_kcsp k WHERE k.g_sn = gl.g_sn AND k.ck_sn = gl.ck_sn)")};
     q.params << kDiscountGoods;
     addClass(where, classCode, q.params);
-    addKey(where,
-           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"),
-            QStringLiteral("g.gg_name"), QStringLiteral("g.color_name"), QStringLiteral("gl.ck_name")},
-           key, q.params);
+    addKey(where, cardRowKeyColumns(), key, q.params);
     q.sql =
         QStringLiteral(
             "SELECT g.g_sn, g.g_name, gc.gc_name, g.dw_name, g.gg_name, g.color_name, gl.gl_pjjj, gl.gl_kc, "
@@ -151,10 +157,7 @@ DBO::Query Check(const QString& warehouse, const QString& key) {
     QStringList where{QStringLiteral("k.%1 <> gl.gl_kc").arg(CheckedQuantityColumn()),
                       QStringLiteral("g.g_sn <> ?")};
     q.params << kDiscountGoods;
-    addKey(where,
-           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"),
-            QStringLiteral("g.gg_name"), QStringLiteral("g.color_name"), QStringLiteral("gl.ck_name")},
-           key, q.params);
+    addKey(where, cardRowKeyColumns(), key, q.params);
     q.sql =
         QStringLiteral(
             "SELECT g.g_sn, g.g_name, g.g_jm, g.dw_name, g.g_pjjj, g.gg_name, g.color_name, k.kc_sl, "

@@ -22,7 +22,8 @@ struct StockFilter {
     double quantity = 0;
 };
 
-// Per goods: all goods columns, gc_name, kcsl, kczsl, xssl, cbjj, kczje, xszje, fzkc; ordered by code.
+// Per goods: the goods columns the list, its colours and its print show, gc_name, kcsl, kczsl, xssl, cbjj,
+// kczje, xszje, fzkc; ordered by code.
 DBO::Query StockList(const StockFilter& filter);
 
 // Each goods' last stock-card row in the warehouse up to the end of `day` ("yyyy-MM-dd"), with the
