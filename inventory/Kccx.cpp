@@ -412,12 +412,17 @@ void TF_Kccx::btn_XgjjClick() {
     cxGrid1->locate(QStringLiteral("g_sn"), goods);
 }
 
+bool TF_Kccx::fillReport(Report& report) const {
+    if (!report.loadTemplate(QStringLiteral("kccx.fr3"))) return false;
+    report.setVariable(QStringLiteral("ckName"), comCk->currentText());
+    report.setLines(Q_Kccx1->allRows());
+    return true;
+}
+
 void TF_Kccx::btnPrintClick() {
     if (!Comm::canSeeCost || !Comm::canSeeSalePrice) return;
     Report report;
-    if (!report.loadTemplate(QStringLiteral("kccx.fr3"))) return Prompt::Info(report.error());
-    report.setVariable(QStringLiteral("ckName"), comCk->currentText());
-    report.setLines(Q_Kccx1->allRows());
+    if (!fillReport(report)) return Prompt::Info(report.error());
     report.preview(this);
 }
 

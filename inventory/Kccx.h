@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class Report;
 class SqlRowModel;
 
 // "当前库存查询": stock per goods in one warehouse or summed over the operator's warehouses, each goods'
@@ -34,6 +35,9 @@ public:
     void btn_KchdClick();    // "库存核对"
     void btn_XgjjClick();    // "修改均价"
     void btnPrintClick();
+    // "kccx.fr3" with the warehouse and the listed rows, as "打印" previews it; false when the template
+    // is missing.
+    bool fillReport(Report& report) const;
     void setGoodsValue();  // the goods tab's list
     void filterGoods();    // the goods tab's class
     void goodsFilter();    // the goods tab's search text

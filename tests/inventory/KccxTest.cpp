@@ -16,6 +16,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"
+#include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "tests/inventory/StockCardFixture.h"
 #include "tests/support/Person.h"
@@ -88,6 +89,21 @@ TEST_F(KccxTest, StockPerWarehouseOrSummedOverTheVisibleOnes) {
     EXPECT_EQ(w->comCk->count(), 2);
     EXPECT_EQ(listed(w->cxGrid1, "kcsl"), (QStringList{"5", "0"}));
     EXPECT_EQ(listed(w->cxGrid1, "cbjj"), (QStringList{"7", "0"}));
+}
+
+TEST_F(KccxTest, PrintsTheListedRowsWithTheWarehouse) {
+    Report::installShippedTemplates();
+    TF_Kccx* w = F_Kccx();
+    w->FormActivate();
+    Person p(w);
+    p.choose("comCk", "二号仓");
+    Report report;
+    ASSERT_TRUE(w->fillReport(report));
+    const QString text = report.prepare().plainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("仓库：二号仓"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("水杯")));
+    EXPECT_TRUE(text.contains(QStringLiteral("35.00")));  // 5 at 7.00
+    EXPECT_FALSE(text.contains(QStringLiteral("茶盘")));
 }
 
 TEST_F(KccxTest, FindBySupplierAndQuantityForTheOneQueryAfterIt) {
