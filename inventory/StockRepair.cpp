@@ -1,5 +1,8 @@
 #include "inventory/StockRepair.h"
 
+#include <QElapsedTimer>
+#include <optional>
+
 #include "core/CommClock.h"
 #include "core/CommNumbers.h"
 #include "core/CommSession.h"
@@ -13,6 +16,9 @@
 namespace StockRepair {
 
 namespace {
+
+// How long a recomputation holds the write lock at a time.
+constexpr qint64 kBatchMs = 50;
 
 void recountGoodsStock(const QString& gSn = {}) {
     QString sql = QStringLiteral(
@@ -95,18 +101,43 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
     const DBO::Rows cards = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY k.ck_sn, k.g_sn"), params);
     RecomputeResult result;
     result.cards = cards.count();
+    // Cards go in short transactions of several cards, each card under its own savepoint: a card is
+    // all or nothing, a failed one is rolled back alone, and the write lock is never held longer than
+    // about kBatchMs (one commit per card would wait for the disk 150,000 times).
+    std::optional<Comm::Transaction> batch;
+    QStringList inBatch;
+    QElapsedTimer held;
+    const auto endBatch = [&] {
+        if (!batch) return;
+        try {
+            batch->commit();
+        } catch (const std::exception&) {
+            result.failed << inBatch;  // the whole batch stayed as it was
+        }
+        batch.reset();
+        inBatch.clear();
+        result.longestTransactionMs = std::max(result.longestTransactionMs, held.nsecsElapsed() / 1e6);
+    };
     for (int i = 0; i < cards.count(); ++i) {
+        if (!batch) {
+            held.start();
+            batch.emplace();
+        }
         const QString gSn = cards.text(i, QStringLiteral("g_sn"));
+        const QString name =
+            QStringLiteral("%1 %2（%3）")
+                .arg(gSn, cards.text(i, QStringLiteral("g_name")), cards.text(i, QStringLiteral("ck_name")));
         try {
             RecomputeCard(gSn, cards.text(i, QStringLiteral("ck_sn")), from);
+            inBatch << name;
         } catch (const std::exception&) {
             // The card stays as it was; the run goes on and names it at the end.
-            result.failed << QStringLiteral("%1 %2（%3）")
-                                 .arg(gSn, cards.text(i, QStringLiteral("g_name")),
-                                      cards.text(i, QStringLiteral("ck_name")));
+            result.failed << name;
         }
+        if (held.elapsed() >= kBatchMs) endBatch();
         if (progress) progress(i + 1, cards.count());
     }
+    endBatch();
 
     {
         Comm::Transaction tx;

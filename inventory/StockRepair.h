@@ -1,7 +1,8 @@
 #pragma once
 // The stock maintenance writes: rebuilding the stock cards from a date, setting an average cost by
-// hand, and aligning stock quantities with the cards. Each card, stock row or step is its own
-// transaction, so a till's sale never waits out a whole run and a repeated run finishes the job.
+// hand, and aligning stock quantities with the cards. Each card, stock row or step is all or nothing on
+// its own and no transaction holds the lock for long, so a till's sale never waits out a whole run and
+// a repeated run finishes the job.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,8 +11,9 @@ namespace StockRepair {
 
 // ---- Recomputation ----
 struct RecomputeResult {
-    int cards = 0;       // cards walked
-    QStringList failed;  // the cards that failed: goods code, name and warehouse
+    int cards = 0;                    // cards walked
+    QStringList failed;               // the cards that failed: goods code, name and warehouse
+    double longestTransactionMs = 0;  // the longest the write lock was held at a time
 };
 // Deletes the opening and carry-forward rows and the old synchronisation rows ("qc" rows marked
 // "期初结转" or "库存同步"); the rows the synchronisation writes now ("同步") stay.
@@ -19,7 +21,7 @@ void DeleteCarriedOpenings();
 // Keeps the first stock row of each goods and warehouse (warehouse "-1": all) and deletes the others.
 void RemoveDuplicateStockRows(const QString& warehouse);
 // Rebuilds the card of the goods in the warehouse from `from` ("yyyy-MM-dd") and, unless costs are
-// fixed, the goods' average over all warehouses; one transaction.
+// fixed, the goods' average over all warehouses; one transaction (a savepoint inside the caller's).
 void RecomputeCard(const QString& gSn, const QString& ckSn, const QString& from);
 // The whole run: openings, duplicates, every card of the warehouse (or all) with `progress(done,
 // total)` after each, the goods' total stock and the warehouses' sales quantities.

@@ -6,13 +6,12 @@
 // BM_History {kind, server}: 0 the bare "last row per goods" of one warehouse up to a day, 1 the history tab.
 // BM_Check {kind, server}: 0 the bare "last row per goods and warehouse", 1 the stock check's list.
 // BM_Recompute {kind, server}: 0 one update per card row with values computed beforehand, in one
-//   transaction; 1 the recomputation of every card (one transaction a card); counter longest_card_ms is
-//   the longest card transaction, the time a till's sale may wait.
+//   transaction; 1 the recomputation of every card (a savepoint a card, short transactions); counter
+//   longest_tx_ms is the longest transaction of the run, the time a till's sale may wait.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QTabWidget>
 
 #include "bench/support/BenchShop.h"
@@ -171,18 +170,14 @@ void BM_Recompute(benchmark::State& state) {
     double longest = 0;
     int cards = 0;
     for (auto _ : state) {
-        QElapsedTimer card;
-        card.start();
         const StockRepair::RecomputeResult r =
-            StockRepair::Recompute(QStringLiteral("-1"), QStringLiteral("2000-01-01"), [&](int, int) {
-                longest = std::max(longest, card.nsecsElapsed() / 1e6);
-                card.restart();
-            });
+            StockRepair::Recompute(QStringLiteral("-1"), QStringLiteral("2000-01-01"));
         cards = r.cards;
+        longest = r.longestTransactionMs;
         if (!r.failed.isEmpty()) state.SkipWithError("a card failed");
     }
     state.counters["cards"] = cards;
-    state.counters["longest_card_ms"] = longest;
+    state.counters["longest_tx_ms"] = longest;
 }
 
 void serverArgs(benchmark::internal::Benchmark* b) {
