@@ -71,6 +71,13 @@ void Person::type(const QString& field, const QString& text) {
 void Person::type(QWidget* field, const QString& text) {
     if (!field) return;
     if (!field->hasFocus()) click(field);
+    if (!field->hasFocus() && !field->window()->isActiveWindow()) {
+        // A click into an inactive window activates it first, as the desktop does; the offscreen
+        // test platform leaves that to us and, on a busy machine, may not have done it yet.
+        field->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(field->window(), 2000);
+        click(field);
+    }
     if (!field->hasFocus()) {
         ADD_FAILURE() << "cannot move into " << field->objectName().toStdString();
         return;
