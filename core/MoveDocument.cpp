@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/CommErrors.h"
 #include "core/CommNumbering.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
@@ -23,6 +24,23 @@ QString DocNumberColumnOf(const QString& kind) {
     return kind == QLatin1String("CJ") ? QStringLiteral("j_sn") : QStringLiteral("gl_djh");
 }
 
+namespace {
+
+// The status column of a header table the date change serves; empty for any other table.
+QString statusColumnOf(const QString& headerTable) {
+    static const char* const columns[][2] = {
+        {"jxc_xsthd", "th_status"}, {"jxc_cfd", "cf_status"}, {"jxc_kbd", "kb_status"},
+        {"jxc_bsd", "bs_status"},   {"jxc_byd", "by_status"}, {"jxc_kcdbd", "db_status"},
+        {"jxc_kcpd", "pd_status"},  {"jxc_jhd", "j_status"},  {"jxc_thd", "th_status"},
+        {"jxc_lsxsd", "ls_status"},
+    };
+    for (const auto& c : columns)
+        if (headerTable == QLatin1String(c[0])) return QLatin1String(c[1]);
+    return {};
+}
+
+}  // namespace
+
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
                      const QString& newNumber, const QString& newDate, const DBO::FieldValues& moreFields) {
     const QString header = DBO::CheckedIdentifier(headerTable);
@@ -34,6 +52,14 @@ QString MoveDocument(const QString& headerTable, const QString& dateColumn, cons
 
     QString number = newNumber;
     Transaction tx;
+    // Read inside the transaction: another workstation may have audited the document since its list
+    // was read, and an audited document keeps its date and number (its ledger rows carry them).
+    const QString status = statusColumnOf(headerTable);
+    if (!status.isEmpty() &&
+        DBO::RowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1")
+                           .arg(header, DBO::CheckedIdentifier(DocNumberColumnOf(kind)), status),
+                       {oldNumber}))
+        throw Refusal(QStringLiteral("单据") + oldNumber + QStringLiteral("已审核，不能更改日期！"));
     // The document's own lines do not make its own number taken.
     if (number != oldNumber && DocNoTaken(lines, numberColumn, number))
         number = NextDocNoForDate(lines, numberColumn, kind, newDate);

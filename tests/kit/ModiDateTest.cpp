@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/Comm.h"
+#include "core/CommErrors.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
 #include "kit/dialogs/ModiDate.h"
@@ -149,6 +150,26 @@ TEST_F(ModiDateTest, F5SavesAndAShownNumberTakenMeanwhileIsReplaced) {
               QStringList({QStringLiteral("DB24030810006 2024-03-08")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT a_name FROM jxc_dbsp WHERE gl_djh = 'DB24030810006' ORDER BY id")),
               QStringList({QStringLiteral("li"), QStringLiteral("zhang")}));
+}
+
+TEST_F(ModiDateTest, ADocumentAuditedMeanwhileKeepsItsDateAndNumber) {
+    ASSERT_EQ(open([](TF_ModiDate& d) {
+                  d.dateCg->setDate(QDate(2024, 3, 8));
+                  d.btnSave->click();
+              }),
+              QDialog::Accepted);
+    // Another workstation audits the transfer while the dialog is open.
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcdbd SET db_status = 1 WHERE gl_djh = ?"), {kDoc});
+    try {
+        F_ModiDate()->MoveDocument(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_dbrq"), kDoc);
+        ADD_FAILURE() << "an audited document was moved";
+    } catch (const Comm::Refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("单据") + kDoc + QStringLiteral("已审核，不能更改日期！"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT gl_djh || ' ' || db_dbrq FROM jxc_kcdbd")),
+              QStringList({kDoc + QStringLiteral(" 2024-03-05")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM jxc_dbsp WHERE gl_djh = 'DB24030510001'")),
+              QStringList({QStringLiteral("2")}));
 }
 
 TEST_F(ModiDateTest, SavingTheSameNumberOnlyRewritesTheDate) {
