@@ -81,7 +81,11 @@ struct Settings {
         return IsTrue(csCt);
     }  // 采购退货时只能退该供货商供应的商品
     bool saleReturnOnlySoldGoods() const { return IsTrue(csXt); }  // 销售退货时只能退向该会员销售过的商品
-    bool auditOnSave() const { return IsTrue(csShdj); }                // 单据保存后直接审核
+    bool auditOnSave() const { return IsTrue(csShdj); }  // 单据保存后直接审核
+    // The same as the document windows read it: an empty setting counts as on.
+    bool documentAuditOnSave() const {
+        return csShdj != QLatin1String("0") && csShdj != QLatin1String("False");
+    }
     bool cashBankOn() const { return IsTrue(csXjyh); }                 // 启用现金银行功能
     bool posHoldsTodayOnly() const { return IsTrue(csPoshooktoday); }  // POS前端仅保存当天挂单信息
     bool specialPriceEarnsPoints() const { return IsTrue(csTjcyjf); }  // 特价商品参与积分

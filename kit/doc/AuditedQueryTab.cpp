@@ -123,6 +123,7 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
     top->addStretch();
 
     auto* bar = new QHBoxLayout;
+    m_bar = bar;
     column->addLayout(bar);
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -175,6 +176,14 @@ void AuditedQueryTab::enter() {
 void AuditedQueryTab::applyRights() {
     if (m_cancel) m_cancel->setEnabled(!m_setup.cancelRight || m_setup.cancelRight());
     m_print->setEnabled(!m_setup.printRight || m_setup.printRight());
+}
+
+QPushButton* AuditedQueryTab::addButton(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName(name.toLatin1().constData()));
+    b->setAutoDefault(false);
+    m_bar->insertWidget(m_bar->count() - 1, b);  // before the stretch
+    return b;
 }
 
 void AuditedQueryTab::showView(int index) {

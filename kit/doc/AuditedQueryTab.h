@@ -19,6 +19,7 @@
 class DetailList;
 class QHBoxLayout;
 class PeriodButton;
+class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,8 @@ public:
     QString number() const;
     // Applies the rights to the buttons.
     void applyRights();
+    // A window's own button at the end of the tab's button bar.
+    QPushButton* addButton(const QString& name, const QString& caption);
 
     void viewDocument();
     void runAdvanced();
@@ -150,6 +153,7 @@ private:
     QHBoxLayout* m_top = nullptr;
     int m_controlsAt = 0;  // where the window's own search controls go
     QStackedWidget* m_stack = nullptr;
+    QHBoxLayout* m_bar = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_viewButton = nullptr;
     QPushButton* m_advanced = nullptr;

@@ -47,9 +47,6 @@ namespace {
 
 DocumentWindow::DateCheck g_dateCheck;
 
-// The document windows count the audit-on-save setting as on unless it says "0" or "False".
-bool auditsOnSave() { return Comm::csShdj != QLatin1String("0") && Comm::csShdj != QLatin1String("False"); }
-
 }  // namespace
 
 void DocumentWindow::setDocumentDateCheck(DateCheck check) { g_dateCheck = std::move(check); }
@@ -239,6 +236,7 @@ void DocumentWindow::reinitialise() {
     tfpno->clear();
     tfpje->setValue(0);
 
+    dateAnswer = QStringLiteral("0");
     m_settingDate = true;
     if (m_kind.dateAlwaysToday || !Comm::settings.docDateFromLastDoc() ||
         Comm::argDocNo == QLatin1String("0"))
@@ -541,9 +539,17 @@ void DocumentWindow::deleteLine() {
     const int row = cxGrid1->currentRow();
     if (row < 0 || !btnDele->isEnabled()) return;
     if (!Prompt::Ask(m_kind.texts.askDeleteLine)) return;
-    DBO::ExecSqlText(
-        QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(DBO::CheckedIdentifier(m_kind.lineTable)),
-        {m_lines->text(row, QStringLiteral("id")).toLongLong()});
+    const QString table = DBO::CheckedIdentifier(m_kind.lineTable);
+    {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table),
+                         {m_lines->text(row, QStringLiteral("id")).toLongLong()});
+        if (m_kind.deleteLineTakesGoods)
+            DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND g_sn = ?")
+                                 .arg(table, DBO::CheckedIdentifier(m_kind.numberColumn)),
+                             {currentDocNo, m_lines->text(row, QStringLiteral("g_sn"))});
+        tx.commit();
+    }
     openGridViewData(currentDocNo);
     if (workingLineCount() == 0) {
         btnModi->hide();
@@ -580,13 +586,33 @@ void DocumentWindow::showNumber(const QString& number) {
     openGridViewData(number);
 }
 
+namespace {
+
+bool futureDateAccepted(const QString& d, const QString& t) {
+    return Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
+                       QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
+}
+
+}  // namespace
+
 void DocumentWindow::dateCgChange() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString t = Comm::Clock::todayText();
-    if (d > t &&
-        !Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
-                     QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
-                     QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"))) {
+    if (m_kind.renumberOnDateLeave) {
+        // Asked once until the field is left; the number follows there.
+        if (dateAnswer != QLatin1String("0") || d <= t) return;
+        if (futureDateAccepted(d, t)) {
+            dateAnswer = QStringLiteral("2");
+            return;
+        }
+        dateAnswer = QStringLiteral("1");
+        m_settingDate = true;
+        dateCg->setDate(Comm::Clock::today());
+        m_settingDate = false;
+        return;
+    }
+    if (d > t && !futureDateAccepted(d, t)) {
         m_settingDate = true;
         dateCg->setDate(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
         m_settingDate = false;
@@ -594,6 +620,20 @@ void DocumentWindow::dateCgChange() {
     }
     if (d == numberDate) return;
     numberDate = d;
+    try {
+        renewProvisionalNumber();
+    } catch (const std::exception&) {
+        // The shown number stays; the save renews it if it must.
+    }
+}
+
+void DocumentWindow::dateLeft() {
+    if (dateAnswer == QLatin1String("1")) {
+        m_settingDate = true;
+        dateCg->setDate(Comm::Clock::today());
+        m_settingDate = false;
+    }
+    dateAnswer = QStringLiteral("0");
     try {
         renewProvisionalNumber();
     } catch (const std::exception&) {
@@ -716,14 +756,15 @@ void DocumentWindow::btnOKClick() {
     if (workingLineCount() == 0) return Prompt::Info(t.noLines);
     if (m_kind.party != PartyKind::None && m_kind.partyRequired && partyEdit->text().trimmed().isEmpty())
         return Prompt::Info(m_kind.partyMissing);
-    if (comUser->currentText().trimmed().isEmpty()) return Prompt::Info(t.noHandler);
+    if (m_kind.handlerRequired && comUser->currentText().trimmed().isEmpty())
+        return Prompt::Info(t.noHandler);
     if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(t.noWarehouse);
     if (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty())
         return Prompt::Info(t.noWarehouse2.isEmpty() ? t.noWarehouse : t.noWarehouse2);
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
     if (!saveQuestions()) return;
-    const bool atOnce = auditsOnSave();
+    const bool atOnce = Comm::settings.documentAuditOnSave();
     if (!Prompt::Ask(atOnce ? m_kind.askAuditAtOnce : m_kind.askStaysPending)) return;
 
     m_saving = true;

@@ -202,6 +202,14 @@ struct DocumentKind {
     bool recomputeAtActivation = true;
     // A new document is always dated today, whatever the setting of the last document's date says.
     bool dateAlwaysToday = false;
+    // The number follows the date when the date field loses the focus, not on every change; a date
+    // after today is asked about once until then (dateAnswer), and a refused one puts today back.
+    bool renumberOnDateLeave = false;
+    // The save refuses an empty handler (texts.noHandler).
+    bool handlerRequired = true;
+    // Deleting a working line takes every line of the same goods under the number with it, whoever
+    // made them (a goods stands once on the document).
+    bool deleteLineTakesGoods = false;
     // The date carries the time of day ("yyyy-MM-dd HH:mm:ss") while this says so.
     std::function<bool()> dateWithTime;
 
@@ -229,6 +237,7 @@ struct DocumentKind {
 
     // Texts.
     DocTexts texts;
+    QString entryTab;         // the entry tab's caption; empty: the title
     QString pendingTab;       // "待审核采购单"
     QString askAuditAtOnce;   // confirmation when the save audits at once
     QString askStaysPending;  // confirmation when it stays pending
@@ -296,6 +305,9 @@ struct DocumentKind {
     std::function<void(DocumentWindow&)> handlerPicker;
     // The audit confirmation of one pending document; empty: the pending tab audits with checkDj.
     std::function<void(DocumentWindow&)> auditDialog;
+    // The kind's refusal of one document in "审核全部": its messages are collected over the run and
+    // shown once at its end (the per-document failures still show as they come). Empty: none.
+    std::function<QString(const QString& number)> auditAllRefusal;
 };
 
 class DocumentWindow : public FormBase, public PickTarget {
@@ -339,6 +351,8 @@ public:
     QString currentDocNo;  // the provisional number of the entry tab
     QString numberDate;    // the date it was drawn for
     QString skipActivation = QStringLiteral("0");
+    // With renumberOnDateLeave: "0" nothing asked, "1" a date after today refused, "2" accepted.
+    QString dateAnswer = QStringLiteral("0");
     QString continuousPrint = QStringLiteral("0");
 
     // ---- operations the window's dialogs call ----
@@ -599,7 +613,8 @@ private:
     void placeBarcodePanel();
     void moveWorkingLines(const QString& from, const QString& to);
     void renewNumber(const QString& number);
-    void focusMoved(QWidget* now);
+    void focusMoved(QWidget* old, QWidget* now);
+    void dateLeft();
     bool returnLoaded() const;
     void keepLoadedReturn();
     void markReturnedWhole(const QString& number);

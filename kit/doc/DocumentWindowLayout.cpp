@@ -60,7 +60,8 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
     FormBuilder ui(this);
     ui.margins(6);
     pageControl = ui.tabs("pageControl");
-    FormBuilder entry = ui.page(pageControl, "TabSheet1", m_kind.title);
+    FormBuilder entry =
+        ui.page(pageControl, "TabSheet1", m_kind.entryTab.isEmpty() ? m_kind.title : m_kind.entryTab);
     buildEntryTab(entry);
     buildPendingTab();
     m_tabs.push_back({pageControl->widget(0), TabRole::Entry, {}, {}});
@@ -84,7 +85,7 @@ DocumentWindow::DocumentWindow(DocumentKind kind, QWidget* parent)
             if (t.page == pageControl->widget(index) && t.onShown) t.onShown();
     });
     Guarded::connect(qApp, &QApplication::focusChanged, this,
-                     [this](QWidget*, QWidget* now) { focusMoved(now); });
+                     [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
 DocumentWindow::~DocumentWindow() { delete m_report; }
@@ -228,7 +229,8 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     });
     auto modify = [this] {
         const int row = cxGrid1->currentRow();
-        if (!m_kind.lineEditor || row < 0) return;
+        // A double click is no way round the right the button follows.
+        if (!m_kind.lineEditor || row < 0 || !btnModi->isEnabled()) return;
         m_kind.lineEditor(*this, m_kind.unit, m_lines->text(row, QStringLiteral("g_sn")));
         updateBottomJe();
     };
@@ -441,7 +443,11 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return FormBase::eventFilter(watched, event);
 }
 
-void DocumentWindow::focusMoved(QWidget* now) {
+void DocumentWindow::focusMoved(QWidget* old, QWidget* now) {
+    // The calendar pop-up takes the focus without the field being left.
+    if (m_kind.renumberOnDateLeave && old && (old == dateCg || dateCg->isAncestorOf(old)) &&
+        (!now || (now != dateCg && !dateCg->isAncestorOf(now) && isAncestorOf(now))))
+        dateLeft();
     if (!now || !isAncestorOf(now)) return;
     if (now == tsfje) {
         RzPanel_Yhzh->setVisible(Comm::settings.cashBankOn());
@@ -499,7 +505,7 @@ void DocumentWindow::applyKind() {
     const DocTexts& t = k.texts;
     setObjectName(k.className);
     setWindowTitle(k.title);
-    pageControl->setTabText(0, k.title);
+    pageControl->setTabText(0, k.entryTab.isEmpty() ? k.title : k.entryTab);
     pageControl->setTabText(1, k.pendingTab);
 
     const bool party = k.party != PartyKind::None;

@@ -128,12 +128,19 @@ void DocumentWindow::auditCurrent() {
 void DocumentWindow::auditAll() {
     if (!btnCheckAll->isEnabled() || cxGrid2->rowCount() == 0) return;
     if (!Prompt::Ask(m_kind.texts.askAuditAll)) return;
+    QString collected;
     m_pendingTab->auditEach(
         [](const QString& number, const QString& date) {
             const QString answer = checkDocumentDate(number, date);
             return answer == QLatin1String("ok") ? QString() : answer;
         },
-        [this](const QString& number) { checkDj(number); });
+        [this](const QString& number) { checkDj(number); },
+        [this, &collected](const QString& number) {
+            const QString refused = m_kind.auditAllRefusal ? m_kind.auditAllRefusal(number) : QString();
+            collected += refused;
+            return !refused.isEmpty();
+        });
+    if (!collected.isEmpty()) Prompt::Info(collected);
 }
 
 void DocumentWindow::deleteDocument() {

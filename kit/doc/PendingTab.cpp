@@ -199,7 +199,8 @@ void PendingTab::reload(const QString& lineId) {
 
 int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
                 const std::function<QString(const QString&, const QString&)>& check,
-                const std::function<bool(const QString&)>& audit) {
+                const std::function<bool(const QString&)>& audit,
+                const std::function<bool(const QString&)>& skip) {
     int audited = 0;
     for (const auto& [n, date] : docs) {
         const QString refused = check ? check(n, date) : QString();
@@ -207,6 +208,7 @@ int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
             Prompt::Info(refused);
             continue;
         }
+        if (skip && skip(n)) continue;
         try {
             if (audit(n)) ++audited;  // each document its own transaction
         } catch (const std::exception& e) {
@@ -218,7 +220,8 @@ int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
 }
 
 void PendingTab::auditEach(const std::function<QString(const QString&, const QString&)>& check,
-                           const std::function<void(const QString&)>& audit) {
+                           const std::function<void(const QString&)>& audit,
+                           const std::function<bool(const QString&)>& skip) {
     std::vector<std::pair<QString, QString>> docs;
     for (int r = 0; r < model->rowCount(); ++r)
         docs.emplace_back(model->text(r, m_setup.numberColumn), model->text(r, m_setup.dateColumn));
@@ -233,10 +236,13 @@ void PendingTab::auditEach(const std::function<QString(const QString&, const QSt
             }
         }
     } refresh{this};
-    AuditInTurn(docs, check, [&audit](const QString& n) {
-        audit(n);
-        return true;
-    });
+    AuditInTurn(
+        docs, check,
+        [&audit](const QString& n) {
+            audit(n);
+            return true;
+        },
+        skip);
 }
 
 void PendingTab::printList() {

@@ -24,12 +24,14 @@ class QuickPicker;
 class SqlRowModel;
 
 // Audits the documents (number, date) one by one in the order given, each by `audit` in its own
-// transaction: `check` (non-empty text refuses one with that message), then `audit` (false: the
-// database held it audited already); a refusal or a failed audit is shown and the next one goes on.
+// transaction: `check` (non-empty text refuses one with that message), then `skip` (true passes it
+// over without a word: the caller reports it its own way), then `audit` (false: the database held it
+// audited already); a refusal or a failed audit is shown and the next one goes on.
 // Returns how many it audited.
 int AuditInTurn(const std::vector<std::pair<QString, QString>>& docs,
                 const std::function<QString(const QString& number, const QString& date)>& check,
-                const std::function<bool(const QString& number)>& audit);
+                const std::function<bool(const QString& number)>& audit,
+                const std::function<bool(const QString& number)>& skip = {});
 
 struct PendingSetup {
     // The pending rows before the search's filters and order. Its columns are named directly by the
@@ -70,7 +72,8 @@ public:
     // then `audit`; a refusal or a failed audit is shown and the next one goes on; the list is read
     // again at the end however the run ended.
     void auditEach(const std::function<QString(const QString& number, const QString& date)>& check,
-                   const std::function<void(const QString& number)>& audit);
+                   const std::function<void(const QString& number)>& audit,
+                   const std::function<bool(const QString& number)>& skip = {});
     void exportList();
     void printList();
 
