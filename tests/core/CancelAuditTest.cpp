@@ -13,6 +13,7 @@
 #include "core/CommReceiptPost.h"
 #include "core/CommSales.h"
 #include "core/CommStock.h"
+#include "core/CommStocktake.h"
 #include "core/DBO.h"
 #include "core/SchemaDefs.h"
 #include "platform/AppPaths.h"
@@ -398,6 +399,18 @@ TEST_F(CancelAuditTest, StockDocumentsComeBackExactly) {
     EXPECT_EQ(
         text("SELECT log_note FROM jxc_log WHERE log_note LIKE '%PD24030510001' ORDER BY id DESC LIMIT 1"),
         "取消审核库存盘点单：PD24030510001");
+}
+
+TEST_F(CancelAuditTest, ACountPostedByItsAuditComesBackExactly) {
+    // After every purchase: G1 was 22 and is counted 20 at cost 10, G2 was 10 and is counted 12 at 5,
+    // G2 of the branch counted as it stands (no row); the loss of 20 outweighs the gain of 10.
+    stockHeader("jxc_kcpd", "pd_", "pd_rq", "PD24030910001", "2024-03-09", ", ck_sn", ", '100001'");
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, pd_dj, pd_zje, kc_sl, kc_zsl, a_name) "
+                       "VALUES ('PD24030910001', 'G1', 20, 10, -20, 22, 22, 'li'), "
+                       "('PD24030910001', 'G2', 12, 5, 10, 10, 10, 'li')"));
+    roundTrips({{"PD24030910001", [] { EXPECT_TRUE(Comm::AuditStocktake(QStringLiteral("PD24030910001"))); },
+                 Comm::CancelStocktakeAudit, "您的操作将取消当前的单据，确认吗？"}});
 }
 
 TEST_F(CancelAuditTest, TwoRowsOfOneCardAreRemovedBeforeItIsRecomputed) {
