@@ -5,6 +5,7 @@
 #include "inventory/Kcbj.h"
 #include "inventory/Kccx.h"
 #include "inventory/Kcdb.h"
+#include "inventory/Kcpd.h"
 
 namespace Inventory {
 
@@ -27,7 +28,12 @@ std::vector<MenuEntry> MenuEntries() {
         "3", "btn_Menu3_Btn3", "库存报损报溢", "kcgl:3", Names::TF_Bsby,
         [] { return static_cast<QWidget*>(F_Bsby()); }, "edit-delete");
     bsby.rights = {QStringLiteral("kcgl:3"), QStringLiteral("kcgl:10"), QStringLiteral("kcgl:14")};
-    std::vector<MenuEntry> rows{transfer, cfkb, bsby,
+    // Entering, auditing or taking back counts each opens the window.
+    MenuEntry count = MenuRow(
+        "3", "btn_Menu3_Btn4", "库存盘点", "kcgl:2", Names::TF_Kcpd,
+        [] { return static_cast<QWidget*>(F_Kcpd()); }, "edit-find");
+    count.rights = {QStringLiteral("kcgl:2"), QStringLiteral("kcgl:9"), QStringLiteral("kcgl:13")};
+    std::vector<MenuEntry> rows{transfer, cfkb, bsby, count,
                                 MenuRow(
                                     "3", "btn_Menu3_Btn6", "库存报警查询", "kcgl:4", Names::TF_Kcbj,
                                     [] { return static_cast<QWidget*>(F_Kcbj()); }, "dialog-warning")};

@@ -26,6 +26,9 @@
 #include "inventory/Kcdb_Add.h"
 #include "inventory/Kcdb_Cx.h"
 #include "inventory/Kcdb_Sele.h"
+#include "inventory/Kcpd.h"
+#include "inventory/Kcpd_Add.h"
+#include "inventory/Kcpd_Sele.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"
 #include "tests/inventory/InventoryFixture.h"
@@ -238,6 +241,59 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              F_Kccx_Jj()->setGoods(QStringLiteral("A1"), QStringLiteral("水杯"), QStringLiteral("主仓库"),
                                    QStringLiteral("100001"), 2.5);
              return F_Kccx_Jj();
+         }},
+        // The count with two counted goods, then its pending and query tabs on saved counts.
+        {"TF_Kcpd",
+         [] {
+             TF_Kcpd* w = F_Kcpd();
+             w->FormActivate();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, kc_zsl, pd_dj, pd_zje, "
+                                "a_name) VALUES (?, 'A1', 4, 5, 5, 2.5, -2.5, 'admin'), "
+                                "(?, 'A2', 2, -1, -1, 8, 24, 'admin')"),
+                 {w->currentDocNo, w->currentDocNo});
+             w->openGridViewData(w->currentDocNo);
+             w->updateBottomJe();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcpd_pending",
+         [] {
+             TF_Kcpd* w = F_Kcpd();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_kcpd (gl_djh, pd_sl, kc_sl, pd_rq, pd_note, pd_status, "
+                                "pd_checker, pd_chkrq, ck_sn, u_sn, a_name) VALUES (?, 6, 4, '2024-03-20', "
+                                "'月末盘点', 0, '', '', '100001', '100001', 'admin')"),
+                 {w->currentDocNo});
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcpd_query",
+         [] {
+             TF_Kcpd* w = F_Kcpd();
+             DBO::ExecSqlText(QStringLiteral(
+                 "UPDATE jxc_kcpd SET pd_status = 1, pd_checker = 'admin', pd_chkrq = '2024-03-20'"));
+             w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
+             w->show();
+             w->skipActivation = QStringLiteral("1");
+             return w;
+         }},
+        {"TF_Kcpd_Add",
+         [] {
+             F_Kcpd()->FormActivate();
+             F_Kcpd_Add()->setWindow(F_Kcpd());
+             Comm::argDocKind = QStringLiteral("kcpd");
+             return F_Kcpd_Add();
+         }},
+        {"TF_Kcpd_Sele",
+         [] {
+             F_Kcpd_Sele()->window = F_Kcpd();
+             Comm::argMode = QStringLiteral("kcpd_add");
+             Comm::argGoodsSn = QStringLiteral("A1");
+             Comm::argDocKind = QStringLiteral("kcpd");
+             return F_Kcpd_Sele();
          }},
     });
     EXPECT_EQ(F_Kcbj()->cxGrid2->rowCount(), 3);
