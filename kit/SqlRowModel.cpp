@@ -76,6 +76,7 @@ SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
 void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
     m_sql = withoutCut(sql);
     m_cutSql = sql.contains(kPageCut) ? sql : QString();
+    m_plainSql = sql;
     m_params = params;
     m_sortField.clear();
     close();
@@ -306,6 +307,9 @@ void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
 
 void SqlRowModel::clearSort() {
     m_sortField.clear();
+    // A cleared header sort shows the list in its own order again, not the last one chosen.
+    m_sql = withoutCut(m_plainSql);
+    m_cutSql = m_plainSql.contains(kPageCut) ? m_plainSql : QString();
     if (m_open) reload(false);
 }
 

@@ -95,7 +95,8 @@ private:
     Statement page(int offset) const;
 
     QString m_sql;
-    QString m_cutSql;  // the statement with its kPageCut; empty: none, or a header sort replaced the order
+    QString m_cutSql;    // the statement with its kPageCut; empty: none, or a header sort replaced the order
+    QString m_plainSql;  // the statement as set, before a header sort rewrote its order
     DBO::Params m_params;
     QStringList m_fields;
     bool m_open = false;

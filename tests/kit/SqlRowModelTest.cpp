@@ -249,6 +249,10 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     model.setFilter(GridFilter::anyOf({"g_sn"}, "0000"));
     EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
     model.setFilter({});
+    // A cleared sort brings back the statement's own order.
+    model.clearSort();
+    EXPECT_EQ(codes(), QStringList({"G00006", "G00004", "G00002"}));
+    model.sortBy("g_sn", Qt::AscendingOrder);
     QApplication::processEvents();  // the whole list is there before the person picks rows
 
     QItemSelectionModel* sel = grid.view()->selectionModel();
