@@ -388,6 +388,9 @@ TEST_F(KcpdTest, LaterBusinessRefusesTheAuditAndAuditAllCollectsTheRefusals) {
     EXPECT_EQ(stockRow("T1"), "9/9");
     EXPECT_EQ(stockRow("T4"), "1/1");
     EXPECT_EQ(w->cxGrid2->rowCount(), 1);  // refreshed
+    // The audit itself tests again inside its transaction (the save's audit asks no refusal test).
+    EXPECT_THROW(w->checkDj(QStringLiteral("PD24031510002")), Comm::Refusal);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'PD24031510002'"), 0);
 }
 
 // Without the audit right neither the pop-up nor a direct call audits; the cancel right shows the
