@@ -35,9 +35,13 @@ std::optional<CancelResult> rightStop(const QString& module, int position, const
     return refuse(CancelStatus::NoRight, noRightText);
 }
 
-std::optional<CancelResult> hookStop(const QString& docNo) {
+QString hookAnswer(const QString& docNo) {
     const CancelAuditCheck& seam = cancelAuditCheckSeam();
-    const QString answer = seam ? seam(docNo) : CheckCancelAudit(docNo);
+    return seam ? seam(docNo) : CheckCancelAudit(docNo);
+}
+
+std::optional<CancelResult> hookStop(const QString& docNo) {
+    const QString answer = hookAnswer(docNo);
     if (answer == QLatin1String("ok")) return std::nullopt;
     return refuse(CancelStatus::Hook, answer);
 }

@@ -16,6 +16,8 @@ CancelResult refuse(CancelStatus status, const QString& text);
 std::optional<CancelResult> rightStop(const QString& module, int position, const QString& noRightText);
 // The cancel hook; nullopt when it answers "ok".
 std::optional<CancelResult> hookStop(const QString& docNo);
+// The hook's answer without showing it ("ok" lets the cancel go on).
+QString hookAnswer(const QString& docNo);
 // The confirmation question, skipped during a bulk cancel; nullopt when it may go on.
 std::optional<CancelResult> confirmStop(const QString& question);
 // The stock test of a cancel that takes goods out again: a question while stock may go below zero

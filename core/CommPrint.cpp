@@ -332,6 +332,24 @@ void setTransfer(PrintVariables& v, const QString& number) {
     printSetCompany(v);
 }
 
+// A goods receipt (with its supplier) or issue: warehouse, date, note, handler and auditor.
+void setFulfilment(PrintVariables& v, const QString& number, const char* header, const QString& p) {
+    const DBO::Rows h = printRowBy(QString::fromLatin1(header), QStringLiteral("gl_djh"), number);
+    v.set(QStringLiteral("ckName"), h.isEmpty() ? QString() : printWarehouseName(printFirstText(h, "ck_sn")));
+    v.set(QStringLiteral("jhDate"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("rq")));
+    v.set(QStringLiteral("Note"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("note")));
+    v.set(QStringLiteral("uName"), h.isEmpty() ? QString() : printHandlerName(printFirstText(h, "u_sn")));
+    v.set(QStringLiteral("chkName"), h.isEmpty() ? QString() : h.text(0, p + QStringLiteral("checker")));
+    if (p != QLatin1String("rk_")) return;
+    const DBO::Rows s =
+        printRowBy(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), printFirstText(h, "ghs_sn"));
+    printSetFields(v, s,
+                   {{"ghsName", "ghs_name"},
+                    {"ghsLxr", "ghs_lxr"},
+                    {"ghsTele", "ghs_tele"},
+                    {"ghsAddress", "ghs_address"}});
+}
+
 void setCount(PrintVariables& v, const QString& number) {
     const DBO::Rows h = printRowBy(QStringLiteral("jxc_kcpd"), QStringLiteral("gl_djh"), number);
     printSetFields(v, h, {{"jhDate", "pd_rq"}, {"Note", "pd_note"}});
@@ -384,6 +402,10 @@ void SetPrintVariables(PrintVariables& vars, const QString& number, const QStrin
              setLossOrOverflow(v, n, "jxc_byd", "by", QStringLiteral("商品报溢单"));
          }},
         {"kcpd", false, setCount},
+        {"cgrk", true,
+         [](PrintVariables& v, const QString& n) { setFulfilment(v, n, "jxc_rkd", QStringLiteral("rk_")); }},
+        {"spck", true,
+         [](PrintVariables& v, const QString& n) { setFulfilment(v, n, "jxc_ckd", QStringLiteral("ck_")); }},
         {"khjh", true, setLoan},
     };
     for (const Kind& k : kinds) {
@@ -448,6 +470,10 @@ const PrintLineKind* printLineKind(const QString& kind) {
         {"PD", "打印库存盘点单", "jxc_kcpdsp", "gl_djh",
          "a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl - a.kc_sl AS cysl, b.g_sptm", "",
          "a.id DESC", false, false},
+        {"RK", "打印商品入库单", "jxc_rksp", "gl_djh", goodsMore.constData(),
+         "a.g_sn IS NOT NULL AND a.g_sn <> ''", "a.id", true, false},
+        {"CK", "打印商品出库单", "jxc_cksp", "gl_djh", goodsMore.constData(),
+         "a.g_sn IS NOT NULL AND a.g_sn <> ''", "a.id", true, false},
         {"khjh", "打印客户借货单", "jxc_khjhsp", "gl_djh", goods.constData(), "", "a.id", false, false},
     };
     for (const PrintLineKind& k : kinds)

@@ -24,6 +24,9 @@ struct PurchaseDocKind {
     QString header, key, headerPrefix, dateColumn;  // jxc_jhd: j_sn, "j_", j_jhrq
     QString lines, lineKey, linePrefix;             // jxc_jhsp: j_sn, "jh_"
     QString flag, cashText, ledgerCode, ledgerText, logText;
+    // A return of goods that never arrived (given up on a receipt): only the books move; its ledger
+    // rows keep the link to the purchase line.
+    bool booksOnly = false;
 };
 
 const PurchaseDocKind& purchaseReceiptKind() {
@@ -57,6 +60,15 @@ const PurchaseDocKind& purchaseReturnKind() {
                                    QStringLiteral("CT"),
                                    QStringLiteral("采购退货单"),
                                    QStringLiteral("增加采购退货单")};
+    return k;
+}
+
+const PurchaseDocKind& givenUpReturnKind() {
+    static const PurchaseDocKind k = [] {
+        PurchaseDocKind g = purchaseReturnKind();
+        g.booksOnly = true;
+        return g;
+    }();
     return k;
 }
 
@@ -134,8 +146,12 @@ void appendPurchaseMoneyRows(const PurchaseDocKind& k, const QString& docNo, con
 // One goods-ledger row per line whose goods exists, in line order, with empty balances.
 void insertPurchaseLedgerRows(const PurchaseDocKind& k, const QString& docNo, const PurchaseHeader& h) {
     const QString s = k.isReturn ? QStringLiteral("-") : QString();
-    const QString extraColumns = k.isReturn ? QString() : QStringLiteral(", id2, gl_djh2, gl_qxsl");
-    const QString extraValues = k.isReturn ? QString() : QStringLiteral(", l.id2, ?, l.jh_qxsl");
+    const QString extraColumns = k.booksOnly  ? QStringLiteral(", id2")
+                                 : k.isReturn ? QString()
+                                              : QStringLiteral(", id2, gl_djh2, gl_qxsl");
+    const QString extraValues = k.booksOnly  ? QStringLiteral(", l.id2")
+                                : k.isReturn ? QString()
+                                             : QStringLiteral(", l.id2, ?, l.jh_qxsl");
     const QString sql = QStringLiteral(
                             "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, "
                             "dw_name, gg_name, color_name, "
@@ -188,6 +204,7 @@ std::vector<MovedRow> readMovedRows(const PurchaseDocKind& k, const QString& doc
         MovedRow r{rows.value(i, "id").toLongLong(), rows.text(i, "g_sn"), rows.num(i, "gl_sl"),
                    rows.num(i, "gl_dj"), rows.num(i, "gl_sl")};
         if (k.isReturn) {
+            if (k.booksOnly) r.received = 0;
             moved.push_back(r);
             continue;
         }
@@ -222,6 +239,10 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
     Comm::MonthTotalChange monthTotal(h.ckSn, h.date.left(7), goods);
     for (const MovedRow& r : rows) Comm::AddToStockRow(r.gSn, h.ckSn, r.received, r.sl, 0, r.dj);
     Comm::RecomputePostedRows(posted);
+    if (k.booksOnly) {
+        monthTotal.apply();
+        return static_cast<int>(rows.size());
+    }
     const QHash<QString, double> averages = Comm::GoodsAverageCosts(goods);
     for (const MovedRow& r : rows) {
         const double average = averages.value(r.gSn, -1);
@@ -257,7 +278,7 @@ void advancePurchaseOrders(const QString& jSn) {
 void postPurchaseDocument(const PurchaseDocKind& k, const QString& docNo) {
     Comm::Transaction tx;
     const PurchaseHeader h = readPurchaseHeader(k, docNo);
-    if (k.isReturn) Comm::CountPurchaseUse(h.uSn);
+    if (k.isReturn && !k.booksOnly) Comm::CountPurchaseUse(h.uSn);
     appendPurchaseMoneyRows(k, docNo, h);
     if (!k.isReturn) {
         if (!Comm::IsTrue(Comm::csSprk))
@@ -282,6 +303,8 @@ namespace Comm {
 void PostPurchase(const QString& jSn) { postPurchaseDocument(purchaseReceiptKind(), jSn); }
 
 void PostPurchaseReturn(const QString& glDjh) { postPurchaseDocument(purchaseReturnKind(), glDjh); }
+
+void PostGivenUpReturn(const QString& glDjh) { postPurchaseDocument(givenUpReturnKind(), glDjh); }
 
 void CountPurchaseUse(const QString& uSn) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_user SET u_cgpl = COALESCE(u_cgpl, 0) + 1 WHERE u_sn = ?"),

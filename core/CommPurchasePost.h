@@ -16,6 +16,10 @@ namespace Comm {
 void PostPurchase(const QString& jSn);
 // Posts the audited purchase return gl_djh the same way, with negative quantities.
 void PostPurchaseReturn(const QString& glDjh);
+// Posts the audited return of quantities given up on a purchase receipt: the books only (money
+// rows, goods-ledger rows linked to the purchase lines, book stock and its cost); the current stock
+// and the goods totals stay, since the goods never arrived.
+void PostGivenUpReturn(const QString& glDjh);
 // Balances the lines of a saved receipt to the amount paid: a discount line, or the difference
 // spread over the goods lines, as cs_xsjgts says.
 void SettlePurchaseDifference(const QString& jSn, double paid, double payable);

@@ -77,6 +77,14 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The return picker's goods of one supplier start from that supplier's receipts.
         {"jxc_jhd", {"ghs_sn"}},
         {"jxc_jhsp", {"j_sn"}},
+        // Goods receipts and issues reach their purchase and sales lines, and the returns that gave
+        // lines up, by the line's id2; their lists start from the few documents still open.
+        {"jxc_jhsp", {"id2"}},
+        {"jxc_lsxssp", {"id2"}},
+        {"jxc_thsp", {"id2"}},
+        {"jxc_xsthsp", {"id2"}},
+        {"jxc_jhd", {"j_crk", "j_status"}},
+        {"jxc_lsxsd", {"ls_crk", "ls_status"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},

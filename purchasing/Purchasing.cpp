@@ -7,6 +7,7 @@
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/Cgrk.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/PurchasePrice.h"
 
@@ -63,7 +64,18 @@ std::vector<MenuEntry> MenuEntries() {
     ret.windowClass = Names::TF_Cgth;
     ret.window = [] { return static_cast<QWidget*>(F_Cgth()); };
     ret.icon = QStringLiteral("edit-undo");
-    return {receipt, ret};
+
+    MenuEntry goods;
+    goods.panel = QStringLiteral("1");
+    goods.control = QStringLiteral("btn_Menu1_Btn6");
+    goods.functionName = QStringLiteral("商品入库");
+    goods.rights = {QStringLiteral("cggl:8"), QStringLiteral("cggl:9"), QStringLiteral("cggl:12")};
+    // Only while purchases reach the stock through goods receipts.
+    goods.shown = [] { return Comm::IsTrue(Comm::csSprk); };
+    goods.windowClass = Names::TF_Cgrk;
+    goods.window = [] { return static_cast<QWidget*>(F_Cgrk()); };
+    goods.icon = QStringLiteral("go-down");
+    return {receipt, ret, goods};
 }
 
 }  // namespace Purchasing

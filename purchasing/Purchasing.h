@@ -10,10 +10,12 @@ class TF_Cgjh;
 TF_Cgjh* F_Cgjh();
 class TF_Cgth;
 TF_Cgth* F_Cgth();
+class TF_Cgrk;
+TF_Cgrk* F_Cgrk();
 class QueryFilterDialog;
 
 // The windows of this folder opened by name.
-#define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built) X(TF_Cgth, Built)
+#define VELMORA_PURCHASING_WINDOWS(X) X(TF_Cgjh, Built) X(TF_Cgth, Built) X(TF_Cgrk, Built)
 
 namespace Purchasing {
 

@@ -138,6 +138,14 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
     m_export = button("btnQueryExport", s.exportCaption);
     m_print = button("btnQueryPrint", s.printCaption);
     if (s.cancel) m_cancel = button("btnUnCheck", s.cancelCaption);
+    for (const AuditedQuerySetup::Action& a : s.actions) {
+        QPushButton* b = button(a.name.toLatin1().constData(), a.caption);
+        Guarded::connect(b, &QPushButton::clicked, this, [this, b, i = m_actions.size()] {
+            if (b->isEnabled()) m_setup.actions[i].run();
+        });
+        m_actions.push_back(b);
+    }
+    for (QPushButton* b : {m_viewButton, m_exit, m_print}) b->setVisible(s.viewPrintExit);
     bar->addStretch();
     column->addWidget(m_stack, 1);
 
@@ -176,6 +184,8 @@ void AuditedQueryTab::enter() {
 void AuditedQueryTab::applyRights() {
     if (m_cancel) m_cancel->setEnabled(!m_setup.cancelRight || m_setup.cancelRight());
     m_print->setEnabled(!m_setup.printRight || m_setup.printRight());
+    for (size_t i = 0; i < m_actions.size(); ++i)
+        m_actions[i]->setEnabled(!m_setup.actions[i].right || m_setup.actions[i].right());
 }
 
 QPushButton* AuditedQueryTab::addButton(const QString& name, const QString& caption) {

@@ -80,6 +80,16 @@ struct AuditedQuerySetup {
     bool filtersAcrossViews = false;
     // Entering the tab, before its search: the window's own state of the tab starts afresh.
     std::function<void()> entered;
+    // The window's own buttons after the others (a cancel of every listed document, actions on the
+    // listed source documents), each enabled by its right (empty: always).
+    struct Action {
+        QString name, caption;
+        std::function<void()> run;
+        std::function<bool()> right;
+    };
+    std::vector<Action> actions;
+    // A tab that lists documents to act on rather than to look at: no view, print or exit button.
+    bool viewPrintExit = true;
 };
 
 class AuditedQueryTab : public QWidget {
@@ -130,6 +140,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* exitButton() const { return m_exit; }
+    QPushButton* actionButton(int index) const { return m_actions.at(size_t(index)); }
 
 signals:
     void searched();
@@ -161,4 +172,5 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_cancel = nullptr;
+    std::vector<QPushButton*> m_actions;
 };

@@ -705,7 +705,7 @@ void DocumentWindow::tSptmKeyDown() {
         // The editor opens on the line the scan wrote or added to, not on whatever line is last.
         if (cxGrid1->currentRow() >= 0) {
             m_kind.lineEditor(*this, m_kind.unit,
-                              m_lines->text(cxGrid1->currentRow(), QStringLiteral("g_sn")));
+                              m_lines->text(cxGrid1->currentRow(), m_kind.lineEditorField));
             updateBottomJe();
         }
         return;

@@ -296,6 +296,9 @@ struct DocumentKind {
 
     std::vector<DocColumn> lineColumns, pendingColumns, pendingLineColumns;
 
+    // The line column the line editor gets as argGoodsSn: the goods, or for lines that stand for
+    // other documents' lines that line's id2.
+    QString lineEditorField = QStringLiteral("g_sn");
     // Dialogs later issues plug in; their buttons stay hidden while they are empty.
     std::function<void(DocumentWindow&, bool pending)> goodsPicker;
     std::function<void(DocumentWindow&, const QString& mode, const QString& goodsSn)> lineEditor;

@@ -231,7 +231,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
         const int row = cxGrid1->currentRow();
         // A double click is no way round the right the button follows.
         if (!m_kind.lineEditor || row < 0 || !btnModi->isEnabled()) return;
-        m_kind.lineEditor(*this, m_kind.unit, m_lines->text(row, QStringLiteral("g_sn")));
+        m_kind.lineEditor(*this, m_kind.unit, m_lines->text(row, m_kind.lineEditorField));
         updateBottomJe();
     };
     Guarded::connect(btnModi, &QPushButton::clicked, this, modify);
@@ -344,7 +344,7 @@ void DocumentWindow::buildPendingTab() {
         const QString id = m_pendingLines->text(row, QStringLiteral("id"));
         {
             Comm::ArgGuard args(Comm::argDocKind, m_kind.pendingKind());
-            m_kind.lineEditor(*this, m_kind.pendingMode(), m_pendingLines->text(row, QStringLiteral("g_sn")));
+            m_kind.lineEditor(*this, m_kind.pendingMode(), m_pendingLines->text(row, m_kind.lineEditorField));
         }
         setShspList();
         cxGrid3->locate(QStringLiteral("id"), id);

@@ -201,6 +201,9 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     auto* addRow = new QHBoxLayout;
     btnSele = pickerButton(left, "btnSele", QStringLiteral("加入所选商品"));
     btnSele->setToolTip(m_config.addHint);
+    btnZdrk = pickerButton(left, "btnZdrk", m_config.wholeCaption);
+    btnZdrk->setVisible(false);
+    addRow->addWidget(btnZdrk);
     addRow->addStretch(1);
     addRow->addWidget(btnSele);
     lbox->addLayout(addRow);
@@ -256,6 +259,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     Guarded::connect(btnOK, &QPushButton::clicked, this, &GoodsPicker::btnOKClick);
     Guarded::connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
     Guarded::connect(btnNewGoods, &QPushButton::clicked, this, &GoodsPicker::newGoodsClick);
+    Guarded::connect(btnZdrk, &QPushButton::clicked, this, &GoodsPicker::btnZdrkClick);
     Guarded::connect(cxGrid3, &DataGrid::rowActivated, this, [this] { modifyBasketRow(); });
     Guarded::connect(cxGrid3, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { basketMenu()->popup(at); });
@@ -527,6 +531,7 @@ void GoodsPicker::setBasketQuery() {
 void GoodsPicker::showEmptyBasket() {
     setBasketQuery();  // closed: no rows, the columns of the last read
     if (m_config.basketChanged) m_config.basketChanged(*this);
+    showWholeAction();
 }
 
 void GoodsPicker::openBasket() {
@@ -535,6 +540,22 @@ void GoodsPicker::openBasket() {
     m_basket->open();
     if (!cxGrid3->locate(QStringLiteral("id"), keep) && m_basket->rowCount() > 0) cxGrid3->setCurrentRow(0);
     if (m_config.basketChanged) m_config.basketChanged(*this);
+    showWholeAction();
+}
+
+void GoodsPicker::showWholeAction() {
+    btnZdrk->setVisible(!m_config.wholeCaption.isEmpty() && !m_pending && !basketHasRows() &&
+                        (!m_config.wholeShown || m_config.wholeShown(*this)));
+}
+
+void GoodsPicker::btnZdrkClick() {
+    showWholeAction();
+    if (btnZdrk->isHidden() || !m_config.wholeDocument) return;
+    DataGrid* grid = activeGrid();
+    if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
+    m_config.wholeDocument(*this, grid->currentRow());
+    m_closing = true;
+    accept();
 }
 
 bool GoodsPicker::basketHasRows() const { return m_basket->isOpen() && m_basket->rowCount() > 0; }

@@ -125,6 +125,12 @@ struct GoodsPickerConfig {
     // above the lists with the warehouses the operator may use, starting at the default one. Its key
     // is pickCkSn; choosing another reloads the lists. Empty: no combo.
     QString warehouseCaption;
+    // An action on the whole source document of the focused row (a goods receipt's "整单入库"): shown
+    // for the document being entered while the basket is empty and `wholeShown` agrees; it runs, then
+    // the picker closes. Empty caption: no button.
+    QString wholeCaption;
+    std::function<bool(GoodsPicker&)> wholeShown;
+    std::function<void(GoodsPicker&, int row)> wholeDocument;
 };
 
 class GoodsPicker : public FormBase {
@@ -170,6 +176,7 @@ public:
     // The basket known to be empty: its statement set, nothing read.
     void showEmptyBasket();
     void newGoodsClick();
+    void btnZdrkClick();
     // The basket edit of one field of the focused row, through the line arithmetic.
     void setChange(qint64 id, const QString& field, const QString& typed);
 
@@ -202,6 +209,7 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnNewGoods = nullptr;
+    QPushButton* btnZdrk = nullptr;  // the whole-document action
     QWidget* basketPanel = nullptr;
     SqlRowModel* goodsModel1() const { return m_goods1; }
     SqlRowModel* goodsModel2() const { return m_goods2; }
@@ -227,6 +235,7 @@ private:
     QString editorMode(const QString& suffix) const;
     void applyBasketEditable();
     void setBasketQuery();
+    void showWholeAction();
 
     GoodsPickerConfig m_config;
     PickTarget* m_target = nullptr;

@@ -39,6 +39,8 @@ std::optional<DocumentKind> KindOfNumber(const QString& number) {
     if (prefix == QLatin1String("KB")) return DocumentKind{"KB", "spkb", costVariant("kbd"), {}};
     if (prefix == QLatin1String("BS")) return DocumentKind{"BS", "spbs", costVariant("bsby"), {}};
     if (prefix == QLatin1String("BY")) return DocumentKind{"BY", "spby", costVariant("bsby"), {}};
+    if (prefix == QLatin1String("RK")) return DocumentKind{"RK", "cgrk", QStringLiteral("cgrk.fr3"), {}};
+    if (prefix == QLatin1String("CK")) return DocumentKind{"CK", "spck", QStringLiteral("spck.fr3"), {}};
     if (prefix == QLatin1String("JH") || prefix == QLatin1String("HH"))
         return DocumentKind{"khjh", "khjh", QStringLiteral("khjh.fr3"), {}};
     return std::nullopt;

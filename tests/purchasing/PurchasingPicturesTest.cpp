@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
 #include "core/Comm.h"
+#include "core/CommFulfilment.h"
 #include "core/DBO.h"
 #include "kit/ClassPanel.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Add.h"
 #include "purchasing/Cgjh_Check.h"
+#include "purchasing/Cgrk.h"
+#include "purchasing/Cgrk_Add.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Add.h"
@@ -210,6 +215,74 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
          },
          false},
         {"TF_Cgth_Zdth_Search_GhsSele", [] { return F_Cgth_Zdth_Search_GhsSele(); }},
+        // The goods receipt: an audited purchase of both goods, 2 of 6 teas received.
+        {"TF_Cgrk",
+         [] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                 "j_status, "
+                 "j_jsfs, j_kmmc, j_checker, j_chkrq, j_crk) VALUES ('CJ24030110001', '100001', '100001', "
+                 "'2024-03-01', 578, 578, '100001', '春茶到货', 'admin', 1, 1, '现金', 'admin', "
+                 "'2024-03-01', 0)"));
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_taxdj, jh_rksl, "
+                                "jh_qxsl, jh_dzl, a_name) "
+                                "VALUES ('CJ24030110001', '10010001', 88, 6, 528, 88, 2, 0, 1, 'admin'), "
+                                "('CJ24030110001', '10010002', 12.5, 4, 50, 12.5, 0, 0, 1, 'admin')"));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET id2 = id"));
+             TF_Cgrk* g = F_Cgrk();
+             g->FormActivate();
+             g->sourceTab->enter();
+             g->sourceTab->from()->setDate(QDate(2024, 1, 1));
+             g->sourceTab->search();
+             g->sourceTab->grid(0)->setCurrentRow(0);
+             g->btn_Zdrk4Click();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Cgrk_source",
+         [] {
+             TF_Cgrk* g = F_Cgrk();
+             g->pageControl->setCurrentWidget(g->sourceTab);
+             g->sourceTab->from()->setDate(QDate(2024, 1, 1));
+             g->sourceTab->search();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Cgrk_query",
+         [] {
+             TF_Cgrk* g = F_Cgrk();
+             DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_rkd (gl_djh, rk_rq, rk_zsl, ck_sn, ghs_sn, "
+                                             "u_sn, rk_note, a_name, rk_status, "
+                                             "rk_checker, rk_chkrq) VALUES (?, '2024-03-05', 8, '100001', "
+                                             "'100001', '100001', '春茶到货', "
+                                             "'admin', 0, '', '')"),
+                              {g->currentDocNo});
+             Comm::AuditFulfilment(Comm::GoodsReceiptKind(), g->currentDocNo);
+             g->pageControl->setCurrentWidget(g->queryTab);
+             g->queryTab->from()->setDate(QDate(2024, 1, 1));
+             g->queryTab->search();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Cgrk_Add",
+         [] {
+             TF_Cgrk* g = F_Cgrk();
+             g->FormActivate();
+             g->pageControl->setCurrentIndex(0);
+             Comm::argDocKind = QStringLiteral("cgjh");
+             F_Cgrk_Add()->setWindow(g);
+             return F_Cgrk_Add();
+         }},
+        {"TF_Cgrk_Sele",
+         [] {
+             TF_Cgrk* g = F_Cgrk();
+             Comm::argDocKind = QStringLiteral("cgjh");
+             F_Cgrk_Sele()->setSource(
+                 g, QStringLiteral("cgjh_add"),
+                 DBO::QueryValue(QStringLiteral("SELECT id2 FROM jxc_jhsp WHERE g_sn = '10010002'")), 0);
+             return F_Cgrk_Sele();
+         }},
     };
     TakePictures(pictures);
 }
