@@ -83,8 +83,10 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_lsxssp", {"id2"}},
         {"jxc_thsp", {"id2"}},
         {"jxc_xsthsp", {"id2"}},
-        {"jxc_jhd", {"j_crk", "j_status"}},
-        {"jxc_lsxsd", {"ls_crk", "ls_status"}},
+        // The period is part of the key: an open list over all time starts from the few open
+        // documents even where the planner knows nothing of how few they are.
+        {"jxc_jhd", {"j_crk", "j_status", "j_jhrq"}},
+        {"jxc_lsxsd", {"ls_crk", "ls_status", "ls_xsrq"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
