@@ -223,6 +223,27 @@ TEST_F(CgrkTest, GiveUpNeedsTheCancelRightAndEmptiesTheSourceList) {
     EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 0);
 }
 
+// An operator bound to warehouses receives only into his own and sees only their purchases and receipts.
+TEST_F(CgrkTest, ABoundOperatorSeesOnlyHisWarehouses) {
+    exec(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default, ck_pos) VALUES ('100002', '二号仓', "
+        "'100003', "
+        "0, 0)");
+    exec("UPDATE jxc_ckxx SET ck_asn = '' WHERE ck_sn = '100001'");
+    exec("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('100003', '收货员', '000000011001')");
+    Comm::csCgyh = "1";
+    Comm::roleSn = QStringLiteral("100003");
+    Comm::adminSn = QStringLiteral("100003");
+    w->FormActivate();
+    ASSERT_EQ(w->comCk->count(), 1);
+    EXPECT_EQ(w->comCk->currentText(), "二号仓");
+    showTab(w->sourceTab);
+    EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 0);  // the purchase is the main warehouse's
+    Comm::csCgyh = "0";
+    w->sourceTab->search();
+    EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 1);
+}
+
 TEST_F(CgrkTest, MenuRowShowsOnlyWithGoodsReceiptsOn) {
     for (const MenuEntry& e : Purchasing::MenuEntries()) {
         if (e.control != QLatin1String("btn_Menu1_Btn6")) continue;
