@@ -88,6 +88,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_jhd", {"j_crk", "j_status", "j_jhrq"}},
         {"jxc_lsxsd", {"ls_crk", "ls_status", "ls_xsrq"}},
         {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
+        // The partner ledgers join every row of a period to its supplier's name.
+        {"jxc_ghsxx", {"ghs_sn"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
         {"jxc_lsxssp", {"g_sn", "id"}},

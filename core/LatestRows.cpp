@@ -29,6 +29,22 @@ SqlPart LatestRows::idsSql(DayBound bound, const QString& day) const {
                               ? QString()
                               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
+    if (!keySource.isEmpty()) {
+        QStringList matched;
+        for (const QString& key : keyCols) matched << QStringLiteral("lr_t.%1 = lr_s.%1").arg(key);
+        QString inside = matched.join(QStringLiteral(" AND "));
+        if (!conditions.isEmpty())
+            inside += QStringLiteral(" AND ") + conditions.join(QStringLiteral(" AND "));
+        SqlPart part;
+        part.sql =
+            QStringLiteral(
+                "SELECT lr_x.id FROM (SELECT (SELECT lr_t.id FROM %1 lr_t WHERE %2 ORDER BY lr_t.%3 DESC, "
+                "lr_t.id DESC LIMIT 1) AS id FROM (%4) lr_s) lr_x WHERE lr_x.id IS NOT NULL")
+                .arg(tableName, inside, date, keySource);
+        part.params = boundParams + filterParams + keySourceParams;
+        return part;
+    }
+
     // The latest date per key first, then the largest id on that date: both steps walk the
     // (keys, date, id) index. The filter also holds in the second step, so a row it leaves out
     // never wins a tie on the latest date. The filter's unqualified columns resolve to lr_t there:

@@ -49,6 +49,12 @@ struct LatestRows {
     // without a table name; its values go to filterParams.
     QString filter;
     DBO::Params filterParams;
+    // Optional: a statement listing the keys to look up, one column per key named as in `keys` (e.g.
+    // "SELECT ghs_sn AS k_ghskh, 'ghs' AS k_type FROM jxc_ghsxx"). Each key's row is then found by one
+    // seek from the end of the (keys..., date, id) index, so the cost follows the number of keys, not
+    // the rows before the day; keys without a row are left out.
+    QString keySource;
+    DBO::Params keySourceParams;
 
     // `day` is "yyyy-MM-dd"; ignored with DayBound::Any.
     SqlPart idsSql(DayBound bound, const QString& day = {}) const;

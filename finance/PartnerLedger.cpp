@@ -47,16 +47,17 @@ struct Sql {
     Sql& add(const Sql& other) { return add(other.text, other.params); }
 };
 
-// The ids of every party's last ledger row of the side before `day` (Before) or up to its end.
-Sql lastRows(const QString& side, Comm::DayBound bound, const QString& day, const QString& party) {
+// The ids of every party's last ledger row of the side before `day` (Before) or up to its end, sought
+// party by party from the party table, so the openings never read every earlier row.
+Sql lastRows(const PartnerSide& p, Comm::DayBound bound, const QString& day, const QString& party) {
     Comm::LatestRows last{QStringLiteral("jxc_ysyfk"),
                           {QStringLiteral("k_ghskh"), QStringLiteral("k_type")},
                           QStringLiteral("k_rq")};
-    last.filter = QStringLiteral("k_type = ?");
-    last.filterParams = {side};
+    last.keySource =
+        QStringLiteral("SELECT %1 AS k_ghskh, '%2' AS k_type FROM %3").arg(p.partyKey, p.side, p.partyTable);
     if (!party.isEmpty()) {
-        last.filter += QStringLiteral(" AND k_ghskh = ?");
-        last.filterParams << party;
+        last.keySource += QStringLiteral(" WHERE %1 = ?").arg(p.partyKey);
+        last.keySourceParams = {party};
     }
     const Comm::SqlPart ids = last.idsSql(bound, day);
     return Sql{ids.sql, ids.params};
@@ -305,7 +306,7 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
                            "'' AS u_name, '' AS a_name, '' AS k_note, 1 AS dsort FROM jxc_ysyfk o JOIN (")
                 .arg(m_side.partyAlias, text),
             {from});
-        sql.add(lastRows(m_side.side, Comm::DayBound::Before, from, party));
+        sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
         sql.add(QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.k_ghskh").arg(p), pp);
         if (chkZero->isChecked()) sql.add(QStringLiteral(" WHERE ") + nonZero(QStringLiteral("o.k_ljje")));
         sql.add(QStringLiteral(" UNION ALL "));
@@ -330,7 +331,7 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
     if (chkZero->isChecked()) {
         // Parties whose balance at the end of the period is not 0.
         sql.add(QStringLiteral(" AND a.k_ghskh IN (SELECT c.k_ghskh FROM jxc_ysyfk c JOIN ("));
-        sql.add(lastRows(m_side.side, Comm::DayBound::UpToEnd, to, party));
+        sql.add(lastRows(m_side, Comm::DayBound::UpToEnd, to, party));
         sql.add(QStringLiteral(") e ON e.id = c.id WHERE ") + nonZero(QStringLiteral("c.k_ljje")) +
                 QLatin1Char(')'));
     }
@@ -372,7 +373,7 @@ QString PartnerLedger::summaryStatement(ReportSearch& s) const {
                 .arg(m_side.partyAlias));
         sql.add(sums);
         sql.add(QStringLiteral(") s LEFT JOIN (SELECT o.k_ghskh, o.k_ljje FROM jxc_ysyfk o JOIN ("));
-        sql.add(lastRows(m_side.side, Comm::DayBound::Before, from, party));
+        sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
         sql.add(QStringLiteral(") l ON l.id = o.id) o ON o.k_ghskh = s.k_ghskh"));
         if (chkAll->isChecked()) {
             // Parties without a row in the period, whatever the key, but with rows before it.
@@ -381,7 +382,7 @@ QString PartnerLedger::summaryStatement(ReportSearch& s) const {
             sql.add(QStringLiteral(
                 " UNION ALL SELECT o.k_ghskh, p.name, o.k_ljje, 0, 0, o.k_ljje FROM jxc_ysyfk o "
                 "JOIN ("));
-            sql.add(lastRows(m_side.side, Comm::DayBound::Before, from, party));
+            sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
             sql.add(
                 QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.k_ghskh WHERE NOT EXISTS (SELECT 1 "
                                "FROM jxc_ysyfk y WHERE y.k_ghskh = o.k_ghskh AND y.k_type = ? AND "

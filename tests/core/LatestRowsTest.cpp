@@ -57,8 +57,16 @@ TEST_F(LatestRowsTest, PicksTheLatestDateThenTheLargestIdPerKeyWithinTheBound) {
          {a1TieHigh, a2Timed, bOnly}},
         {"before any row: no key at all", Comm::DayBound::Before, "2024-03-01", {}},
     };
-    for (const Case& c : cases)
+    // The same rows sought key by key from a list of keys, one of which has no row.
+    Comm::LatestRows keyed = last;
+    keyed.keySource = QStringLiteral(
+        "SELECT 'A' AS g_sn, '1' AS ck_sn UNION ALL SELECT 'A', '2' UNION ALL SELECT 'B', '1' "
+        "UNION ALL SELECT ?, '1'");
+    keyed.keySourceParams = {QStringLiteral("C")};
+    for (const Case& c : cases) {
         EXPECT_EQ(ids(last.idsSql(c.bound, QString::fromLatin1(c.day))), c.expected) << c.what;
+        EXPECT_EQ(ids(keyed.idsSql(c.bound, QString::fromLatin1(c.day))), c.expected) << c.what << " (keyed)";
+    }
 }
 
 TEST_F(LatestRowsTest, TheFilterNarrowsTheRowsAndNeverLetsAnExcludedRowWinATie) {
