@@ -17,6 +17,7 @@
 #include "core/CommTransaction.h"
 #include "core/LatestRows.h"
 #include "finance/Finance.h"
+#include "finance/LedgerColumns.h"
 #include "finance/Registrations.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
@@ -61,25 +62,6 @@ Sql lastRows(const PartnerSide& p, Comm::DayBound bound, const QString& day, con
     }
     const Comm::SqlPart ids = last.idsSql(bound, day);
     return Sql{ids.sql, ids.params};
-}
-
-std::vector<GridColumn> linesColumns() {
-    const QString money = QStringLiteral("0.00");
-    return {GridColumn::text("g_sn", "商品编号", 90).count(QStringLiteral("记录数：")),
-            GridColumn::text("g_name", "商品名称", 140),
-            GridColumn::text("dw_name", "单位", 45),
-            GridColumn::number("gl_dj", "单价", money, 70),
-            GridColumn::number("gl_dzl", "打折率", QStringLiteral("0.00"), 60),
-            GridColumn::number("gl_sl", "数量", {}, 60).sum(),
-            GridColumn::number("gl_je", "金额", money, 80).sum(),
-            GridColumn::number("gl_tax", "税率", QStringLiteral("0.00"), 55),
-            GridColumn::number("gl_taxdj", "含税单价", money, 70),
-            GridColumn::number("gl_taxje", "税额", money, 70).sum(),
-            GridColumn::number("gl_zje", "总金额", money, 80).sum(),
-            GridColumn::text("gg_name", "规格型号", 80),
-            GridColumn::text("color_name", "颜色", 60),
-            GridColumn::text("ck_name", "仓库", 80),
-            GridColumn::hidden("id")};
 }
 
 // Filled in by PartnerLedger's constructor: the statements call back into the window.
@@ -130,7 +112,7 @@ ListSpec ledgerSpec(const PartnerSide& side, PartnerLedger* self,
                  GridColumn::hidden("dsort"),
                  GridColumn::hidden("id")};
     d.lines.gridName = QStringLiteral("cxGrid3");
-    d.lines.columns = linesColumns();
+    d.lines.columns = LedgerColumns::DocumentLines("规格型号", true);
     d.lines.statement = lines;
     d.lines.height = PartnerLedger::LinesHeight;
 

@@ -19,6 +19,7 @@
 #include "core/CommState.h"
 #include "core/LatestRows.h"
 #include "finance/Finance.h"
+#include "finance/LedgerColumns.h"
 #include "finance/WlzwGhs_GhsGh.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
@@ -60,23 +61,6 @@ std::vector<GridColumn> documentColumns() {
             GridColumn::hidden("dsort")};
 }
 
-std::vector<GridColumn> lineColumns() {
-    return {GridColumn::text("g_sn", "商品编号", 90).count(QStringLiteral("记录数：")),
-            GridColumn::text("g_name", "商品名称", 140),
-            GridColumn::text("dw_name", "单位", 45),
-            wlzwMoney("gl_dj", "单价", 70),
-            GridColumn::number("gl_dzl", "打折率", QStringLiteral("0.00"), 60),
-            GridColumn::number("gl_sl", "数量", {}, 60).sum(),
-            wlzwMoney("gl_je", "金额").sum(),
-            GridColumn::number("gl_tax", "税率", QStringLiteral("0.00"), 55),
-            wlzwMoney("gl_taxdj", "含税单价", 70),
-            wlzwMoney("gl_taxje", "税额", 70).sum(),
-            wlzwMoney("gl_zje", "总金额").sum(),
-            GridColumn::text("gg_name", "产品规格", 80),
-            GridColumn::text("color_name", "颜色", 60),
-            GridColumn::hidden("id")};
-}
-
 std::vector<GridColumn> supplySummaryColumns() {
     return {GridColumn::text("g_sn", "商品编号", 90).footerText(QStringLiteral("记录数：")),
             GridColumn::text("g_name", "商品名称", 140).count({}),
@@ -91,28 +75,26 @@ std::vector<GridColumn> supplySummaryColumns() {
             GridColumn::text("g_bz", "备注", 120)};
 }
 
+// A flow's ledger rows: number, day, goods and figures, then the columns of the page.
+std::vector<GridColumn> flowColumns(const char* dayCaption, std::initializer_list<GridColumn> tail) {
+    std::vector<GridColumn> c{GridColumn::text("gl_djh", "单据号", 115).count(QStringLiteral("记录数：")),
+                              GridColumn::text("gl_kdrq", QString::fromUtf8(dayCaption), 85),
+                              GridColumn::text("g_sn", "商品编号", 90),
+                              GridColumn::text("g_name", "商品名称", 130)};
+    for (GridColumn& f : LedgerColumns::Figures(false)) c.push_back(f);
+    c.insert(c.end(), tail);
+    c.push_back(GridColumn::hidden("id"));
+    return c;
+}
+
 std::vector<GridColumn> supplyFlowColumns() {
-    return {GridColumn::text("gl_djh", "单据号", 115).count(QStringLiteral("记录数：")),
-            GridColumn::text("gl_kdrq", "开单日期", 85),
-            GridColumn::text("g_sn", "商品编号", 90),
-            GridColumn::text("g_name", "商品名称", 130),
-            wlzwMoney("gl_dj", "单价", 70),
-            GridColumn::number("gl_sl", "数量", {}, 60).sum(),
-            wlzwMoney("gl_je", "金额").sum(),
-            GridColumn::number("gl_tax", "税率", QStringLiteral("0.00"), 55),
-            wlzwMoney("gl_taxdj", "含税单价", 70),
-            wlzwMoney("gl_taxje", "税额", 70).sum(),
-            wlzwMoney("gl_zje", "总金额").sum(),
-            GridColumn::text("dw_name", "单位", 45),
-            GridColumn::text("gg_name", "规格型号", 80),
-            GridColumn::text("color_name", "颜色", 60),
-            GridColumn::text("ck_name", "仓库", 80),
-            GridColumn::text("gl_checker", "审核人", 65),
-            GridColumn::text("gl_chkrq", "审核日期", 85),
-            GridColumn::text("u_name", "经办人", 65),
-            GridColumn::text("ghs_name", "供货商名称", 120),
-            GridColumn::text("gl_note", "备注", 120),
-            GridColumn::hidden("id")};
+    return flowColumns(
+        "开单日期",
+        {GridColumn::text("dw_name", "单位", 45), GridColumn::text("gg_name", "规格型号", 80),
+         GridColumn::text("color_name", "颜色", 60), GridColumn::text("ck_name", "仓库", 80),
+         GridColumn::text("gl_checker", "审核人", 65), GridColumn::text("gl_chkrq", "审核日期", 85),
+         GridColumn::text("u_name", "经办人", 65), GridColumn::text("ghs_name", "供货商名称", 120),
+         GridColumn::text("gl_note", "备注", 120)});
 }
 
 std::vector<GridColumn> salesSummaryColumns() {
@@ -132,28 +114,13 @@ std::vector<GridColumn> salesSummaryColumns() {
 }
 
 std::vector<GridColumn> salesFlowColumns() {
-    return {GridColumn::text("gl_djh", "单据号", 115).count(QStringLiteral("记录数：")),
-            GridColumn::text("gl_kdrq", "销售日期", 85),
-            GridColumn::text("g_sn", "商品编号", 90),
-            GridColumn::text("g_name", "商品名称", 130),
-            wlzwMoney("gl_dj", "单价", 70),
-            GridColumn::number("gl_sl", "数量", {}, 60).sum(),
-            wlzwMoney("gl_je", "金额").sum(),
-            GridColumn::number("gl_tax", "税率", QStringLiteral("0.00"), 55),
-            wlzwMoney("gl_taxdj", "含税单价", 70),
-            wlzwMoney("gl_taxje", "税额", 70).sum(),
-            wlzwMoney("gl_zje", "总金额").sum(),
-            wlzwMoney("gl_lr", "毛利").sum(),
-            GridColumn::number("lrl", "毛利率(%)", QStringLiteral("0.00"), 70),
-            GridColumn::text("dw_name", "单位", 45),
-            GridColumn::text("gg_name", "规格型号", 80),
-            GridColumn::text("color_name", "颜色", 60),
-            GridColumn::text("ck_name", "仓库", 80),
-            GridColumn::text("gl_checker", "审核人", 65),
-            GridColumn::text("gl_chkrq", "审核日期", 85),
-            GridColumn::text("u_name", "经办人", 65),
-            GridColumn::text("ghs_name", "客户名称", 100),
-            GridColumn::hidden("id")};
+    return flowColumns(
+        "销售日期",
+        {wlzwMoney("gl_lr", "毛利").sum(), GridColumn::number("lrl", "毛利率(%)", QStringLiteral("0.00"), 70),
+         GridColumn::text("dw_name", "单位", 45), GridColumn::text("gg_name", "规格型号", 80),
+         GridColumn::text("color_name", "颜色", 60), GridColumn::text("ck_name", "仓库", 80),
+         GridColumn::text("gl_checker", "审核人", 65), GridColumn::text("gl_chkrq", "审核日期", 85),
+         GridColumn::text("u_name", "经办人", 65), GridColumn::text("ghs_name", "客户名称", 100)});
 }
 
 // Every supplier not disabled, with its contact, for the three supplier fields.
@@ -208,7 +175,7 @@ ListSpec wlzwSpec(TF_WlzwGhs* self) {
     docs.columns = documentColumns();
     docs.statement = [self](ReportSearch& s) { return self->documentsStatementFor(s); };
     docs.lines.gridName = QStringLiteral("cxGrid4");
-    docs.lines.columns = lineColumns();
+    docs.lines.columns = LedgerColumns::DocumentLines("产品规格", false);
     docs.lines.statement = [self](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         return self->linesStatementFor(rows, row, s, caption);
     };
