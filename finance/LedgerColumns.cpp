@@ -15,12 +15,12 @@ std::vector<GridColumn> Figures(bool discount) {
     return c;
 }
 
-std::vector<GridColumn> DocumentLines(const char* specCaption, bool warehouse) {
+std::vector<GridColumn> DocumentLines(const char* sizeCaption, bool warehouse) {
     std::vector<GridColumn> c{GridColumn::text("g_sn", "商品编号", 90).count(QStringLiteral("记录数：")),
                               GridColumn::text("g_name", "商品名称", 140),
                               GridColumn::text("dw_name", "单位", 45)};
     for (GridColumn& f : Figures(true)) c.push_back(f);
-    c.push_back(GridColumn::text("gg_name", QString::fromUtf8(specCaption), 80));
+    c.push_back(GridColumn::text("gg_name", QString::fromUtf8(sizeCaption), 80));
     c.push_back(GridColumn::text("color_name", "颜色", 60));
     if (warehouse) c.push_back(GridColumn::text("ck_name", "仓库", 80));
     c.push_back(GridColumn::hidden("id"));

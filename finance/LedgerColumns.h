@@ -9,6 +9,6 @@ namespace LedgerColumns {
 // tax and total, the quantity and amounts summed in the footer.
 std::vector<GridColumn> Figures(bool discount);
 // A document's goods lines: goods number (counted), name and unit, the figures with the discount, the
-// specification under `specCaption`, the colour, and the warehouse when asked.
-std::vector<GridColumn> DocumentLines(const char* specCaption, bool warehouse);
+// size and model under `sizeCaption`, the colour, and the warehouse when asked.
+std::vector<GridColumn> DocumentLines(const char* sizeCaption, bool warehouse);
 }  // namespace LedgerColumns

@@ -34,7 +34,7 @@ std::vector<GridColumn> documentFacts(const char* sourceField, const char* noteC
 std::vector<GridColumn> ledgerFigures();
 // gl_je to gl_zje alone (the price goes elsewhere).
 std::vector<GridColumn> taxFigures();
-// Unit, specification, colour and class of the goods.
+// Unit, size and model, colour and class of the goods.
 std::vector<GridColumn> goodsFacts();
 void show(DataGrid* grid, const QStringList& fields, bool visible);
 // The amount and quantity formats on every grid of the window.
