@@ -13,9 +13,12 @@
 #include "core/CommClock.h"
 #include "core/CommNumbers.h"
 #include "core/CommRights.h"
+#include "core/CommSales.h"
 #include "core/CommSanitize.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "core/GiftRedemption.h"
+#include "frontdesk/Qtxs_ZpAdd.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
@@ -228,8 +231,6 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnZpDele = bar2.button("btnZpDele", QStringLiteral("删除(F6)"));
     btnZpSet = bar2.button("btnZpSet", QStringLiteral("赠品设置(F7)"));
     bar2.stretch();
-    // Redemption comes with its own windows.
-    for (QPushButton* b : {btnZpAdd, btnZpModi, btnZpDele}) b->hide();
     gridZp = listGrid(tab2, "gridZp", Q_Dtzp2, giftColumns());
 
     FormBuilder tab3 = ui.page(cxPage, "cxTab3", QStringLiteral("会员备注"));
@@ -273,6 +274,9 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnClear, &QPushButton::clicked, this, &TF_Qtxs::btnClearClick);
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Qtxs::btnHyxfClick);
     Guarded::connect(btnSaveNote, &QPushButton::clicked, this, &TF_Qtxs::btnSaveNoteClick);
+    Guarded::connect(btnZpAdd, &QPushButton::clicked, this, &TF_Qtxs::btnZpAddClick);
+    Guarded::connect(btnZpModi, &QPushButton::clicked, this, &TF_Qtxs::btnZpModiClick);
+    Guarded::connect(btnZpDele, &QPushButton::clicked, this, &TF_Qtxs::btnZpDeleClick);
     Guarded::connect(RzPanel_Hy, &QuickPicker::picked, this, [this](int) { pickMember(); });
     Guarded::connect(gridXsd, &DataGrid::currentRowChanged, this, [this](int) { loadLines(); });
     Guarded::connect(gridXsd, &DataGrid::rowActivated, this, [this](int) { reprintCurrent(); });
@@ -419,6 +423,42 @@ void TF_Qtxs::loadGifts() {
                        "g.g_sn = a.g_sn WHERE a.hy_sn = ? ORDER BY a.id DESC"),
         {deskMemberSn});
     Q_Dtzp2->open();
+    if (gridZp->rowCount() > 0) gridZp->setCurrentRow(0);
+}
+
+void TF_Qtxs::giftsChanged() {
+    loadGifts();
+    shown.at(QStringLiteral("hy_jf"))->setText(Comm::NumText(Comm::MemberPoints(deskMemberSn)));
+}
+
+void TF_Qtxs::btnZpAddClick() {
+    if (deskMemberSn.isEmpty()) {
+        Prompt::Info(kNoMember);
+        return;
+    }
+    if (deskMemberSn == Comm::kWalkInMemberSn) {
+        Prompt::Info(QStringLiteral("无卡客户不能添加赠品！"));
+        return;
+    }
+    Comm::ArgGuard mode(Comm::argMode, deskMemberSn);
+    Modal::Show(*F_Qtxs_ZpAdd());
+    giftsChanged();
+}
+
+void TF_Qtxs::btnZpModiClick() {
+    const int row = gridZp->currentRow();
+    if (row < 0 || row >= gridZp->rowCount()) return;
+    const auto cell = [&](const char* f) { return gridZp->value(row, QString::fromLatin1(f)).toString(); };
+    if (FrontDesk::ChangeGiftRow(cell("hy_sn"), cell("g_sn"),
+                                 Comm::NumText(gridZp->value(row, QStringLiteral("hz_sl")).toDouble()),
+                                 cell("id")))
+        giftsChanged();
+}
+
+void TF_Qtxs::btnZpDeleClick() {
+    const int row = gridZp->currentRow();
+    if (row < 0 || row >= gridZp->rowCount()) return;
+    if (FrontDesk::DeleteGiftRow(gridZp->value(row, QStringLiteral("id")).toString())) giftsChanged();
 }
 
 void TF_Qtxs::btnHyListClick() {

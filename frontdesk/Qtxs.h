@@ -30,6 +30,10 @@ public:
     void pickMember();    // 确定 of the member list
     void btnHyxfClick();  // 会员续费(F7)
     void btnSaveNoteClick();
+    // The gift page: redeem for the member shown, change or delete the selected redemption.
+    void btnZpAddClick();
+    void btnZpModiClick();
+    void btnZpDeleClick();
     void reprintCurrent();  // a double click on a history row
 
     // The member shown (hy_sn); empty when none.
@@ -92,6 +96,8 @@ private:
     void loadHistory();
     void loadLines();
     void loadGifts();
+    // After a redemption changed: the gift list and the member's points read again.
+    void giftsChanged();
     void placeMemberList();
     // Runs a button as its key does: nothing when it is hidden or disabled.
     static void press(QPushButton* button);

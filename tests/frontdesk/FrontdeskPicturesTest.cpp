@@ -2,6 +2,7 @@
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
+#include "core/CommClock.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Crk_Add.h"
@@ -12,6 +13,9 @@
 #include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "frontdesk/Qtxs.h"
+#include "frontdesk/Qtxs_ZpAdd.h"
+#include "frontdesk/Qtxs_ZpModi.h"
+#include "frontdesk/Qtxs_ZpSele.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -65,6 +69,45 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
              w->FormActivate();
              w->tbh->setText(QStringLiteral("VIP01"));
              w->btnQueryClick();
+             return w;
+         },
+         false},
+        {"TF_Qtxs_ZpAdd",
+         [] {
+             exec(
+                 "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_kc, g_iszp, "
+                 "g_zpjf, "
+                 "g_zpck, g_jy) VALUES ('ZP1', '保温杯', 'BWB', '个', '350ml', '白', 12, 1, 80, '100001', "
+                 "0)");
+             exec(
+                 "INSERT INTO jxc_kcsp (ck_sn, g_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) VALUES "
+                 "('100001', 'ZP1', 12, 12, 4, 0)");
+             exec(
+                 "INSERT INTO jxc_hyzp (hy_sn, g_sn, hz_sl, hz_rq, hz_dhjf, a_name) SELECT hy_sn, 'ZP1', 1, "
+                 "?, 80, "
+                 "'admin' FROM jxc_hyxx WHERE hy_bh = 'VIP01'",
+                 {Comm::Clock::todayText()});
+             Comm::argMode = QStringLiteral("100001");
+             return F_Qtxs_ZpAdd();
+         }},
+        {"TF_Qtxs_ZpSele",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("ZP1");
+             return F_Qtxs_ZpSele();
+         }},
+        {"TF_Qtxs_ZpModi",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("ZP1");
+             Comm::argResult = QStringLiteral("2");
+             return F_Qtxs_ZpModi();
+         }},
+        {"TF_Qtxs_gifts",
+         [] {
+             TF_Qtxs* w = F_Qtxs();
+             w->FormActivate();
+             w->tbh->setText(QStringLiteral("VIP01"));
+             w->btnQueryClick();
+             w->cxPage->setCurrentIndex(1);
              return w;
          },
          false},

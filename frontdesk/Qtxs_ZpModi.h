@@ -1,0 +1,10 @@
+#pragma once
+#include "frontdesk/GiftDialog.h"
+
+// The change of one redemption's quantity.
+class TF_Qtxs_ZpModi : public GiftDialog {
+public:
+    explicit TF_Qtxs_ZpModi(QWidget* parent = nullptr) : GiftDialog("TF_Qtxs_ZpModi", true, parent) {}
+};
+
+TF_Qtxs_ZpModi* F_Qtxs_ZpModi();

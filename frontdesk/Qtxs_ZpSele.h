@@ -1,0 +1,10 @@
+#pragma once
+#include "frontdesk/GiftDialog.h"
+
+// The redemption of one gift.
+class TF_Qtxs_ZpSele : public GiftDialog {
+public:
+    explicit TF_Qtxs_ZpSele(QWidget* parent = nullptr) : GiftDialog("TF_Qtxs_ZpSele", false, parent) {}
+};
+
+TF_Qtxs_ZpSele* F_Qtxs_ZpSele();
