@@ -1,40 +1,22 @@
 #include "frontdesk/GiftDialog.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "core/CommArgs.h"
 #include "core/CommErrors.h"
-#include "core/DBO.h"
 #include "core/GiftRedemption.h"
+#include "kit/GoodsInfoBox.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-
-namespace {
-
-const char* const kGiftFields[8] = {"g_sn",   "g_name",     "gg_name", "dw_name",
-                                    "g_sccs", "color_name", "g_kc",    "g_bz"};
-
-}  // namespace
 
 GiftDialog::GiftDialog(const char* name, bool changing, QWidget* parent)
     : FormBase(parent), m_changing(changing) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("赠品管理"));
     FormBuilder ui(this);
-    FormBuilder info = ui.group("grpGoods", QStringLiteral("商品信息"));
-    FormGrid g = info.grid(2);
-    const QString captions[8] = {QStringLiteral("商品编号："), QStringLiteral("商品名称："),
-                                 QStringLiteral("规格型号："), QStringLiteral("单        位："),
-                                 QStringLiteral("生产厂商："), QStringLiteral("颜        色："),
-                                 QStringLiteral("当前库存："), QStringLiteral("备        注：")};
-    for (int i = 0; i < 8; ++i) {
-        m_fields[i] = info.make<QLabel>(kGiftFields[i]);
-        m_fields[i]->setMinimumWidth(150);
-        g.pair(captions[i], m_fields[i]);
-    }
+    m_info = std::make_unique<GoodsInfoBox>(ui);
     tsl = ui.make<NumberEdit>("tsl");
     // Redeemed quantities are whole numbers.
     tsl->setDecimals(0);
@@ -47,13 +29,10 @@ GiftDialog::GiftDialog(const char* name, bool changing, QWidget* parent)
     Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+GiftDialog::~GiftDialog() = default;
+
 void GiftDialog::FormActivate() {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_kc, g_bz FROM jxc_goods "
-                       "WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        {Comm::argGoodsSn});
-    for (int i = 0; i < 8; ++i)
-        m_fields[i]->setText(r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(kGiftFields[i])));
+    m_info->show(Comm::argGoodsSn);
     m_points = Comm::ReadGiftGoods(Comm::argGoodsSn).pointsPerUnit;
     tsl->setValue(m_changing ? Comm::argResult.toDouble() : 1);
     tsl->setFocus();

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/FormBase.h"
 
+class GoodsInfoBox;
+
 class NumberEdit;
-class QLabel;
 class QPushButton;
 
 // "赠品管理": one gift with a whole quantity, redeemed (TF_Qtxs_ZpSele) or changed (TF_Qtxs_ZpModi).
@@ -12,6 +15,7 @@ class GiftDialog : public FormBase {
     Q_OBJECT
 public:
     GiftDialog(const char* name, bool changing, QWidget* parent = nullptr);
+    ~GiftDialog() override;
     void FormActivate() override;
     void btnOKClick();
 
@@ -22,5 +26,5 @@ public:
 private:
     bool m_changing;
     double m_points = 0;  // per unit, read on activation
-    QLabel* m_fields[8] = {};
+    std::unique_ptr<GoodsInfoBox> m_info;
 };

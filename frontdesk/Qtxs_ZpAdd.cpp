@@ -5,6 +5,7 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommNumbers.h"
 #include "core/DBO.h"
 #include "core/GiftRedemption.h"
 #include "frontdesk/Qtxs_ZpModi.h"

@@ -9,18 +9,12 @@
 #include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
+#include "kit/GoodsInfoBox.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
-
-namespace {
-
-const char* const kShownFields[8] = {"g_sn",   "g_name",     "gg_name", "dw_name",
-                                     "g_sccs", "color_name", "g_kc",    "g_bz"};
-
-}  // namespace
 
 GoodsMarkDialog::GoodsMarkDialog(const char* name, Members::Mark mark, bool adding, QWidget* parent)
     : FormBase(parent), m_mark(mark), m_adding(adding) {
@@ -28,17 +22,7 @@ GoodsMarkDialog::GoodsMarkDialog(const char* name, Members::Mark mark, bool addi
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(gift ? QStringLiteral("赠品设置") : QStringLiteral("特殊商品积分"));
     FormBuilder ui(this);
-    FormBuilder info = ui.group("grpGoods", QStringLiteral("商品信息"));
-    FormGrid g = info.grid(2);
-    const QString captions[8] = {QStringLiteral("商品编号："), QStringLiteral("商品名称："),
-                                 QStringLiteral("规格型号："), QStringLiteral("单        位："),
-                                 QStringLiteral("生产厂商："), QStringLiteral("颜        色："),
-                                 QStringLiteral("当前库存："), QStringLiteral("备        注：")};
-    for (int i = 0; i < 8; ++i) {
-        m_fields[i] = info.make<QLabel>(kShownFields[i]);
-        m_fields[i]->setMinimumWidth(150);
-        g.pair(captions[i], m_fields[i]);
-    }
+    m_info = std::make_unique<GoodsInfoBox>(ui);
     tjf = ui.make<NumberEdit>("tjf");
     tjf->setDecimals(0);
     tjf->setMaxLength(5);
@@ -65,6 +49,8 @@ GoodsMarkDialog::GoodsMarkDialog(const char* name, Members::Mark mark, bool addi
         });
 }
 
+GoodsMarkDialog::~GoodsMarkDialog() = default;
+
 void GoodsMarkDialog::FormActivate() {
     const bool gift = m_mark == Members::Mark::Gift;
     const DBO::Rows r = DBO::OpenSelectSql(
@@ -72,8 +58,7 @@ void GoodsMarkDialog::FormActivate() {
             "SELECT g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_kc, g_bz, g_tsjf, g_zpjf, "
             "g_zpck FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
         {goodsSn});
-    for (int i = 0; i < 8; ++i)
-        m_fields[i]->setText(r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(kShownFields[i])));
+    m_info->show(goodsSn);
     tjf->setValue(m_adding || r.isEmpty() ? 0 : r.num(0, gift ? "g_zpjf" : "g_tsjf"));
     if (gift) {
         // The warehouses the operator may issue from; the add dialog starts at the default one.

@@ -1,11 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "members/PointsRules.h"
 #include "platform/FormBase.h"
 
+class GoodsInfoBox;
 class NumberEdit;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 // The special-points and gift dialogs: the goods of the host's current row, its points and, for a
@@ -15,6 +17,7 @@ class GoodsMarkDialog : public FormBase {
     Q_OBJECT
 public:
     GoodsMarkDialog(const char* name, Members::Mark mark, bool adding, QWidget* parent = nullptr);
+    ~GoodsMarkDialog() override;
     void FormActivate() override;
     void btnOKClick();
 
@@ -31,5 +34,5 @@ public:
 private:
     Members::Mark m_mark;
     bool m_adding;
-    QLabel* m_fields[8] = {};
+    std::unique_ptr<GoodsInfoBox> m_info;
 };
