@@ -19,8 +19,9 @@ public:
 
     // Where a statement's own page cut goes: a statement that looks values up per row (names of the
     // goods of a total) puts it right after the order of its inner rows, inside their brackets, so a
-    // grid-mode page cuts the rows there and the lookups outside run for that page alone. Counts, sums,
-    // filters, header sorts and whole-list reads take the statement without the cut and that order.
+    // grid-mode page cuts the rows there and the lookups outside run for that page alone. Counts and
+    // unfiltered sums read the inner rows alone (so a footer may sum inner columns only); filters,
+    // header sorts and whole-list reads take the whole statement without the cut and that order.
     static inline const QString kPageCut = QStringLiteral("/*page*/");
 
     // Sets the statement and its bound values, clears the sort and closes; open() reads.
