@@ -1,6 +1,9 @@
 #include "core/ReportSets.h"
 
 #include "core/CommNumbers.h"
+#include "core/CommRights.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "core/CommState.h"
 #include "core/DocQueries.h"
 
@@ -110,33 +113,82 @@ Dataset Q_Lsxsd(const QString& from, const QString& to) {
     return d;
 }
 
-Dataset Q_GhsDJ(const QString& from, const QString& to) {
+QString ReceiptScopeConditions(const ReceiptScope& scope, DBO::Params& params) {
+    QString sql;
+    if (scope.binding && Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
+        sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
+        params << Comm::OperatorListParam(Comm::adminSn);
+    }
+    if (!scope.supplierSn.isEmpty()) {
+        sql += QStringLiteral(" AND gl.ghs_sn = ?");
+        params << scope.supplierSn;
+    }
+    if (!scope.keyword.isEmpty()) {
+        sql += QStringLiteral(" AND (%1 OR %2 OR %3)")
+                   .arg(DBO::Dialect::ContainsCI(QStringLiteral("gl.g_sn")),
+                        DBO::Dialect::ContainsCI(QStringLiteral("gl.g_jm")),
+                        DBO::Dialect::ContainsCI(QStringLiteral("gl.g_name")));
+        for (int i = 0; i < 3; ++i) params << DBO::Dialect::ContainsParam(scope.keyword);
+    }
+    return sql;
+}
+
+namespace {
+
+// Purchase receipts and returns summed per supplier, goods and `period` (a day or a month).
+Dataset receiptSums(const QString& name, const QString& alias, const QString& period,
+                    const QString& periodCondition, const DBO::Params& bounds, const ReceiptScope& scope) {
     Dataset d;
-    d.name = QStringLiteral("Q_GhsDJ");
+    d.name = name;
+    d.params = bounds;
+    const QString conditions = ReceiptScopeConditions(scope, d.params);
     d.sql = QStringLiteral(
-        "SELECT t.ghs_name, t.g_sn, t.gl_kdrq, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
-        "g.gg_name, g.color_name, g.g_sptm, g.g_sccs, g.g_bz "
-        "FROM (SELECT gl.ghs_name, gl.g_sn, gl.gl_kdrq, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
-        "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
-        "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
-        "FROM jxc_goodslist gl JOIN jxc_ckxx c ON c.ck_sn = gl.ck_sn "
-        "WHERE gl.gl_flag IN ('cj', 'ct') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? "
-        "GROUP BY gl.ghs_name, gl.g_sn, gl.gl_kdrq, gl.ghs_sn) t "
-        "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
-        "ORDER BY t.gl_kdrq DESC, t.g_sn, t.ghs_name");
-    d.params = {from, dayEnd(to)};
-    d.columns = {{QStringLiteral("供货商名称"), QStringLiteral("ghs_name")},
-                 {QStringLiteral("日期"), QStringLiteral("gl_kdrq")},
-                 {QStringLiteral("商品编号"), QStringLiteral("g_sn")},
-                 {QStringLiteral("商品名称"), QStringLiteral("g_name")},
-                 {QStringLiteral("单位"), QStringLiteral("dw_name")},
-                 {QStringLiteral("规格型号"), QStringLiteral("gg_name")},
-                 {QStringLiteral("颜色"), QStringLiteral("color_name")},
-                 {QStringLiteral("数量"), QStringLiteral("sl"), Format::Quantity},
-                 {QStringLiteral("金额"), QStringLiteral("je"), Format::Amount},
-                 {QStringLiteral("税额"), QStringLiteral("taxje"), Format::Amount},
-                 {QStringLiteral("合计金额"), QStringLiteral("zje"), Format::Amount},
-                 {QStringLiteral("备注"), QStringLiteral("g_bz")}};
+                "SELECT t.ghs_name, t.g_sn, t.%1, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
+                "g.gg_name, g.color_name, g.g_sptm, g.g_sccs, g.g_bz "
+                "FROM (SELECT gl.ghs_name, gl.g_sn, %2 AS %1, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
+                "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
+                "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
+                "FROM jxc_goodslist gl JOIN jxc_ckxx c ON c.ck_sn = gl.ck_sn "
+                "WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
+                "GROUP BY gl.ghs_name, gl.g_sn, %2, gl.ghs_sn) t "
+                "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
+                "ORDER BY t.%1 DESC, t.g_sn, t.ghs_name")
+                .arg(alias, period, periodCondition, conditions);
+    return d;
+}
+
+std::vector<Column> receiptColumns(const Column& period, const QString& totalCaption) {
+    return {{QStringLiteral("供货商名称"), QStringLiteral("ghs_name")},
+            period,
+            {QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+            {QStringLiteral("商品名称"), QStringLiteral("g_name")},
+            {QStringLiteral("单位"), QStringLiteral("dw_name")},
+            {QStringLiteral("规格型号"), QStringLiteral("gg_name")},
+            {QStringLiteral("颜色"), QStringLiteral("color_name")},
+            {QStringLiteral("数量"), QStringLiteral("sl"), Format::Quantity},
+            {QStringLiteral("金额"), QStringLiteral("je"), Format::Amount},
+            {QStringLiteral("税额"), QStringLiteral("taxje"), Format::Amount},
+            {totalCaption, QStringLiteral("zje"), Format::Amount},
+            {QStringLiteral("备注"), QStringLiteral("g_bz")}};
+}
+
+}  // namespace
+
+Dataset Q_GhsDJ(const QString& from, const QString& to, const ReceiptScope& scope) {
+    Dataset d =
+        receiptSums(QStringLiteral("Q_GhsDJ"), QStringLiteral("gl_kdrq"), QStringLiteral("gl.gl_kdrq"),
+                    QStringLiteral("gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?"), {from, dayEnd(to)}, scope);
+    d.columns =
+        receiptColumns({QStringLiteral("日期"), QStringLiteral("gl_kdrq")}, QStringLiteral("合计金额"));
+    return d;
+}
+
+Dataset Q_GHsGh(const QString& fromMonth, const QString& toMonth, const ReceiptScope& scope) {
+    Dataset d = receiptSums(QStringLiteral("Q_GHsGh"), QStringLiteral("tjrq"),
+                            QStringLiteral("substr(gl.gl_kdrq, 1, 7)"),
+                            QStringLiteral("substr(gl.gl_kdrq, 1, 7) >= ? AND substr(gl.gl_kdrq, 1, 7) <= ?"),
+                            {fromMonth, toMonth}, scope);
+    d.columns = receiptColumns({QStringLiteral("月份"), QStringLiteral("tjrq")}, QStringLiteral("总金额"));
     return d;
 }
 

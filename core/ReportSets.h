@@ -37,8 +37,21 @@ Dataset Q_Sptj2(const QString& from, const QString& to);
 Dataset Q_Sptj3(const QString& from, const QString& to);
 // Audited sales and audited customer returns, newest first.
 Dataset Q_Lsxsd(const QString& from, const QString& to);
-// Purchase receipts and returns per supplier, goods and date (入库日报).
-Dataset Q_GhsDJ(const QString& from, const QString& to);
+// What the receipt report's window adds to its statements: the picked supplier (empty: all), a
+// keyword on goods number, short code or name (empty: none), and the operator-warehouse binding.
+struct ReceiptScope {
+    QString supplierSn;
+    QString keyword;
+    bool binding = false;
+};
+
+// Purchase receipts and returns per supplier, goods and date (入库日报); returns are negative, so a
+// day's figures are net.
+Dataset Q_GhsDJ(const QString& from, const QString& to, const ReceiptScope& scope = {});
+// The same per month ("yyyy-MM" in tjrq) between two months, both included (入库月报).
+Dataset Q_GHsGh(const QString& fromMonth, const QString& toMonth, const ReceiptScope& scope = {});
+// The conditions of a scope over the ledger `gl` joined to its warehouse `c`, appended with values.
+QString ReceiptScopeConditions(const ReceiptScope& scope, DBO::Params& params);
 // The commission rows an operator last computed (Comm::BuildCommissionRows), by staff and kind.
 Dataset Q_Xstj5(const QString& operatorName);
 

@@ -30,7 +30,7 @@
     X(TF_Jthcx, Built)                                                                            \
     X(TF_Xsdjcx, Built)                                                                           \
     /* the goods' movement statistics, opened from the stock query */                             \
-    X(TF_Jxctj, Later)
+    X(TF_Jxctj, Built)
 
 namespace WindowNames {
 VELMORA_WINDOW_NAMES(VELMORA_REGISTRY_WINDOWS)

@@ -4,7 +4,9 @@
 #include "reports/Bbsj.h"
 #include "reports/Djcx.h"
 #include "reports/Jthcx.h"
+#include "reports/Jxctj.h"
 #include "reports/ReportDesigner.h"
+#include "reports/Rkrbyb.h"
 #include "reports/Xsdjcx.h"
 
 namespace Reports {
@@ -20,6 +22,12 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "2", "btn_Menu2_Btn6", "销售退货查询", "xsgl:4", WindowNames::TF_Xsdjcx,
             [] { return static_cast<QWidget*>(F_Xsdjcx()); }, "edit-find"),
+        MenuRow(
+            "4", "btn_Menu4_BtnJ", "进销存统计", "tjgl:12", WindowNames::TF_Jxctj,
+            [] { return static_cast<QWidget*>(F_Jxctj()); }, "view-statistics"),
+        MenuRow(
+            "4", "btn_Menu4_Btn1", "进货月报", "tjgl:1", Names::TF_Rkrbyb,
+            [] { return static_cast<QWidget*>(F_Rkrbyb()); }, "view-statistics"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

@@ -7,7 +7,10 @@
 #include "reports/Bbsj.h"
 #include "reports/Djcx.h"
 #include "reports/Jthcx.h"
+#include "reports/Jxctj.h"
+#include "reports/Jxctj_Tb.h"
 #include "reports/ReportDesigner.h"
+#include "reports/Rkrbyb.h"
 #include "reports/Xsdjcx.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -70,6 +73,21 @@ TEST_F(ReportsPicturesTest, EveryWindowOpens) {
          [] {
              Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              return F_Xsdjcx();
+         }},
+        {"TF_Jxctj",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             return F_Jxctj();
+         }},
+        {"TF_Jxctj_Tb",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             return F_Jxctj_Tb();
+         }},
+        {"TF_Rkrbyb",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             return F_Rkrbyb();
          }},
     });
 }
