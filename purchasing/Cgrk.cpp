@@ -40,15 +40,21 @@ const QString kRkHeaderJoins = QStringLiteral(
     " LEFT JOIN jxc_ghsxx s ON s.ghs_sn = a.ghs_sn LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn "
     "LEFT JOIN jxc_user u ON u.u_sn = a.u_sn");
 
-// Audited receipts in the period, of the key (number or supplier) and, for a bound operator, of his
-// warehouses; the header is `a`, its supplier `s`.
+// Audited receipts in the period, of the key (number or supplier) and of the chosen warehouse (with
+// "所有仓库", for a bound operator, his own); the header is `a`, its supplier `s`.
 void auditedReceipts(ReportSearch& s) {
     s.where(QStringLiteral("a.rk_status = 1"))
         .period(QStringLiteral("a.rk_rq"))
         .keyword({QStringLiteral("a.gl_djh"), QStringLiteral("s.ghs_name"), QStringLiteral("s.ghs_jm"),
                   QStringLiteral("a.ghs_sn")},
                  s.texts.value(0))
-        .bindingOf(QStringLiteral("a.ck_sn"));
+        .warehouse(QStringLiteral("a.ck_sn"));
+}
+
+// The goods filter of the goods views over the goods `g`.
+void goodsKey(ReportSearch& s) {
+    s.keyword({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")},
+              s.texts.value(1));
 }
 
 const QString kRkGoodsNames = QStringLiteral("g.g_name, g.dw_name, g.gg_name, g.color_name");
@@ -113,6 +119,12 @@ std::vector<AuditedQueryView> receiptViews() {
     // Received per purchase line first, so each line's bought quantity counts once.
     totals.statement = [](ReportSearch& s) {
         auditedReceipts(s);
+        // Totals are per goods: the goods filter narrows the totals, after the inner conditions.
+        ReportSearch goods;
+        goods.texts = s.texts;
+        goodsKey(goods);
+        const QString inner = s.whereClause();
+        s.params += goods.params;
         return QStringLiteral(
                    "SELECT t.g_sn, t.rksl, t.jhsl, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, "
                    "g.g_sccs "
@@ -121,10 +133,11 @@ std::vector<AuditedQueryView> receiptViews() {
                    "sum(b.rk_sl) AS rksl, max(j.jh_sl) AS jh_sl FROM jxc_rksp b "
                    "JOIN jxc_rkd a ON a.gl_djh = b.gl_djh LEFT JOIN jxc_ghsxx s ON s.ghs_sn = a.ghs_sn "
                    "LEFT JOIN jxc_jhsp j ON j.id2 = b.id2 AND j.g_sn = b.g_sn ") +
-               s.whereClause() +
+               inner +
                QStringLiteral(
                    " GROUP BY b.g_sn, b.id2) p GROUP BY p.g_sn) t "
-                   "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn ORDER BY t.g_sn");
+                   "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn ") +
+               goods.whereClause() + QStringLiteral(" ORDER BY t.g_sn");
     };
     totals.lines = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         caption = rows.text(row, QStringLiteral("g_name"));
@@ -137,6 +150,7 @@ std::vector<AuditedQueryView> receiptViews() {
                s.whereClause() + QStringLiteral(" ORDER BY b.id");
     };
     totals.reportTitle = QStringLiteral("商品入库汇总表");
+    totals.usesKey2 = true;
 
     AuditedQueryView lines;
     lines.name = QStringLiteral("rMxb");
@@ -158,6 +172,7 @@ std::vector<AuditedQueryView> receiptViews() {
                      GridColumn::text("rk_note", "备注", 120)};
     lines.statement = [](ReportSearch& s) {
         auditedReceipts(s);
+        goodsKey(s);
         return QStringLiteral(
                    "SELECT b.id, a.gl_djh, a.rk_rq, a.rk_checker, a.rk_chkrq, a.rk_note, b.g_sn, b.rk_sl, "
                    "j.jh_sl, c.ck_name, s.ghs_name, ") +
@@ -172,6 +187,7 @@ std::vector<AuditedQueryView> receiptViews() {
     };
     lines.numberField = QStringLiteral("gl_djh");
     lines.reportTitle = QStringLiteral("商品入库明细表");
+    lines.usesKey2 = true;
     return {docs, totals, lines};
 }
 
@@ -330,6 +346,7 @@ FulfilmentSetup GoodsReceiptSetup() {
     s.queryViews = receiptViews();
     s.sourceView = purchasesToReceive();
     s.queryKeyLabel = QStringLiteral("供货商/单据号：");
+    s.queryKey2Label = QStringLiteral("商品名称/编号/简码：");
     s.sourceKeyLabel = QStringLiteral("单据号/供货商：");
     s.sourceHeaderStatement = QStringLiteral(
         "SELECT a.ghs_sn AS party_sn, s.ghs_name AS party_name, c.ck_name, u.u_name, a.j_note AS note "

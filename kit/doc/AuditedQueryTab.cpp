@@ -1,6 +1,7 @@
 #include "kit/doc/AuditedQueryTab.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "core/CommClock.h"
 #include "core/CommSanitize.h"
+#include "kit/CommCombos.h"
 #include "kit/DetailList.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
@@ -20,6 +22,7 @@
 #include "kit/report/Report.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
+#include "platform/KeyedCombo.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -54,6 +57,14 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(m_to);
     top->addWidget(m_period);
+    if (!s.warehouseLabel.isEmpty()) {
+        top->addSpacing(8);
+        top->addWidget(new QLabel(s.warehouseLabel, this));
+        m_warehouse = new QComboBox(this);
+        m_warehouse->setObjectName(objectName("comCk"));
+        m_warehouse->setMinimumWidth(100);
+        top->addWidget(m_warehouse);
+    }
     m_controlsAt = top->count();
     if (!s.keyLabel.isEmpty()) {
         top->addSpacing(8);
@@ -67,6 +78,18 @@ AuditedQueryTab::AuditedQueryTab(AuditedQuerySetup setup, QWidget* parent)
         KeyFilter::Install(m_key);
         top->addWidget(m_key);
         Guarded::connect(m_key, &QLineEdit::returnPressed, this, &AuditedQueryTab::search);
+    }
+    if (!s.key2Label.isEmpty()) {
+        m_key2Label = new QLabel(s.key2Label, this);
+        m_key2Label->setObjectName(objectName("lblQueryKey2"));
+        top->addWidget(m_key2Label);
+        m_key2 = new QLineEdit(this);
+        m_key2->setObjectName(objectName("tKey"));
+        m_key2->setMaxLength(50);
+        m_key2->setMinimumWidth(100);
+        KeyFilter::Install(m_key2);
+        top->addWidget(m_key2);
+        Guarded::connect(m_key2, &QLineEdit::returnPressed, this, &AuditedQueryTab::search);
     }
     auto* radios = new QButtonGroup(this);
     m_stack = new QStackedWidget(this);
@@ -175,6 +198,7 @@ void AuditedQueryTab::enter() {
     m_from->setDate(QDate(today.year(), today.month(), 1));
     m_to->setDate(today);
     m_filters.clear();
+    if (m_warehouse) Comm::FillOperatorWarehouseCombo(m_warehouse);
     showView(0);
     if (m_setup.entered) m_setup.entered();
     applyRights();
@@ -204,6 +228,11 @@ void AuditedQueryTab::showView(int index) {
     if (m_keyLabel) {
         const QString own = m_setup.views[size_t(index)].keyLabel;
         m_keyLabel->setText(own.isEmpty() ? m_setup.keyLabel : own);
+    }
+    if (m_key2) {
+        const bool shown = m_setup.views[size_t(index)].usesKey2;
+        m_key2Label->setVisible(shown);
+        m_key2->setVisible(shown);
     }
 }
 
@@ -238,6 +267,14 @@ ReportSearch AuditedQueryTab::filtersInForce() const {
     s.from = m_from->date().toString(kQueryDay);
     s.end = m_to->date().toString(kQueryDay) + QStringLiteral(" 23:59:59");
     if (m_key) s.texts << Comm::SanitizeInput(m_key->text().trimmed());
+    // A view without the goods filter does not narrow by what it hides.
+    if (m_key2) {
+        if (s.texts.isEmpty()) s.texts << QString();
+        s.texts << (m_setup.views[size_t(m_view)].usesKey2 ? Comm::SanitizeInput(m_key2->text().trimmed())
+                                                           : QString());
+    }
+    if (m_warehouse && m_warehouse->currentIndex() >= 0)
+        s.warehouseKey = KeyedCombo::key(m_warehouse, m_warehouse->currentIndex());
     for (const auto& [column, key] : m_filters)
         if (!key.isEmpty()) s.where(column + QStringLiteral(" = ?"), {key});
     return s;

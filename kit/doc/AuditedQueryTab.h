@@ -17,6 +17,7 @@
 #include "platform/DataGrid.h"
 
 class DetailList;
+class QComboBox;
 class QHBoxLayout;
 class PeriodButton;
 class QHBoxLayout;
@@ -47,8 +48,9 @@ struct AuditedQueryView {
     QString reportTitle;  // the built-in list "打印" previews
     // Its columns when they are not the grid's (over the grid's rows); empty: the grid's.
     std::vector<ListReport::Field> reportFields;
-    QString keyLabel;      // the text filter's label in this view; empty: the setup's
-    bool cancels = false;  // "取消审核" acts in this view
+    QString keyLabel;       // the text filter's label in this view; empty: the setup's
+    bool cancels = false;   // "取消审核" acts in this view
+    bool usesKey2 = false;  // the second text filter shows and narrows in this view
 };
 
 struct AuditedQuerySetup {
@@ -57,6 +59,11 @@ struct AuditedQuerySetup {
     QString nameSuffix;
     QString periodLabel = QStringLiteral("查询日期：");
     QString keyLabel;  // a text filter the statements read as search.texts[0]; empty: none
+    // A second text filter (goods), shown only in the views that use it, read as search.texts[1].
+    QString key2Label;
+    // A warehouse box (the operator's warehouses, "所有仓库" first unless he is bound), filled at each
+    // entry; the statements read it as search.warehouseKey. Empty: none.
+    QString warehouseLabel;
     QString queryCaption = QStringLiteral("查询(F2)");
     QString viewCaption = QStringLiteral("查看单据");
     QString advancedCaption = QStringLiteral("高级查询");
@@ -136,6 +143,8 @@ public:
     QDateEdit* from() const { return m_from; }
     QDateEdit* to() const { return m_to; }
     QLineEdit* keyEdit() const { return m_key; }
+    QLineEdit* key2Edit() const { return m_key2; }
+    QComboBox* warehouseBox() const { return m_warehouse; }
     PeriodButton* period() const { return m_period; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* printButton() const { return m_print; }
@@ -161,6 +170,9 @@ private:
     PeriodButton* m_period = nullptr;
     QLineEdit* m_key = nullptr;
     QLabel* m_keyLabel = nullptr;
+    QLineEdit* m_key2 = nullptr;
+    QLabel* m_key2Label = nullptr;
+    QComboBox* m_warehouse = nullptr;
     QHBoxLayout* m_top = nullptr;
     int m_controlsAt = 0;  // where the window's own search controls go
     QStackedWidget* m_stack = nullptr;

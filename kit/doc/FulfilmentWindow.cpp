@@ -73,6 +73,8 @@ FulfilmentWindow::FulfilmentWindow(FulfilmentSetup setup, QWidget* parent)
     q.views = s.queryViews;
     q.nameSuffix = QStringLiteral("3");
     q.keyLabel = s.queryKeyLabel;
+    q.key2Label = s.queryKey2Label;
+    q.warehouseLabel = QStringLiteral("仓库：");
     q.cancel = [this](const QString& number) { return cancelOne(number); };
     q.cancelElsewhere = kCancelElsewhere;
     q.view = [this](const QString& number) {

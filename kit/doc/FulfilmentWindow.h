@@ -35,6 +35,7 @@ struct FulfilmentSetup {
     std::vector<AuditedQueryView> queryViews;
     AuditedQueryView sourceView;
     QString queryKeyLabel;   // "供货商/单据号："
+    QString queryKey2Label;  // the goods filter of the goods views: "商品名称/编号/简码："
     QString sourceKeyLabel;  // "单据号/供货商："
     // The source document's header as the entry tab takes it over: ck_name, u_name, note, party_sn,
     // party_name (parameter: its number).

@@ -4,11 +4,14 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "core/CommClock.h"
+#include "core/CommSession.h"
+#include "core/CommSettings.h"
 #include "kit/DetailList.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
@@ -225,6 +228,68 @@ TEST_F(AuditedQueryTabTest, FiltersAcrossViewsKeyLabelsEntryHookAndRetitledView)
     EXPECT_EQ(entered, 2);
     EXPECT_TRUE(tab.filters().empty());
     EXPECT_EQ(tab.findChild<QComboBox*>("comKind"), chooser);
+}
+
+// The warehouse box narrows every view; the goods filter shows and narrows only where a view uses it,
+// and a view that hides it is not narrowed by what was typed there.
+TEST_F(AuditedQueryTabTest, WarehouseBoxAndGoodsFilterOfTheGoodsViews) {
+    AuditedQuerySetup setup = receiptQuery();
+    setup.warehouseLabel = "仓库：";
+    setup.key2Label = "商品：";
+    setup.views[0].statement = [](ReportSearch& s) {
+        s.where("a.j_status = 1").period("a.j_jhrq").warehouse("a.ck_sn");
+        s.keyword({"b.g_sn"}, s.texts.value(1));
+        return "SELECT DISTINCT a.j_sn FROM jxc_jhd a JOIN jxc_jhsp b ON b.j_sn = a.j_sn " + s.whereClause() +
+               " ORDER BY a.j_sn DESC";
+    };
+    setup.views[1].usesKey2 = true;
+    setup.views[1].statement = [](ReportSearch& s) {
+        s.where("a.j_status = 1")
+            .period("a.j_jhrq")
+            .warehouse("a.ck_sn")
+            .keyword({"b.g_sn"}, s.texts.value(1));
+        return "SELECT b.g_sn, SUM(b.jh_sl) AS sl FROM jxc_jhsp b JOIN jxc_jhd a ON a.j_sn = b.j_sn " +
+               s.whereClause() + " GROUP BY b.g_sn ORDER BY b.g_sn";
+    };
+    AuditedQueryTab tab(setup);
+    Person p(&tab);
+    tab.show();
+    tab.enter();
+    ASSERT_NE(tab.warehouseBox(), nullptr);
+    EXPECT_EQ(tab.warehouseBox()->objectName(), "comCk");
+    EXPECT_EQ(tab.warehouseBox()->currentText(), "所有仓库");
+    EXPECT_EQ(tab.warehouseBox()->count(), 3);
+    EXPECT_FALSE(tab.key2Edit()->isVisible());
+    EXPECT_EQ(column(tab.grid(0), "j_sn"), (QStringList{"CJ240320", "CJ240310", "CJ240301"}));
+
+    p.choose("comCk", "北仓");
+    p.click("btnQuery");
+    EXPECT_EQ(column(tab.grid(0), "j_sn"), QStringList{"CJ240310"});
+
+    p.choose("comCk", "所有仓库");
+    p.click("rbTotals");
+    ASSERT_TRUE(tab.key2Edit()->isVisible());
+    EXPECT_EQ(column(tab.grid(1), "g_sn"), (QStringList{"A", "B"}));
+    p.type(tab.key2Edit(), "b");
+    p.press(Qt::Key_Return);
+    EXPECT_EQ(column(tab.grid(1), "g_sn"), QStringList{"B"});
+    p.choose("comCk", "北仓");
+    p.click("btnQuery");
+    EXPECT_EQ(column(tab.grid(1), "g_sn"), QStringList{});
+    // Back in the receipts view the typed goods text is hidden and narrows nothing.
+    p.choose("comCk", "所有仓库");
+    p.click("rbDocs");
+    EXPECT_FALSE(tab.key2Edit()->isVisible());
+    EXPECT_EQ(column(tab.grid(0), "j_sn"), (QStringList{"CJ240320", "CJ240310", "CJ240301"}));
+
+    // A bound operator's box holds his warehouses only, without "所有仓库".
+    exec("UPDATE jxc_ckxx SET ck_asn = '100007' WHERE ck_sn = '100002'");
+    Comm::csCgyh = "1";
+    Comm::roleSn = "100007";
+    Comm::adminSn = "100007";
+    tab.enter();
+    EXPECT_EQ(tab.warehouseBox()->count(), 1);
+    EXPECT_EQ(column(tab.grid(0), "j_sn"), QStringList{"CJ240310"});
 }
 
 TEST_F(AuditedQueryTabTest, CancelActsInTheDocumentViewAndReloadsWhenDone) {

@@ -199,6 +199,60 @@ TEST_F(CgrkTest, CancelAllSkipsAnotherAuditorsReceiptAndCounts) {
     EXPECT_DOUBLE_EQ(received("G1"), 5);
 }
 
+// The query's warehouse box narrows every view; the goods filter shows in the two goods views only and
+// narrows them by number, name or short code.
+TEST_F(CgrkTest, QueryNarrowsByWarehouseAndByGoodsInTheGoodsViews) {
+    exec(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default, ck_pos) VALUES ('100002', '二号仓', '', "
+        "0, 0)");
+    exec("UPDATE jxc_goods SET g_jm = 'SPG' || g_sn");
+    const auto audited = [&](const char* no, const char* ck, const QStringList& goods) {
+        exec(
+            "INSERT INTO jxc_rkd (gl_djh, rk_rq, rk_zsl, ck_sn, ghs_sn, u_sn, rk_note, a_name, rk_status, "
+            "rk_checker, rk_chkrq) VALUES (?, '2024-03-05', 1, ?, '', '100001', '', 'li', 0, '', '')",
+            {QString::fromLatin1(no), QString::fromLatin1(ck)});
+        for (const QString& g : goods)
+            exec(
+                "INSERT INTO jxc_rksp (gl_djh, rk_sl, g_sn, a_name, j_sn, id2, t_jhrq) SELECT ?, 1, g_sn, "
+                "'li', j_sn, id2, '2024-03-05' FROM jxc_jhsp WHERE g_sn = ?",
+                {QString::fromLatin1(no), g});
+        ASSERT_TRUE(Comm::AuditFulfilment(Comm::GoodsReceiptKind(), QString::fromLatin1(no)));
+    };
+    audited("RK1", "100001", {"G1", "G3"});
+    audited("RK2", "100002", {"G1"});
+    w->FormActivate();
+    showTab(w->queryTab);
+    Person p(w);
+    const auto listed = [&](int view, const char* field) {
+        QStringList out;
+        const SqlRowModel* m = w->queryTab->model(view);
+        for (int r = 0; r < m->rowCount(); ++r) out << m->text(r, QLatin1String(field));
+        return out.join(QLatin1Char(' '));
+    };
+    auto* key2 = w->queryTab->findChild<QLineEdit*>("tKey3");
+    ASSERT_NE(key2, nullptr);
+    EXPECT_EQ(w->queryTab->warehouseBox()->objectName(), "comCk3");
+    EXPECT_EQ(w->queryTab->warehouseBox()->currentText(), "所有仓库");
+    EXPECT_FALSE(key2->isVisible());
+    EXPECT_EQ(listed(0, "gl_djh"), "RK2 RK1");
+    p.choose("comCk3", "二号仓");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(0, "gl_djh"), "RK2");
+
+    p.click("rHzb3");
+    EXPECT_TRUE(key2->isVisible());
+    EXPECT_EQ(listed(1, "g_sn") + "/" + listed(1, "rksl"), "G1/1");
+    p.choose("comCk3", "所有仓库");
+    p.type(key2, "spgg3");  // the short code, letter case ignored
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(1, "g_sn") + "/" + listed(1, "rksl"), "G3/1");
+    p.click("rMxb3");
+    EXPECT_EQ(listed(2, "gl_djh") + "/" + listed(2, "g_sn"), "RK1/G3");
+    p.type(key2, "商品G1");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(2, "gl_djh"), "RK1 RK2");
+}
+
 // "取消入库" books the return only for an operator who may cancel; then the purchase leaves the list.
 TEST_F(CgrkTest, GiveUpNeedsTheCancelRightAndEmptiesTheSourceList) {
     exec("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('100003', '收货员', '00000001100')");

@@ -265,6 +265,17 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
              g->skipActivation = QStringLiteral("1");
              return g;
          }},
+        {"TF_Cgrk_query_lines",
+         [] {
+             // The goods views show the goods filter beside the warehouse box.
+             TF_Cgrk* g = F_Cgrk();
+             g->pageControl->setCurrentWidget(g->queryTab);
+             g->queryTab->from()->setDate(QDate(2024, 1, 1));
+             g->queryTab->showView(2);
+             g->queryTab->search();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
         {"TF_Cgrk_Add",
          [] {
              TF_Cgrk* g = F_Cgrk();
