@@ -12,6 +12,7 @@
 #include "core/DBO.h"
 #include "core/DbError.h"
 #include "tests/core/PostingFixture.h"
+#include "tests/support/OtherDesk.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -149,6 +150,35 @@ TEST_F(FulfilmentTest, OverReceiptIsRefusedAndChangesNothing) {
     EXPECT_NE(audit("RK3"), QString());
     EXPECT_DOUBLE_EQ(line("jh_rksl", "G1"), 6);
     EXPECT_EQ(value("SELECT rk_status FROM jxc_rkd WHERE gl_djh = 'RK3'"), "0");
+}
+
+// Two desks audit two receipts of one purchase line at once, each fine alone: the other desk's audit
+// holds the write lock while ours starts; ours then sees its receipt and is refused, writing nothing.
+TEST_F(FulfilmentTest, TwoDesksAuditingReceiptsOfOneLineAtOnceNeverOverReceive) {
+    receipt("RK2", {{"G1", 6}});
+    receipt("RK3", {{"G1", 6}, {"G2", 1}});
+    const QStringList before = tableSnapshot();
+    const QString g1 = id2("G1").toString();
+    QString refused;
+    ASSERT_TRUE(MeanwhileOnAnotherConnection(
+        {QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = jh_rksl + 6 WHERE id2 = %1").arg(g1),
+         QStringLiteral("UPDATE jxc_kcsp SET kc_sl = kc_sl + 6 WHERE g_sn = 'G1' AND ck_sn = '%1'").arg(kCk),
+         QStringLiteral("UPDATE jxc_rkd SET rk_status = 1, rk_checker = 'wang' WHERE gl_djh = 'RK2'")},
+        [&] { refused = audit("RK3"); }));
+    EXPECT_TRUE(refused.contains(QStringLiteral("不能重复入库")) && refused.contains("G1"))
+        << refused.toStdString();
+    EXPECT_DOUBLE_EQ(line("jh_rksl", "G1"), 6);
+    EXPECT_DOUBLE_EQ(line("jh_rksl", "G2"), 0);
+    EXPECT_DOUBLE_EQ(stock("kc_sl", "G1"), 6);
+    EXPECT_DOUBLE_EQ(stock("kc_sl", "G2"), 0);
+    EXPECT_EQ(value("SELECT rk_status FROM jxc_rkd WHERE gl_djh = 'RK3'"), "0");
+    // Only the other desk's three rows changed: nothing of ours, no log, no month or goods totals.
+    const QStringList changed = differences(before, tableSnapshot()).split(QLatin1Char('\n'));
+    EXPECT_EQ(changed.size(), 6) << changed.join('\n').toStdString();
+    for (const QString& l : changed)
+        EXPECT_TRUE(l.mid(2).startsWith("jxc_jhsp|") || l.mid(2).startsWith("jxc_kcsp|") ||
+                    (l.mid(2).startsWith("jxc_rkd|") && l.contains("gl_djh=RK2")))
+            << l.toStdString();
 }
 
 TEST_F(FulfilmentTest, AuditCreatesAMissingStockRowAtThePurchasePrice) {
