@@ -1,5 +1,6 @@
 #include "core/CommStock.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -111,6 +112,46 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
         store(rows.text(i, QStringLiteral("ck_sn")), rows.num(i, QStringLiteral("qty")),
               rows.num(i, QStringLiteral("amount")));
 }
+
+// The balance columns of a card's rows, written a few hundred rows to a statement instead of one
+// statement per row: the card's walk is computed first, then handed over in bulk.
+class CardRowWriter {
+public:
+    void add(const QVariant& id, const std::array<double, 5>& figures) {
+        m_params << id;
+        for (double f : figures) m_params << f;
+        if (++m_rows == kRowsPerStatement) flush();
+    }
+    void flush() {
+        if (m_rows == 1) {
+            // A single row (a posting at the card's end) keeps the plain statement.
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
+                               "gl_kczje = ? WHERE id = ?"),
+                DBO::Params{m_params[1], m_params[2], m_params[3], m_params[4], m_params[5], m_params[0]});
+        } else if (m_rows > 1) {
+            // Typed values: the server would otherwise take the bound figures of a VALUES list as text.
+            static const QString row = QStringLiteral(
+                "(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
+                "CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION))");
+            DBO::ExecSqlText(
+                QStringLiteral(
+                    "UPDATE jxc_goodslist SET gl_sqsl = v.column2, gl_sqje = v.column3, "
+                    "gl_pjjj = v.column4, gl_kc = v.column5, gl_kczje = v.column6 FROM (VALUES %1) "
+                    "AS v WHERE jxc_goodslist.id = v.column1")
+                    .arg(QStringList(m_rows, row).join(QStringLiteral(", "))),
+                m_params);
+        }
+        m_params.clear();
+        m_rows = 0;
+    }
+
+private:
+    // Six values a row stay far below every database's limit of bound values per statement.
+    static constexpr int kRowsPerStatement = 150;
+    DBO::Params m_params;
+    int m_rows = 0;
+};
 
 // Where a recomputation starts: at the date (optionally without the row the caller removes), or at
 // a row whose card before it is valid.
@@ -293,6 +334,7 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     const int qtyDecimals = QuantityDecimals();
     const int priceDecimals = AmountDecimals();
     const int valueDecimals = StockValueDecimals();
+    CardRowWriter writer;
     for (int i = first; i < rows.count(); ++i) {
         const QString code = rows.text(i, QStringLiteral("gl_flag"));
         const double sl = rows.num(i, QStringLiteral("gl_sl"));
@@ -320,11 +362,9 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
         average = RoundAmount(average, priceDecimals);
         qty = RoundAmount(qty, qtyDecimals);
         value = qty == 0 ? 0.0 : RoundAmount(average * qty, valueDecimals);
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
-                           "gl_kczje = ? WHERE id = ?"),
-            {qBefore, vBefore, average, qty, value, rows.value(i, QStringLiteral("id"))});
+        writer.add(rows.value(i, QStringLiteral("id")), {qBefore, vBefore, average, qty, value});
     }
+    writer.flush();
 
     // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
     // cannot leave it stale; with fixed costs it keeps its own value.

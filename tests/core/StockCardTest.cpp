@@ -1,4 +1,6 @@
 #include <QDateTime>
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "core/Comm.h"
@@ -189,6 +191,48 @@ TEST_F(StockCardTest, ARowInsertedInThePastRechainsEveryLaterRow) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_kc = 999 WHERE id = ?"), {a.toLongLong()});
     Comm::RecomputeGoodsLedger(b);
     expectBalance(balance(a), (Balance{10, 200, 20, 15, 300}));
+}
+
+// A long card recomputed in one go (its rows written in bulk) ends exactly as the same rows posted one by
+// one, each written alone; random movements share dates, and another card interleaved with it by id is
+// left untouched.
+TEST_F(StockCardTest, AWholeCardRecomputedAtOnceEqualsItsRowsPostedOneByOne) {
+    std::mt19937 random(20240305);
+    const char* codes[] = {"cj", "xs", "pd", "db", "bs", "ct"};
+    std::vector<QByteArray> dates;
+    for (int i = 0; i < 420; ++i)
+        dates.push_back(QDate(2024, 1, 1).addDays(int(random() % 60)).toString("yyyy-MM-dd").toLatin1());
+    std::sort(dates.begin(), dates.end());
+    QStringList ids;
+    for (int i = 0; i < 420; ++i) {
+        const char* code = codes[random() % 6];
+        const double sl = double(int(random() % 40) - (QByteArray(code) == "pd" ? 15 : 5)) / 2;
+        const double je = sl * double(300 + int(random() % 900)) / 100;
+        const Move m{code, dates[size_t(i)].constData(), sl, je, sl == 0 ? 0 : je / sl};
+        const QString id = insertRow(m);
+        Comm::RecomputePostedRows(
+            {{id.toLongLong(), QStringLiteral("G1"), QStringLiteral("100001"), QString::fromLatin1(m.date)}});
+        ids << id;
+        if (i % 3 == 0) insertRow(m, QStringLiteral("G1"), QStringLiteral("100002"));
+    }
+    const auto balances = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& id : rows) {
+            const Balance b = balance(id);
+            QStringList figures{id};
+            for (double f : {b.sqsl, b.sqje, b.kc, b.pjjj, b.kczje}) figures << QString::number(f, 'g', 17);
+            out << figures.join(QLatin1Char('/'));
+        }
+        return out;
+    };
+    const QStringList oneByOne = balances(ids);
+    DBO::ExecSqlText(QStringLiteral(
+        "UPDATE jxc_goodslist SET gl_sqsl = 0, gl_sqje = 0, gl_kc = 0, gl_pjjj = 0, gl_kczje = 0"));
+    Comm::RecomputeGoodsCard(QStringLiteral("G1"), QStringLiteral("100001"), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(balances(ids), oneByOne);
+    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_goodslist WHERE ck_sn = '100002' AND "
+                                           "(gl_kc <> 0 OR gl_pjjj <> 0 OR gl_sqsl <> 0)")),
+              0);
 }
 
 TEST_F(StockCardTest, ModeOneLeavesTheRowOutAndStoresTheOpeningAverage) {
