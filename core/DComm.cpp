@@ -115,6 +115,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The commission joins a class of goods to their ledger rows of one period: each goods' rows of
         // the period lie together, where the stock-card index would walk every row of the goods.
         {"jxc_goodslist", {"g_sn", "gl_kdrq"}},
+        // The stock movement detail reads each kind of row of a period, the receipt report the purchase
+        // rows of one, and the re-pricing the goods with outgoing rows from a day on.
+        {"jxc_goodslist", {"gl_flag", "gl_kdrq"}},
         // The commission's period over the customer ledger.
         {"jxc_ysyfk", {"k_rq"}},
         {"jxc_hyxx", {"hy_sn"}},

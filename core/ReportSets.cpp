@@ -116,7 +116,8 @@ Dataset Q_Lsxsd(const QString& from, const QString& to) {
 QString ReceiptScopeConditions(const ReceiptScope& scope, DBO::Params& params) {
     QString sql;
     if (scope.binding && Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
-        sql += QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
+        sql += QStringLiteral(" AND gl.ck_sn IN (SELECT c.ck_sn FROM jxc_ckxx c WHERE %1)")
+                   .arg(Comm::OperatorListCondition(QStringLiteral("c.ck_asn")));
         params << Comm::OperatorListParam(Comm::adminSn);
     }
     if (!scope.supplierSn.isEmpty()) {
@@ -148,8 +149,7 @@ Dataset receiptSums(const QString& name, const QString& alias, const QString& pe
                 "FROM (SELECT gl.ghs_name, gl.g_sn, %2 AS %1, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
                 "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
                 "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
-                "FROM jxc_goodslist gl JOIN jxc_ckxx c ON c.ck_sn = gl.ck_sn "
-                "WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
+                "FROM jxc_goodslist gl WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
                 "GROUP BY gl.ghs_name, gl.g_sn, %2, gl.ghs_sn) t "
                 "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
                 "ORDER BY t.%1 DESC, t.g_sn, t.ghs_name")

@@ -50,7 +50,7 @@ struct ReceiptScope {
 Dataset Q_GhsDJ(const QString& from, const QString& to, const ReceiptScope& scope = {});
 // The same per month ("yyyy-MM" in tjrq) between two months, both included (入库月报).
 Dataset Q_GHsGh(const QString& fromMonth, const QString& toMonth, const ReceiptScope& scope = {});
-// The conditions of a scope over the ledger `gl` joined to its warehouse `c`, appended with values.
+// The conditions of a scope over the ledger `gl` (" AND ..." each), appended with values.
 QString ReceiptScopeConditions(const ReceiptScope& scope, DBO::Params& params);
 // The commission rows an operator last computed (Comm::BuildCommissionRows), by staff and kind.
 Dataset Q_Xstj5(const QString& operatorName);

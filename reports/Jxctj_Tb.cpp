@@ -123,52 +123,60 @@ void TF_Jxctj_Tb::onSaveKey() { btnSave->click(); }
 void TF_Jxctj_Tb::btnExitClick() { reject(); }
 
 void TF_Jxctj_Tb::btnSaveClick() {
+    // A bound operator without a warehouse has nothing to re-price (never "all").
+    if (comCk->currentIndex() < 0) return Prompt::Info(QStringLiteral("没有可用的仓库，不能同步。"));
     if (!Prompt::Ask(QStringLiteral("价格同步会修改数据，") + QStringLiteral("\r\n\r\n") +
                      QStringLiteral("并且不可恢复。现在是否同步？"))) {
         reject();
         return;
     }
-    m_start = tdate1->date().toString(jxctjtb::kDay);
+    const Run run =
+        reprice(tdate1->date().toString(jxctjtb::kDay), Comm::ComboKey(comCk, comCk->currentIndex()));
+    if (m_detail) m_detail->reopenDetail();
+    if (!run.failure.isEmpty())
+        Prompt::Info(QStringLiteral("单价同步未完成：已同步 %1 个商品（仓库），共 %2 个。")
+                         .arg(run.done)
+                         .arg(run.total) +
+                     QStringLiteral("\r\n\r\n") + run.failure + QStringLiteral("\r\n\r\n") +
+                     QStringLiteral("请排除错误后重新同步。"));
+    else
+        Prompt::Info(QStringLiteral("单价同步完成！"));
+    accept();
+}
+
+TF_Jxctj_Tb::Run TF_Jxctj_Tb::reprice(const QString& start, const QString& warehouseKey) {
+    m_start = start;
     QString sql =
         QStringLiteral(
             "SELECT DISTINCT g_sn, ck_sn FROM jxc_goodslist WHERE g_sn <> '00000000' AND gl_kdrq >= ? "
             "AND gl_flag IN (%1)")
             .arg(jxctjtb::kKinds);
     DBO::Params params{m_start};
-    const QString warehouse = Comm::ComboKey(comCk, comCk->currentIndex());
-    if (comCk->currentIndex() >= 0 && warehouse != QLatin1String("-1")) {
+    if (warehouseKey != QLatin1String("-1")) {
         sql += QStringLiteral(" AND ck_sn = ?");
-        params << warehouse;
+        params << warehouseKey;
     }
     const DBO::Rows pairs = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY g_sn, ck_sn"), params);
-    progress->setRange(0, std::max(1, pairs.count()));
+    Run run;
+    run.total = pairs.count();
+    progress->setRange(0, std::max(1, run.total));
+    progress->setValue(0);
     progress->setVisible(true);
-    QString failure;
-    int done = 0;
-    for (; done < pairs.count(); ++done) {
+    for (; run.done < run.total; ++run.done) {
         // One goods and warehouse per transaction: each is re-priced whole or not at all, and a till's
         // posting waits for one pair, not the run.
         try {
             Comm::Transaction tx;
-            updateglist(pairs.text(done, "g_sn"), pairs.text(done, "ck_sn"));
+            updateglist(pairs.text(run.done, "g_sn"), pairs.text(run.done, "ck_sn"));
             tx.commit();
         } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+            run.failure = QString::fromUtf8(e.what());
             break;
         }
-        progress->setValue(done + 1);
+        progress->setValue(run.done + 1);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    if (m_detail) m_detail->reopenDetail();
-    if (!failure.isEmpty())
-        Prompt::Info(QStringLiteral("单价同步未完成：已同步 %1 个商品（仓库），共 %2 个。")
-                         .arg(done)
-                         .arg(pairs.count()) +
-                     QStringLiteral("\r\n\r\n") + failure + QStringLiteral("\r\n\r\n") +
-                     QStringLiteral("请排除错误后重新同步。"));
-    else
-        Prompt::Info(QStringLiteral("单价同步完成！"));
-    accept();
+    return run;
 }
 
 void TF_Jxctj_Tb::updateglist(const QString& gSn, const QString& ckSn) {

@@ -30,6 +30,15 @@ public:
     // Re-prices one goods in one warehouse from the start date; the caller holds the transaction.
     void updateglist(const QString& gSn, const QString& ckSn);
 
+    struct Run {
+        int done = 0;     // goods and warehouses re-priced
+        int total = 0;    // of those found
+        QString failure;  // the error that stopped the run; empty when it ran through
+    };
+    // Re-prices every goods and warehouse with outgoing rows from `start` ("yyyy-MM-dd") on, of one
+    // warehouse or of all ("-1"), one transaction each; stops at the first that fails.
+    Run reprice(const QString& start, const QString& warehouseKey);
+
 protected:
     void onSaveKey() override;
 

@@ -4,6 +4,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/LatestRows.h"
+#include "kit/SqlRowModel.h"
 
 namespace StockMovement {
 
@@ -145,22 +146,24 @@ const std::vector<Kind>& Kinds() {
 DBO::Query Detail(const Filter& f) {
     Conditions c;
     addPeriod(c, f, QStringLiteral("gl.gl_kdrq"));
-    addKeyword(c, f, QStringLiteral("g"));
-    addClass(c, f, QStringLiteral("g.gc_sn"));
     addWarehouse(c, f, QStringLiteral("gl"));
+    // The goods' own columns only narrow the goods: each kind reads the ledger alone.
+    Conditions goods;
+    addKeyword(goods, f, QStringLiteral("g"));
+    addClass(goods, f, QStringLiteral("g.gc_sn"));
+    if (!goods.terms.isEmpty())
+        c.add(QStringLiteral("gl.g_sn IN (SELECT g.g_sn FROM jxc_goods g WHERE %1)").arg(goods.joined()),
+              goods.params);
     const QString common = c.joined();
     Sql sql;
-    sql.add(QStringLiteral("SELECT u.*, g.g_name, g.dw_name, g.gg_name, g.color_name FROM ("));
+    sql.add(QStringLiteral("SELECT u.*, g.g_name, g.dw_name, g.gg_name, g.color_name, gc.gc_name FROM ("));
     bool first = true;
     for (const Kind& k : Kinds()) {
         const bool cost = f.atCost && hasCostVariant(k);
         if (!first) sql.add(QStringLiteral(" UNION ALL "));
         first = false;
-        sql.add(QStringLiteral("SELECT gl.id, gl.gl_flag, gl.gl_djh, gl.gl_kdrq, gl.g_sn, gc.gc_name, "
-                               "'%1' AS dnote, gl.gl_sqsl, gl.gl_sqje, %2, %3 "
-                               "FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn "
-                               "LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn "
-                               "JOIN jxc_ckxx c ON c.ck_sn = gl.ck_sn WHERE %4 AND %5")
+        sql.add(QStringLiteral("SELECT gl.id, gl.gl_flag, gl.gl_djh, gl.gl_kdrq, gl.g_sn, '%1' AS dnote, "
+                               "gl.gl_sqsl, gl.gl_sqje, %2, %3 FROM jxc_goodslist gl WHERE %4 AND %5")
                     .arg(QString::fromUtf8(k.caption),
                          sideColumns(k.receipt, QLatin1String(cost ? k.costPrice : k.price),
                                      QLatin1String(cost ? k.costQty : k.qty),
@@ -168,8 +171,11 @@ DBO::Query Detail(const Filter& f) {
                          kDetailTail, kindCondition(k), common),
                 c.params);
     }
-    sql.add(QStringLiteral(
-        ") u JOIN jxc_goods g ON g.g_sn = u.g_sn ORDER BY u.ck_name, u.g_sn, u.gl_kdrq, u.id"));
+    // A grid page cuts the ordered rows before the goods' names are looked up for that page alone.
+    sql.add(QStringLiteral(" ORDER BY ck_name, g_sn, gl_kdrq, id ") + SqlRowModel::kPageCut +
+            QStringLiteral(") u LEFT JOIN jxc_goods g ON g.g_sn = u.g_sn "
+                           "LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn "
+                           "ORDER BY u.ck_name, u.g_sn, u.gl_kdrq, u.id"));
     return DBO::Query{sql.text, sql.params, {}};
 }
 

@@ -15,11 +15,15 @@
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
 #include "core/CommClock.h"
+#include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/DocQueries.h"
+#include "core/ReportSets.h"
 #include "kit/SqlRowModel.h"
 #include "reports/Djcx.h"
+#include "reports/Jxctj_Tb.h"
 #include "reports/Reports.h"
+#include "reports/StockMovement.h"
 
 namespace {
 
@@ -266,6 +270,151 @@ BENCHMARK(BM_SalesDetailFirstPage)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"server", "year"})
     ->Unit(benchmark::kMillisecond);
+
+// ---- the stock movement statistics and the receipt report over the same ledger ----
+
+StockMovement::Filter movementPeriod(const char* from, const char* to) {
+    StockMovement::Filter f;
+    f.from = QString::fromLatin1(from);
+    f.to = QString::fromLatin1(to);
+    return f;
+}
+
+// The reference: the year's receipts and issues of every goods and each goods and warehouse's stock
+// after its last row up to the year's end and before its start, written by hand in one statement.
+void BM_HandMovementYear(benchmark::State& state) {
+    useLedgerShop(state);
+    const QString in = QStringLiteral(
+        "gl_flag IN ('cj', 'xt', 'pd', 'qc', 'by') OR (gl_flag IN ('db', 'xs') AND gl_sl > 0) ");
+    for (auto _ : state) {
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT g_sn, SUM(rk) AS rk, SUM(ck) AS ck, SUM(kc) AS kc FROM ("
+                "SELECT g_sn, SUM(CASE WHEN %1 THEN ABS(gl_je) ELSE 0 END) AS rk, "
+                "SUM(CASE WHEN %1 THEN 0 ELSE ABS(gl_je) END) AS ck, 0 AS kc FROM jxc_goodslist "
+                "WHERE gl_kdrq >= ? AND gl_kdrq <= ? GROUP BY g_sn UNION ALL "
+                "SELECT g_sn, 0, 0, gl_kc FROM (SELECT g_sn, gl_kc, ROW_NUMBER() OVER (PARTITION BY g_sn, "
+                "ck_sn ORDER BY gl_kdrq DESC, id DESC) AS n FROM jxc_goodslist WHERE gl_kdrq <= ?) e "
+                "WHERE n = 1 UNION ALL "
+                "SELECT g_sn, 0, 0, gl_kc FROM (SELECT g_sn, gl_kc, ROW_NUMBER() OVER (PARTITION BY g_sn, "
+                "ck_sn ORDER BY gl_kdrq DESC, id DESC) AS n FROM jxc_goodslist WHERE gl_kdrq < ?) b "
+                "WHERE n = 1) t GROUP BY g_sn")
+                .arg(in),
+            {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31 23:59:59"),
+             QStringLiteral("2024-12-31 23:59:59"), QStringLiteral("2024-01-01")});
+        benchmark::DoNotOptimize(r.count());
+    }
+}
+
+void BM_MovementSummaryYear(benchmark::State& state) {
+    useLedgerShop(state);
+    StockMovement::Filter f = movementPeriod("2024-01-01", "2024-12-31");
+    f.thisPeriod = state.range(1) != 0;
+    readAll(state, StockMovement::Summary(f));
+}
+
+// The detail's first page as the grid reads it.
+void BM_MovementDetailFirstPage(benchmark::State& state) {
+    useLedgerShop(state);
+    const bool year = state.range(1) != 0;
+    const DBO::Query q = StockMovement::Detail(year ? movementPeriod("2024-01-01", "2024-12-31")
+                                                    : movementPeriod("2024-06-01", "2024-06-30"));
+    SqlRowModel model;
+    model.setGridMode(true);
+    for (auto _ : state) {
+        model.setQuery(q.sql, q.params);
+        model.open();
+        benchmark::DoNotOptimize(model.value(0, 0));
+    }
+}
+
+// The reference of the receipt report: the year's purchases and returns summed per supplier, goods and day.
+void BM_HandReceiptsYear(benchmark::State& state) {
+    useLedgerShop(state);
+    for (auto _ : state) {
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral("SELECT ghs_name, g_sn, gl_kdrq, ghs_sn, SUM(gl_sl), SUM(gl_zje), SUM(gl_je), "
+                           "SUM(gl_taxje) FROM jxc_goodslist WHERE gl_flag IN ('cj', 'ct') AND gl_kdrq >= ? "
+                           "AND gl_kdrq <= ? GROUP BY ghs_name, g_sn, gl_kdrq, ghs_sn"),
+            {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31 23:59:59")});
+        benchmark::DoNotOptimize(r.count());
+    }
+}
+
+void BM_ReceiptDailyYear(benchmark::State& state) {
+    useLedgerShop(state);
+    const ReportSets::Dataset d =
+        ReportSets::Q_GhsDJ(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), {{}, {}, true});
+    readAll(state, DBO::Query{d.sql, d.params, {}});
+}
+
+BENCHMARK(BM_HandMovementYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummaryYear)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"server", "thisPeriod"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementDetailFirstPage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"server", "year"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandReceiptsYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptDailyYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+
+// ---- re-pricing one month with 100,000 or 1,000,000 ledger rows behind it ----
+
+constexpr int kRepriceGoods = 200;
+constexpr int kRepriceMonthRows = 2000;
+
+// The same June 2024 in both shops (2,000 sales and losses of 200 goods, their costs off) after a
+// history of receipts and sales of the same goods over the years before.
+void fillRepriceShop(int history) {
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, g_jj, g_jy) ") +
+                     BenchShop::Numbers(kRepriceGoods) +
+                     QStringLiteral("SELECT 'R' || CAST(1000 + i AS TEXT), '商品', '个', 5, 0 FROM n"));
+    const auto rows = [](int count, const QString& day, const QString& kind) {
+        DBO::ExecSqlText(
+            BenchShop::Numbers(count) +
+            QStringLiteral(
+                "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, ck_sn, ck_name, "
+                "gl_dj, gl_cbj, gl_zcb, gl_sl, gl_je, gl_zje, gl_lr, gl_pjjj, gl_kc, gl_kczje, a_name) "
+                "SELECT %1, 'D' || CAST(i AS TEXT), %2, 'R' || CAST(1000 + i % %3 + 1 AS TEXT), '商品', "
+                "'个', "
+                "'100001', '主仓库', 10, 7, 7, 1, 10, 10, 3, 8 + i % 3, 100, 800, 'admin' FROM n")
+                .arg(kind, day)
+                .arg(kRepriceGoods));
+    };
+    rows(history, QStringLiteral("CASE WHEN i % 2 = 0 THEN '2019-01-01' ELSE '2023-12-31' END"),
+         QStringLiteral("CASE WHEN i % 2 = 0 THEN 'cj' ELSE 'xs' END"));
+    rows(kRepriceMonthRows,
+         QStringLiteral("'2024-06-' || CASE WHEN i % 28 < 9 THEN '0' ELSE '' END || "
+                        "CAST(i % 28 + 1 AS TEXT)"),
+         QStringLiteral("CASE WHEN i % 4 = 0 THEN 'bs' ELSE 'xs' END"));
+}
+
+void BM_RepriceMonth(benchmark::State& state) {
+    const bool large = state.range(1) != 0;
+    BenchShop::UseOn(state.range(0) != 0, large ? 11 : 10,
+                     [large] { fillRepriceShop(large ? 1000000 : 100000); });
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
+    TF_Jxctj_Tb* d = F_Jxctj_Tb();
+    d->FormActivate();
+    for (auto _ : state) {
+        // Each iteration re-prices the month afresh: the run's own transactions nest in this one.
+        Comm::Transaction outer;
+        const TF_Jxctj_Tb::Run run = d->reprice(QStringLiteral("2024-06-01"), QStringLiteral("-1"));
+        state.counters["pairs"] = run.total;
+        outer.rollback();
+    }
+    BenchShop::Vacuum({QStringLiteral("jxc_goodslist")});
+}
+
+BENCHMARK(BM_RepriceMonth)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"server", "large"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

@@ -399,8 +399,11 @@ TEST_F(SchemaTest, CreationRoutineRunTwiceLeavesOneSetOfDefaultRowsNumberedFromO
 }
 
 TEST_F(SchemaTest, IndexesComeBackWithTheirTable) {
-    const QStringList expected = {"ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id", "ix_jxc_goodslist_g_sn_gl_kdrq",
-                                  "ix_jxc_goodslist_gl_djh", "ix_jxc_goodslist_gl_kdrq",
+    const QStringList expected = {"ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
+                                  "ix_jxc_goodslist_g_sn_gl_kdrq",
+                                  "ix_jxc_goodslist_gl_djh",
+                                  "ix_jxc_goodslist_gl_flag_gl_kdrq",
+                                  "ix_jxc_goodslist_gl_kdrq",
                                   "ix_jxc_goodslist_gl_kdrq_gl_flag_desc_gl_djh_id"};
     EXPECT_EQ(secondaryIndexes("jxc_goodslist"), expected);
     DComm::CreateTable("jxc_goodslist");

@@ -18,6 +18,7 @@
 #include "tests/reports/DocQueryFixture.h"
 #include "tests/reports/LedgerRows.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/OtherDesk.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -125,6 +126,17 @@ TEST_F(JxctjTest, SummaryMatchesThePassesWorkedByHand) {
     EXPECT_EQ(summary(f), (std::map<QString, V>{{"10000001", tea}}));
     f.warehouseKey = "200002";
     EXPECT_EQ(summary(f), (std::map<QString, V>{{"10000001", {0, 0, 3, 31.2, 0, 0, 3, 31.2}}}));
+}
+
+TEST_F(JxctjTest, TheSummaryTakesNoWriteLock) {
+    // A till posts a sale of 100 meanwhile: the summary reads without waiting for its commit.
+    const QString sale = QStringLiteral(
+        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_zje) VALUES "
+        "('xs', 'XS24031510001', '2024-03-15', '10000001', '200001', 100, 2000, 2000)");
+    std::map<QString, std::vector<double>> during;
+    ASSERT_TRUE(MeanwhileOnAnotherConnection({sale}, [&] { during = summary(march()); }));
+    EXPECT_EQ(during["10000001"][4], 7);
+    EXPECT_EQ(summary(march())["10000001"][4], 107);
 }
 
 TEST_F(JxctjTest, DetailShowsEachKindOnItsSide) {

@@ -10,6 +10,7 @@
 #include "reports/Jxctj_Tb.h"
 #include "tests/reports/LedgerRows.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/OtherDesk.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -149,6 +150,23 @@ TEST_F(Jxctj_TbTest, AFailedPairStaysWholeAndASecondRunCompletes) {
         EXPECT_EQ(ledger(g).at(1), repriced) << g;
         EXPECT_EQ(ledger(g).at(2), "BS24020410001:8/0/8/-8/0/-5/64") << g;
     }
+}
+
+TEST_F(Jxctj_TbTest, ATillsSaleAndTheRunBothLand) {
+    // The till holds the write lock with a sale when the run starts: the run waits for it, not fails.
+    const QString sale = QStringLiteral(
+        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_dj, gl_je, gl_zje, "
+        "gl_cbj, gl_kc, gl_pjjj) VALUES ('xs', 'XS24031510001', '2024-03-15', '10000001', '200001', 1, 20, "
+        "20, "
+        "20, 1, 12, 13)");
+    TF_Jxctj_Tb* d = F_Jxctj_Tb();
+    d->FormActivate();
+    TF_Jxctj_Tb::Run run;
+    ASSERT_TRUE(MeanwhileOnAnotherConnection({sale}, [&] { run = d->reprice("2024-02-01", "-1"); }));
+    EXPECT_EQ(run.done, 1);
+    EXPECT_TRUE(run.failure.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'XS24031510001'"), 1);
+    EXPECT_EQ(ledger().at(2), "XS24021010001:20/13/13/80/52/28/208");
 }
 
 TEST_F(Jxctj_TbTest, ABoundOperatorChoosesAmongHisWarehousesOnly) {
