@@ -6,6 +6,8 @@
 #include "inventory/Kccx.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcpd.h"
+#include "inventory/Qcjz.h"
+#include "kit/WindowNames.h"
 
 namespace Inventory {
 
@@ -59,6 +61,9 @@ std::vector<MenuEntry> MenuEntries() {
         e.caption = QString::fromUtf8(q.caption);
         rows.push_back(e);
     }
+    // The opening-stock workbench has no button: the maintenance hub and the guide open it by name.
+    rows.push_back(MenuRow(
+        "", "", "", nullptr, WindowNames::TF_Qcjz, [] { return static_cast<QWidget*>(F_Qcjz()); }, ""));
     return rows;
 }
 

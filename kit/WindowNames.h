@@ -20,7 +20,7 @@
     X(TF_WlzwGhs, Built)                                                                          \
     /* later folders': opening balances and report design (the guide, the maintenance hub), */    \
     /* label design (the label window), a salesman's purchases and sales (the salesman window) */ \
-    X(TF_Qcjz, Later)                                                                             \
+    X(TF_Qcjz, Built)                                                                             \
     X(TF_Bbsj, Built)                                                                             \
     X(TF_ReportDesigner, Built)                                                                   \
     X(TF_Ywycgtj, Later)                                                                          \

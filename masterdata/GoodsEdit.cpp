@@ -1,16 +1,14 @@
 #include "masterdata/GoodsEdit.h"
 
-#include "core/CommClock.h"
-#include "core/CommDefaults.h"
 #include "core/CommErrors.h"
 #include "core/CommNumbers.h"
 #include "core/CommPosting.h"
 #include "core/CommRoutines.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "core/OpeningStock.h"
 #include "core/PYComm.h"
 
 namespace MasterData {
@@ -129,10 +127,6 @@ bool GoodsCodeLocked(const QString& sn) {
            DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_kcsp WHERE g_sn = ?"), {sn});
 }
 
-QString OpeningStockDate() {
-    return QString::number(Comm::Clock::today().year() - 5) + QStringLiteral("-01-01");
-}
-
 void InsertGoods(const GoodsEntry& e) {
     const QString sn = e.sn.trimmed();
     const QString name = e.name.trimmed();
@@ -140,6 +134,7 @@ void InsertGoods(const GoodsEntry& e) {
     const QString unit = e.unit.trimmed();
     const double p = e.purchase;
     const double q = e.openingQty;
+    const bool stocked = q > 0 || e.stockEvenIfZero;
     Comm::Transaction tx;
     // Asked again under the write lock: another program may have saved the code since the dialog's check.
     if (otherGoodsHas("g_sn", sn, 0)) throw Comm::Refusal(QStringLiteral("商品编号已经存在，请重新输入！"));
@@ -161,7 +156,7 @@ void InsertGoods(const GoodsEntry& e) {
         {"g_zdkc", e.minimumUnset ? QVariant(QMetaType::fromType<int>()) : QVariant(e.minimum)},
         {"g_sccs", e.maker.trimmed()},
         {"g_bz", e.remark.trimmed()},
-        {"g_kc", q},
+        {"g_kc", stocked ? 0.0 : q},
         {"g_sptm", e.barcode.trimmed()},
         {"gc_cid", e.gcCid.toInt()},
         {"gc_sn", e.gcSn},
@@ -178,61 +173,8 @@ void InsertGoods(const GoodsEntry& e) {
         row.emplace_back(QString::fromLatin1(zero), 0.0);
     DBO::InsertFieldValues(QStringLiteral("jxc_goods"), row);
 
-    if (q > 0 || e.stockEvenIfZero) {
-        const QString month = Comm::Clock::today().toString(QStringLiteral("yyyy-MM"));
-        const QString today = Comm::Clock::todayText();
-        const double amount = Comm::RoundAmount(p * q, Comm::TotalDecimals());
-        Comm::EnsureMonthStockRows(month);
-        DBO::ExecSqlText(
-            QStringLiteral(
-                "UPDATE jxc_kcjs SET js_sl = js_sl + ?, js_zje = js_zje + ? WHERE js_rq = ? AND ck_sn = ?"),
-            {q, p * q, month, e.warehouseSn});
-        DBO::InsertFieldValues(QStringLiteral("jxc_kcsp"), {{"kc_sl", q},
-                                                            {"kc_cbj", p},
-                                                            {"kc_xssl", 0.0},
-                                                            {"g_sn", sn},
-                                                            {"ck_sn", e.warehouseSn},
-                                                            {"kc_zsl", q}});
-        const QString warehouseName =
-            DBO::QueryValue(QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = ?"), {e.warehouseSn});
-        const QString empty = QStringLiteral("");
-        DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("qc")},
-                                                                 {"gl_djh", empty},
-                                                                 {"gl_kdrq", OpeningStockDate()},
-                                                                 {"g_sn", sn},
-                                                                 {"g_name", name},
-                                                                 {"g_jm", jm},
-                                                                 {"dw_name", unit},
-                                                                 {"gl_dj", p},
-                                                                 {"gl_sl", q},
-                                                                 {"gl_zje", amount},
-                                                                 {"gl_lr", 0.0},
-                                                                 {"gl_dzl", 1.0},
-                                                                 {"u_name", Comm::DefaultStaffName()},
-                                                                 {"a_name", Comm::adminName},
-                                                                 {"ck_sn", e.warehouseSn},
-                                                                 {"ck_name", warehouseName},
-                                                                 {"ghs_sn", empty},
-                                                                 {"ghs_name", QStringLiteral("期初建账")},
-                                                                 {"gg_name", e.size},
-                                                                 {"color_name", e.colour},
-                                                                 {"gl_sysl", q},
-                                                                 {"gl_fdmc", empty},
-                                                                 {"gl_dqkc", 0.0},
-                                                                 {"gl_kc", q},
-                                                                 {"gl_pjjj", p},
-                                                                 {"gl_kczje", amount},
-                                                                 {"gl_checker", Comm::adminName},
-                                                                 {"gl_chkrq", today},
-                                                                 {"gl_sqsl", 0.0},
-                                                                 {"gl_sqje", 0.0},
-                                                                 {"gl_note", e.remark.trimmed()},
-                                                                 {"gl_tax", 0.0},
-                                                                 {"gl_taxdj", p},
-                                                                 {"gl_taxje", 0.0},
-                                                                 {"gl_je", amount},
-                                                                 {"gl_lsj", 0.0}});
-    }
+    // The opening stock is the workbench's entry with the editor's figures.
+    if (stocked) Comm::EnterOpeningStock(sn, e.warehouseSn, q, p);
     tx.commit();
 }
 

@@ -49,8 +49,6 @@ std::vector<SaveCheck> ModifiedGoodsChecks(const GoodsEntry& e);
 GoodsEntry ReadGoods(int id);
 // Whether a purchase line or a stock row uses the code: it cannot change then.
 bool GoodsCodeLocked(const QString& sn);
-// The date of opening-stock ledger rows: January 1st five years before today's year.
-QString OpeningStockDate();
 
 // Inserts the new goods and, with an opening quantity above 0 (or stockEvenIfZero), its stock row, the
 // month's stock total and its "qc" ledger row.
