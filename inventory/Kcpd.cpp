@@ -17,6 +17,7 @@
 #include "core/CommStocktake.h"
 #include "core/DBO.h"
 #include "inventory/Kcpd_Add.h"
+#include "inventory/Kcpd_Import.h"
 #include "inventory/Kcpd_Sele.h"
 #include "kit/CommFormats.h"
 #include "kit/DetailList.h"
@@ -323,8 +324,12 @@ TF_Kcpd::TF_Kcpd(QWidget* parent) : DocumentWindow(StocktakeKind(), parent) {
     btnImport = new QPushButton(QStringLiteral("盘点数据导入"), this);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    btnImport->hide();  // the workbook import comes with the imports
     addEntryButton(btnImport);
+    Guarded::connect(btnImport, &QPushButton::clicked, this, [this] {
+        F_Kcpd_Import()->setWindow(this);
+        Modal::Show(*F_Kcpd_Import());
+        updateBottomJe();
+    });
     queryTab = addQueryTab(QStringLiteral("库存盘点查询"), countQuery(this));
     queryTab->setObjectName(QStringLiteral("TabSheet3"));
     btnCancelAll =
@@ -338,7 +343,6 @@ QString TF_Kcpd::getPdMsg(const QString& number, const QString& date, const QStr
 }
 
 void TF_Kcpd::activated() {
-    btnImport->hide();
     Comm::ApplyQtyFormat(tpdsl);
     Comm::ApplyQtyFormat(tkcsl);
     queryTab->applyRights();

@@ -43,11 +43,12 @@ struct SheetRows {
     struct Row {
         QStringList cells;
         std::vector<std::pair<int, SheetReader::Fault>> faults;
+        int position = -1;
     };
     std::vector<Row> rows;
     QString refusal;  // not empty when the workbook cannot be read
     Line line(size_t i, const QString& table) const {
-        return Line(rows[i].cells, rows[i].faults, columns, table);
+        return Line(rows[i].cells, rows[i].faults, columns, table, rows[i].position);
     }
 };
 
@@ -62,14 +63,15 @@ SheetRows readNamedRows(const QString& path, const QString& table, const QString
 
     DBO::PrepareExcelConnection(path);
     SheetReader reader(path);
-    bool first = true;
+    int headingRow = -1;
     const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
                     reader.readSheet(0, [&](const SheetReader::Row& row) {
-                        if (first) {
-                            first = false;
+                        if (headingRow < 0) {
+                            headingRow = row.number;
                             return true;
                         }
                         SheetRows::Row kept;
+                        kept.position = row.number - headingRow - 1;
                         for (int pos = 0; pos < used.size(); ++pos) {
                             const int c = used[pos];
                             kept.cells << (c < row.cells.size() ? row.cells[c] : QString());
@@ -89,6 +91,31 @@ SheetRows readNamedRows(const QString& path, const QString& table, const QString
 }
 
 }  // namespace
+
+PositionalRows ReadByPosition(const QString& path, int columns) {
+    PositionalRows out;
+    DBO::PrepareExcelConnection(path);
+    SheetReader reader(path);
+    bool first = true;
+    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
+                    reader.readSheet(0, [&](const SheetReader::Row& row) {
+                        if (first) {
+                            first = false;
+                            return true;
+                        }
+                        QStringList cells;
+                        for (int c = 0; c < columns; ++c)
+                            cells << (c < row.cells.size() ? row.cells[c] : QString());
+                        out.rows.push_back(std::move(cells));
+                        return true;
+                    });
+    DBO::CloseExcelConnection();
+    if (!ok) {
+        out.rows.clear();
+        out.refusal = refusalOf(reader);
+    }
+    return out;
+}
 
 QString ImportFieldId(const QString& heading, const QString& table) {
     return DBO::QueryValue(
@@ -220,8 +247,8 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
             const std::function<void(const Line&)>& importLine, const Review& review,
             const std::function<void(int)>& progress) {
     Summary s;
-    const DBO::Rows staged =
-        DBO::OpenSelectSql(QStringLiteral("SELECT id, id_sele, id_image FROM jxc_importdata ORDER BY id"));
+    const DBO::Rows staged = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, id_sele, id_image, id_status FROM jxc_importdata ORDER BY id"));
     if (staged.isEmpty()) {
         Prompt::Info(kNoData);
         return s;
@@ -233,10 +260,12 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
         return s;
     }
     const int n = std::min(static_cast<int>(sheet.rows.size()), staged.count());
-    auto pending = [&staged](int i) {
-        return staged.num(i, QStringLiteral("id_image")) != 2 &&
-               staged.num(i, QStringLiteral("id_sele")) != 0;
+    // Imported before: state 2, or state 1 with the note of its import (staged lines have no status).
+    auto imported = [&staged](int i) {
+        const int state = static_cast<int>(staged.num(i, QStringLiteral("id_image")));
+        return state == 2 || (state == 1 && !staged.text(i, QStringLiteral("id_status")).isEmpty());
     };
+    auto pending = [&](int i) { return !imported(i) && staged.num(i, QStringLiteral("id_sele")) != 0; };
     if (review) {
         std::vector<Line> lines;
         for (int i = 0; i < n; ++i)
@@ -247,18 +276,19 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
         }
     }
     for (int i = 0; i < n; ++i) {
-        if (staged.num(i, QStringLiteral("id_image")) == 2) continue;  // imported before
+        if (imported(i)) continue;
         ++s.total;
         const int id = static_cast<int>(staged.num(i, QStringLiteral("id")));
         if (staged.num(i, QStringLiteral("id_sele")) == 0) {
             ++s.cancelled;
         } else {
-            QString failure;
+            QString failure, note;
             try {
                 const Line line = sheet.line(static_cast<size_t>(i), table);
                 Comm::Transaction t;
                 importLine(line);
                 t.commit();
+                note = line.note();
             } catch (const Comm::Refusal& r) {
                 failure = r.message();
             } catch (const DbError& e) {
@@ -267,8 +297,14 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
             if (failure.isEmpty()) ++s.imported;
             DBO::ExecSqlText(
                 QStringLiteral("UPDATE jxc_importdata SET id_image = ?, id_status = ? WHERE id = ?"),
-                {failure.isEmpty() ? 2 : 3,
-                 (failure.isEmpty() ? QStringLiteral("导入成功") : failure).left(kStatusWidth), id});
+                {!failure.isEmpty() ? 3
+                 : note.isEmpty()   ? 2
+                                    : 1,
+                 (!failure.isEmpty() ? failure
+                  : note.isEmpty()   ? QStringLiteral("导入成功")
+                                     : note)
+                     .left(kStatusWidth),
+                 id});
         }
         if (progress) progress(i + 1);
     }

@@ -37,8 +37,13 @@ class Line {
 public:
     // `cells[i]` and `faults` are by the positions in `columns` (the mapped sheet columns only).
     Line(const QStringList& cells, const std::vector<std::pair<int, SheetReader::Fault>>& faults,
-         const QHash<QString, int>& columns, const QString& table)
-        : m_cells(cells), m_faults(faults), m_columns(columns), m_table(table) {}
+         const QHash<QString, int>& columns, const QString& table, int position = -1)
+        : m_cells(cells), m_faults(faults), m_columns(columns), m_table(table), m_position(position) {}
+    // The row's place among all data rows of the sheet, from 0, counting rows that are not lines too.
+    int position() const { return m_position; }
+    // A line imported with a remark: its state shows the note in place of "导入成功".
+    void setNote(const QString& note) const { m_note = note; }
+    const QString& note() const { return m_note; }
     bool mapped(const QString& fieldId) const { return m_columns.contains(fieldId); }
     // Whether the row counts as a line: the name cell has text, or holds a formula or an error.
     bool named(const QString& fieldId) const;
@@ -62,7 +67,19 @@ private:
     std::vector<std::pair<int, SheetReader::Fault>> m_faults;
     QHash<QString, int> m_columns;
     QString m_table;
+    int m_position = -1;
+    mutable QString m_note;
 };
+
+// The data rows of the workbook's first sheet taken by position, for an import whose columns have a
+// fixed meaning: the heading row skipped, each row's first `columns` cells as the reader gives them
+// (an error cell as its error's text). The whole sheet is read, within the readers' caps, before the caller
+// writes anything. `refusal` holds the workbook's refusal, unshown, when it cannot be read.
+struct PositionalRows {
+    std::vector<QStringList> rows;
+    QString refusal;
+};
+PositionalRows ReadByPosition(const QString& path, int columns);
 
 using StagedText = std::function<QString(const Line& line, int index)>;
 // Empties jxc_importdata and stages one line per sheet row that is named (nameField); `index` counts
@@ -79,8 +96,8 @@ struct Summary {
 
 // Imports every ticked staged line through `importLine`, each line one transaction: a line that
 // throws Comm::Refusal or a database error leaves nothing and gets state 3 with the reason; one that
-// returns gets state 2 "导入成功". The state is written after the line's transaction ends. A line
-// imported before (state 2) is passed over, so no line is imported twice.
+// returns gets state 2 "导入成功", or state 1 with the note it set. The state is written after the
+// line's transaction ends. A line imported before is passed over, so no line is imported twice.
 // The whole sheet is read before the first line's transaction, so no write waits on the workbook
 // and other programs can write between the lines.
 // `review` sees the lines about to be imported before the first write (questions are asked there,

@@ -28,7 +28,12 @@
 #include "inventory/Kcdb_Sele.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Add.h"
+#include "inventory/Kcpd_Import.h"
 #include "inventory/Kcpd_Sele.h"
+#include "inventory/Qcjz.h"
+#include "inventory/Qcjz_Add.h"
+#include "inventory/Qcjz_Dele.h"
+#include "inventory/Qcjz_Pl.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"
 #include "tests/inventory/InventoryFixture.h"
@@ -294,6 +299,58 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("A1");
              Comm::argDocKind = QStringLiteral("kcpd");
              return F_Kcpd_Sele();
+         }},
+        {"TF_Kcpd_Import",
+         [] {
+             F_Kcpd()->FormActivate();
+             F_Kcpd_Import()->setWindow(F_Kcpd());
+             return F_Kcpd_Import();
+         }},
+        // The preview of a reading with a good and a refused row.
+        {"TF_Kcpd_Import_preview",
+         [] {
+             TF_Kcpd_Import* w = F_Kcpd_Import();
+             w->FormActivate();
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_tempspxf (g_sn, ts_sl, ts_dj, ts_zje, ts_je, ts_dzl, ts_note, ghs_sn, "
+                 "a_name, "
+                 "t_zp) VALUES ('A1', 4, 2.5, 5, 5, 1, '可顺利导入', '0', 'admin', 'pdimport'), "
+                 "('A3', 2, 0, 0, 0, 1, '当前仓库中不存在该商品', '2', 'admin', 'pdimport')"));
+             w->btnNext->setEnabled(true);
+             w->btnNextClick();
+             return w;
+         },
+         false},
+        {"TF_Qcjz", [] { return F_Qcjz(); }},
+        {"TF_Qcjz_class",
+         [] {
+             TF_Qcjz* w = F_Qcjz();
+             w->FormActivate();
+             w->pageControl->setCurrentIndex(1);
+             return w;
+         },
+         false},
+        {"TF_Qcjz_Add",
+         [] {
+             TF_Qcjz_Add* w = F_Qcjz_Add();
+             w->btnFlag = QStringLiteral("1");
+             w->setGoods(QStringLiteral("A3"), QStringLiteral("茶壶"), QStringLiteral("把"),
+                         QStringLiteral("100001"), QStringLiteral("主仓库"));
+             w->setFigures(0, 20);
+             return w;
+         }},
+        {"TF_Qcjz_Pl",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("A3");
+             F_Qcjz_Pl()->setWarehouse(QStringLiteral("100001"), QStringLiteral("主仓库"));
+             return F_Qcjz_Pl();
+         }},
+        {"TF_Qcjz_Dele",
+         [] {
+             F_Qcjz_Dele()->setRows(QStringLiteral("100001"),
+                                    {{QStringLiteral("A1"), QStringLiteral("水杯")},
+                                     {QStringLiteral("A2"), QStringLiteral("茶盘")}});
+             return F_Qcjz_Dele();
          }},
     });
     EXPECT_EQ(F_Kcbj()->cxGrid2->rowCount(), 3);
