@@ -32,6 +32,7 @@
 #include "kit/report/Report.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Hk.h"
+#include "members/Hygl_Import.h"
 #include "members/Hygl_Je.h"
 #include "members/Hygl_Jf.h"
 #include "members/Hygl_Mobile.h"
@@ -226,6 +227,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     btnPlxf = bar.button("btnPlxf", QStringLiteral("批量续费"));
     btnOther = bar.button("btnOther", QStringLiteral("其他设置"));
     btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
+    btnImport = bar.button("btnImport", QStringLiteral("导入会员"));
     btnExport = bar.button("btnExport", QStringLiteral("导出会员"));
     btnPrint = bar.button("btnPrint", QStringLiteral("打印"));
     btnSms = bar.button("btnSms", QStringLiteral("发送短信"));
@@ -264,6 +266,10 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnQuery, &QPushButton::clicked, this, &TF_Hygl::btnQueryClick);
     Guarded::connect(btnDele, &QPushButton::clicked, this, &TF_Hygl::btnDeleClick);
     Guarded::connect(btnAdd, &QPushButton::clicked, this, &TF_Hygl::btnAddClick);
+    Guarded::connect(btnImport, &QPushButton::clicked, this, [this] {
+        Modal::Show(*F_Hygl_Import());
+        reload();
+    });
     Guarded::connect(btnModi, &QPushButton::clicked, this, &TF_Hygl::btnModiClick);
     Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, [this](int) { btnModiClick(); });
     Guarded::connect(btnExport, &QPushButton::clicked, this, &TF_Hygl::btnExportClick);

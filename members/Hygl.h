@@ -84,6 +84,7 @@ public:
     QPushButton* btnModi = nullptr;
     QPushButton* btnDele = nullptr;
     QPushButton* btnGjcx = nullptr;
+    QPushButton* btnImport = nullptr;
     QPushButton* btnSet = nullptr;
     QPushButton* btnHyxf = nullptr;
     QPushButton* btnPlxf = nullptr;

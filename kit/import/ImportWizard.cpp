@@ -107,7 +107,7 @@ ImportWizard::ImportWizard(const Config& config, QWidget* parent) : FormBase(par
     cbAll = new QCheckBox(QStringLiteral("全选"), pageData);
     cbAll->setObjectName(QStringLiteral("cbAll"));
     cbAll->setChecked(true);
-    dl->addWidget(cbAll);
+    dl->addWidget(cbAll, 0, Qt::AlignLeft);
     auto* prev = bar(dl, "btnPrev", QStringLiteral("上一步"));
     btnImport = bar(dl, "btnImport", QStringLiteral("导入"));
     auto* cancel2 = bar(dl, "btnCancelData", QStringLiteral("取消"));

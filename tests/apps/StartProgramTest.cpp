@@ -104,7 +104,8 @@ TEST_F(StartProgramTest, ANewHomeGetsItsDatabaseAndTheMainWindowShows) {
     // The shipped report templates, help pages and import templates came with it; a later start
     // keeps the shop's own change and brings back what was deleted.
     for (const char* file : {"report/cgjh.fr3", "readme.htm", "readme3.htm", "模板文件/商品信息模板.xlsx",
-                             "模板文件/供货商模板.xlsx", "模板文件/客户模板.xlsx"})
+                             "模板文件/供货商模板.xlsx", "模板文件/客户模板.xlsx",
+                             "模板文件/库存盘点模板.xlsx", "模板文件/会员信息模板.xlsx"})
         EXPECT_TRUE(QFile::exists(home() + "/" + QString::fromUtf8(file))) << file;
     QFile own(home() + QStringLiteral("/readme.htm"));
     ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -383,6 +383,9 @@ TEST_F(ImportTest, RepeatedBarcodesGetTheEditorsQuestionOnceBeforeTheFirstWrite)
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         exec("DELETE FROM jxc_goods WHERE g_name <> '旧货' AND g_sn <> '00000000'");
+        // The codes come again: their stock and opening rows go with the goods.
+        exec("DELETE FROM jxc_kcsp WHERE g_sn NOT IN (SELECT g_sn FROM jxc_goods)");
+        exec("DELETE FROM jxc_goodslist WHERE g_sn NOT IN (SELECT g_sn FROM jxc_goods)");
         TF_Spxxgl_Import* w = goodsWizard();
         open(*w, workbook({"商品名称", "单位", "商品条码"}, rows));
         w->btnNextClick();
@@ -552,7 +555,8 @@ TEST_F(ImportTest, TemplateLinksOpenShippedWorkbooksThatMapCompletely) {
         EXPECT_TRUE(ui.finished());
         EXPECT_FALSE(opened);
     }
-    EXPECT_EQ(AppPaths::installShipped(":/模板文件", "模板文件"), 3);
+    // The goods, supplier and customer templates, the counted quantities' and the members'.
+    EXPECT_EQ(AppPaths::installShipped(":/模板文件", "模板文件"), 5);
     struct Case {
         ImportWizard* wizard;
         QString table;

@@ -11,6 +11,7 @@
 #include "members/Hygl.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Hk.h"
+#include "members/Hygl_Import.h"
 #include "members/Hygl_Je.h"
 #include "members/Hygl_Jf.h"
 #include "members/Hygl_Mobile.h"
@@ -254,6 +255,7 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
              return F_Pfzw();
          },
          false},
+        {"TF_Hygl_Import", [] { return F_Hygl_Import(); }},
         {"TF_Hyzs_Sele",
          [] {
              Comm::argMode = QStringLiteral("modi");
