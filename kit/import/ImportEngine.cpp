@@ -36,6 +36,25 @@ QHash<QString, int> mappedColumns() {
 // What a workbook's refusal says: why it is damaged, or that it is no workbook at all.
 QString refusalOf(const SheetReader& reader) { return reader.damaged() ? reader.errorText() : kUnreadable; }
 
+// Walks the data rows of the workbook's first sheet (the heading row skipped) with their place among
+// all data rows; the workbook's refusal, unshown, when it cannot be read to its end, else "".
+QString readDataRows(const QString& path,
+                     const std::function<void(const SheetReader::Row&, int position)>& onRow) {
+    DBO::PrepareExcelConnection(path);
+    SheetReader reader(path);
+    int headingRow = -1;
+    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
+                    reader.readSheet(0, [&](const SheetReader::Row& row) {
+                        if (headingRow < 0)
+                            headingRow = row.number;
+                        else
+                            onRow(row, row.number - headingRow - 1);
+                        return true;
+                    });
+    DBO::CloseExcelConnection();
+    return ok ? QString() : refusalOf(reader);
+}
+
 // The named data rows of the first sheet (the heading row skipped), each cut down to the mapped
 // columns, so a wide sheet costs no more memory than its mapped cells.
 struct SheetRows {
@@ -61,32 +80,19 @@ SheetRows readNamedRows(const QString& path, const QString& table, const QString
     for (auto it = sheetColumns.cbegin(); it != sheetColumns.cend(); ++it)
         out.columns.insert(it.key(), static_cast<int>(used.indexOf(it.value())));
 
-    DBO::PrepareExcelConnection(path);
-    SheetReader reader(path);
-    int headingRow = -1;
-    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
-                    reader.readSheet(0, [&](const SheetReader::Row& row) {
-                        if (headingRow < 0) {
-                            headingRow = row.number;
-                            return true;
-                        }
-                        SheetRows::Row kept;
-                        kept.position = row.number - headingRow - 1;
-                        for (int pos = 0; pos < used.size(); ++pos) {
-                            const int c = used[pos];
-                            kept.cells << (c < row.cells.size() ? row.cells[c] : QString());
-                            if (const SheetReader::Fault f = row.fault(c); f != SheetReader::Fault::None)
-                                kept.faults.emplace_back(pos, f);
-                        }
-                        if (Line(kept.cells, kept.faults, out.columns, table).named(nameField))
-                            out.rows.push_back(std::move(kept));
-                        return true;
-                    });
-    DBO::CloseExcelConnection();
-    if (!ok) {
-        out.rows.clear();
-        out.refusal = refusalOf(reader);
-    }
+    out.refusal = readDataRows(path, [&](const SheetReader::Row& row, int position) {
+        SheetRows::Row kept;
+        kept.position = position;
+        for (int pos = 0; pos < used.size(); ++pos) {
+            const int c = used[pos];
+            kept.cells << (c < row.cells.size() ? row.cells[c] : QString());
+            if (const SheetReader::Fault f = row.fault(c); f != SheetReader::Fault::None)
+                kept.faults.emplace_back(pos, f);
+        }
+        if (Line(kept.cells, kept.faults, out.columns, table).named(nameField))
+            out.rows.push_back(std::move(kept));
+    });
+    if (!out.refusal.isEmpty()) out.rows.clear();
     return out;
 }
 
@@ -94,26 +100,12 @@ SheetRows readNamedRows(const QString& path, const QString& table, const QString
 
 PositionalRows ReadByPosition(const QString& path, int columns) {
     PositionalRows out;
-    DBO::PrepareExcelConnection(path);
-    SheetReader reader(path);
-    bool first = true;
-    const bool ok = reader.ok() && !reader.sheetNames().isEmpty() &&
-                    reader.readSheet(0, [&](const SheetReader::Row& row) {
-                        if (first) {
-                            first = false;
-                            return true;
-                        }
-                        QStringList cells;
-                        for (int c = 0; c < columns; ++c)
-                            cells << (c < row.cells.size() ? row.cells[c] : QString());
-                        out.rows.push_back(std::move(cells));
-                        return true;
-                    });
-    DBO::CloseExcelConnection();
-    if (!ok) {
-        out.rows.clear();
-        out.refusal = refusalOf(reader);
-    }
+    out.refusal = readDataRows(path, [&](const SheetReader::Row& row, int) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << (c < row.cells.size() ? row.cells[c] : QString());
+        out.rows.push_back(std::move(cells));
+    });
+    if (!out.refusal.isEmpty()) out.rows.clear();
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "core/CommArgs.h"

@@ -11,8 +11,8 @@
 #include "inventory/Kcpd_Import.h"
 #include "kit/SqlRowModel.h"
 #include "kit/import/ImportEngine.h"
-#include "platform/XlsxWriter.h"
 #include "tests/inventory/TransferFixture.h"
+#include "tests/support/CraftedWorkbook.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -35,15 +35,10 @@ protected:
         w = F_Kcpd_Import();
         w->setWindow(pd);
     }
-    // A workbook with the template's two headings and the rows, every cell as text.
+    // A workbook with the template's two headings and the rows.
     QString workbook(const Sheet& rows) {
-        const QString path = m_dir.filePath(QStringLiteral("pd%1.xlsx").arg(++m_files));
-        XlsxWriter::Table t;
-        t.columns = {{QStringLiteral("盘点数量"), {}, 12}, {QStringLiteral("商品编号"), {}, 12}};
-        t.rowCount = static_cast<int>(rows.size());
-        t.cell = [&rows](int r, int c) -> QVariant { return rows[static_cast<size_t>(r)].value(c); };
-        EXPECT_TRUE(XlsxWriter::Write(path, t));
-        return path;
+        return CraftedWorkbook::Table(m_dir.filePath(QStringLiteral("pd%1.xlsx").arg(++m_files)),
+                                      {QStringLiteral("盘点数量"), QStringLiteral("商品编号")}, rows);
     }
     // The dialog opened and the workbook read with F2, as a person does.
     void read(Person& p, const QString& path) {

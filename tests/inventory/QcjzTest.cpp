@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "core/CommErrors.h"
+#include "core/CommStock.h"
 #include "core/OpeningStock.h"
 #include "inventory/Qcjz.h"
 #include "inventory/Qcjz_Add.h"

@@ -11,8 +11,8 @@
 #include "core/CommPassword.h"
 #include "core/DBO.h"
 #include "members/Hygl_Import.h"
-#include "platform/XlsxWriter.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/CraftedWorkbook.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -36,13 +36,8 @@ protected:
         w->FormActivate();
     }
     QString workbook(const QStringList& headings, const Sheet& rows) {
-        const QString path = m_dir.filePath(QStringLiteral("hy%1.xlsx").arg(++m_files));
-        XlsxWriter::Table t;
-        for (const QString& h : headings) t.columns.push_back({h, {}, 12});
-        t.rowCount = static_cast<int>(rows.size());
-        t.cell = [&rows](int r, int c) -> QVariant { return rows[static_cast<size_t>(r)].value(c); };
-        EXPECT_TRUE(XlsxWriter::Write(path, t));
-        return path;
+        return CraftedWorkbook::Table(m_dir.filePath(QStringLiteral("hy%1.xlsx").arg(++m_files)), headings,
+                                      rows);
     }
     // Past the level page, the workbook opened.
     void open(Person& p, const QString& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SheetReader.h"
+#include "platform/XlsxWriter.h"
 
 namespace CraftedWorkbook {
 
@@ -47,6 +48,16 @@ QByteArray Row(const QByteArray& number, const QByteArray& cells) {
 
 QByteArray TextCell(const QByteArray& ref, const QByteArray& text) {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+QString Table(const QString& path, const QStringList& headings, const std::vector<QStringList>& rows) {
+    XlsxWriter::Table t;
+    for (const QString& h : headings) t.columns.push_back({h, {}, 12});
+    t.rowCount = static_cast<int>(rows.size());
+    t.cell = [&rows](int r, int c) -> QVariant { return rows[static_cast<size_t>(r)].value(c); };
+    QString error;
+    EXPECT_TRUE(XlsxWriter::Write(path, t, &error)) << error.toStdString();
+    return path;
 }
 
 std::vector<QStringList> Rows(const QString& path) {

@@ -19,6 +19,10 @@ QByteArray Row(const QByteArray& number, const QByteArray& cells);
 // An inline text cell at `ref`.
 QByteArray TextCell(const QByteArray& ref, const QByteArray& text);
 
+// A plain workbook as a shop would fill in a template: `headings`, then the rows, every cell as text.
+// Returns the path.
+QString Table(const QString& path, const QStringList& headings, const std::vector<QStringList>& rows);
+
 // The rows of the first sheet of a workbook a window exported, as texts; a file that cannot be read
 // fails the test and gives no rows.
 std::vector<QStringList> Rows(const QString& path);
