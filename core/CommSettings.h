@@ -73,7 +73,14 @@ struct Settings {
 
     // Flags, with the wording of the settings window.
     bool salePriceEditable() const { return IsTrue(csXgdj); }  // 销售时允许修改销售单价
-    bool issueAtZeroStock() const { return IsTrue(csKc); }     // 库存为零时允许出库
+    // The counter's reading of it: the price stays editable unless the setting reads "0" or "False".
+    bool salePriceEditableUnlessOff() const {
+        return csXgdj != QLatin1String("0") && csXgdj != QLatin1String("False");
+    }
+    bool issueAtZeroStock() const { return IsTrue(csKc); }  // 库存为零时允许出库
+    // The same as the pickers read it: issuing below zero is refused only when the setting reads "0" or
+    // "False" (an empty setting counts as on).
+    bool negativeStockAllowed() const { return csKc != QLatin1String("0") && csKc != QLatin1String("False"); }
     bool originalDocNo() const { return IsTrue(csYsdh); }      // 采购进货或销售时有原始单号
     bool goodsAutoNumbered() const { return IsTrue(csSpbh); }  // 增加商品基本信息时商品自动编号
     bool pickerSearchesOnEnter() const { return IsTrue(csHcj); }  // 选择商品时，按回车键开始查询

@@ -213,6 +213,23 @@ const ShortageDocument* shortageDocument(const QString& kind) {
     return nullptr;
 }
 
+// The first goods (by number) whose summed quantity in `sums` (g_sn, qty) exceeds the book stock of the
+// warehouse, as the document kind's message; several lines of one goods count together, a goods without
+// a stock row has 0.
+QString shortageOf(const QString& sums, DBO::Params params, const QString& ckSn,
+                   const ShortageDocument& doc) {
+    params << ckSn;
+    const QString gSn = DBO::QueryValue(
+        QStringLiteral(
+            "SELECT s.g_sn FROM (%1) s WHERE s.qty - COALESCE((SELECT sum(k.kc_zsl) FROM jxc_kcsp k "
+            "WHERE k.g_sn = s.g_sn AND k.ck_sn = ?), 0) > 0.0000001 ORDER BY s.g_sn LIMIT 1")
+            .arg(sums),
+        params);
+    if (gSn.isEmpty()) return QString();
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
+           QString::fromUtf8(Comm::IsTrue(Comm::csKc) ? doc.ending : doc.refusalEnding);
+}
+
 }  // namespace
 
 namespace Comm {
@@ -464,17 +481,16 @@ QString StockQty(const QString& ckSn, const QString& gSn) {
 QString StockShortage(const QString& docNo, const QString& ckSn, const QString& kind) {
     const ShortageDocument* doc = shortageDocument(kind);
     if (!doc) return QString();
-    // Several lines of one goods count together; a goods without a stock row has 0.
-    const QString sql =
-        QStringLiteral(
-            "SELECT s.g_sn FROM (SELECT g_sn, sum(%1) AS qty FROM %2 WHERE %3 = ? AND g_sn <> ? "
-            "GROUP BY g_sn) s WHERE s.qty - COALESCE((SELECT sum(k.kc_zsl) FROM jxc_kcsp k "
-            "WHERE k.g_sn = s.g_sn AND k.ck_sn = ?), 0) > 0.0000001 ORDER BY s.g_sn LIMIT 1")
-            .arg(QLatin1String(doc->quantity), QLatin1String(doc->table), QLatin1String(doc->key));
-    const QString gSn = DBO::QueryValue(sql, {docNo, kDiscountGoodsSn, ckSn});
-    if (gSn.isEmpty()) return QString();
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
-           QString::fromUtf8(IsTrue(csKc) ? doc->ending : doc->refusalEnding);
+    return shortageOf(
+        QStringLiteral("SELECT g_sn, sum(%1) AS qty FROM %2 WHERE %3 = ? AND g_sn <> ? GROUP BY g_sn")
+            .arg(QLatin1String(doc->quantity), QLatin1String(doc->table), QLatin1String(doc->key)),
+        {docNo, kDiscountGoodsSn}, ckSn, *doc);
+}
+
+QString BasketStockShortage(const QString& ckSn, const QString& hySn) {
+    return shortageOf(QStringLiteral("SELECT g_sn, sum(ts_sl) AS qty FROM jxc_tempspxf WHERE a_name = ? AND "
+                                     "hy_sn = ? AND g_sn <> ? GROUP BY g_sn"),
+                      {adminName, hySn, kDiscountGoodsSn}, ckSn, *shortageDocument(QStringLiteral("XS")));
 }
 
 void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,

@@ -72,6 +72,9 @@ QString StockQty(const QString& ckSn, const QString& gSn);
 // warehouse: the message to show (a question when issuing below zero is allowed, else a refusal),
 // empty when every goods has enough or the kind is unknown.
 QString StockShortage(const QString& docNo, const QString& ckSn, const QString& kind);
+// The same test, with the sale's ("XS") texts, on the goods of a basket that has no lines yet: the
+// logged-in operator's scratch rows (jxc_tempspxf) kept for member `hySn`.
+QString BasketStockShortage(const QString& ckSn, const QString& hySn);
 
 // ---- Shared by every posting and cancellation ----
 

@@ -18,6 +18,7 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "core/GiftRedemption.h"
+#include "frontdesk/Qtxs_Add.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
@@ -219,8 +220,8 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnTh = bar1.button("btnTh", QStringLiteral("前台退货(F6)"));
     btnHyxf = bar1.button("btnHyxf", QStringLiteral("会员续费(F7)"));
     bar1.stretch();
-    // The sale, the count-card consumption and the return come with their own windows.
-    for (QPushButton* b : {btnAdd, btnJc, btnTh}) b->hide();
+    // The count-card consumption and the return come with their own windows.
+    for (QPushButton* b : {btnJc, btnTh}) b->hide();
     gridXsd = listGrid(tab1, "gridXsd", Q_Qtxsd, historyColumns());
     gridXssp = listGrid(tab1, "gridXssp", Q_Qtxssp, lineColumns());
 
@@ -273,6 +274,7 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnQuery, &QPushButton::clicked, this, &TF_Qtxs::btnQueryClick);
     Guarded::connect(btnClear, &QPushButton::clicked, this, &TF_Qtxs::btnClearClick);
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Qtxs::btnHyxfClick);
+    Guarded::connect(btnAdd, &QPushButton::clicked, this, &TF_Qtxs::btnAddClick);
     Guarded::connect(btnSaveNote, &QPushButton::clicked, this, &TF_Qtxs::btnSaveNoteClick);
     Guarded::connect(btnZpAdd, &QPushButton::clicked, this, &TF_Qtxs::btnZpAddClick);
     Guarded::connect(btnZpModi, &QPushButton::clicked, this, &TF_Qtxs::btnZpModiClick);
@@ -499,6 +501,26 @@ void TF_Qtxs::btnHyxfClick() {
         Comm::ArgGuard args{{Comm::argMode, deskMemberSn}, {Comm::argCaller, QStringLiteral("qtxs")}};
         Modal::Show(*F_Hyxf());
     }
+    lookUp(card);
+    if (deskMemberSn == before) deskPasswordChecked = checked;
+}
+
+void TF_Qtxs::btnAddClick() {
+    if (deskMemberSn.isEmpty()) {
+        Prompt::Info(kNoMember);
+        return;
+    }
+    const QString card = shown[QStringLiteral("hy_bh")]->text();
+    const bool checked = deskPasswordChecked;
+    const QString before = deskMemberSn;
+    {
+        // A window of its own for each sale, freed after it.
+        TF_Qtxs_Add sale(this);
+        sale.setMember(deskMemberSn, deskPasswordChecked);
+        Comm::ArgGuard args(Comm::argMode, deskMemberSn);
+        Modal::Show(sale);
+    }
+    // The new sale in the history, the member's points and balance after it.
     lookUp(card);
     if (deskMemberSn == before) deskPasswordChecked = checked;
 }

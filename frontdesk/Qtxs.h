@@ -29,6 +29,7 @@ public:
     void btnHyListClick();
     void pickMember();    // 确定 of the member list
     void btnHyxfClick();  // 会员续费(F7)
+    void btnAddClick();   // 添加消费(F4)
     void btnSaveNoteClick();
     // The gift page: redeem for the member shown, change or delete the selected redemption.
     void btnZpAddClick();

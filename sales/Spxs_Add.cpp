@@ -13,6 +13,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"
+#include "kit/doc/SaleGoodsList.h"
 #include "platform/Prompt.h"
 #include "sales/SalesLines.h"
 
@@ -26,54 +27,21 @@ using S = ShownWhen;
 const QString kChkKh = QStringLiteral("chkKh");
 const QString kChkCk = QStringLiteral("chkCk");
 
-// Goods in use: not stopped, and never the discount pseudo-goods.
-const QString kSellable = QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'");
-
-// The statements of the sales picker's lists. Without negative stock only goods in stock in the
-// document's warehouse are offered; with it every goods, or (ticked "显示当前仓库的商品") those the
-// warehouse keeps. "显示当前客户的商品" narrows to what this member bought on audited sales (of this
-// warehouse when only stock may be sold). The goods table is `a`, the warehouse's stock row `b`; the
-// most sold goods come first.
+// The sales picker's lists. Without negative stock only goods in stock in the document's warehouse are
+// offered; with it every goods, or (ticked "显示当前仓库的商品") those the warehouse keeps.
+// "显示当前客户的商品" narrows to what this member bought on audited sales (of this warehouse when only stock
+// may be sold).
 PickerList saleList(TF_Spxs_Add& p, const std::optional<QString>& classCode) {
-    const bool byMember = p.chkKh()->isChecked();
     const bool negative = Sales::NegativeStockAllowed();
-    const bool keptOnly = !negative || p.chkCk()->isChecked();
-    PickerList l;
-    l.alias = QStringLiteral("a");
-    const QString stock = keptOnly ? QStringLiteral("b.kc_sl") : QStringLiteral("COALESCE(b.kc_sl, 0)");
-    l.orderOf.insert(QStringLiteral("kc_sl"), stock);
-    QStringList where{kSellable};
-    QString from;
-    if (keptOnly) {
-        // Joined in the written order (SQLite keeps a CROSS JOIN's order): the goods are walked most sold
-        // first and each one's stock row looked up, so the first page needs no sort of every goods.
-        from = QStringLiteral("jxc_goods a CROSS JOIN jxc_kcsp b");
-        where << QStringLiteral("b.g_sn = a.g_sn AND b.ck_sn = ?");
-    } else {
-        from = QStringLiteral("jxc_goods a LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
-    }
-    l.params << p.pickCkSn;
-    if (!negative) where << QStringLiteral("b.kc_sl > 0");
-    if (byMember) {
-        // Read once from the member's audited sales, not probed per goods across every sales line.
-        where << QStringLiteral(
-                     "a.g_sn IN (SELECT x.g_sn FROM jxc_lsxsd y JOIN jxc_lsxssp x ON x.gl_djh = y.gl_djh "
-                     "WHERE y.kh_sn = ? AND y.ls_status = 1%1)")
-                     .arg(negative ? QString() : QStringLiteral(" AND y.ck_sn = ?"));
-        l.params << p.pickGhsSn;
-        if (!negative) l.params << p.pickCkSn;
-        l.sortsEveryRow = true;
-    }
-    if (classCode) {
-        where << QStringLiteral("a.gc_sn = ?");
-        l.params << *classCode;
-    }
-    l.sql =
-        QStringLiteral(
-            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
-            "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by a.g_xspl desc, a.id")
-            .arg(stock, from, where.join(QStringLiteral(" AND ")));
-    return l;
+    SaleGoodsQuery q;
+    q.ckSn = p.pickCkSn;
+    q.negativeStock = negative;
+    q.keptOnly = !negative || p.chkCk()->isChecked();
+    q.byMember = p.chkKh()->isChecked();
+    q.memberSn = p.pickGhsSn;
+    q.memberInWarehouse = !negative;
+    q.classCode = classCode;
+    return SaleGoodsList(q);
 }
 
 // Direct add at the default quantity: the sale price the settings choose, the cost at the document's

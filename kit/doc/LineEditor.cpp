@@ -229,6 +229,7 @@ void LineEditor::priceFromTaxPrice() {
 }
 
 void LineEditor::figuresFromTotal() {
+    if (m_setup.totalRule) return m_setup.totalRule(*this);
     const LineMath::Line l = figures();
     if (discountsShown()) {
         if (l.sl != 0 && l.taxdj != 0) tdzl->setValue(l.zje / (l.taxdj * l.sl));
@@ -266,7 +267,9 @@ void LineEditor::setPriceShown(bool shown) {
         if (w) w->setVisible(shown);
 }
 
-bool LineEditor::discountsShown() const { return Comm::IsOnForKind(Comm::csJhzk, m_setup.kindTag); }
+bool LineEditor::discountsShown() const {
+    return m_setup.discountAlways || Comm::IsOnForKind(Comm::csJhzk, m_setup.kindTag);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening
@@ -299,7 +302,7 @@ void LineEditor::applyFormatsAndRights() {
     const bool prices = CanSeePrices(m_setup.priceRight);
     const bool full = !m_setup.priceAndQuantityOnly;
     const bool tax = full && Comm::IsOnForKind(Comm::csHs, m_setup.kindTag);
-    const bool discount = full && discountsShown();
+    const bool discount = (full || m_setup.discountAlways) && discountsShown();
     for (QWidget* w : m_priceRow) w->setVisible(prices);
     for (QWidget* w : m_totalRow)
         if (w) w->setVisible(prices);

@@ -29,6 +29,8 @@ class QPushButton;
 class QTabWidget;
 class SqlRowModel;
 
+class LineEditor;
+
 struct LineEditorSetup {
     QString objectName;  // "F_Cgjh_Sele"
     QString caption;     // "商品信息(采购进货)"
@@ -43,6 +45,9 @@ struct LineEditorSetup {
     // Price and quantity alone (a kind that moves stock at a price it does not negotiate, a transfer):
     // no tax, discount or remark rows and no lists below.
     bool priceAndQuantityOnly = false;
+    // The discount row whatever the discount setting says (a counter line always has its member's
+    // rate); with priceAndQuantityOnly: price, quantity and discount, still no tax row.
+    bool discountAlways = false;
     int remarkLimit = 64;
     QString historyTab = QStringLiteral("该商品进货记录");
     QString quoteTab = QStringLiteral("报价记录");
@@ -51,6 +56,9 @@ struct LineEditorSetup {
     // first free row. The kind's own members do not exist yet while it runs: it names its controls and
     // the kind finds them afterwards.
     std::function<void(QWidget* parent, QGridLayout* figures, int row)> moreRows;
+    // The kind's own rule for a typed total, in place of the shared one (the discount or the price
+    // following it).
+    std::function<void(LineEditor&)> totalRule;
 };
 
 class LineEditor : public FormBase {

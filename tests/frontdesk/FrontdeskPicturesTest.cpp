@@ -1,8 +1,11 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <memory>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/DBO.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Crk_Add.h"
@@ -13,9 +16,14 @@
 #include "frontdesk/Posxs_Tc.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "frontdesk/Qtxs.h"
+#include "frontdesk/Qtxs_Add.h"
+#include "frontdesk/Qtxs_Add2.h"
+#include "frontdesk/Qtxs_Fk.h"
+#include "frontdesk/Qtxs_Line.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "frontdesk/Qtxs_ZpModi.h"
 #include "frontdesk/Qtxs_ZpSele.h"
+#include "kit/SqlRowModel.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -121,6 +129,75 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
          },
          false},
     };
+    // The counter's sale of member 200001 with two lines, its picker, line dialogs and payment.
+    exec(
+        "UPDATE jxc_goods SET g_jy = 0, g_sj = 30, g_jj = 10, g_lsj = 35, color_name = '绿', g_xspl = 3 "
+        "WHERE g_sn = "
+        "'G1'");
+    exec("UPDATE jxc_goods SET g_jy = 0, g_sj = 20, g_jj = 8, g_lsj = 22 WHERE g_sn = 'G2'");
+    exec(
+        "INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj) VALUES ('G1', '100001', 24, 24, 12), "
+        "('G2', '100001', 6, 6, 9)");
+    exec("UPDATE jxc_posprint SET pp_zjdy = 1, pp_fs = '1'");
+    exec(
+        "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zhdj, ts_zje, ts_je, a_name, hy_sn, t_zp) "
+        "VALUES ('G1', 30, 2, 0.95, 28.5, 57, 57, 'admin', '200001', ''), "
+        "('G2', 20, 1, 0.95, 19, 19, 19, 'admin', '200001', '')");
+    const QString basket = QStringLiteral("SELECT * FROM jxc_tempspxf");
+    const DBO::Rows kept = DBO::OpenSelectSql(basket);
+    auto sale = std::make_unique<TF_Qtxs_Add>();
+    const auto refill = [kept] {
+        for (int r = 0; r < kept.count(); ++r)
+            DBO::ExecSqlText(
+                "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zhdj, ts_zje, ts_je, a_name, "
+                "hy_sn, "
+                "t_zp) VALUES (?, ?, ?, ?, ?, ?, ?, 'admin', '200001', '')",
+                {kept.text(r, "g_sn"), kept.num(r, "ts_dj"), kept.num(r, "ts_sl"), kept.num(r, "ts_dzl"),
+                 kept.num(r, "ts_zhdj"), kept.num(r, "ts_zje"), kept.num(r, "ts_je")});
+    };
+    pictures.push_back({"TF_Qtxs_Add",
+                        [&sale, refill] {
+                            sale->setMember(QStringLiteral("200001"), false);
+                            sale->FormActivate();
+                            refill();
+                            sale->refreshBasket();
+                            sale->comNote->setEditText(QStringLiteral("老顾客"));
+                            return sale.get();
+                        },
+                        false});
+    pictures.push_back(
+        {"TF_Qtxs_Add2",
+         [&sale] {
+             TF_Qtxs_Add2* p = F_Qtxs_Add2();
+             p->setWindow(sale.get());
+             Comm::argDocKind = QStringLiteral("100001");
+             p->FormActivate();
+             DBO::ExecSqlText(
+                 "INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, a_name, hy_sn, "
+                 "t_zp) VALUES ('G2', 20, 1, 0.95, 19, 'admin', '', '')");
+             p->openBasket();
+             return p;
+         },
+         false});
+    pictures.push_back({"TF_Qtxs_Sele", [] {
+                            Comm::csLsj = QStringLiteral("1");
+                            TF_Qtxs_Sele* d = F_Qtxs_Sele();
+                            d->prepare(QStringLiteral("G1"), QStringLiteral("24"), QStringLiteral("200001"),
+                                       QStringLiteral("100001"), QStringLiteral("0.95"));
+                            return d;
+                        }});
+    pictures.push_back({"TF_Qtxs_Modi", [] {
+                            TF_Qtxs_Modi* d = F_Qtxs_Modi();
+                            d->prepare(
+                                DBO::QueryInt("SELECT min(id) FROM jxc_tempspxf WHERE hy_sn = '200001'"),
+                                QStringLiteral("100001"));
+                            return d;
+                        }});
+    pictures.push_back({"TF_Qtxs_Fk", [] {
+                            TF_Qtxs_Fk* f = F_Qtxs_Fk();
+                            f->setSale(76, QStringLiteral("50"), QStringLiteral("200001"), true);
+                            return f;
+                        }});
     const char* pages[] = {"goods", "cashiers", "classes"};
     for (int page = 0; page < 3; ++page) {
         for (int side = 0; side < 2; ++side) {

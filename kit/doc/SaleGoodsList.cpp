@@ -1,0 +1,42 @@
+#include "kit/doc/SaleGoodsList.h"
+
+#include <QStringList>
+
+PickerList SaleGoodsList(const SaleGoodsQuery& q) {
+    PickerList l;
+    l.alias = QStringLiteral("a");
+    const QString stock = q.keptOnly ? QStringLiteral("b.kc_sl") : QStringLiteral("COALESCE(b.kc_sl, 0)");
+    l.orderOf.insert(QStringLiteral("kc_sl"), stock);
+    QStringList where{QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'")};
+    QString from;
+    if (q.keptOnly) {
+        // Joined in the written order (SQLite keeps a CROSS JOIN's order): the goods are walked most sold
+        // first and each one's stock row looked up, so the first page needs no sort of every goods.
+        from = QStringLiteral("jxc_goods a CROSS JOIN jxc_kcsp b");
+        where << QStringLiteral("b.g_sn = a.g_sn AND b.ck_sn = ?");
+    } else {
+        from = QStringLiteral("jxc_goods a LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
+    }
+    l.params << q.ckSn;
+    if (!q.negativeStock) where << QStringLiteral("b.kc_sl > 0");
+    if (q.byMember) {
+        // Read once from the member's audited sales, not probed per goods across every sales line.
+        where << QStringLiteral(
+                     "a.g_sn IN (SELECT x.g_sn FROM jxc_lsxsd y JOIN jxc_lsxssp x ON x.gl_djh = y.gl_djh "
+                     "WHERE y.kh_sn = ? AND y.ls_status = 1%1)")
+                     .arg(q.memberInWarehouse ? QStringLiteral(" AND y.ck_sn = ?") : QString());
+        l.params << q.memberSn;
+        if (q.memberInWarehouse) l.params << q.ckSn;
+        l.sortsEveryRow = true;
+    }
+    if (q.classCode) {
+        where << QStringLiteral("a.gc_sn = ?");
+        l.params << *q.classCode;
+    }
+    l.sql =
+        QStringLiteral(
+            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
+            "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by a.g_xspl desc, a.id")
+            .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    return l;
+}
