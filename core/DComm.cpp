@@ -66,6 +66,10 @@ const std::vector<IndexSpec>& namedIndexes() {
         // Two programs saving at once must not store one goods code twice.
         {"jxc_goods", {"g_sn"}, true},
         {"jxc_goods", {"g_sptm"}},
+        // The member settings' goods lists: the marked or unmarked goods in code order, their counts and
+        // their code, name and short-code filters read from the index alone.
+        {"jxc_goods", {"g_jy", "g_tssp", "g_sn", "g_name", "g_jm"}},
+        {"jxc_goods", {"g_jy", "g_iszp", "g_sn", "g_name", "g_jm"}},
         // Covers the goods list's count and stock sum, which read every goods in use in code order.
         {"jxc_goods", {"g_jy", "g_sn", "g_kc", "gc_sn"}},
         // The purchase picker's order (most bought first) among the goods in use: its first page is read

@@ -104,7 +104,8 @@ private:
     void buildQueryPage(FormBuilder& page);
     void fillPointsRules();
     Members::PointsRules shownPointsRules() const;
-    void openGoodsLists(bool gifts);
+    // The page's all-goods list (with its filters) and, unless only the filters changed, its marked list.
+    void openGoodsLists(bool gifts, bool withMarked = true);
     void showMarkDialog(GoodsMarkDialog& dialog, DataGrid* grid, bool gifts);
     void deleteMark(DataGrid* grid, bool gifts);
 };

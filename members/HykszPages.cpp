@@ -298,7 +298,7 @@ void TF_Hyksz::btnSave1Click() {
     Prompt::Info(QStringLiteral("保存成功！"));
 }
 
-void TF_Hyksz::openGoodsLists(bool gifts) {
+void TF_Hyksz::openGoodsLists(bool gifts, bool withMarked) {
     const QString mark = gifts ? QStringLiteral("g_iszp") : QStringLiteral("g_tssp");
     const QString base =
         QStringLiteral(
@@ -323,17 +323,20 @@ void TF_Hyksz::openGoodsLists(bool gifts) {
     SqlRowModel* all = gifts ? Q_Goods3 : Q_Goods2;
     all->setQuery(base + QStringLiteral(" = 0 ") + where + QStringLiteral("ORDER BY g_sn"), params);
     all->open();
+    if (!withMarked) return;
+    // The mark is a flag: "= 1" lets its index find the few marked goods.
     SqlRowModel* marked = gifts ? Q_Zpsp : Q_Tssp;
-    marked->setQuery(base + QStringLiteral(" <> 0 ") + QStringLiteral("ORDER BY g_sn"));
+    marked->setQuery(base + QStringLiteral(" = 1 ") + QStringLiteral("ORDER BY g_sn"));
     marked->open();
 }
 
+// The filters narrow the all-goods list only; the marked list does not follow them.
 void TF_Hyksz::tKeyChange() {
-    if (cxPage->currentIndex() == 1) openGoodsLists(false);
+    if (cxPage->currentIndex() == 1) openGoodsLists(false, false);
 }
 
 void TF_Hyksz::tKey3Change() {
-    if (cxPage->currentIndex() == 2) openGoodsLists(true);
+    if (cxPage->currentIndex() == 2) openGoodsLists(true, false);
 }
 
 void TF_Hyksz::showMarkDialog(GoodsMarkDialog& dialog, DataGrid* grid, bool gifts) {
