@@ -80,6 +80,19 @@ void openList(benchmark::State& state, int size) {
     state.counters["rows"] = total;
 }
 
+// The data work of an opening alone: the list's first page and its true count, read by the statements
+// the picker's model runs, without painting (which does not grow with the shop).
+void BM_SalesPickerData(benchmark::State& state) {
+    if (!useShop(state, kBigShop)) return;
+    TF_Spxs_Add* p = openPicker(kVariants[state.range(1)]);
+    int total = 0;
+    for (auto _ : state) {
+        p->loadGoods();
+        total = p->goodsModel1()->totalRowCount();
+    }
+    state.counters["rows"] = total;
+}
+
 void BM_SalesPickerList(benchmark::State& state) { openList(state, kBigShop); }
 void BM_SalesPickerListFewOthers(benchmark::State& state) { openList(state, kSmallShop); }
 
@@ -106,6 +119,7 @@ void memberVariants(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_BareCount)->Apply(allVariants)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesPickerData)->Apply(allVariants)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesPickerList)->Apply(allVariants)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesPickerListFewOthers)->Apply(memberVariants)->Unit(benchmark::kMillisecond);
 
