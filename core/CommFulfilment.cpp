@@ -13,6 +13,7 @@
 #include "core/CommNumbers.h"
 #include "core/CommPurchasePost.h"
 #include "core/CommRights.h"
+#include "core/CommSales.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
@@ -83,6 +84,76 @@ QString bookGivenUpPurchase(const QString& jSn, const std::vector<FulfilmentKind
                                                        {"th_qk", 0}});
     Comm::PostGivenUpReturn(ct);
     return ct;
+}
+
+// The audited customer return of what an issue gives up: one line per sales line of this run, at the
+// line's prices, discount and cost (the tax amount discounted like the others), posted to the books
+// with the member as party.
+QString bookGivenUpSale(const QString& saleNo, const std::vector<FulfilmentKind::GivenUp>& given) {
+    const DBO::Rows h = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT kh_sn, ck_sn, u_sn, ls_kmmc FROM jxc_lsxsd WHERE gl_djh = ? ORDER BY id LIMIT 1"),
+        {saleNo});
+    // Drawn inside the give-up's transaction: the till's returns take numbers from the same range.
+    const QString xt =
+        Comm::NextDocNo(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    const QString today = Comm::Clock::todayText();
+    const QString note = QStringLiteral("单据") + saleNo + QStringLiteral("取消出库");
+    const bool rounded = Comm::settings.ownTotalDecimals();
+    const int decimals = Comm::settings.totalDecimals();
+    const auto amount = [&](double x) { return rounded ? Comm::RoundAmount(x, decimals) : x; };
+    double total = 0;
+    for (const FulfilmentKind::GivenUp& g : given) {
+        const DBO::Rows l = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn, a_name, id2, ls_dj, ls_taxdj, ls_tax, ls_dzl, ls_lsj, ls_cbj FROM "
+                           "jxc_lsxssp WHERE id = ?"),
+            {g.lineId});
+        if (l.isEmpty()) continue;
+        const double q = g.quantity, dj = l.num(0, "ls_dj"), dzl = l.num(0, "ls_dzl");
+        const double cbj = l.num(0, "ls_cbj");
+        const double zje = amount(q * l.num(0, "ls_taxdj") * dzl);
+        total += zje;
+        DBO::InsertFieldValues(QStringLiteral("jxc_xsthsp"),
+                               {{"gl_djh", xt},
+                                {"th_dj", dj},
+                                {"th_sl", q},
+                                {"th_zje", zje},
+                                {"th_dzl", dzl},
+                                {"th_zhje", q * l.num(0, "ls_taxdj") * dzl},
+                                {"g_sn", l.text(0, "g_sn")},
+                                {"a_name", l.text(0, "a_name")},
+                                {"th_je", amount(q * dj * dzl)},
+                                {"th_tax", l.num(0, "ls_tax")},
+                                {"th_taxdj", l.num(0, "ls_taxdj")},
+                                {"th_taxje", amount(q * dj * l.num(0, "ls_tax") / 100 * dzl)},
+                                {"th_lsj", l.num(0, "ls_lsj")},
+                                {"th_cbj", cbj},
+                                {"th_zcb", amount(q * cbj)},
+                                {"id2", l.value(0, "id2")},
+                                {"th_bz", QString()},
+                                {"t_ph", QString()},
+                                {"t_scrq", QString()}});
+    }
+    DBO::InsertFieldValues(QStringLiteral("jxc_xsthd"), {{"gl_djh", xt},
+                                                         {"kh_sn", h.text(0, "kh_sn")},
+                                                         {"ck_sn", h.text(0, "ck_sn")},
+                                                         {"u_sn", h.text(0, "u_sn")},
+                                                         {"th_xsrq", today},
+                                                         {"th_yfje", -Comm::RoundAmount(total, 6)},
+                                                         {"th_sfje", 0.0},
+                                                         {"th_note", note},
+                                                         {"a_name", Comm::adminName},
+                                                         {"th_status", 1},
+                                                         {"th_checker", Comm::adminName},
+                                                         {"th_chkrq", today},
+                                                         {"th_fpno", QString()},
+                                                         {"th_fpje", 0.0},
+                                                         {"th_jsfs", 1},
+                                                         {"th_hkje", 0.0},
+                                                         {"th_kmmc", h.text(0, "ls_kmmc")},
+                                                         {"th_qk", 0}});
+    Comm::PostGivenUpSaleReturn(xt, saleNo);
+    return xt;
 }
 
 // A document's lines that join their source line (same id2 and goods), in line order, without the
@@ -227,6 +298,7 @@ const FulfilmentKind& GoodsIssueKind() {
         r.cancelLog = QStringLiteral("取消审核商品出库单：");
         r.documentName = QStringLiteral("出库单：");
         r.returnName = QStringLiteral("顾客退货单：");
+        r.bookReturn = bookGivenUpSale;
         return r;
     }();
     return k;

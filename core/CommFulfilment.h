@@ -39,7 +39,7 @@ struct FulfilmentKind {
         double quantity = 0;  // this run's share only
     };
     // Books the audited return of a give-up (inside its transaction) and answers its number; the
-    // source's header and the lines given up this run. Empty: the kind gives nothing up yet.
+    // source's number and the lines given up this run.
     QString (*bookReturn)(const QString& sourceNo, const std::vector<GivenUp>& lines) = nullptr;
 };
 
@@ -66,10 +66,11 @@ QString FulfilmentCancelRefusal(const FulfilmentKind& k, const QString& number);
 bool CancelFulfilment(const FulfilmentKind& k, const QString& number);
 
 // Gives up every outstanding quantity of the audited source document in one transaction: the given-up
-// quantities, the completion flag and the kind's audited return of this run's quantities (for
-// purchases a CT drawn inside, with its money rows, invoice row under csKp, goods-ledger rows and book
-// stock, each touched stock card recomputed once; the current stock does not move). Returns the
-// return's number; Comm::Refusal when nothing is outstanding.
+// quantities, the completion flag and the kind's audited return of this run's quantities (a CT for
+// purchases, an XT for sales with the member's consumption lowered; either drawn inside, with its
+// money rows, invoice row under csKp, goods-ledger rows and book stock, each touched stock card
+// recomputed once; the current stock does not move). Returns the return's number; Comm::Refusal
+// when nothing is outstanding.
 QString GiveUpOutstanding(const FulfilmentKind& k, const QString& sourceNo);
 
 }  // namespace Comm

@@ -48,6 +48,9 @@ const SaleKind kSaleDoc{"jxc_lsxsd", "jxc_lsxssp", "ls",         "ls_xsrq", "xs"
                         "商品销售",  "XS",         "商品销售单", true};
 const SaleKind kSaleReturnDoc{"jxc_xsthd", "jxc_xsthsp", "th",         "th_xsrq", "xt",
                               "顾客退货",  "XT",         "顾客退货单", false};
+// The return of what a goods issue gives up names itself in the ledgers as the plain return.
+const SaleKind kGivenUpSaleReturnDoc{"jxc_xsthd", "jxc_xsthsp", "th",       "th_xsrq", "xt",
+                                     "顾客退货",  "XT",         "顾客退货", false};
 
 QString saleColumn(const SaleKind& kind, const char* stem) {
     return QLatin1String(kind.prefix) + QLatin1Char('_') + QLatin1String(stem);
@@ -330,6 +333,13 @@ void PostSale(const QString& glDjh) {
     if (!IsTrue(csSpck))
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_cksl = ls_sl WHERE gl_djh = ?"), {glDjh});
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET id2 = id, ls_qxsl = 0 WHERE gl_djh = ?"), {glDjh});
+    // The header's issue flag follows its lines whoever wrote the header: a till names none, and the
+    // lists of sales still to issue look for 0.
+    DBO::ExecSqlText(
+        QStringLiteral("UPDATE jxc_lsxsd SET ls_crk = CASE WHEN EXISTS (SELECT 1 FROM jxc_lsxssp l "
+                       "WHERE l.gl_djh = ? AND l.ls_sl > COALESCE(l.ls_cksl, 0) + "
+                       "COALESCE(l.ls_qxsl, 0)) THEN 0 ELSE 1 END WHERE gl_djh = ?"),
+        {glDjh, glDjh});
 
     const double before = highestGoodsLedgerId();
     insertSaleLedgerRows(kSaleDoc, h,
@@ -402,6 +412,53 @@ void PostSaleReturn(const QString& glDjh) {
         return;
     }
     settleSaleMember(kSaleReturnDoc, h, -1, saleMemberOutcome(kSaleReturnDoc, h, rules, -1));
+    tx.commit();
+}
+
+void PostGivenUpSaleReturn(const QString& glDjh, const QString& saleNo) {
+    Transaction tx;
+    const SaleHeader h = readSaleHeader(kGivenUpSaleReturnDoc, glDjh);
+    postSaleMoneyRows(kGivenUpSaleReturnDoc, h, h.payable);
+    const double before = highestGoodsLedgerId();
+    insertSaleLedgerRows(kGivenUpSaleReturnDoc, h,
+                         {{"g_name", "g.g_name"},
+                          {"gl_dj", "l.th_dj"},
+                          {"gl_sl", "-l.th_sl"},
+                          {"gl_zje", "-l.th_zje"},
+                          {"gl_lr", "COALESCE(l.th_zcb, 0) - COALESCE(l.th_zje, 0)"},
+                          {"gl_dzl", "l.th_dzl"},
+                          {"gl_sysl", "l.th_sl"},
+                          {"gl_tax", "l.th_tax"},
+                          {"gl_taxdj", "l.th_taxdj"},
+                          {"gl_taxje", "-l.th_taxje"},
+                          {"gl_je", "-l.th_je"},
+                          {"gl_lsj", "0"},
+                          {"gl_cbj", "l.th_cbj"},
+                          {"gl_zcb", "-l.th_zcb"},
+                          {"id2", "l.id2"}});
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT id, g_sn, gl_kdrq, gl_sl, gl_cbj FROM jxc_goodslist WHERE gl_djh = ? AND id > ? "
+            "AND g_sn <> ? ORDER BY id"),
+        {glDjh, before, kDiscountGoodsSn});
+    QList<PostedLedgerRow> posted;
+    QStringList goods;
+    for (int i = 0; i < rows.count(); ++i) {
+        posted.append(
+            {rows.value(i, "id").toLongLong(), rows.text(i, "g_sn"), h.warehouse, rows.text(i, "gl_kdrq")});
+        goods << rows.text(i, "g_sn");
+    }
+    MonthTotalChange monthTotal(h.warehouse, h.date.left(7), goods);
+    // Back on the books, no longer sold; the shelf never lost them.
+    for (int i = 0; i < rows.count(); ++i) {
+        const double qty = rows.num(i, "gl_sl");
+        AddToStockRow(rows.text(i, "g_sn"), h.warehouse, 0, -qty, qty, rows.num(i, "gl_cbj"));
+    }
+    RecomputePostedRows(posted);
+    monthTotal.apply();
+    WriteLog(QStringLiteral("销售单") + saleNo + QStringLiteral("通过审核，共") +
+             QString::number(rows.count()) + QStringLiteral("种商品"));
+    addMemberConsumption(h.member, h.payable);
     tx.commit();
 }
 

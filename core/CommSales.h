@@ -24,6 +24,14 @@ void PostSale(const QString& glDjh);
 // member loses the consumption, points and cash back they had earned. argFlag is not touched.
 void PostSaleReturn(const QString& glDjh);
 
+// Posts the audited customer return of quantities given up on a sale (the goods never left): the
+// books only, as one given up on a purchase: cash, customer and invoice rows, "xt" goods-ledger rows
+// linked to the sales lines (id2), book stock up and sold quantity down with each card recomputed
+// once, the month totals and the member's consumption down by the return's amount (which the
+// cancel of the return adds back). The current stock, the goods totals and points stay. The log
+// names the sale `saleNo`.
+void PostGivenUpSaleReturn(const QString& glDjh, const QString& saleNo);
+
 // Balances the lines of a saved sale to the received amount: a discount line of goods "00000000"
 // (csXsjgts "1") or the difference spread over the ordinary lines (csXsjgts "0").
 void SettleSaleDifference(const QString& glDjh, double received, double receivable);

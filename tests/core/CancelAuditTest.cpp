@@ -54,7 +54,7 @@ const std::map<QString, QStringList> kKeptByCancel = {
     {"jxc_lsxssp", {"ls_cksl", "id2", "ls_qxsl"}},
     {"jxc_kcpdsp", {"id2"}},
     {"jxc_goods", {"g_scjj", "ghs_sn"}},
-    {"jxc_lsxsd", {"pos_sdjf", "pos_jfye"}},
+    {"jxc_lsxsd", {"pos_sdjf", "pos_jfye", "ls_crk"}},
     {"jxc_xsthd", {"pos_sdjf", "pos_jfye"}},
 };
 
