@@ -1,9 +1,11 @@
 #include "sales/Sales.h"
 
 #include "core/CommArgs.h"
+#include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
+#include "sales/Spck.h"
 #include "sales/Spxs.h"
 #include "sales/Xsth.h"
 #include "sales/Yskgl_Sk.h"
@@ -60,7 +62,17 @@ std::vector<MenuEntry> MenuEntries() {
     ret.windowClass = Names::TF_Xsth;
     ret.window = [] { return static_cast<QWidget*>(F_Xsth()); };
     ret.icon = QStringLiteral("edit-undo");
-    return {sale, ret};
+    MenuEntry issue;
+    issue.panel = QStringLiteral("2");
+    issue.control = QStringLiteral("btn_Menu2_Btn8");
+    issue.functionName = QStringLiteral("商品出库");
+    issue.rights = {QStringLiteral("xsgl:9"), QStringLiteral("xsgl:10"), QStringLiteral("xsgl:13")};
+    // Only while sales leave the stock through goods issues.
+    issue.shown = [] { return Comm::settings.goodsIssueOn(); };
+    issue.windowClass = Names::TF_Spck;
+    issue.window = [] { return static_cast<QWidget*>(F_Spck()); };
+    issue.icon = QStringLiteral("go-up");
+    return {sale, ret, issue};
 }
 
 }  // namespace Sales

@@ -10,6 +10,8 @@ class TF_Spxs;
 TF_Spxs* F_Spxs();
 class TF_Xsth;
 TF_Xsth* F_Xsth();
+class TF_Spck;
+TF_Spck* F_Spck();
 class QueryFilterDialog;
 
 // The windows of this folder opened by name.
@@ -22,7 +24,10 @@ class QueryFilterDialog;
     X(TF_Xsth, Built)            \
     X(TF_Xsth_Add, Later)        \
     X(TF_Xsth_Sele, Later)       \
-    X(TF_Xsth_Check, Later)
+    X(TF_Xsth_Check, Later)      \
+    X(TF_Spck, Built)            \
+    X(TF_Spck_Add, Later)        \
+    X(TF_Spck_Sele, Later)
 
 namespace Sales {
 

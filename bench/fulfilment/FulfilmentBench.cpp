@@ -1,6 +1,7 @@
 // The goods receipt window's "待入库单据查询" list (over all time) and its picker's first page, on a shop
-// of 10,000 or 1,000,000 audited purchase lines of which 2,000 are still outstanding: the larger shop
-// should cost at most half as much again as the smaller. The first argument picks the size (0: 10,000,
+// of 10,000 or 1,000,000 audited purchase lines of which 2,000 are still outstanding, and the goods
+// issue's "待出库单据查询" and picker the same over audited sales lines: the larger shop should cost at
+// most half as much again as the smaller. The first argument picks the size (0: 10,000,
 // 1: 1,000,000), the second SQLite (0) or the server VELMORA_TEST_PG names (1).
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@
 #include "kit/doc/AuditedQueryTab.h"
 #include "purchasing/Cgrk.h"
 #include "purchasing/Cgrk_Add.h"
+#include "sales/Spck.h"
+#include "sales/Spck_Add.h"
 
 namespace {
 
@@ -114,8 +117,103 @@ void BM_ReceiptPickerFirstPage(benchmark::State& state) {
     state.counters["lines"] = linesOf(int(state.range(0)));
 }
 
+// ---- Goods issues ----
+
+constexpr int kMembers = 500;
+constexpr int kLinesPerSale = 10;
+constexpr int kOpenSales = 200;  // 2,000 outstanding lines, of many members
+
+void fillSales(int lines) {
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kGoods) +
+        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
+                       "g_jy) SELECT CAST(10000000 + i AS TEXT), 'G' || CAST(i AS TEXT), 'SP', '1000', "
+                       "'PC', 0, 1, 0, 0 FROM n"));
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kMembers) +
+        QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_name, hy_jm, hl_sn, hh_sn, hy_zje) SELECT "
+                       "CAST(200000 + i AS TEXT), 'M' || CAST(i AS TEXT), 'M', '100002', "
+                       "'100001', 0 FROM n"));
+    // The first sales are the open ones; the rest are issued in full.
+    DBO::ExecSqlText(
+        BenchShop::Numbers(lines / kLinesPerSale) +
+        QStringLiteral(
+            "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, "
+            "ls_status, ls_th, ls_crk) SELECT 'XS' || CAST(1000000 + i AS TEXT), CAST(200000 + i % %1 AS "
+            "TEXT), '100001', '100001', '2024-03-01', 100, 100, '', 1, 0, CASE WHEN i <= %2 THEN 0 ELSE 1 "
+            "END FROM n")
+            .arg(kMembers)
+            .arg(kOpenSales));
+    DBO::ExecSqlText(
+        BenchShop::Numbers(lines) +
+        QStringLiteral(
+            "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, "
+            "ls_dzl, ls_bz, a_name, ls_cksl, ls_qxsl, ls_cbj) SELECT 'XS' || CAST(1000000 + (i - 1) / %1 + 1 "
+            "AS TEXT), CAST(10000001 + (i * 7) % %2 AS TEXT), 10, 2, 20, 20, 0, 10, 0, 1, '', 'admin', "
+            "CASE WHEN (i - 1) / %1 + 1 <= %3 THEN 0 ELSE 2 END, 0, 5 FROM n")
+            .arg(kLinesPerSale)
+            .arg(kGoods)
+            .arg(kOpenSales));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET id2 = id"));
+}
+
+bool useSalesShop(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const bool server = state.range(1) != 0;
+    if (server && !BenchShop::OnServer()) {
+        state.SkipWithError("VELMORA_TEST_PG is not set");
+        return false;
+    }
+    BenchShop::UseOn(server, size + 3, [size] { fillSales(linesOf(size)); });
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
+    Comm::canSeeSalePrice = true;
+    Comm::csSpck = QStringLiteral("1");
+    return true;
+}
+
+// The issue window with its source tab over all time.
+TF_Spck* issueWindow() {
+    TF_Spck* w = F_Spck();
+    w->FormActivate();
+    w->sourceTab->enter();
+    w->sourceTab->from()->setDate(QDate(2000, 1, 1));
+    w->sourceTab->to()->setDate(QDate(2030, 12, 31));
+    return w;
+}
+
+void BM_SalesToIssue(benchmark::State& state) {
+    if (!useSalesShop(state)) return;
+    TF_Spck* w = issueWindow();
+    int total = 0;
+    for (auto _ : state) {
+        w->sourceTab->search();  // the first page and the first sale's outstanding lines
+        total = w->sourceTab->model(0)->totalRowCount();
+    }
+    state.counters["rows"] = total;
+    state.counters["lines"] = linesOf(int(state.range(0)));
+}
+
+void BM_IssuePickerFirstPage(benchmark::State& state) {
+    if (!useSalesShop(state)) return;
+    TF_Spck* w = issueWindow();
+    TF_Spck_Add* p = F_Spck_Add();
+    p->setWindow(w);
+    Comm::argDocKind = QStringLiteral("spck");
+    int total = 0;
+    for (auto _ : state) {
+        p->FormActivate();
+        total = p->goodsModel1()->totalRowCount();
+    }
+    state.counters["rows"] = total;
+    state.counters["lines"] = linesOf(int(state.range(0)));
+}
+
 BENCHMARK(BM_PurchasesToReceive)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiptPickerFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesToIssue)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuePickerFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

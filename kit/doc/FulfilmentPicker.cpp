@@ -125,7 +125,8 @@ GoodsPickerConfig FulfilmentPickerConfig(const FulfilmentPickerSetup& s) {
         return false;
     };
     // A direct add takes what is still outstanding; a repeat is told once a run and skipped.
-    c.addGoods = [](GoodsPicker& p, int row) {
+    auto directAddAllowed = s.directAddAllowed;
+    c.addGoods = [directAddAllowed](GoodsPicker& p, int row) {
         SqlRowModel* m = p.activeModel();
         const QString id2 = m->text(row, QStringLiteral("id2"));
         const QString sourceNo = m->text(row, QStringLiteral("source_no"));
@@ -134,11 +135,13 @@ GoodsPickerConfig FulfilmentPickerConfig(const FulfilmentPickerSetup& s) {
             p.repeatAnswer = QStringLiteral("1");
             return;
         }
+        const double rest = m->value(row, QStringLiteral("rest")).toDouble();
+        if (directAddAllowed && !directAddAllowed(p, m->text(row, QStringLiteral("g_sn")), rest)) return;
         DBO::ExecSqlText(
             QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name, ghs_sn, t_zp, t_jhrq) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
-            {m->text(row, QStringLiteral("g_sn")), m->value(row, QStringLiteral("rest")).toDouble(),
-             Comm::adminName, id2, sourceNo, Comm::Clock::todayText()});
+            {m->text(row, QStringLiteral("g_sn")), rest, Comm::adminName, id2, sourceNo,
+             Comm::Clock::todayText()});
     };
     auto edit = s.editLine;
     c.editLine = [edit](QWidget* parent, const QString& mode, const QString& id2, qint64 basketRow) {
@@ -151,9 +154,13 @@ GoodsPickerConfig FulfilmentPickerConfig(const FulfilmentPickerSetup& s) {
         FulfilmentWindow* w = FulfilmentOf(p);
         return w && w->workingLineCount() == 0;
     };
+    // The kind's stock test first; refused or declined, the picker closes without a line.
     c.wholeDocument = [](GoodsPicker& p, int row) {
-        if (FulfilmentWindow* w = FulfilmentOf(p))
-            w->takeWholeSource(p.activeModel()->text(row, QStringLiteral("source_no")));
+        FulfilmentWindow* w = FulfilmentOf(p);
+        if (!w) return;
+        const QString sourceNo = p.activeModel()->text(row, QStringLiteral("source_no"));
+        if (w->setup().wholeAllowed && !w->setup().wholeAllowed(*w, sourceNo)) return;
+        w->takeWholeSource(sourceNo);
     };
     return c;
 }
@@ -281,7 +288,7 @@ void FulfilmentLineDialog::btnOKClick() {
     tsl->takeTyped();
     const double q = tsl->value();
     if (m_sold < q + m_done) return Prompt::Info(m_setup.tooMuch);
-    if (q == 0) return Prompt::Info(QStringLiteral("数量不能为0！"));
+    if (q <= 0) return Prompt::Info(m_setup.noQuantity);
     if (m_setup.extraCheck) {
         const QString refused = m_setup.extraCheck(*this, q);
         if (!refused.isEmpty()) return;

@@ -29,6 +29,9 @@ struct FulfilmentPickerSetup {
     // The line dialog for a basket row ("<unit>_add" new, "<unit>_modi" a row); true when it wrote.
     std::function<bool(FulfilmentWindow& w, const QString& mode, const QString& id2, qint64 basketRow)>
         editLine;
+    // A direct add of a line's whole rest, after the repeat test (the goods issue's stock): false when
+    // it showed its refusal and nothing is added; empty: every rest is added.
+    std::function<bool(GoodsPicker& p, const QString& goods, double rest)> directAddAllowed;
 };
 
 // The picker configuration of a fulfilment window's kind.
@@ -43,7 +46,9 @@ struct FulfilmentLineSetup {
     QString quantityCaption;                          // "入库数量："
     QString soldCaption, doneCaption, numberCaption;  // "进货数量：", "已入库数：", "进货单号："
     QString tooMuch;                                  // "入库数量不能大于进货数量！"
-    // A further test after the first two (the goods issue's stock); a non-empty text refuses.
+    QString noQuantity = QStringLiteral("数量不能为0！");
+    // A further test after the first two (the goods issue's stock): it shows its own messages and may
+    // close the dialog; a non-empty answer stops the confirm without writing.
     std::function<QString(class FulfilmentLineDialog&, double quantity)> extraCheck;
 };
 

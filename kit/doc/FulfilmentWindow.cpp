@@ -269,7 +269,8 @@ void FulfilmentWindow::takeWholeSource(const QString& sourceNo) {
 void FulfilmentWindow::btn_Zdrk4Click() {
     const QString sourceNo = sourceUnderCursor();
     if (sourceNo.isEmpty()) return;
-    if (m_setup.wholeAllowed && !m_setup.wholeAllowed(*this, sourceNo)) return;
+    // Refused or declined, the window closes as through "退出" (asking about working lines).
+    if (m_setup.wholeAllowed && !m_setup.wholeAllowed(*this, sourceNo)) return reject();
     takeWholeSource(sourceNo);
 }
 

@@ -40,8 +40,9 @@ struct FulfilmentSetup {
     // The source document's header as the entry tab takes it over: ck_name, u_name, note, party_sn,
     // party_name (parameter: its number).
     QString sourceHeaderStatement;
-    // The goods issue's stock tests of the whole take-over and of a scan (false: stop; the window
-    // shows its own refusal); empty: none.
+    // The goods issue's stock tests of the whole take-over and of a scan (false: stop, after the
+    // hook showed its refusal or its question was declined; a stopped whole take-over closes the
+    // window or the picker it came from); empty: none.
     std::function<bool(class FulfilmentWindow&, const QString& sourceNo)> wholeAllowed;
     std::function<bool(class FulfilmentWindow&, const DBO::Rows& line)> scanAllowed;
     // The print variables of the unsaved document beyond the kit's (warehouse, date, note, handler).

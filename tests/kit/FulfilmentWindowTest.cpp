@@ -185,4 +185,22 @@ TEST_F(FulfilmentWindowTest, IssueShapeTakesOverAWholeSaleAtItsRests) {
     EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 0);
 }
 
+// The kind's test of a whole take-over says no: the window closes as through "退出", with no line.
+TEST_F(FulfilmentWindowTest, AWholeTakeOverItsKindStopsClosesTheWindowWithoutLines) {
+    FulfilmentSetup s = issueSetup();
+    QString tested;
+    s.wholeAllowed = [&tested](FulfilmentWindow&, const QString& sourceNo) {
+        tested = sourceNo;
+        return false;
+    };
+    w = std::make_unique<FulfilmentWindow>(s);
+    w->show();
+    w->pageControl->setCurrentWidget(w->sourceTab);
+    Person p(w.get());
+    p.click(w->sourceTab->actionButton(0));
+    EXPECT_EQ(tested, "XS24030110001");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(working(), "");
+}
+
 }  // namespace

@@ -6,8 +6,12 @@
 #include <QWidget>
 
 #include "core/Comm.h"
+#include "core/CommFulfilment.h"
 #include "core/DBO.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "sales/Sales.h"
+#include "sales/Spck.h"
+#include "sales/Spck_Add.h"
 #include "sales/Spxs.h"
 #include "sales/Spxs_Check.h"
 #include "sales/Xsth.h"
@@ -199,6 +203,84 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
                  "'杭州市西湖区北山路12号', "
                  "0, '批发客户')"));
              return F_Xsth_Search_KhSele();
+         }},
+        // The goods issue taking over a member's sale with 2 of 6 issued, then its other tabs.
+        {"TF_Spck",
+         [] {
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, "
+                 "ls_note, "
+                 "a_name, ls_status, ls_jsfs, ls_kmmc, ls_crk, ls_checker, ls_chkrq, ls_zt) VALUES "
+                 "('XS24030210005', '200002', '200002', '100001', '2024-03-02', 908, 500, '100001', "
+                 "'明早送到茶庄', 'admin', 1, 1, '现金', 0, 'admin', '2024-03-02', 'pf')"));
+             DBO::ExecSqlText(QStringLiteral(
+                 "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_cksl, ls_qxsl, ls_dzl, ls_zje, "
+                 "ls_je, "
+                 "ls_tax, ls_taxdj, ls_taxje, ls_cbj, a_name) VALUES ('XS24030210005', '10010001', 128, 6, "
+                 "2, 0, "
+                 "1, 768, 768, 0, 128, 0, 88, 'admin'), ('XS24030210005', '10010002', 20, 7, 0, 0, 1, 140, "
+                 "140, 0, 20, 0, 12.5, 'admin')"));
+             DBO::ExecSqlText(
+                 QStringLiteral("UPDATE jxc_lsxssp SET id2 = id WHERE gl_djh = 'XS24030210005'"));
+             TF_Spck* g = F_Spck();
+             g->FormActivate();
+             g->sourceTab->enter();
+             g->sourceTab->from()->setDate(QDate(2024, 1, 1));
+             g->sourceTab->search();
+             g->sourceTab->grid(0)->setCurrentRow(
+                 g->sourceTab->model(0)->findRow(QStringLiteral("gl_djh"), QStringLiteral("XS24030210005")));
+             g->btn_Zdrk4Click();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Spck_source",
+         [] {
+             TF_Spck* g = F_Spck();
+             g->pageControl->setCurrentWidget(g->sourceTab);
+             g->sourceTab->from()->setDate(QDate(2024, 1, 1));
+             g->sourceTab->search();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Spck_query",
+         [] {
+             TF_Spck* g = F_Spck();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_ckd (gl_djh, ck_rq, ck_zsl, ck_sn, kh_sn, u_sn, "
+                                "ck_note, a_name, ck_status, ck_checker, ck_chkrq) VALUES (?, "
+                                "'2024-03-05', 11, '100001', '', '100001', '明早送到茶庄', "
+                                "'admin', 0, '', '')"),
+                 {g->currentDocNo});
+             Comm::AuditFulfilment(Comm::GoodsIssueKind(), g->currentDocNo);
+             g->pageControl->setCurrentWidget(g->queryTab);
+             g->queryTab->from()->setDate(QDate(2024, 1, 1));
+             g->queryTab->search();
+             g->skipActivation = QStringLiteral("1");
+             return g;
+         }},
+        {"TF_Spck_Add",
+         [] {
+             TF_Spck* g = F_Spck();
+             DBO::ExecSqlText(
+                 QStringLiteral("UPDATE jxc_lsxsd SET ls_crk = 0 WHERE gl_djh = 'XS24030210005'"));
+             DBO::ExecSqlText(
+                 QStringLiteral("UPDATE jxc_lsxssp SET ls_cksl = 2 WHERE gl_djh = 'XS24030210005'"));
+             g->FormActivate();
+             g->pageControl->setCurrentIndex(0);
+             Comm::argDocKind = QStringLiteral("spck");
+             F_Spck_Add()->setWindow(g);
+             return F_Spck_Add();
+         }},
+        {"TF_Spck_Sele",
+         [] {
+             TF_Spck* g = F_Spck();
+             Comm::argDocKind = QStringLiteral("spck");
+             F_Spck_Sele()->setSource(
+                 g, QStringLiteral("spck_add"),
+                 DBO::QueryValue(QStringLiteral(
+                     "SELECT id2 FROM jxc_lsxssp WHERE gl_djh = 'XS24030210005' AND g_sn = '10010001'")),
+                 0);
+             return F_Spck_Sele();
          }},
     };
     TakePictures(pictures);
