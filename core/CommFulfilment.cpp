@@ -24,136 +24,122 @@ namespace {
 
 using Comm::FulfilmentKind;
 
-// The audited purchase return of what a receipt gives up: one line per purchase line of this run, at
-// the line's prices and discount (the tax amount discounted like the others, so total = amount + tax).
-QString bookGivenUpPurchase(const QString& jSn, const std::vector<FulfilmentKind::GivenUp>& given) {
-    const DBO::Rows h = DBO::OpenSelectSql(
-        QStringLiteral("SELECT ghs_sn, ck_sn, u_sn, j_kmmc FROM jxc_jhd WHERE j_sn = ? ORDER BY id LIMIT 1"),
-        {jSn});
-    const QString ct =
-        Comm::NextDocNo(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("CT"));
-    const QString today = Comm::Clock::todayText();
-    const QString note = QStringLiteral("单据") + jSn + QStringLiteral("取消入库");
-    const bool rounded = Comm::settings.ownTotalDecimals();
-    const int decimals = Comm::settings.totalDecimals();
-    const auto amount = [&](double x) { return rounded ? Comm::RoundAmount(x, decimals) : x; };
-    double total = 0;
-    for (const FulfilmentKind::GivenUp& g : given) {
-        const DBO::Rows l = DBO::OpenSelectSql(
-            QStringLiteral(
-                "SELECT g_sn, a_name, id2, jh_dj, jh_taxdj, jh_tax, jh_dzl FROM jxc_jhsp WHERE id = ?"),
-            {g.lineId});
-        if (l.isEmpty()) continue;
-        const double q = g.quantity, dj = l.num(0, "jh_dj"), dzl = l.num(0, "jh_dzl");
-        const double zje = amount(q * l.num(0, "jh_taxdj") * dzl);
-        total += zje;
-        DBO::InsertFieldValues(QStringLiteral("jxc_thsp"),
-                               {{"gl_djh", ct},
-                                {"th_dj", dj},
-                                {"th_sl", q},
-                                {"th_zje", zje},
-                                {"g_sn", l.text(0, "g_sn")},
-                                {"a_name", l.text(0, "a_name")},
-                                {"th_je", amount(q * dj * dzl)},
-                                {"th_tax", l.num(0, "jh_tax")},
-                                {"th_taxdj", l.num(0, "jh_taxdj")},
-                                {"th_taxje", amount(q * dj * l.num(0, "jh_tax") / 100 * dzl)},
-                                {"th_dzl", dzl},
-                                {"id2", l.value(0, "id2")},
-                                {"th_bz", QString()},
-                                {"t_ph", QString()},
-                                {"t_scrq", QString()}});
-    }
-    DBO::InsertFieldValues(QStringLiteral("jxc_thd"), {{"gl_djh", ct},
-                                                       {"ghs_sn", h.text(0, "ghs_sn")},
-                                                       {"ck_sn", h.text(0, "ck_sn")},
-                                                       {"u_sn", h.text(0, "u_sn")},
-                                                       {"th_thrq", today},
-                                                       {"th_yfje", -Comm::RoundAmount(total, 6)},
-                                                       {"th_sfje", 0.0},
-                                                       {"th_note", note},
-                                                       {"a_name", Comm::adminName},
-                                                       {"th_status", 1},
-                                                       {"th_checker", Comm::adminName},
-                                                       {"th_chkrq", today},
-                                                       {"th_fpno", QString()},
-                                                       {"th_fpje", 0.0},
-                                                       {"th_jsfs", 1},
-                                                       {"th_hkje", 0.0},
-                                                       {"th_kmmc", h.text(0, "j_kmmc")},
-                                                       {"th_qk", 0}});
-    Comm::PostGivenUpReturn(ct);
-    return ct;
-}
+// How the audited return of a give-up is drawn up from its source document: the source's header and
+// lines, the return's tables, prefix, date column and note, and its posting. A customer return also
+// carries the lines' retail price and cost.
+struct GivenUpReturnShape {
+    QString sourceHeader, sourceKey, partyColumn, accountColumn;  // jxc_jhd, j_sn, ghs_sn, j_kmmc
+    QString sourceLines, lp;                                      // jxc_jhsp, "jh_"
+    QString header, lines, prefix, dateColumn, verb;              // jxc_thd, jxc_thsp, CT, th_thrq, 入库
+    bool withCost = false;
+    void (*post)(const QString& number, const QString& sourceNo) = nullptr;
+};
 
-// The audited customer return of what an issue gives up: one line per sales line of this run, at the
-// line's prices, discount and cost (the tax amount discounted like the others), posted to the books
-// with the member as party.
-QString bookGivenUpSale(const QString& saleNo, const std::vector<FulfilmentKind::GivenUp>& given) {
+// One return line per source line of this run, at the line's prices and discount (the tax amount
+// discounted like the others, so total = amount + tax); the number is drawn inside the give-up's
+// transaction, since other machines (a till's returns) draw from the same range.
+QString bookGivenUp(const GivenUpReturnShape& r, const QString& sourceNo,
+                    const std::vector<FulfilmentKind::GivenUp>& given) {
     const DBO::Rows h = DBO::OpenSelectSql(
         QStringLiteral(
-            "SELECT kh_sn, ck_sn, u_sn, ls_kmmc FROM jxc_lsxsd WHERE gl_djh = ? ORDER BY id LIMIT 1"),
-        {saleNo});
-    // Drawn inside the give-up's transaction: the till's returns take numbers from the same range.
-    const QString xt =
-        Comm::NextDocNo(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+            "SELECT %1 AS party, ck_sn, u_sn, %2 AS account FROM %3 WHERE %4 = ? ORDER BY id LIMIT 1")
+            .arg(r.partyColumn, r.accountColumn, r.sourceHeader, r.sourceKey),
+        {sourceNo});
+    const QString number = Comm::NextDocNo(r.lines, QStringLiteral("gl_djh"), r.prefix);
     const QString today = Comm::Clock::todayText();
-    const QString note = QStringLiteral("单据") + saleNo + QStringLiteral("取消出库");
+    const QString note = QStringLiteral("单据") + sourceNo + QStringLiteral("取消") + r.verb;
     const bool rounded = Comm::settings.ownTotalDecimals();
     const int decimals = Comm::settings.totalDecimals();
     const auto amount = [&](double x) { return rounded ? Comm::RoundAmount(x, decimals) : x; };
+    const QString lineSql =
+        QStringLiteral(
+            "SELECT g_sn, a_name, id2, %1dj AS dj, %1taxdj AS taxdj, %1tax AS tax, %1dzl AS dzl, %2 "
+            "FROM %3 WHERE id = ?")
+            .arg(r.lp,
+                 r.withCost ? QStringLiteral("%1lsj AS lsj, %1cbj AS cbj").arg(r.lp)
+                            : QStringLiteral("0 AS cbj"),
+                 r.sourceLines);
     double total = 0;
     for (const FulfilmentKind::GivenUp& g : given) {
-        const DBO::Rows l = DBO::OpenSelectSql(
-            QStringLiteral("SELECT g_sn, a_name, id2, ls_dj, ls_taxdj, ls_tax, ls_dzl, ls_lsj, ls_cbj FROM "
-                           "jxc_lsxssp WHERE id = ?"),
-            {g.lineId});
+        const DBO::Rows l = DBO::OpenSelectSql(lineSql, {g.lineId});
         if (l.isEmpty()) continue;
-        const double q = g.quantity, dj = l.num(0, "ls_dj"), dzl = l.num(0, "ls_dzl");
-        const double cbj = l.num(0, "ls_cbj");
-        const double zje = amount(q * l.num(0, "ls_taxdj") * dzl);
+        const double q = g.quantity, dj = l.num(0, "dj"), taxdj = l.num(0, "taxdj"), dzl = l.num(0, "dzl");
+        const double zje = amount(q * taxdj * dzl);
         total += zje;
-        DBO::InsertFieldValues(QStringLiteral("jxc_xsthsp"),
-                               {{"gl_djh", xt},
-                                {"th_dj", dj},
-                                {"th_sl", q},
-                                {"th_zje", zje},
-                                {"th_dzl", dzl},
-                                {"th_zhje", q * l.num(0, "ls_taxdj") * dzl},
-                                {"g_sn", l.text(0, "g_sn")},
-                                {"a_name", l.text(0, "a_name")},
-                                {"th_je", amount(q * dj * dzl)},
-                                {"th_tax", l.num(0, "ls_tax")},
-                                {"th_taxdj", l.num(0, "ls_taxdj")},
-                                {"th_taxje", amount(q * dj * l.num(0, "ls_tax") / 100 * dzl)},
-                                {"th_lsj", l.num(0, "ls_lsj")},
-                                {"th_cbj", cbj},
-                                {"th_zcb", amount(q * cbj)},
-                                {"id2", l.value(0, "id2")},
-                                {"th_bz", QString()},
-                                {"t_ph", QString()},
-                                {"t_scrq", QString()}});
+        DBO::FieldValues v{{"gl_djh", number},
+                           {"th_dj", dj},
+                           {"th_sl", q},
+                           {"th_zje", zje},
+                           {"g_sn", l.text(0, "g_sn")},
+                           {"a_name", l.text(0, "a_name")},
+                           {"th_je", amount(q * dj * dzl)},
+                           {"th_tax", l.num(0, "tax")},
+                           {"th_taxdj", taxdj},
+                           {"th_taxje", amount(q * dj * l.num(0, "tax") / 100 * dzl)},
+                           {"th_dzl", dzl},
+                           {"id2", l.value(0, "id2")},
+                           {"th_bz", QString()},
+                           {"t_ph", QString()},
+                           {"t_scrq", QString()}};
+        if (r.withCost) {
+            v.push_back({"th_zhje", q * taxdj * dzl});
+            v.push_back({"th_lsj", l.num(0, "lsj")});
+            v.push_back({"th_cbj", l.num(0, "cbj")});
+            v.push_back({"th_zcb", amount(q * l.num(0, "cbj"))});
+        }
+        DBO::InsertFieldValues(r.lines, v);
     }
-    DBO::InsertFieldValues(QStringLiteral("jxc_xsthd"), {{"gl_djh", xt},
-                                                         {"kh_sn", h.text(0, "kh_sn")},
-                                                         {"ck_sn", h.text(0, "ck_sn")},
-                                                         {"u_sn", h.text(0, "u_sn")},
-                                                         {"th_xsrq", today},
-                                                         {"th_yfje", -Comm::RoundAmount(total, 6)},
-                                                         {"th_sfje", 0.0},
-                                                         {"th_note", note},
-                                                         {"a_name", Comm::adminName},
-                                                         {"th_status", 1},
-                                                         {"th_checker", Comm::adminName},
-                                                         {"th_chkrq", today},
-                                                         {"th_fpno", QString()},
-                                                         {"th_fpje", 0.0},
-                                                         {"th_jsfs", 1},
-                                                         {"th_hkje", 0.0},
-                                                         {"th_kmmc", h.text(0, "ls_kmmc")},
-                                                         {"th_qk", 0}});
-    Comm::PostGivenUpSaleReturn(xt, saleNo);
-    return xt;
+    DBO::InsertFieldValues(r.header, {{"gl_djh", number},
+                                      {r.partyColumn, h.text(0, "party")},
+                                      {"ck_sn", h.text(0, "ck_sn")},
+                                      {"u_sn", h.text(0, "u_sn")},
+                                      {r.dateColumn, today},
+                                      {"th_yfje", -Comm::RoundAmount(total, 6)},
+                                      {"th_sfje", 0.0},
+                                      {"th_note", note},
+                                      {"a_name", Comm::adminName},
+                                      {"th_status", 1},
+                                      {"th_checker", Comm::adminName},
+                                      {"th_chkrq", today},
+                                      {"th_fpno", QString()},
+                                      {"th_fpje", 0.0},
+                                      {"th_jsfs", 1},
+                                      {"th_hkje", 0.0},
+                                      {"th_kmmc", h.text(0, "account")},
+                                      {"th_qk", 0}});
+    r.post(number, sourceNo);
+    return number;
+}
+
+// The audited purchase return of what a receipt gives up, posted to the books only.
+QString bookGivenUpPurchase(const QString& jSn, const std::vector<FulfilmentKind::GivenUp>& given) {
+    static const GivenUpReturnShape r{
+        QStringLiteral("jxc_jhd"),
+        QStringLiteral("j_sn"),
+        QStringLiteral("ghs_sn"),
+        QStringLiteral("j_kmmc"),
+        QStringLiteral("jxc_jhsp"),
+        QStringLiteral("jh_"),
+        QStringLiteral("jxc_thd"),
+        QStringLiteral("jxc_thsp"),
+        QStringLiteral("CT"),
+        QStringLiteral("th_thrq"),
+        QStringLiteral("入库"),
+        false,
+        [](const QString& number, const QString&) { Comm::PostGivenUpReturn(number); }};
+    return bookGivenUp(r, jSn, given);
+}
+
+// The audited customer return of what an issue gives up, with the lines' cost, posted to the books
+// with the member as party.
+QString bookGivenUpSale(const QString& saleNo, const std::vector<FulfilmentKind::GivenUp>& given) {
+    static const GivenUpReturnShape r{
+        QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),     QStringLiteral("kh_sn"),
+        QStringLiteral("ls_kmmc"),   QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_"),
+        QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("XT"),
+        QStringLiteral("th_xsrq"),   QStringLiteral("出库"),       true,
+        Comm::PostGivenUpSaleReturn};
+    return bookGivenUp(r, saleNo, given);
 }
 
 // A document's lines that join their source line (same id2 and goods), in line order, without the

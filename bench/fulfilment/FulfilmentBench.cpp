@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <functional>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -28,12 +29,16 @@ const QString kSupplier = QStringLiteral("200007");
 
 int linesOf(int size) { return size == 0 ? 10000 : 1000000; }
 
-void fillShop(int lines) {
+void fillGoods() {
     DBO::ExecSqlText(
         BenchShop::Numbers(kGoods) +
         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
                        "g_jy) SELECT CAST(10000000 + i AS TEXT), 'G' || CAST(i AS TEXT), 'SP', '1000', "
                        "'PC', 0, 1, 0, 0 FROM n"));
+}
+
+void fillShop(int lines) {
+    fillGoods();
     DBO::ExecSqlText(
         BenchShop::Numbers(kSuppliers) +
         QStringLiteral("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, "
@@ -63,20 +68,35 @@ void fillShop(int lines) {
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET id2 = id"));
 }
 
-bool useShop(benchmark::State& state) {
+// Connects to the case's shop (shops `first` and `first` + 1 by size) on the case's database; false
+// when the server is asked for and not set.
+bool useCase(benchmark::State& state, int first, void (*fill)(int lines)) {
     const int size = int(state.range(0));
     const bool server = state.range(1) != 0;
     if (server && !BenchShop::OnServer()) {
         state.SkipWithError("VELMORA_TEST_PG is not set");
         return false;
     }
-    BenchShop::UseOn(server, size + 1, [size] { fillShop(linesOf(size)); });
+    BenchShop::UseOn(server, size + first, [size, fill] { fill(linesOf(size)); });
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");
     Comm::roleSn = Comm::kAdminRoleSn;
+    return true;
+}
+
+bool useShop(benchmark::State& state) {
+    if (!useCase(state, 1, fillShop)) return false;
     Comm::canSeeCost = true;
     Comm::csSprk = QStringLiteral("1");
     return true;
+}
+
+// Runs `step` as the measured body; the rows it found and the shop's lines are the counters.
+void measure(benchmark::State& state, const std::function<int()>& step) {
+    int total = 0;
+    for (auto _ : state) total = step();
+    state.counters["rows"] = total;
+    state.counters["lines"] = linesOf(int(state.range(0)));
 }
 
 // The window on the supplier of the open receipts, its source tab over all time.
@@ -93,13 +113,10 @@ TF_Cgrk* receiptWindow() {
 void BM_PurchasesToReceive(benchmark::State& state) {
     if (!useShop(state)) return;
     TF_Cgrk* w = receiptWindow();
-    int total = 0;
-    for (auto _ : state) {
+    measure(state, [w] {
         w->sourceTab->search();  // the first page and the first purchase's outstanding lines
-        total = w->sourceTab->model(0)->totalRowCount();
-    }
-    state.counters["rows"] = total;
-    state.counters["lines"] = linesOf(int(state.range(0)));
+        return w->sourceTab->model(0)->totalRowCount();
+    });
 }
 
 void BM_ReceiptPickerFirstPage(benchmark::State& state) {
@@ -108,13 +125,10 @@ void BM_ReceiptPickerFirstPage(benchmark::State& state) {
     TF_Cgrk_Add* p = F_Cgrk_Add();
     p->setWindow(w);
     Comm::argDocKind = QStringLiteral("cgjh");
-    int total = 0;
-    for (auto _ : state) {
+    measure(state, [p] {
         p->FormActivate();
-        total = p->goodsModel1()->totalRowCount();
-    }
-    state.counters["rows"] = total;
-    state.counters["lines"] = linesOf(int(state.range(0)));
+        return p->goodsModel1()->totalRowCount();
+    });
 }
 
 // ---- Goods issues ----
@@ -124,11 +138,7 @@ constexpr int kLinesPerSale = 10;
 constexpr int kOpenSales = 200;  // 2,000 outstanding lines, of many members
 
 void fillSales(int lines) {
-    DBO::ExecSqlText(
-        BenchShop::Numbers(kGoods) +
-        QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_kc, g_jj, g_cgpl, "
-                       "g_jy) SELECT CAST(10000000 + i AS TEXT), 'G' || CAST(i AS TEXT), 'SP', '1000', "
-                       "'PC', 0, 1, 0, 0 FROM n"));
+    fillGoods();
     DBO::ExecSqlText(
         BenchShop::Numbers(kMembers) +
         QStringLiteral("INSERT INTO jxc_hyxx (hy_sn, hy_name, hy_jm, hl_sn, hh_sn, hy_zje) SELECT "
@@ -158,16 +168,7 @@ void fillSales(int lines) {
 }
 
 bool useSalesShop(benchmark::State& state) {
-    const int size = int(state.range(0));
-    const bool server = state.range(1) != 0;
-    if (server && !BenchShop::OnServer()) {
-        state.SkipWithError("VELMORA_TEST_PG is not set");
-        return false;
-    }
-    BenchShop::UseOn(server, size + 3, [size] { fillSales(linesOf(size)); });
-    Comm::adminSn = QStringLiteral("100001");
-    Comm::adminName = QStringLiteral("admin");
-    Comm::roleSn = Comm::kAdminRoleSn;
+    if (!useCase(state, 3, fillSales)) return false;
     Comm::canSeeSalePrice = true;
     Comm::csSpck = QStringLiteral("1");
     return true;
@@ -186,13 +187,10 @@ TF_Spck* issueWindow() {
 void BM_SalesToIssue(benchmark::State& state) {
     if (!useSalesShop(state)) return;
     TF_Spck* w = issueWindow();
-    int total = 0;
-    for (auto _ : state) {
+    measure(state, [w] {
         w->sourceTab->search();  // the first page and the first sale's outstanding lines
-        total = w->sourceTab->model(0)->totalRowCount();
-    }
-    state.counters["rows"] = total;
-    state.counters["lines"] = linesOf(int(state.range(0)));
+        return w->sourceTab->model(0)->totalRowCount();
+    });
 }
 
 void BM_IssuePickerFirstPage(benchmark::State& state) {
@@ -201,13 +199,10 @@ void BM_IssuePickerFirstPage(benchmark::State& state) {
     TF_Spck_Add* p = F_Spck_Add();
     p->setWindow(w);
     Comm::argDocKind = QStringLiteral("spck");
-    int total = 0;
-    for (auto _ : state) {
+    measure(state, [p] {
         p->FormActivate();
-        total = p->goodsModel1()->totalRowCount();
-    }
-    state.counters["rows"] = total;
-    state.counters["lines"] = linesOf(int(state.range(0)));
+        return p->goodsModel1()->totalRowCount();
+    });
 }
 
 BENCHMARK(BM_PurchasesToReceive)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 #include "core/Comm.h"
 #include "core/CommFulfilment.h"
 #include "core/DBO.h"
+#include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "sales/Sales.h"
 #include "sales/Spck.h"
