@@ -25,10 +25,16 @@
 
 namespace Comm {
 
-// A piece of SQL with the values of its placeholders, in order.
+// A piece of SQL with the values of its placeholders, in order; statements are built by appending.
 struct SqlPart {
     QString sql;
     DBO::Params params;
+    SqlPart& add(const QString& piece, const DBO::Params& values = {}) {
+        sql += piece;
+        params << values;
+        return *this;
+    }
+    SqlPart& add(const SqlPart& other) { return add(other.sql, other.params); }
 };
 
 // Which rows count by their date (text "yyyy-MM-dd", optionally followed by a time).

@@ -37,16 +37,7 @@ const QString kLedgerDay = QStringLiteral("yyyy-MM-dd");
 QString nonZero(const QString& expr) { return QStringLiteral("ABS(%1) > 0.000001").arg(expr); }
 
 // SQL text with the values of its placeholders, built in the order they stand.
-struct Sql {
-    QString text;
-    DBO::Params params;
-    Sql& add(const QString& piece, const DBO::Params& values = {}) {
-        text += piece;
-        params << values;
-        return *this;
-    }
-    Sql& add(const Sql& other) { return add(other.text, other.params); }
-};
+using Sql = Comm::SqlPart;
 
 // The ids of every party's last ledger row of the side before `day` (Before) or up to its end, sought
 // party by party from the party table, so the openings never read every earlier row.
@@ -319,7 +310,7 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
     }
     sql.add(QStringLiteral(") u ORDER BY k_ghskh, k_rq, dsort, id"));
     s.params = sql.params;
-    return sql.text;
+    return sql.sql;
 }
 
 QString PartnerLedger::summaryStatement(ReportSearch& s) const {
@@ -392,7 +383,7 @@ QString PartnerLedger::summaryStatement(ReportSearch& s) const {
     if (chkZero->isChecked()) sql.add(QStringLiteral(" WHERE ") + nonZero(QStringLiteral("z.wfje")));
     sql.add(QStringLiteral(" ORDER BY k_ghskh"));
     s.params = sql.params;
-    return sql.text;
+    return sql.sql;
 }
 
 QString PartnerLedger::linesStatement(const SqlRowModel& rows, int row, ReportSearch& s,

@@ -16,16 +16,7 @@ const char* const kQty = "gl.gl_sl";
 const char* const kNegQty = "-gl.gl_sl";
 
 // SQL text with the values of its placeholders, in the order they stand.
-struct Sql {
-    QString text;
-    DBO::Params params;
-    Sql& add(const QString& piece, const DBO::Params& values = {}) {
-        text += piece;
-        params << values;
-        return *this;
-    }
-    Sql& add(const Sql& other) { return add(other.text, other.params); }
-};
+using Sql = Comm::SqlPart;
 
 // Conditions joined by AND, each with its values.
 struct Conditions {
@@ -176,7 +167,7 @@ DBO::Query Detail(const Filter& f) {
             QStringLiteral(") u LEFT JOIN jxc_goods g ON g.g_sn = u.g_sn "
                            "LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn "
                            "ORDER BY u.ck_name, u.g_sn, u.gl_kdrq, u.id"));
-    return DBO::Query{sql.text, sql.params, {}};
+    return DBO::Query{sql.sql, sql.params, {}};
 }
 
 DBO::Query OpeningEntries(const Filter& f) {
@@ -302,7 +293,7 @@ DBO::Query Summary(const Filter& f) {
                        "LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn"));
     if (!c.terms.isEmpty()) sql.add(QStringLiteral(" WHERE ") + c.joined(), c.params);
     sql.add(QStringLiteral(" ORDER BY t.g_sn"));
-    return DBO::Query{sql.text, sql.params, {}};
+    return DBO::Query{sql.sql, sql.params, {}};
 }
 
 }  // namespace StockMovement

@@ -247,13 +247,8 @@ void BM_SalesDailyChartYear(benchmark::State& state) {
     readAll(state, DocQueries::DailyChart(period("2024-01-01", "2024-12-31")));
 }
 
-// The detail's first page as a grid shows it, its count and sums following later.
-void BM_SalesDetailFirstPage(benchmark::State& state) {
-    useLedgerShop(state);
-    const bool year = state.range(1) != 0;
-    const DBO::Query q =
-        DocQueries::Detail(DocQueries::Side::Sales,
-                           year ? period("2024-01-01", "2024-12-31") : period("2024-06-01", "2024-06-30"));
+// A statement's first page as a grid reads it, its count and sums following later.
+void readFirstPage(benchmark::State& state, const DBO::Query& q) {
     SqlRowModel model;
     model.setGridMode(true);
     for (auto _ : state) {
@@ -261,6 +256,14 @@ void BM_SalesDetailFirstPage(benchmark::State& state) {
         model.open();
         benchmark::DoNotOptimize(model.value(0, 0));
     }
+}
+
+void BM_SalesDetailFirstPage(benchmark::State& state) {
+    useLedgerShop(state);
+    const bool year = state.range(1) != 0;
+    readFirstPage(state,
+                  DocQueries::Detail(DocQueries::Side::Sales, year ? period("2024-01-01", "2024-12-31")
+                                                                   : period("2024-06-01", "2024-06-30")));
 }
 
 BENCHMARK(BM_HandAggregateYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
@@ -313,32 +316,23 @@ void BM_MovementSummaryYear(benchmark::State& state) {
     readAll(state, StockMovement::Summary(f));
 }
 
-// The detail's first page as the grid reads it.
 void BM_MovementDetailFirstPage(benchmark::State& state) {
     useLedgerShop(state);
     const bool year = state.range(1) != 0;
-    const DBO::Query q = StockMovement::Detail(year ? movementPeriod("2024-01-01", "2024-12-31")
-                                                    : movementPeriod("2024-06-01", "2024-06-30"));
-    SqlRowModel model;
-    model.setGridMode(true);
-    for (auto _ : state) {
-        model.setQuery(q.sql, q.params);
-        model.open();
-        benchmark::DoNotOptimize(model.value(0, 0));
-    }
+    readFirstPage(state, StockMovement::Detail(year ? movementPeriod("2024-01-01", "2024-12-31")
+                                                    : movementPeriod("2024-06-01", "2024-06-30")));
 }
 
 // The reference of the receipt report: the year's purchases and returns summed per supplier, goods and day.
 void BM_HandReceiptsYear(benchmark::State& state) {
     useLedgerShop(state);
-    for (auto _ : state) {
-        const DBO::Rows r = DBO::OpenSelectSql(
-            QStringLiteral("SELECT ghs_name, g_sn, gl_kdrq, ghs_sn, SUM(gl_sl), SUM(gl_zje), SUM(gl_je), "
-                           "SUM(gl_taxje) FROM jxc_goodslist WHERE gl_flag IN ('cj', 'ct') AND gl_kdrq >= ? "
-                           "AND gl_kdrq <= ? GROUP BY ghs_name, g_sn, gl_kdrq, ghs_sn"),
-            {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31 23:59:59")});
-        benchmark::DoNotOptimize(r.count());
-    }
+    readAll(state,
+            DBO::Query{QStringLiteral("SELECT ghs_name, g_sn, gl_kdrq, ghs_sn, SUM(gl_sl), SUM(gl_zje), "
+                                      "SUM(gl_je), SUM(gl_taxje) FROM jxc_goodslist WHERE gl_flag IN "
+                                      "('cj', 'ct') AND gl_kdrq >= ? AND gl_kdrq <= ? "
+                                      "GROUP BY ghs_name, g_sn, gl_kdrq, ghs_sn"),
+                       {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31 23:59:59")},
+                       {}});
 }
 
 void BM_ReceiptDailyYear(benchmark::State& state) {
