@@ -13,33 +13,35 @@ namespace {
 
 QString dayEnd(const QString& to) { return to + QStringLiteral(" 23:59:59"); }
 
-// Profit rate in percent to two places; 0 when there is no net amount.
-QString profitRate(const QString& lr, const QString& je) { return DBO::Dialect::MarginRate(lr, je); }
-
-// The sums both sales statistics show, over goods-ledger rows `gl`.
-QString salesSums() {
+// The sums both sales statistics show, over goods-ledger rows `gl`; the margin rate in percent to two
+// places, 0 without a divisor.
+QString salesSums(MarginOver margin) {
     const QString lr = QStringLiteral("COALESCE(SUM(gl.gl_lr), 0)");
     const QString je = QStringLiteral("COALESCE(SUM(gl.gl_je), 0)");
+    const QString zje = QStringLiteral("COALESCE(SUM(gl.gl_zje), 0)");
     return QStringLiteral(
-               "COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, "
-               "COALESCE(SUM(gl.gl_zje), 0) AS zje, %1 AS lr, %2 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS "
-               "taxje, "
-               "%3 AS lrl")
-        .arg(lr, je, profitRate(lr, je));
+               "COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, %1 AS zje, %2 AS lr, "
+               "%3 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje, %4 AS lrl")
+        .arg(zje, lr, je, DBO::Dialect::MarginRate(lr, margin == MarginOver::Total ? zje : je));
 }
 
-// Sales and customer returns of the period summed per `key`; `keyFields` and `keyColumns` lead.
+SalesFilter periodFilter(const QString& from, const QString& to) {
+    return {{QStringLiteral("gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?")}, {from, dayEnd(to)}};
+}
+
+// Sales and customer returns under the filter summed per `key`; `keyFields` and `keyColumns` lead.
 Dataset salesStatistics(const QString& name, const QString& keyFields, const QString& joins,
-                        const QString& key, std::vector<Column> keyColumns, const QString& from,
-                        const QString& to) {
+                        const QString& key, std::vector<Column> keyColumns, const SalesFilter& filter,
+                        MarginOver margin) {
     Dataset d;
     d.name = name;
+    QString where = QStringLiteral("gl.gl_flag IN ('xs', 'xt')");
+    for (const QString& c : filter.conditions) where += QStringLiteral(" AND ") + c;
     d.sql = QStringLiteral(
                 "SELECT %1, %2 FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn %3 "
-                "WHERE gl.gl_flag IN ('xs', 'xt') AND gl.gl_kdrq >= ? AND gl.gl_kdrq <= ? "
-                "GROUP BY %4 ORDER BY %4")
-                .arg(keyFields, salesSums(), joins, key);
-    d.params = {from, dayEnd(to)};
+                "WHERE %4 GROUP BY %5 ORDER BY %5")
+                .arg(keyFields, salesSums(margin), joins, where, key);
+    d.params = filter.params;
     d.columns = std::move(keyColumns);
     d.columns.insert(d.columns.end(),
                      {{QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
@@ -67,21 +69,29 @@ QString PatternOf(Format format) {
     return {};
 }
 
-Dataset Q_Sptj2(const QString& from, const QString& to) {
+Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
     return salesStatistics(QStringLiteral("Q_Sptj2"),
                            QStringLiteral("gl.g_sn, MAX(g.g_name) AS gname, MAX(gl.ghs_name) AS ghsname"),
                            QString(), QStringLiteral("gl.g_sn"),
                            {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
                             {QStringLiteral("商品名称"), QStringLiteral("gname")},
                             {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")}},
-                           from, to);
+                           filter, margin);
 }
 
-Dataset Q_Sptj3(const QString& from, const QString& to) {
+Dataset Q_Sptj3(const SalesFilter& filter, MarginOver margin) {
     return salesStatistics(QStringLiteral("Q_Sptj3"), QStringLiteral("c.gc_sn, MAX(c.gc_name) AS gcname"),
                            QStringLiteral("JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn"),
                            QStringLiteral("c.gc_sn"),
-                           {{QStringLiteral("类别名称"), QStringLiteral("gcname")}}, from, to);
+                           {{QStringLiteral("类别名称"), QStringLiteral("gcname")}}, filter, margin);
+}
+
+Dataset Q_Sptj2(const QString& from, const QString& to) {
+    return Q_Sptj2(periodFilter(from, to), MarginOver::Amount);
+}
+
+Dataset Q_Sptj3(const QString& from, const QString& to) {
+    return Q_Sptj3(periodFilter(from, to), MarginOver::Amount);
 }
 
 Dataset Q_Lsxsd(const QString& from, const QString& to) {

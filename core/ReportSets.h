@@ -31,10 +31,21 @@ QString PatternOf(Format format);
 // Periods run from the first day `from` to the whole of the last day `to` (both "yyyy-MM-dd"),
 // compared as text with the date columns.
 
-// Sales and customer returns per goods (商品销售汇总).
+// Sales and customer returns per goods (商品销售汇总), margin over the amount without tax.
 Dataset Q_Sptj2(const QString& from, const QString& to);
 // The same per goods class (商品销售分类统计).
 Dataset Q_Sptj3(const QString& from, const QString& to);
+
+// The conditions a window puts on those sales (the period among them) over the ledger rows `gl`, their
+// goods `g` and, per class, the class `c`, with their bound values in order.
+struct SalesFilter {
+    QStringList conditions;
+    DBO::Params params;
+};
+// What the margin rate divides the profit by: the amount without tax or the total amount.
+enum class MarginOver { Amount, Total };
+Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin);
+Dataset Q_Sptj3(const SalesFilter& filter, MarginOver margin);
 // Audited sales and audited customer returns, newest first.
 Dataset Q_Lsxsd(const QString& from, const QString& to);
 // What the receipt report's window adds to its statements: the picked supplier (empty: all), a

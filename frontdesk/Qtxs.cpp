@@ -38,6 +38,7 @@
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "purchasing/Purchasing.h"
+#include "reports/Reports.h"
 
 TF_Qtxs* F_Qtxs() { return Kept<TF_Qtxs>::get(); }
 
@@ -171,8 +172,6 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnXstj = top.button("btnXstj", QStringLiteral("消费查询"));
     btnPrinSet = top.button("btnPrinSet", QStringLiteral("打印设置"));
     btnClose = top.button("btnClose", QStringLiteral("退出"));
-    // Goods sales statistics come with their own issue.
-    btnXstj->hide();
     top.stretch();
 
     FormBar card = ui.bar();
@@ -256,6 +255,9 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     });
     Guarded::connect(btnKccx, &QPushButton::clicked, this, [this] {
         if (allowed(btnKccx)) showFaceWindow(Inventory::MenuEntries(), Inventory::Names::TF_Kccx);
+    });
+    Guarded::connect(btnXstj, &QPushButton::clicked, this, [this] {
+        if (allowed(btnXstj)) showFaceWindow(Reports::MenuEntries(), Reports::Names::TF_Spxstj);
     });
     for (QPushButton* b : {btnHyksz, btnZpSet})
         Guarded::connect(b, &QPushButton::clicked, this, [this, b] {

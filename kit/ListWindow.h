@@ -308,8 +308,9 @@ public:
     QTimeEdit* pageToTime(int index) const;
     // The filters as the page's statement sees them.
     ReportSearch pageSearch(int index) const;
-    // Runs the page's search with the filters in force.
-    void searchPage(int index);
+    // Runs the page's search with the filters in force; a window whose page shows one of several
+    // grids of its own runs the shown one's instead.
+    virtual void searchPage(int index);
     // Resets the page's period to the current month, its combos to their all-items and its texts.
     void resetPage(int index);
     // Previews the page's template with date1 and date2, or its built-in list.

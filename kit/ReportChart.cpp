@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QPieSeries>
@@ -64,7 +65,7 @@ void DrawLines(QChart* chart, const DBO::Rows& rows, const QString& labelField,
 }
 
 void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelField,
-          const QString& valueField, const QString& axisTitle) {
+          const QString& valueField, const QString& axisTitle, PieMarks marks) {
     clear(chart);
     QStringList labels;
     std::vector<double> values;
@@ -74,13 +75,38 @@ void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelF
     }
     if (kind == Kind::Pie) {
         auto* pie = new QPieSeries(chart);
+        double total = 0;
+        for (double v : values) total += v;
         for (size_t i = 0; i < values.size(); ++i) {
             QPieSlice* slice = pie->append(labels[int(i)], values[i]);
-            slice->setLabel(QStringLiteral("%1: %2").arg(labels[int(i)]).arg(values[i]));
+            const QString share =
+                QString::number(total != 0 ? values[i] * 100 / total : 0, 'f', 2) + QLatin1Char('%');
+            switch (marks) {
+                case PieMarks::LabelValue:
+                    slice->setLabel(QStringLiteral("%1: %2").arg(labels[int(i)]).arg(values[i]));
+                    break;
+                case PieMarks::Percent:
+                    slice->setLabel(share);
+                    break;
+                case PieMarks::LabelPercent:
+                    slice->setLabel(labels[int(i)] + QStringLiteral(": ") + share);
+                    break;
+            }
         }
         pie->setLabelsVisible(true);
         chart->addSeries(pie);
         chart->legend()->setVisible(true);
+        // The legend names the slices whatever their marks show; a marker takes its slice's mark again
+        // whenever the slice changes, so it is named again then.
+        const auto markers = chart->legend()->markers(pie);
+        for (int i = 0; i < markers.size() && i < labels.size(); ++i) {
+            QLegendMarker* marker = markers[i];
+            const QString name = labels[i];
+            marker->setLabel(name);
+            QObject::connect(marker, &QLegendMarker::labelChanged, marker, [marker, name] {
+                if (marker->label() != name) marker->setLabel(name);
+            });
+        }
         chart->setTitle(axisTitle);
         return;
     }

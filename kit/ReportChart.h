@@ -11,11 +11,14 @@ namespace ReportChart {
 
 enum class Kind { Bar, Pie, Line };
 
+// What a pie slice's mark shows: its label and value, its share in percent, or both label and share.
+enum class PieMarks { LabelValue, Percent, LabelPercent };
+
 // Replaces the chart's series by one new series of the rows: bars with their values marked, one colour
 // per bar and no legend, one line of width 2 without a legend, or a pie with its slices marked and a
 // legend. `axisTitle` names the values.
 void Draw(QChart* chart, Kind kind, const DBO::Rows& rows, const QString& labelField,
-          const QString& valueField, const QString& axisTitle);
+          const QString& valueField, const QString& axisTitle, PieMarks marks = PieMarks::LabelValue);
 
 // One line of a line chart: the value column and the name the legend gives it.
 struct Line {

@@ -7,6 +7,8 @@
 #include "reports/Jxctj.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
+#include "reports/Spxsph.h"
+#include "reports/Spxstj.h"
 #include "reports/Xsdjcx.h"
 
 namespace Reports {
@@ -28,6 +30,12 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "4", "btn_Menu4_Btn1", "进货月报", "tjgl:1", Names::TF_Rkrbyb,
             [] { return static_cast<QWidget*>(F_Rkrbyb()); }, "view-statistics"),
+        MenuRow(
+            "4", "btn_Menu4_Btn8", "商品销售统计", "tjgl:5", Names::TF_Spxstj,
+            [] { return static_cast<QWidget*>(F_Spxstj()); }, "x-office-spreadsheet"),
+        MenuRow(
+            "4", "btn_Menu4_Btn9", "商品销售排行", "tjgl:10", Names::TF_Spxsph,
+            [] { return static_cast<QWidget*>(F_Spxsph()); }, "view-sort-descending"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

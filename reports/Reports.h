@@ -12,6 +12,8 @@ class TF_Jthcx;
 class TF_Jxctj;
 class TF_Rkrbyb;
 class TF_Xsdjcx;
+class TF_Spxstj;
+class TF_Spxsph;
 class TF_ReportDesigner;
 TF_Bbsj* F_Bbsj();
 TF_Djcx* F_Djcx();
@@ -19,11 +21,14 @@ TF_Jthcx* F_Jthcx();
 TF_Jxctj* F_Jxctj();
 TF_Rkrbyb* F_Rkrbyb();
 TF_Xsdjcx* F_Xsdjcx();
+TF_Spxstj* F_Spxstj();
+TF_Spxsph* F_Spxsph();
 TF_ReportDesigner* F_ReportDesigner();
 
 // The windows of this folder opened by name (the template windows' and the document queries' names are
 // kit's, since other folders open them).
-#define VELMORA_REPORTS_WINDOWS(X) X(TF_Djcx, Built) X(TF_Rkrbyb, Built)
+#define VELMORA_REPORTS_WINDOWS(X) \
+    X(TF_Djcx, Built) X(TF_Rkrbyb, Built) X(TF_Spxstj, Built) X(TF_Spxsph, Built)
 
 namespace Reports {
 

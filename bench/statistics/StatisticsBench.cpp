@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateEdit>
+#include <QTabWidget>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -20,9 +21,13 @@
 #include "core/DocQueries.h"
 #include "core/ReportSets.h"
 #include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "reports/Djcx.h"
 #include "reports/Jxctj_Tb.h"
 #include "reports/Reports.h"
+#include "reports/Spxsph.h"
+#include "reports/Spxstj.h"
+#include "reports/Spxstj_Fx.h"
 #include "reports/StockMovement.h"
 
 namespace {
@@ -115,6 +120,18 @@ constexpr int kLedgerGoods = 50000;
 constexpr int kLedgerRows = 1000000;
 constexpr int kRowsPerDocument = 10;
 
+// The goods' classes and last suppliers the sales statistics group by: twenty classes, fifty suppliers.
+void addSalesStatisticsMasters() {
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_goodsclass (gc_sn, gc_name, gc_key) ") +
+                     BenchShop::Numbers(20) +
+                     QStringLiteral("SELECT CAST(9 + i AS TEXT), '类别' || CAST(i AS TEXT), 100 + i FROM n"));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) ") +
+        BenchShop::Numbers(50) +
+        QStringLiteral("SELECT CAST(200000 + i AS TEXT), '供货商' || CAST(i AS TEXT), 'GHS', 0 FROM n"));
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET ghs_sn = CAST(200001 + id % 50 AS TEXT)"));
+}
+
 void fillLedgerShop() {
     DBO::ExecSqlText(
         QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_jj, g_jy) ") +
@@ -197,6 +214,7 @@ void fillLedgerShop() {
         DBO::ExecSqlText(QString::fromUtf8(t.lines) + QStringLiteral(" FROM jxc_goodslist WHERE gl_flag = ?"),
                          {QString::fromLatin1(t.flag)});
     }
+    addSalesStatisticsMasters();
 }
 
 void useLedgerShop(const benchmark::State& state) {
@@ -409,6 +427,95 @@ BENCHMARK(BM_RepriceMonth)
     ->ArgNames({"server", "large"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// ---- goods sales statistics and rankings over the same year ----
+
+void yearOf(QDateEdit* from) { from->setDate(QDate(2024, 1, 1)); }
+
+// The goods sales statistics' first tab on one of its pages, over a year or (lines) a month.
+void BM_GoodsSalesStatistics(benchmark::State& state) {
+    useLedgerShop(state);
+    TF_Spxstj* w = F_Spxstj();
+    w->FormActivate();
+    const int page = static_cast<int>(state.range(1));
+    if (page == TF_Spxstj::LinesPage && state.range(2) == 0)
+        w->pageFrom(TF_Spxstj::SalesTab)->setDate(QDate(2024, 12, 1));
+    else
+        yearOf(w->pageFrom(TF_Spxstj::SalesTab));
+    w->cxPage->setCurrentIndex(page);
+    for (auto _ : state) {
+        w->searchPage(TF_Spxstj::SalesTab);
+        benchmark::DoNotOptimize(w->visibleGrid()->rowCount());
+    }
+}
+
+BENCHMARK(BM_GoodsSalesStatistics)
+    ->ArgsProduct({{0, 1}, {TF_Spxstj::GoodsPage, TF_Spxstj::ClassPage}, {1}})
+    ->ArgsProduct({{0, 1}, {TF_Spxstj::LinesPage}, {0, 1}})
+    ->ArgNames({"server", "page", "year"})
+    ->Unit(benchmark::kMillisecond);
+
+// The supplier tab over a year with the lines of its first supplier.
+void BM_SupplierSalesYear(benchmark::State& state) {
+    useLedgerShop(state);
+    TF_Spxstj* w = F_Spxstj();
+    w->FormActivate();
+    w->pageTabs()->setCurrentIndex(TF_Spxstj::SupplierTab);
+    yearOf(w->pageFrom(TF_Spxstj::SupplierTab));
+    for (auto _ : state) {
+        w->searchPage(TF_Spxstj::SupplierTab);
+        benchmark::DoNotOptimize(w->pageGrid(TF_Spxstj::SupplierTab)->rowCount());
+    }
+}
+
+BENCHMARK(BM_SupplierSalesYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+
+// The rankings of goods by quantity and of the slow movers over a year.
+void BM_SalesRankingYear(benchmark::State& state) {
+    useLedgerShop(state);
+    TF_Spxsph* w = F_Spxsph();
+    w->FormActivate();
+    const int tab = static_cast<int>(state.range(1));
+    w->pageTabs()->setCurrentIndex(tab);
+    yearOf(w->pageFrom(tab));
+    for (auto _ : state) {
+        w->searchPage(tab);
+        benchmark::DoNotOptimize(w->pageGrid(tab)->rowCount());
+    }
+}
+
+BENCHMARK(BM_SalesRankingYear)
+    ->ArgsProduct({{0, 1}, {TF_Spxsph::GoodsTab, TF_Spxsph::SlowTab}})
+    ->ArgNames({"server", "tab"})
+    ->Unit(benchmark::kMillisecond);
+
+// The single-goods analysis against one hand-written aggregate over the year's sale and return lines.
+void BM_SingleGoodsAnalysis(benchmark::State& state) {
+    useLedgerShop(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SpxstjFx::Analyse(QStringLiteral("G100001"), QDate(2024, 12, 31)));
+}
+
+void BM_HandAggregateDocumentLinesYear(benchmark::State& state) {
+    useLedgerShop(state);
+    for (auto _ : state) {
+        const DBO::Rows r = DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT SUM(t.sl) AS sl, SUM(t.je) AS je FROM (SELECT a.ls_sl AS sl, a.ls_zje AS je "
+                "FROM jxc_lsxssp a JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_xsrq >= ? AND "
+                "b.ls_xsrq < ? UNION ALL SELECT -a.th_sl, -a.th_zje FROM jxc_xsthsp a JOIN jxc_xsthd b "
+                "ON b.gl_djh = a.gl_djh WHERE b.th_xsrq >= ? AND b.th_xsrq < ?) t"),
+            {QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2024"), QStringLiteral("2025")});
+        benchmark::DoNotOptimize(r.count());
+    }
+}
+
+BENCHMARK(BM_SingleGoodsAnalysis)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandAggregateDocumentLinesYear)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"server"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

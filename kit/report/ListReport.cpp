@@ -39,7 +39,8 @@ Data FromFields(const DataGrid& grid, const QString& title, const QStringList& h
     for (const Field& f : fields) data.columns.push_back({f.caption, f.numeric});
     for (int r = 0, n = grid.totalRowCount(); r < n; ++r) {
         QStringList line;
-        for (const Field& f : fields) line << grid.shownText(r, f.field);
+        for (const Field& f : fields)
+            line << (f.field == kRowNumber ? QString::number(r + 1) : grid.shownText(r, f.field));
         data.rows.push_back(line);
     }
     return data;

@@ -44,9 +44,10 @@ Data FromGrid(const DataGrid& grid, const QString& title, const QStringList& hea
 // the grid formats it.
 struct Field {
     QString caption;
-    QString field;
+    QString field;  // kRowNumber: the row's number from 1 ("序号")
     bool numeric = false;
 };
+inline const QString kRowNumber = QStringLiteral("#");
 Data FromFields(const DataGrid& grid, const QString& title, const QStringList& headings,
                 const std::vector<Field>& fields);
 // Loads the list into the report: the layout (A4, turned to landscape when the columns are wide)

@@ -339,11 +339,9 @@ TEST_F(QtxsTest, TheRemarkIsSavedAndTheTopUpLooksTheMemberUpAgain) {
 
 TEST_F(QtxsTest, TheTopBarOpensItsWindowsWithoutArguments) {
     Comm::argCaller = QStringLiteral("posxs");
-    const std::pair<const char*, const char*> entries[] = {{"btnCgjh", "TF_Cgjh"},
-                                                           {"btnHygl", "TF_Hygl"},
-                                                           {"btnHyksz", "TF_Hyksz"},
-                                                           {"btnKccx", "TF_Kccx"},
-                                                           {"btnPrinSet", "TF_PosPrinSet"}};
+    const std::pair<const char*, const char*> entries[] = {
+        {"btnCgjh", "TF_Cgjh"}, {"btnHygl", "TF_Hygl"},   {"btnHyksz", "TF_Hyksz"},
+        {"btnKccx", "TF_Kccx"}, {"btnXstj", "TF_Spxstj"}, {"btnPrinSet", "TF_PosPrinSet"}};
     for (const auto& [button, window] : entries) {
         SCOPED_TRACE(button);
         ui->modal(QString::fromLatin1(window), [&](QDialog&) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommSession.h"
@@ -11,6 +13,11 @@
 #include "reports/Jxctj_Tb.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
+#include "reports/Spxsph.h"
+#include "reports/Spxstj.h"
+#include "reports/Spxstj_Cx.h"
+#include "reports/Spxstj_Fx.h"
+#include "reports/Spxstj_Ghs.h"
 #include "reports/Xsdjcx.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowPictures.h"
@@ -88,6 +95,31 @@ TEST_F(ReportsPicturesTest, EveryWindowOpens) {
          [] {
              Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              return F_Rkrbyb();
+         }},
+        {"TF_Spxstj",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             return F_Spxstj();
+         }},
+        {"TF_Spxstj_Cx", [] { return F_Spxstj_Cx(); }},
+        {"TF_Spxsph",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_jy = 0"));
+             return F_Spxsph();
+         }},
+        {"TF_Spxstj_Ghs", [] { return F_Spxstj_Ghs(); }},
+        {"TF_Spxstj_Fx",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             Comm::argGoodsSn = QStringLiteral("10000001");
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, a_name) VALUES "
+                                "('XS24030510001', '10000001', 240, 1, 240, 'admin'), ('XS24030510001', "
+                                "'10000002', 40, 3, 120, "
+                                "'admin')"));
+             F_Spxstj_Fx()->spmc->setText(QStringLiteral("西湖龙井"));
+             return F_Spxstj_Fx();
          }},
     });
 }

@@ -1,0 +1,286 @@
+#include "reports/Spxstj_Fx.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "core/CommNumbers.h"
+#include "core/DBO.h"
+#include "kit/CommFormats.h"
+#include "kit/Kept.h"
+#include "kit/ReportChart.h"
+#include "platform/DataGrid.h"
+#include "platform/FormBuilder.h"
+#include "platform/GridRowModel.h"
+#include "platform/GuardedConnect.h"
+
+namespace SpxstjFx {
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+
+double share(double part, double whole) { return whole == 0 ? 0 : Comm::RoundAmount(part * 100 / whole, 2); }
+
+}  // namespace
+
+std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
+    const QString classSn =
+        DBO::QueryValue(QStringLiteral("SELECT gc_sn FROM jxc_goods WHERE g_sn = ?"), {goodsSn});
+    const QString year = QString::number(today.year());
+    const QString nextYear = QString::number(today.year() + 1);
+    const QString month = today.toString(QStringLiteral("yyyy-MM"));
+    const QString day = today.toString(kDay);
+    // Sales and returns of the year with their sign; every figure is a sum over them.
+    const QString lines = QStringLiteral(
+        "SELECT b.ls_xsrq AS rq, a.g_sn, g.gc_sn AS gc, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
+        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
+        "WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ? "
+        "UNION ALL SELECT b.th_xsrq, a.g_sn, g.gc_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
+        "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
+        "WHERE b.th_xsrq >= ? AND b.th_xsrq < ?");
+    const QStringList periods{QStringLiteral("1 = 1"), QStringLiteral("substr(t.rq, 1, 7) = ?"),
+                              QStringLiteral("substr(t.rq, 1, 10) = ?")};
+    const QStringList scopes{QStringLiteral("1 = 1"), QStringLiteral("t.gc LIKE ? ESCAPE '\\'"),
+                             QStringLiteral("t.g_sn = ?")};
+    QStringList sums;
+    DBO::Params params;
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 3; ++c)
+            for (const char* field : {"sl", "je"}) {
+                sums << QStringLiteral("COALESCE(SUM(CASE WHEN %1 AND %2 THEN t.%3 END), 0) AS v%4")
+                            .arg(periods[p], scopes[c], QLatin1String(field))
+                            .arg(sums.size());
+                if (p == 1) params << month;
+                if (p == 2) params << day;
+                if (c == 1) params << DBO::Dialect::PrefixParam(classSn);
+                if (c == 2) params << goodsSn;
+            }
+    params << year << nextYear << year << nextYear;
+    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) +
+                                               QStringLiteral(" FROM (") + lines + QStringLiteral(") t"),
+                                           params);
+    const double cost =
+        DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
+                        {goodsSn})
+            .toDouble();  // no stock row: a cost price of 0
+    static const char* const captions[] = {"全部数量",
+                                           "全部金额",
+                                           "本类数量",
+                                           "本类金额",
+                                           "销售数量",
+                                           "销售金额(元)",
+                                           "销售量占全部商品的百分比(%)",
+                                           "销售额占全部商品的百分比(%)",
+                                           "销售量占本类商品的百分比(%)",
+                                           "销售额占本类商品的百分比(%)",
+                                           "销售毛利(元)",
+                                           "销售毛利率(%)",
+                                           "销售成本(元)"};
+    std::vector<Item> items(13);
+    for (int i = 0; i < 13; ++i) {
+        items[i].number = i + 1;
+        items[i].caption = QString::fromUtf8(captions[i]);
+    }
+    for (int p = 0; p < 3; ++p) {
+        // Items 1 to 6: all goods, the class, this goods; quantity then amount.
+        for (int k = 0; k < 6; ++k)
+            items[k].values[p] = r.value(0, QStringLiteral("v%1").arg(p * 6 + k)).toDouble();
+        const auto v = [&](int number) { return items[number - 1].values[p]; };
+        items[6].values[p] = share(v(5), v(1));
+        items[7].values[p] = share(v(6), v(2));
+        items[8].values[p] = share(v(5), v(3));
+        items[9].values[p] = share(v(6), v(4));
+        items[12].values[p] = v(5) * cost;
+        items[10].values[p] = v(6) - v(13);
+        items[11].values[p] = share(v(11), v(6));
+    }
+    return items;
+}
+
+}  // namespace SpxstjFx
+
+TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget* parent) : FormBase(parent) {
+    setObjectName(QStringLiteral("TF_Spxstj_Fx"));
+    setWindowTitle(QStringLiteral("单品分析"));
+    resize(760, 520);
+    FormBuilder ui(this);
+    spmc = ui.make<QLabel>("spmc");
+    spmc->setMinimumWidth(300);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("商品名称："), this));
+    head->addWidget(spmc, 1);
+    ui.add(head);
+    cxPage = ui.tabs("cxPage");
+    Q_Tjfx = new MemoryRowModel({QStringLiteral("ts_note"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"),
+                                 QStringLiteral("ts_zje")},
+                                {}, this);
+    cxGrid1 = new DataGrid(cxPage);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    const QString figures = QStringLiteral(",0.00;-,0.00");
+    cxGrid1->setColumns(
+        {GridColumn::text(QStringLiteral("ts_note"), QStringLiteral("分析项目"), 220),
+         GridColumn::number(QStringLiteral("ts_dj"), QStringLiteral("全年合计"), figures, 130),
+         GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("当月合计"), figures, 130),
+         GridColumn::number(QStringLiteral("ts_zje"), QStringLiteral("当日合计"), figures, 130)});
+    cxGrid1->setModel(Q_Tjfx);
+    cxPage->addTab(cxGrid1, QStringLiteral("表格显示"));
+
+    auto* chartSide = new QWidget(cxPage);
+    auto* column = new QVBoxLayout(chartSide);
+    auto* modes = new QHBoxLayout;
+    rYfx = new QRadioButton(QStringLiteral("按月分析"), chartSide);
+    rYfx->setObjectName(QStringLiteral("rYfx"));
+    rRfx = new QRadioButton(QStringLiteral("按日分析"), chartSide);
+    rRfx->setObjectName(QStringLiteral("rRfx"));
+    modes->addWidget(rYfx);
+    modes->addWidget(rRfx);
+    modes->addStretch();
+    column->addLayout(modes);
+
+    pnlDay = new QWidget(chartSide);
+    pnlDay->setObjectName(QStringLiteral("pnlDay"));
+    auto* dayBar = new QHBoxLayout(pnlDay);
+    dayBar->setContentsMargins(0, 0, 0, 0);
+    dayBar->addWidget(new QLabel(QStringLiteral("查询日期："), pnlDay));
+    tdate1 = new QDateEdit(pnlDay);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(pnlDay);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    dayBar->addWidget(tdate1);
+    dayBar->addWidget(new QLabel(QStringLiteral("至"), pnlDay));
+    dayBar->addWidget(tdate2);
+    auto* search1 = new QPushButton(QStringLiteral("查询"), pnlDay);
+    search1->setObjectName(QStringLiteral("btnSearch1"));
+    search1->setAutoDefault(false);
+    dayBar->addWidget(search1);
+    dayBar->addStretch();
+    column->addWidget(pnlDay);
+
+    pnlMonth = new QWidget(chartSide);
+    pnlMonth->setObjectName(QStringLiteral("pnlMonth"));
+    auto* monthBar = new QHBoxLayout(pnlMonth);
+    monthBar->setContentsMargins(0, 0, 0, 0);
+    monthBar->addWidget(new QLabel(QStringLiteral("统计月份："), pnlMonth));
+    const auto spin = [this](const char* name, int low, int high) {
+        auto* box = new QSpinBox(pnlMonth);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(low, high);
+        return box;
+    };
+    tYear1 = spin("tYear1", 1900, 2100);
+    tMonth1 = spin("tMonth1", 1, 12);
+    tYear2 = spin("tYear2", 1900, 2100);
+    tMonth2 = spin("tMonth2", 1, 12);
+    monthBar->addWidget(tYear1);
+    monthBar->addWidget(new QLabel(QStringLiteral("年"), pnlMonth));
+    monthBar->addWidget(tMonth1);
+    monthBar->addWidget(new QLabel(QStringLiteral("月"), pnlMonth));
+    monthBar->addWidget(new QLabel(QStringLiteral("至"), pnlMonth));
+    monthBar->addWidget(tYear2);
+    monthBar->addWidget(new QLabel(QStringLiteral("年"), pnlMonth));
+    monthBar->addWidget(tMonth2);
+    monthBar->addWidget(new QLabel(QStringLiteral("月"), pnlMonth));
+    auto* search2 = new QPushButton(QStringLiteral("查询"), pnlMonth);
+    search2->setObjectName(QStringLiteral("btnSearch2"));
+    search2->setAutoDefault(false);
+    monthBar->addWidget(search2);
+    monthBar->addStretch();
+    column->addWidget(pnlMonth);
+    DBChart1 = new QChartView(chartSide);
+    DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    DBChart1->setRenderHint(QPainter::Antialiasing);
+    column->addWidget(DBChart1, 1);
+    cxPage->addTab(chartSide, QStringLiteral("图表显示"));
+
+    auto* exit = ui.button("btn_Exit", QStringLiteral("退出"));
+    Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    Guarded::connect(search1, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch1Click);
+    Guarded::connect(search2, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch2Click);
+    Guarded::connect(rRfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::rRfxClick);
+    Guarded::connect(rYfx, &QRadioButton::clicked, this, &TF_Spxstj_Fx::rYfxClick);
+    Guarded::connect(cxPage, &QTabWidget::currentChanged, this, &TF_Spxstj_Fx::cxPageChange);
+}
+
+QChart* TF_Spxstj_Fx::chart() const { return DBChart1->chart(); }
+
+void TF_Spxstj_Fx::FormActivate() {
+    initFxValue();
+    const QSignalBlocker quiet(cxPage);
+    cxPage->setCurrentIndex(0);
+}
+
+void TF_Spxstj_Fx::initFxValue() {
+    std::vector<QVariantList> rows;
+    for (const SpxstjFx::Item& item : SpxstjFx::Analyse(Comm::argGoodsSn, Comm::Clock::today()))
+        if (item.number > 4) rows.push_back({item.caption, item.values[0], item.values[1], item.values[2]});
+    Q_Tjfx->setRows(std::move(rows));
+}
+
+void TF_Spxstj_Fx::cxPageChange() { rRfxClick(); }
+
+void TF_Spxstj_Fx::rRfxClick() {
+    pnlDay->show();
+    pnlMonth->hide();
+    const QDate today = Comm::Clock::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    rRfx->setChecked(true);
+    btnSearch1Click();
+}
+
+void TF_Spxstj_Fx::rYfxClick() {
+    pnlMonth->show();
+    pnlDay->hide();
+    const int year = Comm::Clock::today().year();
+    tYear1->setValue(year);
+    tYear2->setValue(year);
+    tMonth1->setValue(1);
+    tMonth2->setValue(12);
+    rYfx->setChecked(true);
+    btnSearch2Click();
+}
+
+void TF_Spxstj_Fx::btnSearch1Click() {
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT gl_kdrq, SUM(gl_sl) AS sl FROM jxc_goodslist WHERE gl_flag IN ('xs', 'xt') AND "
+            "g_sn = ? AND gl_kdrq >= ? AND gl_kdrq <= ? GROUP BY gl_kdrq ORDER BY gl_kdrq"),
+        {Comm::argGoodsSn, tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+         tdate2->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")});
+    ReportChart::Draw(chart(), ReportChart::Kind::Line, rows, QStringLiteral("gl_kdrq"), QStringLiteral("sl"),
+                      QStringLiteral("销售数量"));
+    chart()->setTitle(QStringLiteral("按日分析"));
+}
+
+void TF_Spxstj_Fx::btnSearch2Click() {
+    // A month typed as 1 is month 01.
+    const auto month = [](const QSpinBox* year, const QSpinBox* m) {
+        return year->text() + QLatin1Char('-') + m->text().rightJustified(2, QLatin1Char('0'));
+    };
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT substr(gl_kdrq, 1, 7) AS kdrq, SUM(gl_sl) AS sl FROM jxc_goodslist "
+                       "WHERE gl_flag IN ('xs', 'xt') AND g_sn = ? GROUP BY substr(gl_kdrq, 1, 7) "
+                       "HAVING substr(gl_kdrq, 1, 7) >= ? AND substr(gl_kdrq, 1, 7) <= ? ORDER BY kdrq"),
+        {Comm::argGoodsSn, month(tYear1, tMonth1), month(tYear2, tMonth2)});
+    ReportChart::Draw(chart(), ReportChart::Kind::Line, rows, QStringLiteral("kdrq"), QStringLiteral("sl"),
+                      QStringLiteral("销售数量"));
+    chart()->setTitle(QStringLiteral("按月分析"));
+}
+
+TF_Spxstj_Fx* F_Spxstj_Fx() { return Kept<TF_Spxstj_Fx>::get(); }
+
+#include "moc_Spxstj_Fx.cpp"

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QLabel>
+#include <QLineSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "core/CommArgs.h"
+#include "core/CommClock.h"
+#include "platform/DataGrid.h"
+#include "platform/GridRowModel.h"
+#include "reports/Spxstj.h"
+#include "reports/Spxstj_Fx.h"
+#include "tests/reports/SpxstjFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace spxstj_fx_test {
+
+class Spxstj_FxTest : public SpxstjFixture {
+protected:
+    void SetUp() override {
+        SpxstjFixture::SetUp();
+        // This month, 20 March: 10 纸巾 sold and 4 returned, none earlier in the year; 可乐 sold 3 and
+        // returned 1 on other days.
+        sale("XS24032010001", "2024-03-20 09:00:00", {{"G2", 2, 10}});
+        saleReturn("XT24032010001", "2024-03-20", {{"G2", 2, 4}});
+    }
+    static std::vector<double> item(const std::vector<SpxstjFx::Item>& items, int number) {
+        const auto& v = items.at(number - 1).values;
+        return {v[0], v[1], v[2]};
+    }
+};
+
+TEST_F(Spxstj_FxTest, TheGoodsFiguresForYearMonthAndDay) {
+    const auto items = SpxstjFx::Analyse("G2", QDate(2024, 3, 20));
+    using V = std::vector<double>;
+    EXPECT_EQ(item(items, 1), (V{8, 8, 6}));     // 2 可乐 and 6 纸巾; only the 纸巾 today
+    EXPECT_EQ(item(items, 5), (V{6, 6, 6}));     // 销售数量: 10 - 4
+    EXPECT_EQ(item(items, 6), (V{12, 12, 12}));  // 销售金额
+    EXPECT_EQ(item(items, 7), (V{75, 75, 100}));
+    EXPECT_EQ(item(items, 9), (V{100, 100, 100}));  // the only goods of its class
+    // Bought at 5: a cost of 30 and a profit of -18 on 12.
+    EXPECT_EQ(item(items, 13), (V{30, 30, 30}));
+    EXPECT_EQ(item(items, 11), (V{-18, -18, -18}));
+    EXPECT_EQ(item(items, 12), (V{-150, -150, -150}));
+    // A goods never sold and without a stock row: 0 everywhere, no division.
+    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('G9', '新品', '09', 0)");
+    for (const SpxstjFx::Item& i : SpxstjFx::Analyse("G9", QDate(2024, 3, 20))) {
+        if (i.number > 4) {
+            EXPECT_EQ(i.values, (std::array<double, 3>{0, 0, 0})) << i.caption.toStdString();
+        }
+    }
+}
+
+TEST_F(Spxstj_FxTest, OpenedFromTheStatisticsItShowsItemsFiveToThirteenAndLeavesScratchRowsAlone) {
+    // A basket on the counter under the same operator name.
+    exec("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name) VALUES ('G1', 2, 'li'), ('G2', 1, 'li')");
+    TF_Spxstj* w = F_Spxstj();
+    w->FormActivate();
+    w->cxPage->setCurrentIndex(TF_Spxstj::GoodsPage);
+    ASSERT_TRUE(Person(w).clickCell("cxGrid2", 1, "g_sn"));  // 纸巾
+    UiScript ui;
+    ui.modal("TF_Spxstj_Fx", [](QDialog& d) {
+        auto& fx = static_cast<TF_Spxstj_Fx&>(d);
+        EXPECT_EQ(fx.spmc->text(), "纸巾");
+        QStringList captions;
+        for (int r = 0; r < fx.Q_Tjfx->rowCount(); ++r) captions << fx.Q_Tjfx->text(r, "ts_note");
+        EXPECT_EQ(captions.size(), 9);
+        EXPECT_EQ(captions.first(), "销售数量");
+        EXPECT_EQ(captions.last(), "销售成本(元)");
+        EXPECT_EQ(fx.Q_Tjfx->value(0, "ts_sl").toDouble(), 6);
+        return 0;
+    });
+    Person(w).click("btn_Fx");
+    EXPECT_TRUE(ui.finished());
+    // The chart page names no goods: nothing opens.
+    w->cxPage->setCurrentIndex(TF_Spxstj::ChartPage);
+    UiScript none;
+    w->btn_FxClick();
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf WHERE a_name = 'li'"), 2);
+}
+
+TEST_F(Spxstj_FxTest, DayAndMonthChartsOfTheSoldQuantity) {
+    Comm::argGoodsSn = QStringLiteral("G1");
+    TF_Spxstj_Fx fx;
+    fx.FormActivate();
+    Person p(&fx);
+    fx.cxPage->setCurrentIndex(1);  // the chart page opens on the days of this month
+    auto points = [&fx] {
+        auto* line = qobject_cast<QLineSeries*>(fx.chart()->series().value(0));
+        std::vector<double> out;
+        if (line)
+            for (int i = 0; i < line->count(); ++i) out.push_back(line->at(i).y());
+        return out;
+    };
+    EXPECT_EQ(fx.chart()->title(), "按日分析");
+    EXPECT_EQ(points(), (std::vector<double>{3, -1}));
+    p.click("rYfx");
+    EXPECT_TRUE(fx.pnlMonth->isVisible());
+    EXPECT_EQ(points(), std::vector<double>{2});
+    // Months typed as single figures are padded: January to March keeps 2024-03.
+    p.type("tMonth1", "1");
+    p.type("tMonth2", "3");
+    p.click("btnSearch2");
+    EXPECT_EQ(points(), std::vector<double>{2});
+    EXPECT_EQ(fx.chart()->title(), "按月分析");
+}
+
+}  // namespace spxstj_fx_test
