@@ -42,13 +42,14 @@ std::vector<DocColumn> issueLineColumns() {
 const QString kCkHeaderJoins =
     QStringLiteral(" LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn LEFT JOIN jxc_user u ON u.u_sn = a.u_sn");
 
-// Audited issues in the period, of the number typed and, for a bound operator, of his warehouses; the
-// header is `a`, the number column `number` (the summary matches the issue line's).
+// Audited issues in the period, of the number typed and of the chosen warehouse (with "所有仓库", for
+// a bound operator, his own); the header is `a`, the number column `number` (the summary matches the
+// issue line's).
 void auditedIssues(ReportSearch& s, const QString& number = QStringLiteral("a.gl_djh")) {
     s.where(QStringLiteral("a.ck_status = 1"))
         .period(QStringLiteral("a.ck_rq"))
         .keyword({number}, s.texts.value(0))
-        .bindingOf(QStringLiteral("a.ck_sn"));
+        .warehouse(QStringLiteral("a.ck_sn"));
 }
 
 const QString kCkGoodsNames = QStringLiteral("g.g_name, g.dw_name, g.gg_name, g.color_name");

@@ -204,7 +204,8 @@ TEST_F(MemberPaymentTest, ATerminalToppingUpTheSameMemberAtOnceIsNotLost) {
     const QStringList begin = DBO::Dialect::BeginWrite();
     std::promise<bool> holding;
     bool committed = false;
-    std::thread terminal([&] {
+    // Joined however the test ends: a failed assertion must not leave a running thread behind.
+    std::jthread terminal([&] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("terminal"));
             bool held = db.open();

@@ -150,6 +150,34 @@ TEST_F(SpckTest, WholeIssueCompletesTheSaleUntilTheIssueIsCancelled) {
     EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 2);
 }
 
+// The audited list keeps to the warehouse chosen in its box; "所有仓库" shows them all again.
+TEST_F(SpckTest, AuditedIssuesKeepToTheChosenWarehouse) {
+    exec(
+        "INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default, ck_pos) VALUES ('100002', '二号仓', '', "
+        "0, 0)");
+    for (const char* no : {"CK1", "CK2"})
+        exec(
+            "INSERT INTO jxc_ckd (gl_djh, ck_sn, ck_zsl, ck_rq, u_sn, ck_note, a_name, ck_status, "
+            "ck_checker, ck_chkrq) VALUES (?, ?, 1, '2024-03-05', '100001', '', 'li', 1, 'li', '2024-03-05')",
+            {QString::fromLatin1(no), QString::fromLatin1(no[2] == '1' ? "100001" : "100002")});
+    w->FormActivate();
+    showTab(w->queryTab);
+    Person p(w);
+    const auto listed = [&] {
+        QStringList out;
+        const SqlRowModel* m = w->queryTab->model(0);
+        for (int r = 0; r < m->rowCount(); ++r) out << m->text(r, QStringLiteral("gl_djh"));
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(listed(), "CK2 CK1");
+    p.choose(w->queryTab->warehouseBox()->objectName(), "二号仓");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(), "CK2");
+    p.choose(w->queryTab->warehouseBox()->objectName(), "所有仓库");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed(), "CK2 CK1");
+}
+
 // A sale with a line above the stock: refused (and the window closed) without negative stock, asked
 // with it; declined, the window closes too; accepted, each rest becomes a line.
 TEST_F(SpckTest, WholeIssueOfASaleShortOfStockIsRefusedOrAsked) {
