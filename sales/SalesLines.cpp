@@ -14,9 +14,7 @@
 
 namespace Sales {
 
-bool NegativeStockAllowed() {
-    return Comm::csKc != QLatin1String("0") && Comm::csKc != QLatin1String("False");
-}
+bool NegativeStockAllowed() { return Comm::settings.negativeStockAllowed(); }
 
 QString LowestDiscountText(bool restored) {
     return QStringLiteral("商品的最低折扣为：“") + Comm::csZdzk + QStringLiteral("”，\r\n\r\n") +

@@ -109,15 +109,7 @@ GoodsPickerConfig salesPicker() {
                       QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
     c.checks = {{kChkKh, QStringLiteral("显示当前客户的商品")},
                 {kChkCk, QStringLiteral("显示当前仓库的商品")}};
-    c.goodsColumns = {
-        {"g_sn", "商品编号", F::Text, 105},
-        {"g_name", "商品名称", F::Text, 140, S::Always, false, GridColumn::Footer::Count},
-        {"dw_name", "单位", F::Text, 45},
-        {"gg_name", "规格型号", F::Text, 65},
-        {"color_name", "颜色", F::Text, 50},
-        {"g_sj", "预设售价", F::Price, 70, S::SalePrice},
-        {"kc_sl", "库存数", F::Qty, 60},
-    };
+    c.goodsColumns = SaleGoodsColumns();
     c.listFooter = QStringLiteral("商品数：");
     c.classFooter = QStringLiteral("商品数：");
     c.basketColumns = {

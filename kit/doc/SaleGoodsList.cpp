@@ -2,6 +2,19 @@
 
 #include <QStringList>
 
+std::vector<DocColumn> SaleGoodsColumns() {
+    using F = DocColumn::Format;
+    return {
+        {"g_sn", "商品编号", F::Text, 105},
+        {"g_name", "商品名称", F::Text, 140, ShownWhen::Always, false, GridColumn::Footer::Count},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格型号", F::Text, 65},
+        {"color_name", "颜色", F::Text, 50},
+        {"g_sj", "预设售价", F::Price, 70, ShownWhen::SalePrice},
+        {"kc_sl", "库存数", F::Qty, 60},
+    };
+}
+
 PickerList SaleGoodsList(const SaleGoodsQuery& q) {
     PickerList l;
     l.alias = QStringLiteral("a");

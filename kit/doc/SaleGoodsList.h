@@ -3,6 +3,7 @@
 // the counter's): goods in use, never the discount goods, the most sold first.
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "kit/doc/GoodsPicker.h"
 
@@ -15,6 +16,10 @@ struct SaleGoodsQuery {
     bool memberInWarehouse = true;  // ... and only on sales from this warehouse
     std::optional<QString> classCode;
 };
+
+// The lists' columns: number, name (with the list's count), unit, specification, colour, preset price,
+// stock.
+std::vector<DocColumn> SaleGoodsColumns();
 
 // The list's statement over goods `a` and the warehouse's stock row `b` (kc_sl, the listed stock).
 PickerList SaleGoodsList(const SaleGoodsQuery& q);
