@@ -77,6 +77,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_goods", {"g_jy", "g_cgpl DESC", "id"}},
         // The same for the sales picker's order (most sold first).
         {"jxc_goods", {"g_jy", "g_xspl DESC", "id"}},
+        // The opening-stock workbench's stock list in class order: its first page is read from the front
+        // of the index, each goods' stock row looked up, instead of sorting every stocked goods.
+        {"jxc_goods", {"g_jy", "gc_sn", "id"}},
         {"jxc_jhd", {"j_sn"}},
         // The return picker's goods of one supplier start from that supplier's receipts.
         {"jxc_jhd", {"ghs_sn"}},

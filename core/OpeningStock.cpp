@@ -23,7 +23,7 @@ QString openingMonth() { return Clock::today().toString(QStringLiteral("yyyy-MM"
 // The stock row of the goods in the warehouse; empty when there is none.
 DBO::Rows stockRow(const QString& gSn, const QString& ckSn) {
     return DBO::OpenSelectSql(
-        QStringLiteral("SELECT kc_sl, kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT kc_sl, kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ? LIMIT 1"),
         {gSn, ckSn});
 }
 

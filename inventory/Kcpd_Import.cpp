@@ -179,7 +179,7 @@ bool TF_Kcpd_Import::readWorkbook(const QString& path) {
             fail("商品不能重复盘点");
         const DBO::Rows stock =
             DBO::OpenSelectSql(QStringLiteral("SELECT kc_sl, kc_cbj, kc_zsl FROM jxc_kcsp WHERE g_sn = ? AND "
-                                              "ck_sn = ? ORDER BY id LIMIT 1"),
+                                              "ck_sn = ? LIMIT 1"),
                                {code, ckSn});
         if (stock.isEmpty()) fail("当前仓库中不存在该商品");
         if (!ok) ++bad;

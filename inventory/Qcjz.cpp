@@ -36,8 +36,8 @@ namespace {
 const QStringList kSearchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
                                    QStringLiteral("g_sptm"), QStringLiteral("gg_name")};
 
-// A header click orders the statement itself by the column ("order by a." + column); columns that are
-// not the goods' own are ordered where they come from, computed ones by the wrapper.
+// A header click orders the statement itself by the column ("order by a." + column); the columns looked
+// up per goods are ordered by the wrapper.
 QString goodsOrder(const QString& field) {
     if (field == QLatin1String("gsn") || field == QLatin1String("ggsn")) return {};
     if (field == QLatin1String("kc_sl") || field == QLatin1String("kc_cbj"))
@@ -243,16 +243,22 @@ void TF_Qcjz::openGoods() {
 }
 
 void TF_Qcjz::openStock() {
+    // Read from the goods in class order, each goods' stock row looked up: the first page comes from the
+    // front of the goods' class index instead of sorting every stocked goods.
+    const QString stock =
+        QStringLiteral("(SELECT %1 FROM jxc_kcsp k WHERE k.g_sn = a.g_sn AND k.ck_sn = ? LIMIT 1)");
     Q_Kcsp->setQuery(
-        QStringLiteral("SELECT a.g_sn, a.g_name, a.gc_sn, c.gc_name, a.dw_name, a.gg_name, a.color_name, "
-                       "a.g_jm, a.g_sptm, "
-                       "k.kc_sl, k.kc_cbj, a.id, CASE WHEN EXISTS (SELECT 1 FROM jxc_goodslist l WHERE "
-                       "l.g_sn = k.g_sn AND "
-                       "l.ck_sn = k.ck_sn AND COALESCE(l.gl_djh, '') <> '') THEN a.g_sn ELSE '' END AS ggsn "
-                       "FROM jxc_kcsp k JOIN jxc_goods a ON a.g_sn = k.g_sn LEFT JOIN jxc_goodsclass c ON "
-                       "c.gc_sn = a.gc_sn "
-                       "WHERE k.ck_sn = ? AND a.g_jy = 0 AND a.g_sn <> '00000000' ORDER BY a.gc_sn, a.id"),
-        {warehouseSn()});
+        QStringLiteral(
+            "SELECT a.g_sn, a.g_name, a.gc_sn, (SELECT c.gc_name FROM jxc_goodsclass c WHERE c.gc_sn = "
+            "a.gc_sn LIMIT 1) AS gc_name, a.dw_name, a.gg_name, a.color_name, a.g_jm, a.g_sptm, ") +
+            stock.arg(QStringLiteral("k.kc_sl")) + QStringLiteral(" AS kc_sl, ") +
+            stock.arg(QStringLiteral("k.kc_cbj")) +
+            QStringLiteral(
+                " AS kc_cbj, a.id, CASE WHEN EXISTS (SELECT 1 FROM jxc_goodslist l WHERE l.g_sn = a.g_sn "
+                "AND l.ck_sn = ? AND COALESCE(l.gl_djh, '') <> '') THEN a.g_sn ELSE '' END AS ggsn "
+                "FROM jxc_goods a WHERE a.g_jy = 0 AND a.g_sn <> '00000000' AND EXISTS (SELECT 1 FROM "
+                "jxc_kcsp s WHERE s.g_sn = a.g_sn AND s.ck_sn = ?) ORDER BY a.gc_sn, a.id"),
+        {warehouseSn(), warehouseSn(), warehouseSn(), warehouseSn()});
     Q_Kcsp->open();
     btnSearchClick();
 }

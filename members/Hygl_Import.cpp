@@ -256,7 +256,7 @@ void TF_Hygl_Import::afterImport() {
         QStringLiteral("SELECT id, hy_hyidkh FROM jxc_hyxx WHERE hy_fdzt = 'import' ORDER BY id"));
     for (int i = 0; i < rows.count(); ++i) {
         const QString referrer =
-            DBO::QueryValue(QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ? ORDER BY id LIMIT 1"),
+            DBO::QueryValue(QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ? LIMIT 1"),
                             {rows.text(i, QStringLiteral("hy_hyidkh"))});
         DBO::ExecSqlText(
             QStringLiteral("UPDATE jxc_hyxx SET hy_fsn = ?, hy_hyidkh = '', hy_fdzt = '' WHERE id = ?"),
