@@ -95,28 +95,36 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     }
     const DBO::Rows open = DBO::OpenSelectSql(
         opening + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), openingParams);
-    double balance = open.isEmpty() ? 0.0 : open.num(0, l.balance);
 
-    DBO::Params params;
-    QString sql = QStringLiteral("SELECT id, ") + (l.plus + l.minus).join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM %1 WHERE ").arg(l.table) + ledgerOwner(l, party, type, params) +
-                  QStringLiteral(" AND %1 >= ?").arg(l.date);
+    const double balance = open.isEmpty() ? 0.0 : open.num(0, l.balance);
+
+    // One statement rewrites every later row as the opening plus the running sum of the movements, in
+    // (date, id) order: a back-dated row costs one pass, not one statement per later row under the
+    // write lock. Rounding to six decimals drops the residue sums of binary fractions leave (12.5 +
+    // 0.1 + 0.2); amounts carry no more decimals, so no figure changes.
+    QString movement;
+    for (const QString& c : l.plus)
+        movement += (movement.isEmpty() ? QString() : QStringLiteral(" + ")) +
+                    QStringLiteral("COALESCE(%1, 0)").arg(c);
+    for (const QString& c : l.minus) movement += QStringLiteral(" - COALESCE(%1, 0)").arg(c);
+    const QString running =
+        DBO::Dialect::CastReal(QStringLiteral("?")) +
+        QStringLiteral(" + SUM(%1) OVER (ORDER BY %2, id ROWS UNBOUNDED PRECEDING)").arg(movement, l.date);
+    DBO::Params params{balance};
+    QString rows = QStringLiteral("SELECT id, %1 AS bal FROM %2 WHERE ")
+                       .arg(DBO::Dialect::RoundReal(running, 6), l.table) +
+                   ledgerOwner(l, party, type, params) + QStringLiteral(" AND %1 >= ?").arg(l.date);
     params << fromDate;
     if (fromId > 0) {
-        sql += QStringLiteral(" AND NOT (%1 = ? AND id < ?)").arg(l.date);
+        rows += QStringLiteral(" AND NOT (%1 = ? AND id < ?)").arg(l.date);
         params << fromDate << fromId;
     }
-    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY %1, id").arg(l.date), params);
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(l.table, l.balance);
-    for (int i = 0; i < rows.count(); ++i) {
-        for (const QString& c : l.plus) balance += rows.num(i, c);
-        for (const QString& c : l.minus) balance -= rows.num(i, c);
-        // Amounts carry at most six decimals: rounding there drops the residue sums of binary
-        // fractions leave (12.5 + 0.1 + 0.2) and changes no figure.
-        balance = Comm::RoundAmount(balance, 6);
-        DBO::ExecSqlText(update, {balance, rows.value(i, QStringLiteral("id"))});
-    }
-    return balance;
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = r.bal FROM (%3) r WHERE %1.id = r.id")
+                         .arg(l.table, l.balance, rows),
+                     params);
+    // The last row now holds the final balance; without rows after the start, the opening does.
+    const QString last = newestLedgerBalance(l, party, type);
+    return last.isEmpty() ? balance : last.toDouble();
 }
 
 QStringList ledgerFirstColumn(const DBO::Rows& rows) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/CashBook.h"
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommLedgers.h"
@@ -190,14 +191,6 @@ void SupplierSource(QuickPicker& picker) {
 
 namespace {
 
-// "#.00" of an amount, as the capitals are read from it.
-QString hashDotZeroZero(double amount) {
-    QString text = QString::number(Comm::RoundAmount(amount, 2), 'f', 2);
-    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
-    if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
-    return text;
-}
-
 // The form kept in the window for a missing template file: two caption and value pairs a line.
 QByteArray keptForm(const QString& title, const std::vector<std::pair<QString, QString>>& cells,
                     const QStringList& signatures) {
@@ -289,7 +282,7 @@ void prepareRegistration(const Comm::RegisterKind& k, const QString& number, Rep
     if (!k.money && rows.integer(0, "k_check") == 0) balance += amount;
     report.setVariable(QStringLiteral("comName"), Comm::companyName);
     report.setVariable(QStringLiteral("ysyfje"), Comm::NumText(Comm::RoundAmount(balance, 6)));
-    report.setVariable(QStringLiteral("yf"), Comm::AmountInCapitals(hashDotZeroZero(amount)));
+    report.setVariable(QStringLiteral("yf"), Comm::AmountInCapitals(Comm::VoucherDigitText(amount)));
 }
 
 void prepareRegisterList(const RegisterWindow& w, const Comm::RegisterKind& k, Report& report) {
