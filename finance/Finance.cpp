@@ -5,6 +5,7 @@
 #include "core/DBO.h"
 #include "finance/WlzwGhs.h"
 #include "finance/Wxcx.h"
+#include "finance/Xjyh.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkfk.h"
 #include "finance/Yfkgl.h"
@@ -37,6 +38,13 @@ std::vector<MenuEntry> MenuEntries() {
         [] { return static_cast<QWidget*>(F_Wxcx()); }, "view-list-details");
     // Only while scan-code payment is switched on.
     wxcx.shown = [] { return Comm::settings.scanPayOn(); };
+    // The finance panel's own button for the cash and bank ledger.
+    MenuEntry cashOnFinancePanel;
+    cashOnFinancePanel.panel = QStringLiteral("8");
+    cashOnFinancePanel.control = QStringLiteral("btn_Menu8_Right2");
+    cashOnFinancePanel.sameAs = QStringLiteral("btn_Menu5_Right2");
+    cashOnFinancePanel.caption = QStringLiteral("现金银行");
+    cashOnFinancePanel.icon = QStringLiteral("accessories-calculator");
     return {
         MenuRow(
             "8", "btn_Menu8_Btn1", "应收登记", "wlzk:1", Names::TF_Yskdj,
@@ -61,6 +69,10 @@ std::vector<MenuEntry> MenuEntries() {
             "1", "btn_Menu1_Btn3", "往来账务", "cggl:3", WindowNames::TF_WlzwGhs,
             [] { return static_cast<QWidget*>(F_WlzwGhs()); }, "x-office-spreadsheet"),
         wxcx,
+        MenuRow(
+            "5", "btn_Menu5_Right2", "现金银行", "rcgl:7", Names::TF_Xjyh,
+            [] { return static_cast<QWidget*>(F_Xjyh()); }, "accessories-calculator"),
+        cashOnFinancePanel,
     };
 }
 

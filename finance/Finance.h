@@ -26,6 +26,22 @@ class TF_WlzwGhs;
 TF_Yskgl* F_Yskgl();
 TF_Yfkgl* F_Yfkgl();
 TF_WlzwGhs* F_WlzwGhs();
+class TF_Xjyh;
+class TF_Xjyh_Jk;
+class TF_Xjyh_Ck;
+class TF_Xjyh_Zz;
+class TF_Yhzh;
+class TF_Yhzh_Add;
+class TF_Yhzh_Modi;
+class TF_Yhzh_Qcjz;
+TF_Xjyh* F_Xjyh();
+TF_Xjyh_Jk* F_Xjyh_Jk();
+TF_Xjyh_Ck* F_Xjyh_Ck();
+TF_Xjyh_Zz* F_Xjyh_Zz();
+TF_Yhzh* F_Yhzh();
+TF_Yhzh_Add* F_Yhzh_Add();
+TF_Yhzh_Modi* F_Yhzh_Modi();
+TF_Yhzh_Qcjz* F_Yhzh_Qcjz();
 
 // The windows of this folder opened by name.
 #define VELMORA_FINANCE_WINDOWS(X) \
@@ -35,7 +51,8 @@ TF_WlzwGhs* F_WlzwGhs();
     X(TF_Yfkdj, Built)             \
     X(TF_Yfkfk, Built)             \
     X(TF_Yskgl, Built)             \
-    X(TF_Yfkgl, Built)
+    X(TF_Yfkgl, Built)             \
+    X(TF_Xjyh, Built)
 
 namespace Finance {
 

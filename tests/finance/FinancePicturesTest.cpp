@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "core/CashBook.h"
 #include "core/CommArgs.h"
 #include "core/CommLedgers.h"
 #include "core/CommRegisters.h"
@@ -10,6 +11,10 @@
 #include "finance/WlzwGhs.h"
 #include "finance/WlzwGhs_GhsGh.h"
 #include "finance/Wxcx.h"
+#include "finance/Xjyh.h"
+#include "finance/Xjyh_Ck.h"
+#include "finance/Xjyh_Jk.h"
+#include "finance/Xjyh_Zz.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkdj_Sele.h"
 #include "finance/Yfkfk.h"
@@ -17,6 +22,10 @@
 #include "finance/Yfkgl.h"
 #include "finance/Yfkgl_Fk.h"
 #include "finance/Yfkgl_Js.h"
+#include "finance/Yhzh.h"
+#include "finance/Yhzh_Add.h"
+#include "finance/Yhzh_Modi.h"
+#include "finance/Yhzh_Qcjz.h"
 #include "finance/Yskdj.h"
 #include "finance/Yskdj_Sele.h"
 #include "finance/Yskgl.h"
@@ -121,7 +130,40 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
             return static_cast<QWidget*>(w);
         };
     };
+    // The cash ledger: an opening, audited documents and a pending one.
+    Comm::SetCashOpening(1, 5000);
+    for (const auto& [kind, amount] :
+         std::vector<std::pair<QString, double>>{{"XJ", 1280.5}, {"XC", 320}, {"XZ", 800}})
+        Comm::AuditCashDocument(Comm::SaveCashDocument(
+            {kind, "2030-01-12", "现金", "工行帐号", "默认员工", "门店备用金", amount}));
+    Comm::SaveCashDocument({"XC", "2030-01-18", "现金", "", "默认员工", "房租", 2400});
+    // A page of the cash ledger.
+    const auto cashPage = [](int page) {
+        return [page] {
+            F_Xjyh()->FormActivate();
+            F_Xjyh()->showPage(page);
+            return static_cast<QWidget*>(F_Xjyh());
+        };
+    };
+    // An account current in the accounts window, for the dialogs that work on it.
+    const auto onAccount = [](QWidget* (*dialog)()) {
+        return [dialog] {
+            F_Yhzh()->FormActivate();
+            F_Yhzh()->grid()->setCurrentRow(1);
+            return dialog();
+        };
+    };
     TakePictures({
+        {"TF_Xjyh", [] { return F_Xjyh(); }},
+        {"TF_Xjyh_register", cashPage(TF_Xjyh::Register), false},
+        {"TF_Xjyh_summary", cashPage(TF_Xjyh::Summary), false},
+        {"TF_Xjyh_Jk", adding([] { return static_cast<QWidget*>(F_Xjyh_Jk()); }, Comm::argKhSn, "")},
+        {"TF_Xjyh_Ck", adding([] { return static_cast<QWidget*>(F_Xjyh_Ck()); }, Comm::argKhSn, "")},
+        {"TF_Xjyh_Zz", adding([] { return static_cast<QWidget*>(F_Xjyh_Zz()); }, Comm::argKhSn, "")},
+        {"TF_Yhzh", [] { return F_Yhzh(); }},
+        {"TF_Yhzh_Add", [] { return static_cast<QWidget*>(F_Yhzh_Add()); }},
+        {"TF_Yhzh_Modi", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Modi()); })},
+        {"TF_Yhzh_Qcjz", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Qcjz()); })},
         {"TF_Yskgl", [] { return F_Yskgl(); }},
         {"TF_Yfkgl", [] { return F_Yfkgl(); }},
         {"TF_Yskgl_summary", summary(F_Yskgl()), false},

@@ -1,0 +1,44 @@
+#pragma once
+#include "kit/ListWindow.h"
+
+class QProgressBar;
+
+// "现金银行": the cash and bank ledger. The first page lists pending cash documents (add, modify,
+// delete, audit one at a time), the statistics pages the audited rows in detail (cancel an audit) and
+// as a summary with closing balances; both recompute running balances.
+class TF_Xjyh : public ListWindow {
+    Q_OBJECT
+public:
+    explicit TF_Xjyh(QWidget* parent = nullptr);
+
+    enum Page { Register = 0, Detail = 1, Summary = 2 };
+
+    void btn_QcjzClick();    // "期初建账"
+    void btn_YhzzClick();    // "银行转账"
+    void btn_RukuanClick();  // "进款"
+    void btn_ChukClick();    // "出款"
+    void btn_ModiClick();    // "修改", a double-click on a register row
+    void btn_DeleClick();    // "删除"
+    void btn_CheckClick();   // "审核", "审核(&Z)"
+    void btn_UnChkClick();   // "取消审核", "取消审核(&Z)"
+    void btn_CxjsClick();    // "重新计算"
+    void btn_ChaKanClick();  // "查看单据"
+    void btn_PrinClick();    // "打印" of the page shown
+    // Audits the document of that number: every row counts and its accounts are recomputed.
+    void checkDj(const QString& number);
+    // Previews the ledger row `id` as a receipt or payment voucher.
+    void setPrinPara(qint64 id);
+    // Reads the register list again.
+    void refreshRegister();
+
+    QProgressBar* progress = nullptr;  // the recompute's accounts
+
+protected:
+    void activated() override;
+
+private:
+    // Shows a cash document dialog to add; audits the new document at once under csShdj.
+    void addDocument(QDialog* dialog);
+    void modifyDocument(QDialog* dialog);
+    bool refused(const QString& module, int position, const QString& function) const;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "finance/Yhzh_Add.h"
+
+class TF_Yhzh_Modi : public AccountDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Modi(QWidget* parent = nullptr);
+};
