@@ -28,14 +28,18 @@ void insertCashRow(const QString& number, const QString& date, const QString& ki
                      {number, date, check, kind, staff, amount, balance, account, note, Comm::adminName});
 }
 
-// Recomputes every account the rows of `number` belong to, each from its earliest date.
+// Recomputes every account the rows of `number` belong to, each from the position of its earliest row
+// there: the rows before it in (date, id) order do not move, so a document dated today rewrites its
+// own row and what follows it, not the whole day.
 void recomputeDocumentAccounts(const QString& number) {
-    const DBO::Rows touched = DBO::OpenSelectSql(
-        QStringLiteral("SELECT xj_kmmc, min(xj_rq) AS since FROM jxc_xjyh WHERE gl_djh = ? GROUP BY xj_kmmc "
-                       "ORDER BY xj_kmmc"),
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT xj_kmmc, xj_rq, id FROM jxc_xjyh WHERE gl_djh = ? ORDER BY xj_kmmc, xj_rq, id"),
         {number});
-    for (int i = 0; i < touched.count(); ++i)
-        Comm::RecomputeCashLedger(touched.text(i, "xj_kmmc"), touched.text(i, "since"));
+    for (int i = 0; i < rows.count(); ++i)
+        if (i == 0 || rows.text(i, "xj_kmmc") != rows.text(i - 1, "xj_kmmc"))
+            Comm::RecomputeCashLedger(rows.text(i, "xj_kmmc"), rows.text(i, "xj_rq"),
+                                      rows.value(i, "id").toLongLong());
 }
 
 // Sets the rows of a document counting or not, with the recomputes. False when it has no rows.
