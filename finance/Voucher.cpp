@@ -37,36 +37,41 @@ void PreviewVoucher(const QString& templateName, const Voucher& voucher, QWidget
     report.preview(parent);
 }
 
-Voucher CashRowVoucher(qint64 id) {
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_xjyh WHERE id = ?"), {id});
+namespace {
+
+// Where a stored row keeps a voucher's values; `side` holds `receiptSide` on a receipt.
+struct VoucherColumns {
+    const char *kind, *side, *amount, *account, *note, *date;
+};
+
+Voucher rowVoucher(const DBO::Rows& r, const VoucherColumns& c, const QString& receiptSide) {
     Voucher v;
     if (r.isEmpty()) return v;
-    v.receipt = r.text(0, "xj_dlx") == QStringLiteral("现金银行收款");
-    v.amount = r.num(0, "xj_je");
+    v.receipt = r.text(0, c.side) == receiptSide;
+    v.amount = r.num(0, c.amount);
     v.operatorName = r.text(0, "a_name");
     v.staff = r.text(0, "u_name");
-    v.kind = r.text(0, "xj_dlx");
-    v.account = r.text(0, "xj_kmmc");
-    v.note = r.text(0, "xj_note");
-    v.date = r.text(0, "xj_rq");
+    v.kind = r.text(0, c.kind);
+    v.account = r.text(0, c.account);
+    v.note = r.text(0, c.note);
+    v.date = r.text(0, c.date);
     v.number = r.text(0, "gl_djh");
     return v;
 }
 
+}  // namespace
+
+Voucher CashRowVoucher(qint64 id) {
+    return rowVoucher(DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_xjyh WHERE id = ?"), {id}),
+                      {"xj_dlx", "xj_dlx", "xj_je", "xj_kmmc", "xj_note", "xj_rq"},
+                      QStringLiteral("现金银行收款"));
+}
+
 Voucher ExpenseRowVoucher(qint64 id) {
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, b.u_name FROM jxc_yyfy a, jxc_user b WHERE a.u_sn = b.u_sn AND a.id = ?"),
-        {id});
-    Voucher v;
-    if (r.isEmpty()) return v;
-    v.receipt = r.text(0, "fy_sc") == QStringLiteral("收入");
-    v.amount = r.num(0, "fy_je");
-    v.operatorName = r.text(0, "a_name");
-    v.staff = r.text(0, "u_name");
-    v.kind = r.text(0, "fy_lx");
-    v.account = r.text(0, "fy_kmmc");
-    v.note = r.text(0, "fy_note");
-    v.date = r.text(0, "fy_rq");
-    v.number = r.text(0, "gl_djh");
-    return v;
+    return rowVoucher(
+        DBO::OpenSelectSql(
+            QStringLiteral(
+                "SELECT a.*, b.u_name FROM jxc_yyfy a, jxc_user b WHERE a.u_sn = b.u_sn AND a.id = ?"),
+            {id}),
+        {"fy_lx", "fy_sc", "fy_je", "fy_kmmc", "fy_note", "fy_rq"}, QStringLiteral("收入"));
 }
