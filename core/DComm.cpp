@@ -99,6 +99,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_ghsxx", {"ghs_sn"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
+        // The cash window's views over all accounts read a period's rows by their day.
+        {"jxc_xjyh", {"xj_rq", "id"}},
         {"jxc_lsxssp", {"g_sn", "id"}},
         // The period of the sales reports: sale times and ledger days.
         {"jxc_lsxsd", {"ls_xsrq"}},

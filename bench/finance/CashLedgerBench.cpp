@@ -1,7 +1,8 @@
-// The cash account "现金" with 10,000 or 1,000,000 audited rows spread over two years (April 2022 to
-// March 2024; today is the 31st of March 2024): the cash window's summary and detail of March (its first
-// page and footer), the audit of a receipt dated today and of one dated 30 days back, and one
-// hand-written UPDATE setting the balances of the rows the back-dated audit rewrites.
+// The cash account "现金" with 10,000 or 1,000,000 audited rows over two years: the same 400 rows in
+// March 2024, the rest spread over April 2022 to February 2024; today is the 31st of March 2024. The
+// cash window's summary and detail of March (its first page and footer), the audit of a receipt dated
+// today and of one dated 30 days back, and one hand-written UPDATE setting the balances of the rows the
+// back-dated audit rewrites.
 // Arguments: BM_CashLedger {case, rows, server}: case 0 汇总表, 1 明细表, 2 audit today, 3 audit 30 days
 // back, 4 the hand-written UPDATE; rows 0 ten thousand, 1 a million.
 #include <benchmark/benchmark.h>
@@ -26,9 +27,11 @@ QString twoDigits(const QString& expr) {
         .arg(expr);
 }
 
+constexpr int kInMarch = 400;
+
 void fillCash(int rows) {
-    // Month m = i % 24 + 3 runs over April 2022 (3) to March 2024 (26).
-    const QString month = QStringLiteral("(i % 24 + 3)");
+    // Month m runs over April 2022 (3) to February 2024 (25); the first rows are March 2024's.
+    const QString month = QStringLiteral("(CASE WHEN i <= %1 THEN 26 ELSE i % 23 + 3 END)").arg(kInMarch);
     DBO::ExecSqlText(
         QStringLiteral(
             "INSERT INTO jxc_xjyh (gl_djh, xj_rq, xj_chk, xj_dlx, u_name, xj_je, xj_ljje, xj_kmmc, "
