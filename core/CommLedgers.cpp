@@ -79,9 +79,9 @@ QString newestLedgerBalance(const MoneyLedger& l, const QString& party, const QS
 }
 
 // Rewrites the running balance of one party's rows from a date, or from a row's position on that
-// date, and returns the final balance.
+// date, and returns the final balance when asked (0 otherwise).
 double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QString& type,
-                            const QString& fromDate, qint64 fromId) {
+                            const QString& fromDate, qint64 fromId, bool finalBalance = false) {
     // Rows before the start: earlier dates, and on the start date the rows entered before fromId.
     DBO::Params openingParams;
     QString opening = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(l.balance, l.table) +
@@ -122,6 +122,7 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = r.bal FROM (%3) r WHERE %1.id = r.id")
                          .arg(l.table, l.balance, rows),
                      params);
+    if (!finalBalance) return 0;
     // The last row now holds the final balance; without rows after the start, the opening does.
     const QString last = newestLedgerBalance(l, party, type);
     return last.isEmpty() ? balance : last.toDouble();
@@ -178,7 +179,7 @@ QString LedgerBalanceBefore(const QString& party, const QString& type, const QSt
 }
 
 void RecomputeLedger(const QString& party, const QString& type, const QString& fromDate, qint64 fromId) {
-    const double balance = recomputeMoneyLedger(partyLedger(), party, type, fromDate, fromId);
+    const double balance = recomputeMoneyLedger(partyLedger(), party, type, fromDate, fromId, true);
     if (type == QLatin1String("ghs"))
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = ? WHERE ghs_sn = ?"),
                          {balance, party});

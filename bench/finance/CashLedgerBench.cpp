@@ -56,8 +56,8 @@ void BM_CashLedger(benchmark::State& state) {
     const int what = int(state.range(0));
     const bool million = state.range(1) != 0;
     const bool server = state.range(2) != 0;
+    logIn();  // before the shop is made: its opening rows are dated today
     BenchShop::UseOn(server, million ? 11 : 10, [million] { fillCash(million ? 1000000 : 10000); });
-    logIn();
     if (what <= 1) {
         TF_Xjyh* w = F_Xjyh();
         w->FormActivate();
