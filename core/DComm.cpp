@@ -125,10 +125,13 @@ const std::vector<IndexSpec>& namedIndexes() {
         // the period lie together, where the stock-card index would walk every row of the goods.
         {"jxc_goodslist", {"g_sn", "gl_kdrq"}},
         // The stock movement detail reads each kind of row of a period, the receipt report the purchase
-        // rows of one, and the re-pricing the goods with outgoing rows from a day on.
+        // rows of one, the re-pricing the goods with outgoing rows from a day on, and the purchase and
+        // salesman statistics one or two kinds of rows over a period.
         {"jxc_goodslist", {"gl_flag", "gl_kdrq"}},
         // The commission's period over the customer ledger.
         {"jxc_ysyfk", {"k_rq"}},
+        // The commission's gift lines, a handful among every sales line.
+        {"jxc_lsxssp", {"t_zp"}},
         {"jxc_hyxx", {"hy_sn"}},
         // The member list's card sort reads its first page from the index; deleting a member asks
         // whether any sale names it.

@@ -186,6 +186,9 @@ struct ReportPage {
     // Turning to the page (not at activation): reset its filters first, then search.
     bool resetOnShow = false;
     bool searchOnShow = true;
+    // Under shared filters: the page keeps a filter bar and query button of its own and searches with
+    // them; the shared bar hides while it shows (a tab with a period of its own beside the others).
+    bool ownFilters = false;
     // Printing: the template report/<name> with date1 and date2, or without one the built-in list of
     // the grid's columns under reportTitle.
     QString templateName;
@@ -365,6 +368,8 @@ private:
     DBO::Params plainParams() const;
     // The page whose supplier picker or class panel shows (-1: none).
     int openPanelPage() const;
+    // The page searches with the first page's filters.
+    bool sharesFilters(int index) const;
     void pageTurned(int index);
     void activatePages();
     void applyPageRights(int index);
@@ -380,6 +385,7 @@ private:
     std::vector<QPushButton*> m_buttons;  // by index in m_spec.actions (nullptr: pop-up only)
     std::vector<std::unique_ptr<Page>> m_pages;
     QTabWidget* m_tabs = nullptr;
+    QWidget* m_sharedBar = nullptr;
     int m_page = 0;
     bool m_loading = false;
     QDateEdit* m_periodFrom = nullptr;

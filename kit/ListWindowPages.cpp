@@ -127,14 +127,19 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     p.layout = new QVBoxLayout(host);
     p.layout->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
-    // Shared filters stand above the pages.
-    if (m_spec.sharedFilters && index == 0)
-        m_top->addLayout(bar, 1);
-    else
+    // Shared filters stand above the pages, in a strip a page with filters of its own hides.
+    if (m_spec.sharedFilters && index == 0) {
+        m_sharedBar = new QWidget(this);
+        m_sharedBar->setObjectName(QStringLiteral("sharedFilters"));
+        m_sharedBar->setLayout(bar);
+        bar->setContentsMargins(0, 0, 0, 0);
+        m_top->addWidget(m_sharedBar, 1);
+    } else {
         p.layout->addLayout(bar);
+    }
     auto caption = [&](const QString& text) { bar->addWidget(new QLabel(text, host)); };
     // Shared filters search the page that is showing.
-    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
+    const auto target = [this, index] { return sharesFilters(index) ? m_page : index; };
     const auto runSearch = [this, target] {
         if (!m_loading) searchPage(target());
     };
@@ -192,7 +197,7 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
     }
     buildPageFilters(p, bar, index);
     // Under shared filters the first page's button searches whichever page shows: one button only.
-    if (!m_spec.sharedFilters || index == 0) {
+    if (!m_spec.sharedFilters || index == 0 || config.ownFilters) {
         auto* query = new QPushButton(config.queryCaption, host);
         query->setObjectName(config.queryName.isEmpty() ? pageName("btnQuery", index) : config.queryName);
         query->setAutoDefault(false);
@@ -249,7 +254,7 @@ PeriodButton* ListWindow::addPeriodPair(QBoxLayout* bar, QWidget* host, const QS
 void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
     const ReportPage& config = p.config;
     QWidget* host = p.widget;
-    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
+    const auto target = [this, index] { return sharesFilters(index) ? m_page : index; };
     if (!config.warehouseLabel.isEmpty()) {
         bar->addWidget(new QLabel(config.warehouseLabel, host));
         p.warehouse = new QComboBox(host);
@@ -276,7 +281,7 @@ void ListWindow::buildPageFilters(Page& p, QBoxLayout* bar, int index) {
 void ListWindow::buildPageParty(Page& p, QBoxLayout* bar, int index) {
     const ReportPage& config = p.config;
     QWidget* host = p.widget;
-    const auto target = [this, index] { return m_spec.sharedFilters ? m_page : index; };
+    const auto target = [this, index] { return sharesFilters(index) ? m_page : index; };
     ReportParty party = config.party;
     if (party.label.isEmpty()) party.label = config.supplierLabel;
     if (!party.label.isEmpty()) {
@@ -431,15 +436,20 @@ void ListWindow::showPage(int index) {
         return;
     }
     m_page = index;
+    if (m_sharedBar) m_sharedBar->setVisible(!m_pages.at(index)->config.ownFilters);
     m_grid = m_pages.at(index)->grid;
     m_model = m_pages.at(index)->model;
     if (QRadioButton* b = m_pages.at(index)->switchButton) b->setChecked(true);
     applyPageRights(index);
 }
 
+bool ListWindow::sharesFilters(int index) const {
+    return m_spec.sharedFilters && !m_pages.at(index)->config.ownFilters;
+}
+
 ReportSearch ListWindow::pageSearch(int index) const {
     // Pages under shared filters search with the first page's.
-    const Page& p = *m_pages.at(m_spec.sharedFilters ? 0 : index);
+    const Page& p = *m_pages.at(sharesFilters(index) ? 0 : index);
     ReportSearch s;
     if (p.from) {
         if (p.fromTime) {
@@ -540,7 +550,7 @@ void ListWindow::applyPageRights(int index) {
 
 bool ListWindow::preparePageReport(int index, Report& report) const {
     const Page& p = *m_pages.at(index);
-    const Page& filters = *m_pages.at(m_spec.sharedFilters ? 0 : index);
+    const Page& filters = *m_pages.at(sharesFilters(index) ? 0 : index);
     Comm::PrintVariables vars;
     if (filters.from) {
         vars.set(QStringLiteral("date1"), filters.from->date().toString(kReportDay));

@@ -23,8 +23,8 @@
     X(TF_Qcjz, Built)                                                                             \
     X(TF_Bbsj, Built)                                                                             \
     X(TF_ReportDesigner, Built)                                                                   \
-    X(TF_Ywycgtj, Later)                                                                          \
-    X(TF_Ywyxstj, Later)                                                                          \
+    X(TF_Ywycgtj, Built)                                                                          \
+    X(TF_Ywyxstj, Built)                                                                          \
     /* the purchase query, where the purchase return window picks a receipt to return whole, */   \
     /* and the sales query, where the customer return window picks a sale */                      \
     X(TF_Jthcx, Built)                                                                            \

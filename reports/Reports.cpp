@@ -7,9 +7,12 @@
 #include "reports/Jxctj.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
+#include "reports/Spcgtj.h"
 #include "reports/Spxsph.h"
 #include "reports/Spxstj.h"
 #include "reports/Xsdjcx.h"
+#include "reports/Ywycgtj.h"
+#include "reports/Ywyxstj.h"
 
 namespace Reports {
 
@@ -36,6 +39,15 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "4", "btn_Menu4_Btn9", "商品销售排行", "tjgl:10", Names::TF_Spxsph,
             [] { return static_cast<QWidget*>(F_Spxsph()); }, "view-sort-descending"),
+        MenuRow(
+            "4", "btn_Menu4_Btn2", "商品采购统计", "tjgl:2", Names::TF_Spcgtj,
+            [] { return static_cast<QWidget*>(F_Spcgtj()); }, "x-office-spreadsheet"),
+        MenuRow(
+            "4", "btn_Menu4_Btn3", "业务员采购统计", "tjgl:3", WindowNames::TF_Ywycgtj,
+            [] { return static_cast<QWidget*>(F_Ywycgtj()); }, "x-office-spreadsheet"),
+        MenuRow(
+            "4", "btn_Menu4_Btn7", "业务员销售统计", "tjgl:6", WindowNames::TF_Ywyxstj,
+            [] { return static_cast<QWidget*>(F_Ywyxstj()); }, "x-office-spreadsheet"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

@@ -14,6 +14,9 @@ class TF_Rkrbyb;
 class TF_Xsdjcx;
 class TF_Spxstj;
 class TF_Spxsph;
+class TF_Ywyxstj;
+class TF_Ywycgtj;
+class TF_Spcgtj;
 class TF_ReportDesigner;
 TF_Bbsj* F_Bbsj();
 TF_Djcx* F_Djcx();
@@ -23,12 +26,15 @@ TF_Rkrbyb* F_Rkrbyb();
 TF_Xsdjcx* F_Xsdjcx();
 TF_Spxstj* F_Spxstj();
 TF_Spxsph* F_Spxsph();
+TF_Ywyxstj* F_Ywyxstj();
+TF_Ywycgtj* F_Ywycgtj();
+TF_Spcgtj* F_Spcgtj();
 TF_ReportDesigner* F_ReportDesigner();
 
 // The windows of this folder opened by name (the template windows' and the document queries' names are
 // kit's, since other folders open them).
 #define VELMORA_REPORTS_WINDOWS(X) \
-    X(TF_Djcx, Built) X(TF_Rkrbyb, Built) X(TF_Spxstj, Built) X(TF_Spxsph, Built)
+    X(TF_Djcx, Built) X(TF_Rkrbyb, Built) X(TF_Spxstj, Built) X(TF_Spxsph, Built) X(TF_Spcgtj, Built)
 
 namespace Reports {
 

@@ -25,10 +25,12 @@
 #include "reports/Djcx.h"
 #include "reports/Jxctj_Tb.h"
 #include "reports/Reports.h"
+#include "reports/Spcgtj.h"
 #include "reports/Spxsph.h"
 #include "reports/Spxstj.h"
 #include "reports/Spxstj_Fx.h"
 #include "reports/StockMovement.h"
+#include "reports/Ywyxstj.h"
 
 namespace {
 
@@ -283,6 +285,91 @@ void BM_SalesDetailFirstPage(benchmark::State& state) {
                   DocQueries::Detail(DocQueries::Side::Sales, year ? period("2024-01-01", "2024-12-31")
                                                                    : period("2024-06-01", "2024-06-30")));
 }
+
+// ---- the salesman performance and the purchase statistics over the same year ----
+
+const QString kYearFrom = QStringLiteral("2024-01-01");
+const QString kYearEnd = QStringLiteral("2024-12-31 23:59:59");
+
+void readEach(benchmark::State& state, const std::vector<DBO::Query>& queries) {
+    for (auto _ : state)
+        for (const DBO::Query& q : queries) {
+            const DBO::Rows r = DBO::OpenSelectSql(q.sql, q.params);
+            benchmark::DoNotOptimize(r.count());
+        }
+}
+
+// The reference: the same sums per salesman, one hand-written aggregate per source, nothing joined.
+void BM_HandPerformanceYear(benchmark::State& state) {
+    useLedgerShop(state);
+    const DBO::Params year{kYearFrom, kYearEnd};
+    readEach(
+        state,
+        {{QStringLiteral(
+              "SELECT u_sn, SUM(ls_yfje), SUM(ls_sfje), SUM(ls_yfje - ls_sfje - ls_yhje - ls_hkje) "
+              "FROM jxc_lsxsd WHERE ls_status = 1 AND ls_xsrq >= ? AND ls_xsrq <= ? GROUP BY u_sn"),
+          year},
+         {QStringLiteral("SELECT u_sn, SUM(th_yfje), SUM(th_sfje) FROM jxc_xsthd WHERE th_status = 1 "
+                         "AND th_xsrq >= ? AND th_xsrq <= ? GROUP BY u_sn"),
+          year},
+         {QStringLiteral("SELECT u_sn, SUM(k_sfje), SUM(k_yfje) FROM jxc_ysyfk WHERE k_djlx IN ('SK', 'YS') "
+                         "AND k_rq >= ? AND k_rq <= ? GROUP BY u_sn"),
+          year},
+         {QStringLiteral("SELECT a.u_name, SUM(a.gl_zje), SUM(a.gl_sl * g.g_tc), SUM(a.gl_lr * g.g_tc) "
+                         "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
+                         "('xs', 'xt') AND g.g_tclb IN (1, 2, 3) AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? "
+                         "GROUP BY a.u_name, g.g_tclb"),
+          year},
+         {QStringLiteral("SELECT d.u_sn, SUM(p.ls_sl * g.g_tc) FROM jxc_lsxssp p JOIN jxc_lsxsd d ON "
+                         "d.gl_djh = p.gl_djh JOIN jxc_goods g ON g.g_sn = p.g_sn WHERE p.t_zp = '(赠品)' "
+                         "AND g.g_tclb IN (1, 3) AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? GROUP BY d.u_sn"),
+          year}});
+}
+
+// Tab 2 of the salesman statistics: its one statement over the year.
+void BM_PerformanceYear(benchmark::State& state) {
+    useLedgerShop(state);
+    ReportSearch s;
+    s.from = kYearFrom;
+    s.end = kYearEnd;
+    const QString sql = YwyxstjSql::Performance(s);
+    readAll(state, {sql, s.params});
+}
+
+void BM_HandPurchaseYear(benchmark::State& state) {
+    useLedgerShop(state);
+    const DBO::Params year{kYearFrom, kYearEnd.left(10)};
+    readEach(state,
+             {{QStringLiteral("SELECT g_sn, SUM(gl_sl), SUM(gl_zje), SUM(gl_je), SUM(gl_taxje) FROM "
+                              "jxc_goodslist WHERE gl_flag IN ('cj', 'ct') AND gl_kdrq >= ? AND gl_kdrq <= ? "
+                              "GROUP BY g_sn"),
+               year},
+              {QStringLiteral("SELECT g.gc_sn, SUM(a.gl_sl), SUM(a.gl_zje), SUM(a.gl_je), SUM(a.gl_taxje) "
+                              "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
+                              "('cj', 'ct') AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? GROUP BY g.gc_sn"),
+               year}});
+}
+
+// The purchase statistics per goods and per class, as the window builds them for the year.
+void BM_PurchaseYear(benchmark::State& state) {
+    useLedgerShop(state);
+    TF_Spcgtj* w = F_Spcgtj();
+    w->FormActivate();
+    w->pageFrom(0)->setDate(QDate(2024, 1, 1));
+    w->pageTo(0)->setDate(QDate(2024, 12, 31));
+    std::vector<DBO::Query> queries;
+    for (int page : {TF_Spcgtj::Goods, TF_Spcgtj::Classes}) {
+        ReportSearch s = w->pageSearch(page);
+        const QString sql = w->listSpec().pages[page].statement(s);
+        queries.push_back({sql, s.params});
+    }
+    readEach(state, queries);
+}
+
+BENCHMARK(BM_HandPerformanceYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerformanceYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandPurchaseYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HandAggregateYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesSummaryYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);

@@ -149,6 +149,40 @@ TEST_F(ReportFrameTest, PeriodMenuSearchesTheShownPageWithTheDayEndIncluded) {
     EXPECT_EQ(w.pageTo(1)->date(), QDate(2024, 3, 20));
 }
 
+// Pages under shared filters beside one with filters of its own: the shared strip stands above the
+// first pages, the page of its own searches with its own period and hides the strip.
+TEST_F(ReportFrameTest, APageWithItsOwnFiltersBesideSharedOnes) {
+    ListSpec l = config();
+    l.sharedFilters = true;
+    l.pages[1].texts.clear();
+    ReportPage own = l.pages[1];
+    own.name = "TabSheet3";
+    own.title = "自有";
+    own.ownFilters = true;
+    l.pages.push_back(own);
+    ListWindow w(l);
+    w.FormActivate();
+    Person p(&w);
+    QWidget* strip = w.findChild<QWidget*>("sharedFilters");
+    ASSERT_NE(strip, nullptr);
+    pickPeriod(w, 0, "所有时间(&A)");
+    w.pageTabs()->setCurrentIndex(1);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(numbers(w, 1), (QStringList{"XS2", "XS1", "XS3"}));  // the shared period
+    w.pageTabs()->setCurrentIndex(2);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(numbers(w, 2), (QStringList{"XS2", "XS1"}));  // its own: this month
+    pickPeriod(w, 2, "上月(&Z)");
+    EXPECT_EQ(numbers(w, 2), QStringList{"XS3"});
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(numbers(w, 2), QStringList{"XS3"});
+    p.click("btnQuery3");
+    EXPECT_EQ(numbers(w, 2), QStringList{"XS3"});
+    w.pageTabs()->setCurrentIndex(0);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(w.pageTo(0)->date(), QDate(9999, 12, 31));
+}
+
 TEST_F(ReportFrameTest, FiltersAreTypedAndMatchedAsTheirPagesSay) {
     ListWindow w(config());
     w.FormActivate();

@@ -13,12 +13,16 @@
 #include "reports/Jxctj_Tb.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
+#include "reports/Spcgtj.h"
 #include "reports/Spxsph.h"
 #include "reports/Spxstj.h"
 #include "reports/Spxstj_Cx.h"
 #include "reports/Spxstj_Fx.h"
 #include "reports/Spxstj_Ghs.h"
+#include "reports/StatsFilter.h"
 #include "reports/Xsdjcx.h"
+#include "reports/Ywycgtj.h"
+#include "reports/Ywyxstj.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -46,6 +50,28 @@ void documentQueryRows() {
         "'100002', '王小明', 240, 1, 240, 240, 0, 180, 180, 60, 'admin', 'admin', '2024-03-05'), "
         "('xs', 'XS24030510001', '2024-03-05 18:30:05', '10000002', '安吉白茶', '罐', '200001', '总仓', "
         "'100002', '王小明', 40, 3, 120, 120, 0, 35, 105, 15, 'admin', 'admin', '2024-03-05')");
+    Comm::canSeeSalePrice = true;
+}
+
+// A salesman's sale of the fixture's goods in March 2024, with his commission settings.
+void salesmanRows() {
+    Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    const auto exec = [](const char* sql) { DBO::ExecSqlText(QString::fromUtf8(sql)); };
+    exec("INSERT INTO jxc_user (u_sn, u_name, u_tc, u_xs, u_cg, u_jy) VALUES ('200001', '张三', 5, 1, 1, 0)");
+    exec("INSERT INTO jxc_khxx (kh_sn, kh_name) VALUES ('300001', '百货商店')");
+    exec("UPDATE jxc_goods SET g_tclb = 2, g_tc = 10 WHERE g_sn = '10000001'");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, ls_hkje, u_sn, "
+        "ls_status, a_name, ls_note) VALUES ('XS24030610001', '300001', '200001', '2024-03-06 10:15:00', "
+        "480, "
+        "400, 0, 0, '200001', 1, 'admin', '')");
+    exec(
+        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, ck_sn, ck_name, ghs_sn, "
+        "ghs_name, gl_dj, gl_sl, gl_je, gl_zje, gl_taxje, gl_cbj, gl_zcb, gl_lr, u_name, a_name) VALUES "
+        "('xs', 'XS24030610001', '2024-03-06 10:15:00', '10000001', '西湖龙井', '盒', '200001', '总仓', "
+        "'300001', '百货商店', 240, 2, 480, 480, 0, 180, 360, 120, '张三', 'admin'), "
+        "('cj', 'CJ24030110001', '2024-03-01', '10000001', '西湖龙井', '盒', '200001', '总仓', '100009', "
+        "'绿野茶业有限公司', 180, 5, 900, 900, 0, 180, 900, 0, '张三', 'admin')");
     Comm::canSeeSalePrice = true;
 }
 
@@ -121,6 +147,47 @@ TEST_F(ReportsPicturesTest, EveryWindowOpens) {
              F_Spxstj_Fx()->spmc->setText(QStringLiteral("西湖龙井"));
              return F_Spxstj_Fx();
          }},
+        {"TF_Ywyxstj",
+         [] {
+             salesmanRows();
+             return F_Ywyxstj();
+         }},
+        {"TF_Ywyxstj_performance",
+         [] {
+             TF_Ywyxstj* w = F_Ywyxstj();
+             w->FormActivate();
+             w->pageTabs()->setCurrentIndex(TF_Ywyxstj::Performance);
+             return w;
+         },
+         false},
+        {"TF_Ywyxstj_chart",
+         [] {
+             TF_Ywyxstj* w = F_Ywyxstj();
+             w->pageTabs()->setCurrentIndex(TF_Ywyxstj::Performance);
+             w->rTb->click();
+             return w;
+         },
+         false},
+        {"TF_Ywyxstj_Cx", [] { return TF_Ywyxstj::filterDialog(); }},
+        {"TF_Spcgtj", [] { return F_Spcgtj(); }},
+        {"TF_Spcgtj_chart",
+         [] {
+             TF_Spcgtj* w = F_Spcgtj();
+             w->FormActivate();
+             w->pageTabs()->setCurrentIndex(TF_Spcgtj::Chart);
+             return w;
+         },
+         false},
+        {"TF_Spcgtj_prices",
+         [] {
+             TF_Spcgtj* w = F_Spcgtj();
+             w->pageTabs()->setCurrentIndex(TF_Spcgtj::Prices);
+             return w;
+         },
+         false},
+        {"TF_Spcgtj_Cx", [] { return TF_Spcgtj::filterDialog(); }},
+        {"TF_Ywycgtj", [] { return F_Ywycgtj(); }},
+        {"TF_Ywycgtj_Cx", [] { return TF_Ywycgtj::filterDialog(); }},
     });
 }
 
