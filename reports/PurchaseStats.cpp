@@ -1,6 +1,7 @@
 #include "reports/PurchaseStats.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "core/CommArgs.h"
 #include "core/CommSanitize.h"
@@ -64,8 +65,8 @@ GridColumn purchaseMoney(const char* field, const char* caption, int width = 80)
 }  // namespace
 
 std::vector<GridColumn> PurchaseLedgerColumns(const char* countCaption) {
-    return {GridColumn::text("gl_djh", "单号", 120).footerText(QString::fromUtf8(countCaption)),
-            GridColumn::text("gl_kdrq", "日期", 90).count({}),
+    return {GridColumn::text("gl_djh", "单号", 130).footerText(QString::fromUtf8(countCaption)),
+            GridColumn::text("gl_kdrq", "日期", 100).count({}),
             GridColumn::text("ghs_name", "供货商", 120),
             GridColumn::text("g_sn", "商品编号", 90),
             GridColumn::text("g_name", "商品名称", 130),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "tests/reports/PurchaseStatsFixture.h"
 
 namespace ywycgtj_test {
