@@ -98,12 +98,7 @@ ListSpec spcgSpec(TF_Spcgtj* self) {
                            [self] { self->btn_ChaKanClick(); }),
         ListAction::custom(QStringLiteral("btn_Search1"), QStringLiteral("高级查找"), {},
                            [self] { self->btn_Search1Click(); }),
-        ListAction::custom(QStringLiteral("btn_Prin"), QStringLiteral("打印"), {},
-                           [self] {
-                               // The chart and the price comparison print nothing.
-                               if (self->currentPage() <= TF_Spcgtj::Classes)
-                                   self->printPage(self->currentPage());
-                           }),
+        ListAction::of(ListAction::Kind::Print, QStringLiteral("btn_Prin"), QStringLiteral("打印"), {}),
         ListAction::custom(QStringLiteral("btn_Export"), QStringLiteral("导出"), {},
                            [self] {
                                if (self->currentPage() != TF_Spcgtj::Chart) ExportGridToXlsx(*self->grid());

@@ -445,8 +445,7 @@ ListSpec ywySpec(TF_Ywyxstj* self) {
                            [self] { self->btn_Search1Click(); }),
         ListAction::custom(QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), {},
                            [self] { self->btn_ChaKanClick(); }),
-        ListAction::custom(QStringLiteral("btn_Prin"), QStringLiteral("打印"), {},
-                           [self] { self->btn_PrinClick(); }),
+        ListAction::of(ListAction::Kind::Print, QStringLiteral("btn_Prin"), QStringLiteral("打印"), {}),
         ListAction::of(ListAction::Kind::Export, QStringLiteral("btn_Export"), QStringLiteral("导出"), {}),
         ListAction::of(ListAction::Kind::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
         exportRows,
@@ -692,8 +691,6 @@ void TF_Ywyxstj::setChartValue() {
                       QStringLiteral("u_name"), QStringLiteral("yfje"), QStringLiteral("销售额"));
     m_chart->setTitle(QStringLiteral("员工销售额分析"));
 }
-
-void TF_Ywyxstj::btn_PrinClick() { printPage(currentPage()); }
 
 void TF_Ywyxstj::exportMenu(DataGrid* grid, const QPoint& at) {
     auto* menu = new QMenu(this);

@@ -39,7 +39,6 @@ public:
     void rBgClick();
     void rTbClick();
     void setChartValue();
-    void btn_PrinClick();
 
     QLineEdit* tGoods = nullptr;  // "商品相关信息："
     QRadioButton* rBg = nullptr;

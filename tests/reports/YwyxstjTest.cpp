@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/CommSession.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"
 #include "reports/StatsFilter.h"
 #include "reports/Ywyxstj.h"
@@ -366,6 +368,40 @@ TEST_F(YwyxstjTest, ASalePostedMeanwhileDoesNotWaitForTheStatistics) {
     EXPECT_DOUBLE_EQ(during, 1000);
     p.press(Qt::Key_F2);
     EXPECT_DOUBLE_EQ(m->value(rowOf(m, "u_sn", "200001"), "yfje").toDouble(), 1500);
+}
+
+// The documents print grouped by salesman, in his order; the print needs both rights there, the
+// performance prints for everyone; prices and costs follow the rights.
+TEST_F(YwyxstjTest, PrintsGroupedBySalesmanUnderTheRights) {
+    saleHead("XS1", 100, 100);
+    ledger("xs", "XS1", "N", 1, 100, 40);
+    exec(
+        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_sl, gl_zje, u_name, ck_sn, "
+        "ck_name, ghs_sn) VALUES ('xs', 'XS9', '2024-03-08', 'N', '普通', 1, 50, '李四', '200001', '总仓', "
+        "'300001')");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_status) VALUES "
+        "('XS9', '300001', '200001', '2024-03-08', 50, 50, '200002', 1)");
+    TF_Ywyxstj w;
+    Person p(&w);
+    w.FormActivate();
+    EXPECT_EQ(column(w.pageModel(0), "djh"), (QStringList{"XS9", "XS1"}));
+    const ListReport::Data d = w.listSpec().pages[0].builtInReport(*w.pageGrid(0));
+    EXPECT_EQ(d.groupColumn, 0);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0].at(0), "张三");
+    EXPECT_EQ(d.rows[1].at(0), "李四");
+    EXPECT_TRUE(p.find<QPushButton>("btn_Prin")->isEnabled());
+
+    Comm::canSeeCost = false;
+    Comm::canSeeSalePrice = false;
+    w.FormActivate();
+    EXPECT_FALSE(p.find<QPushButton>("btn_Prin")->isEnabled());
+    EXPECT_FALSE(w.pageGrid(0)->isColumnVisible("yfje"));
+    EXPECT_FALSE(w.pageGrid(0)->isColumnVisible("lr"));
+    EXPECT_FALSE(w.pageLinesGrid(0)->isColumnVisible("cbj"));
+    w.pageTabs()->setCurrentIndex(TF_Ywyxstj::Performance);
+    EXPECT_TRUE(p.find<QPushButton>("btn_Prin")->isEnabled());
 }
 
 }  // namespace ywyxstj_test
