@@ -291,6 +291,13 @@ void BM_SalesDetailFirstPage(benchmark::State& state) {
 const QString kYearFrom = QStringLiteral("2024-01-01");
 const QString kYearEnd = QStringLiteral("2024-12-31 23:59:59");
 
+DBO::Query statement(const QString& sql, const DBO::Params& params) {
+    DBO::Query q;
+    q.sql = sql;
+    q.params = params;
+    return q;
+}
+
 void readEach(benchmark::State& state, const std::vector<DBO::Query>& queries) {
     for (auto _ : state)
         for (const DBO::Query& q : queries) {
@@ -305,25 +312,29 @@ void BM_HandPerformanceYear(benchmark::State& state) {
     const DBO::Params year{kYearFrom, kYearEnd};
     readEach(
         state,
-        {{QStringLiteral(
-              "SELECT u_sn, SUM(ls_yfje), SUM(ls_sfje), SUM(ls_yfje - ls_sfje - ls_yhje - ls_hkje) "
-              "FROM jxc_lsxsd WHERE ls_status = 1 AND ls_xsrq >= ? AND ls_xsrq <= ? GROUP BY u_sn"),
-          year},
-         {QStringLiteral("SELECT u_sn, SUM(th_yfje), SUM(th_sfje) FROM jxc_xsthd WHERE th_status = 1 "
-                         "AND th_xsrq >= ? AND th_xsrq <= ? GROUP BY u_sn"),
-          year},
-         {QStringLiteral("SELECT u_sn, SUM(k_sfje), SUM(k_yfje) FROM jxc_ysyfk WHERE k_djlx IN ('SK', 'YS') "
-                         "AND k_rq >= ? AND k_rq <= ? GROUP BY u_sn"),
-          year},
-         {QStringLiteral("SELECT a.u_name, SUM(a.gl_zje), SUM(a.gl_sl * g.g_tc), SUM(a.gl_lr * g.g_tc) "
-                         "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
-                         "('xs', 'xt') AND g.g_tclb IN (1, 2, 3) AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? "
-                         "GROUP BY a.u_name, g.g_tclb"),
-          year},
-         {QStringLiteral("SELECT d.u_sn, SUM(p.ls_sl * g.g_tc) FROM jxc_lsxssp p JOIN jxc_lsxsd d ON "
-                         "d.gl_djh = p.gl_djh JOIN jxc_goods g ON g.g_sn = p.g_sn WHERE p.t_zp = '(赠品)' "
-                         "AND g.g_tclb IN (1, 3) AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? GROUP BY d.u_sn"),
-          year}});
+        {statement(QStringLiteral(
+                       "SELECT u_sn, SUM(ls_yfje), SUM(ls_sfje), SUM(ls_yfje - ls_sfje - ls_yhje - ls_hkje) "
+                       "FROM jxc_lsxsd WHERE ls_status = 1 AND ls_xsrq >= ? AND ls_xsrq <= ? GROUP BY u_sn"),
+                   year),
+         statement(
+             QStringLiteral("SELECT u_sn, SUM(th_yfje), SUM(th_sfje) FROM jxc_xsthd WHERE th_status = 1 "
+                            "AND th_xsrq >= ? AND th_xsrq <= ? GROUP BY u_sn"),
+             year),
+         statement(QStringLiteral(
+                       "SELECT u_sn, SUM(k_sfje), SUM(k_yfje) FROM jxc_ysyfk WHERE k_djlx IN ('SK', 'YS') "
+                       "AND k_rq >= ? AND k_rq <= ? GROUP BY u_sn"),
+                   year),
+         statement(
+             QStringLiteral("SELECT a.u_name, SUM(a.gl_zje), SUM(a.gl_sl * g.g_tc), SUM(a.gl_lr * g.g_tc) "
+                            "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
+                            "('xs', 'xt') AND g.g_tclb IN (1, 2, 3) AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? "
+                            "GROUP BY a.u_name, g.g_tclb"),
+             year),
+         statement(
+             QStringLiteral("SELECT d.u_sn, SUM(p.ls_sl * g.g_tc) FROM jxc_lsxssp p JOIN jxc_lsxsd d ON "
+                            "d.gl_djh = p.gl_djh JOIN jxc_goods g ON g.g_sn = p.g_sn WHERE p.t_zp = '(赠品)' "
+                            "AND g.g_tclb IN (1, 3) AND d.ls_xsrq >= ? AND d.ls_xsrq <= ? GROUP BY d.u_sn"),
+             year)});
 }
 
 // Tab 2 of the salesman statistics: its one statement over the year.
@@ -333,21 +344,23 @@ void BM_PerformanceYear(benchmark::State& state) {
     s.from = kYearFrom;
     s.end = kYearEnd;
     const QString sql = YwyxstjSql::Performance(s);
-    readAll(state, {sql, s.params});
+    readAll(state, statement(sql, s.params));
 }
 
 void BM_HandPurchaseYear(benchmark::State& state) {
     useLedgerShop(state);
     const DBO::Params year{kYearFrom, kYearEnd.left(10)};
     readEach(state,
-             {{QStringLiteral("SELECT g_sn, SUM(gl_sl), SUM(gl_zje), SUM(gl_je), SUM(gl_taxje) FROM "
-                              "jxc_goodslist WHERE gl_flag IN ('cj', 'ct') AND gl_kdrq >= ? AND gl_kdrq <= ? "
-                              "GROUP BY g_sn"),
-               year},
-              {QStringLiteral("SELECT g.gc_sn, SUM(a.gl_sl), SUM(a.gl_zje), SUM(a.gl_je), SUM(a.gl_taxje) "
-                              "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
-                              "('cj', 'ct') AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? GROUP BY g.gc_sn"),
-               year}});
+             {statement(QStringLiteral(
+                            "SELECT g_sn, SUM(gl_sl), SUM(gl_zje), SUM(gl_je), SUM(gl_taxje) FROM "
+                            "jxc_goodslist WHERE gl_flag IN ('cj', 'ct') AND gl_kdrq >= ? AND gl_kdrq <= ? "
+                            "GROUP BY g_sn"),
+                        year),
+              statement(QStringLiteral(
+                            "SELECT g.gc_sn, SUM(a.gl_sl), SUM(a.gl_zje), SUM(a.gl_je), SUM(a.gl_taxje) "
+                            "FROM jxc_goodslist a JOIN jxc_goods g ON g.g_sn = a.g_sn WHERE a.gl_flag IN "
+                            "('cj', 'ct') AND a.gl_kdrq >= ? AND a.gl_kdrq <= ? GROUP BY g.gc_sn"),
+                        year)});
 }
 
 // The purchase statistics per goods and per class, as the window builds them for the year.
@@ -361,7 +374,7 @@ void BM_PurchaseYear(benchmark::State& state) {
     for (int page : {TF_Spcgtj::Goods, TF_Spcgtj::Classes}) {
         ReportSearch s = w->pageSearch(page);
         const QString sql = w->listSpec().pages[page].statement(s);
-        queries.push_back({sql, s.params});
+        queries.push_back(statement(sql, s.params));
     }
     readEach(state, queries);
 }
