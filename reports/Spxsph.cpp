@@ -107,31 +107,27 @@ QString goodsPerCustomer(ReportSearch& s) {
 }
 
 // Goods both bought and sold in the period, slowest first: net sales in percent of the net purchases
-// and the current stock.
+// and the current stock. Purchases and sales come from one pass over the period's rows.
 QString slowMovers(ReportSearch& s) {
-    const auto side = [&s](const char* flags, const char* sum) {
-        ReportSearch part = s;
-        part.conditions.clear();
-        part.params.clear();
-        part.where(QStringLiteral("gl_flag IN (%1)").arg(QLatin1String(flags)))
-            .period(QStringLiteral("gl_kdrq"))
-            .keyword(goodsColumns(QString()), s.texts.value(0));
-        if (s.warehouseKey != QLatin1String("-1")) part.where(QStringLiteral("ck_sn = ?"), {s.warehouseKey});
-        return std::pair{
-            QStringLiteral("SELECT g_sn, SUM(gl_sl) AS %1 FROM jxc_goodslist ").arg(QLatin1String(sum)) +
-                part.whereClause() + QStringLiteral(" GROUP BY g_sn"),
-            part.params};
-    };
-    const auto [bought, boughtParams] = side("'cj', 'ct'", "cgsl");
-    const auto [sold, soldParams] = side("'xs', 'xt'", "xssl");
-    s.params = boughtParams;
-    s.params << soldParams;
+    ReportSearch rows = s;
+    rows.conditions.clear();
+    rows.params.clear();
+    rows.where(QStringLiteral("gl_flag IN ('cj', 'ct', 'xs', 'xt')"))
+        .period(QStringLiteral("gl_kdrq"))
+        .keyword(goodsColumns(QString()), s.texts.value(0));
+    if (s.warehouseKey != QLatin1String("-1")) rows.where(QStringLiteral("ck_sn = ?"), {s.warehouseKey});
+    s.params = rows.params;
+    const QString bought = QStringLiteral("gl_flag IN ('cj', 'ct')");
+    const QString sold = QStringLiteral("gl_flag IN ('xs', 'xt')");
     return QStringLiteral(
-               "SELECT a.g_sn, a.g_name, b.cgsl, c.xssl, a.g_kc, %1 AS zzbl FROM jxc_goods a JOIN (%2) b ON "
-               "b.g_sn = "
-               "a.g_sn JOIN (%3) c ON c.g_sn = a.g_sn WHERE a.g_jy = 0 AND a.g_sn <> '00000000' "
-               "ORDER BY zzbl, a.g_sn")
-        .arg(margin(QStringLiteral("c.xssl"), QStringLiteral("b.cgsl + a.g_kc")), bought, sold);
+               "SELECT a.g_sn, a.g_name, t.cgsl, t.xssl, a.g_kc, %1 AS zzbl FROM (SELECT g_sn, "
+               "SUM(CASE WHEN %2 THEN gl_sl ELSE 0 END) AS cgsl, SUM(CASE WHEN %3 THEN gl_sl ELSE 0 END) AS "
+               "xssl "
+               "FROM jxc_goodslist %4 GROUP BY g_sn HAVING SUM(CASE WHEN %2 THEN 1 ELSE 0 END) > 0 AND "
+               "SUM(CASE WHEN %3 THEN 1 ELSE 0 END) > 0) t JOIN jxc_goods a ON a.g_sn = t.g_sn "
+               "WHERE a.g_jy = 0 AND a.g_sn <> '00000000' ORDER BY zzbl, a.g_sn")
+        .arg(margin(QStringLiteral("t.xssl"), QStringLiteral("t.cgsl + a.g_kc")), bought, sold,
+             rows.whereClause());
 }
 
 GridColumn rate(const char* field, const char* caption) {

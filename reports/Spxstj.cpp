@@ -213,7 +213,7 @@ ReportPage salesTab(TF_Spxstj* self) {
                    "gl.gl_flag IN ('xs', 'xt') AND ")
                    .arg(margin("gl.gl_lr", "gl.gl_zje")) +
                s.conditions.join(QStringLiteral(" AND ")) +
-               // Newest first, read backwards along the ledger's day index.
+               // Newest first, in the order of the ledger's day index read backwards.
                QStringLiteral(" ORDER BY gl.gl_kdrq DESC, gl.gl_flag, gl.gl_djh DESC, gl.id DESC");
     };
     return p;

@@ -40,34 +40,33 @@ std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
     const QString nextYear = QString::number(today.year() + 1);
     const QString month = today.toString(QStringLiteral("yyyy-MM"));
     const QString day = today.toString(kDay);
-    // Sales and returns of the year with their sign; every figure is a sum over them.
+    // The year's sales and returns with their sign, each marked once for the month, the day, the class
+    // and the goods; every figure is then a sum of products, so no row is tested eighteen times.
     const QString lines = QStringLiteral(
-        "SELECT b.ls_xsrq AS rq, a.g_sn, g.gc_sn AS gc, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
-        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-        "WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ? "
-        "UNION ALL SELECT b.th_xsrq, a.g_sn, g.gc_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
-        "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh LEFT JOIN jxc_goods g ON g.g_sn = a.g_sn "
-        "WHERE b.th_xsrq >= ? AND b.th_xsrq < ?");
-    const QStringList periods{QStringLiteral("1 = 1"), QStringLiteral("substr(t.rq, 1, 7) = ?"),
-                              QStringLiteral("substr(t.rq, 1, 10) = ?")};
-    const QStringList scopes{QStringLiteral("1 = 1"), QStringLiteral("t.gc LIKE ? ESCAPE '\\'"),
-                             QStringLiteral("t.g_sn = ?")};
+        "SELECT b.ls_xsrq AS rq, a.g_sn, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
+        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ? "
+        "UNION ALL SELECT b.th_xsrq, a.g_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
+        "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh WHERE b.th_xsrq >= ? AND b.th_xsrq < ?");
+    const QString marked = QStringLiteral(
+                               "SELECT t.sl, t.je, CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS m, "
+                               "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS d, "
+                               "CASE WHEN t.g_sn IN (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE "
+                               "'\\') THEN 1 ELSE 0 END AS c, "
+                               "CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END AS g FROM (%1) t")
+                               .arg(lines);
     QStringList sums;
-    DBO::Params params;
-    for (int p = 0; p < 3; ++p)
-        for (int c = 0; c < 3; ++c)
-            for (const char* field : {"sl", "je"}) {
-                sums << QStringLiteral("COALESCE(SUM(CASE WHEN %1 AND %2 THEN t.%3 END), 0) AS v%4")
-                            .arg(periods[p], scopes[c], QLatin1String(field))
+    for (const char* period : {"", " * f.m", " * f.d"})
+        for (const char* scope : {"", " * f.c", " * f.g"})
+            for (const char* field : {"f.sl", "f.je"})
+                sums << QStringLiteral("COALESCE(SUM(%1%2%3), 0) AS v%4")
+                            .arg(QLatin1String(field), QLatin1String(period), QLatin1String(scope))
                             .arg(sums.size());
-                if (p == 1) params << month;
-                if (p == 2) params << day;
-                if (c == 1) params << DBO::Dialect::PrefixParam(classSn);
-                if (c == 2) params << goodsSn;
-            }
-    params << year << nextYear << year << nextYear;
+    const QString nextMonth = today.addMonths(1).toString(QStringLiteral("yyyy-MM"));
+    const QString nextDay = today.addDays(1).toString(kDay);
+    const DBO::Params params{month,   nextMonth, day,      nextDay, DBO::Dialect::PrefixParam(classSn),
+                             goodsSn, year,      nextYear, year,    nextYear};
     const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) +
-                                               QStringLiteral(" FROM (") + lines + QStringLiteral(") t"),
+                                               QStringLiteral(" FROM (") + marked + QStringLiteral(") f"),
                                            params);
     const double cost =
         DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? ORDER BY id LIMIT 1"),

@@ -4,9 +4,13 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -303,6 +307,27 @@ TEST_F(ListOptionsTest, LineChartOfAQuery) {
     EXPECT_EQ(x[0]->titleText(), "月份");
     EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(x[0])->categories(), (QStringList{"2024-02", "2024-03"}));
     EXPECT_EQ(chart.axes(Qt::Vertical)[0]->titleText(), "金额");
+}
+
+TEST_F(ListOptionsTest, PieMarksShowSharesWhileTheLegendNamesTheSlices) {
+    const DBO::Rows rows = DBO::OpenSelectSql("SELECT 'A' AS n, 1 AS v UNION ALL SELECT 'B', 3");
+    QChart chart;
+    const struct {
+        ReportChart::PieMarks marks;
+        QStringList labels;
+    } cases[] = {{ReportChart::PieMarks::Percent, {"25.00%", "75.00%"}},
+                 {ReportChart::PieMarks::LabelPercent, {"A: 25.00%", "B: 75.00%"}},
+                 {ReportChart::PieMarks::LabelValue, {"A: 1", "B: 3"}}};
+    for (const auto& c : cases) {
+        ReportChart::Draw(&chart, ReportChart::Kind::Pie, rows, "n", "v", "数量", c.marks);
+        auto* pie = qobject_cast<QPieSeries*>(chart.series().value(0));
+        ASSERT_TRUE(pie);
+        QStringList labels, names;
+        for (QPieSlice* s : pie->slices()) labels << s->label();
+        for (QLegendMarker* m : chart.legend()->markers(pie)) names << m->label();
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(names, (QStringList{"A", "B"}));
+    }
 }
 
 }  // namespace

@@ -86,4 +86,15 @@ TEST_F(ListReportTest, WindowsStateFooterLinesOrientationAndGroups) {
     EXPECT_FALSE(report.prepare().landscape);
 }
 
+TEST_F(ListReportTest, OwnFieldsCanNumberTheRows) {
+    MemoryRowModel model{{"g_sn"}, {{QStringLiteral("G1")}, {QStringLiteral("G2")}}};
+    DataGrid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"))});
+    grid.setModel(&model);
+    const ListReport::Data d = ListReport::FromFields(grid, QStringLiteral("销售商品汇总表"), {},
+                                                      {{QStringLiteral("序号"), ListReport::kRowNumber},
+                                                       {QStringLiteral("商品编号"), QStringLiteral("g_sn")}});
+    EXPECT_EQ(d.rows, (std::vector<QStringList>{{"1", "G1"}, {"2", "G2"}}));
+}
+
 }  // namespace

@@ -60,13 +60,14 @@ protected:
     }
 
     static void receipt(const QString& no, const char* date, double due, double paid,
-                        const std::vector<Line>& lines) {
+                        const std::vector<Line>& lines, const char* supplier = "100001") {
         Comm::Transaction tx;
         exec(
             "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, "
             "j_fpno, j_fpje, j_status, j_jsfs, j_kmmc, j_chkrq, j_checker, j_hkje, j_yhje, j_th) VALUES "
-            "(?, '100001', '100001', ?, ?, ?, '100001', '', 'li', '', '', 0, 1, 1, '现金', ?, 'li', 0, 0, 0)",
-            {no, QString::fromLatin1(date), due, paid, QString::fromLatin1(date)});
+            "(?, ?, '100001', ?, ?, ?, '100001', '', 'li', '', '', 0, 1, 1, '现金', ?, 'li', 0, 0, 0)",
+            {no, QString::fromLatin1(supplier), QString::fromLatin1(date), due, paid,
+             QString::fromLatin1(date)});
         for (const Line& l : lines)
             exec(
                 "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "

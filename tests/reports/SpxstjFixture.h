@@ -17,26 +17,12 @@ protected:
         exec("UPDATE jxc_hyxx SET hy_status = 1");
     }
 
+    // A receipt from `supplier`, paid in full.
     static void receiptFrom(const char* supplier, const QString& no, const char* date,
                             const std::vector<Line>& lines) {
-        Comm::Transaction tx;
         double total = 0;
         for (const Line& l : lines) total += l.price * l.qty;
-        exec(
-            "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, "
-            "j_fpno, j_fpje, j_status, j_jsfs, j_kmmc, j_chkrq, j_checker, j_hkje, j_yhje, j_th) VALUES "
-            "(?, ?, '100001', ?, ?, ?, '100001', '', 'li', '', '', 0, 1, 1, '现金', ?, 'li', 0, 0, 0)",
-            {no, QString::fromLatin1(supplier), QString::fromLatin1(date), total, total,
-             QString::fromLatin1(date)});
-        for (const Line& l : lines)
-            exec(
-                "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, "
-                "jh_rksl, jh_qxsl, jh_dzl, jh_bz, a_name) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 1, '', "
-                "'li')",
-                {no, QString::fromLatin1(l.goods), l.price, l.qty, l.price * l.qty, l.price * l.qty,
-                 l.price});
-        Comm::PostPurchase(no);
-        tx.commit();
+        receipt(no, date, total, total, lines, supplier);
     }
 
     static QStringList column(const SqlRowModel* m, const QString& field) {
