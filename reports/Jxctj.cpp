@@ -94,7 +94,7 @@ std::vector<GridColumn> summaryColumns() {
 
 bool seesBoth() { return Comm::canSeeCost && Comm::canSeeSalePrice; }
 
-ListSpec spec(TF_Jxctj* self) {
+ListSpec jxctjSpec(TF_Jxctj* self) {
     const auto cost = [] { return Comm::canSeeCost; };
     const auto sale = [] { return Comm::canSeeSalePrice; };
     ReportPage d;
@@ -174,7 +174,7 @@ const QStringList kCancelled = {QStringLiteral("CJ"), QStringLiteral("CT"), QStr
 
 TF_Jxctj* F_Jxctj() { return Kept<TF_Jxctj>::get(); }
 
-TF_Jxctj::TF_Jxctj(QWidget* parent) : ListWindow(jxctj::spec(this), parent) {
+TF_Jxctj::TF_Jxctj(QWidget* parent) : ListWindow(jxctj::jxctjSpec(this), parent) {
     const auto box = [this](const char* name, const char* text) {
         auto* b = new QCheckBox(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));

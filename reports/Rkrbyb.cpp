@@ -64,7 +64,7 @@ QString monthText(const QSpinBox* year, const QSpinBox* month) {
            QStringLiteral("%1").arg(month->value(), 2, 10, QLatin1Char('0')) + QStringLiteral("月");
 }
 
-ListSpec spec(TF_Rkrbyb* self) {
+ListSpec rkrbybSpec(TF_Rkrbyb* self) {
     const auto cost = [] { return Comm::canSeeCost; };
     const auto lines = [self](bool monthly) {
         ReportLines l;
@@ -151,7 +151,7 @@ ReportSets::ReceiptScope scopeOf(const ReportSearch& s) {
 
 TF_Rkrbyb* F_Rkrbyb() { return Kept<TF_Rkrbyb>::get(); }
 
-TF_Rkrbyb::TF_Rkrbyb(QWidget* parent) : ListWindow(rkrbyb::spec(this), parent) {
+TF_Rkrbyb::TF_Rkrbyb(QWidget* parent) : ListWindow(rkrbyb::rkrbybSpec(this), parent) {
     // The month bounds lead the monthly page's filters.
     auto* bar = qobject_cast<QBoxLayout*>(pageLayout(MonthlyPage)->itemAt(0)->layout());
     QWidget* host = pageWidget(MonthlyPage);

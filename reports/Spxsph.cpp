@@ -158,7 +158,7 @@ ReportPage rankingTab(const char* name, const char* title, bool warehouse) {
     return p;
 }
 
-ListSpec spec(TF_Spxsph* self) {
+ListSpec spxsphSpec(TF_Spxsph* self) {
     using F = ListReport::Field;
     const auto warehouseHeading = [self](int tab) {
         return QStringLiteral("统计仓库：") + self->pageWarehouse(tab)->currentText();
@@ -295,7 +295,7 @@ ListSpec spec(TF_Spxsph* self) {
 
 TF_Spxsph* F_Spxsph() { return Kept<TF_Spxsph>::get(); }
 
-TF_Spxsph::TF_Spxsph(QWidget* parent) : ListWindow(spxsph::spec(this), parent) {
+TF_Spxsph::TF_Spxsph(QWidget* parent) : ListWindow(spxsph::spxsphSpec(this), parent) {
     // Every tab's goods box has the picker's button beside it; the names follow the tabs.
     for (int tab = 0; tab < pageCount(); ++tab) {
         QLineEdit* box = pageText(tab);

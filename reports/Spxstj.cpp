@@ -336,7 +336,7 @@ ReportPage memberTab(TF_Spxstj* self) {
     return p;
 }
 
-ListSpec spec(TF_Spxstj* self) {
+ListSpec spxstjSpec(TF_Spxstj* self) {
     ListSpec l;
     l.className = QStringLiteral("TF_Spxstj");
     l.title = QStringLiteral("商品销售统计");
@@ -370,7 +370,7 @@ ListSpec spec(TF_Spxstj* self) {
 
 TF_Spxstj* F_Spxstj() { return Kept<TF_Spxstj>::get(); }
 
-TF_Spxstj::TF_Spxstj(QWidget* parent) : ListWindow(spxstj::spec(this), parent) {
+TF_Spxstj::TF_Spxstj(QWidget* parent) : ListWindow(spxstj::spxstjSpec(this), parent) {
     // The grids of the other tabs take their own names; cxGrid2 and cxGrid3 are the first tab's.
     pageGrid(SupplierTab)->setObjectName(QStringLiteral("cxGrid21"));
     pageGrid(MemberTab)->setObjectName(QStringLiteral("cxGrid31"));

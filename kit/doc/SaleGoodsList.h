@@ -17,7 +17,7 @@ struct SaleGoodsQuery {
     std::optional<QString> classCode;
 };
 
-// The lists' columns: number, name (with the list's count), unit, specification, colour, preset price,
+// The lists' columns: number, name (with the list's count), unit, size and model, colour, preset price,
 // stock.
 std::vector<DocColumn> SaleGoodsColumns();
 
