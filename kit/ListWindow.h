@@ -295,6 +295,9 @@ public:
     PeriodButton* pagePeriod(int index) const;
     QComboBox* pageCashier(int index) const;
     QComboBox* pageStaff(int index) const;
+    // Opened for one staff member (the staff list hands his name over): the page's staff box takes
+    // him and the page searches; the name is spent either way.
+    void takeHandedOverStaff(int index);
     QLineEdit* pageText(int index, int text = 0) const;
     QComboBox* pageCombo(int index, int combo = 0) const;
     QComboBox* pageWarehouse(int index) const;

@@ -417,6 +417,17 @@ QDateEdit* ListWindow::pageTo(int index) const { return m_pages.at(index)->to; }
 PeriodButton* ListWindow::pagePeriod(int index) const { return m_pages.at(index)->period; }
 QComboBox* ListWindow::pageCashier(int index) const { return m_pages.at(index)->cashier; }
 QComboBox* ListWindow::pageStaff(int index) const { return m_pages.at(index)->staff; }
+
+void ListWindow::takeHandedOverStaff(int index) {
+    if (!Comm::argExtra.isEmpty()) {
+        const int at = pageStaff(index)->findText(Comm::argExtra);
+        if (at >= 0 && at != pageStaff(index)->currentIndex()) {
+            pageStaff(index)->setCurrentIndex(at);
+            searchPage(index);
+        }
+    }
+    Comm::argExtra.clear();
+}
 QLineEdit* ListWindow::pageText(int index, int text) const { return m_pages.at(index)->texts.at(text); }
 QComboBox* ListWindow::pageCombo(int index, int combo) const { return m_pages.at(index)->combos.at(combo); }
 QTimeEdit* ListWindow::pageFromTime(int index) const { return m_pages.at(index)->fromTime; }

@@ -152,15 +152,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : ListWindow(ywycgSpec(this), parent) {
 }
 
 void TF_Ywycgtj::activated() {
-    // Opened for one handler (the staff list) when his name is handed over.
-    if (!Comm::argExtra.isEmpty()) {
-        const int at = pageStaff(Documents)->findText(Comm::argExtra);
-        if (at >= 0 && at != pageStaff(Documents)->currentIndex()) {
-            pageStaff(Documents)->setCurrentIndex(at);
-            searchPage(Documents);
-        }
-    }
-    Comm::argExtra.clear();
+    takeHandedOverStaff(Documents);
     applyColumnRules();
 }
 

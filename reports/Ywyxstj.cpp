@@ -544,15 +544,7 @@ void TF_Ywyxstj::FormActivate() {
 }
 
 void TF_Ywyxstj::activated() {
-    // Opened on one salesman (the staff list) when his name is handed over.
-    if (!Comm::argExtra.isEmpty()) {
-        const int at = pageStaff(Documents)->findText(Comm::argExtra);
-        if (at >= 0 && at != pageStaff(Documents)->currentIndex()) {
-            pageStaff(Documents)->setCurrentIndex(at);
-            searchPage(Documents);
-        }
-    }
-    Comm::argExtra.clear();
+    takeHandedOverStaff(Documents);
     applyColumnRules();
 }
 
