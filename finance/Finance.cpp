@@ -3,6 +3,8 @@
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "finance/Fyjsr.h"
+#include "finance/Gdzc.h"
 #include "finance/WlzwGhs.h"
 #include "finance/Wxcx.h"
 #include "finance/Xjyh.h"
@@ -32,19 +34,27 @@ QString PayDocument(const QString& docNo) {
     return Comm::argResult;
 }
 
+namespace {
+
+// The finance panel's own button for a daily-management row.
+MenuEntry onFinancePanel(const char* control, const char* sameAs, const char* caption, const char* icon) {
+    MenuEntry e;
+    e.panel = QStringLiteral("8");
+    e.control = QString::fromLatin1(control);
+    e.sameAs = QString::fromLatin1(sameAs);
+    e.caption = QString::fromUtf8(caption);
+    e.icon = QString::fromLatin1(icon);
+    return e;
+}
+
+}  // namespace
+
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry wxcx = MenuRow(
         "4", "btn_Menu4_BtnC", "微信支付宝查询", "tjgl:13", Names::TF_Wxcx,
         [] { return static_cast<QWidget*>(F_Wxcx()); }, "view-list-details");
     // Only while scan-code payment is switched on.
     wxcx.shown = [] { return Comm::settings.scanPayOn(); };
-    // The finance panel's own button for the cash and bank ledger.
-    MenuEntry cashOnFinancePanel;
-    cashOnFinancePanel.panel = QStringLiteral("8");
-    cashOnFinancePanel.control = QStringLiteral("btn_Menu8_Right2");
-    cashOnFinancePanel.sameAs = QStringLiteral("btn_Menu5_Right2");
-    cashOnFinancePanel.caption = QStringLiteral("现金银行");
-    cashOnFinancePanel.icon = QStringLiteral("accessories-calculator");
     return {
         MenuRow(
             "8", "btn_Menu8_Btn1", "应收登记", "wlzk:1", Names::TF_Yskdj,
@@ -72,7 +82,15 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "5", "btn_Menu5_Right2", "现金银行", "rcgl:7", Names::TF_Xjyh,
             [] { return static_cast<QWidget*>(F_Xjyh()); }, "accessories-calculator"),
-        cashOnFinancePanel,
+        onFinancePanel("btn_Menu8_Right2", "btn_Menu5_Right2", "现金银行", "accessories-calculator"),
+        MenuRow(
+            "5", "btn_Menu5_Right1", "费用及收入", "rcgl:6", Names::TF_Fyjsr,
+            [] { return static_cast<QWidget*>(F_Fyjsr()); }, "accessories-text-editor"),
+        onFinancePanel("btn_Menu8_Right1", "btn_Menu5_Right1", "费用及收入", "accessories-text-editor"),
+        MenuRow(
+            "5", "btn_Menu5_Right3", "固定资产", "rcgl:8", Names::TF_Gdzc,
+            [] { return static_cast<QWidget*>(F_Gdzc()); }, "computer"),
+        onFinancePanel("btn_Menu8_Right3", "btn_Menu5_Right3", "固定资产", "computer"),
     };
 }
 

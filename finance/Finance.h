@@ -42,6 +42,24 @@ TF_Yhzh* F_Yhzh();
 TF_Yhzh_Add* F_Yhzh_Add();
 TF_Yhzh_Modi* F_Yhzh_Modi();
 TF_Yhzh_Qcjz* F_Yhzh_Qcjz();
+class TF_Fyjsr;
+class TF_Fyjsr_Add;
+class TF_Fyjsr_Add1;
+class TF_Fylx;
+class TF_Fylx_Sele;
+class TF_Dept;
+class TF_Dept_Sele;
+class TF_Gdzc;
+class TF_Gdzc_Zj;
+TF_Fyjsr* F_Fyjsr();
+TF_Fyjsr_Add* F_Fyjsr_Add();
+TF_Fyjsr_Add1* F_Fyjsr_Add1();
+TF_Fylx* F_Fylx();
+TF_Fylx_Sele* F_Fylx_Sele();
+TF_Dept* F_Dept();
+TF_Dept_Sele* F_Dept_Sele();
+TF_Gdzc* F_Gdzc();
+TF_Gdzc_Zj* F_Gdzc_Zj();
 
 // The windows of this folder opened by name.
 #define VELMORA_FINANCE_WINDOWS(X) \
@@ -52,7 +70,9 @@ TF_Yhzh_Qcjz* F_Yhzh_Qcjz();
     X(TF_Yfkfk, Built)             \
     X(TF_Yskgl, Built)             \
     X(TF_Yfkgl, Built)             \
-    X(TF_Xjyh, Built)
+    X(TF_Xjyh, Built)              \
+    X(TF_Fyjsr, Built)             \
+    X(TF_Gdzc, Built)
 
 namespace Finance {
 

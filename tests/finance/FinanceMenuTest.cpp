@@ -69,4 +69,35 @@ TEST_F(FinanceMenuTest, ThePurchasingPanelOpensTheSupplierAccounts) {
     EXPECT_TRUE(ui->finished());
 }
 
+// The daily-management rows for expenses and fixed assets, each with its twin on the finance panel.
+TEST_F(FinanceMenuTest, TheDailyPanelOpensExpensesAndAssetsByTheirRights) {
+    exec("INSERT INTO jxc_role (r_sn, r_name, rcgl) VALUES ('100002', '会计', '000000000000')");
+    Comm::roleSn = QStringLiteral("100002");
+    const std::vector<MenuEntry> entries = Finance::MenuEntries();
+    const auto row = [&](const char* control) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const MenuEntry& m) { return m.control == QLatin1String(control); });
+    };
+    const struct {
+        const char *control, *twin, *window, *function;
+        int right;
+    } rows[] = {{"btn_Menu5_Right1", "btn_Menu8_Right1", "TF_Fyjsr", "费用及收入", 6},
+                {"btn_Menu5_Right3", "btn_Menu8_Right3", "TF_Gdzc", "固定资产", 8}};
+    for (const auto& r : rows) {
+        ASSERT_NE(row(r.control), entries.end()) << r.control;
+        ASSERT_NE(row(r.twin), entries.end()) << r.twin;
+        EXPECT_EQ(row(r.twin)->sameAs, QString::fromLatin1(r.control));
+        exec("UPDATE jxc_role SET rcgl = '000000000000' WHERE r_sn = '100002'");
+        ui->info(QStringLiteral("您没有权限进行") + QString::fromUtf8(r.function) +
+                 QStringLiteral("！\r\n\r\n或者没有可用的仓库。"));
+        EXPECT_FALSE(OpenMenuEntry(*row(r.control)));
+        QString flags(12, QChar('0'));
+        flags[r.right - 1] = QChar('1');
+        exec("UPDATE jxc_role SET rcgl = ? WHERE r_sn = '100002'", {flags});
+        ui->modal(r.window, [](QDialog&) { return 0; });
+        EXPECT_TRUE(OpenMenuEntry(*row(r.control)));
+        EXPECT_TRUE(ui->finished()) << r.control;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -7,7 +8,17 @@
 #include "core/CommArgs.h"
 #include "core/CommLedgers.h"
 #include "core/CommRegisters.h"
+#include "finance/Dept.h"
+#include "finance/Dept_Sele.h"
+#include "finance/ExpenseBook.h"
 #include "finance/Finance.h"
+#include "finance/Fyjsr.h"
+#include "finance/Fyjsr_Add.h"
+#include "finance/Fyjsr_Add1.h"
+#include "finance/Fylx.h"
+#include "finance/Fylx_Sele.h"
+#include "finance/Gdzc.h"
+#include "finance/Gdzc_Zj.h"
 #include "finance/WlzwGhs.h"
 #include "finance/WlzwGhs_GhsGh.h"
 #include "finance/Wxcx.h"
@@ -153,7 +164,91 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
             return dialog();
         };
     };
+    // Expenses and income, pending and audited, and the movements of two fixed assets.
+    for (const auto& [income, type, amount, account, note] :
+         std::vector<std::tuple<bool, QString, double, QString, QString>>{
+             {false, "运费", 320, "现金", "一月送货运费"},
+             {false, "应付工资", 8600, "工行帐号", "一月工资"},
+             {true, "收入", 1500, "现金", "门面转租收入"},
+             {false, "包装费", 45.5, "不记入账户", "纸箱"}}) {
+        const QString n = Finance::SaveExpenseVoucher(
+            {income, "2030-01-12", type, "100001", "100001", account, note, amount});
+        if (amount != 45.5) Finance::AuditExpenseVoucher(n);
+    }
+    for (const auto& [number, name, amount] :
+         std::vector<std::tuple<QString, QString, double>>{{"ZC2030001", "收银一体机", 3200},
+                                                           {"ZC2030002", "冷藏展示柜", 6800},
+                                                           {"ZC2030001", "收银一体机", -1600}}) {
+        Finance::AssetMovement m;
+        m.number = number;
+        m.name = name;
+        m.date = QStringLiteral("2030-01-08");
+        m.type = QStringLiteral("设备");
+        m.unit = QStringLiteral("台");
+        m.amount = amount;
+        m.dept = QStringLiteral("门店");
+        m.months = QStringLiteral("36");
+        m.supplier = QStringLiteral("华联商贸");
+        m.sizeModel = QStringLiteral("15寸双屏");
+        m.staff = QStringLiteral("默认员工");
+        m.note = amount < 0 ? QStringLiteral("折价出售一台") : QStringLiteral("开业购置");
+        Finance::AddAssetMovement(m);
+    }
+    const auto expenses = [](bool summary) {
+        return [summary] {
+            TF_Fyjsr* w = F_Fyjsr();
+            w->FormActivate();
+            if (summary) w->rHzb->click();
+            return static_cast<QWidget*>(w);
+        };
+    };
+    const auto voucherDialog = [](QWidget* (*dialog)()) {
+        return [dialog] {
+            Comm::argMode = QStringLiteral("fy_add");
+            return dialog();
+        };
+    };
     TakePictures({
+        {"TF_Fyjsr", [] { return F_Fyjsr(); }},
+        {"TF_Fyjsr_summary", expenses(true), false},
+        {"TF_Fyjsr_register",
+         [] {
+             F_Fyjsr()->FormActivate();
+             F_Fyjsr()->showPage(TF_Fyjsr::Register);
+             return static_cast<QWidget*>(F_Fyjsr());
+         },
+         false},
+        {"TF_Fyjsr_Add", voucherDialog([] { return static_cast<QWidget*>(F_Fyjsr_Add()); })},
+        {"TF_Fyjsr_Add1", voucherDialog([] { return static_cast<QWidget*>(F_Fyjsr_Add1()); })},
+        {"TF_Fylx",
+         [] {
+             Comm::argCaller = QStringLiteral("add");
+             return static_cast<QWidget*>(F_Fylx());
+         }},
+        {"TF_Fylx_Sele",
+         [] {
+             Comm::argResult = QStringLiteral("add");
+             return static_cast<QWidget*>(F_Fylx_Sele());
+         }},
+        {"TF_Dept", [] { return F_Dept(); }},
+        {"TF_Dept_Sele",
+         [] {
+             Comm::argMode = QStringLiteral("add");
+             return static_cast<QWidget*>(F_Dept_Sele());
+         }},
+        {"TF_Gdzc",
+         [] {
+             F_Gdzc()->FormActivate();
+             F_Gdzc()->pageFrom(0)->setDate(QDate(2030, 1, 1));
+             F_Gdzc()->searchPage(0);
+             return static_cast<QWidget*>(F_Gdzc());
+         },
+         false},
+        {"TF_Gdzc_Zj",
+         [] {
+             Comm::argMode = QStringLiteral("add");
+             return static_cast<QWidget*>(F_Gdzc_Zj());
+         }},
         {"TF_Xjyh", [] { return F_Xjyh(); }},
         {"TF_Xjyh_register", cashPage(TF_Xjyh::Register), false},
         {"TF_Xjyh_summary", cashPage(TF_Xjyh::Summary), false},

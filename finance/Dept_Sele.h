@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/FormBase.h"
+
+class QLineEdit;
+class QPushButton;
+
+// "部门信息": adds a department (argMode "add") or renames the department window's current one
+// ("modi"). Ledger rows that copied the old name keep it.
+class TF_Dept_Sele : public FormBase {
+    Q_OBJECT
+public:
+    explicit TF_Dept_Sele(QWidget* parent = nullptr);
+    void FormActivate() override;
+    void btnSaveClick();
+    // The number of the department the last save added or changed.
+    const QString& saved() const { return m_saved; }
+
+    QLineEdit* tname = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    void onSaveKey() override;
+
+private:
+    QString m_saved;
+};

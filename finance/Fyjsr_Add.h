@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+
+#include "platform/FormBase.h"
+
+class NumberEdit;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The voucher dialogs, "费用信息" (an expense, "FY") and "收入信息" (an income, "SR"), driven by argMode:
+// "fy_add" saves a new pending voucher, "fy_modi" rewrites the expense window's current one. A save
+// leaves the number in argMode and "ok" in argContext; "打印(F4)" saves with argDocNo "prin" and
+// leaves the saved voucher's id there for the window to preview.
+class ExpenseDialog : public FormBase {
+    Q_OBJECT
+public:
+    void FormActivate() override;
+    void btnOKClick();
+    void btnPrinClick();
+    void btnTypeClick();
+    bool income() const { return m_income; }
+
+    QComboBox* comFy = nullptr;
+    QToolButton* btnType = nullptr;
+    NumberEdit* tfyje = nullptr;
+    QComboBox* comUser = nullptr;
+    QComboBox* comYhzh = nullptr;
+    QLineEdit* tnote = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QComboBox* comDept = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnPrin = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    ExpenseDialog(bool income, QWidget* parent);
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillTypes();
+    void fillDepartments();
+    // The department list's last item: the department window, then the department it hands back.
+    void deptChosen(int index);
+    // The checks in order; false after the message.
+    bool checked();
+    bool m_income;
+    bool m_filling = false;
+};
+
+class TF_Fyjsr_Add : public ExpenseDialog {
+    Q_OBJECT
+public:
+    explicit TF_Fyjsr_Add(QWidget* parent = nullptr);
+};
