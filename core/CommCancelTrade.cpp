@@ -12,6 +12,7 @@
 #include "core/CommLog.h"
 #include "core/CommMembers.h"
 #include "core/CommRights.h"
+#include "core/CommSales.h"
 #include "core/CommSession.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
@@ -326,6 +327,7 @@ CancelResult cancelTradeAudit(TradeKind kind, const QString& docNo) {
                 sourceLine = reversePurchaseReturnStock(docNo);
                 break;
             case TradeKind::Sale:
+                Comm::ReturnCountCardUses(docNo);
                 reverseSaleStock(docNo);
                 break;
             case TradeKind::SaleReturn:

@@ -379,6 +379,53 @@ void PostSale(const QString& glDjh) {
     argFlag = QString::number(o.points);
 }
 
+void PostCountCardUse(const QString& glDjh) {
+    Transaction tx;
+    const SaleHeader h = readSaleHeader(kSaleDoc, glDjh);
+    const double before = highestGoodsLedgerId();
+    insertSaleLedgerRows(kSaleDoc, h,
+                         {{"g_name", "g.g_name"},
+                          {"gl_dj", "l.ls_dj"},
+                          {"gl_sl", "l.ls_sl"},
+                          {"gl_zje", "l.ls_zje"},
+                          {"gl_lr", "0"},
+                          {"gl_dzl", "l.ls_dzl"},
+                          {"gl_sysl", "l.ls_sl"},
+                          {"gl_tax", "l.ls_tax"},
+                          {"gl_taxdj", "l.ls_taxdj"},
+                          {"gl_taxje", "l.ls_taxje"},
+                          {"gl_je", "l.ls_je"},
+                          {"gl_lsj", "l.ls_lsj"},
+                          {"gl_cbj", "0"},
+                          {"gl_zcb", "0"},
+                          {"id2", "l.id2"},
+                          {"gl_qxsl", "l.ls_qxsl"}});
+    moveSaleStock(kSaleDoc, h, before);
+    tx.commit();
+}
+
+void ReturnCountCardUses(const QString& glDjh) {
+    const DBO::Rows h = DBO::OpenSelectSql(
+        QStringLiteral("SELECT hy_sn FROM jxc_lsxsd WHERE gl_djh = ? AND pos_zffs = ? ORDER BY id"),
+        {glDjh, kCountCardTender});
+    if (h.isEmpty()) return;
+    const QString member = h.text(0, QStringLiteral("hy_sn"));
+    const DBO::Rows lines = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_sn, ls_sl FROM jxc_lsxssp WHERE gl_djh = ? ORDER BY id"), {glDjh});
+    double uses = 0;
+    for (int i = 0; i < lines.count(); ++i) {
+        const double n = lines.num(i, QStringLiteral("ls_sl"));
+        uses += n;
+        // The member's first line of the goods takes them back; several lines of one goods are one card.
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_hycs SET hc_cs = COALESCE(hc_cs, 0) + ? WHERE id = (SELECT MIN(id) "
+                           "FROM jxc_hycs WHERE hy_sn = ? AND g_sn = ?)"),
+            {n, member, lines.text(i, QStringLiteral("g_sn"))});
+    }
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_cs = COALESCE(hy_cs, 0) + ? WHERE hy_sn = ?"),
+                     {uses, member});
+}
+
 void PostSaleReturn(const QString& glDjh) {
     Transaction tx;
     const PointsRules rules = CurrentPointsRules();

@@ -24,6 +24,18 @@ void PostSale(const QString& glDjh);
 // member loses the consumption, points and cash back they had earned. argFlag is not touched.
 void PostSaleReturn(const QString& glDjh);
 
+// A count-card consumption is an audited sale paid with code 6: zero prices, its quantities the uses.
+inline constexpr int kCountCardTender = 6;
+
+// Posts the goods side of a count-card consumption: "xs" goods-ledger rows of the quantities with no
+// money in them and a sale's stock step (stock rows, goods totals, cards recomputed, month totals).
+// No money rows, consumption or points.
+void PostCountCardUse(const QString& glDjh);
+
+// Inside a sale's cancel: a count-card consumption gives its uses back to the member's lines (the
+// first line of each goods) and to hy_cs. Any other sale: nothing.
+void ReturnCountCardUses(const QString& glDjh);
+
 // Posts the audited customer return of quantities given up on a sale (the goods never left): the
 // books only, as one given up on a purchase: cash, customer and invoice rows, "xt" goods-ledger rows
 // linked to the sales lines (id2), book stock up and sold quantity down with each card recomputed

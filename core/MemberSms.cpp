@@ -94,7 +94,8 @@ QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, cons
     return SendMemberSms(memberSn, mobile, SignedSms(text), number);
 }
 
-bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points) {
+bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points,
+                        const QString& tail) {
     if (memberSn.isEmpty() || memberSn == kWalkInMemberSn) return false;
     if (!settings.smsOnMemberMoves() || smsUser.isEmpty() || smsPwd.isEmpty()) return false;
     const DBO::Rows m = memberForSms(memberSn);
@@ -102,7 +103,7 @@ bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QS
     const QString mobile = m.text(0, QStringLiteral("hy_mobile")).trimmed();
     if (mobile.isEmpty()) return false;
     const QString text =
-        FillSmsTemplate(smsXfnote, MemberSmsValues(m, 0, QStringLiteral("{xfje}"), amount, points));
+        FillSmsTemplate(smsXfnote, MemberSmsValues(m, 0, QStringLiteral("{xfje}"), amount, points)) + tail;
     SendMemberSms(memberSn, mobile, SignedSms(text));
     return true;
 }

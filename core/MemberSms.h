@@ -59,8 +59,10 @@ QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, cons
 
 // The consumption message of a sale (wholesale audit, terminal checkout): for a member other than the
 // walk-in customer, with csSms on and the account set, the member row read now (after posting) fills
-// the consumption template with the consumed `amount` and the `points` this sale earned. A member
-// without mobile number gets nothing and no row. True when a message was handed to the sender.
-bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points);
+// the consumption template with the consumed `amount` and the `points` this sale earned, `tail` after
+// it. A member without mobile number gets nothing and no row. True when a message was handed to the
+// sender.
+bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points,
+                        const QString& tail = {});
 
 }  // namespace Comm

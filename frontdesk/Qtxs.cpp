@@ -19,6 +19,7 @@
 #include "core/DBO.h"
 #include "core/GiftRedemption.h"
 #include "frontdesk/Qtxs_Add.h"
+#include "frontdesk/Qtxs_Jc.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
@@ -219,8 +220,8 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnTh = bar1.button("btnTh", QStringLiteral("前台退货(F6)"));
     btnHyxf = bar1.button("btnHyxf", QStringLiteral("会员续费(F7)"));
     bar1.stretch();
-    // The count-card consumption and the return come with their own windows.
-    for (QPushButton* b : {btnJc, btnTh}) b->hide();
+    // The return comes with its own window.
+    btnTh->hide();
     gridXsd = listGrid(tab1, "gridXsd", Q_Qtxsd, historyColumns());
     gridXssp = listGrid(tab1, "gridXssp", Q_Qtxssp, lineColumns());
 
@@ -277,6 +278,7 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnClear, &QPushButton::clicked, this, &TF_Qtxs::btnClearClick);
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Qtxs::btnHyxfClick);
     Guarded::connect(btnAdd, &QPushButton::clicked, this, &TF_Qtxs::btnAddClick);
+    Guarded::connect(btnJc, &QPushButton::clicked, this, &TF_Qtxs::btnJcClick);
     Guarded::connect(btnSaveNote, &QPushButton::clicked, this, &TF_Qtxs::btnSaveNoteClick);
     Guarded::connect(btnZpAdd, &QPushButton::clicked, this, &TF_Qtxs::btnZpAddClick);
     Guarded::connect(btnZpModi, &QPushButton::clicked, this, &TF_Qtxs::btnZpModiClick);
@@ -496,15 +498,11 @@ void TF_Qtxs::btnHyxfClick() {
         Prompt::Info(kNoMember);
         return;
     }
-    const QString card = shown[QStringLiteral("hy_bh")]->text();
-    const bool checked = deskPasswordChecked;
-    const QString before = deskMemberSn;
     {
         Comm::ArgGuard args{{Comm::argMode, deskMemberSn}, {Comm::argCaller, QStringLiteral("qtxs")}};
         Modal::Show(*F_Hyxf());
     }
-    lookUp(card);
-    if (deskMemberSn == before) deskPasswordChecked = checked;
+    refreshMember();
 }
 
 void TF_Qtxs::btnAddClick() {
@@ -512,9 +510,6 @@ void TF_Qtxs::btnAddClick() {
         Prompt::Info(kNoMember);
         return;
     }
-    const QString card = shown[QStringLiteral("hy_bh")]->text();
-    const bool checked = deskPasswordChecked;
-    const QString before = deskMemberSn;
     {
         // A window of its own for each sale, freed after it.
         TF_Qtxs_Add sale(this);
@@ -523,6 +518,26 @@ void TF_Qtxs::btnAddClick() {
         Modal::Show(sale);
     }
     // The new sale in the history, the member's points and balance after it.
+    refreshMember();
+}
+
+void TF_Qtxs::btnJcClick() {
+    if (deskMemberSn.isEmpty()) {
+        Prompt::Info(QStringLiteral("请先选择会员，再添加消费！"));
+        return;
+    }
+    {
+        Comm::ArgGuard args(Comm::argMode, deskMemberSn);
+        Modal::Show(*F_Qtxs_Jc());
+    }
+    // The consumption in the history, the uses left after it.
+    refreshMember();
+}
+
+void TF_Qtxs::refreshMember() {
+    const QString card = shown[QStringLiteral("hy_bh")]->text();
+    const bool checked = deskPasswordChecked;
+    const QString before = deskMemberSn;
     lookUp(card);
     if (deskMemberSn == before) deskPasswordChecked = checked;
 }

@@ -30,6 +30,7 @@ public:
     void pickMember();    // 确定 of the member list
     void btnHyxfClick();  // 会员续费(F7)
     void btnAddClick();   // 添加消费(F4)
+    void btnJcClick();    // 计次卡消费(F5)
     void btnSaveNoteClick();
     // The gift page: redeem for the member shown, change or delete the selected redemption.
     void btnZpAddClick();
@@ -93,6 +94,8 @@ private:
     void applyRights();
     bool allowed(const QPushButton* button) const;
     void lookUp(const QString& card);
+    // The shown member read again by the card shown (after an entry changed the member's data).
+    void refreshMember();
     void showMember(const QString& hySn);
     void loadHistory();
     void loadLines();

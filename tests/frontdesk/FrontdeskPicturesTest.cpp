@@ -19,6 +19,7 @@
 #include "frontdesk/Qtxs_Add.h"
 #include "frontdesk/Qtxs_Add2.h"
 #include "frontdesk/Qtxs_Fk.h"
+#include "frontdesk/Qtxs_Jc.h"
 #include "frontdesk/Qtxs_Line.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "frontdesk/Qtxs_ZpModi.h"
@@ -119,6 +120,15 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
              return w;
          },
          false},
+        {"TF_Qtxs_Jc",
+         [] {
+             exec(
+                 "INSERT INTO jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_sycs, hc_sele, hc_je, hc_note, a_name) "
+                 "VALUES ('200001', 'G1', '2024-03-01 09:00:00', 10, 2, 1, 100, '洗车十次', 'admin'), "
+                 "('200001', 'G2', '2024-03-01 09:00:00', 5, 0, 0, 60, '', 'admin')");
+             Comm::argMode = QStringLiteral("200001");
+             return F_Qtxs_Jc();
+         }},
         {"TF_Qtxs_list",
          [] {
              TF_Qtxs* w = F_Qtxs();
