@@ -63,6 +63,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_kcsp", {"g_sn", "ck_sn"}},
         // Covers the month's stock totals, which every posting sums over a warehouse's goods.
         {"jxc_kcsp", {"ck_sn", "kc_sl", "kc_cbj"}},
+        // The sales pickers' stock sort: a warehouse's stock rows in stock order, ties by row.
+        {"jxc_kcsp", {"ck_sn", "kc_sl", "id"}},
         // Two programs saving at once must not store one goods code twice.
         {"jxc_goods", {"g_sn"}, true},
         {"jxc_goods", {"g_sptm"}},

@@ -283,11 +283,21 @@ QVariant SqlRowModel::value(int row, int column) const {
 int SqlRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }
 
 void SqlRowModel::sortBy(const QString& field, Qt::SortOrder order) {
-    const QString expr = m_statementSort ? m_statementSort(field) : QString();
+    const QString own = m_sortedStatement ? m_sortedStatement(field, order) : QString();
+    const QString expr = own.isEmpty() && m_statementSort ? m_statementSort(field) : QString();
+    if (!own.isEmpty()) {
+        m_sql = own;
+        m_cutSql.clear();
+        m_sortField.clear();
+        if (m_open) reload(false);
+        return;
+    }
     if (!expr.isEmpty()) {
-        // Statements spell the keyword either way ("ORDER BY", "order by").
-        const int at = m_sql.lastIndexOf(QStringLiteral("order"), -1, Qt::CaseInsensitive);
-        const QString head = at >= 0 ? m_sql.left(at) : m_sql + QLatin1Char(' ');
+        // The statement as set, whatever another sort made of it. Statements spell the keyword either
+        // way ("ORDER BY", "order by").
+        const QString plain = withoutCut(m_plainSql);
+        const int at = plain.lastIndexOf(QStringLiteral("order"), -1, Qt::CaseInsensitive);
+        const QString head = at >= 0 ? plain.left(at) : plain + QLatin1Char(' ');
         const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString();
         m_sql = head + QStringLiteral("order by ") + expr + dir;
         // Equal sort values keep one order, so the pages of a long list never repeat or skip a row.

@@ -46,6 +46,12 @@ public:
     void setStatementSort(std::function<QString(const QString& field)> orderExpr) {
         m_statementSort = std::move(orderExpr);
     }
+    // A header sort that reads the rows another way (another join order, a tie-breaker an index holds):
+    // the whole statement for the field and direction, with the same bound values; empty leaves the
+    // field to the order expression above.
+    void setSortedStatement(std::function<QString(const QString& field, Qt::SortOrder order)> statement) {
+        m_sortedStatement = std::move(statement);
+    }
     // For a statement whose order no index serves (every row is read and sorted before the first page
     // can show): in grid mode the first page brings the true count and the footer's sums along, read in
     // that same pass, instead of a second pass over the same rows.
@@ -111,6 +117,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QHash<QString, QString> m_sortExpr;
     std::function<QString(const QString&)> m_statementSort;
+    std::function<QString(const QString&, Qt::SortOrder)> m_sortedStatement;
     QString m_keyField = QStringLiteral("id");
     GridFilter m_filter;
     mutable std::vector<QVariantList> m_rows;                  // all rows (not grid mode)

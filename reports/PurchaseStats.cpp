@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "core/CommArgs.h"
 #include "core/CommSanitize.h"
@@ -104,12 +105,69 @@ QString PurchaseLedgerFrom() {
         "LEFT JOIN jxc_ghsxx h ON h.ghs_sn = a.ghs_sn ");
 }
 
-QString PurchaseGoodsSql(const ReportSearch& s) {
-    return QStringLiteral(
-               "SELECT a.g_sn, MAX(a.g_name) AS gname, MAX(a.dw_name) AS dwname, MAX(a.gg_name) AS ggname, "
-               "MAX(a.color_name) AS colorname, MAX(a.ghs_name) AS ghsname, SUM(a.gl_sl) AS sl, "
-               "SUM(a.gl_zje) AS zje, SUM(a.gl_je) AS je, SUM(a.gl_taxje) AS taxje") +
-           PurchaseLedgerFrom() + s.whereClause() + QStringLiteral(" GROUP BY a.g_sn ORDER BY a.g_sn");
+namespace {
+// The search's conditions split by the tables they read: those on the ledger rows alone and those on
+// the joined goods, warehouse or supplier alone. Values are bound in the order their "?" appear.
+struct SplitSearch {
+    QStringList ledger, joined;
+    DBO::Params ledgerParams, joinedParams;
+    bool mixed = false;  // a condition reads the ledger and a joined table together
+};
+
+SplitSearch splitByTable(const ReportSearch& s) {
+    static const QRegularExpression alias(QStringLiteral("\\b([A-Za-z_]\\w*)\\.[A-Za-z_]"));
+    SplitSearch out;
+    int next = 0;
+    for (const QString& c : s.conditions) {
+        const int count = static_cast<int>(c.count(QLatin1Char('?')));
+        const DBO::Params values = s.params.mid(next, count);
+        next += count;
+        bool ledger = false, joined = false;
+        for (auto it = alias.globalMatch(c); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (name == QLatin1String("a")) ledger = true;
+            if (name == QLatin1String("g") || name == QLatin1String("c") || name == QLatin1String("h"))
+                joined = true;
+        }
+        if (ledger && joined) out.mixed = true;
+        (joined ? out.joined : out.ledger) << c;
+        (joined ? out.joinedParams : out.ledgerParams) << values;
+    }
+    return out;
+}
+
+QString whereOf(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString()
+                                : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+}  // namespace
+
+QString PurchaseSummedSql(ReportSearch& s, const QString& select, const QString& joins, const QString& tail) {
+    const SplitSearch split = splitByTable(s);
+    if (split.mixed)
+        return QStringLiteral("SELECT ") + select + PurchaseLedgerFrom() + joins + s.whereClause() + tail;
+    // The ledger rows are summed per goods, warehouse and supplier first, so the names are joined to
+    // those sums instead of to every row; the sums keep the ledger's column names.
+    const QString sums = QStringLiteral(
+                             "(SELECT a.g_sn, a.ck_sn, a.ghs_sn, MAX(a.g_name) AS g_name, MAX(a.dw_name) AS "
+                             "dw_name, MAX(a.gg_name) AS gg_name, MAX(a.color_name) AS color_name, "
+                             "MAX(a.ghs_name) AS ghs_name, SUM(a.gl_sl) AS gl_sl, SUM(a.gl_zje) AS gl_zje, "
+                             "SUM(a.gl_je) AS gl_je, SUM(a.gl_taxje) AS gl_taxje FROM jxc_goodslist a ") +
+                         whereOf(split.ledger) + QStringLiteral(" GROUP BY a.g_sn, a.ck_sn, a.ghs_sn) a");
+    QString from = PurchaseLedgerFrom();
+    from.replace(QStringLiteral(" FROM jxc_goodslist a "),
+                 QStringLiteral(" FROM ") + sums + QLatin1Char(' '));
+    s.params = split.ledgerParams + split.joinedParams;
+    return QStringLiteral("SELECT ") + select + from + joins + whereOf(split.joined) + tail;
+}
+
+QString PurchaseGoodsSql(ReportSearch& s) {
+    return PurchaseSummedSql(
+        s,
+        QStringLiteral("a.g_sn, MAX(a.g_name) AS gname, MAX(a.dw_name) AS dwname, MAX(a.gg_name) AS ggname, "
+                       "MAX(a.color_name) AS colorname, MAX(a.ghs_name) AS ghsname, SUM(a.gl_sl) AS sl, "
+                       "SUM(a.gl_zje) AS zje, SUM(a.gl_je) AS je, SUM(a.gl_taxje) AS taxje"),
+        {}, QStringLiteral(" GROUP BY a.g_sn ORDER BY a.g_sn"));
 }
 
 void ShowPurchaseDocument(const QString& number) {

@@ -29,8 +29,13 @@ std::vector<GridColumn> PurchaseLedgerColumns(const char* countCaption);
 // Per goods: names, quantity, amounts and the supplier.
 std::vector<GridColumn> PurchaseGoodsColumns();
 // The purchase and return ledger rows `a` (with jxc_goods `g` and jxc_ckxx `c`) under the search's
-// conditions, one row per goods.
-QString PurchaseGoodsSql(const ReportSearch& s);
+// conditions, one row per goods. The search's values are put in the statement's order.
+QString PurchaseGoodsSql(ReportSearch& s);
+// "SELECT <select> FROM <the ledger join><joins> WHERE ...<tail>" over the ledger's purchase figures
+// (names and the four sums under the ledger's column names), the rows summed per goods, warehouse and
+// supplier before the goods, warehouse and supplier are joined, unless a condition reads the ledger and a
+// joined table together. The search's values are put in the statement's order.
+QString PurchaseSummedSql(ReportSearch& s, const QString& select, const QString& joins, const QString& tail);
 // The join every purchase ledger statement reads from: ledger `a`, goods `g`, warehouse `c` and the
 // supplier `h` (for its short code).
 QString PurchaseLedgerFrom();

@@ -197,11 +197,12 @@ QString TF_Spcgtj::classes(ReportSearch& s) const {
     // Period, class and binding only.
     s.where(QStringLiteral("a.gl_flag IN ('cj', 'ct')")).classPrefix(QStringLiteral("g.gc_sn"));
     BareDatePeriod(s, QStringLiteral("a.gl_kdrq")).binding(QStringLiteral("c"));
-    return QStringLiteral(
-               "SELECT g.gc_sn, MAX(k.gc_name) AS gcname, SUM(a.gl_sl) AS sl, SUM(a.gl_zje) AS zje, "
-               "SUM(a.gl_je) AS je, SUM(a.gl_taxje) AS taxje") +
-           PurchaseLedgerFrom() + QStringLiteral("LEFT JOIN jxc_goodsclass k ON k.gc_sn = g.gc_sn ") +
-           s.whereClause() + QStringLiteral(" GROUP BY g.gc_sn ORDER BY g.gc_sn");
+    return PurchaseSummedSql(
+        s,
+        QStringLiteral("g.gc_sn, MAX(k.gc_name) AS gcname, SUM(a.gl_sl) AS sl, "
+                       "SUM(a.gl_zje) AS zje, SUM(a.gl_je) AS je, SUM(a.gl_taxje) AS taxje"),
+        QStringLiteral("LEFT JOIN jxc_goodsclass k ON k.gc_sn = g.gc_sn "),
+        QStringLiteral(" GROUP BY g.gc_sn ORDER BY g.gc_sn"));
 }
 
 QString TF_Spcgtj::prices(ReportSearch& s) const {

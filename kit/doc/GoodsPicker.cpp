@@ -197,6 +197,12 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     wireGoodsGrid(cxGrid2, m_goods2);
     m_goods1->setStatementSort([this](const QString& f) { return m_list1.orderExpr(f); });
     m_goods2->setStatementSort([this](const QString& f) { return m_list2.orderExpr(f); });
+    m_goods1->setSortedStatement([this](const QString& f, Qt::SortOrder o) {
+        return m_list1.sortedSql ? m_list1.sortedSql(f, o) : QString();
+    });
+    m_goods2->setSortedStatement([this](const QString& f, Qt::SortOrder o) {
+        return m_list2.sortedSql ? m_list2.sortedSql(f, o) : QString();
+    });
 
     auto* addRow = new QHBoxLayout;
     btnSele = pickerButton(left, "btnSele", QStringLiteral("加入所选商品"));

@@ -46,10 +46,21 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *q.classCode;
     }
-    l.sql =
-        QStringLiteral(
-            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
-            "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by a.g_xspl desc, a.id")
-            .arg(stock, from, where.join(QStringLiteral(" AND ")));
+    const QString select = QStringLiteral(
+        "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
+        "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by ");
+    const QString conditions = where.join(QStringLiteral(" AND "));
+    l.sql = select.arg(stock, from, conditions) + QStringLiteral("a.g_xspl desc, a.id");
+    if (q.keptOnly && !q.byMember) {
+        // By stock the warehouse's stock rows are walked in stock order from their index, each one's
+        // goods looked up, and the stock row breaks ties: a page reads a page, not every stocked goods.
+        l.sortedSql = [select, conditions](const QString& field, Qt::SortOrder order) {
+            if (field.compare(QLatin1String("kc_sl"), Qt::CaseInsensitive) != 0) return QString();
+            const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString();
+            return select.arg(QStringLiteral("b.kc_sl"), QStringLiteral("jxc_kcsp b CROSS JOIN jxc_goods a"),
+                              conditions) +
+                   QStringLiteral("b.kc_sl%1, b.id%1").arg(dir);
+        };
+    }
     return l;
 }

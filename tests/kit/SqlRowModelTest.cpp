@@ -228,6 +228,15 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     model.setStatementSort([](const QString& field) {
         return field == QLatin1String("kc_sl") ? QStringLiteral("b.kc_sl") : QStringLiteral("a.") + field;
     });
+    // The stock sort reads the stock rows first, ties by their own row: a statement of its own.
+    model.setSortedStatement([](const QString& field, Qt::SortOrder order) {
+        if (field != QLatin1String("kc_sl")) return QString();
+        const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString();
+        return QStringLiteral(
+                   "SELECT a.id, a.g_sn, b.kc_sl FROM jxc_kcsp b JOIN jxc_goods a ON b.g_sn = a.g_sn "
+                   "WHERE b.ck_sn = ? order by b.kc_sl%1, b.id%1")
+            .arg(dir);
+    });
     DataGrid grid;
     grid.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::number("kc_sl", "库存数", "0")});
     grid.setModel(&model);
@@ -241,8 +250,13 @@ TEST_F(SqlRowModelTest, StatementSortRerunsTheStatementAndSelectionKeepsItsOrder
     EXPECT_EQ(codes(), QStringList({"G00006", "G00004", "G00002"}));
     model.sortBy("kc_sl", Qt::DescendingOrder);
     EXPECT_EQ(codes(), QStringList({"G00002", "G00006", "G00004"}));
-    EXPECT_TRUE(model.sql().endsWith("order by b.kc_sl desc, a.id desc")) << model.sql().toStdString();
+    EXPECT_TRUE(model.sql().startsWith("SELECT a.id, a.g_sn, b.kc_sl FROM jxc_kcsp b"));
+    EXPECT_TRUE(model.sql().endsWith("order by b.kc_sl desc, b.id desc")) << model.sql().toStdString();
+    model.sortBy("kc_sl", Qt::AscendingOrder);
+    EXPECT_EQ(codes(), QStringList({"G00004", "G00006", "G00002"}));
+    // Another sort starts again from the statement as set, not from the stock sort's.
     model.sortBy("g_sn", Qt::AscendingOrder);
+    EXPECT_TRUE(model.sql().startsWith("SELECT a.id, a.g_sn, b.kc_sl FROM jxc_goods a"));
     EXPECT_TRUE(model.sql().endsWith("order by a.g_sn, a.id")) << model.sql().toStdString();
     EXPECT_EQ(codes(), QStringList({"G00002", "G00004", "G00006"}));
     // The filter still works over the re-ordered statement.

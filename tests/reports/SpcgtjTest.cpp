@@ -3,6 +3,8 @@
 #include <QChart>
 #include <QPieSeries>
 
+#include "core/DBO.h"
+#include "reports/PurchaseStats.h"
 #include "tests/reports/PurchaseStatsFixture.h"
 
 namespace spcgtj_test {
@@ -81,6 +83,59 @@ TEST_F(PurchaseStatsTest, ABoundOperatorSeesOnlyHisWarehousesPurchases) {
     TF_Ywycgtj y;
     y.FormActivate();
     EXPECT_EQ(column(y.pageModel(TF_Ywycgtj::Documents), "djh"), QStringList{"CJ3"});
+}
+
+// Summing the ledger rows before the goods, warehouse and supplier are joined gives what joining every
+// row gives, whichever tables the conditions read and in whatever order their values come.
+TEST_F(PurchaseStatsTest, SumsBeforeTheJoinsGiveTheJoinedRowsFigures) {
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('200002', '分店', '100001,')");
+    exec("UPDATE jxc_goodslist SET ck_sn = '200002' WHERE gl_djh IN ('CJ3', 'CT1')");
+    const QString select = QStringLiteral(
+        "a.g_sn, MAX(a.g_name) AS gname, MAX(a.ghs_name) AS ghsname, SUM(a.gl_sl) AS sl, SUM(a.gl_zje) AS "
+        "zje");
+    const QString tail = QStringLiteral(" GROUP BY a.g_sn ORDER BY a.g_sn");
+    struct Case {
+        const char* name;
+        std::function<void(ReportSearch&)> build;
+        bool summedFirst;
+    };
+    const Case cases[] = {
+        {"none", [](ReportSearch&) {}, true},
+        {"class, then a ledger value",
+         [](ReportSearch& s) { s.where("g.gc_sn LIKE ?", {"01%"}).where("a.gl_flag = ?", {"cj"}); }, true},
+        {"warehouse list between ledger values",
+         [](ReportSearch& s) {
+             s.where("a.gl_kdrq >= ?", {"2024-03-02"})
+                 .where("(',' || COALESCE(c.ck_asn, '') || ',') LIKE ?", {"%,100001,%"})
+                 .where("a.u_name = ?", {QStringLiteral("张三")});
+         },
+         true},
+        {"ledger and supplier in one condition",
+         [](ReportSearch& s) {
+             s.where("(a.ghs_sn = ? OR COALESCE(h.ghs_jm, '') = ?)", {"none", "QSCH"});
+         },
+         false},
+    };
+    const auto texts = [](const DBO::Rows& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.count(); ++r)
+            out << rows.text(r, "g_sn") + "|" + rows.text(r, "gname") + "|" + rows.text(r, "ghsname") + "|" +
+                       rows.text(r, "sl") + "|" + rows.text(r, "zje");
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportSearch joined;
+        c.build(joined);
+        const QStringList expected = texts(DBO::OpenSelectSql(
+            "SELECT " + select + PurchaseLedgerFrom() + joined.whereClause() + tail, joined.params));
+        EXPECT_FALSE(expected.isEmpty());
+        ReportSearch summed;
+        c.build(summed);
+        const QString sql = PurchaseSummedSql(summed, select, {}, tail);
+        EXPECT_EQ(sql.contains("GROUP BY a.g_sn, a.ck_sn, a.ghs_sn) a"), c.summedFirst) << sql.toStdString();
+        EXPECT_EQ(texts(DBO::OpenSelectSql(sql, summed.params)), expected);
+    }
 }
 
 }  // namespace spcgtj_test

@@ -72,15 +72,15 @@ TEST_F(SpxsAddTest, ListsFollowTheBoxesAndTheStockSetting) {
     struct Case {
         const char* kc;
         bool member, kept;
-        QStringList goods;
+        QStringList goods, byStock;  // as listed, and after "库存数" sorts most stock first
     };
     const Case cases[] = {
-        {"0", false, false, {"G5", "G2", "G1"}},  // in stock here only
-        {"0", true, false, {"G1"}},               // bought here, still in stock
-        {"1", false, false, {"G5", "G4", "G3", "G2", "G1"}},
-        {"1", false, true, {"G5", "G3", "G2", "G1"}},  // kept here
-        {"1", true, false, {"G4", "G3", "G1"}},        // bought anywhere
-        {"1", true, true, {"G3", "G1"}},
+        {"0", false, false, {"G5", "G2", "G1"}, {"G1", "G5", "G2"}},  // in stock here only
+        {"0", true, false, {"G1"}, {"G1"}},                           // bought here, still in stock
+        {"1", false, false, {"G5", "G4", "G3", "G2", "G1"}, {"G1", "G5", "G2", "G4", "G3"}},
+        {"1", false, true, {"G5", "G3", "G2", "G1"}, {"G1", "G5", "G2", "G3"}},  // kept here
+        {"1", true, false, {"G4", "G3", "G1"}, {"G1", "G4", "G3"}},              // bought anywhere
+        {"1", true, true, {"G3", "G1"}, {"G1", "G3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kc) + (c.member ? " member" : "") + (c.kept ? " kept" : ""));
@@ -95,6 +95,13 @@ TEST_F(SpxsAddTest, ListsFollowTheBoxesAndTheStockSetting) {
             EXPECT_EQ(shown(d), c.goods);
             EXPECT_EQ(d.cxGrid1->footerText("g_sn"), "商品数：");
             EXPECT_EQ(d.cxGrid1->footerText("g_name"), QString::number(c.goods.size()));
+            d.activeModel()->sortBy("kc_sl", Qt::DescendingOrder);
+            EXPECT_EQ(shown(d), c.byStock);
+            d.activeModel()->sortBy("kc_sl", Qt::AscendingOrder);
+            EXPECT_EQ(shown(d).size(), c.goods.size());
+            for (int r = 1; r < d.activeGrid()->rowCount(); ++r)
+                EXPECT_LE(d.activeModel()->value(r - 1, "kc_sl").toDouble(),
+                          d.activeModel()->value(r, "kc_sl").toDouble());
             return 0;
         });
     }
