@@ -62,8 +62,8 @@ bool rawPrintJob(const QString& queue, const QByteArray& bytes) {
     QString reason = QStringLiteral("no such printer");
     if (dest) {
         const QByteArray name(dest->name);
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "drawer", 0, nullptr);
-        if (job > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "drawer", CUPS_FORMAT_RAW,
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "receipt", 0, nullptr);
+        if (job > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "receipt", CUPS_FORMAT_RAW,
                                          1) == HTTP_STATUS_CONTINUE) {
             const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(),
                                                       size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
@@ -124,16 +124,38 @@ bool showOnDisplay(int port, int baudRate, const QString& amount) {
 QByteArray drawerKickCommand() { return QByteArray("\x1B\x70\x00\x80\x80", 5); }
 
 bool kickDrawer(int connection, const QByteArray& command) {
-    if (connection == 1) {
-        const QString printer = mappedDevice(QStringLiteral("ReceiptPrinter"), QString());
-        if (printer.startsWith(QLatin1Char('/')))
-            return writeFile(QStringLiteral("ReceiptPrinter"), printer, command);
-        return rawPrintJob(printer, command);
-    }
+    if (connection == 1) return sendToReceiptPrinter(command);
     if (connection == 2)
         return writeFile(QStringLiteral("LPT1"),
                          mappedDevice(QStringLiteral("LPT1"), QStringLiteral("/dev/lp0")), command);
     return false;
+}
+
+QString receiptPrinter() { return mappedDevice(QStringLiteral("ReceiptPrinter"), QString()); }
+
+bool receiptPrinterIsRaw() {
+    const QString printer = receiptPrinter();
+    if (printer.startsWith(QLatin1Char('/'))) return true;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    const QByteArray wanted = printer.toLocal8Bit();
+    cups_dest_t* dest = cupsGetDest(printer.isEmpty() ? nullptr : wanted.constData(), nullptr, count, dests);
+    // A queue without a driver reports no make and model, or the raw one.
+    bool raw = false;
+    if (dest) {
+        const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+        const QString m = model ? QString::fromUtf8(model).trimmed() : QString();
+        raw = m.isEmpty() || m.contains(QLatin1String("Raw"), Qt::CaseInsensitive);
+    }
+    cupsFreeDests(count, dests);
+    return raw;
+}
+
+bool sendToReceiptPrinter(const QByteArray& bytes) {
+    const QString printer = receiptPrinter();
+    if (printer.startsWith(QLatin1Char('/')))
+        return writeFile(QStringLiteral("ReceiptPrinter"), printer, bytes);
+    return rawPrintJob(printer, bytes);
 }
 
 }  // namespace PosDevices

@@ -33,4 +33,12 @@ QByteArray drawerKickCommand();
 // another value sends nothing. False when the device could not take them.
 bool kickDrawer(int connection, const QByteArray& command);
 
+// ---- Receipt printer ----
+// [Devices] ReceiptPrinter as mapped: a device file, a queue's name, or empty for the default queue.
+QString receiptPrinter();
+// Whether the receipt printer takes raw ESC/POS bytes: a device file, or a queue without a driver.
+bool receiptPrinterIsRaw();
+// Sends bytes unchanged to the receipt printer (the device file or a raw job on the queue).
+bool sendToReceiptPrinter(const QByteArray& bytes);
+
 }  // namespace PosDevices

@@ -9,6 +9,7 @@
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "kit/report/PosReceipt.h"
 #include "terminal/PosSlots.h"
 
 namespace Comm {
@@ -122,6 +123,10 @@ void PurgeOldHeldSales() {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_posxsd WHERE pos_note = 'gd' AND pos_xsrq < ?"),
                      {today});
     t.commit();
+}
+
+void PrintPosReceipt(Report& report, const QString& number, int copies) {
+    PosReceipt::Print(report, number, copies);
 }
 
 }  // namespace PosComm

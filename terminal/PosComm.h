@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class Report;
 class QKeyEvent;
 
 namespace PosComm {
@@ -39,5 +40,10 @@ void FillCxComboWhere(QComboBox* box, const QString& table, const QString& field
 void ExpireSpecialPrices();
 // Held sales of earlier days are deleted with their lines, unless the till keeps every day's holds.
 void PurgeOldHeldSales();
+
+// ---- Receipt ----
+// The receipt of terminal document `number` through `report`: previewed when the receipt settings say
+// so, else `copies` copies without a dialog.
+void PrintPosReceipt(Report& report, const QString& number, int copies);
 
 }  // namespace PosComm

@@ -2,7 +2,9 @@
 
 #include "core/CommNumbers.h"
 #include "core/CommSettings.h"
+#include "kit/report/EscPosRaster.h"
 #include "kit/report/Report.h"
+#include "platform/PosDevices.h"
 #include "platform/Prompt.h"
 
 namespace PosReceipt {
@@ -107,10 +109,15 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
 bool Print(Report& report, const QString& saleNo, int copies) {
     const Settings settings = LoadSettings();
     if (!Prepare(report, saleNo, settings)) return false;
-    if (settings.preview)
+    if (settings.preview) {
         report.preview();
-    else
-        report.print(copies, false);
+    } else if (copies > 0 && PosDevices::receiptPrinterIsRaw()) {
+        // A receipt printer without a driver gets the pages as raster images in its own width.
+        const int dots = settings.narrow ? EscPosRaster::kDots58 : EscPosRaster::kDots80;
+        PosDevices::sendToReceiptPrinter(EscPosRaster::Job(report.prepare(), dots, copies));
+    } else {
+        report.print(copies, false, nullptr, PosDevices::receiptPrinter());
+    }
     return true;
 }
 

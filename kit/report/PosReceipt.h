@@ -29,8 +29,9 @@ QString TenderText(const DBO::Rows& head);
 // Loads the template and fills the variables and lines of the sale `saleNo`. A missing template is
 // refused with its name (shown, false). A sale whose member or staff row is gone keeps its amounts.
 bool Prepare(Report& report, const QString& saleNo, const Settings& settings);
-// Prepare, then preview (pp_bzxx) or print `copies` copies without a dialog (none for 0 or less).
-// False when the template was refused.
+// Prepare, then preview (pp_bzxx) or print `copies` copies without a dialog (none for 0 or less) on the
+// receipt printer of [Devices] ReceiptPrinter: a queue with a driver prints the pages, a device file or
+// a queue without a driver gets them as ESC/POS raster images. False when the template was refused.
 bool Print(Report& report, const QString& saleNo, int copies);
 
 }  // namespace PosReceipt

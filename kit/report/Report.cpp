@@ -101,7 +101,7 @@ void Report::preview(QWidget* parent) {
     Modal::Show(dialog);
 }
 
-bool Report::print(int copies, bool showDialog, QWidget* parent) {
+bool Report::print(int copies, bool showDialog, QWidget* parent, const QString& printerName) {
     if (copies <= 0) return false;
     const ReportModel::PreparedReport prepared = prepare();
     QPrinter printer(QPrinter::HighResolution);
@@ -112,7 +112,8 @@ bool Report::print(int copies, bool showDialog, QWidget* parent) {
     } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         Prompt::Info(QStringLiteral("没有找到可用的打印机，请先安装打印机。"));
         return false;
-    }
+    } else if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
     preparePrinter(printer, prepared);
     printer.setCopyCount(copies);
     if (showDialog) {

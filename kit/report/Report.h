@@ -52,7 +52,9 @@ public:
     void preview(QWidget* parent = nullptr);
     // Prints `copies` copies (nothing for 0 or less). Without the dialog to the default printer;
     // with it, the user may choose the printer and copies or cancel. False when nothing printed.
-    bool print(int copies = 1, bool showDialog = false, QWidget* parent = nullptr);
+    // `printerName` names the queue (empty: the default printer).
+    bool print(int copies = 1, bool showDialog = false, QWidget* parent = nullptr,
+               const QString& printerName = QString());
     // Writes every page to a PDF file.
     bool exportPdf(const QString& file);
 

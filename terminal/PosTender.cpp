@@ -1,0 +1,117 @@
+#include "terminal/PosTender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CommNumbers.h"
+#include "core/CommSales.h"
+
+namespace PosTender {
+
+namespace {
+
+constexpr double kHighestCash = 99999;
+
+// Amounts compare at the cent, so a sum like 0.1 + 0.2 is not read as above 0.3.
+double cents(double v) { return Comm::RoundAmount(v, 2); }
+
+}  // namespace
+
+QString CutDue(const QString& total, int decimals) {
+    const QString t = total.trimmed();
+    const int point = t.indexOf(QLatin1Char('.'));
+    if (decimals <= 0) {
+        const QString whole = point < 0 ? t : t.left(point);
+        return whole.isEmpty() || whole == QLatin1String("-") ? QStringLiteral("0") : whole;
+    }
+    return point < 0 ? t : t.left(point + 1 + decimals);
+}
+
+void Model::start(const QString& total, int decimals, const QString& balanceShown, double maxOff) {
+    tenderUpdating = true;
+    combined = false;
+    dueText = CutDue(total, decimals);
+    due = dueText.toDouble();
+    balanceText = balanceShown.trimmed().isEmpty() ? QStringLiteral("0") : balanceShown.trimmed();
+    balance = balanceText.toDouble();
+    tender.fill(0);
+    roundOff = 0;
+    changeText = QStringLiteral("0");
+    tender[Cash] = due;
+    storedEnabled = balance != 0;
+    if (storedEnabled && balance >= due) {
+        tender[Cash] = 0;
+        tender[Stored] = due;
+    } else if (storedEnabled && balance > 0) {
+        tender[Stored] = balance;
+        tender[Cash] = cents(due - balance);
+    }
+    maxRoundOff = maxOff;
+    tenderUpdating = false;
+}
+
+double Model::sum() const {
+    double s = 0;
+    for (double t : tender) s += t;
+    return s;
+}
+
+void Model::setJeChg() {
+    if (tenderUpdating || dueText.isEmpty()) return;
+    changeText = QString::number(cents(sum() + roundOff - due), 'f', 2);
+    if (changeText == QLatin1String("-0.00")) changeText = QStringLiteral("0.00");
+}
+
+void Model::enter(Tender x) {
+    if (tenderUpdating) return;
+    if (!combined) {
+        tenderUpdating = true;
+        tender.fill(0);
+        tender[x] = due;
+        tenderUpdating = false;
+    }
+    setJeChg();
+}
+
+void Model::keyReleased(Tender x, double typed) {
+    tender[x] = typed;
+    if (tenderUpdating) return;
+    tenderUpdating = true;
+    if (x == Stored) tender[x] = std::min(tender[x], std::max(balance, 0.0));
+    if (!combined && tender[x] > 0)
+        for (int i = 0; i < kTenders; ++i)
+            if (i != x) tender[i] = 0;
+    tenderUpdating = false;
+    setJeChg();
+}
+
+void Model::roundOffReleased(double typed) {
+    roundOff = typed;
+    if (tenderUpdating) return;
+    tenderUpdating = true;
+    if (roundOff > maxRoundOff) roundOff = maxRoundOff;
+    for (int i = 0; i < kTenders; ++i) {
+        if (!(tender[i] > 0)) continue;
+        tender[i] = cents(due - roundOff - (sum() - tender[i]));
+        break;
+    }
+    tenderUpdating = false;
+    setJeChg();
+}
+
+QString Model::refusal() const {
+    for (double t : tender)
+        if (cents(t) < 0) return QStringLiteral("付款金额不能为负数，不能保存！");
+    if (change() < 0) return QStringLiteral("付款金额不足，不能保存！");
+    if (cents(roundOff) > cents(maxRoundOff))
+        return QStringLiteral("您的最大抹零金额为：") + Comm::NumText(maxRoundOff) +
+               QStringLiteral("元，不能超过这一数值！");
+    if (tender[Cash] > due && tender[Cash] > kHighestCash) return QStringLiteral("付款金额太高，不能保存！");
+    return {};
+}
+
+bool Model::asksBalance(const QString& memberSn) const {
+    return storedEnabled && memberSn != Comm::kWalkInMemberSn && balance < due;
+}
+
+}  // namespace PosTender
