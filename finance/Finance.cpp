@@ -3,6 +3,8 @@
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "finance/Fpcg.h"
+#include "finance/Fpxs.h"
 #include "finance/Fyjsr.h"
 #include "finance/Gdzc.h"
 #include "finance/WlzwGhs.h"
@@ -55,6 +57,15 @@ std::vector<MenuEntry> MenuEntries() {
         [] { return static_cast<QWidget*>(F_Wxcx()); }, "view-list-details");
     // Only while scan-code payment is switched on.
     wxcx.shown = [] { return Comm::settings.scanPayOn(); };
+    // The invoice ledgers, only while invoice records are switched on.
+    MenuEntry fpcg = MenuRow(
+        "8", "btn_Menu8_Btn7", "进货发票", "wlzk:12", Names::TF_Fpcg,
+        [] { return static_cast<QWidget*>(F_Fpcg()); }, "document-edit");
+    fpcg.shown = [] { return Comm::settings.invoicesOn(); };
+    MenuEntry fpxs = MenuRow(
+        "8", "btn_Menu8_Btn8", "销售发票", "wlzk:13", Names::TF_Fpxs,
+        [] { return static_cast<QWidget*>(F_Fpxs()); }, "document-edit");
+    fpxs.shown = fpcg.shown;
     return {
         MenuRow(
             "8", "btn_Menu8_Btn1", "应收登记", "wlzk:1", Names::TF_Yskdj,
@@ -91,6 +102,8 @@ std::vector<MenuEntry> MenuEntries() {
             "5", "btn_Menu5_Right3", "固定资产", "rcgl:8", Names::TF_Gdzc,
             [] { return static_cast<QWidget*>(F_Gdzc()); }, "computer"),
         onFinancePanel("btn_Menu8_Right3", "btn_Menu5_Right3", "固定资产", "computer"),
+        fpcg,
+        fpxs,
     };
 }
 

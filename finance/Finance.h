@@ -60,6 +60,10 @@ TF_Dept* F_Dept();
 TF_Dept_Sele* F_Dept_Sele();
 TF_Gdzc* F_Gdzc();
 TF_Gdzc_Zj* F_Gdzc_Zj();
+class TF_Fpcg;
+class TF_Fpxs;
+TF_Fpcg* F_Fpcg();
+TF_Fpxs* F_Fpxs();
 
 // The windows of this folder opened by name.
 #define VELMORA_FINANCE_WINDOWS(X) \
@@ -72,7 +76,9 @@ TF_Gdzc_Zj* F_Gdzc_Zj();
     X(TF_Yfkgl, Built)             \
     X(TF_Xjyh, Built)              \
     X(TF_Fyjsr, Built)             \
-    X(TF_Gdzc, Built)
+    X(TF_Gdzc, Built)              \
+    X(TF_Fpcg, Built)              \
+    X(TF_Fpxs, Built)
 
 namespace Finance {
 

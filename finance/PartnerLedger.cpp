@@ -471,6 +471,44 @@ void PartnerLedger::btn_FukuanClick() {
 
 // ---- recompute ----
 
+QStringList PartiesToRecompute(const QString& partyText, const QString& party, const QString& table,
+                               const QString& key) {
+    if (!partyText.isEmpty()) return party.isEmpty() ? QStringList() : QStringList{party};
+    QStringList out;
+    const DBO::Rows all =
+        DBO::OpenSelectSql(QStringLiteral("SELECT %1 AS sn FROM %2 ORDER BY id").arg(key, table));
+    for (int i = 0; i < all.count(); ++i) out << all.text(i, "sn");
+    return out;
+}
+
+QStringList RecomputeEachParty(const QStringList& parties, const std::function<void(const QString&)>& one,
+                               QProgressBar* progress) {
+    progress->setRange(0, std::max<int>(1, int(parties.size())));
+    progress->setValue(0);
+    progress->setVisible(parties.size() > 1);
+    QStringList failed;
+    for (int i = 0; i < parties.size(); ++i) {
+        // One transaction per party: a till posting meanwhile waits for one party, not the whole run.
+        try {
+            Comm::Transaction tx;
+            one(parties.at(i));
+            tx.commit();
+        } catch (const std::exception&) {
+            failed << parties.at(i);
+        }
+        progress->setValue(i + 1);
+        if (progress->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return failed;
+}
+
+QString RecomputeDone(const QStringList& failed) {
+    QString done = QStringLiteral("重新计算完成！");
+    if (!failed.isEmpty())
+        done += QStringLiteral("\r\n\r\n以下编号未能重新计算，请重试：") + failed.join(QStringLiteral("，"));
+    return done;
+}
+
 PartnerRecompute::PartnerRecompute(const PartnerSide& side, const QString& objectName, const QString& title,
                                    QWidget* parent)
     : FormBase(parent), m_side(side) {
@@ -516,34 +554,12 @@ void PartnerRecompute::btnOKClick() {
         reject();
         return;
     }
-    QStringList parties;
-    if (m_partyText.isEmpty()) {
-        const DBO::Rows all = DBO::OpenSelectSql(
-            QStringLiteral("SELECT %1 AS sn FROM %2 ORDER BY id").arg(m_side.partyKey, m_side.partyTable));
-        for (int i = 0; i < all.count(); ++i) parties << all.text(i, "sn");
-    } else if (!m_party.isEmpty())
-        parties << m_party;
+    const QStringList parties = PartiesToRecompute(m_partyText, m_party, m_side.partyTable, m_side.partyKey);
     const QString from = m_from.toString(kLedgerDay);
-    progress->setRange(0, std::max<int>(1, int(parties.size())));
-    progress->setVisible(parties.size() > 1);
-    QStringList failed;
-    for (int i = 0; i < parties.size(); ++i) {
-        // One transaction per party: a till posting meanwhile waits for one party, not the whole run.
-        try {
-            Comm::Transaction tx;
-            Comm::RecomputeLedger(parties.at(i), m_side.side, from);
-            tx.commit();
-        } catch (const std::exception&) {
-            failed << parties.at(i);
-        }
-        progress->setValue(i + 1);
-        if (progress->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    const QStringList failed = RecomputeEachParty(
+        parties, [&](const QString& party) { Comm::RecomputeLedger(party, m_side.side, from); }, progress);
     Comm::argMode = QStringLiteral("1");
-    QString done = QStringLiteral("重新计算完成！");
-    if (!failed.isEmpty())
-        done += QStringLiteral("\r\n\r\n以下编号未能重新计算，请重试：") + failed.join(QStringLiteral("，"));
-    Prompt::Info(done);
+    Prompt::Info(RecomputeDone(failed));
     accept();
 }
 

@@ -97,6 +97,17 @@ private:
     QDate m_from;
 };
 
+// The parties a recompute runs over: with a party field's text only the picked party (none when
+// nobody was picked), else every party of the table in id order.
+QStringList PartiesToRecompute(const QString& partyText, const QString& party, const QString& table,
+                               const QString& key);
+// Runs `one` for each party in a transaction of its own, showing the progress; the parties that
+// failed (their ledgers stay as they were).
+QStringList RecomputeEachParty(const QStringList& parties, const std::function<void(const QString&)>& one,
+                               QProgressBar* progress);
+// "重新计算完成！", with the parties that failed.
+QString RecomputeDone(const QStringList& failed);
+
 namespace PartnerSides {
 const PartnerSide& Receivables();
 const PartnerSide& Payables();

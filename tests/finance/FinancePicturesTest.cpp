@@ -12,6 +12,14 @@
 #include "finance/Dept_Sele.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Finance.h"
+#include "finance/Fpcg.h"
+#include "finance/Fpcg_Js.h"
+#include "finance/Fpcg_Sele.h"
+#include "finance/Fpcg_Sele2.h"
+#include "finance/Fpxs.h"
+#include "finance/Fpxs_Js.h"
+#include "finance/Fpxs_Sele.h"
+#include "finance/Fpxs_Sele2.h"
 #include "finance/Fyjsr.h"
 #include "finance/Fyjsr_Add.h"
 #include "finance/Fyjsr_Add1.h"
@@ -208,6 +216,49 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
             return dialog();
         };
     };
+    // The invoice ledgers: an opening, documents with and without invoices, a hand invoice pending.
+    exec(
+        "INSERT INTO jxc_fpdjb (gl_djh, fp_rq, fp_no, fp_yfje, fp_sfje, fp_kpje, fp_qcje, fp_ljje, fp_flag, "
+        "fp_type, fp_djlx, fp_djtxt, fp_note, fp_ghskh, fp_check, fp_checker, fp_chkrq, fp_kprq, u_sn, "
+        "a_name) "
+        "VALUES ('CJ29121510001', '2029-12-15', '', 800, 0, 0, 0, 0, 1, 'ghs', 'CJ', '采购进货单', '', "
+        "'300001', 1, 'admin', '2029-12-15', '', '100001', 'admin'), ('CJ30011010001', '2030-01-10', "
+        "'NO.0012', 1000, 300, 600, 0, 0, 1, 'ghs', 'CJ', '采购进货单', '首批', '300001', 1, 'admin', "
+        "'2030-01-10', '2030-01-11', '100001', 'admin'), ('CP30011810001', '2030-01-18', 'NO.0013', 0, 0, "
+        "200, 0, 0, 1, 'ghs', 'CP', '增加发票', '', '300001', 0, '', '', '', '100001', 'admin'), "
+        "('XS30011510001', '2030-01-15', '', 70, 20, 0, 0, 0, 1, 'kh', 'XS', '商品销售单', '', '200001', 1, "
+        "'admin', '2030-01-15', '', '100001', 'admin')");
+    Comm::RecomputeInvoiceLedger("300001", "ghs", "2000-01-01");
+    Comm::RecomputeInvoiceLedger("200001", "kh", "2000-01-01");
+    // A page of an invoice window, in its detail or summary.
+    const auto invoicePage = [](InvoiceWindow* (*window)(), int page, bool summary) {
+        return [window, page, summary] {
+            InvoiceWindow* w = window();
+            w->FormActivate();
+            w->pageTabs()->setCurrentIndex(page);
+            if (summary) (page == 0 ? w->rHzb2 : w->rHzb)->click();
+            return static_cast<QWidget*>(w);
+        };
+    };
+    InvoiceWindow* (*fpcg)() = [] { return static_cast<InvoiceWindow*>(F_Fpcg()); };
+    InvoiceWindow* (*fpxs)() = [] { return static_cast<InvoiceWindow*>(F_Fpxs()); };
+    // The document-invoice dialog on the first document row of the window's statistics.
+    const auto registering = [](InvoiceWindow* (*window)(), InvoiceRegister* (*dialog)()) {
+        return [window, dialog] {
+            InvoiceWindow* w = window();
+            w->FormActivate();
+            w->pageTabs()->setCurrentIndex(1);
+            w->pageGrid(1)->setCurrentRow(w->pageGrid(1)->totalRowCount() - 1);
+            dialog()->setSource(w);
+            return static_cast<QWidget*>(dialog());
+        };
+    };
+    const auto recomputing = [](InvoiceRecompute* (*dialog)(), const char* party) {
+        return [dialog, party] {
+            dialog()->prepare(QString::fromUtf8(party), {}, QDate(2030, 1, 1));
+            return static_cast<QWidget*>(dialog());
+        };
+    };
     TakePictures({
         {"TF_Fyjsr", [] { return F_Fyjsr(); }},
         {"TF_Fyjsr_summary", expenses(true), false},
@@ -301,6 +352,20 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
          adding([] { return static_cast<QWidget*>(F_Ysksk_Sele()); }, Comm::argKhSn, "200001")},
         {"TF_Yfkfk_Sele",
          adding([] { return static_cast<QWidget*>(F_Yfkfk_Sele()); }, Comm::argGhsSn, "300001")},
+        {"TF_Fpcg", [] { return F_Fpcg(); }},
+        {"TF_Fpcg_registerSummary", invoicePage(fpcg, 0, true), false},
+        {"TF_Fpcg_statistics", invoicePage(fpcg, 1, false), false},
+        {"TF_Fpcg_statisticsSummary", invoicePage(fpcg, 1, true), false},
+        {"TF_Fpxs", [] { return F_Fpxs(); }},
+        {"TF_Fpxs_statistics", invoicePage(fpxs, 1, false), false},
+        {"TF_Fpcg_Sele",
+         adding([] { return static_cast<QWidget*>(F_Fpcg_Sele()); }, Comm::argGhsSn, "300001")},
+        {"TF_Fpxs_Sele",
+         adding([] { return static_cast<QWidget*>(F_Fpxs_Sele()); }, Comm::argKhSn, "200001")},
+        {"TF_Fpcg_Sele2", registering(fpcg, [] { return static_cast<InvoiceRegister*>(F_Fpcg_Sele2()); })},
+        {"TF_Fpxs_Sele2", registering(fpxs, [] { return static_cast<InvoiceRegister*>(F_Fpxs_Sele2()); })},
+        {"TF_Fpcg_Js", recomputing([] { return static_cast<InvoiceRecompute*>(F_Fpcg_Js()); }, "")},
+        {"TF_Fpxs_Js", recomputing([] { return static_cast<InvoiceRecompute*>(F_Fpxs_Js()); }, "张三")},
     });
 }
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+bool offerExclusion = false;
+
 // A page searching member registrations by a member picked in its own party field (slot argKhSn), with
 // a key field the activation keeps and a pop-up item whose caption and state follow the row.
 class PartyList : public ListWindow {
@@ -52,7 +54,11 @@ public:
         ListAction modify =
             ListAction::custom(QStringLiteral("btnRModi"), {}, QStringLiteral("修改(&X)"), {}, true);
         modify.menuEnabled = [] { return false; };
-        l.actions = {flip, modify};
+        // An item of another page's grid, left out of this pop-up while that page is not shown.
+        ListAction exclude =
+            ListAction::custom(QStringLiteral("btnRExclude"), {}, QStringLiteral("排除单据(&Z)"), {}, true);
+        exclude.menuShown = [] { return offerExclusion; };
+        l.actions = {flip, modify, exclude};
         return l;
     }
 };
@@ -105,6 +111,9 @@ TEST_F(ListPartyTest, TheSlotDecidesTheKeyStaysAndThePopUpFollowsTheRow) {
     EXPECT_EQ(items[0]->text(), "取消审核(&Z)");
     EXPECT_TRUE(items[0]->isEnabled());
     EXPECT_FALSE(items[1]->isEnabled());
+    offerExclusion = true;
+    EXPECT_EQ(w.buildMenu()->actions().size(), 3);
+    offerExclusion = false;
 
     p.type("tkey", "0210");
     w.FormActivate();

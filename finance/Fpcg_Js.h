@@ -1,0 +1,11 @@
+#pragma once
+#include "finance/InvoiceDialogs.h"
+
+// The recompute of TF_Fpcg, kept for the run.
+class TF_Fpcg_Js : public InvoiceRecompute {
+    Q_OBJECT
+public:
+    explicit TF_Fpcg_Js(QWidget* parent = nullptr);
+};
+
+TF_Fpcg_Js* F_Fpcg_Js();

@@ -1,0 +1,11 @@
+#pragma once
+#include "finance/InvoiceDialogs.h"
+
+// The hand purchase invoice dialog of TF_Fpcg, kept for the run.
+class TF_Fpcg_Sele : public InvoiceEdit {
+    Q_OBJECT
+public:
+    explicit TF_Fpcg_Sele(QWidget* parent = nullptr);
+};
+
+TF_Fpcg_Sele* F_Fpcg_Sele();
