@@ -313,7 +313,7 @@ QMenu* ListWindow::buildMenu() {
     m_menu->clear();
     const bool rows = m_grid->rowCount() > 0;
     for (const ListAction& a : m_spec.actions) {
-        if (a.menu.isEmpty()) continue;
+        if (a.menu.isEmpty() || (a.menuShown && !a.menuShown())) continue;
         QAction* item = m_menu->addAction(a.menuText && rows ? a.menuText() : a.menu);
         item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()) &&
                          (!a.menuEnabled || (rows && a.menuEnabled())));

@@ -46,6 +46,8 @@ struct ListAction {
     // is enabled besides the rules above (a pending row's modify); both asked each time it pops up.
     std::function<QString()> menuText;
     std::function<bool()> menuEnabled;
+    // Whether the pop-up offers the item at all (the grid of one page of several); empty: always.
+    std::function<bool()> menuShown;
 
     static ListAction of(Kind kind, const QString& name, const QString& button, const QString& menu,
                          bool needsRows = false);
