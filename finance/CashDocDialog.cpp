@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "finance/Finance.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh.h"
+#include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -32,13 +32,6 @@ void fillAccounts(QComboBox* box) {
     box->clear();
     const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT yh_sn, yh_name FROM jxc_yhzh ORDER BY id"));
     for (int i = 0; i < r.count(); ++i) KeyedCombo::addKeyed(box, r.text(i, "yh_name"), r.text(i, "yh_sn"));
-}
-
-void fillStaff(QComboBox* box) {
-    box->clear();
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT u_sn, u_name FROM jxc_user WHERE u_jy = 0 AND u_name <> '' ORDER BY id"));
-    for (int i = 0; i < r.count(); ++i) KeyedCombo::addKeyed(box, r.text(i, "u_name"), r.text(i, "u_sn"));
 }
 
 }  // namespace
@@ -82,6 +75,7 @@ CashDocDialog::CashDocDialog(const QString& prefix, QWidget* parent) : FormBase(
     if (!xz) {
         btnPrin = bar.button("btnPrin", QStringLiteral("打印(F4)"));
         Guarded::connect(btnPrin, &QPushButton::clicked, this, &CashDocDialog::btnPrinClick);
+        BindVoucherPrintKey(this, btnPrin);
     }
     btnExit = bar.button("btnExit", QStringLiteral("退出(Esc)"));
     Guarded::connect(btnOK, &QPushButton::clicked, this, &CashDocDialog::btnOKClick);
@@ -94,7 +88,7 @@ void CashDocDialog::FormActivate() {
     if (btnPrin) btnPrin->setVisible(!Comm::settings.printOnlyAfterSave());
     fillAccounts(comYhzh);
     if (comYhzh1) fillAccounts(comYhzh1);
-    fillStaff(comUser);
+    Comm::FillNamedStaffCombo(comUser);
     Comm::ApplyAmountFormat(tfyje);
     if (!m_modify) {
         for (QComboBox* box : {comYhzh, comYhzh1, comUser})
@@ -173,14 +167,6 @@ void CashDocDialog::btnPrinClick() {
     v.note = tnote->text().trimmed();
     v.date = dateCg->date().toString(kCashDay);
     PreviewVoucher(QStringLiteral("xjyhd.fr3"), v, this);
-}
-
-void CashDocDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
-        if (btnPrin && btnPrin->isVisible()) btnPrin->click();
-        return;
-    }
-    FormBase::keyPressEvent(event);
 }
 
 #include "moc_CashDocDialog.cpp"

@@ -32,7 +32,6 @@ public:
 
 protected:
     CashDocDialog(const QString& prefix, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool transfer() const { return m_prefix == QLatin1String("XZ"); }

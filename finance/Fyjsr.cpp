@@ -145,12 +145,12 @@ ListSpec fyjsrSpec(TF_Fyjsr* w) {
         ListAction::custom(
             QStringLiteral("btnRChk"), {}, QStringLiteral("审核(&Z)"), [w] { w->btnRChkClick(); }, true)
             .onlyWhen(mayAudit);
-    check.menuEnabled = [w] { return w->currentPage() == TF_Fyjsr::Register; };
+    check.menuShown = [w] { return w->currentPage() == TF_Fyjsr::Register; };
     ListAction unCheck = ListAction::custom(
                              QStringLiteral("btnRUnChk"), {}, QStringLiteral("取消审核(&Z)"),
                              [w] { w->btn_UnChkClick(); }, true)
                              .onlyWhen(mayAudit);
-    unCheck.menuEnabled = [w] { return w->currentPage() == TF_Fyjsr::Statistics && !w->summaryShown(); };
+    unCheck.menuShown = [w] { return w->currentPage() == TF_Fyjsr::Statistics && !w->summaryShown(); };
     l.actions = {
         ListAction::custom(QStringLiteral("btn_Zjsr"), QStringLiteral("增加收入"), {},
                            [w] { w->btn_ZjsrClick(); }),

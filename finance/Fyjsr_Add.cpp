@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -16,6 +15,7 @@
 #include "finance/Finance.h"
 #include "finance/Fyjsr.h"
 #include "finance/Fylx.h"
+#include "finance/Voucher.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
@@ -31,12 +31,6 @@ namespace {
 
 const QString kVoucherDay = QStringLiteral("yyyy-MM-dd");
 const QString kNewDept = QStringLiteral("添加新部门...");
-
-void fillStaff(QComboBox* box) {
-    Comm::FillKeyedComboWhere(box, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                              QStringLiteral("u_sn"), QStringLiteral("id"),
-                              QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
-}
 
 void fillAccounts(QComboBox* box) {
     Comm::FillKeyedComboPlain(box, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
@@ -83,21 +77,8 @@ ExpenseDialog::ExpenseDialog(bool income, QWidget* parent) : FormBase(parent), m
     Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     Guarded::connect(btnType, &QToolButton::clicked, this, &ExpenseDialog::btnTypeClick);
     Guarded::connect(comDept, &QComboBox::currentIndexChanged, this, &ExpenseDialog::deptChosen);
-    // F4 prints from every field: the lists and the date box would open their pop-ups with it.
-    for (QWidget* field : std::initializer_list<QWidget*>{comFy, comUser, comYhzh, comDept, dateCg})
-        field->installEventFilter(this);
+    BindVoucherPrintKey(this, btnPrin);
     ui.fixedSize();
-}
-
-bool ExpenseDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) {
-            if (btnPrin->isVisible()) btnPrin->click();
-            return true;
-        }
-    }
-    return FormBase::eventFilter(watched, event);
 }
 
 void ExpenseDialog::fillTypes() {
@@ -117,7 +98,7 @@ void ExpenseDialog::fillDepartments() {
 void ExpenseDialog::FormActivate() {
     btnPrin->setVisible(!Comm::settings.printOnlyAfterSave());
     fillTypes();
-    fillStaff(comUser);
+    Comm::FillNamedStaffCombo(comUser);
     fillAccounts(comYhzh);
     fillDepartments();
     Comm::ApplyAmountFormat(tfyje);
@@ -125,10 +106,12 @@ void ExpenseDialog::FormActivate() {
     if (Comm::argMode == QLatin1String("fy_modi")) {
         const TF_Fyjsr* w = F_Fyjsr();
         const auto field = [w](const char* name) { return w->currentText(QString::fromLatin1(name)); };
-        // A name no longer listed leaves nothing chosen.
-        for (const auto& [box, name] : {std::pair{comUser, "u_name"}, std::pair{comDept, "de_name"},
-                                        std::pair{comYhzh, "fy_kmmc"}, std::pair{comFy, "fy_lx"}})
+        // A name no longer listed leaves nothing chosen. Staff and departments may share names: their
+        // numbers choose, so a save keeps the voucher's own.
+        for (const auto& [box, name] : {std::pair{comYhzh, "fy_kmmc"}, std::pair{comFy, "fy_lx"}})
             KeyedCombo::selectText(box, field(name));
+        for (const auto& [box, key] : {std::pair{comUser, "u_sn"}, std::pair{comDept, "de_sn"}})
+            if (!KeyedCombo::selectKey(box, field(key))) box->setCurrentIndex(-1);
         tnote->setText(field("fy_note"));
         const double stored = field("fy_je").toDouble();
         tfyje->setValue(m_income ? stored : -stored);
@@ -228,14 +211,6 @@ void ExpenseDialog::deptChosen(int index) {
     m_filling = true;
     KeyedCombo::selectKey(comDept, chosen);
     m_filling = false;
-}
-
-void ExpenseDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
-        if (btnPrin->isVisible()) btnPrin->click();
-        return;
-    }
-    FormBase::keyPressEvent(event);
 }
 
 TF_Fyjsr_Add::TF_Fyjsr_Add(QWidget* parent) : ExpenseDialog(false, parent) {}

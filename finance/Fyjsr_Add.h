@@ -37,8 +37,6 @@ public:
 
 protected:
     ExpenseDialog(bool income, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();

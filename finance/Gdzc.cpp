@@ -1,6 +1,7 @@
 #include "finance/Gdzc.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
@@ -105,7 +106,7 @@ ListSpec gdzcSpec(TF_Gdzc* w) {
 
 }  // namespace
 
-TF_Gdzc::TF_Gdzc(QWidget* parent) : ListWindow(gdzcSpec(this), parent) {}
+TF_Gdzc::TF_Gdzc(QWidget* parent) : ListWindow(gdzcSpec(this), parent) { pageText(0)->setMaxLength(100); }
 
 void TF_Gdzc::activated() {
     Comm::ApplyAmountFormatColumn(grid(), QStringLiteral("zc_je"));

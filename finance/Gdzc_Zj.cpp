@@ -93,9 +93,7 @@ bool TF_Gdzc_Zj::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Gdzc_Zj::FormActivate() {
     m_saved = 0;
-    Comm::FillKeyedComboWhere(comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                              QStringLiteral("u_sn"), QStringLiteral("id"),
-                              QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
+    Comm::FillNamedStaffCombo(comUser);
     const QList<QLineEdit*> texts{tbh, tmc, tlx, tdw, tbm, tzjys, tghs, tnbfl, tggxh, tnote};
     if (Comm::argMode == QLatin1String("modi")) {
         const TF_Gdzc* w = F_Gdzc();

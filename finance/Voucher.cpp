@@ -1,5 +1,8 @@
 #include "finance/Voucher.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
 #include "core/CashBook.h"
 #include "core/CommNumbers.h"
 #include "core/CommPrint.h"
@@ -35,6 +38,36 @@ void PreviewVoucher(const QString& templateName, const Voucher& voucher, QWidget
     Report report;
     if (!PrepareVoucher(report, templateName, voucher)) return Prompt::Info(report.error());
     report.preview(parent);
+}
+
+namespace {
+
+class VoucherPrintKey : public QObject {
+public:
+    VoucherPrintKey(QObject* parent, QPushButton* button) : QObject(parent), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) {
+                if (m_button->isVisible()) m_button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+}  // namespace
+
+void BindVoucherPrintKey(QWidget* dialog, QPushButton* btnPrin) {
+    auto* filter = new VoucherPrintKey(dialog, btnPrin);
+    dialog->installEventFilter(filter);
+    for (QWidget* field : dialog->findChildren<QWidget*>()) field->installEventFilter(filter);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Report;
+class QPushButton;
 class QWidget;
 
 struct Voucher {
@@ -17,6 +18,10 @@ struct Voucher {
 bool PrepareVoucher(Report& report, const QString& templateName, const Voucher& voucher);
 // Previews it; a template that cannot be read is told under "系统提示".
 void PreviewVoucher(const QString& templateName, const Voucher& voucher, QWidget* parent = nullptr);
+
+// F4 clicks the dialog's "打印(F4)" while it shows, from the dialog and from every field in it: the
+// lists and date boxes would open their pop-ups with it.
+void BindVoucherPrintKey(QWidget* dialog, QPushButton* btnPrin);
 
 // A cash ledger row: a receipt only as "现金银行收款".
 Voucher CashRowVoucher(qint64 id);

@@ -81,6 +81,11 @@ void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& all
                       QStringLiteral("u_name"), QStringLiteral("u_sn"));
 }
 
+void FillNamedStaffCombo(QComboBox* box) {
+    FillKeyedComboWhere(box, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                        QStringLiteral("id"), QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
+}
+
 void FillCombo(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
                const QString& blankFlag, const QString& firstItem) {
     box->clear();

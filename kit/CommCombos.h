@@ -18,6 +18,9 @@ void FillOperatorCombo(QComboBox* box, const QString& allCaption);
 // Staff (jxc_user) not disabled, optionally only those with flagField ("u_cg", "u_xs", "u_kc") set;
 // with csShtc on, a non-administrator sees staff of all warehouses and of his own.
 void FillStaffCombo(QComboBox* box, const QString& flagField, const QString& allCaption);
+// The "经办人" list of the money and asset dialogs: staff not disabled and with a name, keyed by u_sn,
+// in id order, whatever the warehouse restriction.
+void FillNamedStaffCombo(QComboBox* box);
 // csShtc on for a non-administrator: his staff, supplier and customer lists hold only rows of his
 // warehouses and of all warehouses.
 bool OwnListsRestricted();

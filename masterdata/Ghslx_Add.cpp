@@ -42,11 +42,7 @@ GhslxForm::GhslxForm(QWidget* parent) : FormBase(parent) {
     ui.fixedSize();
 }
 
-void GhslxForm::fillStaff() {
-    Comm::FillKeyedComboWhere(comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                              QStringLiteral("u_sn"), QStringLiteral("id"),
-                              QStringLiteral("where u_jy = 0 and u_name <> ''"), {});
-}
+void GhslxForm::fillStaff() { Comm::FillNamedStaffCombo(comUser); }
 
 QString GhslxForm::dateText() const { return tdate->date().toString(QStringLiteral("yyyy-MM-dd")); }
 

@@ -34,6 +34,16 @@ TEST_F(DeptTest, ANewDepartmentAddedFromTheVoucherDialogIsSelectedThere) {
     p.click("btn_Zjfy");
     EXPECT_EQ(text("SELECT de_name FROM jxc_dept WHERE de_sn = '100003'"), "门店");
     EXPECT_EQ(text("SELECT de_sn FROM jxc_yyfy"), "100003");
+    // A modify keeps the voucher's own department though another has its name.
+    w->showPage(TF_Fyjsr::Register);
+    p.clickCell("cxGrid1", 0, "gl_djh");
+    dialog("TF_Fyjsr_Add", [](Person& q) {
+        EXPECT_EQ(KeyedCombo::currentKey(q.find<QComboBox>("comDept")), "100003");
+        q.type("tfyje", "65");
+    });
+    p.click("btn_Modi");
+    EXPECT_EQ(text("SELECT de_sn FROM jxc_yyfy"), "100003");
+    EXPECT_EQ(num("SELECT fy_je FROM jxc_yyfy"), -65);
 }
 
 TEST_F(DeptTest, TheBuiltInAndUsedDepartmentsStayAnUnusedOneGoesAfterTheQuestion) {

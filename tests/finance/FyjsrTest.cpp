@@ -15,6 +15,7 @@
 #include "finance/Fyjsr_Add.h"
 #include "finance/Voucher.h"
 #include "kit/report/Report.h"
+#include "platform/NumberEdit.h"
 #include "tests/finance/ExpenseFixture.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST_F(FyjsrTest, AnExpensePaidInCashIsAuditedIntoTheLedgerAndItsCancelRestoresT
     EXPECT_DOUBLE_EQ(cash(), 500);  // pending posts nothing
 
     choose(*w, p, TF_Fyjsr::Register, number);
+    ASSERT_EQ(w->buildMenu()->actions().size(), 1);  // the register grid's one item
     ui->enter("您确定要审核当前信息吗！");
     menuItem(*w, "审核(&Z)")->trigger();
     EXPECT_EQ(
@@ -54,8 +56,9 @@ TEST_F(FyjsrTest, AnExpensePaidInCashIsAuditedIntoTheLedgerAndItsCancelRestoresT
     EXPECT_TRUE(listed(*w, TF_Fyjsr::Register).isEmpty());
 
     choose(*w, p, TF_Fyjsr::Statistics, number);
+    ASSERT_EQ(w->buildMenu()->actions().size(), 1);
     ui->enter("您确定要取消审核当前信息吗！");
-    p.click("btn_UnChk");
+    menuItem(*w, "取消审核(&Z)")->trigger();
     EXPECT_EQ(count("SELECT count(*) FROM jxc_xjyh WHERE gl_djh = ?", {number}), 0);
     EXPECT_DOUBLE_EQ(cash(), 500);
     EXPECT_TRUE(voucherRow(number).startsWith("0|"));
@@ -177,6 +180,49 @@ TEST_F(FyjsrTest, StaleListsNeitherPostTwiceNorChangeOrDeleteAuditedVouchers) {
     p.click("btn_Dele");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_yyfy WHERE gl_djh = ?", {third}), 1);
     EXPECT_DOUBLE_EQ(cash(), 445);
+}
+
+TEST_F(FyjsrTest, AModifyKeepsTheNumberIsNeverAuditedAtOnceAndPrintsAfterItsSave) {
+    const QString number = voucher(false, 150, "运费", "现金", "2024-03-10", "旧");
+    Comm::csShdj = "1";
+    Report::installShippedTemplates();
+    TF_Fyjsr* w = open();
+    Person p(w);
+    choose(*w, p, TF_Fyjsr::Register, number);
+    ui->modal("TF_Fyjsr_Add", [this](QDialog& d) {
+        Person q(&d);
+        EXPECT_DOUBLE_EQ(q.find<NumberEdit>("tfyje")->value(), 150);  // shown as entered, not as stored
+        EXPECT_EQ(q.shown("comFy"), "运费");
+        EXPECT_EQ(q.shown("tnote"), "旧");
+        q.type("tfyje", "180");
+        q.tab();
+        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 15));
+        expectPreview();
+        q.press(Qt::Key_F4);
+        return d.result();
+    });
+    p.click("btn_Modi");
+    EXPECT_EQ(text("SELECT fy_rq FROM jxc_yyfy WHERE gl_djh = ?", {number}), "2024-03-15");
+    EXPECT_EQ(num("SELECT fy_je FROM jxc_yyfy WHERE gl_djh = ?", {number}), -180);
+    EXPECT_TRUE(voucherRow(number).startsWith("0|"));
+    // Under csBcqdy there is no printing before a save, not even by F4.
+    Comm::csBcqdy = "1";
+    ui->modal("TF_Fyjsr_Add", [](QDialog& d) {
+        Person q(&d);
+        EXPECT_FALSE(q.find<QPushButton>("btnPrin")->isVisible());
+        q.type("tfyje", "5");
+        q.press(Qt::Key_F4);
+        EXPECT_TRUE(d.isVisible());
+        q.press(Qt::Key_Escape);
+        return d.result();
+    });
+    p.click("btn_Zjfy");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_yyfy"), 1);
+    choose(*w, p, TF_Fyjsr::Register, number);
+    ui->enter("您确定要删除该信息吗！");
+    p.click("btn_Dele");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_yyfy"), 0);
+    EXPECT_TRUE(listed(*w, TF_Fyjsr::Register).isEmpty());
 }
 
 TEST_F(FyjsrTest, AFailedRecomputeLeavesTheVoucherPendingAndTheLedgerAsItWas) {

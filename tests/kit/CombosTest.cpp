@@ -73,6 +73,11 @@ TEST_F(CombosTest, OperatorAndStaffCombosFollowRoleAndRestriction) {
     EXPECT_EQ(itemsOf(box), QStringList{"乙=200002"});
     box.setCurrentIndex(0);
     EXPECT_EQ(Comm::CxComboKey(&box, box.currentIndex()), QStringLiteral("200002"));
+    // The dialogs' list: named staff not disabled, of every warehouse.
+    exec("INSERT INTO jxc_user (u_sn, u_name, u_jy, ck_sn) VALUES ('200005', '', 0, '-1')");
+    loginAs(QStringLiteral("100004"), QStringLiteral("1"));
+    Comm::FillNamedStaffCombo(&box);
+    EXPECT_EQ(itemsOf(box), (QStringList{"甲=200001", "乙=200002", "丙=200003"}));
 }
 
 TEST_F(CombosTest, PlainKeyedAndWarehouseFillersPlaceTheirExtraItems) {
