@@ -1,6 +1,7 @@
 #include "terminal/PosComm.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHash>
 #include <QKeyEvent>
 
@@ -9,6 +10,7 @@
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "kit/ListWindow.h"
 #include "kit/report/PosReceipt.h"
 #include "terminal/PosSlots.h"
 
@@ -123,6 +125,11 @@ void PurgeOldHeldSales() {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_posxsd WHERE pos_note = 'gd' AND pos_xsrq < ?"),
                      {today});
     t.commit();
+}
+
+void TodayPeriod(ListWindow& list) {
+    list.pageFrom(0)->setDate(Comm::Clock::today());
+    list.pageTo(0)->setDate(Comm::Clock::today());
 }
 
 void PrintPosReceipt(Report& report, const QString& number, int copies) {

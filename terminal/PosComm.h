@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class ListWindow;
 class Report;
 class QKeyEvent;
 
@@ -40,6 +41,10 @@ void FillCxComboWhere(QComboBox* box, const QString& table, const QString& field
 void ExpireSpecialPrices();
 // Held sales of earlier days are deleted with their lines, unless the till keeps every day's holds.
 void PurgeOldHeldSales();
+
+// ---- Lists ----
+// The till's lists open on today: both dates of the first page's period.
+void TodayPeriod(ListWindow& list);
 
 // ---- Receipt ----
 // The receipt of terminal document `number` through `report`: previewed when the receipt settings say

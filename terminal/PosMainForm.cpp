@@ -52,9 +52,12 @@
 #include "terminal/PosMenus.h"
 #include "terminal/PosSlots.h"
 #include "terminal/Posxs_Ck.h"
+#include "terminal/Posxs_Dyxp.h"
+#include "terminal/Posxs_Fk.h"
 #include "terminal/Posxs_Kx.h"
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
+#include "terminal/Posxs_Syymx.h"
 
 TF_PosMainForm* F_PosMainForm = nullptr;
 
@@ -86,6 +89,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("posCentral"));
     setCentralWidget(central);
+    checkoutDialog = [] { Modal::Show(*F_Posxs_Fk()); };
     buildPanels(central);
     buildMenus();
 
@@ -736,6 +740,10 @@ void TF_PosMainForm::menuHyAddClick() {
 }
 
 void TF_PosMainForm::menuKxClick() { Modal::Show(*F_Posxs_Kx()); }
+
+void TF_PosMainForm::menuDyxpClick() { Modal::Show(*F_Posxs_Dyxp()); }
+
+void TF_PosMainForm::menuSyymxClick() { Modal::Show(*F_Posxs_Syymx()); }
 
 void TF_PosMainForm::menuRkClick() {
     runAuthorised(QStringLiteral("入款-柜长授权"), [] { Modal::Show(*F_Posxs_Rk()); });

@@ -82,6 +82,8 @@ public:
     void menuPwdModiClick();
     void menuHyAddClick();
     void menuKxClick();
+    void menuDyxpClick();
+    void menuSyymxClick();
     void menuRkClick();
     void menuCkClick();
     void menuExitClick();

@@ -5,6 +5,7 @@
 #include "core/CommMemberSettings.h"
 #include "core/CommSettings.h"
 #include "core/InstallSettings.h"
+#include "terminal/PosCheckout.h"
 #include "tests/terminal/TerminalFixture.h"
 
 // A till on 20 March 2024 with a card member (balance 100, mobile), the walk-in customer and two goods
@@ -42,6 +43,16 @@ protected:
             "t_zp) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
             {sale, goods, price, qty, gift ? 0.0 : qty * price, price, cost, op,
              gift ? QStringLiteral("(赠品)") : QString(QLatin1String(""))});
+    }
+    // The card member's sale `kSale` of `due`, no tender yet, change 0.
+    static PosCheckout::Sale cardMemberSale(const QString& due) {
+        PosCheckout::Sale s;
+        s.saleNo = kSale;
+        s.memberSn = "200001";
+        s.ckSn = s.uSn = "100001";
+        s.dueText = due;
+        s.changeText = "0.00";
+        return s;
     }
     static void smsGateway(quint16 port) {
         QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);

@@ -15,14 +15,9 @@ protected:
     PosCheckout::Sale cardSale() {
         line("G1", 1, 50);
         line("G2", 2, 15);
-        PosCheckout::Sale s;
-        s.saleNo = kSale;
-        s.memberSn = "200001";
-        s.ckSn = s.uSn = "100001";
-        s.dueText = "80";
+        PosCheckout::Sale s = cardMemberSale("80");
         s.tender[PosTender::Cash] = 30;
         s.tender[PosTender::Stored] = 50;
-        s.changeText = "0.00";
         return s;
     }
     // What a save may touch, in one text.

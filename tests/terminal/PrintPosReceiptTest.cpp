@@ -18,14 +18,9 @@ protected:
         Report::installShippedTemplates();
         line("G1", 1, 80);
         line("G2", 1, 15, kSale, "admin", true);
-        PosCheckout::Sale s;
-        s.saleNo = kSale;
-        s.memberSn = "200001";
-        s.ckSn = s.uSn = "100001";
-        s.dueText = "80";
+        PosCheckout::Sale s = cardMemberSale("80");
         s.tender[PosTender::Cash] = 30;
         s.tender[PosTender::WeChat] = 50;
-        s.changeText = "0.00";
         PosCheckout::Save(s);
         exec("UPDATE jxc_posprint SET pp_bzxx = 0, pp_bt1 = '青禾茶庄'");
     }

@@ -2,9 +2,12 @@
 #include "terminal/PosKey.h"
 #include "terminal/PosMainForm.h"
 #include "terminal/Posxs_Ck.h"
+#include "terminal/Posxs_Dyxp.h"
+#include "terminal/Posxs_Fk.h"
 #include "terminal/Posxs_Kx.h"
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
+#include "terminal/Posxs_Syymx.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/terminal/TerminalFixture.h"
 
@@ -28,6 +31,13 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
         "VALUES (?, '100002', 6, 1, 0, 1, 0, 'admin', '(赠品)')",
         {w->currentSaleNo});
     w->updateBottomHjje();
+    // An earlier sale of the day for the reprint and the cashier's detail.
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_dhdj, a_name, t_zp) "
+        "VALUES ('XS24032000001', '100001', 12.5, 3, 37.5, 1, 12.5, 'admin', '')");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, a_name, ls_zt, ls_status) "
+        "VALUES ('XS24032000001', '100001', '100001', '2024-03-20 09:12:30', 37.5, 37.5, 'admin', 'pos', 1)");
     TakePictures({
         {"TF_PosMainForm", [w] { return w; }, false},
         {"TF_PosKey", [] { return F_PosKey(); }},
@@ -39,6 +49,16 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Posxs_Rk", [] { return F_Posxs_Rk(); }},
         {"TF_Posxs_Ck", [] { return F_Posxs_Ck(); }},
+        {"TF_Posxs_Fk",
+         [w] {
+             Comm::argMode = w->currentSaleNo;
+             Comm::argCaller = QStringLiteral("100001");
+             Comm::argDocKind = QStringLiteral("50");
+             Comm::argExtra = QStringLiteral("1");
+             return F_Posxs_Fk();
+         }},
+        {"TF_Posxs_Dyxp", [] { return F_Posxs_Dyxp(); }},
+        {"TF_Posxs_Syymx", [] { return F_Posxs_Syymx(); }},
     });
 }
 
