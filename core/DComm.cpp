@@ -100,6 +100,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The partner ledgers join every row of a period to its supplier's name.
         {"jxc_ghsxx", {"ghs_sn"}},
         {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
+        // The invoice windows read a period's rows of every party by their day.
+        {"jxc_fpdjb", {"fp_rq"}},
         {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
         // The cash window's views over all accounts read a period's rows by their day.
         {"jxc_xjyh", {"xj_rq", "id"}},

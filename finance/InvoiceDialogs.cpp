@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "core/CommArgs.h"
@@ -221,66 +220,39 @@ bool InvoiceRegister::save() {
 
 // ---- recompute ----
 
-InvoiceRecompute::InvoiceRecompute(const InvoiceSide& side, const QString& objectName, QWidget* parent)
-    : FormBase(parent), m_side(side) {
-    setObjectName(objectName);
-    setWindowTitle(QStringLiteral("重新计算发票数据"));
-    FormBuilder ui(this);
-    FormBuilder box = ui.group("GroupBox1", QStringLiteral("重新计算应付款说明"));
-    const QStringList lines{QStringLiteral("通常情况下不需要重新计算发票金额，由于未知原因出现期末"),
-                            QStringLiteral("发票金额与应开票金额、已开发票金额之间的计算值不一致时，"),
-                            QStringLiteral("可以使用本功能重新计算期末应开发票金额。"),
-                            QStringLiteral("此功能只用于期末应开发票金额与应开票金额、已开票金额之"),
-                            QStringLiteral("间的计算值不一致的情况。")};
-    auto* note = box.make<QLabel>("lblNote");
-    note->setText(lines.join(QStringLiteral("\n\n")));
-    box.add(note);
-    lblParty = ui.make<QLabel>("lblParty");
-    lblParty->setMinimumWidth(200);
-    ui.row(side.partyLabel, lblParty);
-    dateFrom = ui.make<QDateEdit>("dateFrom");
-    dateFrom->setDisplayFormat(kInvoiceDay);
-    dateFrom->setEnabled(false);
-    ui.row(QStringLiteral("开始计算日期："), dateFrom);
-    progress = ui.make<QProgressBar>("progress");
-    ui.add(progress);
-    FormBar bar = ui.bar();
-    bar.stretch();
-    btnOK = bar.button("btnOK", QStringLiteral("确定(F5)"));
-    btnExit = bar.button("btnExit", QStringLiteral("退出(Esc)"));
-    ui.fixedSize();
-    Guarded::connect(btnOK, &QPushButton::clicked, this, &InvoiceRecompute::btnOKClick);
-    Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-}
+namespace {
 
-void InvoiceRecompute::prepare(const QString& partyText, const QString& party, const QDate& from) {
-    m_partyText = partyText.trimmed();
-    m_party = party;
-    m_from = from;
-}
-
-void InvoiceRecompute::FormActivate() {
-    lblParty->setText(m_partyText.isEmpty() ? m_side.allParties : m_partyText);
-    dateFrom->setDate(m_from);
-    progress->setValue(0);
-    progress->setVisible(false);
-}
-
-void InvoiceRecompute::btnOKClick() {
-    if (!Prompt::Ask(
-            QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"))) {
-        reject();
-        return;
-    }
+RecomputeSetup invoiceSetup(const InvoiceSide& side) {
+    RecomputeSetup r;
+    r.partyCaption = side.partyLabel;
+    r.allParties = side.allParties;
     // Suppliers disabled or not, every member.
-    const QStringList parties = PartiesToRecompute(m_partyText, m_party, m_side.partyTable, m_side.partyKey);
-    const QString from = m_from.toString(kInvoiceDay);
-    const QStringList failed = RecomputeEachParty(
-        parties, [&](const QString& party) { Comm::RecomputeInvoiceLedger(party, m_side.type, from); },
-        progress);
-    Comm::argMode = QStringLiteral("1");
-    Prompt::Info(RecomputeDone(failed));
-    accept();
+    r.partyTable = side.partyTable;
+    r.partyKey = side.partyKey;
+    r.question =
+        QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    r.noteAbove = true;
+    r.note = [](FormBuilder& ui) {
+        FormBuilder box = ui.group("GroupBox1", QStringLiteral("重新计算应付款说明"));
+        auto* note = box.make<QLabel>("lblNote");
+        note->setText(QStringList{QStringLiteral("通常情况下不需要重新计算发票金额，由于未知原因出现期末"),
+                                  QStringLiteral("发票金额与应开票金额、已开发票金额之间的计算值不一致时，"),
+                                  QStringLiteral("可以使用本功能重新计算期末应开发票金额。"),
+                                  QStringLiteral("此功能只用于期末应开发票金额与应开票金额、已开票金额之"),
+                                  QStringLiteral("间的计算值不一致的情况。")}
+                          .join(QStringLiteral("\n\n")));
+        box.add(note);
+    };
+    const QString type = side.type;
+    r.recompute = [type](const QString& party, const QString& from) {
+        Comm::RecomputeInvoiceLedger(party, type, from);
+    };
+    return r;
 }
+
+}  // namespace
+
+InvoiceRecompute::InvoiceRecompute(const InvoiceSide& side, const QString& objectName, QWidget* parent)
+    : RecomputeDialog(invoiceSetup(side), objectName, QStringLiteral("重新计算发票数据"), parent) {}
 
 #include "moc_InvoiceDialogs.cpp"

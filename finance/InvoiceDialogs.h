@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "finance/Invoices.h"
+#include "finance/PartnerLedger.h"
 #include "platform/FormBase.h"
 
 class InvoiceWindow;
@@ -12,7 +13,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 // Base of the two dialogs that edit a row of the window (hand invoices, a document's invoice).
@@ -80,27 +80,10 @@ protected:
     bool save() override;
 };
 
-// "重新计算发票数据": re-chains the running balances of the party the window picked, or of every party
-// of the side, from the statistics period's first day; answers "1" in argMode after a run.
-class InvoiceRecompute : public FormBase {
+// "重新计算发票数据": re-chains the invoice ledger of the party the window picked, or of every party of
+// the side, from the statistics period's first day; answers "1" in argMode after a run.
+class InvoiceRecompute : public RecomputeDialog {
     Q_OBJECT
-public:
-    // The statistics party field's text, the picked party (empty: nobody) and the first day.
-    void prepare(const QString& partyText, const QString& party, const QDate& from);
-    void FormActivate() override;
-    void btnOKClick();
-
-    QLabel* lblParty = nullptr;
-    QDateEdit* dateFrom = nullptr;
-    QProgressBar* progress = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnExit = nullptr;
-
 protected:
     InvoiceRecompute(const InvoiceSide& side, const QString& objectName, QWidget* parent);
-
-private:
-    const InvoiceSide& m_side;
-    QString m_partyText, m_party;
-    QDate m_from;
 };

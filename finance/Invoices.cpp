@@ -31,6 +31,9 @@ QString partyOf(const ReportSearch& q) { return q.partySn.isNull() ? QStringLite
 
 // The rows of the side of `audited` state in the period, with the party and key filters.
 void rowsOf(const InvoiceSide& s, ReportSearch& q, bool audited, bool party) {
+    // The ledger leads the join (SQLite keeps a CROSS JOIN's order): the period's rows are read by their
+    // day, not by walking every party's rows, so the cost follows the period and not the history.
+    q.where(QStringLiteral("p.sn = a.fp_ghskh"));
     q.where(QStringLiteral("a.fp_type = ?"), {s.type});
     q.where(audited ? QStringLiteral("a.fp_check <> 0") : QStringLiteral("a.fp_check = 0"));
     q.period(QStringLiteral("a.fp_rq"));
@@ -59,7 +62,7 @@ namespace Invoices {
 
 QString RegisterDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
     rowsOf(s, q, false, party);
-    return QStringLiteral("SELECT a.*, p.pname AS %1, %2 FROM jxc_fpdjb a JOIN %3 p ON p.sn = a.fp_ghskh ")
+    return QStringLiteral("SELECT a.*, p.pname AS %1, %2 FROM jxc_fpdjb a CROSS JOIN %3 p ")
                .arg(s.partyAlias, kStaffName, parties(s, true)) +
            q.whereClause() + QStringLiteral(" ORDER BY a.id DESC");
 }
@@ -67,8 +70,7 @@ QString RegisterDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
 QString RegisterSummary(const InvoiceSide& s, ReportSearch& q, bool party) {
     rowsOf(s, q, false, party);
     return QStringLiteral(
-               "SELECT a.fp_ghskh, p.pname AS %1, SUM(a.fp_yfje) AS yfje FROM jxc_fpdjb a JOIN %2 p ON "
-               "p.sn = a.fp_ghskh ")
+               "SELECT a.fp_ghskh, p.pname AS %1, SUM(a.fp_yfje) AS yfje FROM jxc_fpdjb a CROSS JOIN %2 p ")
                .arg(s.partyAlias, parties(s, false)) +
            q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname ORDER BY a.fp_ghskh");
 }
@@ -89,10 +91,11 @@ QString StatisticsDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
     sql.add(openingIds(s, filters, party));
     sql.add(
         QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.fp_ghskh UNION ALL ").arg(parties(s, true)));
-    sql.add(QStringLiteral("SELECT a.id, a.fp_ghskh, p.pname, a.fp_rq, a.gl_djh, a.fp_no, a.fp_qcje, "
-                           "a.fp_yfje, a.fp_kpje, a.fp_ljje, a.fp_djtxt, a.fp_kprq, a.u_sn, %1, a.a_name, "
-                           "a.fp_note, a.fp_type, a.fp_checker, a.fp_chkrq, 2 AS dsort FROM jxc_fpdjb a JOIN "
-                           "%2 p ON p.sn = a.fp_ghskh ")
+    sql.add(QStringLiteral(
+                "SELECT a.id, a.fp_ghskh, p.pname, a.fp_rq, a.gl_djh, a.fp_no, a.fp_qcje, "
+                "a.fp_yfje, a.fp_kpje, a.fp_ljje, a.fp_djtxt, a.fp_kprq, a.u_sn, %1, a.a_name, "
+                "a.fp_note, a.fp_type, a.fp_checker, a.fp_chkrq, 2 AS dsort FROM jxc_fpdjb a CROSS JOIN "
+                "%2 p ")
                     .arg(kStaffName, parties(s, true)) +
                 q.whereClause(),
             q.params);
@@ -108,8 +111,7 @@ QString StatisticsSummary(const InvoiceSide& s, ReportSearch& q, bool party) {
     sql.add(
         QStringLiteral("SELECT m.fp_ghskh, m.pname AS %1, COALESCE(o.fp_ljje, 0) AS qcje, m.yfje, m.kpje, "
                        "m.yfje + COALESCE(o.fp_ljje, 0) - m.kpje AS wfje FROM (SELECT a.fp_ghskh, p.pname, "
-                       "SUM(a.fp_yfje) AS yfje, SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a JOIN %2 p ON "
-                       "p.sn = a.fp_ghskh ")
+                       "SUM(a.fp_yfje) AS yfje, SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %2 p ")
                 .arg(s.partyAlias, parties(s, true)) +
             q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m LEFT JOIN ("),
         q.params);

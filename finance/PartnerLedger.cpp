@@ -471,7 +471,11 @@ void PartnerLedger::btn_FukuanClick() {
 
 // ---- recompute ----
 
-QStringList PartiesToRecompute(const QString& partyText, const QString& party, const QString& table,
+namespace {
+
+// With a party field's text only the picked party (none when nobody was picked), else every party of
+// the table in id order.
+QStringList partiesToRecompute(const QString& partyText, const QString& party, const QString& table,
                                const QString& key) {
     if (!partyText.isEmpty()) return party.isEmpty() ? QStringList() : QStringList{party};
     QStringList out;
@@ -481,17 +485,61 @@ QStringList PartiesToRecompute(const QString& partyText, const QString& party, c
     return out;
 }
 
-QStringList RecomputeEachParty(const QStringList& parties, const std::function<void(const QString&)>& one,
-                               QProgressBar* progress) {
-    progress->setRange(0, std::max<int>(1, int(parties.size())));
+}  // namespace
+
+RecomputeDialog::RecomputeDialog(RecomputeSetup setup, const QString& objectName, const QString& title,
+                                 QWidget* parent)
+    : FormBase(parent), m_setup(std::move(setup)) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    FormBuilder ui(this);
+    if (m_setup.noteAbove) m_setup.note(ui);
+    lblParty = ui.make<QLabel>("lblParty");
+    lblParty->setMinimumWidth(200);
+    ui.row(m_setup.partyCaption, lblParty);
+    dateFrom = ui.make<QDateEdit>("dateFrom");
+    dateFrom->setDisplayFormat(kLedgerDay);
+    dateFrom->setEnabled(false);
+    ui.row(QStringLiteral("开始计算日期："), dateFrom);
+    if (!m_setup.noteAbove) m_setup.note(ui);
+    progress = ui.make<QProgressBar>("progress");
+    ui.add(progress);
+    btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
+    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
+    ui.fixedSize();
+    Guarded::connect(btnOK, &QPushButton::clicked, this, &RecomputeDialog::btnOKClick);
+    Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RecomputeDialog::prepare(const QString& partyText, const QString& party, const QDate& from) {
+    m_partyText = partyText.trimmed();
+    m_party = party;
+    m_from = from;
+}
+
+void RecomputeDialog::FormActivate() {
+    lblParty->setText(m_partyText.isEmpty() ? m_setup.allParties : m_partyText);
+    dateFrom->setDate(m_from);
     progress->setValue(0);
+    progress->setVisible(false);
+}
+
+void RecomputeDialog::btnOKClick() {
+    if (!Prompt::Ask(m_setup.question)) {
+        reject();
+        return;
+    }
+    const QStringList parties =
+        partiesToRecompute(m_partyText, m_party, m_setup.partyTable, m_setup.partyKey);
+    const QString from = m_from.toString(kLedgerDay);
+    progress->setRange(0, std::max<int>(1, int(parties.size())));
     progress->setVisible(parties.size() > 1);
     QStringList failed;
     for (int i = 0; i < parties.size(); ++i) {
         // One transaction per party: a till posting meanwhile waits for one party, not the whole run.
         try {
             Comm::Transaction tx;
-            one(parties.at(i));
+            m_setup.recompute(parties.at(i), from);
             tx.commit();
         } catch (const std::exception&) {
             failed << parties.at(i);
@@ -499,70 +547,42 @@ QStringList RecomputeEachParty(const QStringList& parties, const std::function<v
         progress->setValue(i + 1);
         if (progress->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    return failed;
-}
-
-QString RecomputeDone(const QStringList& failed) {
+    Comm::argMode = QStringLiteral("1");
     QString done = QStringLiteral("重新计算完成！");
     if (!failed.isEmpty())
         done += QStringLiteral("\r\n\r\n以下编号未能重新计算，请重试：") + failed.join(QStringLiteral("，"));
-    return done;
-}
-
-PartnerRecompute::PartnerRecompute(const PartnerSide& side, const QString& objectName, const QString& title,
-                                   QWidget* parent)
-    : FormBase(parent), m_side(side) {
-    setObjectName(objectName);
-    setWindowTitle(title);
-    FormBuilder ui(this);
-    lblParty = ui.make<QLabel>("lblParty");
-    lblParty->setMinimumWidth(200);
-    ui.row(side.partyCaption, lblParty);
-    dateFrom = ui.make<QDateEdit>("dateFrom");
-    dateFrom->setDisplayFormat(kLedgerDay);
-    dateFrom->setEnabled(false);
-    ui.row(QStringLiteral("开始计算日期："), dateFrom);
-    auto* note = ui.make<QLabel>("lblNote");
-    note->setText(QStringLiteral("注：从开始计算日期起，按日期顺序重新计算每一笔往来的余额。"));
-    note->setStyleSheet(QStringLiteral("color: red;"));
-    ui.add(note);
-    progress = ui.make<QProgressBar>("progress");
-    ui.add(progress);
-    btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
-    btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
-    ui.fixedSize();
-    Guarded::connect(btnOK, &QPushButton::clicked, this, &PartnerRecompute::btnOKClick);
-    Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void PartnerRecompute::prepare(const QString& partyText, const QString& party, const QDate& from) {
-    m_partyText = partyText.trimmed();
-    m_party = party;
-    m_from = from;
-}
-
-void PartnerRecompute::FormActivate() {
-    lblParty->setText(m_partyText.isEmpty() ? m_side.allParties : m_partyText);
-    dateFrom->setDate(m_from);
-    progress->setValue(0);
-    progress->setVisible(false);
-}
-
-void PartnerRecompute::btnOKClick() {
-    if (!Prompt::Ask(
-            QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？"))) {
-        reject();
-        return;
-    }
-    const QStringList parties = PartiesToRecompute(m_partyText, m_party, m_side.partyTable, m_side.partyKey);
-    const QString from = m_from.toString(kLedgerDay);
-    const QStringList failed = RecomputeEachParty(
-        parties, [&](const QString& party) { Comm::RecomputeLedger(party, m_side.side, from); }, progress);
-    Comm::argMode = QStringLiteral("1");
-    Prompt::Info(RecomputeDone(failed));
+    Prompt::Info(done);
     accept();
 }
 
-void PartnerRecompute::onSaveKey() { btnOK->click(); }
+void RecomputeDialog::onSaveKey() { btnOK->click(); }
+
+namespace {
+
+RecomputeSetup partnerSetup(const PartnerSide& side) {
+    RecomputeSetup r;
+    r.partyCaption = side.partyCaption;
+    r.allParties = side.allParties;
+    r.partyTable = side.partyTable;
+    r.partyKey = side.partyKey;
+    r.question = QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    r.note = [](FormBuilder& ui) {
+        auto* note = ui.make<QLabel>("lblNote");
+        note->setText(QStringLiteral("注：从开始计算日期起，按日期顺序重新计算每一笔往来的余额。"));
+        note->setStyleSheet(QStringLiteral("color: red;"));
+        ui.add(note);
+    };
+    const QString type = side.side;
+    r.recompute = [type](const QString& party, const QString& from) {
+        Comm::RecomputeLedger(party, type, from);
+    };
+    return r;
+}
+
+}  // namespace
+
+PartnerRecompute::PartnerRecompute(const PartnerSide& side, const QString& objectName, const QString& title,
+                                   QWidget* parent)
+    : RecomputeDialog(partnerSetup(side), objectName, title, parent) {}
 
 #include "moc_PartnerLedger.cpp"

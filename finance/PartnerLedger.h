@@ -69,9 +69,21 @@ private:
     PartnerSide m_side;
 };
 
-// "重新计算应收款" / "重新计算应付款": re-chains the running balances of the party the window picked, or
-// of every party of the side, from the window's first date on; answers "1" in argMode after a run.
-class PartnerRecompute : public FormBase {
+// What a recompute dialog states of its own.
+struct RecomputeSetup {
+    QString partyCaption, allParties;  // "客户名称：", "所有客户"
+    QString partyTable, partyKey;      // the parties of "all"
+    QString question;                  // the confirmation before the run
+    // The explanation, placed above the party (noteAbove) or under the first date.
+    std::function<void(class FormBuilder&)> note;
+    bool noteAbove = false;
+    // Re-chains one party from the first day ("yyyy-MM-dd"), inside the run's transaction for it.
+    std::function<void(const QString& party, const QString& from)> recompute;
+};
+
+// A dialog that re-chains the running balances of the party a window picked, or of every party of the
+// table, from the window's first date on, one transaction a party; answers "1" in argMode after a run.
+class RecomputeDialog : public FormBase {
     Q_OBJECT
 public:
     // What the window hands over before showing it: the party field's text, the picked party (the
@@ -87,26 +99,22 @@ public:
     QPushButton* btnExit = nullptr;
 
 protected:
-    PartnerRecompute(const PartnerSide& side, const QString& objectName, const QString& title,
-                     QWidget* parent);
+    RecomputeDialog(RecomputeSetup setup, const QString& objectName, const QString& title, QWidget* parent);
     void onSaveKey() override;
 
 private:
-    PartnerSide m_side;
+    RecomputeSetup m_setup;
     QString m_partyText, m_party;
     QDate m_from;
 };
 
-// The parties a recompute runs over: with a party field's text only the picked party (none when
-// nobody was picked), else every party of the table in id order.
-QStringList PartiesToRecompute(const QString& partyText, const QString& party, const QString& table,
-                               const QString& key);
-// Runs `one` for each party in a transaction of its own, showing the progress; the parties that
-// failed (their ledgers stay as they were).
-QStringList RecomputeEachParty(const QStringList& parties, const std::function<void(const QString&)>& one,
-                               QProgressBar* progress);
-// "重新计算完成！", with the parties that failed.
-QString RecomputeDone(const QStringList& failed);
+// "重新计算应收款" / "重新计算应付款" over the partner ledger of one side.
+class PartnerRecompute : public RecomputeDialog {
+    Q_OBJECT
+protected:
+    PartnerRecompute(const PartnerSide& side, const QString& objectName, const QString& title,
+                     QWidget* parent);
+};
 
 namespace PartnerSides {
 const PartnerSide& Receivables();

@@ -199,6 +199,24 @@ TEST_F(FpcgTest, APendingHandInvoiceIsChangedAndDeletedOnlyWhileItIsPending) {
     EXPECT_TRUE(ui->finished());
 }
 
+TEST_F(FpcgTest, AuditAllTakesEveryPendingRowOfTheListIntoTheLedger) {
+    ledgerRow("CJ24030510001", "300001", "2024-03-05", 1000);
+    ledgerRow("CJ24030610001", "300001", "2024-03-06", 300, 0, 0);
+    ledgerRow("CP24030710001", "300001", "2024-03-07", 0, 200, 0);
+    TF_Fpcg* w = open();
+    Person p(w);
+    EXPECT_EQ(numbers(*w), (QStringList{"CP24030710001", "CJ24030610001"}));
+    ui->ask(true,
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    p.click("btn_Check");
+    EXPECT_TRUE(numbers(*w).isEmpty());
+    EXPECT_EQ(balanceOf("CJ24030610001"), 1300);
+    EXPECT_EQ(balanceOf("CP24030710001"), 1100);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_fpdjb WHERE fp_checker = 'admin' AND fp_chkrq = '2024-03-20'"),
+              2);
+    EXPECT_TRUE(ui->finished());  // no closing notice
+}
+
 TEST_F(FpcgTest, RecomputeRestoresEveryBalanceFromThePeriodStart) {
     ledgerRow("CJ24030510001", "300001", "2024-03-05", 1000, 100);
     ledgerRow("CJ24030610001", "300002", "2024-03-06", 80);
