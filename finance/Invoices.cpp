@@ -56,6 +56,18 @@ Comm::SqlPart openingIds(const InvoiceSide& s, const ReportSearch& q, bool party
     return last.idsSql(Comm::DayBound::Before, q.from.left(10));
 }
 
+// The openings as rows `id`, `fp_ghskh`, `fp_ljje`. Each row is read by its id one at a time: joined
+// instead, PostgreSQL hashes the whole ledger to find ten thousand rows.
+Comm::SqlPart openingRows(const InvoiceSide& s, const ReportSearch& q, bool party) {
+    Comm::SqlPart sql;
+    sql.add(QStringLiteral(
+        "(SELECT l.id, (SELECT t.fp_ghskh FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ghskh, (SELECT t.fp_ljje "
+        "FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ljje FROM ("));
+    sql.add(openingIds(s, q, party));
+    sql.add(QStringLiteral(") l)"));
+    return sql;
+}
+
 }  // namespace
 
 namespace Invoices {
@@ -84,13 +96,11 @@ QString StatisticsDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
                 "SELECT * FROM (SELECT o.id, o.fp_ghskh, p.pname AS %1, CAST(? AS VARCHAR(32)) AS fp_rq, "
                 "'' AS gl_djh, '' AS fp_no, o.fp_ljje AS fp_qcje, 0 AS fp_yfje, 0 AS fp_kpje, o.fp_ljje AS "
                 "fp_ljje, '期初应开' AS fp_djtxt, '' AS fp_kprq, '' AS u_sn, '' AS u_name, '' AS a_name, "
-                "'' AS fp_note, '' AS fp_type, '' AS fp_checker, '' AS fp_chkrq, 1 AS dsort "
-                "FROM jxc_fpdjb o JOIN (")
+                "'' AS fp_note, '' AS fp_type, '' AS fp_checker, '' AS fp_chkrq, 1 AS dsort FROM ")
                 .arg(s.partyAlias),
             {filters.from.left(10)});
-    sql.add(openingIds(s, filters, party));
-    sql.add(
-        QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.fp_ghskh UNION ALL ").arg(parties(s, true)));
+    sql.add(openingRows(s, filters, party));
+    sql.add(QStringLiteral(" o JOIN %1 p ON p.sn = o.fp_ghskh UNION ALL ").arg(parties(s, true)));
     sql.add(QStringLiteral(
                 "SELECT a.id, a.fp_ghskh, p.pname, a.fp_rq, a.gl_djh, a.fp_no, a.fp_qcje, "
                 "a.fp_yfje, a.fp_kpje, a.fp_ljje, a.fp_djtxt, a.fp_kprq, a.u_sn, %1, a.a_name, "
@@ -113,11 +123,10 @@ QString StatisticsSummary(const InvoiceSide& s, ReportSearch& q, bool party) {
                        "m.yfje + COALESCE(o.fp_ljje, 0) - m.kpje AS wfje FROM (SELECT a.fp_ghskh, p.pname, "
                        "SUM(a.fp_yfje) AS yfje, SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %2 p ")
                 .arg(s.partyAlias, parties(s, true)) +
-            q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m LEFT JOIN ("),
+            q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m LEFT JOIN "),
         q.params);
-    sql.add(QStringLiteral("SELECT o.fp_ghskh, o.fp_ljje FROM jxc_fpdjb o JOIN ("));
-    sql.add(openingIds(s, filters, party));
-    sql.add(QStringLiteral(") l ON l.id = o.id) o ON o.fp_ghskh = m.fp_ghskh ORDER BY m.fp_ghskh"));
+    sql.add(openingRows(s, filters, party));
+    sql.add(QStringLiteral(" o ON o.fp_ghskh = m.fp_ghskh ORDER BY m.fp_ghskh"));
     q.params = sql.params;
     return sql.sql;
 }
