@@ -152,4 +152,63 @@ QString Record(const Sale& sale) {
     return number;
 }
 
+QString RecordReturn(const Return& r) {
+    Comm::Transaction tx;
+    const double sum = BasketTotal(r.memberSn);
+    if (std::fabs(sum - r.basketSum) > kCent)
+        throw Comm::Refusal(QStringLiteral("退货商品已被修改，请重新确定！"));
+    Comm::CountSaleUse(r.uSn);
+    DBO::Params cp;
+    const QString basket = Basket(r.memberSn).condition(cp);
+    const double cost = DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(sum(t.ts_sl * COALESCE(g.g_pjjj, 0)), 0) FROM jxc_tempspxf t "
+                       "JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE %1")
+            .arg(basket),
+        cp);
+    const QString number =
+        Comm::NextDocNo(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    DBO::Params p{number};
+    const QString where = Basket(r.memberSn).condition(p);
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_xsthsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name, th_dzl, th_zhje, "
+                       "th_je, th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb) "
+                       "SELECT ?, COALESCE(t.ts_dj, 0), COALESCE(t.ts_sl, 0), COALESCE(t.ts_zje, 0), t.g_sn, "
+                       "t.a_name, COALESCE(t.ts_dzl, 1), COALESCE(t.ts_zje, 0), COALESCE(t.ts_zje, 0), 0, "
+                       "COALESCE(t.ts_dj, 0), 0, COALESCE(t.ts_lsj, 0), COALESCE(t.ts_cbj, 0), "
+                       "COALESCE(t.ts_zcb, 0) FROM jxc_tempspxf t WHERE %1 ORDER BY t.id")
+            .arg(where),
+        p);
+    const QString today = Comm::Clock::todayText();
+    DBO::InsertFieldValues(QStringLiteral("jxc_xsthd"),
+                           {{QStringLiteral("gl_djh"), number},
+                            {QStringLiteral("kh_sn"), r.memberSn},
+                            {QStringLiteral("hy_sn"), r.memberSn},
+                            {QStringLiteral("ck_sn"), r.ckSn},
+                            {QStringLiteral("u_sn"), r.uSn},
+                            {QStringLiteral("th_xsrq"), today},
+                            {QStringLiteral("th_yfje"), -r.amount},
+                            {QStringLiteral("th_sfje"), -r.amount},
+                            {QStringLiteral("a_name"), Comm::adminName},
+                            {QStringLiteral("th_note"), r.note},
+                            {QStringLiteral("th_qk"), 0},
+                            {QStringLiteral("th_status"), 1},
+                            {QStringLiteral("th_checker"), Comm::adminName},
+                            {QStringLiteral("th_chkrq"), today},
+                            {QStringLiteral("th_jsfs"), 0},
+                            {QStringLiteral("th_kmmc"), QStringLiteral("现金")},
+                            {QStringLiteral("pos_zffs"), r.storedValue ? 2 : 1},
+                            {QStringLiteral("pos_xj"), r.storedValue ? 0.0 : -r.amount},
+                            {QStringLiteral("pos_czk"), r.storedValue ? -r.amount : 0.0},
+                            {QStringLiteral("pos_yhk"), 0},
+                            {QStringLiteral("pos_djq"), 0},
+                            {QStringLiteral("th_zt"), QStringLiteral("qtxs")},
+                            {QStringLiteral("pos_sdjf"), 0},
+                            {QStringLiteral("th_lr"), cost - r.amount},
+                            {QStringLiteral("th_fpno"), QString(QLatin1String(""))},
+                            {QStringLiteral("th_fpje"), 0}});
+    Comm::PostSaleReturn(number);
+    tx.commit();
+    return number;
+}
+
 }  // namespace DeskSale

@@ -53,4 +53,18 @@ struct Sale {
 // the number; the points the sale earned are in argFlag.
 QString Record(const Sale& sale);
 
+struct Return {
+    QString memberSn, ckSn, uSn, note;
+    double amount = 0;         // the refund as confirmed (lowered or rounded, never above the basket)
+    double basketSum = 0;      // the basket's total the operator confirmed
+    bool storedValue = false;  // refunded into stored value, else in cash
+};
+
+// Writes the return in one transaction: a number of kind "XT" drawn there, lines from the basket as
+// it stands, the audited header of channel "qtxs" with the refund negative in its tender, the handler's
+// counter and the posting (stock back, points and consumption taken back, stored value credited).
+// The basket stays until the next counter window empties it. Refused (Comm::Refusal, nothing written)
+// when the basket changed since the confirmation. Returns the number.
+QString RecordReturn(const Return& r);
+
 }  // namespace DeskSale

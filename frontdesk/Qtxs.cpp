@@ -20,6 +20,7 @@
 #include "core/GiftRedemption.h"
 #include "frontdesk/Qtxs_Add.h"
 #include "frontdesk/Qtxs_Jc.h"
+#include "frontdesk/Qtxs_Th.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
@@ -220,8 +221,6 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     btnTh = bar1.button("btnTh", QStringLiteral("前台退货(F6)"));
     btnHyxf = bar1.button("btnHyxf", QStringLiteral("会员续费(F7)"));
     bar1.stretch();
-    // The return comes with its own window.
-    btnTh->hide();
     gridXsd = listGrid(tab1, "gridXsd", Q_Qtxsd, historyColumns());
     gridXssp = listGrid(tab1, "gridXssp", Q_Qtxssp, lineColumns());
 
@@ -279,6 +278,7 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Qtxs::btnHyxfClick);
     Guarded::connect(btnAdd, &QPushButton::clicked, this, &TF_Qtxs::btnAddClick);
     Guarded::connect(btnJc, &QPushButton::clicked, this, &TF_Qtxs::btnJcClick);
+    Guarded::connect(btnTh, &QPushButton::clicked, this, &TF_Qtxs::btnThClick);
     Guarded::connect(btnSaveNote, &QPushButton::clicked, this, &TF_Qtxs::btnSaveNoteClick);
     Guarded::connect(btnZpAdd, &QPushButton::clicked, this, &TF_Qtxs::btnZpAddClick);
     Guarded::connect(btnZpModi, &QPushButton::clicked, this, &TF_Qtxs::btnZpModiClick);
@@ -534,6 +534,23 @@ void TF_Qtxs::btnJcClick() {
     refreshMember();
 }
 
+void TF_Qtxs::btnThClick() {
+    // Tested here too: F6 or a stale button never opens what the role may not.
+    if (!allowed(btnTh)) return;
+    if (deskMemberSn.isEmpty()) {
+        Prompt::Info(kNoMember);
+        return;
+    }
+    {
+        // A window of its own for each return, freed after it.
+        TF_Qtxs_Th back(this);
+        back.setMember(deskMemberSn, deskPasswordChecked);
+        Comm::ArgGuard args(Comm::argMode, deskMemberSn);
+        Modal::Show(back);
+    }
+    refreshMember();
+}
+
 void TF_Qtxs::refreshMember() {
     const QString card = shown[QStringLiteral("hy_bh")]->text();
     const bool checked = deskPasswordChecked;
@@ -562,10 +579,11 @@ void TF_Qtxs::reprintCurrent() {
     const int row = gridXsd->currentRow();
     if (row < 0 || row >= gridXsd->rowCount()) return;
     const QString number = gridXsd->value(row, QStringLiteral("gl_djh")).toString();
-    // Returns reprint through the return window, which comes with its own issue.
-    if (!number.startsWith(QLatin1String("XS"))) return;
     Report report;
-    FrontDesk::printXp(report, number, 1);
+    if (number.startsWith(QLatin1String("XS")))
+        FrontDesk::printXp(report, number, 1);
+    else if (number.startsWith(QLatin1String("XT")))
+        PosReceipt::PrintReturn(report, number, 1);
 }
 
 void TF_Qtxs::press(QPushButton* button) {

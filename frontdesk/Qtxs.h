@@ -31,6 +31,7 @@ public:
     void btnHyxfClick();  // 会员续费(F7)
     void btnAddClick();   // 添加消费(F4)
     void btnJcClick();    // 计次卡消费(F5)
+    void btnThClick();    // 前台退货(F6)
     void btnSaveNoteClick();
     // The gift page: redeem for the member shown, change or delete the selected redemption.
     void btnZpAddClick();

@@ -24,9 +24,10 @@ using S = ShownWhen;
 
 const QString kChkKh = QStringLiteral("chkKh");
 
-// Quick add: one unit at the preset price, no member price, rate or margin question.
-void quickAdd(GoodsPicker& p, int row) {
-    if (!p.askStock(p.activeModel()->value(row, QStringLiteral("kc_sl")).toDouble())) return;
+// Quick add: one unit at the preset price, no member price, rate or margin question; a sale's asks
+// about its stock.
+void quickAdd(GoodsPicker& p, int row, bool returning) {
+    if (!returning && !p.askStock(p.activeModel()->value(row, QStringLiteral("kc_sl")).toDouble())) return;
     const QString goods = p.activeModel()->text(row, QStringLiteral("g_sn"));
     const DBO::Rows g = DBO::OpenSelectSql(
         QStringLiteral("SELECT g_sj, g_lsj FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {goods});
@@ -42,15 +43,17 @@ void quickAdd(GoodsPicker& p, int row) {
          cost, DeskSale::StoredAmount(cost), Comm::adminName});
 }
 
-GoodsPickerConfig deskPicker() {
+}  // namespace
+
+GoodsPickerConfig CounterPickerConfig(bool returning) {
     GoodsPickerConfig c;
-    c.className = QStringLiteral("TF_Qtxs_Add2");
-    c.caption = QStringLiteral("添加商品(商品销售)");
+    c.className = returning ? QStringLiteral("TF_Qtxs_Th_Add") : QStringLiteral("TF_Qtxs_Add2");
+    c.caption = returning ? QStringLiteral("前台销售退货(增加商品)") : QStringLiteral("添加商品(商品销售)");
     c.unit = QStringLiteral("qtxs");
     c.pageSize = 100;
     c.searchFields = {QStringLiteral("g_name"),  QStringLiteral("g_jm"),   QStringLiteral("g_sn"),
                       QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
-    c.checks = {{kChkKh, QStringLiteral("只显示当前客户的商品信息")}};
+    if (!returning) c.checks = {{kChkKh, QStringLiteral("只显示当前客户的商品信息")}};
     c.goodsColumns = SaleGoodsColumns();
     c.listFooter = QStringLiteral("记录数：");
     c.classFooter = QStringLiteral("记录数：");
@@ -72,41 +75,49 @@ GoodsPickerConfig deskPicker() {
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
                   QStringLiteral("在右侧确认所选商品后按“确定(F5)”加入消费")};
     c.addHint = QStringLiteral("把左侧选中的商品添加到本次消费中");
-    c.list = [](GoodsPicker& p, const std::optional<QString>& classCode) {
+    c.list = [returning](GoodsPicker& p, const std::optional<QString>& classCode) {
         SaleGoodsQuery q;
         q.ckSn = p.pickCkSn;
-        q.negativeStock = Comm::settings.negativeStockAllowed();
         q.keptOnly = true;
-        q.byMember = static_cast<TF_Qtxs_Add2&>(p).chkKh()->isChecked();
         q.memberSn = p.pickGhsSn;
-        q.memberInWarehouse = true;
         q.classCode = classCode;
+        if (returning) {
+            // What the member bought here, stocked or not: a return adds stock.
+            q.negativeStock = true;
+            q.counterSalesOnly = true;
+        } else {
+            q.negativeStock = Comm::settings.negativeStockAllowed();
+            q.byMember = p.check(kChkKh)->isChecked();
+            q.memberInWarehouse = true;
+        }
         return SaleGoodsList(q);
     };
-    c.activated = [](GoodsPicker& p) {
-        auto& d = static_cast<TF_Qtxs_Add2&>(p);
-        const QSignalBlocker quiet(d.chkKh());
-        d.chkKh()->setChecked(d.memberGoodsOnly);
+    c.activated = [returning](GoodsPicker& p) {
+        if (!returning) {
+            auto& d = static_cast<TF_Qtxs_Add2&>(p);
+            const QSignalBlocker quiet(d.chkKh());
+            d.chkKh()->setChecked(d.memberGoodsOnly);
+        }
         // One goods at a time goes through the line dialog.
-        d.cxGrid1->setMultiSelect(false);
-        d.cxGrid2->setMultiSelect(false);
+        p.cxGrid1->setMultiSelect(false);
+        p.cxGrid2->setMultiSelect(false);
     };
-    c.addGoods = quickAdd;
-    c.editLine = [](QWidget* parent, const QString& mode, const QString& goodsSn, qint64 basketRowId) {
+    c.addGoods = [returning](GoodsPicker& p, int row) { quickAdd(p, row, returning); };
+    c.editLine = [returning](QWidget* parent, const QString& mode, const QString& goodsSn,
+                             qint64 basketRowId) {
         auto* p = static_cast<GoodsPicker*>(parent);
-        if (mode.endsWith(QLatin1String("_modi"))) return F_Qtxs_Modi()->showFor(basketRowId, p->pickCkSn);
+        if (mode.endsWith(QLatin1String("_modi")))
+            return F_Qtxs_Modi()->showFor(basketRowId, p->pickCkSn, returning);
         const int row = p->activeGrid()->currentRow();
         const QString stock =
             row < 0 ? QStringLiteral("0") : p->activeModel()->text(row, QStringLiteral("kc_sl"));
         const QString rate = Comm::argSource.isEmpty() ? QStringLiteral("1") : Comm::argSource;
-        return F_Qtxs_Sele()->showFor(goodsSn, stock, p->pickGhsSn, p->pickCkSn, rate);
+        return F_Qtxs_Sele()->showFor(goodsSn, stock, p->pickGhsSn, p->pickCkSn, rate, returning);
     };
     return c;
 }
 
-}  // namespace
-
-TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget* parent) : GoodsPicker(deskPicker(), parent) {
+TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget* parent) : GoodsPicker(CounterPickerConfig(false), parent) {
     Guarded::connect(chkKh(), &QCheckBox::toggled, this, [this](bool on) { memberGoodsOnly = on; });
 }
 

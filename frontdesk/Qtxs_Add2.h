@@ -17,3 +17,7 @@ public:
 };
 
 TF_Qtxs_Add2* F_Qtxs_Add2();
+
+// The counter's picker as the sale uses it, or as the return uses it (`returning`): goods the member
+// bought at the counter with a stock row in the return's warehouse, no stock filter or question.
+GoodsPickerConfig CounterPickerConfig(bool returning);

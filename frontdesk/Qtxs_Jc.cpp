@@ -27,7 +27,7 @@ namespace {
 
 const QString kTick = QStringLiteral("hc_sele");
 const QString kCount = QStringLiteral("hc_sycs");
-constexpr int kNoteLength = 32;
+constexpr int kUseNoteLength = 32;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget* parent) : FormBase(parent) {
     ui.add(cxGrid1, 1);
 
     tnote = ui.make<QLineEdit>("tnote");
-    tnote->setMaxLength(kNoteLength);
+    tnote->setMaxLength(kUseNoteLength);
     KeyFilter::Install(tnote);
     chkrin = ui.make<QCheckBox>("chkrin");
     chkrin->setText(QStringLiteral("打印消费小票"));

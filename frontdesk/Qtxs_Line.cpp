@@ -124,7 +124,8 @@ double DeskLineEditor::discounted(const LineMath::Line& l) {
 }
 
 bool DeskLineEditor::stockAllows(double stock, bool refuse) {
-    if (figures().sl <= stock) return true;
+    // A return brings goods back: no stock to run short of.
+    if (m_returning || figures().sl <= stock) return true;
     if (refuse) {
         Prompt::Info(QStringLiteral("库存数量小于销售数量，不能出库！"));
         return false;
@@ -157,11 +158,13 @@ void TF_Qtxs_Sele::prepare(const QString& goodsSn, const QString& stockText, con
     m_ckSn = ckSn;
     m_rateText = rateText;
     m_stock = stockText.toDouble();
+    m_returning = false;
 }
 
 bool TF_Qtxs_Sele::showFor(const QString& goodsSn, const QString& stockText, const QString& memberSn,
-                           const QString& ckSn, const QString& rateText) {
+                           const QString& ckSn, const QString& rateText, bool returning) {
     prepare(goodsSn, stockText, memberSn, ckSn, rateText);
+    m_returning = returning;
     Comm::ArgGuard args{{Comm::argCaller, QStringLiteral("qtxs_add2")},
                         {Comm::argGoodsSn, goodsSn},
                         {Comm::argFlag, stockText}};
@@ -216,13 +219,15 @@ TF_Qtxs_Modi::TF_Qtxs_Modi(QWidget* parent)
 bool TF_Qtxs_Modi::prepare(qint64 rowId, const QString& ckSn) {
     m_rowId = rowId;
     m_ckSn = ckSn;
+    m_returning = false;
     m_goodsSn = DBO::QueryValue(QStringLiteral("SELECT g_sn FROM jxc_tempspxf WHERE id = ? AND a_name = ?"),
                                 {rowId, Comm::adminName});
     return !m_goodsSn.isEmpty();
 }
 
-bool TF_Qtxs_Modi::showFor(qint64 rowId, const QString& ckSn) {
+bool TF_Qtxs_Modi::showFor(qint64 rowId, const QString& ckSn, bool returning) {
     if (!prepare(rowId, ckSn)) return false;
+    m_returning = returning;
     Comm::ArgGuard args{{Comm::argGoodsSn, m_goodsSn}};
     return Modal::Show(*this) == QDialog::Accepted;
 }

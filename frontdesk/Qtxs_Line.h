@@ -27,6 +27,8 @@ protected:
     bool stockAllows(double stock, bool refuse);
     // Price times rate at the price decimals, as the questions compare it.
     static double discounted(const LineMath::Line& l);
+
+    bool m_returning = false;  // a line of a return: never refused or questioned for stock
 };
 
 // "商品信息(商品销售)" of the counter's goods picker: one goods at the member's price (special or member
@@ -37,9 +39,9 @@ public:
     explicit TF_Qtxs_Sele(QWidget* parent = nullptr);
 
     // Opens the dialog on the goods for the member and warehouse, with the stock listed and the level's
-    // rate as text; true when it added a row.
+    // rate as text (a return's line when `returning`); true when it added a row.
     bool showFor(const QString& goodsSn, const QString& stockText, const QString& memberSn,
-                 const QString& ckSn, const QString& rateText);
+                 const QString& ckSn, const QString& rateText, bool returning = false);
     // What showFor hands the dialog before it shows.
     void prepare(const QString& goodsSn, const QString& stockText, const QString& memberSn,
                  const QString& ckSn, const QString& rateText);
@@ -63,8 +65,9 @@ class TF_Qtxs_Modi : public DeskLineEditor {
 public:
     explicit TF_Qtxs_Modi(QWidget* parent = nullptr);
 
-    // Opens the dialog on the operator's basket row `rowId` (warehouse `ckSn`); true when it wrote.
-    bool showFor(qint64 rowId, const QString& ckSn);
+    // Opens the dialog on the operator's basket row `rowId` (warehouse `ckSn`; a return's row when
+    // `returning`); true when it wrote.
+    bool showFor(qint64 rowId, const QString& ckSn, bool returning = false);
     // What showFor hands the dialog before it shows; false when the row is not the operator's.
     bool prepare(qint64 rowId, const QString& ckSn);
 

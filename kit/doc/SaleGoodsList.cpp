@@ -42,6 +42,13 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
         if (q.memberInWarehouse) l.params << q.ckSn;
         l.sortsEveryRow = true;
     }
+    if (q.counterSalesOnly) {
+        where << QStringLiteral(
+            "a.g_sn IN (SELECT x.g_sn FROM jxc_lsxsd y JOIN jxc_lsxssp x ON x.gl_djh = y.gl_djh "
+            "WHERE y.hy_sn = ? AND y.ls_zt = 'qtxs')");
+        l.params << q.memberSn;
+        l.sortsEveryRow = true;
+    }
     if (q.classCode) {
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *q.classCode;

@@ -14,6 +14,9 @@ struct SaleGoodsQuery {
     bool byMember = false;       // only goods member `memberSn` bought on audited sales
     QString memberSn;
     bool memberInWarehouse = true;  // ... and only on sales from this warehouse
+    // Only goods member `memberSn` bought at the counter (channel "qtxs"), on sales of any status from
+    // any warehouse.
+    bool counterSalesOnly = false;
     std::optional<QString> classCode;
 };
 

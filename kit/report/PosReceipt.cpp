@@ -51,7 +51,10 @@ QString TenderText(const DBO::Rows& head) {
     return used > 1 ? QStringLiteral("联合结账") : text;
 }
 
-bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
+namespace {
+
+// The template of the settings' paper with their titles and footers; false (shown) when it is missing.
+bool loadReceipt(Report& report, const Settings& settings) {
     if (!report.loadTemplate(TemplateName(settings))) {
         Prompt::Info(report.error());
         return false;
@@ -61,6 +64,40 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
     v.set("bt2", settings.bt2);
     v.set("jz1", settings.jz1);
     v.set("jz2", settings.jz2);
+    return true;
+}
+
+// The member's figures of a document head, empty without a member.
+void setMemberVariables(Comm::PrintVariables& v, const DBO::Rows& head) {
+    const bool member = !head.isEmpty() && !head.text(0, QStringLiteral("hy_sn")).isEmpty();
+    const auto field = [&](const char* name) {
+        return member ? head.text(0, QString::fromLatin1(name)) : QString();
+    };
+    v.set("hybh", field("hy_bh"));
+    v.set("hyye", member ? receiptAmount(head.num(0, QStringLiteral("hy_zhje"))) : QString());
+    v.set("hyjf", member ? Comm::NumText(head.num(0, QStringLiteral("hy_jf"))) : QString());
+    v.set("hytele", field("hy_tele"));
+    v.set("hymobile", field("hy_mobile"));
+}
+
+// Prints the prepared receipt as the settings say.
+void printReceipt(Report& report, const Settings& settings, int copies) {
+    if (settings.preview) {
+        report.preview();
+    } else if (copies > 0 && PosDevices::receiptPrinterIsRaw()) {
+        // A receipt printer without a driver gets the pages as raster images in its own width.
+        const int dots = settings.narrow ? EscPosRaster::kDots58 : EscPosRaster::kDots80;
+        PosDevices::sendToReceiptPrinter(EscPosRaster::Job(report.prepare(), dots, copies));
+    } else {
+        report.print(copies, false, nullptr, PosDevices::receiptPrinter());
+    }
+}
+
+}  // namespace
+
+bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
+    if (!loadReceipt(report, settings)) return false;
+    Comm::PrintVariables& v = report.variables();
     // Outer joins: a sale whose member or staff row was deleted still prints its amounts.
     const DBO::Rows head = DBO::OpenSelectSql(
         QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
@@ -92,11 +129,7 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
     v.set("bcjf", member ? points("pos_sdjf") : QString());
     v.set("zjf", member ? points("hy_jf") : QString());
     v.set("Note", field("ls_note"));
-    v.set("hybh", member ? field("hy_bh") : QString());
-    v.set("hyye", member ? amount("hy_zhje") : QString());
-    v.set("hyjf", member ? points("hy_jf") : QString());
-    v.set("hytele", member ? field("hy_tele") : QString());
-    v.set("hymobile", member ? field("hy_mobile") : QString());
+    setMemberVariables(v, head);
     report.setLines(DBO::OpenSelectSql(
         QStringLiteral("SELECT a.*, a.ls_dj AS pos_dj, a.ls_sl AS pos_sl, a.ls_zje AS pos_zje, "
                        "COALESCE(g.g_name, '') || COALESCE(a.t_zp, '') AS g_name, g.dw_name, g.gg_name, "
@@ -109,15 +142,59 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
 bool Print(Report& report, const QString& saleNo, int copies) {
     const Settings settings = LoadSettings();
     if (!Prepare(report, saleNo, settings)) return false;
-    if (settings.preview) {
-        report.preview();
-    } else if (copies > 0 && PosDevices::receiptPrinterIsRaw()) {
-        // A receipt printer without a driver gets the pages as raster images in its own width.
-        const int dots = settings.narrow ? EscPosRaster::kDots58 : EscPosRaster::kDots80;
-        PosDevices::sendToReceiptPrinter(EscPosRaster::Job(report.prepare(), dots, copies));
-    } else {
-        report.print(copies, false, nullptr, PosDevices::receiptPrinter());
-    }
+    printReceipt(report, settings, copies);
+    return true;
+}
+
+QString ReturnTenderText(const QString& code) {
+    static const char* const names[] = {"现金结账", "储值卡结账", "银行卡结账", "代金券结账", "联合结账"};
+    bool ok = false;
+    const int n = code.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 5 ? QString::fromUtf8(names[n - 1]) : code;
+}
+
+bool PrepareReturn(Report& report, const QString& returnNo, const Settings& settings) {
+    if (!loadReceipt(report, settings)) return false;
+    Comm::PrintVariables& v = report.variables();
+    const DBO::Rows head = DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
+                       "FROM jxc_xsthd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.kh_sn "
+                       "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1"),
+        {returnNo});
+    const auto field = [&head](const char* name) {
+        return head.isEmpty() ? QString() : head.text(0, QString::fromLatin1(name));
+    };
+    const auto amount = [&head](const char* name) {
+        return head.isEmpty() ? QString() : receiptAmount(head.num(0, QString::fromLatin1(name)));
+    };
+    const bool member = !field("hy_sn").isEmpty();
+    // The till's return receipt names itself so; the amounts are the refund, negative.
+    v.set("djlx", QStringLiteral("退货"));
+    v.set("jhDate", field("th_xsrq"));
+    v.set("khName", field("hy_name"));
+    v.set("hyname", field("hy_name"));
+    v.set("yfje", amount("th_yfje"));
+    v.set("sfje", amount("th_sfje"));
+    v.set("zlje", QString());
+    v.set("mlje", QString());
+    v.set("zffs", head.isEmpty() ? QString() : ReturnTenderText(field("pos_zffs")));
+    v.set("uName", field("u_name"));
+    v.set("bcjf", member ? Comm::NumText(head.num(0, QStringLiteral("pos_sdjf"))) : QString());
+    v.set("zjf", member ? Comm::NumText(head.num(0, QStringLiteral("hy_jf"))) : QString());
+    v.set("Note", field("th_note"));
+    setMemberVariables(v, head);
+    report.setLines(DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, a.th_dj AS pos_dj, a.th_sl AS pos_sl, a.th_zje AS pos_zje, g.g_name, "
+                       "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
+                       "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
+        {returnNo}));
+    return true;
+}
+
+bool PrintReturn(Report& report, const QString& returnNo, int copies) {
+    const Settings settings = LoadSettings();
+    if (!PrepareReturn(report, returnNo, settings)) return false;
+    printReceipt(report, settings, copies);
     return true;
 }
 

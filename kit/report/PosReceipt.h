@@ -34,4 +34,11 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings);
 // a queue without a driver gets them as ESC/POS raster images. False when the template was refused.
 bool Print(Report& report, const QString& saleNo, int copies);
 
+// The return receipt of the counter: the same templates, filled from the return head and lines with
+// the refund's amounts negative, no change or round-off, the tender named by its code ("1" "现金结账" to
+// "5" "联合结账"; any other code printed as it is) and djlx "退货".
+QString ReturnTenderText(const QString& code);
+bool PrepareReturn(Report& report, const QString& returnNo, const Settings& settings);
+bool PrintReturn(Report& report, const QString& returnNo, int copies);
+
 }  // namespace PosReceipt

@@ -21,10 +21,13 @@
 #include "frontdesk/Qtxs_Fk.h"
 #include "frontdesk/Qtxs_Jc.h"
 #include "frontdesk/Qtxs_Line.h"
+#include "frontdesk/Qtxs_Th.h"
+#include "frontdesk/Qtxs_Th_Add.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "frontdesk/Qtxs_ZpModi.h"
 #include "frontdesk/Qtxs_ZpSele.h"
 #include "kit/SqlRowModel.h"
+#include "platform/NumberEdit.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -189,6 +192,30 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
              return p;
          },
          false});
+    // The member's return of the same goods, with its picker over what the member bought at the counter.
+    auto back = std::make_unique<TF_Qtxs_Th>();
+    pictures.push_back({"TF_Qtxs_Th",
+                        [&back, refill] {
+                            back->setMember(QStringLiteral("200001"), false);
+                            back->FormActivate();
+                            refill();
+                            back->refreshBasket();
+                            back->thjje->setValue(70);
+                            back->comNote->setEditText(QStringLiteral("尺寸不合适"));
+                            return back.get();
+                        },
+                        false});
+    pictures.push_back({"TF_Qtxs_Th_Add",
+                        [&back] {
+                            exec("UPDATE jxc_lsxsd SET ls_zt = 'qtxs' WHERE hy_sn = '200001'");
+                            TF_Qtxs_Th_Add* p = F_Qtxs_Th_Add();
+                            p->setWindow(back.get());
+                            Comm::argDocKind = QStringLiteral("100001");
+                            p->FormActivate();
+                            p->openBasket();
+                            return p;
+                        },
+                        false});
     pictures.push_back({"TF_Qtxs_Sele", [] {
                             Comm::csLsj = QStringLiteral("1");
                             TF_Qtxs_Sele* d = F_Qtxs_Sele();
