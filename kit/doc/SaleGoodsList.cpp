@@ -58,7 +58,7 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
         "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by ");
     const QString conditions = where.join(QStringLiteral(" AND "));
     l.sql = select.arg(stock, from, conditions) + QStringLiteral("a.g_xspl desc, a.id");
-    if (q.keptOnly && !q.byMember) {
+    if (q.keptOnly && !q.byMember && !q.counterSalesOnly) {
         // By stock the warehouse's stock rows are walked in stock order from their index, each one's
         // goods looked up, and the stock row breaks ties: a page reads a page, not every stocked goods.
         l.sortedSql = [select, conditions](const QString& field, Qt::SortOrder order) {
