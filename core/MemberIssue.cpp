@@ -128,6 +128,52 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
     return r;
 }
 
+CountCardTopUpDone TopUpCountCard(const QString& hySn, const MemberTenders& tenders) {
+    Transaction tx;
+    // The scratch lines as the list shows them: those whose goods still exist.
+    const DBO::Rows sums = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT COUNT(*) AS n, COALESCE(SUM(t.hc_je), 0) AS je, COALESCE(SUM(t.hc_cs), 0) AS cs "
+            "FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ?"),
+        {adminName});
+    CountCardTopUpDone r;
+    if (sums.integer(0, QStringLiteral("n")) == 0) return r;
+    r.total = sums.num(0, QStringLiteral("je"));
+    r.uses = sums.integer(0, QStringLiteral("cs"));
+    const QString card =
+        DBO::QueryValue(QStringLiteral("SELECT hy_bh FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
+    MemberPayment p;
+    p.kind = MemberPaymentKind::CountCardTopUp;
+    p.hySn = hySn;
+    p.paid = r.total;
+    if (r.total != 0) p.tenders = tenders;
+    RecordMemberPayment(p);  // refuses a member that is gone
+    const QString today = Clock::todayText();
+    try {
+        r.number = NextDocNoForDate(QStringLiteral("jxc_hycsjl"), QStringLiteral("gl_djh"),
+                                    QStringLiteral("JC"), today);
+    } catch (const Refusal&) {
+        r.number.clear();  // the top-up goes on without a number
+    }
+    const QString lines = QStringLiteral(
+        "FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ? ORDER BY t.id");
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name, "
+                       "hc_sycs) SELECT ?, t.g_sn, t.hc_rq, t.hc_cs, t.hc_je, t.hc_note, t.a_name, 0 ") +
+            lines,
+        {hySn, adminName});
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_cs = COALESCE(hy_cs, 0) + ? WHERE hy_sn = ?"),
+                     {r.uses, hySn});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_hycsjl (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_zt, gl_djh) "
+                       "SELECT ?, t.g_sn, ?, t.hc_cs, t.hc_je, 0, ? ") +
+            lines,
+        {hySn, today, r.number, adminName});
+    WriteLog(QStringLiteral("会员计次续费：") + card);
+    tx.commit();
+    return r;
+}
+
 QStringList BatchCardNumbers(const BatchCards& b) {
     QStringList cards;
     for (int i = 0; i < b.count; ++i)

@@ -75,6 +75,21 @@ struct BatchIssued {
 // what was collected, the batch refuses (Refusal) and adds nothing.
 BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int chargedCards);
 
+struct CountCardTopUpDone {
+    double total = 0;  // what the lines cost together
+    int uses = 0;      // the uses they bring
+    QString number;    // the "JC" number of their log rows; empty when numbering failed
+    bool done() const { return uses != 0 || total != 0 || !number.isEmpty(); }
+};
+
+// Sells the member the operator's scratch count-card lines (those whose goods exist) in one
+// transaction: the movement and cash rows of kind "计次卡续费" with `tenders` (total 0: zero tenders),
+// each line added to the member's count card beside the old ones, hy_cs raised by their uses, one log row
+// per line in jxc_hycsjl under one "JC" number drawn inside (a failed numbering leaves it empty and the
+// top-up goes on), the log. Without scratch lines nothing is written (done() false). A member that no
+// longer exists refuses (Comm::Refusal). The message is the caller's, after this returns.
+CountCardTopUpDone TopUpCountCard(const QString& hySn, const MemberTenders& tenders);
+
 // The batch's log line and message: the three counts.
 QString BatchSummary(const BatchIssued& r, const QString& separator);
 

@@ -20,6 +20,7 @@ double stored(double value) { return Comm::NumText(value).toDouble(); }
 
 const QString kCash = QStringLiteral("现金");
 const QString kTopUpKind = QStringLiteral("储值卡续费");
+const QString kCountCardKind = QStringLiteral("计次卡续费");
 const QString kOpeningText = QStringLiteral("会员开户时充值");
 
 struct Mode {
@@ -70,8 +71,9 @@ qint64 TopUpPoints(double paid) {
 MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
     const bool opening = p.kind == MemberPaymentKind::CardOpening;
     const bool batch = p.kind == MemberPaymentKind::BatchTopUp;
+    const bool uses = p.kind == MemberPaymentKind::CountCardTopUp;
     // Read before the transaction: a settings text that is no number refuses before any write.
-    const qint64 points = opening ? 0 : TopUpPoints(p.paid);
+    const qint64 points = opening || uses ? 0 : TopUpPoints(p.paid);
 
     Transaction tx;
     const DBO::Rows member =
@@ -82,10 +84,10 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
     // The mode and the gift rule are read here, inside the payment, as they stand when it books.
     const Mode mode = modeOf(opening ? p.modeSn : member.text(0, QStringLiteral("hh_sn")));
     MemberPaymentResult r;
-    r.credited = p.paid;
-    if (mode.found && mode.kind == 0 && !batch) r.credited = p.paid * mode.factor;
+    r.credited = uses ? 0 : p.paid;
+    if (mode.found && mode.kind == 0 && !batch && !uses) r.credited = p.paid * mode.factor;
     TopUpGift gift;
-    if (mode.found && mode.kind == 2) gift = TopUpGiftFor(p.paid);
+    if (mode.found && mode.kind == 2 && !uses) gift = TopUpGiftFor(p.paid);
     const QString today = Clock::todayText();
     if (gift.found) {
         r.gift = gift.gift;
@@ -94,9 +96,11 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
     }
     const bool plan = gift.found && gift.mode != 0;
 
-    r.number =
-        NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), today);
-    const QString note = opening ? kOpeningText : p.note.trimmed();
+    if (!uses)
+        r.number = NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
+                                    QStringLiteral("XF"), today);
+    const QString note = opening ? kOpeningText : uses ? QString() : p.note.trimmed();
+    const QString kind = uses ? kCountCardKind : kTopUpKind;
     MemberTenders t = p.tenders;
     if (batch) t = MemberTenders{p.paid, 0, 0, 0, 0};
     DBO::InsertFieldValues(QStringLiteral("jxc_hyxf"),
@@ -118,7 +122,7 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
                             {"hs_zsfs", r.giftMode},
                             {"hs_myje", gift.found ? gift.perInstalment : 0.0},
                             {"hs_zsje", r.gift},
-                            {"xf_zt", kTopUpKind}});
+                            {"xf_zt", kind}});
 
     if (opening) {
         // The card is new: its stored value is set. Without a mode nothing is credited here (the
@@ -126,7 +130,7 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
         if (mode.found)
             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zhje = ? WHERE hy_sn = ?"),
                              {stored(r.credited), p.hySn});
-    } else {
+    } else if (!uses) {
         const QString level = points != 0 ? MemberClassForPoints(p.hySn, points) : QString();
         DBO::Params params{stored(r.credited), points, points};
         QString sql = QStringLiteral(
@@ -143,7 +147,7 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
 
     AppendCashRow({{"xj_rq", today},
                    {"gl_djh", r.number},
-                   {"xj_dlx", opening ? kOpeningText : kTopUpKind},
+                   {"xj_dlx", opening ? kOpeningText : kind},
                    {"xj_je", p.paid},
                    {"u_name", QString()},
                    {"ghs_name", name},

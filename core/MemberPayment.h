@@ -14,6 +14,9 @@ enum class MemberPaymentKind {
     CardOpening,  // the new card's stored value is set; the mode is the one chosen for the card
     TopUp,        // the member's own mode, its deposit factor applies
     BatchTopUp,   // as a top-up, without the deposit factor, paid in cash
+    // Count-card uses bought: no movement number, nothing credited, no points or gift; the rows carry
+    // the kind "计次卡续费" and no note.
+    CountCardTopUp,
 };
 
 struct MemberTenders {

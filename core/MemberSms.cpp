@@ -94,6 +94,20 @@ QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, cons
     return SendMemberSms(memberSn, mobile, SignedSms(text), number);
 }
 
+QString SendCountCardTopUpSms(const QString& memberSn, double total, int uses) {
+    if (!settings.smsOnMemberMoves()) return {};
+    const DBO::Rows m = memberForSms(memberSn);
+    if (m.isEmpty()) return {};
+    const QString mobile = m.text(0, QStringLiteral("hy_mobile")).trimmed();
+    if (mobile.isEmpty()) return {};
+    const QString text =
+        FillSmsTemplate(smsCznote, {{QStringLiteral("{hyname}"), m.text(0, QStringLiteral("hy_name"))},
+                                    {QStringLiteral("{hybh}"), m.text(0, QStringLiteral("hy_bh"))}}) +
+        QStringLiteral("您的计次续费金额为：") + NumText(total) + QStringLiteral("元，续费次数为：") +
+        QString::number(uses) + QStringLiteral("。");
+    return SendMemberSms(memberSn, mobile, SignedSms(text));
+}
+
 bool SendConsumptionSms(const QString& memberSn, const QString& amount, const QString& points,
                         const QString& tail) {
     if (memberSn.isEmpty() || memberSn == kWalkInMemberSn) return false;

@@ -57,6 +57,12 @@ QString SendMemberSms(const QString& memberSn, const QString& mobile, const QStr
 // empty when nothing was sent or logged.
 QString SendTopUpSms(const QString& memberSn, double amount, qint64 points, const QString& number = {});
 
+// The count-card top-up message, after it committed: with csSms on and a mobile number, the top-up
+// template with the member's name and card filled (its other placeholders stay as typed), then
+// "您的计次续费金额为：" + total + "元，续费次数为：" + uses + "。", sent and logged. Returns the number
+// used, empty when nothing was sent or logged.
+QString SendCountCardTopUpSms(const QString& memberSn, double total, int uses);
+
 // The consumption message of a sale (wholesale audit, terminal checkout): for a member other than the
 // walk-in customer, with csSms on and the account set, the member row read now (after posting) fills
 // the consumption template with the consumed `amount` and the `points` this sale earned, `tail` after

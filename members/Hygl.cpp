@@ -41,6 +41,7 @@
 #include "members/Hygl_Zz.h"
 #include "members/Hygl_Zz2.h"
 #include "members/Hyksz.h"
+#include "members/Hyxf_Jc.h"
 #include "members/Hyxf_pl.h"
 #include "members/MemberReports.h"
 #include "members/Sms.h"
@@ -224,6 +225,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     btnDele = bar.button("btnDele", QStringLiteral("删除会员"));
     btnSet = bar.button("btnSet", QStringLiteral("会员设置"));
     btnHyxf = bar.button("btnHyxf", QStringLiteral("储值续费"));
+    btnJcxf = bar.button("btnJcxf", QStringLiteral("计次续费"));
     btnPlxf = bar.button("btnPlxf", QStringLiteral("批量续费"));
     btnOther = bar.button("btnOther", QStringLiteral("其他设置"));
     btnGjcx = bar.button("btnGjcx", QStringLiteral("高级查询"));
@@ -277,6 +279,7 @@ void TF_Hygl::buildMemberPage(FormBuilder& ui) {
     Guarded::connect(btnSet, &QPushButton::clicked, this, [] { Modal::Show(*F_Hyksz()); });
     Guarded::connect(btnPrint, &QPushButton::clicked, this, &TF_Hygl::btnPrintClick);
     Guarded::connect(btnHyxf, &QPushButton::clicked, this, &TF_Hygl::btnHyxfClick);
+    Guarded::connect(btnJcxf, &QPushButton::clicked, this, &TF_Hygl::btnJcxfClick);
     Guarded::connect(btnPlxf, &QPushButton::clicked, this, &TF_Hygl::btnPlxfClick);
     Guarded::connect(btnSms, &QPushButton::clicked, this, &TF_Hygl::btnSmsClick);
     Guarded::connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -464,6 +467,20 @@ void TF_Hygl::btnHyxfClick() {
     if (Comm::argCaller == QLatin1String("ok")) reload();  // the current row stays on the member
 }
 
+void TF_Hygl::btnJcxfClick() {
+    const QString member = currentMember();
+    if (member.isEmpty()) return;
+    if (member == Members::kWalkInMember) {
+        Prompt::Info(QStringLiteral("默认会员不能续费！"));
+        return;
+    }
+    TF_Hyxf_Jc* topUp = F_Hyxf_Jc();
+    topUp->hySn = member;
+    Modal::Show(*topUp);
+    // The member's uses and the top-up history follow a saved top-up.
+    if (topUp->saved()) reload();
+}
+
 void TF_Hygl::btnAddClick() {
     TF_Hygl_Add* add = F_Hygl_Add();
     {
@@ -629,6 +646,7 @@ QMenu* TF_Hygl::buildListMenu() {
         FormBuilder::menuItem(menu, QStringLiteral("修改会员密码(&V)"), this, [this] { changePassword(); });
         QMenu* topUps = menu->addMenu(QStringLiteral("会员续费(&W)"));
         FormBuilder::menuItem(topUps, QStringLiteral("储值续费(&X)"), this, [this] { btnHyxfClick(); });
+        FormBuilder::menuItem(topUps, QStringLiteral("计次续费(&Y)"), this, [this] { btnJcxfClick(); });
         FormBuilder::menuItem(topUps, QStringLiteral("批量续费(&Z)"), this, [this] { btnPlxfClick(); });
         QMenu* points = menu->addMenu(QStringLiteral("调整会员积分(&X)"));
         FormBuilder::menuItem(points, QStringLiteral("调整当前会员积分(&Y)"), this,

@@ -49,6 +49,8 @@ public:
     // The stored-value top-up of the current member and the batch top-up; the list reloads after.
     void btnHyxfClick();
     void btnPlxfClick();
+    // The count-card top-up of the current member; the list reloads after a saved one.
+    void btnJcxfClick();
     // The SMS composer (enabled while messages are switched on).
     void btnSmsClick();
     void clearPoints();
@@ -87,6 +89,7 @@ public:
     QPushButton* btnImport = nullptr;
     QPushButton* btnSet = nullptr;
     QPushButton* btnHyxf = nullptr;
+    QPushButton* btnJcxf = nullptr;
     QPushButton* btnPlxf = nullptr;
     QPushButton* btnSms = nullptr;
     QPushButton* btnOther = nullptr;

@@ -10,11 +10,14 @@
 #include "core/DBO.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
+#include "kit/SqlRowModel.h"
+#include "kit/dialogs/Hycs_Modi.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
+#include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 
@@ -166,5 +169,54 @@ void TF_Hycs_Add::done(int result) {
 }
 
 TF_Hycs_Add* F_Hycs_Add() { return Kept<TF_Hycs_Add>::get(); }
+
+namespace CountCardScratch {
+
+std::vector<GridColumn> Columns() {
+    return {GridColumn::hidden("id"),
+            GridColumn::text("g_sn", "商品编号", 100),
+            GridColumn::text("g_name", "计次商品", 120),
+            GridColumn::text("hc_rq", "添加日期", 130),
+            GridColumn::number("hc_je", "续费金额", "0.00", 70),
+            GridColumn::number("hc_cs", "使用次数", "0", 60),
+            GridColumn::text("a_name", "操作员", 60),
+            GridColumn::text("hc_note", "备注", 100)};
+}
+
+void Load(SqlRowModel* model) {
+    model->setQuery(
+        QStringLiteral("SELECT t.id, t.g_sn, g.g_name, t.hc_rq, t.hc_je, t.hc_cs, t.a_name, t.hc_note FROM "
+                       "jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ? ORDER BY t.id"),
+        {Comm::adminName});
+    model->open();
+}
+
+void Clear() {
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
+}
+
+void Add(SqlRowModel* model) {
+    Modal::Show(*F_Hycs_Add());
+    Load(model);
+}
+
+void Modify(DataGrid* grid, SqlRowModel* model) {
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount()) return;
+    F_Hycs_Modi()->editing = grid->value(row, QStringLiteral("id")).toLongLong();
+    Modal::Show(*F_Hycs_Modi());
+    Load(model);
+}
+
+void Delete(DataGrid* grid, SqlRowModel* model) {
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount()) return;
+    if (!Prompt::Ask(QStringLiteral("您确定要删除该信息吗！"))) return;
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE id = ? AND a_name = ?"),
+                     {grid->value(row, QStringLiteral("id")), Comm::adminName});
+    Load(model);
+}
+
+}  // namespace CountCardScratch
 
 #include "moc_Hycs_Add.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 #include "platform/FormBase.h"
 
@@ -64,3 +65,21 @@ private:
 };
 
 TF_Hycs_Add* F_Hycs_Add();
+
+class DataGrid;
+class SqlRowModel;
+struct GridColumn;
+
+// The operator's scratch count-card lines as the card issue and the count-card top-up list and edit
+// them: "增加" (TF_Hycs_Add), "修改" (TF_Hycs_Modi on the grid's current line) and "删除" (asked).
+namespace CountCardScratch {
+// "商品编号", "计次商品", "添加日期", "续费金额", "使用次数", "操作员", "备注" (id hidden).
+std::vector<GridColumn> Columns();
+// The operator's lines whose goods exist, oldest first.
+void Load(SqlRowModel* model);
+void Clear();
+// Each opens its dialog or question and reloads `model`; nothing without a current line.
+void Add(SqlRowModel* model);
+void Modify(DataGrid* grid, SqlRowModel* model);
+void Delete(DataGrid* grid, SqlRowModel* model);
+}  // namespace CountCardScratch

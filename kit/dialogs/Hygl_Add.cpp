@@ -125,12 +125,7 @@ void TF_Hygl_Add::buildSingle(FormBuilder& ui) {
     btnCsDele = bar.button("btnCsDele", QStringLiteral("删除"));
     gridHycs = lines.make<DataGrid>("gridHycs");
     lines.add(gridHycs, 1);
-    gridHycs->setColumns(
-        {GridColumn::hidden("id"), GridColumn::text("g_sn", "商品编号", 100),
-         GridColumn::text("g_name", "计次商品", 120), GridColumn::text("hc_rq", "添加日期", 130),
-         GridColumn::number("hc_je", "续费金额", "0.00", 70),
-         GridColumn::number("hc_cs", "使用次数", "0", 60), GridColumn::text("a_name", "操作员", 60),
-         GridColumn::text("hc_note", "备注", 100)});
+    gridHycs->setColumns(CountCardScratch::Columns());
     m_lines = new SqlRowModel(this);
     gridHycs->setModel(m_lines);
 
@@ -245,7 +240,7 @@ void TF_Hygl_Add::FormActivate() {
     edtSl->setText(QStringLiteral("1"));
     edtJf2->setText(QStringLiteral("0"));
     readCaptions();
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
+    CountCardScratch::Clear();
     reloadLines();
     form->photo->reset({});
     m_updating = false;
@@ -265,13 +260,7 @@ void TF_Hygl_Add::readCaptions() {
     }
 }
 
-void TF_Hygl_Add::reloadLines() {
-    m_lines->setQuery(
-        QStringLiteral("SELECT t.id, t.g_sn, g.g_name, t.hc_rq, t.hc_je, t.hc_cs, t.a_name, t.hc_note FROM "
-                       "jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ? ORDER BY t.id"),
-        {Comm::adminName});
-    m_lines->open();
-}
+void TF_Hygl_Add::reloadLines() { CountCardScratch::Load(m_lines); }
 
 void TF_Hygl_Add::pointsCheck() {
     if (m_updating || !form->chkSj->isChecked()) return;
@@ -444,27 +433,9 @@ void TF_Hygl_Add::btnZdySaveClick() {
     Prompt::Info(QStringLiteral("更新成功！"));
 }
 
-void TF_Hygl_Add::btnCsAddClick() {
-    Modal::Show(*F_Hycs_Add());
-    reloadLines();
-}
-
-void TF_Hygl_Add::btnCsModiClick() {
-    const int row = gridHycs->currentRow();
-    if (row < 0) return;
-    F_Hycs_Modi()->editing = gridHycs->value(row, QStringLiteral("id")).toLongLong();
-    Modal::Show(*F_Hycs_Modi());
-    reloadLines();
-}
-
-void TF_Hygl_Add::btnCsDeleClick() {
-    const int row = gridHycs->currentRow();
-    if (row < 0) return;
-    if (!Prompt::Ask(QStringLiteral("您确定要删除该信息吗！"))) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE id = ? AND a_name = ?"),
-                     {gridHycs->value(row, QStringLiteral("id")), Comm::adminName});
-    reloadLines();
-}
+void TF_Hygl_Add::btnCsAddClick() { CountCardScratch::Add(m_lines); }
+void TF_Hygl_Add::btnCsModiClick() { CountCardScratch::Modify(gridHycs, m_lines); }
+void TF_Hygl_Add::btnCsDeleClick() { CountCardScratch::Delete(gridHycs, m_lines); }
 
 void TF_Hygl_Add::btnJsrClick() {
     const QRect area = pageControl->geometry();
@@ -493,7 +464,7 @@ void TF_Hygl_Add::keyPressEvent(QKeyEvent* event) {
 
 void TF_Hygl_Add::done(int result) {
     pnlJsr->hide();
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hycstmp WHERE a_name = ?"), {Comm::adminName});
+    CountCardScratch::Clear();
     m_lines->close();
     FormBase::done(result);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommSession.h"
+#include "kit/dialogs/Hycs_Add.h"
 #include "kit/doc/QuickPicker.h"
 #include "members/Hyfl_Modi.h"
 #include "members/Hygl.h"
@@ -24,6 +26,7 @@
 #include "members/Hyksz_Modi.h"
 #include "members/Hyksz_ZpAdd.h"
 #include "members/Hyksz_ZpModi.h"
+#include "members/Hyxf_Jc.h"
 #include "members/Hyxf_pl.h"
 #include "members/Hyyh_Modi.h"
 #include "members/Hyzs.h"
@@ -122,6 +125,31 @@ TEST_F(MembersPicturesTest, EveryWindowOpens) {
              return F_Hygl_Je();
          }},
         {"TF_Hygl_Mobile", [] { return F_Hygl_Mobile(); }},
+        {"TF_Hyxf_Jc",
+         [] {
+             exec(
+                 "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_jy) VALUES ('S01', '精致洗车', "
+                 "'JZXC', "
+                 "'次', 0)");
+             exec(
+                 "INSERT INTO jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name) VALUES ('100002', "
+                 "'S01', '2030-01-02 10:00:00', 8, 200, '年卡', 'admin')");
+             F_Hyxf_Jc()->hySn = QStringLiteral("100002");
+             return F_Hyxf_Jc();
+         }},
+        {"TF_Hyxf_Jc_new",
+         [] {
+             F_Hyxf_Jc()->FormActivate();
+             F_Hyxf_Jc()->pageControl->setCurrentIndex(1);
+             exec(
+                 "INSERT INTO jxc_hycstmp (g_sn, hc_rq, hc_cs, hc_je, hc_note, hc_sycs, a_name) VALUES "
+                 "('S01', "
+                 "'2030-01-10 09:00:00', 10, 250, '', 0, 'admin')");
+             F_Hyxf_Jc()->btnAdd->setFocus();
+             CountCardScratch::Load(F_Hyxf_Jc()->Q_Hycstmp);
+             return F_Hyxf_Jc();
+         },
+         false},
         {"TF_Hyksz", [] { return F_Hyksz(); }},
         {"TF_Hyksz_points",
          [] {
