@@ -181,6 +181,10 @@ QString PrefixParam(const QString& text);
 QString AllDigits(const QString& expr, const QString& connection = kMain);
 // Integer part of an expression (truncating on both databases).
 QString TruncToInt(const QString& expr, const QString& connection = kMain);
+// A condition few rows meet however its column's values are spread over the table (an open document among
+// every document): SQLite's statistics know only the average, so the condition carries the hint; PostgreSQL
+// counts the values themselves and takes it as it stands.
+QString Rare(const QString& condition, const QString& connection = kMain);
 // A real number of 8 bytes.
 QString CastReal(const QString& expr, const QString& connection = kMain);
 // An integer number rounded to the nearest whole (half away from zero).

@@ -68,6 +68,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // Two programs saving at once must not store one goods code twice.
         {"jxc_goods", {"g_sn"}, true},
         {"jxc_goods", {"g_sptm"}},
+        // A supplier's goods: the sales statistics' supplier lines start from them.
+        {"jxc_goods", {"ghs_sn"}},
         // The member settings' goods lists: the marked or unmarked goods in code order, their counts and
         // their code, name and short-code filters read from the index alone.
         {"jxc_goods", {"g_jy", "g_tssp", "g_sn", "g_name", "g_jm"}},

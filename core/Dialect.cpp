@@ -150,6 +150,10 @@ QString TruncToInt(const QString& expr, const QString& connection) {
                                   : QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
 }
 
+QString Rare(const QString& condition, const QString& connection) {
+    return isPostgres(connection) ? condition : QStringLiteral("likelihood(%1, 0.001)").arg(condition);
+}
+
 QString CastReal(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)
                                   : QStringLiteral("CAST(%1 AS REAL)").arg(expr);

@@ -228,7 +228,8 @@ void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
         // As on a dataset, a list with rows always has a current record, also after a reload.
         DataGrid* grid = p.grid;
         Guarded::connect(p.model, &GridRowModel::rowsReloaded, this, [grid] {
-            if (grid->currentRow() < 0 && grid->totalRowCount() > 0) grid->setCurrentRow(0);
+            // The first page tells whether there are rows; the total follows later.
+            if (grid->currentRow() < 0 && grid->rowCount() > 0) grid->setCurrentRow(0);
         });
     }
     if (config.lines.statement) buildPageLines(p, index);

@@ -272,8 +272,12 @@ ReportPage supplierTab(TF_Spxstj* self) {
             .where(QStringLiteral("b.ghs_sn = ?"), {supplier})
             .binding(QStringLiteral("c"))
             .period(QStringLiteral("a.gl_kdrq"));
+        // From the supplier's goods to their rows of the period (SQLite keeps a CROSS JOIN's order): a
+        // supplier with few goods, or none, reads only those, where the period's rows newest first would
+        // all be read to fill a page.
+        s.where(QStringLiteral("a.g_sn = b.g_sn"));
         return QStringLiteral(
-                   "SELECT a.*, %1 AS lrl FROM jxc_goodslist a JOIN jxc_goods b ON b.g_sn = a.g_sn "
+                   "SELECT a.*, %1 AS lrl FROM jxc_goods b CROSS JOIN jxc_goodslist a "
                    "JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn ")
                    .arg(margin("a.gl_lr", "a.gl_zje")) +
                s.whereClause() + QStringLiteral(" ORDER BY a.gl_kdrq DESC, a.id DESC");

@@ -88,11 +88,12 @@ GoodsPickerConfig FulfilmentPickerConfig(const FulfilmentPickerSetup& s) {
         const Comm::FulfilmentKind& k = w->core();
         l.sortsEveryRow = true;
         l.params << p.pickCkSn;
-        QString where = QStringLiteral(
-                            "h.%2 = 0 AND h.%1 = 1 AND h.ck_sn = ? AND a.g_jy = 0 "
-                            "AND a.g_sn <> '00000000' AND ")
-                            .arg(k.sourceStatus, k.complete) +
-                        Comm::OutstandingCondition(k);
+        // The documents still open are few among all, however many the statistics guess.
+        QString where =
+            DBO::Dialect::Rare(QStringLiteral("h.%1 = 0").arg(k.complete)) +
+            QStringLiteral(" AND h.%1 = 1 AND h.ck_sn = ? AND a.g_jy = 0 AND a.g_sn <> '00000000' AND ")
+                .arg(k.sourceStatus) +
+            Comm::OutstandingCondition(k);
         if (byParty) {
             where += QStringLiteral(" AND h.%1 = ?").arg(partyColumn);
             l.params << p.pickGhsSn;
