@@ -38,6 +38,7 @@
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Xtsd.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -87,6 +88,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     central->setObjectName(QStringLiteral("posCentral"));
     setCentralWidget(central);
     buildPanels(central);
+    buildSellingPanels(central);
     buildMenus();
 
     statusRj = posLabel(this, "statusRj", Para::makerShortName + QStringLiteral("软件"));
@@ -341,6 +343,10 @@ void TF_PosMainForm::FormActivate() {
         {Comm::Clock::todayText()});
     Q_Hyxx2->open();
     setInitValue();
+    hyPicker->hide();
+    Comm::ApplyNumberFormats(cxGrid1, {QStringLiteral("g_sj")}, {QStringLiteral("kc_sl")});
+    for (NumberEdit* e : {yxYj, yxDj}) e->setDecimals(Comm::settings.amountDecimals());
+    yxXsl->setDecimals(Comm::settings.quantityDecimals());
     Comm::ApplyNumberFormats(cxGrid2,
                              {QStringLiteral("ls_dj"), QStringLiteral("ls_dhdj"), QStringLiteral("ls_zje")},
                              {QStringLiteral("ls_sl"), QStringLiteral("kc_sl")});
@@ -413,6 +419,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
     pos_Status->setText(QStringLiteral("待销售状态"));
     pos_Name->setText(Comm::adminName);
     tbh->setFocus();
+    RzPanel_Goods->hide();
 
     const QString shownUser = comUser->currentText();
     Comm::FillStaffCombo(comUser, QStringLiteral("u_xs"), QString());
@@ -446,35 +453,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
 
     loadKey();
     openGridViewData(currentSaleNo);
-    applyMember();
-}
-
-// The walk-in customer or the member of the member field; the repricing of the lines comes with the
-// member part of the till.
-void TF_PosMainForm::applyMember() {
-    QString card = Comm::SanitizeInput(hy_bh->text().trimmed());
-    if (card.isEmpty()) card = QStringLiteral("0000");
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT h.hy_sn, h.hy_name, l.hl_name, l.hl_zk, h.hy_jf, h.hy_zje, h.hy_zhje, y.hh_name, "
-            "h.hy_tele, h.hy_mobile, h.hy_zjhm FROM jxc_hyxx h "
-            "JOIN jxc_hyfl l ON l.hl_sn = h.hl_sn JOIN jxc_hyyh y ON y.hh_sn = h.hh_sn "
-            "WHERE h.hy_bh = ? ORDER BY h.id LIMIT 1"),
-        {card});
-    const auto field = [&](const char* f) {
-        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(f));
-    };
-    currentMemberSn = field("hy_sn");
-    hyName->setText(field("hy_name"));
-    hyLevel->setText(field("hl_name"));
-    hyDiscount->setText(field("hl_zk"));
-    hyPoints->setText(field("hy_jf"));
-    hyTotal->setText(field("hy_zje"));
-    hyBalance->setText(field("hy_zhje"));
-    hyMode->setText(field("hh_name"));
-    hyTele->setText(field("hy_tele"));
-    hyMobile->setText(field("hy_mobile"));
-    hyId->setText(field("hy_zjhm"));
+    setHyxx();
 }
 
 QString TF_PosMainForm::warehouseKey() const { return Comm::CxComboKey(comCk, comCk->currentIndex()); }
@@ -482,6 +461,8 @@ QString TF_PosMainForm::warehouseKey() const { return Comm::CxComboKey(comCk, co
 bool TF_PosMainForm::hasLines() const { return Q_Posxs->isOpen() && Q_Posxs->rowCount() > 0; }
 
 void TF_PosMainForm::openGridViewData(const QString& saleNo) {
+    // Reading the lines again keeps the cashier on the line he was on.
+    const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
     Q_Posxs->setQuery(
         QStringLiteral(
             "SELECT s.*, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
@@ -490,6 +471,7 @@ void TF_PosMainForm::openGridViewData(const QString& saleNo) {
             "WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
         {warehouseKey(), saleNo, Comm::adminName});
     Q_Posxs->open();
+    if (current != 0) cxGrid2->locate(QStringLiteral("id"), QString::number(current));
     cxGrid2->refreshFooter();
 }
 
@@ -616,6 +598,44 @@ bool TF_PosMainForm::FormKeyDown(int code) {
         return code == terminalFunctionKeys.of(QString::fromUtf8(function));
     };
     bool ran = false;
+    const auto refreshed = [this](const std::function<void()>& edit) {
+        tbh->clear();
+        edit();
+        updateBottomHjje();
+    };
+    if (is("修改数量") && hasLines()) {
+        refreshed([this] { posYxsp(QStringLiteral("1")); });
+        ran = true;
+    }
+    if (is("删除当前") && hasLines()) {
+        refreshed([this] { delCurrRec(); });
+        ran = true;
+    }
+    if (is("删除全部") && hasLines()) {
+        refreshed([this] { delAllRec(); });
+        ran = true;
+    }
+    if (is("修改单价") && hasLines()) {
+        const auto edit = [this, refreshed] { refreshed([this] { posYxsp(QStringLiteral("2")); }); };
+        if (!Comm::settings.posPriceEditable())
+            runAuthorised(QStringLiteral("修改售价-柜长授权"), edit);
+        else
+            edit();
+        ran = true;
+    }
+    if (is("修改折扣")) {
+        if (Comm::settings.csPosdj == QLatin1String("0") ||
+            Comm::settings.csPosdj == QLatin1String("False")) {
+            Prompt::Info(QStringLiteral("您不能修改商品折扣！"));
+            return true;
+        }
+        if (hasLines()) {
+            tbh->clear();
+            runAuthorised(QStringLiteral("修改售价-柜长授权"),
+                          [this, refreshed] { refreshed([this] { posYxsp(QStringLiteral("2")); }); });
+        }
+        ran = true;
+    }
     if (is("选择会员")) {
         hy_bh->setFocus();
         ran = true;
@@ -629,6 +649,11 @@ bool TF_PosMainForm::FormKeyDown(int code) {
             posFk();
         }
         tbh->clear();
+        ran = true;
+    }
+    if (is("设为赠品")) {
+        tbh->clear();
+        if (hasLines()) setZp();
         ran = true;
     }
     if (is("打开钱箱")) {
@@ -660,9 +685,17 @@ bool TF_PosMainForm::FormKeyDown(int code) {
 }
 
 bool TF_PosMainForm::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        if (sellingEvent(watched, event)) return true;
+    } catch (const std::exception& e) {
+        Guarded::report(e);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_activated &&
         static_cast<QWidget*>(watched)->window() == this) {
         try {
+            // While the line editor shows, only its own keys act.
+            if (RzPanel_Yxsp->isVisible()) return yxspKey(static_cast<QKeyEvent*>(event)->key());
             if (FormKeyDown(PosComm::KeyCode(static_cast<QKeyEvent*>(event)))) return true;
         } catch (const std::exception& e) {
             Guarded::report(e);

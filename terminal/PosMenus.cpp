@@ -13,7 +13,7 @@ const std::vector<PosMenuRow>& PosMenuTable() {
         {"btnXtsz", QStringLiteral("补打小票(&Q)"), "miDyxp", "TF_Posxs_Dyxp", nullptr},
         {"btnXtsz", QStringLiteral("挂账查询(&R)"), "miJg", "TF_Posxs_Jg", nullptr},
         {"btnXtsz", QStringLiteral("增加会员(&T)"), "miHyAdd", "TF_Hygl_Add", &F::menuHyAddClick},
-        {"btnXtsz", QStringLiteral("会员充值(&U)"), "miHyxf", "TF_Hyxf", nullptr},
+        {"btnXtsz", QStringLiteral("会员充值(&U)"), "miHyxf", "TF_Hyxf", &F::menuHyxfClick},
         {"btnXtsz", QStringLiteral("入款(&V)"), "miRk", "TF_Posxs_Rk", &F::menuRkClick},
         {"btnXtsz", QStringLiteral("出款(&W)"), "miCk", "TF_Posxs_Ck", &F::menuCkClick},
         {"btnXtsz", QStringLiteral("客显设置(&W)"), "miKx", "TF_Posxs_Kx", &F::menuKxClick},

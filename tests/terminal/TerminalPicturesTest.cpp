@@ -1,3 +1,5 @@
+#include <QFrame>
+
 #include "core/CommArgs.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMainForm.h"
@@ -30,6 +32,19 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
     w->updateBottomHjje();
     TakePictures({
         {"TF_PosMainForm", [w] { return w; }, false},
+        {"TF_PosMainForm_goods",
+         [w] {
+             w->setFilterGoods(QStringLiteral("茶"));
+             return w;
+         },
+         false},
+        {"TF_PosMainForm_line",
+         [w] {
+             w->RzPanel_Goods->hide();
+             w->posYxsp(QStringLiteral("2"));
+             return w;
+         },
+         false},
         {"TF_PosKey", [] { return F_PosKey(); }},
         {"TF_Posxs_Kx", [] { return F_Posxs_Kx(); }},
         {"TF_Posxs_Login",
