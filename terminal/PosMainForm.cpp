@@ -48,6 +48,7 @@
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
 #include "platform/Skins.h"
+#include "terminal/Dhzp.h"
 #include "terminal/PosComm.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMenus.h"
@@ -766,6 +767,11 @@ void TF_PosMainForm::menuHyAddClick() {
     Modal::Show(*F_Hygl_Add());
     // The new member is found with the next search of the member field.
     if (Comm::argCaller == QLatin1String("ok")) Prompt::Info(QStringLiteral("会员添加成功！"));
+}
+
+void TF_PosMainForm::menuDhzpClick() {
+    Comm::ArgGuard member(Comm::argDocKind, QString());
+    Modal::Show(*F_Dhzp());
 }
 
 void TF_PosMainForm::menuKxClick() { Modal::Show(*F_Posxs_Kx()); }

@@ -157,6 +157,7 @@ public:
     void setHyxx();
     void btnOK4Click();
     void menuHyxfClick();
+    void menuDhzpClick();
 
     QFrame* RzPanel_Goods = nullptr;  // the goods pick panel
     DataGrid* cxGrid1 = nullptr;      // the goods pick grid

@@ -22,7 +22,7 @@ const std::vector<PosMenuRow>& PosMenuTable() {
         {"btnXtgn", QStringLiteral("打印当前收银员明细(&R)"), "miXtgnSyymx", "TF_Posxs_Syymx", nullptr},
         {"btnXtgn", QStringLiteral("补打小票(&S)"), "miXtgnDyxp", "TF_Posxs_Dyxp", nullptr},
         {"btnXtgn", QStringLiteral("挂账查询(&T)"), "miXtgnJg", "TF_Posxs_Jg", nullptr},
-        {"btnXtgn", QStringLiteral("兑换赠品(&U)"), "miXtgnDhzp", "TF_Dhzp", nullptr},
+        {"btnXtgn", QStringLiteral("兑换赠品(&U)"), "miXtgnDhzp", "TF_Dhzp", &F::menuDhzpClick},
         {"btnXtgn", QStringLiteral("入款(&W)"), "miXtgnRk", "TF_Posxs_Rk", &F::menuRkClick},
         {"btnXtgn", QStringLiteral("出款(&X)"), "miXtgnCk", "TF_Posxs_Ck", &F::menuCkClick},
         {"btnXtgn", QStringLiteral("退货(&Y)"), "miXtgnTh", "TF_Posxs_Th", nullptr},

@@ -302,7 +302,8 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
         visibleItems(w->menuOf("btnXtsz")),
         (QStringList{"商品列表字体设置(&L)", "快捷键设置(&N)", "打印设置(&O)", "修改密码(&P)", "增加会员(&T)",
                      "会员充值(&U)", "入款(&V)", "出款(&W)", "客显设置(&W)", "退出(&Z)"}));
-    EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")), (QStringList{"入款(&W)", "出款(&X)", "锁定屏幕(&Z)"}));
+    EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")),
+              (QStringList{"兑换赠品(&U)", "入款(&W)", "出款(&X)", "锁定屏幕(&Z)"}));
     Person p(w);
     EXPECT_TRUE(w->btnXtgn->isVisible());
     EXPECT_FALSE(w->btnBbsj->isVisible());

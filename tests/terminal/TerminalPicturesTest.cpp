@@ -1,6 +1,8 @@
 #include <QFrame>
+#include <QLineEdit>
 
 #include "core/CommArgs.h"
+#include "terminal/Dhzp.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMainForm.h"
 #include "terminal/Posxs_Ck.h"
@@ -46,6 +48,17 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
          },
          false},
         {"TF_PosKey", [] { return F_PosKey(); }},
+        {"TF_Dhzp",
+         [] {
+             exec("UPDATE jxc_goods SET g_iszp = 1, g_zpjf = 10 WHERE g_sn = '100002'");
+             TF_Dhzp* d = F_Dhzp();
+             d->FormActivate();
+             d->thybh->setText(QStringLiteral("8801"));
+             d->tzpbh->setText(QStringLiteral("100002"));
+             d->addGoods();
+             return d;
+         },
+         false},
         {"TF_Posxs_Kx", [] { return F_Posxs_Kx(); }},
         {"TF_Posxs_Login",
          [] {
