@@ -31,6 +31,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "terminal/PosComm.h"
 
 TF_Dhzp::TF_Dhzp(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("TF_Dhzp"));
@@ -139,14 +140,7 @@ void TF_Dhzp::FormActivate() {
         lookUpMember();
     }
     pnlSl->hide();
-    if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn)
-        Comm::FillKeyedComboWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                  QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                  QStringLiteral("WHERE ") + Comm::OperatorListCondition(), QString(),
-                                  {Comm::OperatorListParam(Comm::adminSn)});
-    else
-        Comm::FillKeyedCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+    PosComm::FillOperatorWarehouses(comCk);
     const int at = comCk->findText(Comm::DefaultWarehouseName());
     comCk->setCurrentIndex(at >= 0 ? at : 0);
     comCk->setEnabled(true);

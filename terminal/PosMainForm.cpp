@@ -434,14 +434,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
         comUser->setCurrentIndex(0);
     }
 
-    if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn)
-        Comm::FillKeyedComboWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                  QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                  QStringLiteral("WHERE ") + Comm::OperatorListCondition(), QString(),
-                                  {Comm::OperatorListParam(Comm::adminSn)});
-    else
-        Comm::FillKeyedCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+    PosComm::FillOperatorWarehouses(comCk);
     if (comCk->count() == 0) {
         Prompt::Info(QStringLiteral("请添加仓库信息！"));
         return;

@@ -25,6 +25,12 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
         "('100002', '玻璃茶杯', '个', '350毫升', '透明', '东城玻璃厂', 6)");
     exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj) VALUES ('100002', '100001', 40, 40, 3)");
     exec("UPDATE jxc_company SET c_jc = '东城店'");
+    exec(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_tele, hy_mobile, hy_address, hl_sn, hh_sn, "
+        "hy_status) "
+        "VALUES ('100011', '8801', '张三', '010-6651234', '13900001111', '东城区花园路12号', '100001', "
+        "'100001', 1), "
+        "('100012', '8802', '李四', '', '13900002222', '东城区花园路15号', '100001', '100001', 1)");
     TF_PosMainForm* w = till();
     addLine(w, 2, 12.5);
     exec(
@@ -44,6 +50,14 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
          [w] {
              w->RzPanel_Goods->hide();
              w->posYxsp(QStringLiteral("2"));
+             return w;
+         },
+         false},
+        {"TF_PosMainForm_member",
+         [w] {
+             w->closeYxsp();
+             w->hy_bh->setText(QStringLiteral("139"));
+             w->getHyGrid();
              return w;
          },
          false},
