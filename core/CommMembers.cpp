@@ -284,12 +284,26 @@ void UpdatePointsRemainder(const QString& hySn) {
 
 // ---- Scheduled gifts ----
 
+namespace {
+
+bool consumptionGiftDue(const TopUpPlan& p, const QDate& today) {
+    return p.left > p.perPeriod && planPeriodsBetween(PlanPeriod::Month, p.last, today) >= 1;
+}
+
+}  // namespace
+
+double FirstDueConsumptionGift(const QString& hySn) {
+    for (const TopUpPlan& p : readTopUpPlans(2, hySn))
+        if (consumptionGiftDue(p, Clock::today())) return p.perPeriod;
+    return 0;
+}
+
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
     const QDate today = Clock::today();
     std::vector<TopUpPlan> due;
     double sum = 0;
     for (const TopUpPlan& p : readTopUpPlans(2, hySn)) {
-        if (p.left > p.perPeriod && planPeriodsBetween(PlanPeriod::Month, p.last, today) >= 1) {
+        if (consumptionGiftDue(p, today)) {
             due.push_back(p);
             sum += p.perPeriod;
         }

@@ -68,6 +68,9 @@ void UpdatePointsRemainder(const QString& hySn);
 // that is due this month and has more than one month left: a journal row under the sale's number
 // per plan, credited to the stored value. Returns the amount paid (0 when nothing was due).
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo);
+// The monthly amount of the member's first plan (by id) that PayConsumptionGifts would pay now;
+// 0 when none is due. Reads only: the till shows it in the balance before the sale.
+double FirstDueConsumptionGift(const QString& hySn);
 // Takes back what PayConsumptionGifts paid for a sale: its gift rows go, the stored value falls by
 // them, and each plan gets its amount back and, unless it was paid or lapsed again since, its last
 // payment date. Returns the amount taken back (0 when the sale paid none).

@@ -33,6 +33,9 @@ QStringList sharedSequenceTables(const QString& kind) {
     if (kind == QLatin1String("YS") || kind == QLatin1String("SK") || kind == QLatin1String("YF") ||
         kind == QLatin1String("FK"))
         return {QStringLiteral("jxc_ysyfk_dj")};
+    // Gift exchanges of the till and redemptions of the back office both post "DH" ledger rows.
+    if (kind == QLatin1String("DH"))
+        return {QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_dhd"), QStringLiteral("jxc_dhzp")};
     return {};
 }
 
@@ -157,7 +160,7 @@ QString NumberForNewLines(const QString& lineTable, const QString& field, const 
     const bool taken = held.byAnyRow ? ValueExists(table, field, shown) : DocNoTaken(table, field, shown);
     if (!taken) return shown;
     const QString fresh = NextDocNoForDate(table, field, kind, dateText);
-    MoveOperatorLines(lineTable, field, shown, fresh);
+    if (!held.leaveLines) MoveOperatorLines(lineTable, field, shown, fresh);
     return fresh;
 }
 

@@ -44,6 +44,9 @@ bool DocNoTaken(const QString& table, const QString& field, const QString& numbe
 struct NumberHeld {
     QString table;
     bool byAnyRow = false;
+    // The operator's lines under the shown number stay where they are: a window that shows none of
+    // them takes a fresh number alone (the same operator may be filling that number elsewhere).
+    bool leaveLines = false;
 };
 
 // The number the operator's new lines of `lineTable` go under: `shown` while it is not held, else the

@@ -58,45 +58,79 @@ Redemption readRedemption(qint64 id) {
 
 }  // namespace
 
+void IssueGiftLine(const GiftIssue& g) {
+    const QString today = Clock::todayText();
+    const double value = g.cost * g.quantity;
+    const QString ckName = DBO::QueryValue(
+        QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = ? ORDER BY id LIMIT 1"), {g.ckSn});
+    const QString hyName =
+        g.hySn.isEmpty()
+            ? QString()
+            : DBO::QueryValue(
+                  QStringLiteral("SELECT hy_name FROM jxc_hyxx WHERE hy_sn = ? ORDER BY id LIMIT 1"),
+                  {g.hySn});
+    const DBO::Rows goods = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g_name, g_jm, dw_name, gg_name, color_name FROM jxc_goods WHERE g_sn = ? "
+                       "ORDER BY id LIMIT 1"),
+        {g.gSn});
+    const auto goodsText = [&goods](const char* f) { return goods.isEmpty() ? QString() : goods.text(0, f); };
+    const qint64 row = DBO::InsertFieldValues(QStringLiteral("jxc_goodslist"),
+                                              {{QStringLiteral("gl_flag"), QStringLiteral("dh")},
+                                               {QStringLiteral("gl_djh"), g.no},
+                                               {QStringLiteral("gl_kdrq"), today},
+                                               {QStringLiteral("gl_chkrq"), today},
+                                               {QStringLiteral("g_sn"), g.gSn},
+                                               {QStringLiteral("g_name"), goodsText("g_name")},
+                                               {QStringLiteral("g_jm"), goodsText("g_jm")},
+                                               {QStringLiteral("dw_name"), goodsText("dw_name")},
+                                               {QStringLiteral("gg_name"), goodsText("gg_name")},
+                                               {QStringLiteral("color_name"), goodsText("color_name")},
+                                               {QStringLiteral("gl_dj"), g.cost},
+                                               {QStringLiteral("gl_pjjj"), g.cost},
+                                               {QStringLiteral("gl_taxdj"), g.cost},
+                                               {QStringLiteral("gl_sl"), g.quantity},
+                                               {QStringLiteral("gl_sysl"), g.quantity},
+                                               {QStringLiteral("gl_zje"), value},
+                                               {QStringLiteral("gl_je"), value},
+                                               {QStringLiteral("gl_lr"), 0},
+                                               {QStringLiteral("gl_tax"), 0},
+                                               {QStringLiteral("gl_taxje"), 0},
+                                               {QStringLiteral("gl_lsj"), 0},
+                                               {QStringLiteral("gl_dqkc"), 0},
+                                               {QStringLiteral("gl_kc"), 0},
+                                               {QStringLiteral("gl_kczje"), 0},
+                                               {QStringLiteral("gl_sqsl"), 0},
+                                               {QStringLiteral("gl_sqje"), 0},
+                                               {QStringLiteral("gl_dzl"), 1},
+                                               {QStringLiteral("u_name"), DefaultStaffName()},
+                                               {QStringLiteral("a_name"), g.cashier},
+                                               {QStringLiteral("ck_sn"), g.ckSn},
+                                               {QStringLiteral("ck_name"), ckName},
+                                               {QStringLiteral("ghs_sn"), g.hySn},
+                                               {QStringLiteral("ghs_name"), hyName},
+                                               {QStringLiteral("gl_fdmc"), QString()},
+                                               {QStringLiteral("gl_checker"), g.cashier},
+                                               {QStringLiteral("gl_note"), g.note}});
+    // The month's rows exist before the stock moves, so a row created now is not filled with this move too.
+    const QString month = today.left(7);
+    EnsureMonthStockRows(month);
+    // Relative moves, so a till selling the same goods meanwhile loses nothing.
+    AddToStockRow(g.gSn, g.ckSn, -g.quantity, -g.quantity, g.quantity, g.cost);
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ? WHERE g_sn = ?"),
+                     {g.quantity, g.gSn});
+    RecomputeGoodsLedger(QString::number(row), QStringLiteral("0"));
+    AddToMonthTotal(g.ckSn, month, -g.quantity, -value);
+}
+
 QString IssueGift(const QString& gSn, const QString& ckSn, const QString& hySn, double quantity,
                   const QString& note, const QString& logText) {
     const QString no =
         NextDocNo(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
-    const QString today = Clock::todayText();
     const double cost = DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(g_pjjj, 0) FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
         {gSn});
-    const double value = cost * quantity;
-    const QString ckName = DBO::QueryValue(
-        QStringLiteral("SELECT ck_name FROM jxc_ckxx WHERE ck_sn = ? ORDER BY id LIMIT 1"), {ckSn});
-    const QString hyName = DBO::QueryValue(
-        QStringLiteral("SELECT hy_name FROM jxc_hyxx WHERE hy_sn = ? ORDER BY id LIMIT 1"), {hySn});
-    DBO::ExecSqlText(
-        QStringLiteral(
-            "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-            "color_name, gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, u_name, a_name, ck_sn, ck_name, ghs_sn, "
-            "ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, "
-            "gl_sqje, gl_note, gl_tax, gl_taxdj, gl_taxje, gl_je, gl_lsj) "
-            "SELECT 'dh', ?, ?, g_sn, COALESCE(g_name, ''), COALESCE(g_jm, ''), COALESCE(dw_name, ''), "
-            "COALESCE(gg_name, ''), COALESCE(color_name, ''), ?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, "
-            "?, 0, ?, ?, 0, 0, ?, 0, ?, 0, ?, 0 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        {no, today, cost, quantity, value, DefaultStaffName(), adminName, ckSn, ckName, hySn, hyName,
-         quantity, cost, adminName, today, note, cost, value, gSn});
-    // The month's rows exist before the stock moves, so a row created now is not filled with this move too.
-    const QString month = today.left(7);
-    EnsureMonthStockRows(month);
-    const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT id FROM jxc_goodslist WHERE gl_djh = ? AND gl_flag = 'dh' ORDER BY id"), {no});
-    for (int i = 0; i < rows.count(); ++i) {
-        // Relative moves, so a till selling the same goods meanwhile loses nothing.
-        AddToStockRow(gSn, ckSn, -quantity, -quantity, quantity, cost);
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) - ? WHERE g_sn = ?"),
-                         {quantity, gSn});
-        RecomputeGoodsLedger(rows.text(i, "id"), QStringLiteral("0"));
-    }
-    WriteLog(logText + no + QStringLiteral("，共") + QString::number(rows.count()) +
-             QStringLiteral("种商品"));
-    AddToMonthTotal(ckSn, month, -quantity, -value);
+    IssueGiftLine({no, gSn, ckSn, hySn, quantity, cost, note, adminName});
+    WriteLog(logText + no + QStringLiteral("，共1种商品"));
     return no;
 }
 

@@ -26,6 +26,16 @@ double MemberPoints(const QString& hySn);
 // kc_sl of the goods in its gift warehouse, 0 without a row.
 double GiftStock(const QString& gSn, const QString& ckSn);
 
+// One gift issued under document `no`: a 'dh' ledger row of `quantity` at `cost` for the goods from
+// warehouse `ckSn` to the member (empty: nobody), booked by `cashier`, then the stock row, g_kc,
+// the stock card and the warehouse's month total moved by it. Runs inside the caller's transaction.
+struct GiftIssue {
+    QString no, gSn, ckSn, hySn;
+    double quantity = 0, cost = 0;
+    QString note, cashier;
+};
+void IssueGiftLine(const GiftIssue& issue);
+
 // The issue step shared by every gift exchange: one 'dh' ledger row of `quantity` for the goods from
 // warehouse `ckSn` for the member, the stock row, g_kc and the stock card moved by it, the log line
 // `logText` + DH number + count, and the warehouse's month total. Runs inside the caller's

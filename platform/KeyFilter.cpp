@@ -10,7 +10,7 @@ namespace {
 // the rest of its text. The line edit takes the changed text and cursor from validate().
 class ReservedCharFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    ReservedCharFilter(QObject* parent, bool raise) : QValidator(parent), m_raise(raise) {}
 
     State validate(QString& input, int& pos) const override {
         int removedBeforeCursor = 0;
@@ -20,17 +20,25 @@ public:
             if (KeyFilter::IsReserved(input.at(i))) {
                 if (i < pos) ++removedBeforeCursor;
             } else {
-                kept += input.at(i);
+                const QChar c = input.at(i);
+                kept += m_raise && c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c;
             }
         }
-        if (kept.size() != input.size()) {
+        if (kept != input) {
             input = kept;
             pos -= removedBeforeCursor;
         }
         return Acceptable;
     }
 
-    void fixup(QString& input) const override { input = KeyFilter::Strip(input); }
+    void fixup(QString& input) const override {
+        int pos = 0;
+        input = KeyFilter::Strip(input);
+        validate(input, pos);
+    }
+
+private:
+    bool m_raise = false;
 };
 
 }  // namespace
@@ -66,8 +74,8 @@ QString Strip(const QString& text) {
     return out;
 }
 
-void Install(QLineEdit* edit) {
-    if (edit) edit->setValidator(new ReservedCharFilter(edit));
+void Install(QLineEdit* edit, Letters letters) {
+    if (edit) edit->setValidator(new ReservedCharFilter(edit, letters == Letters::Raise));
 }
 
 void Install(QComboBox* combo) {

@@ -13,8 +13,10 @@ bool IsReserved(QChar c);
 // The text without its reserved characters.
 QString Strip(const QString& text);
 
+enum class Letters { AsTyped, Raise };
 // Filters what the user enters into the field from now on; the field's own text is left as it is.
-void Install(QLineEdit* edit);
+// Raise turns a to z into A to Z as they arrive (barcode fields).
+void Install(QLineEdit* edit, Letters letters = Letters::AsTyped);
 // The same for an editable combo's line edit (nothing for a fixed-list combo).
 void Install(QComboBox* combo);
 

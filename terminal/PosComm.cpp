@@ -6,10 +6,13 @@
 #include <QKeyEvent>
 
 #include "core/CommClock.h"
+#include "core/CommRights.h"
+#include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "kit/CommCombos.h"
 #include "kit/ListWindow.h"
 #include "kit/report/PosReceipt.h"
 #include "terminal/PosSlots.h"
@@ -91,6 +94,17 @@ int FunctionKeyCode(const QString& caption) {
 }
 
 QString FunctionKeyName(const QString& caption) { return KeyCodeName(FunctionKeyCode(caption)); }
+
+void FillOperatorWarehouses(QComboBox* box) {
+    if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn)
+        Comm::FillKeyedComboWhere(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                  QStringLiteral("ck_sn"), QStringLiteral("id"),
+                                  QStringLiteral("WHERE ") + Comm::OperatorListCondition(), QString(),
+                                  {Comm::OperatorListParam(Comm::adminSn)});
+    else
+        Comm::FillKeyedCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                             QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+}
 
 void FillCxComboWhere(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
                       const QString& whereClause, const QString& blankFlag, const QString& extraItem) {

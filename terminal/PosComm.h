@@ -36,6 +36,10 @@ int FunctionKeyCode(const QString& caption);
 void FillCxComboWhere(QComboBox* box, const QString& table, const QString& field, const QString& orderBy,
                       const QString& whereClause, const QString& blankFlag, const QString& extraItem);
 
+// The warehouses the operator may sell from (text ck_name, key ck_sn, by id): with the operator-warehouse
+// binding on, a non-administrator's own; else all.
+void FillOperatorWarehouses(QComboBox* box);
+
 // ---- Start-up ----
 // Time-limited special prices that ended before today are switched off.
 void ExpireSpecialPrices();

@@ -38,6 +38,7 @@
 #include "kit/dialogs/PwdModi.h"
 #include "kit/dialogs/Skin.h"
 #include "kit/dialogs/Xtsd.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -47,6 +48,7 @@
 #include "platform/ProgramExit.h"
 #include "platform/Prompt.h"
 #include "platform/Skins.h"
+#include "terminal/Dhzp.h"
 #include "terminal/PosComm.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMenus.h"
@@ -91,6 +93,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     checkoutDialog = [] { Modal::Show(*F_Posxs_Fk()); };
     buildPanels(central);
+    buildSellingPanels(central);
     buildMenus();
 
     statusRj = posLabel(this, "statusRj", Para::makerShortName + QStringLiteral("软件"));
@@ -345,6 +348,10 @@ void TF_PosMainForm::FormActivate() {
         {Comm::Clock::todayText()});
     Q_Hyxx2->open();
     setInitValue();
+    hyPicker->hide();
+    Comm::ApplyNumberFormats(cxGrid1, {QStringLiteral("g_sj")}, {QStringLiteral("kc_sl")});
+    for (NumberEdit* e : {yxYj, yxDj}) e->setDecimals(Comm::settings.amountDecimals());
+    yxXsl->setDecimals(Comm::settings.quantityDecimals());
     Comm::ApplyNumberFormats(cxGrid2,
                              {QStringLiteral("ls_dj"), QStringLiteral("ls_dhdj"), QStringLiteral("ls_zje")},
                              {QStringLiteral("ls_sl"), QStringLiteral("kc_sl")});
@@ -417,6 +424,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
     pos_Status->setText(QStringLiteral("待销售状态"));
     pos_Name->setText(Comm::adminName);
     tbh->setFocus();
+    RzPanel_Goods->hide();
 
     const QString shownUser = comUser->currentText();
     Comm::FillStaffCombo(comUser, QStringLiteral("u_xs"), QString());
@@ -430,14 +438,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
         comUser->setCurrentIndex(0);
     }
 
-    if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn)
-        Comm::FillKeyedComboWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                  QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                  QStringLiteral("WHERE ") + Comm::OperatorListCondition(), QString(),
-                                  {Comm::OperatorListParam(Comm::adminSn)});
-    else
-        Comm::FillKeyedCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                             QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+    PosComm::FillOperatorWarehouses(comCk);
     if (comCk->count() == 0) {
         Prompt::Info(QStringLiteral("请添加仓库信息！"));
         return;
@@ -450,35 +451,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
 
     loadKey();
     openGridViewData(currentSaleNo);
-    applyMember();
-}
-
-// The walk-in customer or the member of the member field; the repricing of the lines comes with the
-// member part of the till.
-void TF_PosMainForm::applyMember() {
-    QString card = Comm::SanitizeInput(hy_bh->text().trimmed());
-    if (card.isEmpty()) card = QStringLiteral("0000");
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT h.hy_sn, h.hy_name, l.hl_name, l.hl_zk, h.hy_jf, h.hy_zje, h.hy_zhje, y.hh_name, "
-            "h.hy_tele, h.hy_mobile, h.hy_zjhm FROM jxc_hyxx h "
-            "JOIN jxc_hyfl l ON l.hl_sn = h.hl_sn JOIN jxc_hyyh y ON y.hh_sn = h.hh_sn "
-            "WHERE h.hy_bh = ? ORDER BY h.id LIMIT 1"),
-        {card});
-    const auto field = [&](const char* f) {
-        return r.isEmpty() ? QString() : r.text(0, QString::fromLatin1(f));
-    };
-    currentMemberSn = field("hy_sn");
-    hyName->setText(field("hy_name"));
-    hyLevel->setText(field("hl_name"));
-    hyDiscount->setText(field("hl_zk"));
-    hyPoints->setText(field("hy_jf"));
-    hyTotal->setText(field("hy_zje"));
-    hyBalance->setText(field("hy_zhje"));
-    hyMode->setText(field("hh_name"));
-    hyTele->setText(field("hy_tele"));
-    hyMobile->setText(field("hy_mobile"));
-    hyId->setText(field("hy_zjhm"));
+    setHyxx();
 }
 
 QString TF_PosMainForm::warehouseKey() const { return Comm::CxComboKey(comCk, comCk->currentIndex()); }
@@ -486,6 +459,8 @@ QString TF_PosMainForm::warehouseKey() const { return Comm::CxComboKey(comCk, co
 bool TF_PosMainForm::hasLines() const { return Q_Posxs->isOpen() && Q_Posxs->rowCount() > 0; }
 
 void TF_PosMainForm::openGridViewData(const QString& saleNo) {
+    // Reading the lines again keeps the cashier on the line he was on.
+    const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
     Q_Posxs->setQuery(
         QStringLiteral(
             "SELECT s.*, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
@@ -494,6 +469,7 @@ void TF_PosMainForm::openGridViewData(const QString& saleNo) {
             "WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
         {warehouseKey(), saleNo, Comm::adminName});
     Q_Posxs->open();
+    if (current != 0) cxGrid2->locate(QStringLiteral("id"), QString::number(current));
     cxGrid2->refreshFooter();
 }
 
@@ -620,6 +596,44 @@ bool TF_PosMainForm::FormKeyDown(int code) {
         return code == terminalFunctionKeys.of(QString::fromUtf8(function));
     };
     bool ran = false;
+    const auto refreshed = [this](const std::function<void()>& edit) {
+        tbh->clear();
+        edit();
+        updateBottomHjje();
+    };
+    if (is("修改数量") && hasLines()) {
+        refreshed([this] { posYxsp(QStringLiteral("1")); });
+        ran = true;
+    }
+    if (is("删除当前") && hasLines()) {
+        refreshed([this] { delCurrRec(); });
+        ran = true;
+    }
+    if (is("删除全部") && hasLines()) {
+        refreshed([this] { delAllRec(); });
+        ran = true;
+    }
+    if (is("修改单价") && hasLines()) {
+        const auto edit = [this, refreshed] { refreshed([this] { posYxsp(QStringLiteral("2")); }); };
+        if (!Comm::settings.posPriceEditable())
+            runAuthorised(QStringLiteral("修改售价-柜长授权"), edit);
+        else
+            edit();
+        ran = true;
+    }
+    if (is("修改折扣")) {
+        if (Comm::settings.csPosdj == QLatin1String("0") ||
+            Comm::settings.csPosdj == QLatin1String("False")) {
+            Prompt::Info(QStringLiteral("您不能修改商品折扣！"));
+            return true;
+        }
+        if (hasLines()) {
+            tbh->clear();
+            runAuthorised(QStringLiteral("修改售价-柜长授权"),
+                          [this, refreshed] { refreshed([this] { posYxsp(QStringLiteral("2")); }); });
+        }
+        ran = true;
+    }
     if (is("选择会员")) {
         hy_bh->setFocus();
         ran = true;
@@ -633,6 +647,11 @@ bool TF_PosMainForm::FormKeyDown(int code) {
             posFk();
         }
         tbh->clear();
+        ran = true;
+    }
+    if (is("设为赠品")) {
+        tbh->clear();
+        if (hasLines()) setZp();
         ran = true;
     }
     if (is("打开钱箱")) {
@@ -664,9 +683,17 @@ bool TF_PosMainForm::FormKeyDown(int code) {
 }
 
 bool TF_PosMainForm::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        if (sellingEvent(watched, event)) return true;
+    } catch (const std::exception& e) {
+        Guarded::report(e);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_activated &&
         static_cast<QWidget*>(watched)->window() == this) {
         try {
+            // While the line editor shows, only its own keys act.
+            if (RzPanel_Yxsp->isVisible()) return yxspKey(static_cast<QKeyEvent*>(event)->key());
             if (FormKeyDown(PosComm::KeyCode(static_cast<QKeyEvent*>(event)))) return true;
         } catch (const std::exception& e) {
             Guarded::report(e);
@@ -737,6 +764,11 @@ void TF_PosMainForm::menuHyAddClick() {
     Modal::Show(*F_Hygl_Add());
     // The new member is found with the next search of the member field.
     if (Comm::argCaller == QLatin1String("ok")) Prompt::Info(QStringLiteral("会员添加成功！"));
+}
+
+void TF_PosMainForm::menuDhzpClick() {
+    Comm::ArgGuard member(Comm::argDocKind, QString());
+    Modal::Show(*F_Dhzp());
 }
 
 void TF_PosMainForm::menuKxClick() { Modal::Show(*F_Posxs_Kx()); }

@@ -5,9 +5,12 @@
 #include <functional>
 
 #include "platform/FirstShow.h"
+#include "terminal/PosPricing.h"
 
 class DataGrid;
 class NumberEdit;
+class QCheckBox;
+class QuickPicker;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -134,6 +137,46 @@ public:
     QLabel* statusClock = nullptr;
     QLabel* statusLock = nullptr;
 
+    // ---- selling: goods, lines, the line editor, the member ----
+    // The scale layout of the settings.
+    PosPricing::ScaleLayout scaleLayout() const;
+    // The facts the pricing reads about the customer of the open sale.
+    PosPricing::Customer customer() const;
+    void setFilterGoods(const QString& text);
+    void setJzjssp(const QString& warehouse, const QString& barcode);
+    double getSubStr(const QString& digits, int decimals) const {
+        return PosPricing::getSubStr(digits, decimals);
+    }
+    void selectGoods();
+    void posYxsp(const QString& mode);
+    void btnSaveClick();
+    // Closes the line editor and returns to the barcode field.
+    void closeYxsp();
+    void setZp();
+    void delCurrRec();
+    void delAllRec();
+    void getHyGrid();
+    void setHyxx();
+    void btnOK4Click();
+    void menuHyxfClick();
+    void menuDhzpClick();
+
+    QFrame* RzPanel_Goods = nullptr;  // the goods pick panel
+    DataGrid* cxGrid1 = nullptr;      // the goods pick grid
+    SqlRowModel* Q_PosGoods = nullptr;
+    QFrame* RzPanel_Yxsp = nullptr;  // the line editor
+    QLabel* yxName = nullptr;
+    NumberEdit* yxYj = nullptr;  // 商品原价
+    NumberEdit* yxDj = nullptr;  // 商品单价
+    NumberEdit* yxZk = nullptr;  // 折扣率
+    NumberEdit* yxYsl = nullptr;
+    NumberEdit* yxXsl = nullptr;
+    QCheckBox* cbYjgb = nullptr;  // 永久改变该商品的价格(F7)
+    QCheckBox* cbZdzk = nullptr;  // 整单折扣(F8)
+    QPushButton* btnYxSave = nullptr;
+    QPushButton* btnYxExit = nullptr;
+    QuickPicker* hyPicker = nullptr;
+
     // Shows or hides the key-help panel (F1, the help images).
     void showHelpPanel(bool shown);
     // The key names on the key-help panel.
@@ -146,7 +189,23 @@ protected:
 private:
     void buildMenus();
     void buildPanels(QWidget* central);
-    void applyMember();
+    void buildSellingPanels(QWidget* central);
+    // The line editor's own keys while it shows; true when the key was its.
+    bool yxspKey(int qtKey);
+    // The selling fields' own events (Enter in the barcode, member and pick fields, clicks that close
+    // the line editor); true when consumed.
+    bool sellingEvent(QObject* watched, QEvent* event);
+    // Writes a new line or grows the repeated one, under the number check, in one transaction.
+    void storeLine(const QString& gSn, const PosPricing::Price& price, double cost, double retail,
+                   const PosPricing::ScaleLine* scale);
+    // The id of the current line of the grid; 0 when none.
+    qint64 currentLineId() const;
+    void reopenOn(qint64 lineId);
+    // The member picked or found last: its number and whether its card has a password.
+    QString m_listedCard, m_listedSn, m_listedName;
+    QString m_memberLevel;    // hl_sn of the member applied
+    qint64 m_editedLine = 0;  // id of the line in the line editor
+    bool m_listedHasPassword = false;
     void deleteOpenLines();
     QString warehouseKey() const;
     bool hasLines() const;

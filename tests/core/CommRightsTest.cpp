@@ -315,6 +315,14 @@ TEST(KeyFilterTest, ReservedCharactersNeverReachTheField) {
     QTest::keyClicks(search.lineEdit(), QStringLiteral("10%0='1"));
     EXPECT_EQ(search.currentText(), QStringLiteral("1001"));
 
+    // A barcode field raises a to z as they arrive, typed or pasted; other letters stay as they are.
+    QLineEdit barcode;
+    KeyFilter::Install(&barcode, KeyFilter::Letters::Raise);
+    QTest::keyClicks(&barcode, QStringLiteral("ab1,z"));
+    barcode.insert(QStringLiteral("é'q"));
+    EXPECT_EQ(barcode.text(), QStringLiteral("AB1Zé"
+                                             "Q"));
+
     QComboBox fixed;
     KeyFilter::Install(&fixed);  // a fixed list has nothing to filter
     EXPECT_EQ(KeyFilter::Strip(QStringLiteral("[a]=\"b\"")), QStringLiteral("ab"));

@@ -198,10 +198,10 @@ TEST_F(PosMainFormTest, KeysRunTheirFunctionsAndAreConsumed) {
     mapDevice("ReceiptPrinter", home() + "/gone/lp0");
     p.press(Qt::Key_F6);
 
-    // A key that runs nothing reaches the field as before.
+    // A key that runs nothing reaches the field as before (letters raised there).
     p.click("tbh");
     p.keys("ab");
-    EXPECT_EQ(p.shown("tbh"), "ab");
+    EXPECT_EQ(p.shown("tbh"), "AB");
     p.press(Qt::Key_F1);
     EXPECT_FALSE(w->RzPanel_Bottom2->isVisible());
     p.press(Qt::Key_F1);
@@ -300,10 +300,11 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     TF_PosMainForm* w = till();
     EXPECT_EQ(visibleItems(w->menuOf("btnXtsz")),
               (QStringList{"商品列表字体设置(&L)", "打印当前收银员明细(&M)", "快捷键设置(&N)", "打印设置(&O)",
-                           "修改密码(&P)", "补打小票(&Q)", "增加会员(&T)", "入款(&V)", "出款(&W)",
-                           "客显设置(&W)", "退出(&Z)"}));
-    EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")), (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)",
-                                                               "入款(&W)", "出款(&X)", "锁定屏幕(&Z)"}));
+                           "修改密码(&P)", "补打小票(&Q)", "增加会员(&T)", "会员充值(&U)", "入款(&V)",
+                           "出款(&W)", "客显设置(&W)", "退出(&Z)"}));
+    EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")),
+              (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)", "兑换赠品(&U)", "入款(&W)", "出款(&X)",
+                           "锁定屏幕(&Z)"}));
     Person p(w);
     EXPECT_TRUE(w->btnXtgn->isVisible());
     EXPECT_FALSE(w->btnBbsj->isVisible());

@@ -1,4 +1,8 @@
+#include <QFrame>
+#include <QLineEdit>
+
 #include "core/CommArgs.h"
+#include "terminal/Dhzp.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMainForm.h"
 #include "terminal/Posxs_Ck.h"
@@ -24,6 +28,12 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
         "('100002', '玻璃茶杯', '个', '350毫升', '透明', '东城玻璃厂', 6)");
     exec("INSERT INTO jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj) VALUES ('100002', '100001', 40, 40, 3)");
     exec("UPDATE jxc_company SET c_jc = '东城店'");
+    exec(
+        "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_tele, hy_mobile, hy_address, hl_sn, hh_sn, "
+        "hy_status) "
+        "VALUES ('100011', '8801', '张三', '010-6651234', '13900001111', '东城区花园路12号', '100001', "
+        "'100001', 1), "
+        "('100012', '8802', '李四', '', '13900002222', '东城区花园路15号', '100001', '100001', 1)");
     TF_PosMainForm* w = till();
     addLine(w, 2, 12.5);
     exec(
@@ -40,7 +50,39 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
         "VALUES ('XS24032000001', '100001', '100001', '2024-03-20 09:12:30', 37.5, 37.5, 'admin', 'pos', 1)");
     TakePictures({
         {"TF_PosMainForm", [w] { return w; }, false},
+        {"TF_PosMainForm_goods",
+         [w] {
+             w->setFilterGoods(QStringLiteral("茶"));
+             return w;
+         },
+         false},
+        {"TF_PosMainForm_line",
+         [w] {
+             w->RzPanel_Goods->hide();
+             w->posYxsp(QStringLiteral("2"));
+             return w;
+         },
+         false},
+        {"TF_PosMainForm_member",
+         [w] {
+             w->closeYxsp();
+             w->hy_bh->setText(QStringLiteral("139"));
+             w->getHyGrid();
+             return w;
+         },
+         false},
         {"TF_PosKey", [] { return F_PosKey(); }},
+        {"TF_Dhzp",
+         [] {
+             exec("UPDATE jxc_goods SET g_iszp = 1, g_zpjf = 10 WHERE g_sn = '100002'");
+             TF_Dhzp* d = F_Dhzp();
+             d->FormActivate();
+             d->thybh->setText(QStringLiteral("8801"));
+             d->tzpbh->setText(QStringLiteral("100002"));
+             d->addGoods();
+             return d;
+         },
+         false},
         {"TF_Posxs_Kx", [] { return F_Posxs_Kx(); }},
         {"TF_Posxs_Login",
          [] {

@@ -1,0 +1,101 @@
+// One barcode scanned at the till (Enter up to the priced, stored line and the totals) on a shop of
+// 100,000 goods with barcodes, stock and a year of sales, against the bare work it cannot avoid: an
+// indexed look-up of the goods by barcode and the insert of one line row in a write transaction.
+// Argument 0 runs on SQLite, 1 on the server VELMORA_TEST_PG names; both in one run.
+#include <benchmark/benchmark.h>
+
+#include <QLineEdit>
+
+#include "bench/support/BenchShop.h"
+#include "core/Comm.h"
+#include "core/CommTransaction.h"
+#include "core/DBO.h"
+#include "terminal/PosMainForm.h"
+
+namespace {
+
+constexpr int kGoods = 100000;
+constexpr int kSaleLines = 200000;
+
+QString barcode(qint64 i) { return QString::number(6900000000000LL + i); }
+
+void fillShop() {
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kGoods) +
+        QStringLiteral(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_sptm, g_kc, g_jj, g_pjjj, g_sj, "
+            "g_dzll, g_lsj, g_cgpl, g_xspl, g_jy) SELECT CAST(10000000 + i AS TEXT), "
+            "'G' || CAST(i AS TEXT), 'SP', '1000', 'PC', CAST(6900000000000 + i AS TEXT), 500, 4, 4, "
+            "10, 1, 12, 0, 0, 0 FROM n"));
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kGoods) +
+        QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) SELECT 500, 4, "
+                       "500, 0, CAST(10000000 + i AS TEXT), '100001' FROM n"));
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kSaleLines) +
+        QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, a_name, ls_sl, ls_dj, ls_dzl, ls_taxdj, "
+                       "ls_je, ls_zje, ls_cbj, ls_zcb, ls_cksl, t_zp) SELECT "
+                       "'XS' || CAST(1000000 + i / 10 AS TEXT), CAST(10000000 + (i * 37) % %1 AS TEXT), "
+                       "'admin', 1, 9.5, 1, 9.5, 9.5, 9.5, 4, 4, 1, '' FROM n")
+            .arg(kGoods));
+    DBO::ExecSqlText(
+        BenchShop::Numbers(kSaleLines) +
+        QStringLiteral("INSERT INTO jxc_goodslist (g_sn, ck_sn, gl_kdrq, gl_pjjj, gl_sl, gl_flag) SELECT "
+                       "CAST(10000000 + (i * 37) % %1 AS TEXT), '100001', "
+                       "'2024-01-' || CAST(10 + i % 20 AS TEXT), 4.2, 1, 'xs' FROM n")
+            .arg(kGoods));
+}
+
+bool useShop(benchmark::State& state) {
+    const bool server = state.range(0) != 0;
+    if (server && !BenchShop::OnServer()) {
+        state.SkipWithError("VELMORA_TEST_PG is not set");
+        return false;
+    }
+    BenchShop::UseOn(server, kGoods, fillShop);
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
+    return true;
+}
+
+void BM_TillScan(benchmark::State& state) {
+    if (!useShop(state)) return;
+    TF_PosMainForm w;
+    w.FormActivate();
+    qint64 i = 0;
+    for (auto _ : state) {
+        // A different goods each time, so no cache of the previous scan answers.
+        w.setFilterGoods(barcode((i++ * 104729) % kGoods));
+        if (i % 50 == 0) {
+            state.PauseTiming();
+            DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+            w.updateBottomHjje();
+            state.ResumeTiming();
+        }
+    }
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+}
+
+void BM_LookUpAndInsert(benchmark::State& state) {
+    if (!useShop(state)) return;
+    qint64 i = 0;
+    for (auto _ : state) {
+        const DBO::Rows g = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn, g_sj FROM jxc_goods WHERE g_sptm = ? ORDER BY id LIMIT 1"),
+            {barcode((i++ * 104729) % kGoods)});
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, a_name) "
+                                        "VALUES ('XS99999999999', ?, ?, 1, ?, 'admin')"),
+                         {g.text(0, "g_sn"), g.num(0, "g_sj"), g.num(0, "g_sj")});
+        tx.commit();
+    }
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = 'XS99999999999'"));
+}
+
+BENCHMARK(BM_LookUpAndInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TillScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return BenchShop::RunWithWidgets(argc, argv); }
