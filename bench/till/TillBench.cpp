@@ -17,7 +17,8 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kSaleLines = 200000;
 
-QString barcode(qint64 i) { return QString::number(6900000000000LL + i); }
+// Goods are numbered from 1.
+QString barcode(qint64 i) { return QString::number(6900000000000LL + 1 + i % kGoods); }
 
 void fillShop() {
     DBO::ExecSqlText(
