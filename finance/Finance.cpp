@@ -3,6 +3,7 @@
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
+#include "finance/Cwbb.h"
 #include "finance/Fpcg.h"
 #include "finance/Fpxs.h"
 #include "finance/Fyjsr.h"
@@ -104,6 +105,9 @@ std::vector<MenuEntry> MenuEntries() {
         onFinancePanel("btn_Menu8_Right3", "btn_Menu5_Right3", "固定资产", "computer"),
         fpcg,
         fpxs,
+        MenuRow(
+            "5", "btn_Menu5_Right4", "财务报表", "rcgl:9", Names::TF_Cwbb,
+            [] { return static_cast<QWidget*>(F_Cwbb()); }, "x-office-spreadsheet"),
     };
 }
 

@@ -9,11 +9,13 @@
 #include "kit/MenuEntry.h"
 
 class TF_Wxcx;
+class TF_Cwbb;
 class TF_Yskdj;
 class TF_Yfkdj;
 class TF_Ysksk;
 class TF_Yfkfk;
 TF_Wxcx* F_Wxcx();
+TF_Cwbb* F_Cwbb();
 TF_Yskdj* F_Yskdj();
 TF_Yfkdj* F_Yfkdj();
 TF_Ysksk* F_Ysksk();
@@ -78,7 +80,8 @@ TF_Fpxs* F_Fpxs();
     X(TF_Fyjsr, Built)             \
     X(TF_Gdzc, Built)              \
     X(TF_Fpcg, Built)              \
-    X(TF_Fpxs, Built)
+    X(TF_Fpxs, Built)              \
+    X(TF_Cwbb, Built)
 
 namespace Finance {
 

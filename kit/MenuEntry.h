@@ -41,3 +41,9 @@ bool OpenMenuEntry(const MenuEntry& entry);
 // The gate of OpenMenuEntry alone, for a function reached another way that must ask what its window
 // asks: false (after the refusal) when the operator may not open the row's window.
 bool MenuEntryAllowed(const MenuEntry& entry);
+
+// The window of a face's row named `windowClass` (created on first use), or nullptr when no row names it:
+// how a folder reaches another folder's window through that folder's face alone.
+QWidget* FaceWindow(const std::vector<MenuEntry>& rows, const WindowName& windowClass);
+// That window shown modally, none of its row's rights or slots applied. False when no row names it.
+bool ShowFaceWindow(const std::vector<MenuEntry>& rows, const WindowName& windowClass);

@@ -91,3 +91,13 @@ bool MenuEntryAllowed(const MenuEntry& entry) {
     }
     return true;
 }
+
+QWidget* FaceWindow(const std::vector<MenuEntry>& rows, const WindowName& windowClass) {
+    for (const MenuEntry& e : rows)
+        if (e.windowClass == windowClass && e.window) return e.window();
+    return nullptr;
+}
+
+bool ShowFaceWindow(const std::vector<MenuEntry>& rows, const WindowName& windowClass) {
+    return Openers::showWindow(FaceWindow(rows, windowClass));
+}

@@ -5,6 +5,7 @@
 #include "reports/Djcx.h"
 #include "reports/Jthcx.h"
 #include "reports/Jxctj.h"
+#include "reports/Kccb.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
 #include "reports/Spcgtj.h"
@@ -13,6 +14,7 @@
 #include "reports/Xsdjcx.h"
 #include "reports/Ywycgtj.h"
 #include "reports/Ywyxstj.h"
+#include "reports/Yyfx.h"
 
 namespace Reports {
 
@@ -48,6 +50,15 @@ std::vector<MenuEntry> MenuEntries() {
         MenuRow(
             "4", "btn_Menu4_Btn7", "业务员销售统计", "tjgl:6", WindowNames::TF_Ywyxstj,
             [] { return static_cast<QWidget*>(F_Ywyxstj()); }, "x-office-spreadsheet"),
+        MenuRow(
+            "4", "btn_Menu4_Btn4", "库存成本统计", "tjgl:8", Names::TF_Kccb,
+            [] { return static_cast<QWidget*>(F_Kccb()); }, "view-statistics"),
+        MenuRow(
+            "3", "btn_Menu3_Btn7", "库存成本统计", "kcgl:7", Names::TF_Kccb,
+            [] { return static_cast<QWidget*>(F_Kccb()); }, "view-statistics"),
+        MenuRow(
+            "4", "btn_Menu4_BtnA", "营业分析", "tjgl:9", Names::TF_Yyfx,
+            [] { return static_cast<QWidget*>(F_Yyfx()); }, "applications-office"),
         MenuRow(
             "", "", "", nullptr, WindowNames::TF_Bbsj, [] { return static_cast<QWidget*>(F_Bbsj()); }, ""),
         MenuRow(

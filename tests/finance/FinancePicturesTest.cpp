@@ -8,6 +8,7 @@
 #include "core/CommArgs.h"
 #include "core/CommLedgers.h"
 #include "core/CommRegisters.h"
+#include "finance/Cwbb.h"
 #include "finance/Dept.h"
 #include "finance/Dept_Sele.h"
 #include "finance/ExpenseBook.h"
@@ -156,6 +157,14 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         Comm::AuditCashDocument(Comm::SaveCashDocument(
             {kind, "2030-01-12", "现金", "工行帐号", "默认员工", "门店备用金", amount}));
     Comm::SaveCashDocument({"XC", "2030-01-18", "现金", "", "默认员工", "房租", 2400});
+    // A tab of the financial reports.
+    const auto reportsPage = [](int page) {
+        return [page] {
+            F_Cwbb()->FormActivate();
+            F_Cwbb()->pageTabs()->setCurrentIndex(page);
+            return static_cast<QWidget*>(F_Cwbb());
+        };
+    };
     // A page of the cash ledger.
     const auto cashPage = [](int page) {
         return [page] {
@@ -366,6 +375,14 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         {"TF_Fpxs_Sele2", registering(fpxs, [] { return static_cast<InvoiceRegister*>(F_Fpxs_Sele2()); })},
         {"TF_Fpcg_Js", recomputing([] { return static_cast<InvoiceRecompute*>(F_Fpcg_Js()); }, "")},
         {"TF_Fpxs_Js", recomputing([] { return static_cast<InvoiceRecompute*>(F_Fpxs_Js()); }, "张三")},
+        {"TF_Cwbb",
+         [] {
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = 850"));
+             return F_Cwbb();
+         }},
+        {"TF_Cwbb_statement", reportsPage(TF_Cwbb::Statement), false},
+        {"TF_Cwbb_balance", reportsPage(TF_Cwbb::Balance), false},
+        {"TF_Cwbb_charts", reportsPage(TF_Cwbb::Charts), false},
     });
 }
 

@@ -1,8 +1,11 @@
+#include <QDialog>
 #include <QPointer>
 
 #include "kit/Kept.h"
+#include "kit/MenuEntry.h"
 #include "platform/FormBase.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/UiScript.h"
 
 namespace {
 
@@ -36,3 +39,37 @@ TEST_F(KeptTest, ATestStartsWithoutAnotherTestsWindows) {
 }
 
 }  // namespace
+
+namespace face_window_test {
+
+class TF_FaceProbe : public FormBase {};
+inline constexpr WindowName kProbe{"TF_FaceProbe"};
+inline constexpr WindowName kAbsent{"TF_Absent"};
+
+class FaceWindowTest : public StateFixture {};
+
+// A folder reaches another folder's window through that folder's menu rows alone, shown modally with
+// its activation and nothing of its row's slots.
+TEST_F(FaceWindowTest, TheNamedRowsWindowShowsModally) {
+    QString caller = QStringLiteral("kept");
+    MenuEntry row = MenuRow(
+        "4", "btn_Probe", "探针", "tjgl:1", kProbe,
+        [] { return static_cast<QWidget*>(Kept<TF_FaceProbe>::get()); }, "");
+    row.args = {{&caller, QStringLiteral("set")}};
+    const std::vector<MenuEntry> rows{row};
+    EXPECT_EQ(FaceWindow(rows, kProbe), Kept<TF_FaceProbe>::get());
+    EXPECT_EQ(FaceWindow(rows, kAbsent), nullptr);
+    UiScript ui;
+    int shown = 0;
+    Kept<TF_FaceProbe>::get()->setObjectName(QStringLiteral("TF_FaceProbe"));
+    ui.modal(QStringLiteral("TF_FaceProbe"), [&shown](QDialog&) {
+        ++shown;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ShowFaceWindow(rows, kProbe));
+    EXPECT_FALSE(ShowFaceWindow(rows, kAbsent));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(caller, "kept");
+}
+
+}  // namespace face_window_test

@@ -137,7 +137,9 @@ TEST_F(MainFormTest, EveryRowIsRefusedWithoutItsRightsAndOpensWithAnyOfThem) {
 TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirTarget) {
     {
         TF_MainForm w;
-        EXPECT_EQ(button(w, QStringLiteral("btn_Menu4_BtnA")), nullptr);    // the business analysis
+        // The top bar's business analysis follows its row on the statistics panel.
+        EXPECT_NE(button(w, QStringLiteral("btn_Menu4_BtnA")), nullptr);
+        EXPECT_NE(button(w, QStringLiteral("btn_Xsfx")), nullptr);
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right1")), nullptr);  // the goods list's shortcut
         EXPECT_NE(button(w, QStringLiteral("btn_Menu1_Right5")), nullptr);  // the skin window
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "reports/Jthcx.h"
 #include "reports/Jxctj.h"
 #include "reports/Jxctj_Tb.h"
+#include "reports/Kccb.h"
 #include "reports/ReportDesigner.h"
 #include "reports/Rkrbyb.h"
 #include "reports/Spcgtj.h"
@@ -25,6 +27,7 @@
 #include "reports/Xsdjcx.h"
 #include "reports/Ywycgtj.h"
 #include "reports/Ywyxstj.h"
+#include "reports/Yyfx.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowPictures.h"
 
@@ -190,6 +193,49 @@ TEST_F(ReportsPicturesTest, EveryWindowOpens) {
         {"TF_Spcgtj_Cx", [] { return TF_Spcgtj::filterDialog(); }},
         {"TF_Ywycgtj", [] { return F_Ywycgtj(); }},
         {"TF_Ywycgtj_Cx", [] { return TF_Ywycgtj::filterDialog(); }},
+        {"TF_Kccb",
+         [] {
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             documentQueryRows();
+             DBO::ExecSqlText(
+                 QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje) VALUES "
+                                "('2024-01', '200001', 2, 360), ('2024-02', '200001', 5, 900), "
+                                "('2024-03', '200001', 8, 1245)"));
+             return F_Kccb();
+         }},
+        {"TF_Kccb_chart",
+         [] {
+             TF_Kccb* w = F_Kccb();
+             w->pageTabs()->setCurrentIndex(TF_Kccb::Chart);
+             return w;
+         },
+         false},
+        {"TF_Yyfx",
+         [] {
+             // The month of the fixture's documents.
+             Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             TF_Yyfx* w = F_Yyfx();
+             w->FormActivate();
+             w->pageFrom(TF_Yyfx::Summary)->setDate(QDate(2024, 3, 1));
+             w->btnSearch1Click();
+             return w;
+         },
+         false},
+        {"TF_Yyfx_daily",
+         [] {
+             TF_Yyfx* w = F_Yyfx();
+             w->pageTabs()->setCurrentIndex(TF_Yyfx::Daily);
+             return w;
+         },
+         false},
+        {"TF_Yyfx_monthly_chart",
+         [] {
+             TF_Yyfx* w = F_Yyfx();
+             w->pageTabs()->setCurrentIndex(TF_Yyfx::Monthly);
+             w->findChild<QRadioButton*>(QStringLiteral("rChart3"))->click();
+             return w;
+         },
+         false},
     });
 }
 
