@@ -221,7 +221,7 @@ TEST_F(YyfxTest, ABoundOperatorsDaysAndMonthsCountHisWarehousesOnly) {
     ASSERT_EQ(monthly->totalRowCount(), 1);
     EXPECT_DOUBLE_EQ(monthly->value(0, "sl").toDouble(), 3);
     EXPECT_DOUBLE_EQ(monthly->value(0, "xsje").toDouble(), 50);
-    EXPECT_EQ(monthly->value(0, "cgsl").toString(), "");
+    EXPECT_DOUBLE_EQ(monthly->value(0, "cgsl").toDouble(), 0);  // no purchases in his warehouse
 }
 
 TEST_F(YyfxTest, EachLinkOpensItsWindow) {
