@@ -7,7 +7,9 @@
 // The document queries over a shop of 50,000 goods and 1,000,000 goods-ledger rows over 2023 and 2024 of
 // every kind, with the heads and lines of the purchases, returns, sales and customer returns behind them:
 // a year of the sales query's goods summary and of its daily chart against one hand-written aggregate
-// over the same rows, and the detail's first page for a year against that for a month.
+// over the same rows, and the detail's first page for a year against that for a month. The business
+// analysis's summary page and daily table, the income statement and the stock cost by month over a year of
+// the same shop, each against hand-written aggregates of the same figures.
 #include <benchmark/benchmark.h>
 
 #include <QDateEdit>
@@ -20,6 +22,7 @@
 #include "core/DBO.h"
 #include "core/DocQueries.h"
 #include "core/ReportSets.h"
+#include "finance/Cwbb.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "reports/Djcx.h"
@@ -29,8 +32,10 @@
 #include "reports/Spxsph.h"
 #include "reports/Spxstj.h"
 #include "reports/Spxstj_Fx.h"
+#include "reports/StockCost.h"
 #include "reports/StockMovement.h"
 #include "reports/Ywyxstj.h"
+#include "reports/Yyfx.h"
 
 namespace {
 
@@ -616,6 +621,151 @@ BENCHMARK(BM_HandAggregateDocumentLinesYear)
     ->Arg(1)
     ->ArgNames({"server"})
     ->Unit(benchmark::kMillisecond);
+
+// ---- the business analysis, the income statement and the stock cost by month over the same ledger ----
+
+// Stock-cost rows for every month of both years, as the month-end routine keeps them.
+void addStockCostRows() {
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_kcjs"));
+    for (int year : {2023, 2024})
+        for (int month = 1; month <= 12; ++month)
+            DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcjs (js_rq, ck_sn, js_sl, js_zje) VALUES (?, "
+                                            "'100001', ?, ?)"),
+                             {QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')),
+                              month * 100, month * 1000.5});
+}
+
+// The reference of the summary page: each figure's source summed by its own hand-written aggregate.
+void BM_HandAnalysisSummaryYear(benchmark::State& state) {
+    useLedgerShop(state);
+    const DBO::Params year{kYearFrom, kYearEnd};
+    const auto docs = [&year](const char* head, const char* key, const char* status, const char* date,
+                              const char* lines, const char* lineKey, const char* sums) {
+        const QString where = QStringLiteral(" WHERE h.%1 = 1 AND h.%2 >= ? AND h.%2 <= ?")
+                                  .arg(QLatin1String(status), QLatin1String(date));
+        return std::vector<DBO::Query>{
+            statement(QStringLiteral("SELECT COUNT(*) FROM %1 h").arg(QLatin1String(head)) + where, year),
+            statement(QStringLiteral("SELECT %1 FROM %2 h JOIN %3 l ON l.%4 = h.%5")
+                              .arg(QLatin1String(sums), QLatin1String(head), QLatin1String(lines),
+                                   QLatin1String(lineKey), QLatin1String(key)) +
+                          where,
+                      year)};
+    };
+    std::vector<DBO::Query> all;
+    for (const auto& part :
+         {docs("jxc_jhd", "j_sn", "j_status", "j_jhrq", "jxc_jhsp", "j_sn", "SUM(l.jh_sl), SUM(l.jh_zje)"),
+          docs("jxc_thd", "gl_djh", "th_status", "th_thrq", "jxc_thsp", "gl_djh",
+               "SUM(l.th_sl), SUM(l.th_zje)"),
+          docs("jxc_lsxsd", "gl_djh", "ls_status", "ls_xsrq", "jxc_lsxssp", "gl_djh",
+               "SUM(l.ls_sl), SUM(l.ls_zje)"),
+          docs("jxc_xsthd", "gl_djh", "th_status", "th_xsrq", "jxc_xsthsp", "gl_djh",
+               "SUM(l.th_sl), SUM(l.th_zje)"),
+          docs("jxc_kcdbd", "gl_djh", "db_status", "db_dbrq", "jxc_dbsp", "gl_djh", "SUM(l.db_sl)"),
+          docs("jxc_bsd", "gl_djh", "bs_status", "bs_bsrq", "jxc_bssp", "gl_djh",
+               "SUM(l.bs_sl), SUM(l.bs_zje)"),
+          docs("jxc_byd", "gl_djh", "by_status", "by_byrq", "jxc_bysp", "gl_djh",
+               "SUM(l.by_sl), SUM(l.by_zje)")})
+        all.insert(all.end(), part.begin(), part.end());
+    all.push_back(
+        statement(QStringLiteral("SELECT SUM(k.kc_sl), SUM(k.kc_sl * k.kc_cbj) FROM jxc_kcsp k JOIN "
+                                 "jxc_goods g ON g.g_sn = k.g_sn WHERE g.g_jy = 0 AND k.g_sn <> '00000000'"),
+                  {}));
+    for (const char* side : {"ghs", "kh"})
+        all.push_back(
+            statement(QStringLiteral("SELECT COUNT(*), SUM(k_yfje), SUM(k_sfje) FROM jxc_ysyfk WHERE "
+                                     "k_type = ? AND k_rq >= ? AND k_rq <= ?"),
+                      {QString::fromLatin1(side), kYearFrom, kYearEnd}));
+    all.push_back(
+        statement(QStringLiteral("SELECT SUM(gl_zcb), SUM(gl_lr), SUM(gl_zje) FROM jxc_goodslist WHERE "
+                                 "gl_flag IN ('xs', 'xt') AND gl_kdrq >= ? AND gl_kdrq <= ?"),
+                  year));
+    readEach(state, all);
+}
+
+// The summary page's one statement over the year, all warehouses.
+void BM_AnalysisSummaryYear(benchmark::State& state) {
+    useLedgerShop(state);
+    DBO::Params params;
+    const QString sql = Yyfx::SummarySql(kYearFrom, kYearEnd, QStringLiteral("-1"), params);
+    readAll(state, statement(sql, params));
+}
+
+// The reference of the daily tab: the year's purchases and sales summed per ledger day.
+void BM_HandAnalysisDailyYear(benchmark::State& state) {
+    useLedgerShop(state);
+    readAll(state,
+            statement(QStringLiteral("SELECT gl_kdrq, gl_flag, SUM(gl_sl), SUM(gl_je), SUM(gl_taxje), "
+                                     "SUM(gl_zje), SUM(gl_lr) FROM jxc_goodslist WHERE gl_flag IN ('cj', "
+                                     "'ct', 'xs', 'xt') AND gl_kdrq >= ? AND gl_kdrq <= ? "
+                                     "GROUP BY gl_kdrq, gl_flag"),
+                      {kYearFrom, kYearEnd}));
+}
+
+void BM_AnalysisDailyYear(benchmark::State& state) {
+    useLedgerShop(state);
+    TF_Yyfx* w = F_Yyfx();
+    w->FormActivate();
+    ReportSearch s;
+    s.from = kYearFrom;
+    s.end = kYearEnd;
+    const QString sql = w->dailyStatement(s);
+    readAll(state, statement(sql, s.params));
+}
+
+// The reference of the income statement: the sales cost over all time and the period in one pass, the
+// partner-ledger sums and the types', each by hand.
+void BM_HandIncomeStatementYear(benchmark::State& state) {
+    useLedgerShop(state);
+    readEach(
+        state,
+        {statement(QStringLiteral("SELECT SUM(gl_zcb), SUM(CASE WHEN gl_kdrq >= ? AND gl_kdrq <= ? THEN "
+                                  "gl_zcb ELSE 0 END) FROM jxc_goodslist WHERE gl_flag IN ('xs', 'xt')"),
+                   {kYearFrom, kYearEnd}),
+         statement(QStringLiteral("SELECT k_djlx, SUM(k_yfje), SUM(k_sfje) FROM jxc_ysyfk GROUP BY k_djlx"),
+                   {}),
+         statement(QStringLiteral("SELECT fy_sc, fy_lx, SUM(fy_je) FROM jxc_yyfy GROUP BY fy_sc, fy_lx"),
+                   {})});
+}
+
+void BM_IncomeStatementYear(benchmark::State& state) {
+    useLedgerShop(state);
+    DBO::Params params;
+    const QString sql = Cwbb::StatementSql(kYearFrom, kYearEnd, params);
+    readAll(state, statement(sql, params));
+}
+
+// The reference of the stock cost: the year's purchases and sales summed per month in one statement.
+void BM_HandStockCostYear(benchmark::State& state) {
+    useLedgerShop(state);
+    addStockCostRows();
+    readAll(state,
+            statement(QStringLiteral("SELECT substr(gl_kdrq, 1, 7), gl_flag, SUM(gl_sl), SUM(gl_zje), "
+                                     "SUM(gl_je), SUM(gl_taxje), SUM(gl_lr), SUM(gl_zcb) FROM jxc_goodslist "
+                                     "WHERE gl_flag IN ('cj', 'ct', 'xs', 'xt') AND gl_kdrq >= ? AND "
+                                     "gl_kdrq <= ? GROUP BY substr(gl_kdrq, 1, 7), gl_flag"),
+                      {kYearFrom, kYearEnd}));
+}
+
+void BM_StockCostYear(benchmark::State& state) {
+    useLedgerShop(state);
+    addStockCostRows();
+    StockCostScope scope;
+    scope.fromMonth = QStringLiteral("2024-01");
+    scope.toMonth = QStringLiteral("2024-12");
+    scope.warehouseName = QStringLiteral("所有仓库");
+    DBO::Params params;
+    const QString sql = StockCostMonthsSql(scope, params);
+    readAll(state, statement(sql, params));
+}
+
+BENCHMARK(BM_HandAnalysisSummaryYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisSummaryYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandAnalysisDailyYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisDailyYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandIncomeStatementYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncomeStatementYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandStockCostYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockCostYear)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
