@@ -4,9 +4,23 @@
 #include "core/CommArgs.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommSettings.h"
+#include "core/DBO.h"
 #include "core/InstallSettings.h"
 #include "terminal/PosCheckout.h"
 #include "tests/terminal/TerminalFixture.h"
+
+// A working line of sale `sale` by `op` as the till's scanning leaves it (cost from the goods);
+// `gift` marks a free line. Also used by a second till program, outside any fixture.
+inline void InsertWorkingLine(const QString& goods, double qty, double price, const QString& sale,
+                              const QString& op, bool gift = false) {
+    const double cost =
+        DBO::QueryDouble(QStringLiteral("SELECT g_jj FROM jxc_goods WHERE g_sn = ?"), {goods});
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_dhdj, ls_cbj, "
+                       "a_name, t_zp) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+        {sale, goods, price, qty, gift ? 0.0 : qty * price, price, cost, op,
+         gift ? QStringLiteral("(赠品)") : QString(QLatin1String(""))});
+}
 
 // A till on 20 March 2024 with a card member (balance 100, mobile), the walk-in customer and two goods
 // in the main warehouse: a cup at 50 (purchase price 30, 10 in stock) and a tea at 15 (purchase price 5).
@@ -37,12 +51,7 @@ protected:
     // A working line of sale `sale` by `op`; `gift` marks a free line.
     static void line(const QString& goods, double qty, double price, const QString& sale = kSale,
                      const QString& op = QStringLiteral("admin"), bool gift = false) {
-        const double cost = num("SELECT g_jj FROM jxc_goods WHERE g_sn = ?", {goods});
-        exec(
-            "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_dhdj, ls_cbj, a_name, "
-            "t_zp) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
-            {sale, goods, price, qty, gift ? 0.0 : qty * price, price, cost, op,
-             gift ? QStringLiteral("(赠品)") : QString(QLatin1String(""))});
+        InsertWorkingLine(goods, qty, price, sale, op, gift);
     }
     // The card member's sale `kSale` of `due`, no tender yet, change 0.
     static PosCheckout::Sale cardMemberSale(const QString& due) {
