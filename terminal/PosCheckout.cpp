@@ -37,10 +37,14 @@ Saved Save(const Sale& sale) {
         if (cents(stored) > cents(balance))
             throw Comm::Refusal(QStringLiteral("储值卡金额不能大于账户余额，不能保存！"));
     }
-    // Another till or program may have saved a sale under the number this till was shown.
-    const QString number =
-        Comm::NumberForNewLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
-                                sale.saleNo, Comm::Clock::todayText(), {QStringLiteral("jxc_lsxsd"), true});
+    // Another till or program may have saved a sale under the number this till was shown, or have its
+    // own open lines under it (two tills draw the same next number): the posting takes every line of
+    // the number, so the operator's lines move to a fresh one in either case.
+    QString number = sale.saleNo;
+    for (const Comm::NumberHeld& held :
+         {Comm::NumberHeld{QStringLiteral("jxc_lsxsd"), true}, Comm::NumberHeld{}})
+        number = Comm::NumberForNewLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                                         QStringLiteral("XS"), number, Comm::Clock::todayText(), held);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, "
                                     "ls_je = ls_zje, ls_taxdj = ls_dj, ls_cbj2 = ls_cbj "
                                     "WHERE gl_djh = ? AND a_name = ?"),

@@ -141,6 +141,19 @@ TEST_F(PosCheckoutTest, ANumberAnotherProgramSavedUnderMovesTheLinesToAFreshOne)
     EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxssp WHERE gl_djh = ?", {kSale}), 1);
 }
 
+TEST_F(PosCheckoutTest, AnotherTillsOpenLinesUnderTheNumberStayOutOfTheSale) {
+    line("G2", 3, 15, kSale, "till2");  // the other till drew the same number and is still scanning
+    const PosCheckout::Saved saved = PosCheckout::Save(cardSale());
+    EXPECT_EQ(saved.saleNo, "XS24032010002");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'XS24032010002'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kSale}), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), 8);
+    EXPECT_EQ(
+        count("SELECT count(*) FROM jxc_lsxssp WHERE gl_djh = ? AND a_name = 'till2' AND ls_cksl IS NULL",
+              {kSale}),
+        1);
+}
+
 TEST_F(PosCheckoutTest, AFailureAtAnyStepLeavesTheDatabaseAsItWas) {
     const std::pair<const char*, const char*> steps[] = {
         {"jxc_lsxssp", "UPDATE"}, {"jxc_user", "UPDATE"},      {"jxc_lsxsd", "INSERT"},

@@ -55,17 +55,34 @@ QString memberBalance() {
     return DBO::QueryValue(QStringLiteral("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = ?"), {kMember});
 }
 
+// The number new lines go under, inside the caller's write transaction: `shown` unless a saved sale
+// or another operator's open lines hold it (on PostgreSQL only a transaction takes the write lock, so
+// lines written outside one could slip under a number another program is posting).
+QString numberForLines(const QString& shown) {
+    const QString today = Comm::Clock::todayText();
+    const QString lines = QStringLiteral("jxc_lsxssp"), field = QStringLiteral("gl_djh"),
+                  kind = QStringLiteral("XS");
+    const QString free =
+        Comm::NumberForNewLines(lines, field, kind, shown, today, {QStringLiteral("jxc_lsxsd"), true});
+    return Comm::NumberForNewLines(lines, field, kind, free, today);
+}
+
 // One sale at the till: the member's balance shown when the card is read, the lines scanned under the
 // number the till shows, then 付款 with what the tender model offers for the shown balance. A refusal
 // is shown to the cashier, who opens the payment again on the balance as read then. Returns the
 // refusals.
 int checkOut(int i) {
     const QString shown = memberBalance();
-    const QString number =
-        Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     const int teas = 1 + i % 3;
-    InsertWorkingLine(QStringLiteral("G1"), 1, 50, number, Comm::adminName);
-    InsertWorkingLine(QStringLiteral("G2"), teas, 15, number, Comm::adminName);
+    QString number;
+    {
+        Comm::Transaction tx;
+        number = numberForLines(
+            Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")));
+        InsertWorkingLine(QStringLiteral("G1"), 1, 50, number, Comm::adminName);
+        InsertWorkingLine(QStringLiteral("G2"), teas, 15, number, Comm::adminName);
+        tx.commit();
+    }
     const QString total = QString::number(50 + 15 * teas, 'f', 2);
     int refusals = 0;
     for (QString balance = shown;; balance = memberBalance()) {
@@ -135,13 +152,8 @@ protected:
     static void postOfficeSale() {
         Comm::Transaction tx;
         const QString today = Comm::Clock::todayText();
-        QString number =
-            Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
-        number =
-            Comm::NumberForNewLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                                    QStringLiteral("XS"), number, today, {QStringLiteral("jxc_lsxsd"), true});
-        number = Comm::NumberForNewLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                                         QStringLiteral("XS"), number, today);
+        const QString number = numberForLines(
+            Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")));
         exec(
             "INSERT INTO jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, "
             "a_name, ls_fpno, ls_fpje, ls_status, ls_jsfs, ls_kmmc, pos_czk) VALUES (?, ?, ?, '100001', ?, "
@@ -190,7 +202,7 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
     }
 
     // The back office sells while either till is still checking out.
-    int officeSales = 0;
+    int officeSales = 0, officeLockErrors = 0;
     const auto running = [&] {
         bool any = false;
         for (size_t t = 0; t < tills.size(); ++t) {
@@ -201,8 +213,15 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
         return any;
     };
     while (running() && officeSales < kMaxOfficeSales) {
-        postOfficeSale();
-        ++officeSales;
+        // On SQLite the back office's lock wait polls at growing intervals and two tills writing
+        // back to back can outlast it: the clerk is told and posts again. Counted, not hidden.
+        try {
+            postOfficeSale();
+            ++officeSales;
+        } catch (const std::exception& e) {
+            ++officeLockErrors;
+            printf("back office: %s\n", e.what());
+        }
         QThread::msleep(2);
     }
     int refusals = 0;
@@ -223,11 +242,14 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
                   kSalesPerTill);
     }
     EXPECT_GT(officeSales, 0);
-    printf("back office sales %d, stored-value refusals %d, sales moved to a fresh number %lld\n",
-           officeSales, refusals,
-           static_cast<long long>(said[0].count("TILL:moved") + said[1].count("TILL:moved")));
+    printf(
+        "back office sales %d (lock errors %d), stored-value refusals %d, sales moved to a fresh number "
+        "%lld\n",
+        officeSales, officeLockErrors, refusals,
+        static_cast<long long>(said[0].count("TILL:moved") + said[1].count("TILL:moved")));
     RecordProperty("officeSales", officeSales);
     RecordProperty("refusals", refusals);
+    RecordProperty("officeLockErrors", officeLockErrors);
     const int heads = 2 * kSalesPerTill + officeSales;
 
     // Distinct numbers, each head with its own lines and no line without a head.
