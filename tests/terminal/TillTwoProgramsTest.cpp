@@ -31,8 +31,8 @@
 
 namespace {
 
-// Enough sales that the two tills and the back office interleave many times over; a debug build on a
-// busy two-core machine still finishes in a few minutes.
+// Enough sales that the two tills and the back office interleave many times over; a debug build takes
+// seconds on SQLite and under half a minute on PostgreSQL.
 constexpr int kSalesPerTill = 200;
 // The back office stops here in any case, should a till hang.
 constexpr int kMaxOfficeSales = 3000;
