@@ -567,15 +567,16 @@ QString TF_Yyfx::dailyStatement(ReportSearch& s) const {
     s.where(QStringLiteral("gl.gl_flag IN ('cj', 'ct', 'xs', 'xt')"));
     s.period(QStringLiteral("gl.gl_kdrq"));
     // A bound operator's days count his warehouses only, as the monthly tab does.
+    // Till sales carry their time in the ledger date: a day is its first ten characters.
     s.bindingOf(QStringLiteral("gl.ck_sn"));
-    const QString sums =
-        QStringLiteral(
-            "SELECT gl.gl_kdrq, %1 AS cgsl, %2 AS cgje, %3 AS cgtaxje, %4 AS cgzje, %5 AS xssl, %6 AS xsje, "
-            "%7 AS xstaxje, %8 AS xszje, %9 AS xslr FROM jxc_goodslist gl ")
-            .arg(sum(buy, "gl_sl"), sum(buy, "gl_je"), sum(buy, "gl_taxje"), sum(buy, "gl_zje"),
-                 sum(sell, "gl_sl"), sum(sell, "gl_je"), sum(sell, "gl_taxje"), sum(sell, "gl_zje"),
-                 sum(sell, "gl_lr")) +
-        s.whereClause() + QStringLiteral(" GROUP BY gl.gl_kdrq");
+    const QString sums = QStringLiteral(
+                             "SELECT substr(gl.gl_kdrq, 1, 10) AS gl_kdrq, %1 AS cgsl, %2 AS cgje, %3 AS "
+                             "cgtaxje, %4 AS cgzje, %5 AS xssl, %6 AS xsje, "
+                             "%7 AS xstaxje, %8 AS xszje, %9 AS xslr FROM jxc_goodslist gl ")
+                             .arg(sum(buy, "gl_sl"), sum(buy, "gl_je"), sum(buy, "gl_taxje"),
+                                  sum(buy, "gl_zje"), sum(sell, "gl_sl"), sum(sell, "gl_je"),
+                                  sum(sell, "gl_taxje"), sum(sell, "gl_zje"), sum(sell, "gl_lr")) +
+                         s.whereClause() + QStringLiteral(" GROUP BY substr(gl.gl_kdrq, 1, 10)");
     return QStringLiteral("SELECT d.*, d.xsje - d.xslr AS xscb, %1 AS lrl FROM (%2) d ORDER BY d.gl_kdrq")
         .arg(DBO::Dialect::MarginRate(QStringLiteral("d.xslr"), QStringLiteral("d.xsje")), sums);
 }

@@ -134,7 +134,7 @@ TEST_F(JxctjTest, TheSummaryTakesNoWriteLock) {
         "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_zje) VALUES "
         "('xs', 'XS24031510001', '2024-03-15', '10000001', '200001', 100, 2000, 2000)");
     std::map<QString, std::vector<double>> during;
-    ASSERT_TRUE(MeanwhileOnAnotherConnection({sale}, [&] { during = summary(march()); }));
+    ASSERT_TRUE(WhileAnotherConnectionHolds({sale}, [&] { during = summary(march()); }));
     EXPECT_EQ(during["10000001"][4], 7);
     EXPECT_EQ(summary(march())["10000001"][4], 107);
 }

@@ -224,7 +224,7 @@ TEST_F(SpxstjTest, AYearOfStatisticsDoesNotWaitForASaleBeingPostedElsewhere) {
     w.FormActivate();
     w.pageFrom(W::SalesTab)->setDate(QDate(2024, 1, 1));
     w.cxPage->setCurrentIndex(W::GoodsPage);
-    const bool held = MeanwhileOnAnotherConnection(
+    const bool held = WhileAnotherConnectionHolds(
         {QStringLiteral(
             "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_sl, gl_zje, gl_je, "
             "gl_lr) VALUES ('xs', 'XS24031510001', '2024-03-15', 'G2', '纸巾', 1, 2, 2, 1)")},

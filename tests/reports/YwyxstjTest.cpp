@@ -357,7 +357,7 @@ TEST_F(YwyxstjTest, ASalePostedMeanwhileDoesNotWaitForTheStatistics) {
     w.pageTabs()->setCurrentIndex(TF_Ywyxstj::Performance);
     SqlRowModel* m = w.pageModel(TF_Ywyxstj::Performance);
     double during = -1;
-    const bool posted = MeanwhileOnAnotherConnection(
+    const bool posted = WhileAnotherConnectionHolds(
         {"INSERT INTO jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, ls_hkje, u_sn, "
          "ls_status) VALUES ('XS2', '300001', '200001', '2024-03-08', 500, 500, 0, 0, '200001', 1)"},
         [&] {

@@ -179,11 +179,14 @@ TEST_F(YyfxTest, TheSummaryMarginDividesByTotalsTheTablesByAmountsWithoutTax) {
     EXPECT_EQ(shown(w, "xsmll"), "35.4%");
     p.find<QTabWidget>("PageControl1")->setCurrentIndex(TF_Yyfx::Daily);
     SqlRowModel* daily = w->pageModel(TF_Yyfx::Daily);
-    ASSERT_EQ(daily->totalRowCount(), 3);  // the receipt days and the sale's time
-    const int sale = 2;
-    EXPECT_EQ(daily->text(sale, "gl_kdrq"), "2021-03-20 09:40:00");
+    // The sale at 09:40 falls into its day with that day's receipt: one row a day, whatever the time.
+    ASSERT_EQ(daily->totalRowCount(), 2);
+    const int sale = 1;
+    EXPECT_EQ(daily->text(sale, "gl_kdrq"), "2021-03-20");
     EXPECT_DOUBLE_EQ(daily->value(sale, "lrl").toDouble(), 40);
     EXPECT_DOUBLE_EQ(daily->value(sale, "xscb").toDouble(), 60);
+    EXPECT_GT(daily->value(sale, "cgje").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(daily->value(0, "cgje").toDouble() + daily->value(sale, "cgje").toDouble(), 600);
     p.find<QTabWidget>("PageControl1")->setCurrentIndex(TF_Yyfx::Monthly);
     EXPECT_EQ(p.find<QSpinBox>("yue1")->value(), 1);
     SqlRowModel* monthly = w->pageModel(TF_Yyfx::Monthly);
@@ -209,7 +212,7 @@ TEST_F(YyfxTest, ABoundOperatorsDaysAndMonthsCountHisWarehousesOnly) {
     p.find<QTabWidget>("PageControl1")->setCurrentIndex(TF_Yyfx::Daily);
     SqlRowModel* daily = w->pageModel(TF_Yyfx::Daily);
     ASSERT_EQ(daily->totalRowCount(), 1);
-    EXPECT_EQ(daily->text(0, "gl_kdrq"), "2021-03-20 09:40:00");
+    EXPECT_EQ(daily->text(0, "gl_kdrq"), "2021-03-20");
     // The chart of the days, by the content chosen.
     p.click("rChart2");
     p.choose("comNr", "销售数量");
