@@ -279,7 +279,7 @@ GridColumn money(const char* field, const char* caption, int width = 100) {
                               width);
 }
 
-ListSpec spec(TF_Cwbb* self) {
+ListSpec cwbbSpec(TF_Cwbb* self) {
     ReportPage parties;
     parties.name = QStringLiteral("TabSheet1");
     parties.title = QStringLiteral("应收应付表");
@@ -386,7 +386,7 @@ ListSpec spec(TF_Cwbb* self) {
 
 TF_Cwbb* F_Cwbb() { return Kept<TF_Cwbb>::get(); }
 
-TF_Cwbb::TF_Cwbb(QWidget* parent) : ListWindow(cwbb::spec(this), parent) {
+TF_Cwbb::TF_Cwbb(QWidget* parent) : ListWindow(cwbb::cwbbSpec(this), parent) {
     pageGrid(Parties)->setObjectName(QStringLiteral("cxGrid11"));
     pageGrid(Statement)->setObjectName(QStringLiteral("cxGrid21"));
     pageGrid(Balance)->setObjectName(QStringLiteral("cxGrid2"));

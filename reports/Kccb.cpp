@@ -42,7 +42,7 @@ std::vector<GridColumn> columns() {
             GridColumn::hidden("xscb")};
 }
 
-ListSpec spec(TF_Kccb* self) {
+ListSpec kccbSpec(TF_Kccb* self) {
     ReportPage table;
     table.name = QStringLiteral("TabSheet1");
     table.title = QStringLiteral("表格显示");
@@ -81,7 +81,7 @@ ListSpec spec(TF_Kccb* self) {
 
 TF_Kccb* F_Kccb() { return Kept<TF_Kccb>::get(); }
 
-TF_Kccb::TF_Kccb(QWidget* parent) : ListWindow(kccb::spec(this), parent) {
+TF_Kccb::TF_Kccb(QWidget* parent) : ListWindow(kccb::kccbSpec(this), parent) {
     auto* shared = findChild<QWidget*>(QStringLiteral("sharedFilters"));
     m_months = std::make_unique<MonthRange>(shared, qobject_cast<QBoxLayout*>(shared->layout()), 0);
     pageGrid(Chart)->hide();

@@ -275,7 +275,7 @@ ReportCombo contents(const char* name, const char* label) {
     return c;
 }
 
-ListSpec spec(TF_Yyfx* self) {
+ListSpec yyfxSpec(TF_Yyfx* self) {
     ReportPage summary;
     summary.name = QStringLiteral("TabSheet1");
     summary.title = QStringLiteral("综合分析");
@@ -365,7 +365,7 @@ ListSpec spec(TF_Yyfx* self) {
 
 TF_Yyfx* F_Yyfx() { return Kept<TF_Yyfx>::get(); }
 
-TF_Yyfx::TF_Yyfx(QWidget* parent) : ListWindow(yyfx::spec(this), parent) {
+TF_Yyfx::TF_Yyfx(QWidget* parent) : ListWindow(yyfx::yyfxSpec(this), parent) {
     buildSummary();
     auto* bar = qobject_cast<QBoxLayout*>(pageLayout(Monthly)->itemAt(0)->layout());
     m_months = std::make_unique<MonthRange>(pageWidget(Monthly), bar, 0);
