@@ -115,18 +115,20 @@ QString StatisticsDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
 }
 
 QString StatisticsSummary(const InvoiceSide& s, ReportSearch& q, bool party) {
-    const ReportSearch filters = q;
+    const QString from = q.from.left(10);
     rowsOf(s, q, true, party);
+    // Each listed party's opening, sought from the end of its rows before the period: joining a
+    // derived table of openings instead makes SQLite read it again for every party.
     Comm::SqlPart sql;
-    sql.add(
-        QStringLiteral("SELECT m.fp_ghskh, m.pname AS %1, COALESCE(o.fp_ljje, 0) AS qcje, m.yfje, m.kpje, "
-                       "m.yfje + COALESCE(o.fp_ljje, 0) - m.kpje AS wfje FROM (SELECT a.fp_ghskh, p.pname, "
-                       "SUM(a.fp_yfje) AS yfje, SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %2 p ")
-                .arg(s.partyAlias, parties(s, true)) +
-            q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m LEFT JOIN "),
-        q.params);
-    sql.add(openingRows(s, filters, party));
-    sql.add(QStringLiteral(" o ON o.fp_ghskh = m.fp_ghskh ORDER BY m.fp_ghskh"));
+    sql.add(QStringLiteral(
+                "SELECT z.fp_ghskh, z.pname AS %1, z.qcje, z.yfje, z.kpje, z.yfje + z.qcje - z.kpje AS wfje "
+                "FROM (SELECT m.*, COALESCE((SELECT t.fp_ljje FROM jxc_fpdjb t WHERE t.fp_ghskh = m.fp_ghskh "
+                "AND t.fp_type = ? AND t.fp_rq < ? AND t.fp_check <> 0 ORDER BY t.fp_rq DESC, t.id DESC "
+                "LIMIT 1), 0) AS qcje FROM (SELECT a.fp_ghskh, p.pname, SUM(a.fp_yfje) AS yfje, "
+                "SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %2 p ")
+                    .arg(s.partyAlias, parties(s, true)) +
+                q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m) z ORDER BY z.fp_ghskh"),
+            DBO::Params{s.type, from} + q.params);
     q.params = sql.params;
     return sql.sql;
 }

@@ -57,20 +57,24 @@ TEST_F(FpcgTest, OpeningsComeFromTheLastRowBeforeThePeriodAndNoKeyHidesThem) {
     // Two rows on the day before the period: the later one's balance opens it.
     ledgerRow("CJ24022910001", "300001", "2024-02-29", 100);
     ledgerRow("CJ24022910002", "300001", "2024-02-29", 150);
+    ledgerRow("CJ24021010001", "300002", "2024-02-10", 40);
     ledgerRow("CJ24030610001", "300002", "2024-03-06", 80);
     TF_Fpcg* w = open();
     Person p(w);
     statistics(*w);
-    EXPECT_EQ(statisticsColumn(w, "fp_djtxt"), (QStringList{"期初应开", "采购进货单"}));
-    EXPECT_EQ(statisticsColumn(w, "fp_rq"), (QStringList{"2024-03-01", "2024-03-06"}));
-    EXPECT_EQ(statisticsColumn(w, "fp_qcje"), (QStringList{"250", "0"}));
+    EXPECT_EQ(statisticsColumn(w, "fp_djtxt"), (QStringList{"期初应开", "期初应开", "采购进货单"}));
+    EXPECT_EQ(statisticsColumn(w, "fp_rq"), (QStringList{"2024-03-01", "2024-03-01", "2024-03-06"}));
+    EXPECT_EQ(statisticsColumn(w, "fp_qcje"), (QStringList{"250", "40", "0"}));
     p.type("tkey2", "ZZZ");
     p.press(Qt::Key_F2);
-    EXPECT_EQ(statisticsColumn(w, "fp_ghskh"), (QStringList{"300001"}));
-    // The summary lists only parties with rows in the period.
+    EXPECT_EQ(statisticsColumn(w, "fp_ghskh"), (QStringList{"300001", "300002"}));
+    // The summary lists only parties with rows in the period, with their openings.
     p.type("tkey2", "");
     p.click("rHzb");
-    EXPECT_EQ(column(w->summaryModel(1), w->summaryGrid(1), "fp_ghskh"), (QStringList{"300002"}));
+    SqlRowModel* sum = w->summaryModel(InvoiceWindow::Statistics);
+    EXPECT_EQ(column(sum, w->summaryGrid(1), "fp_ghskh"), (QStringList{"300002"}));
+    EXPECT_EQ(sum->value(0, "qcje").toDouble(), 40);
+    EXPECT_EQ(sum->value(0, "wfje").toDouble(), 120);
     // Picking the supplier keeps its opening alone; an opening row cannot be excluded.
     p.click("rMxb");
     pick(p, "tkey", "HL");
