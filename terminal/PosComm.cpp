@@ -147,7 +147,11 @@ void TodayPeriod(ListWindow& list) {
 }
 
 void PrintPosReceipt(Report& report, const QString& number, int copies) {
-    PosReceipt::Print(report, number, copies);
+    // A till return ("XT") has no sale head: it prints from its own terminal head and return lines.
+    if (number.startsWith(QLatin1String("XT")))
+        PosReceipt::PrintTillReturn(report, number, copies);
+    else
+        PosReceipt::Print(report, number, copies);
 }
 
 }  // namespace PosComm

@@ -60,6 +60,7 @@
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
 #include "terminal/Posxs_Syymx.h"
+#include "terminal/Posxs_Th.h"
 
 TF_PosMainForm* F_PosMainForm = nullptr;
 
@@ -783,6 +784,10 @@ void TF_PosMainForm::menuRkClick() {
 
 void TF_PosMainForm::menuCkClick() {
     runAuthorised(QStringLiteral("出款-柜长授权"), [] { Modal::Show(*F_Posxs_Ck()); });
+}
+
+void TF_PosMainForm::menuThClick() {
+    runAuthorised(QStringLiteral("退货-柜长授权"), [] { Modal::Show(*F_Posxs_Th()); });
 }
 
 void TF_PosMainForm::menuExitClick() { close(); }

@@ -89,6 +89,7 @@ public:
     void menuSyymxClick();
     void menuRkClick();
     void menuCkClick();
+    void menuThClick();
     void menuExitClick();
     // The menu of a button, dropped 25 pixels below the button's top.
     void dropMenu(QPushButton* button);

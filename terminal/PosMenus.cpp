@@ -27,7 +27,7 @@ const std::vector<PosMenuRow>& PosMenuTable() {
         {"btnXtgn", QStringLiteral("兑换赠品(&U)"), "miXtgnDhzp", "TF_Dhzp", &F::menuDhzpClick},
         {"btnXtgn", QStringLiteral("入款(&W)"), "miXtgnRk", "TF_Posxs_Rk", &F::menuRkClick},
         {"btnXtgn", QStringLiteral("出款(&X)"), "miXtgnCk", "TF_Posxs_Ck", &F::menuCkClick},
-        {"btnXtgn", QStringLiteral("退货(&Y)"), "miXtgnTh", "TF_Posxs_Th", nullptr},
+        {"btnXtgn", QStringLiteral("退货(&Y)"), "miXtgnTh", "TF_Posxs_Th", &F::menuThClick},
         {"btnXtgn", QStringLiteral("锁定屏幕(&Z)"), "miXtgnSd", "TF_Xtsd", &F::suoJi},
         // 报表设计's one item repeats 打印当前收银员明细; the button stays hidden.
         {"btnBbsj", QStringLiteral("修改前台销售单(&Z)"), "miBbsj", "TF_Posxs_Syymx", &F::menuSyymxClick},

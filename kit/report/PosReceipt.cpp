@@ -1,5 +1,7 @@
 #include "kit/report/PosReceipt.h"
 
+#include <cmath>
+
 #include "core/CommNumbers.h"
 #include "core/CommSettings.h"
 #include "kit/report/EscPosRaster.h"
@@ -38,18 +40,27 @@ QString TemplateName(const Settings& settings) {
     return settings.narrow ? QStringLiteral("posxp58.fr3") : QStringLiteral("posxp.fr3");
 }
 
-QString TenderText(const DBO::Rows& head) {
+namespace {
+
+// The tender text; a refund's tenders are stored negative and count by their size.
+QString tenderText(const DBO::Rows& head, bool refund) {
     static const std::pair<const char*, const char*> tenders[] = {
         {"pos_xj", "现金结账"},    {"pos_czk", "储值卡结账"}, {"pos_yhk", "银行卡结账"},
         {"pos_djq", "代金券结账"}, {"pos_wxje", "微信结账"},  {"pos_zfbje", "支付宝结账"}};
     QString text;
     int used = 0;
     for (const auto& [column, name] : tenders) {
-        if (head.isEmpty() || !(head.num(0, QString::fromLatin1(column)) > 0)) continue;
+        if (head.isEmpty()) continue;
+        const double v = head.num(0, QString::fromLatin1(column));
+        if (!((refund ? std::fabs(v) : v) > 0)) continue;
         if (++used == 1) text = QString::fromUtf8(name);
     }
     return used > 1 ? QStringLiteral("联合结账") : text;
 }
+
+}  // namespace
+
+QString TenderText(const DBO::Rows& head) { return tenderText(head, false); }
 
 namespace {
 
@@ -115,6 +126,7 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
         return head.isEmpty() ? QString() : Comm::NumText(head.num(0, QString::fromLatin1(name)));
     };
     const bool member = !field("hy_sn").isEmpty();
+    v.set("djlx", QString());
     v.set("jhDate", field("ls_xsrq"));
     v.set("khName", field("hy_name"));
     v.set("hyname", field("hy_name"));
@@ -188,6 +200,52 @@ bool PrepareReturn(Report& report, const QString& returnNo, const Settings& sett
                        "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
                        "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
         {returnNo}));
+    return true;
+}
+
+bool PrepareTillReturn(Report& report, const QString& returnNo, const Settings& settings) {
+    if (!loadReceipt(report, settings)) return false;
+    Comm::PrintVariables& v = report.variables();
+    const DBO::Rows head = DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
+                       "FROM jxc_posxsd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.hy_sn "
+                       "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1"),
+        {returnNo});
+    const auto field = [&head](const char* name) {
+        return head.isEmpty() ? QString() : head.text(0, QString::fromLatin1(name));
+    };
+    const auto amount = [&head](const char* name) {
+        return head.isEmpty() ? QString() : receiptAmount(head.num(0, QString::fromLatin1(name)));
+    };
+    const bool member = !field("hy_sn").isEmpty();
+    v.set("djlx", QStringLiteral("退货"));
+    v.set("jhDate", field("pos_xsrq"));
+    v.set("khName", field("hy_name"));
+    v.set("hyname", field("hy_name"));
+    v.set("yfje", amount("pos_yfje"));
+    v.set("sfje", head.isEmpty() ? QString()
+                                 : receiptAmount(head.num(0, QStringLiteral("pos_sfje")) +
+                                                 head.num(0, QStringLiteral("pos_zlje"))));
+    v.set("mlje", amount("pos_mlje"));
+    v.set("zlje", amount("pos_zlje"));
+    v.set("zffs", tenderText(head, true));
+    v.set("uName", field("u_name"));
+    v.set("bcjf", member ? Comm::NumText(head.num(0, QStringLiteral("pos_bcjf"))) : QString());
+    v.set("zjf", member ? Comm::NumText(head.num(0, QStringLiteral("hy_jf"))) : QString());
+    v.set("Note", field("pos_note"));
+    setMemberVariables(v, head);
+    report.setLines(DBO::OpenSelectSql(
+        QStringLiteral("SELECT a.*, a.th_dj AS pos_dj, a.th_sl AS pos_sl, a.th_zje AS pos_zje, g.g_name, "
+                       "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
+                       "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
+        {returnNo}));
+    return true;
+}
+
+bool PrintTillReturn(Report& report, const QString& returnNo, int copies) {
+    const Settings settings = LoadSettings();
+    if (!PrepareTillReturn(report, returnNo, settings)) return false;
+    printReceipt(report, settings, copies);
     return true;
 }
 

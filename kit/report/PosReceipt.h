@@ -41,4 +41,10 @@ QString ReturnTenderText(const QString& code);
 bool PrepareReturn(Report& report, const QString& returnNo, const Settings& settings);
 bool PrintReturn(Report& report, const QString& returnNo, int copies);
 
+// The return receipt of the till: head, member and refund split from the return's terminal head
+// (jxc_posxsd, amounts negative, the tenders named by their size), lines from its return lines, djlx
+// "退货". A sale's receipt leaves djlx empty.
+bool PrepareTillReturn(Report& report, const QString& returnNo, const Settings& settings);
+bool PrintTillReturn(Report& report, const QString& returnNo, int copies);
+
 }  // namespace PosReceipt

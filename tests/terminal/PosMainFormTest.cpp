@@ -304,7 +304,7 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
                            "出款(&W)", "客显设置(&W)", "退出(&Z)"}));
     EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")),
               (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)", "兑换赠品(&U)", "入款(&W)", "出款(&X)",
-                           "锁定屏幕(&Z)"}));
+                           "退货(&Y)", "锁定屏幕(&Z)"}));
     Person p(w);
     EXPECT_TRUE(w->btnXtgn->isVisible());
     EXPECT_FALSE(w->btnBbsj->isVisible());

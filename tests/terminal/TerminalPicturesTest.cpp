@@ -12,6 +12,8 @@
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
 #include "terminal/Posxs_Syymx.h"
+#include "terminal/Posxs_Th.h"
+#include "terminal/Posxs_Thje.h"
 #include "tests/support/WindowPictures.h"
 #include "tests/terminal/TerminalFixture.h"
 
@@ -101,6 +103,26 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
          }},
         {"TF_Posxs_Dyxp", [] { return F_Posxs_Dyxp(); }},
         {"TF_Posxs_Syymx", [] { return F_Posxs_Syymx(); }},
+        {"TF_Posxs_Th",
+         [] {
+             TF_Posxs_Th* th = F_Posxs_Th();
+             th->FormActivate();
+             th->txsdh->setText(QStringLiteral("XS24032000001"));
+             th->setPosxsd();
+             return th;
+         },
+         false},
+        {"TF_Posxs_Th_quantity",
+         [] {
+             F_Posxs_Th()->btnSlClick();
+             return F_Posxs_Th();
+         },
+         false},
+        {"TF_Posxs_Thje",
+         [] {
+             F_Posxs_Thje()->setRefund(37.5, true);
+             return F_Posxs_Thje();
+         }},
     });
 }
 

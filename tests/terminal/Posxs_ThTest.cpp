@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+#include "core/CommPassword.h"
+#include "core/CommSession.h"
+#include "kit/SqlRowModel.h"
+#include "kit/report/PosReceipt.h"
+#include "kit/report/Report.h"
+#include "platform/DataGrid.h"
+#include "platform/Modal.h"
+#include "platform/NumberEdit.h"
+#include "terminal/PosComm.h"
+#include "terminal/PosReturn.h"
+#include "terminal/Posxs_Th.h"
+#include "terminal/Posxs_Thje.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+#include "tests/terminal/CheckoutFixture.h"
+
+namespace {
+
+const QString kReturn1 = QStringLiteral("XT24032010001");
+const QString kReturn2 = QStringLiteral("XT24032010002");
+
+// A till sale kSale to the card member (balance 100), paid in cash: 2 cups at 50 and 5 teas at 15.
+// admin is a supervisor with the password "8888".
+class Posxs_ThTest : public CheckoutFixture {
+protected:
+    void SetUp() override {
+        CheckoutFixture::SetUp();
+        exec("UPDATE jxc_admin SET a_pwd = ?, a_pos = 1 WHERE a_name = 'admin'",
+             {Comm::HashPassword("8888")});
+        exec("UPDATE jxc_posprint SET pp_bzxx = 0");
+        Comm::csPosfkws = "2";
+        line("G1", 2, 50);
+        line("G2", 5, 15);
+        PosCheckout::Sale s = cardMemberSale("175");
+        s.tender[PosTender::Cash] = 175;
+        PosCheckout::Save(s);
+    }
+    // The return dialog's next showing, driven by `act`.
+    void expectReturn(const std::function<void(Person&, TF_Posxs_Th&)>& act) {
+        ui->modal("TF_Posxs_Th", [act](QDialog& d) {
+            Person p(&d);
+            act(p, static_cast<TF_Posxs_Th&>(d));
+            return d.isVisible() ? 0 : d.result();
+        });
+    }
+    // The return dialog shown and driven by `act`.
+    void inReturn(const std::function<void(Person&, TF_Posxs_Th&)>& act) {
+        expectReturn(act);
+        Modal::Show(*F_Posxs_Th());
+    }
+    // Types the sale number and presses Enter.
+    static void load(Person& p, const QString& saleNo = kSale) {
+        p.type("txsdh", saleNo);
+        p.press(Qt::Key_Return);
+    }
+    // The refund dialog's next showing, driven by `act`.
+    void refund(const std::function<void(Person&, TF_Posxs_Thje&)>& act) {
+        ui->modal("TF_Posxs_Thje", [act](QDialog& d) {
+            Person p(&d);
+            act(p, static_cast<TF_Posxs_Thje&>(d));
+            return d.isVisible() ? 0 : d.result();
+        });
+    }
+    // Confirms the refund as offered: all of it in cash.
+    void refundInCash() {
+        refund([](Person& p, TF_Posxs_Thje&) { p.press(Qt::Key_F5); });
+    }
+    static int returnLines() { return count("SELECT count(*) FROM jxc_xsthsp"); }
+    static int booked() { return count("SELECT count(*) FROM jxc_xsthd"); }
+    static double memberBalance() { return num("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = '200001'"); }
+};
+
+TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAndStoredValue) {
+    TF_PosMainForm* w = till();
+    ui->modal("TF_Posxs_Login", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "退货-柜长授权");
+        Person p(&d);
+        p.type("tpwd", "8888");
+        p.press(Qt::Key_Return);
+        return d.result();
+    });
+    expectReturn([this](Person& p, TF_Posxs_Th& th) {
+        EXPECT_EQ(p.shown("gldjh"), kReturn1);
+        // The reserved characters never reach the field.
+        p.type("txsdh", "XS2403'20%10001");
+        EXPECT_EQ(p.shown("txsdh"), kSale);
+        p.press(Qt::Key_Return);
+        EXPECT_EQ(p.shown("hy_bh"), "VIP01");
+        EXPECT_EQ(p.shown("pos_xsrq"), "2024-03-20");
+        ASSERT_EQ(th.Q_Posth->rowCount(), 2);
+        EXPECT_EQ(th.cxGrid1->footerText("th_zje"), "175.00");
+
+        // The filter finds the tea by its short code.
+        p.press(Qt::Key_F2);
+        p.keys("hc");
+        EXPECT_EQ(th.Q_Posth->rowCount(), 1);
+        p.type("tspbh", "");
+        EXPECT_EQ(th.Q_Posth->rowCount(), 2);
+
+        // 5 teas lowered to 3 cannot grow to 4 again; then the tea goes altogether.
+        p.clickCell("cxGrid1", 1, "g_name");
+        p.press(Qt::Key_F4);
+        EXPECT_EQ(p.shown("lYsl"), "5");
+        p.type("txsl", "3");
+        p.press(Qt::Key_F7);
+        EXPECT_FALSE(th.RzPanel_Sl->isVisible());
+        EXPECT_DOUBLE_EQ(num("SELECT th_zje FROM jxc_xsthsp WHERE g_sn = 'G2'"), 45);
+        p.clickCell("cxGrid1", 1, "g_name");
+        p.press(Qt::Key_F4);
+        p.type("txsl", "4");
+        ui->info("退货数量不能大于销售数量！");
+        p.press(Qt::Key_F7);
+        ui->info("数量必须大于0！");
+        p.type("txsl", "0");
+        p.press(Qt::Key_F7);
+        EXPECT_TRUE(th.RzPanel_Sl->isVisible());
+        p.press(Qt::Key_F5);  // the panel takes only F7 and Esc
+        p.press(Qt::Key_Escape);
+        EXPECT_FALSE(th.RzPanel_Sl->isVisible());
+        EXPECT_TRUE(th.isVisible());
+        ui->enter("您确定要删除该商品信息吗！");
+        p.press(Qt::Key_F3);
+        p.clickCell("cxGrid1", 0, "g_name");
+        p.press(Qt::Key_F4);
+        p.type("txsl", "1");
+        p.press(Qt::Key_F7);
+
+        refund([](Person& r, TF_Posxs_Thje& d) {
+            EXPECT_EQ(r.shown("posyfje"), "50");
+            EXPECT_TRUE(d.tczk->isEnabled());
+            EXPECT_EQ(r.shown("zlje"), "0");
+            r.type("tfkje", "30");
+            EXPECT_EQ(r.shown("zlje"), "-20.00");
+            r.type("tczk", "20");
+            EXPECT_EQ(r.shown("zlje"), "0.00");
+            r.type("tnote", QStringLiteral(" 退一只 "));
+            r.press(Qt::Key_F5);
+        });
+        p.press(Qt::Key_F5);
+        // The dialog starts the next return.
+        EXPECT_EQ(p.shown("gldjh"), kReturn2);
+        EXPECT_EQ(th.Q_Posth->rowCount(), 0);
+        EXPECT_EQ(p.shown("hy_bh"), "");
+        p.press(Qt::Key_Escape);
+    });
+    w->findChild<QAction*>("miXtgnTh")->trigger();
+    EXPECT_TRUE(ui->finished());
+
+    const DBO::Rows pos = DBO::OpenSelectSql("SELECT * FROM jxc_posxsd WHERE gl_djh = ?", {kReturn1});
+    ASSERT_EQ(pos.count(), 1);
+    const std::pair<const char*, double> posFigures[] = {
+        {"pos_yfje", -50}, {"pos_sfje", -50}, {"pos_xj", -30}, {"pos_czk", -20},
+        {"pos_yhk", 0},    {"pos_zlje", 0},   {"pos_zffs", 1}, {"pos_yhzkje", 0}};
+    for (const auto& [column, figure] : posFigures) EXPECT_DOUBLE_EQ(pos.num(0, column), figure) << column;
+    EXPECT_EQ(pos.text(0, "hy_sn"), "200001");
+    EXPECT_EQ(pos.text(0, "pos_note"), QStringLiteral("退一只"));
+    EXPECT_EQ(pos.text(0, "pos_xsrq"), "2024-03-20 10:00:00");
+    const DBO::Rows lines = DBO::OpenSelectSql("SELECT * FROM jxc_posxssp WHERE gl_djh = ?", {kReturn1});
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_DOUBLE_EQ(lines.num(0, "pos_sl"), -1);
+    EXPECT_DOUBLE_EQ(lines.num(0, "pos_zje"), -50);
+    EXPECT_DOUBLE_EQ(lines.num(0, "pos_zcb"), -30);
+
+    const DBO::Rows head = DBO::OpenSelectSql("SELECT * FROM jxc_xsthd WHERE gl_djh = ?", {kReturn1});
+    ASSERT_EQ(head.count(), 1);
+    EXPECT_DOUBLE_EQ(head.num(0, "th_yfje"), -50);
+    EXPECT_DOUBLE_EQ(head.num(0, "pos_czk"), -20);
+    EXPECT_EQ(head.integer(0, "th_status"), 1);
+    EXPECT_EQ(head.text(0, "th_checker"), "admin");
+    // Posted for the back office: the goods back in stock, the ledger rows marked as the till's and
+    // the stored-value refund on the card.
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ? AND gl_flag = 'xt' AND "
+                    "gl_fdmc = '99'",
+                    {kReturn1}),
+              1);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 9);
+    EXPECT_DOUBLE_EQ(memberBalance(), 120);
+}
+
+TEST_F(Posxs_ThTest, ASaleThatCannotBeReturnedLeavesTheReturnEmpty) {
+    // An upgraded database carries the gift-money mark on the sale head.
+    exec("ALTER TABLE jxc_lsxsd ADD COLUMN pos_zftype TEXT");
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th, pos_zftype) VALUES "
+        "('XS24032010002', '200001', '200001', 'pos', 0, '1'), "
+        "('XS24032010003', '200001', '200001', 'pos', 1, ''), "
+        "('XS24032010004', '200001', '200001', '', 0, '')");
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje, a_name) SELECT gl_djh, 'G1', 1, 50, 'admin' "
+        "FROM jxc_lsxsd WHERE gl_djh <> ?",
+        {kSale});
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", "该销售单不存在！"},
+        {"XS24032099999", "该销售单不存在！"},
+        {"XS24032010004", "该销售单不存在！"},  // a back-office sale
+        {"XS24032010002", "该销售单使用了消费赠送金额，不能退货！"},
+        {"XS24032010003", "该单据已经进行过整单退货，不能重复退货！"},
+    };
+    inReturn([&](Person& p, TF_Posxs_Th&) {
+        for (const auto& c : cases) {
+            ui->info(QString::fromUtf8(c.message));
+            load(p, QString::fromLatin1(c.typed));
+            EXPECT_EQ(returnLines(), 0) << c.typed;
+            EXPECT_EQ(p.shown("hy_bh"), "") << c.typed;
+        }
+        p.press(Qt::Key_F5);  // no lines: nothing to confirm
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(booked(), 0);
+}
+
+TEST_F(Posxs_ThTest, EscInTheRefundWritesNothingAndTheClosingQuestionDecides) {
+    // Esc in the refund dialog keeps the lines and F5 asks again; closing asks whether to return:
+    // Cancel stays, No drops the lines, Yes runs the refund and closes.
+    inReturn([this](Person& p, TF_Posxs_Th& th) {
+        load(p);
+        refund([](Person& r, TF_Posxs_Thje&) { r.press(Qt::Key_Escape); });
+        p.press(Qt::Key_F5);
+        EXPECT_EQ(booked(), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd"), 0);
+        EXPECT_EQ(returnLines(), 2);
+        ui->askYesNoCancel(Prompt::Answer::Cancel, "列表中有退货商品，是否退货？");
+        p.press(Qt::Key_Escape);
+        EXPECT_TRUE(th.isVisible());
+        ui->askYesNoCancel(Prompt::Answer::No, "列表中有退货商品，是否退货？");
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(returnLines(), 0);
+    EXPECT_EQ(booked(), 0);
+
+    inReturn([this](Person& p, TF_Posxs_Th&) {
+        EXPECT_EQ(p.shown("gldjh"), kReturn1);
+        load(p);
+        ui->askYesNoCancel(Prompt::Answer::Yes, "列表中有退货商品，是否退货？");
+        refundInCash();
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(booked(), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT pos_xj FROM jxc_posxsd WHERE gl_djh = ?", {kReturn1}), -175);
+}
+
+TEST_F(Posxs_ThTest, AFailedBookingWritesNothingAndASecondReturnOfTheSaleIsTaken) {
+    inReturn([this](Person& p, TF_Posxs_Th& th) {
+        load(p);
+        TestDb::RefuseWrites("refuse_ledger", "jxc_goodslist", "INSERT");
+        refundInCash();
+        ui->info();  // the database's refusal
+        p.press(Qt::Key_F5);
+        TestDb::DropRefusal("refuse_ledger", "jxc_goodslist");
+        EXPECT_EQ(booked(), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxssp"), 0);
+        EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 8);
+        EXPECT_EQ(th.Q_Posth->rowCount(), 2);
+        refundInCash();
+        p.press(Qt::Key_F5);
+        EXPECT_EQ(booked(), 1);
+
+        // The same sale once more: each return is bounded by the sale as loaded.
+        load(p);
+        EXPECT_EQ(th.Q_Posth->rowCount(), 2);
+        refundInCash();
+        p.press(Qt::Key_F5);
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(booked(), 2);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 12);
+}
+
+TEST_F(Posxs_ThTest, ANumberAnotherTillTookGivesWayToAFreshOne) {
+    // Another cashier's return lines under the number shown: the sale is loaded under the next one.
+    exec("INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_sl, th_zje, a_name) VALUES (?, 'G2', 1, 15, '李四')",
+         {kReturn1});
+    const QString loaded = PosReturn::CopySaleLines(kSale, kReturn1);
+    EXPECT_EQ(loaded, kReturn2);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ? AND a_name = 'admin'", {kReturn2}), 2);
+
+    // Meanwhile a till books that one: the confirmation moves this cashier's lines on once more.
+    exec("INSERT INTO jxc_xsthd (gl_djh, kh_sn, a_name, th_status) VALUES (?, '100001', '李四', 1)",
+         {kReturn2});
+    PosReturn::Sale sale;
+    sale.hySn = sale.khSn = QStringLiteral("200001");
+    sale.ckSn = sale.uSn = QStringLiteral("100001");
+    PosReturn::Refund r;
+    r.amount = 175;
+    r.tender[PosTender::Cash] = 175;
+    const QString booked = PosReturn::Confirm(kReturn2, sale, r);
+    EXPECT_EQ(booked, "XT24032010003");
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ?", {booked}), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ?", {kReturn2}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ?", {kReturn1}), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd WHERE gl_djh = ?", {booked}), -175);
+}
+
+TEST_F(Posxs_ThTest, TheRefundIsRoundedUpToTheCheckoutDecimals) {
+    const struct {
+        double total;
+        int decimals;
+        double refund;
+    } cases[] = {{12.345, 2, 12.35}, {12.345, 1, 12.4},   {12.345, 0, 13},
+                 {12.30, 1, 12.3},   {0.1 + 0.2, 1, 0.3}, {12, 0, 12}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PosReturn::RoundRefundUp(c.total, c.decimals), c.refund)
+            << c.total << " " << c.decimals;
+}
+
+TEST_F(Posxs_ThTest, TheReturnReceiptShowsTheRefundAndItsLines) {
+    Report::installShippedTemplates();
+    inReturn([this](Person& p, TF_Posxs_Th&) {
+        load(p);
+        refund([](Person& r, TF_Posxs_Thje& d) {
+            EXPECT_FALSE(d.chkXp->isChecked());
+            r.press(Qt::Key_F4);
+            r.type("tfkje", "100");
+            r.type("tyhk", "75");
+            r.press(Qt::Key_F5);
+        });
+        Report::capturePrintsInto(home());
+        p.press(Qt::Key_F5);
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    ASSERT_EQ(Report::printJobs().size(), 1u);
+    EXPECT_EQ(Report::printJobs()[0].copies, 1);
+    Report::capturePrintsInto(QString());
+    // The print box keeps its state for the next return.
+    EXPECT_TRUE(F_Posxs_Thje()->chkXp->isChecked());
+
+    Report report;
+    ASSERT_TRUE(PosReceipt::PrepareTillReturn(report, kReturn1, PosReceipt::LoadSettings()));
+    const std::pair<const char*, const char*> expected[] = {{"djlx", "退货"},
+                                                            {"yfje", "-175"},
+                                                            {"sfje", "-175"},
+                                                            {"zffs", "联合结账"},
+                                                            {"khName", "张三"},
+                                                            {"hybh", "VIP01"},
+                                                            {"jhDate", "2024-03-20 10:00:00"}};
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(report.variables().value(name), QString::fromUtf8(text)) << name;
+    const QString printed = report.prepare().plainText();
+    EXPECT_TRUE(printed.contains(QStringLiteral("退货单号：") + kReturn1)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("茶杯")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("红茶")));
+    const QString pdf = home() + QStringLiteral("/return.pdf");
+    ASSERT_TRUE(report.exportPdf(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // A sale's receipt names no kind.
+    ASSERT_TRUE(PosReceipt::Prepare(report, kSale, PosReceipt::LoadSettings()));
+    EXPECT_EQ(report.variables().value("djlx"), "");
+    EXPECT_EQ(report.variables().value("zffs"), "现金结账");
+}
+
+}  // namespace
