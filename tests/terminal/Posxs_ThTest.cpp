@@ -135,14 +135,21 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
         p.type("txsl", "1");
         p.press(Qt::Key_F7);
 
-        refund([](Person& r, TF_Posxs_Thje& d) {
+        refund([this](Person& r, TF_Posxs_Thje& d) {
             EXPECT_EQ(r.shown("posyfje"), "50");
             EXPECT_TRUE(d.tczk->isEnabled());
             EXPECT_EQ(r.shown("zlje"), "0");
+            r.type("tczk", "80");  // capped at the refund
+            EXPECT_DOUBLE_EQ(d.tczk->value(), 50);
+            r.type("tczk", "0");
             r.type("tfkje", "30");
             EXPECT_EQ(r.shown("zlje"), "-20.00");
             r.type("tczk", "20");
             EXPECT_EQ(r.shown("zlje"), "0.00");
+            r.type("tyhk", "-5");
+            ui->info("付款金额不能为负数，不能保存！");
+            r.press(Qt::Key_F5);
+            r.type("tyhk", "0");
             r.type("tnote", QStringLiteral(" 退一只 "));
             r.press(Qt::Key_F5);
         });
