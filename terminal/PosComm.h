@@ -52,7 +52,7 @@ void TodayPeriod(ListWindow& list);
 
 // ---- Receipt ----
 // The receipt of terminal document `number` through `report`: previewed when the receipt settings say
-// so, else `copies` copies without a dialog.
+// so, else `copies` copies without a dialog. A return ("XT") prints as a return receipt.
 void PrintPosReceipt(Report& report, const QString& number, int copies);
 
 }  // namespace PosComm

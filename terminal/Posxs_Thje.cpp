@@ -142,6 +142,10 @@ void TF_Posxs_Thje::onSaveKey() { btnOk->click(); }
 void TF_Posxs_Thje::btnOkClick() {
     for (NumberEdit* e : m_fields) e->takeTyped();
     tenderChanged(nullptr);
+    // A negative tender would book money into the till under a refund, as the checkout refuses it.
+    for (double t : tenders())
+        if (Comm::RoundAmount(t, 2) < 0)
+            return Prompt::Info(QStringLiteral("付款金额不能为负数，不能保存！"));
     if (zlje->text().toDouble() < 0) return Prompt::Info(QStringLiteral("付款金额不足，不能保存！"));
     Comm::argDocKind = QStringLiteral("1");
     accept();

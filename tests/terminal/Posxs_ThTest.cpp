@@ -135,14 +135,21 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
         p.type("txsl", "1");
         p.press(Qt::Key_F7);
 
-        refund([](Person& r, TF_Posxs_Thje& d) {
+        refund([this](Person& r, TF_Posxs_Thje& d) {
             EXPECT_EQ(r.shown("posyfje"), "50");
             EXPECT_TRUE(d.tczk->isEnabled());
             EXPECT_EQ(r.shown("zlje"), "0");
+            r.type("tczk", "80");  // capped at the refund
+            EXPECT_DOUBLE_EQ(d.tczk->value(), 50);
+            r.type("tczk", "0");
             r.type("tfkje", "30");
             EXPECT_EQ(r.shown("zlje"), "-20.00");
             r.type("tczk", "20");
             EXPECT_EQ(r.shown("zlje"), "0.00");
+            r.type("tyhk", "-5");
+            ui->info("付款金额不能为负数，不能保存！");
+            r.press(Qt::Key_F5);
+            r.type("tyhk", "0");
             r.type("tnote", QStringLiteral(" 退一只 "));
             r.press(Qt::Key_F5);
         });
@@ -217,9 +224,41 @@ TEST_F(Posxs_ThTest, ASaleThatCannotBeReturnedLeavesTheReturnEmpty) {
             EXPECT_EQ(p.shown("hy_bh"), "") << c.typed;
         }
         p.press(Qt::Key_F5);  // no lines: nothing to confirm
+        p.press(Qt::Key_F2);
+        EXPECT_EQ(p.focus()->objectName(), "tspbh");
+        p.press(Qt::Key_F6);
+        EXPECT_EQ(p.focus()->objectName(), "txsdh");
         p.press(Qt::Key_Escape);
     });
     EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(booked(), 0);
+}
+
+TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedWheneverTheSaleNamesAMember) {
+    // The walk-in customer counts as a member here; only a sale without one has no card to refund to.
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th) VALUES "
+        "('XS24032010002', '100001', '100001', 'pos', 0), ('XS24032010003', '', '', 'pos', 0)");
+    exec(
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, a_name) SELECT gl_djh, 'G2', "
+        "15, "
+        "1, 1, 15, 'admin' FROM jxc_lsxsd WHERE gl_djh <> ?",
+        {kSale});
+    for (const auto& [sale, offered] :
+         {std::pair{"XS24032010002", true}, std::pair{"XS24032010003", false}}) {
+        inReturn([&](Person& p, TF_Posxs_Th&) {
+            load(p, QString::fromLatin1(sale));
+            refund([&](Person& r, TF_Posxs_Thje& d) {
+                EXPECT_EQ(d.tczk->isEnabled(), offered) << sale;
+                EXPECT_EQ(r.shown("posyfje"), "15");
+                r.press(Qt::Key_Escape);
+            });
+            p.press(Qt::Key_F5);
+            ui->askYesNoCancel(Prompt::Answer::No, "列表中有退货商品，是否退货？");
+            p.press(Qt::Key_Escape);
+        });
+        EXPECT_TRUE(ui->finished());
+    }
     EXPECT_EQ(booked(), 0);
 }
 
