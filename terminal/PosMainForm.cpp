@@ -56,6 +56,7 @@
 #include "terminal/Posxs_Ck.h"
 #include "terminal/Posxs_Dyxp.h"
 #include "terminal/Posxs_Fk.h"
+#include "terminal/Posxs_Hb.h"
 #include "terminal/Posxs_Kx.h"
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
@@ -93,6 +94,10 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent) {
     central->setObjectName(QStringLiteral("posCentral"));
     setCentralWidget(central);
     checkoutDialog = [] { Modal::Show(*F_Posxs_Fk()); };
+    handOverDialog = [this] {
+        F_Posxs_Hb()->setShiftStart(shiftStart);
+        Modal::Show(*F_Posxs_Hb());
+    };
     buildPanels(central);
     buildSellingPanels(central);
     buildMenus();

@@ -95,8 +95,7 @@ public:
     void dropMenu(QPushButton* button);
     QMenu* menuOf(const QString& button) const;
 
-    // Dialogs of later parts of the till: the checkout and the shift hand-over. Until they are set the
-    // entries run up to where the dialog would show.
+    // The checkout and the shift hand-over dialogs as the entries show them (tests put their own).
     std::function<void()> checkoutDialog;
     std::function<void()> handOverDialog;
 

@@ -18,7 +18,7 @@ const std::vector<PosMenuRow>& PosMenuTable() {
         {"btnXtsz", QStringLiteral("入款(&V)"), "miRk", "TF_Posxs_Rk", &F::menuRkClick},
         {"btnXtsz", QStringLiteral("出款(&W)"), "miCk", "TF_Posxs_Ck", &F::menuCkClick},
         {"btnXtsz", QStringLiteral("客显设置(&W)"), "miKx", "TF_Posxs_Kx", &F::menuKxClick},
-        {"btnXtsz", QStringLiteral("换班(&Y)"), "miHb", "TF_Posxs_Hb", nullptr},
+        {"btnXtsz", QStringLiteral("换班(&Y)"), "miHb", "TF_Posxs_Hb", &F::btnHuanbanClick},
         {"btnXtsz", QStringLiteral("退出(&Z)"), "miExit", "", &F::menuExitClick},
         {"btnXtgn", QStringLiteral("打印当前收银员明细(&R)"), "miXtgnSyymx", "TF_Posxs_Syymx",
          &F::menuSyymxClick},

@@ -151,6 +151,8 @@ bool Prepare(Report& report, const QString& saleNo, const Settings& settings) {
     return true;
 }
 
+void Output(Report& report, const Settings& settings, int copies) { printReceipt(report, settings, copies); }
+
 bool Print(Report& report, const QString& saleNo, int copies) {
     const Settings settings = LoadSettings();
     if (!Prepare(report, saleNo, settings)) return false;

@@ -22,6 +22,9 @@ struct Settings {
 Settings LoadSettings();
 // "posxp58.fr3" or "posxp.fr3".
 QString TemplateName(const Settings& settings);
+// A loaded terminal report (receipt, hand-over slip) out as the settings say: previewed (pp_bzxx), else
+// `copies` copies without a dialog on the receipt printer.
+void Output(Report& report, const Settings& settings, int copies);
 // The tender text of a sale head: the first tender above 0 names it ("现金结账" ... "支付宝结账"),
 // a second one makes it "联合结账", none leaves it empty.
 QString TenderText(const DBO::Rows& head);

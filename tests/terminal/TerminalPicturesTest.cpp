@@ -1,5 +1,6 @@
 #include <QFrame>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "core/CommArgs.h"
 #include "terminal/Dhzp.h"
@@ -8,6 +9,7 @@
 #include "terminal/Posxs_Ck.h"
 #include "terminal/Posxs_Dyxp.h"
 #include "terminal/Posxs_Fk.h"
+#include "terminal/Posxs_Hb.h"
 #include "terminal/Posxs_Kx.h"
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
@@ -123,6 +125,27 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
              F_Posxs_Thje()->setRefund(37.5, true);
              return F_Posxs_Thje();
          }},
+        {"TF_Posxs_Hb",
+         [] {
+             exec(
+                 "INSERT INTO jxc_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name, a_name2) VALUES "
+                 "('RK24032010001', '2024-03-20 08:30:00', 'r', 200, '', 'admin', '')");
+             F_Posxs_Hb()->setShiftStart(QStringLiteral("2024-03-20 08:00:00"));
+             return F_Posxs_Hb();
+         }},
+        {"TF_Posxs_Hb_history",
+         [] {
+             exec(
+                 "INSERT INTO jxc_poshb (jb_begintime, jb_endtime, a_name, jb_xjje, jb_xsje, jb_rkje, "
+                 "jb_xfje, "
+                 "jb_yjje, jb_sjje, jb_note) VALUES ('2024-03-19 08:00:00', '2024-03-19 20:00:00', 'admin', "
+                 "1280.5, 1630.5, 200, 300, 2130.5, 2130.5, '')");
+             TF_Posxs_Hb* d = F_Posxs_Hb();
+             d->FormActivate();
+             d->cxPage->setCurrentIndex(1);
+             return d;
+         },
+         false},
     });
 }
 

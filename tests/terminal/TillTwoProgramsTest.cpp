@@ -20,13 +20,16 @@
 #include "core/CommSales.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
+#include "core/CommShift.h"
 #include "core/CommState.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
 #include "terminal/PosCheckout.h"
 #include "terminal/PosTender.h"
+#include "terminal/Posxs_Hb.h"
 #include "tests/terminal/CheckoutFixture.h"
 
 namespace {
@@ -109,6 +112,31 @@ int checkOut(int i) {
     }
 }
 
+// The end of a till's shift: cash in and out of its own, then the hand-over of what it took, stored
+// and its slip printed; tells the row and the cashier on the slip.
+void handOver(int tillNo) {
+    for (const auto& [flag, amount] : {std::pair{"r", 100.0 + tillNo}, std::pair{"c", 30.0 + tillNo}}) {
+        Comm::CashEntry e;
+        e.flag = QString::fromLatin1(flag);
+        e.when = Comm::Clock::nowText();
+        e.amount = amount;
+        e.cashier = Comm::adminName;
+        Comm::WriteCashEntry(e);
+    }
+    PosHandOver::Row row;
+    row.begin = QStringLiteral("2024-03-20 08:00:00");
+    row.end = Comm::Clock::nowText();
+    row.cashier = Comm::adminName;
+    row.figures = PosHandOver::Recount(Comm::adminName, QStringLiteral("2024-03-20"), row.end);
+    row.handedOver = row.figures.value(QStringLiteral("yjje")).toDouble();
+    const qint64 id = PosHandOver::Store(row);
+    Report slip;
+    PosHandOver::PrintSlip(slip, id);
+    printf("TILL:handover %lld slip %s\n", static_cast<long long>(id),
+           qPrintable(slip.variables().value(QStringLiteral("aname"))));
+    fflush(stdout);
+}
+
 // A till's side: runs only when the back office's test starts it with the shared home.
 TEST(TillTwoProgramsTill, ChecksOutSalesForTheCardMember) {
     const QString home = qEnvironmentVariable(kHome);
@@ -136,6 +164,13 @@ TEST(TillTwoProgramsTill, ChecksOutSalesForTheCardMember) {
     }
     printf("TILL:saved %d refused %d failed %d\n", saved, refused, failed);
     fflush(stdout);
+    Report::capturePrintsInto(home + QStringLiteral("/slips-") + Comm::adminName);
+    try {
+        handOver(Comm::adminName.right(1).toInt());
+    } catch (const std::exception& e) {
+        ++failed;
+        printf("TILL:error %s\n", e.what());
+    }
     DBO::DisconnectDatabase();
     EXPECT_EQ(failed, 0);
 }
@@ -186,6 +221,8 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
     exec("UPDATE jxc_hyxx SET hy_zhje = ?, hy_jf = ? WHERE hy_sn = ?",
          {kStartBalance, kStartPoints, kMember});
     exec("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ?", {kStartStock, kStartStock});
+    exec("UPDATE jxc_posprint SET pp_bzxx = 0");
+    Report::installShippedTemplates();
     // All programs wait for the lock as long as the programs do, not the tests' short wait.
     Timings::current().lockWaitMs = Timings().lockWaitMs;
     DBO::DisconnectDatabase();
@@ -240,6 +277,35 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
         refusals += m.captured(2).toInt();
         EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxsd WHERE a_name = ? AND ls_zt = 'pos'", {names[t]}),
                   kSalesPerTill);
+
+        // Its hand-over counts exactly its own sales, tenders and cash movements; its slip is its row.
+        const QRegularExpressionMatch h =
+            QRegularExpression(QStringLiteral("TILL:handover (\\d+) slip (\\S+)"))
+                .match(QString::fromUtf8(said[t]));
+        ASSERT_TRUE(h.hasMatch()) << out;
+        EXPECT_EQ(h.captured(2), names[t]);
+        const DBO::Rows row =
+            DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_poshb WHERE a_name = ?"), {names[t]});
+        ASSERT_EQ(row.count(), 1);
+        EXPECT_EQ(row.text(0, QStringLiteral("id")), h.captured(1));
+        const std::pair<const char*, const char*> sums[] = {{"jb_xsje", "ls_yfje"},  {"jb_xjje", "pos_xj"},
+                                                            {"jb_czkje", "pos_czk"}, {"jb_yhkje", "pos_yhk"},
+                                                            {"jb_zlje", "pos_zlje"}, {"jb_mlje", "ls_yhje"}};
+        for (const auto& [column, field] : sums)
+            EXPECT_NEAR(row.num(0, QString::fromLatin1(column)),
+                        num(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM jxc_lsxsd WHERE a_name = ? AND "
+                                           "ls_zt = 'pos'")
+                                .arg(QString::fromLatin1(field)),
+                            {names[t]}),
+                        0.005)
+                << column;
+        EXPECT_GT(row.num(0, QStringLiteral("jb_xsje")), 0);
+        EXPECT_DOUBLE_EQ(row.num(0, QStringLiteral("jb_rkje")), 101 + double(t));
+        EXPECT_DOUBLE_EQ(row.num(0, QStringLiteral("jb_ckje")), 31 + double(t));
+        EXPECT_NEAR(row.num(0, QStringLiteral("jb_yjje")),
+                    row.num(0, QStringLiteral("jb_rkje")) + row.num(0, QStringLiteral("jb_xsje")) -
+                        row.num(0, QStringLiteral("jb_ckje")),
+                    0.005);
     }
     EXPECT_GT(officeSales, 0);
     printf(
