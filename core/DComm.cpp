@@ -108,6 +108,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The cash window's views over all accounts read a period's rows by their day.
         {"jxc_xjyh", {"xj_rq", "id"}},
         {"jxc_lsxssp", {"g_sn", "id"}},
+        // The single-goods analysis reads the returns of one goods, and of one class, by their goods.
+        {"jxc_xsthsp", {"g_sn"}},
         // The period of the sales reports: sale times and ledger days.
         {"jxc_lsxsd", {"ls_xsrq"}},
         // The document query's period over the header of every kind of stock document.

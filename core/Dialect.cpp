@@ -1,6 +1,7 @@
 #include <QSqlDatabase>
 
 #include "core/DBO.h"
+#include "core/DialectGroups.h"
 
 // Every difference between SQLite and PostgreSQL in one place: callers never test the driver.
 namespace DBO {
@@ -153,6 +154,8 @@ QString TruncToInt(const QString& expr, const QString& connection) {
 QString Rare(const QString& condition, const QString& connection) {
     return isPostgres(connection) ? condition : QStringLiteral("likelihood(%1, 0.001)").arg(condition);
 }
+
+bool HashesGroups(const QString& connection) { return isPostgres(connection); }
 
 QString CastReal(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)

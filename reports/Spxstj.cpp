@@ -104,28 +104,42 @@ std::vector<GridColumn> datasetColumns(const ReportSets::Dataset& set) {
 }
 
 // The statements of the supplier tab: every supplier with its period's purchases, credited to the
-// supplier on the ledger row, and its sales, credited to the supplier last bought from.
+// supplier on the ledger row, and its sales, credited to the supplier last bought from. The sales are
+// summed per goods before their goods are looked up: a goods has one supplier and one class, so each
+// goods is read once instead of once for every one of its rows.
 QString suppliersStatement(ReportSearch& s, const QString& zone, const QString& type, bool allSuppliers) {
-    const auto side = [&s](const char* flags, const char* creditedTo, const char* sums) {
+    DBO::Params sideParams;
+    // The period's ledger rows of the kinds, in the warehouses the operator may see, of the chosen class
+    // when `y` (the goods) is joined.
+    const auto ledger = [&s, &sideParams](const char* flags, bool joinGoods) {
         ReportSearch part = s;
         part.conditions.clear();
         part.params.clear();
-        part.where(QStringLiteral("x.gl_flag IN (%1)").arg(QLatin1String(flags)))
-            .classPrefix(QStringLiteral("y.gc_sn"))
-            .period(QStringLiteral("x.gl_kdrq"))
-            .binding(QStringLiteral("w"));
-        s.params << part.params;
-        return QStringLiteral(
-                   "SELECT %1 AS sn, %2 FROM jxc_goodslist x JOIN jxc_goods y ON y.g_sn = x.g_sn "
-                   "JOIN jxc_ckxx w ON w.ck_sn = x.ck_sn ")
-                   .arg(QLatin1String(creditedTo), QLatin1String(sums)) +
-               part.whereClause() + QStringLiteral(" GROUP BY %1").arg(QLatin1String(creditedTo));
+        part.where(QStringLiteral("x.gl_flag IN (%1)").arg(QLatin1String(flags)));
+        if (joinGoods) part.classPrefix(QStringLiteral("y.gc_sn"));
+        part.period(QStringLiteral("x.gl_kdrq")).binding(QStringLiteral("w"));
+        sideParams << part.params;
+        return QStringLiteral("FROM jxc_goodslist x JOIN jxc_ckxx w ON w.ck_sn = x.ck_sn ") +
+               (joinGoods ? QStringLiteral("JOIN jxc_goods y ON y.g_sn = x.g_sn ") : QString()) +
+               part.whereClause();
     };
-    DBO::Params outer;
-    const QString purchases = side("'cj', 'ct'", "x.ghs_sn", "SUM(x.gl_sl) AS jhsl2, SUM(x.gl_zje) AS jhje2");
-    const QString sales = side("'xs', 'xt'", "y.ghs_sn",
-                               "SUM(x.gl_sl) AS xssl2, SUM(x.gl_zje) AS xsje2, SUM(x.gl_lr) AS xslr2");
-    const DBO::Params sideParams = s.params;
+    const QString purchases = QStringLiteral(
+                                  "SELECT x.ghs_sn AS sn, SUM(x.gl_sl) AS jhsl2, "
+                                  "SUM(x.gl_zje) AS jhje2 ") +
+                              ledger("'cj', 'ct'", true) + QStringLiteral(" GROUP BY x.ghs_sn");
+    const QString perGoods =
+        QStringLiteral("SELECT x.g_sn, SUM(x.gl_sl) AS sl, SUM(x.gl_zje) AS zje, SUM(x.gl_lr) AS lr ") +
+        ledger("'xs', 'xt'", false) + QStringLiteral(" GROUP BY x.g_sn");
+    ReportSearch soldClass = s;
+    soldClass.conditions.clear();
+    soldClass.params.clear();
+    soldClass.classPrefix(QStringLiteral("y.gc_sn"));
+    sideParams << soldClass.params;
+    const QString sales = QStringLiteral(
+                              "SELECT y.ghs_sn AS sn, SUM(t.sl) AS xssl2, SUM(t.zje) AS xsje2, "
+                              "SUM(t.lr) AS xslr2 FROM (%1) t JOIN jxc_goods y ON y.g_sn = t.g_sn ")
+                              .arg(perGoods) +
+                          soldClass.whereClause() + QStringLiteral(" GROUP BY y.ghs_sn");
     s.params.clear();
     s.conditions.clear();
     if (!allSuppliers) s.where(QStringLiteral("a.ghs_sn = ?"), {Comm::argGhsSn});

@@ -15,6 +15,7 @@
 #include "core/CommClock.h"
 #include "core/CommNumbers.h"
 #include "core/DBO.h"
+#include "core/DialectGroups.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/ReportChart.h"
@@ -31,43 +32,125 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 double share(double part, double whole) { return whole == 0 ? 0 : Comm::RoundAmount(part * 100 / whole, 2); }
 
+// The sales and customer returns of [from, to) with their sign, of the goods the condition on `a.g_sn`
+// keeps (none: every goods); its values follow each side's period.
+QString signedLines(const QString& goods, const DBO::Params& goodsParams, const QString& from,
+                    const QString& to, DBO::Params& params) {
+    params << from << to << goodsParams << from << to << goodsParams;
+    const QString only = goods.isEmpty() ? QString() : QStringLiteral(" AND ") + goods;
+    return QStringLiteral(
+               "SELECT b.ls_xsrq AS rq, a.g_sn, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
+               "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ?") +
+           only +
+           QStringLiteral(
+               " UNION ALL SELECT b.th_xsrq, a.g_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
+               "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh WHERE b.th_xsrq >= ? AND b.th_xsrq < ?") +
+           only;
+}
+
+// Quantity and amount of the year, month and day (first index) for every goods, the class and the
+// goods (second index).
+using Figures = std::array<std::array<std::array<double, 2>, 3>, 3>;
+
+struct Periods {
+    QString year, nextYear, month, nextMonth, day, nextDay;
+};
+
+const QString kInClass =
+    QStringLiteral("g_sn IN (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\')");
+
+// One pass over the year's lines, each marked once for the month, the day, the class and the goods,
+// summed per combination of marks: at most sixteen groups, which PostgreSQL hashes.
+Figures groupedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
+    DBO::Params params{p.month, p.nextMonth, p.day, p.nextDay, classParam, goodsSn};
+    const QString lines = signedLines({}, {}, p.year, p.nextYear, params);
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT f.m, f.d, f.c, f.g, SUM(f.sl) AS sl, SUM(f.je) AS je FROM (SELECT t.sl, t.je, "
+                       "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS m, "
+                       "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS d, "
+                       "CASE WHEN t.") +
+            kInClass +
+            QStringLiteral(
+                " THEN 1 ELSE 0 END AS c, CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END AS g FROM (%1) t) f "
+                "GROUP BY f.m, f.d, f.c, f.g")
+                .arg(lines),
+        params);
+    Figures v{};
+    for (int i = 0; i < r.count(); ++i) {
+        const double sl = r.value(i, QStringLiteral("sl")).toDouble();
+        const double je = r.value(i, QStringLiteral("je")).toDouble();
+        const bool in[2][3] = {{true, r.value(i, QStringLiteral("m")).toInt() == 1,
+                                r.value(i, QStringLiteral("d")).toInt() == 1},
+                               {true, r.value(i, QStringLiteral("c")).toInt() == 1,
+                                r.value(i, QStringLiteral("g")).toInt() == 1}};
+        for (int period = 0; period < 3; ++period)
+            for (int scope = 0; scope < 3; ++scope)
+                if (in[0][period] && in[1][scope]) {
+                    v[period][scope][0] += sl;
+                    v[period][scope][1] += je;
+                }
+    }
+    return v;
+}
+
+// Each figure over the lines an index finds for it: every goods over the year, the month and the day
+// by the heads' dates; the class and the goods over the year by the lines' goods, the month and the day
+// marked among those few.
+Figures indexedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
+    DBO::Params params;
+    QStringList parts;
+    const std::pair<QString, QString> ranges[] = {
+        {p.year, p.nextYear}, {p.month, p.nextMonth}, {p.day, p.nextDay}};
+    for (int period = 0; period < 3; ++period) {
+        QStringList sums;
+        for (int other = 0; other < 3; ++other)
+            sums << (other == period ? QStringLiteral("SUM(t.sl), SUM(t.je)") : QStringLiteral("0, 0"));
+        parts << QStringLiteral("SELECT 0 AS k, %1 FROM (%2) t")
+                     .arg(sums.join(QStringLiteral(", ")),
+                          signedLines({}, {}, ranges[period].first, ranges[period].second, params));
+    }
+    const auto marked = [&](int scope, const QString& goods, const QString& value) {
+        params << p.month << p.nextMonth << p.month << p.nextMonth << p.day << p.nextDay << p.day
+               << p.nextDay;
+        const QString lines = signedLines(goods, {value}, p.year, p.nextYear, params);
+        return QStringLiteral(
+                   "SELECT %1, SUM(t.sl), SUM(t.je), "
+                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
+                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.je ELSE 0 END), "
+                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
+                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.je ELSE 0 END) FROM (%2) t")
+            .arg(scope)
+            .arg(lines);
+    };
+    parts << marked(1, QStringLiteral("a.") + kInClass, classParam)
+          << marked(2, QStringLiteral("a.g_sn = ?"), goodsSn);
+    const DBO::Rows r = DBO::OpenSelectSql(parts.join(QStringLiteral(" UNION ALL ")), params);
+    Figures v{};
+    for (int i = 0; i < r.count(); ++i) {
+        const QVariantList& row = r.data[size_t(i)];
+        const int scope = row[0].toInt();
+        for (int period = 0; period < 3; ++period)
+            for (int field = 0; field < 2; ++field)
+                v[period][scope][field] += row[1 + period * 2 + field].toDouble();
+    }
+    return v;
+}
+
 }  // namespace
 
 std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
     const QString classSn =
         DBO::QueryValue(QStringLiteral("SELECT gc_sn FROM jxc_goods WHERE g_sn = ?"), {goodsSn});
-    const QString year = QString::number(today.year());
-    const QString nextYear = QString::number(today.year() + 1);
-    const QString month = today.toString(QStringLiteral("yyyy-MM"));
-    const QString day = today.toString(kDay);
-    // The year's sales and returns with their sign, each marked once for the month, the day, the class
-    // and the goods; every figure is then a sum of products, so no row is tested eighteen times.
-    const QString lines = QStringLiteral(
-        "SELECT b.ls_xsrq AS rq, a.g_sn, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
-        "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ? "
-        "UNION ALL SELECT b.th_xsrq, a.g_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
-        "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh WHERE b.th_xsrq >= ? AND b.th_xsrq < ?");
-    const QString marked = QStringLiteral(
-                               "SELECT t.sl, t.je, CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS m, "
-                               "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS d, "
-                               "CASE WHEN t.g_sn IN (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE "
-                               "'\\') THEN 1 ELSE 0 END AS c, "
-                               "CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END AS g FROM (%1) t")
-                               .arg(lines);
-    QStringList sums;
-    for (const char* period : {"", " * f.m", " * f.d"})
-        for (const char* scope : {"", " * f.c", " * f.g"})
-            for (const char* field : {"f.sl", "f.je"})
-                sums << QStringLiteral("COALESCE(SUM(%1%2%3), 0) AS v%4")
-                            .arg(QLatin1String(field), QLatin1String(period), QLatin1String(scope))
-                            .arg(sums.size());
-    const QString nextMonth = today.addMonths(1).toString(QStringLiteral("yyyy-MM"));
-    const QString nextDay = today.addDays(1).toString(kDay);
-    const DBO::Params params{month,   nextMonth, day,      nextDay, DBO::Dialect::PrefixParam(classSn),
-                             goodsSn, year,      nextYear, year,    nextYear};
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) +
-                                               QStringLiteral(" FROM (") + marked + QStringLiteral(") f"),
-                                           params);
+    Periods p;
+    p.year = QString::number(today.year());
+    p.nextYear = QString::number(today.year() + 1);
+    p.month = today.toString(QStringLiteral("yyyy-MM"));
+    p.nextMonth = today.addMonths(1).toString(QStringLiteral("yyyy-MM"));
+    p.day = today.toString(kDay);
+    p.nextDay = today.addDays(1).toString(kDay);
+    const QString classParam = DBO::Dialect::PrefixParam(classSn);
+    const Figures f = DBO::Dialect::HashesGroups() ? groupedFigures(p, classParam, goodsSn)
+                                                   : indexedFigures(p, classParam, goodsSn);
     const double cost =
         DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
                         {goodsSn})
@@ -92,8 +175,7 @@ std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
     }
     for (int p = 0; p < 3; ++p) {
         // Items 1 to 6: all goods, the class, this goods; quantity then amount.
-        for (int k = 0; k < 6; ++k)
-            items[k].values[p] = r.value(0, QStringLiteral("v%1").arg(p * 6 + k)).toDouble();
+        for (int k = 0; k < 6; ++k) items[k].values[p] = f[p][k / 2][k % 2];
         const auto v = [&](int number) { return items[number - 1].values[p]; };
         items[6].values[p] = share(v(5), v(1));
         items[7].values[p] = share(v(6), v(2));

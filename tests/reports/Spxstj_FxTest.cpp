@@ -54,6 +54,23 @@ TEST_F(Spxstj_FxTest, TheGoodsFiguresForYearMonthAndDay) {
     }
 }
 
+TEST_F(Spxstj_FxTest, EachLineCountsInTheYearMonthAndDayItFallsInAndTheClassHoldsItsSubClasses) {
+    exec("INSERT INTO jxc_goodsclass (gc_sn, gc_name, gc_key) VALUES ('0201', '纸品', 3)");
+    exec("INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('G5', '湿巾', '0201', 0)");
+    // Unaudited sales count too: 纸巾 in January, earlier this month and last year; 湿巾 today.
+    sale("XS24010510001", "2024-01-05 09:00:00", {{"G2", 2, 5}}, 0);
+    sale("XS24030210001", "2024-03-02 09:00:00", {{"G2", 2, 1}}, 0);
+    sale("XS23123110001", "2023-12-31 23:00:00", {{"G2", 2, 7}}, 0);
+    sale("XS24032010002", "2024-03-20 11:00:00", {{"G5", 3, 1}}, 0);
+    const auto items = SpxstjFx::Analyse("G2", QDate(2024, 3, 20));
+    using V = std::vector<double>;
+    EXPECT_EQ(item(items, 5), (V{12, 7, 6}));  // 纸巾: 5 + 1 + 6, 1 + 6, 6
+    EXPECT_EQ(item(items, 6), (V{24, 14, 12}));
+    EXPECT_EQ(item(items, 3), (V{13, 8, 7}));  // 日用 with 纸品: 湿巾 added
+    EXPECT_EQ(item(items, 4), (V{27, 17, 15}));
+    EXPECT_EQ(item(items, 1), (V{15, 10, 7}));  // and 2 可乐 this month, none today
+}
+
 TEST_F(Spxstj_FxTest, OpenedFromTheStatisticsItShowsItemsFiveToThirteenAndLeavesScratchRowsAlone) {
     // A basket on the counter under the same operator name.
     exec("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name) VALUES ('G1', 2, 'li'), ('G2', 1, 'li')");
