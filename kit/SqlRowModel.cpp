@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/CommRoutines.h"
 
@@ -68,6 +70,46 @@ QString innerOfCut(const QString& sql) {
             return withoutCut(sql.mid(i + 1, cut + SqlRowModel::kPageCut.size() - i - 1));
     }
     return withoutCut(sql);
+}
+
+// Where a statement with a page cut can take its true count along with its first page: the brackets
+// around the cut (`open`, `close`), the inner rows' alias after them and the outer select's own FROM.
+struct CutFrame {
+    int open = -1, close = -1, from = -1;
+    QString alias;
+};
+
+std::optional<CutFrame> cutFrame(const QString& sql) {
+    const int cut = sql.indexOf(SqlRowModel::kPageCut);
+    if (cut < 0) return std::nullopt;
+    CutFrame f;
+    std::vector<int> opened;
+    QChar quote;
+    for (int i = 0; i < sql.size() && f.close < 0; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            opened.push_back(i);
+        } else if (c == QLatin1Char(')') && !opened.empty()) {
+            if (opened.back() == f.open) f.close = i;
+            opened.pop_back();
+        } else if (i == cut && !opened.empty()) {
+            f.open = opened.back();
+        } else if (opened.empty() && f.from < 0 && (i == 0 || sql.at(i - 1).isSpace()) &&
+                   QStringView(sql).mid(i, 5).compare(QLatin1String("from "), Qt::CaseInsensitive) == 0) {
+            f.from = i;
+        }
+    }
+    if (f.open < 0 || f.close < 0 || f.from < 0 || f.from > f.open) return std::nullopt;
+    static const QRegularExpression alias(QStringLiteral("^\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = alias.match(QStringView(sql).mid(f.close + 1));
+    if (!m.hasMatch()) return std::nullopt;
+    f.alias = m.captured(1);
+    return f;
 }
 }  // namespace
 
@@ -158,9 +200,7 @@ void SqlRowModel::reload(bool recount) {
     if (m_gridMode) s = page(0);
     const int knownTotal = m_total;
     DBO::Rows rows;
-    // A page cut inside the statement cannot bring the whole list's count along.
-    const bool counted =
-        m_gridMode && recount && m_countWithFirstPage && m_cutSql.isEmpty() && readFirstPageWithCount(rows);
+    const bool counted = m_gridMode && recount && m_countWithFirstPage && readFirstPageWithCount(rows);
     if (!counted) rows = DBO::OpenSelectSql(s.sql, s.params);
     ++m_statements;
     m_fields = rows.fields;
@@ -187,7 +227,34 @@ void SqlRowModel::reload(bool recount) {
     if (recount) emit rowsReloaded();  // a new order changes no footer value
 }
 
+bool SqlRowModel::readCutPageWithCount(DBO::Rows& rows) {
+    // Only the count rides along: sums over the inner rows are read by themselves.
+    for (const GridAggregate& a : m_footerRequests)
+        if (a.kind != GridAggregate::Kind::Count) return false;
+    const std::optional<CutFrame> f = cutFrame(m_cutSql);
+    if (!f) return false;
+    // The inner rows are counted as they are cut to the page, and the outer select carries that count.
+    QString inner = m_cutSql.mid(f->open + 1, f->close - f->open - 1);
+    inner.remove(kPageCut);
+    const QString sql =
+        m_cutSql.left(f->from) + QStringLiteral(", ") + f->alias + QStringLiteral(".vm_total ") +
+        m_cutSql.mid(f->from, f->open + 1 - f->from) +
+        QStringLiteral("SELECT vm_q.*, COUNT(*) OVER () AS vm_total FROM (%1) vm_q LIMIT %2 OFFSET 0")
+            .arg(inner)
+            .arg(m_pageSize) +
+        m_cutSql.mid(f->close);
+    rows = DBO::OpenSelectSql(sql, m_params);
+    const int own = static_cast<int>(rows.fields.size()) - 1;
+    m_total = rows.isEmpty() ? 0 : rows.data[0].value(own).toInt();
+    if (!m_footerRequests.empty()) m_footerValues = std::vector<QVariant>(m_footerRequests.size(), m_total);
+    rows.fields = rows.fields.mid(0, own);
+    for (QVariantList& r : rows.data) r.resize(own);
+    return true;
+}
+
 bool SqlRowModel::readFirstPageWithCount(DBO::Rows& rows) {
+    // The first page is read where the statement cuts it (see page()).
+    if (!m_cutSql.isEmpty() && m_filter.isEmpty() && m_sortField.isEmpty()) return readCutPageWithCount(rows);
     std::vector<GridAggregate> sums;
     for (const GridAggregate& a : m_footerRequests) {
         if (a.kind == GridAggregate::Kind::Expr) return false;  // an aggregate of its own, not a window

@@ -54,7 +54,8 @@ public:
     }
     // For a statement whose order no index serves (every row is read and sorted before the first page
     // can show): in grid mode the first page brings the true count and the footer's sums along, read in
-    // that same pass, instead of a second pass over the same rows.
+    // that same pass, instead of a second pass over the same rows. With a page cut only the count comes
+    // along, counted over the inner rows.
     void setCountWithFirstPage(bool on) { m_countWithFirstPage = on; }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }
@@ -93,6 +94,10 @@ private:
     // The first page with the count and sums as trailing window columns; false when a footer value
     // cannot be read that way (it follows as usual).
     bool readFirstPageWithCount(DBO::Rows& rows);
+    // The same for a page cut inside the statement: the inner rows are counted where they are cut, so
+    // the rows past the page are read once; false where a sum is asked or the statement has no
+    // "SELECT ... FROM (... cut ...) alias" frame.
+    bool readCutPageWithCount(DBO::Rows& rows);
     // Reads the total and the footer's values when they are still to come; adds the rows past the
     // first page and tells the footer.
     void countRows(bool tellFooter = true) const;

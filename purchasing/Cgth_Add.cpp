@@ -19,11 +19,56 @@ namespace {
 // Returns keep to the supplier's goods unless the setting says "0" or "False" (empty counts as on).
 bool supplierGoodsOnly() { return Comm::csCt != QLatin1String("0") && Comm::csCt != QLatin1String("False"); }
 
+// The supplier's goods: bought on an audited receipt of the supplier, into the warehouse when only stock
+// shows. No index gives them in the list's order, so they are found and sorted by goods and order alone
+// (`p` inside), and the page's rows alone get their columns and stock looked up outside.
+PickerList supplierReturnList(GoodsPicker& p, bool anyStock, const std::optional<QString>& classCode) {
+    PickerList l;
+    l.alias = QStringLiteral("a");
+    l.sortsEveryRow = true;
+    QStringList where{QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'"),
+                      Purchasing::BoughtFromSupplier(!anyStock)};
+    QString from = QStringLiteral("jxc_goods a"), stockRow = QStringLiteral("d.id"), stockJoin, stock;
+    if (anyStock) {
+        l.params << p.pickGhsSn;
+        stockRow.clear();
+        stockJoin = QStringLiteral("LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
+        stock = QStringLiteral("COALESCE(b.kc_sl, 0)");
+        // Sorted by the stock shown: without a stock row a goods counts as 0 on both databases (the
+        // server would put the missing rows first in a descending sort).
+        l.orderOf.insert(QStringLiteral("kc_sl"), stock);
+    } else {
+        from += QStringLiteral(" JOIN jxc_kcsp d ON d.g_sn = a.g_sn AND d.ck_sn = ?");
+        where << QStringLiteral("d.kc_sl > 0");
+        l.params << p.pickCkSn << p.pickGhsSn << p.pickCkSn;
+        stockJoin = QStringLiteral("JOIN jxc_kcsp d ON d.id = p.vm_d");
+        stock = QStringLiteral("d.kc_sl");
+        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("d.kc_sl"));
+    }
+    if (classCode) {
+        where << QStringLiteral("a.gc_sn = ?");
+        l.params << *classCode;
+    }
+    if (anyStock) l.params << p.pickCkSn;
+    l.sql =
+        QStringLiteral(
+            "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
+            "%1 AS kc_sl, a.g_cgpl FROM (SELECT a.id AS vm_id, a.g_cgpl AS vm_cgpl%2 FROM %3 WHERE %4 "
+            "order by a.g_cgpl desc, a.id %5) p CROSS JOIN jxc_goods a %6 WHERE a.id = p.vm_id "
+            "order by p.vm_cgpl desc, p.vm_id")
+            .arg(
+                stock,
+                stockRow.isEmpty() ? QString() : QStringLiteral(", ") + stockRow + QStringLiteral(" AS vm_d"),
+                from, where.join(QStringLiteral(" AND ")), SqlRowModel::kPageCut, stockJoin);
+    return l;
+}
+
 // The goods of the list: active ones, most bought first; `a` the goods, `b` the warehouse's stock row
 // where goods without one show 0, `d` where only goods in stock show.
 PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
     const bool bySupplier = supplierGoodsOnly();
     const bool anyStock = Comm::settings.issueAtZeroStock();
+    if (bySupplier) return supplierReturnList(p, anyStock, classCode);
     PickerList l;
     l.alias = QStringLiteral("a");
     QStringList where{QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'")};
@@ -31,7 +76,7 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
     if (anyStock) {
         from = QStringLiteral("jxc_goods a LEFT JOIN jxc_kcsp b ON b.g_sn = a.g_sn AND b.ck_sn = ?");
         stock = QStringLiteral("COALESCE(b.kc_sl, 0)");
-        l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("b.kc_sl"));
+        l.orderOf.insert(QStringLiteral("kc_sl"), stock);
     } else {
         from = QStringLiteral("jxc_goods a JOIN jxc_kcsp d ON d.g_sn = a.g_sn AND d.ck_sn = ?");
         stock = QStringLiteral("d.kc_sl");
@@ -39,13 +84,6 @@ PickerList returnList(GoodsPicker& p, const std::optional<QString>& classCode) {
         l.orderOf.insert(QStringLiteral("kc_sl"), QStringLiteral("d.kc_sl"));
     }
     l.params << p.pickCkSn;
-    if (bySupplier) {
-        // Bought on an audited receipt of the supplier; into the warehouse when only stock shows.
-        where << Purchasing::BoughtFromSupplier(!anyStock);
-        l.params << p.pickGhsSn;
-        if (!anyStock) l.params << p.pickCkSn;
-        l.sortsEveryRow = true;
-    }
     Purchasing::FinishPickerList(l, stock, from, where, classCode);
     return l;
 }

@@ -401,3 +401,53 @@ TEST_F(SqlRowModelTest, APageCutInsideTheStatementStillCoversEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement that sorts narrow inner rows and looks the wide columns up outside for the page alone:
+// its first page brings the inner rows' count along in that one statement, the rows keep the order and
+// carry no count column, and the pages after it, a filter and a sum footer still cover every row.
+TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
+    const QString sql =
+        "SELECT g.id, g.g_sn, g.g_name, g.g_kc, g.g_jj FROM (SELECT id AS vm_id, g_kc "
+        "FROM jxc_goods WHERE g_jy = ? ORDER BY g_kc DESC, id " +
+        SqlRowModel::kPageCut +
+        ") p CROSS JOIN jxc_goods g WHERE g.id = p.vm_id ORDER BY p.g_kc "
+        "DESC, p.vm_id";
+    SqlRowModel model;
+    DataGrid grid;
+    model.setGridMode(true, 100);
+    model.setQuery(sql, {0});
+    grid.setColumns(
+        {GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称").count("记录数：")});
+    grid.setModel(&model);
+    model.setCountWithFirstPage(true);
+    model.open();
+    EXPECT_EQ(model.statementsRun(), 1);
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 500);
+    EXPECT_EQ(model.rowsRead(), 100);
+    EXPECT_EQ(model.fields(), QStringList({"id", "g_sn", "g_name", "g_kc", "g_jj"}));
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：500"));
+    const DBO::Rows all = DBO::OpenSelectSql(model.sql(), {0});
+    ASSERT_EQ(all.count(), 500);
+    for (int r : {0, 1, 99, 100, 250, 499}) EXPECT_EQ(model.text(r, "g_sn"), all.text(r, "g_sn")) << r;
+
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    EXPECT_EQ(model.totalRowCount(), 71);
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：71"));
+    grid.clearFilter();
+
+    // A sum is not counted that way: the count and the sum follow in their own pass, over every row.
+    grid.setColumns({GridColumn::text("g_sn", "商品编号"),
+                     GridColumn::text("g_name", "商品名称").count("记录数："),
+                     GridColumn::number("g_kc", "当前库存", "0.0").sum()});
+    model.open();
+    EXPECT_EQ(model.totalRowCount(), 500);
+    EXPECT_EQ(
+        grid.footerText("g_kc"),
+        NumberPattern::format("0.0", DBO::QueryDouble("SELECT SUM(g_kc) FROM jxc_goods WHERE g_jy = 0")));
+    EXPECT_EQ(model.text(499, "g_sn"), all.text(499, "g_sn"));
+}
+
+}  // namespace

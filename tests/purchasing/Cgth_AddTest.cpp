@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
@@ -210,6 +213,87 @@ TEST_F(CgthAddTest, NoSupplierIsRefusedAndAPendingReturnTakesLinesUnderItsNumber
     EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp WHERE gl_djh = 'CT24030410001'"), 2);
     EXPECT_NEAR(num("SELECT th_yfje FROM jxc_thd"), -15, 1e-9);
     EXPECT_EQ(Comm::argDocKind, "cgth");
+}
+
+// More of the supplier's goods than a page: the first page brings the true count along, and page after
+// page the list holds what the plain joined statement holds, in its order, with the same stock; a
+// search and a header sort by stock still see the whole list.
+TEST_F(CgthAddTest, ASuppliersLongListPagesAsThePlainStatementDoes) {
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_jj, g_kc, g_cgpl, g_jy, gc_sn) SELECT "
+        "'R' || substr(CAST(1000 + n AS TEXT), 2), '退货品' || substr(CAST(1000 + n AS TEXT), 2), 'THP', "
+        "'个', 1, "
+        "0, n % 17, CASE WHEN n % 31 = 0 THEN 1 ELSE 0 END, '1001' FROM (WITH RECURSIVE c(n) AS (SELECT 1 "
+        "UNION ALL SELECT n + 1 FROM c WHERE n < 230) SELECT n FROM c) x");
+    exec(
+        "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_status, a_name) VALUES "
+        "('CJ24030120001', '200001', '100001', '2024-03-01', 0, 0, 1, 'li')");
+    // Each goods bought twice on the receipt; stock rows in this warehouse for two goods in three.
+    exec(
+        "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name) SELECT 'CJ24030120001', g_sn, 1, 1, "
+        "1, 'li' FROM jxc_goods WHERE g_sn LIKE 'R%' UNION ALL SELECT 'CJ24030120001', g_sn, 1, 1, 1, 'li' "
+        "FROM jxc_goods WHERE g_sn LIKE 'R%'");
+    exec(
+        "INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) SELECT id % 4, 1, id % 4, 0, "
+        "g_sn, '100001' FROM jxc_goods WHERE g_sn LIKE 'R%' AND id % 3 <> 0");
+    const QString bought =
+        "g.g_sn IN (SELECT s.g_sn FROM jxc_jhd h JOIN jxc_jhsp s ON s.j_sn = h.j_sn WHERE h.ghs_sn = "
+        "'200001' AND h.j_status = 1%1)";
+    const struct {
+        const char* kc;
+        QString plain;
+    } cases[] = {
+        {"1",
+         "SELECT g.g_sn || '=' || CAST(COALESCE(k.kc_sl, 0) AS TEXT) FROM jxc_goods g LEFT JOIN jxc_kcsp k "
+         "ON k.g_sn = g.g_sn AND k.ck_sn = '100001' WHERE g.g_jy = 0 AND g.g_sn <> '00000000' AND " +
+             bought.arg("") + " ORDER BY g.g_cgpl DESC, g.id"},
+        {"0",
+         "SELECT g.g_sn || '=' || CAST(k.kc_sl AS TEXT) FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn "
+         "AND k.ck_sn = '100001' WHERE g.g_jy = 0 AND g.g_sn <> '00000000' AND k.kc_sl > 0 AND " +
+             bought.arg(" AND h.ck_sn = '100001'") + " ORDER BY g.g_cgpl DESC, g.id"},
+    };
+    int readBefore = 0;  // the picker is kept: what its model read at earlier showings
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kc);
+        Comm::csKc = QString::fromLatin1(c.kc);
+        QStringList expected;
+        const DBO::Rows plain = DBO::OpenSelectSql(c.plain);
+        // Stock figures as the grid's text shows them (5 and 5.0 alike).
+        for (int r = 0; r < plain.count(); ++r)
+            expected << plain.data[r][0].toString().replace(QStringLiteral(".0"), QString());
+        ASSERT_GT(expected.size(), 100);
+        pick([&](TF_Cgth_Add& d) {
+            SqlRowModel* m = d.activeModel();
+            EXPECT_FALSE(m->countPending());
+            EXPECT_EQ(m->rowCount(), expected.size());
+            EXPECT_EQ(m->rowsRead() - readBefore, 100);
+            QStringList got = shown(d);
+            for (QString& g : got) g.replace(QStringLiteral(".0"), QString());
+            EXPECT_EQ(got, expected);
+
+            Person person(&d);
+            person.type(d.tkey, "R01");
+            person.press(Qt::Key_Return);
+            const int found = static_cast<int>(expected.filter(QRegularExpression("^R01")).size());
+            EXPECT_EQ(m->totalRowCount(), found);
+            person.type(d.tkey, "");
+            person.press(Qt::Key_Return);
+            EXPECT_EQ(m->totalRowCount(), expected.size());
+
+            QHeaderView* header = d.cxGrid1->view()->horizontalHeader();
+            const int stockColumn = m->fieldIndex("kc_sl");
+            for (int click = 0; click < 2; ++click)
+                QTest::mouseClick(
+                    header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(stockColumn) + 5, header->height() / 2));
+            double highest = 0;
+            for (const QString& e : expected) highest = std::max(highest, e.section('=', 1).toDouble());
+            EXPECT_EQ(m->totalRowCount(), expected.size());
+            EXPECT_EQ(m->value(0, "kc_sl").toDouble(), highest);
+            readBefore = m->rowsRead();
+            return 0;
+        });
+    }
 }
 
 }  // namespace return_picker_test
