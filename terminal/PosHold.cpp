@@ -1,5 +1,6 @@
 #include "terminal/PosHold.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -8,7 +9,6 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
-#include "kit/SqlRowModel.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "terminal/PosMainForm.h"
