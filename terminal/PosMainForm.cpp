@@ -619,6 +619,16 @@ bool TF_PosMainForm::FormKeyDown(int code) {
         refreshed([this] { delAllRec(); });
         ran = true;
     }
+    if (is("挂单")) {
+        tbh->clear();
+        if (hasLines()) posGD();
+        ran = true;
+    }
+    if (is("解挂")) {
+        tbh->clear();
+        posJG();
+        ran = true;
+    }
     if (is("修改单价") && hasLines()) {
         const auto edit = [this, refreshed] { refreshed([this] { posYxsp(QStringLiteral("2")); }); };
         if (!Comm::settings.posPriceEditable())

@@ -62,6 +62,9 @@ public:
     void updateBottomHjje();
     void updateJf();
     void posFk();
+    // Holds the open sale (挂单) / recalls a held one (解挂, 挂账查询).
+    void posGD();
+    void posJG();
     void suoJi();
     void btnHuanbanClick();
     // Keys: the stored code of a function (0 without a row), and all of them into terminalFunctionKeys.

@@ -111,24 +111,28 @@ TEST_F(PosCommTest, EndedTimeLimitedSpecialPricesAreSwitchedOff) {
 }
 
 TEST_F(PosCommTest, OldHeldSalesGoWithTheirLinesUnlessEveryDayIsKept) {
-    exec(
-        "INSERT INTO jxc_posxsd (gl_djh, pos_xsrq, pos_note, a_name) VALUES "
-        "('XS24031910001', '2024-03-19', 'gd', 'admin'), ('XS24032010001', '2024-03-20', 'gd', 'admin'), "
-        "('XT24031910001', '2024-03-19 09:00:00', '', 'admin')");
-    exec(
-        "INSERT INTO jxc_posxssp (gl_djh, g_sn, pos_sl, a_name) VALUES "
-        "('XS24031910001', '1', 1, 'admin'), ('XS24032010001', '1', 1, 'admin'), "
-        "('XT24031910001', '1', 1, 'admin')");
-    Comm::settings.csPoshooktoday = "0";
-    PosComm::PurgeOldHeldSales();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxsd"), 3);
-    // Empty reads as on.
-    Comm::settings.csPoshooktoday = "";
-    PosComm::PurgeOldHeldSales();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxsd WHERE gl_djh = 'XS24031910001'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxssp WHERE gl_djh = 'XS24031910001'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxsd"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxssp"), 2);
+    // Only "0" and "False" keep earlier days' holds; empty reads as on.
+    const std::pair<const char*, bool> flags[] = {{"0", true}, {"False", true}, {"", false}, {"1", false}};
+    for (const auto& [flag, kept] : flags) {
+        SCOPED_TRACE(flag);
+        exec("DELETE FROM jxc_posxsd");
+        exec("DELETE FROM jxc_posxssp");
+        exec(
+            "INSERT INTO jxc_posxsd (gl_djh, pos_xsrq, pos_note, a_name) VALUES "
+            "('XS24031910001', '2024-03-19', 'gd', 'admin'), ('XS24032010001', '2024-03-20', 'gd', 'admin'), "
+            "('XT24031910001', '2024-03-19 09:00:00', '', 'admin')");
+        exec(
+            "INSERT INTO jxc_posxssp (gl_djh, g_sn, pos_sl, a_name) VALUES "
+            "('XS24031910001', '1', 1, 'admin'), ('XS24032010001', '1', 1, 'admin'), "
+            "('XT24031910001', '1', 1, 'admin')");
+        Comm::settings.csPoshooktoday = QString::fromLatin1(flag);
+        PosComm::PurgeOldHeldSales();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxsd WHERE gl_djh = 'XS24031910001'"), kept ? 1 : 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxssp WHERE gl_djh = 'XS24031910001'"), kept ? 1 : 0);
+        // Today's hold and the return of yesterday stay either way.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxsd WHERE gl_djh <> 'XS24031910001'"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_posxssp WHERE gl_djh <> 'XS24031910001'"), 2);
+    }
 }
 
 }  // namespace

@@ -300,11 +300,11 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     TF_PosMainForm* w = till();
     EXPECT_EQ(visibleItems(w->menuOf("btnXtsz")),
               (QStringList{"商品列表字体设置(&L)", "打印当前收银员明细(&M)", "快捷键设置(&N)", "打印设置(&O)",
-                           "修改密码(&P)", "补打小票(&Q)", "增加会员(&T)", "会员充值(&U)", "入款(&V)",
-                           "出款(&W)", "客显设置(&W)", "换班(&Y)", "退出(&Z)"}));
+                           "修改密码(&P)", "补打小票(&Q)", "挂账查询(&R)", "增加会员(&T)", "会员充值(&U)",
+                           "入款(&V)", "出款(&W)", "客显设置(&W)", "换班(&Y)", "退出(&Z)"}));
     EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")),
-              (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)", "兑换赠品(&U)", "入款(&W)", "出款(&X)",
-                           "退货(&Y)", "锁定屏幕(&Z)"}));
+              (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)", "挂账查询(&T)", "兑换赠品(&U)",
+                           "入款(&W)", "出款(&X)", "退货(&Y)", "锁定屏幕(&Z)"}));
     Person p(w);
     EXPECT_TRUE(w->btnXtgn->isVisible());
     EXPECT_FALSE(w->btnBbsj->isVisible());

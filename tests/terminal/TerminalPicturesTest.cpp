@@ -10,6 +10,7 @@
 #include "terminal/Posxs_Dyxp.h"
 #include "terminal/Posxs_Fk.h"
 #include "terminal/Posxs_Hb.h"
+#include "terminal/Posxs_Jg.h"
 #include "terminal/Posxs_Kx.h"
 #include "terminal/Posxs_Login.h"
 #include "terminal/Posxs_Rk.h"
@@ -146,6 +147,19 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
              return d;
          },
          false},
+        {"TF_Posxs_Jg",
+         [] {
+             exec(
+                 "INSERT INTO jxc_posxsd (gl_djh, hy_sn, pos_xsrq, pos_yfje, pos_sfje, pos_note, a_name) "
+                 "VALUES "
+                 "('XS24032000002', '100011', '2024-03-20', 31, 0, 'gd', 'admin')");
+             exec(
+                 "INSERT INTO jxc_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, t_zp, a_name) "
+                 "VALUES "
+                 "('XS24032000002', '100001', 12.5, 2, 25, 1, '', 'admin'), "
+                 "('XS24032000002', '100002', 6, 1, 6, 1, '', 'admin')");
+             return F_Posxs_Jg();
+         }},
     });
 }
 
