@@ -1,6 +1,7 @@
 #include "core/DBO.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstdint>
 #include <memory>
 
 #include "core/CommNumbers.h"
@@ -177,6 +179,23 @@ void prepareFile(const QString& path) {
         if (QFileInfo::exists(path + QLatin1String(suffix))) keepPrivate(path + QLatin1String(suffix));
 }
 
+// SQLite's own wait sleeps up to 100 ms between tries, so a program writing back to back takes the lock
+// again before a waiting till looks, and the till's wait runs out. Tries every 2 ms give each waiter a
+// share of the gaps; the budget is the same wait in all.
+int tryLockAgain(void* tries, int tried) {
+    if (tried >= static_cast<int>(reinterpret_cast<std::intptr_t>(tries))) return 0;
+    usleep(2000);
+    return 1;
+}
+
+void waitForLockInShortTries(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
+    if (sqlite3* handle = *static_cast<sqlite3* const*>(v.constData()))
+        sqlite3_busy_handler(handle, &tryLockAgain,
+                             reinterpret_cast<void*>(std::intptr_t{Timings::current().lockWaitMs / 2}));
+}
+
 void openSqlite(const QString& connection, const QString& path, bool probeSchema) {
     if (QSqlDatabase::contains(connection)) {
         closeConnection(connection);
@@ -187,6 +206,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Timings::current().lockWaitMs));
     if (!db.open()) throw DbError(driverText(db.lastError()) + QLatin1String(" (") + path + QLatin1Char(')'));
+    waitForLockInShortTries(db);
     // A damaged or foreign file fails here, with its name in the text.
     try {
         if (probeSchema) run(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});

@@ -250,8 +250,8 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
         return any;
     };
     while (running() && officeSales < kMaxOfficeSales) {
-        // On SQLite the back office's lock wait polls at growing intervals and two tills writing
-        // back to back can outlast it: the clerk is told and posts again. Counted, not hidden.
+        // Two tills writing back to back must leave the back office its turns at the write lock: a
+        // refusal here is counted and fails the test below.
         try {
             postOfficeSale();
             ++officeSales;
@@ -308,6 +308,7 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
                     0.005);
     }
     EXPECT_GT(officeSales, 0);
+    EXPECT_EQ(officeLockErrors, 0);
     printf(
         "back office sales %d (lock errors %d), stored-value refusals %d, sales moved to a fresh number "
         "%lld\n",
