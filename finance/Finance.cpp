@@ -55,17 +55,17 @@ MenuEntry onFinancePanel(const char* control, const char* sameAs, const char* ca
 std::vector<MenuEntry> MenuEntries() {
     MenuEntry wxcx = MenuRow(
         "4", "btn_Menu4_BtnC", "微信支付宝查询", "tjgl:13", Names::TF_Wxcx,
-        [] { return static_cast<QWidget*>(F_Wxcx()); }, "view-list-details");
+        [] { return static_cast<QWidget*>(F_Wxcx()); }, "x-office-document");
     // Only while scan-code payment is switched on.
     wxcx.shown = [] { return Comm::settings.scanPayOn(); };
     // The invoice ledgers, only while invoice records are switched on.
     MenuEntry fpcg = MenuRow(
         "8", "btn_Menu8_Btn7", "进货发票", "wlzk:12", Names::TF_Fpcg,
-        [] { return static_cast<QWidget*>(F_Fpcg()); }, "document-edit");
+        [] { return static_cast<QWidget*>(F_Fpcg()); }, "document-properties");
     fpcg.shown = [] { return Comm::settings.invoicesOn(); };
     MenuEntry fpxs = MenuRow(
         "8", "btn_Menu8_Btn8", "销售发票", "wlzk:13", Names::TF_Fpxs,
-        [] { return static_cast<QWidget*>(F_Fpxs()); }, "document-edit");
+        [] { return static_cast<QWidget*>(F_Fpxs()); }, "document-properties");
     fpxs.shown = fpcg.shown;
     return {
         MenuRow(
@@ -76,7 +76,7 @@ std::vector<MenuEntry> MenuEntries() {
             [] { return static_cast<QWidget*>(F_Ysksk()); }, "go-down"),
         MenuRow(
             "8", "btn_Menu8_Btn3", "应收帐表", "wlzk:3", Names::TF_Yskgl,
-            [] { return static_cast<QWidget*>(F_Yskgl()); }, "view-list-details"),
+            [] { return static_cast<QWidget*>(F_Yskgl()); }, "x-office-document"),
         MenuRow(
             "8", "btn_Menu8_Btn4", "应付登记", "wlzk:4", Names::TF_Yfkdj,
             [] { return static_cast<QWidget*>(F_Yfkdj()); }, "document-new"),
@@ -85,7 +85,7 @@ std::vector<MenuEntry> MenuEntries() {
             [] { return static_cast<QWidget*>(F_Yfkfk()); }, "go-up"),
         MenuRow(
             "8", "btn_Menu8_Btn6", "应付帐表", "wlzk:6", Names::TF_Yfkgl,
-            [] { return static_cast<QWidget*>(F_Yfkgl()); }, "view-list-details"),
+            [] { return static_cast<QWidget*>(F_Yfkgl()); }, "x-office-document"),
         // The purchasing panel's supplier accounts, which the supplier hub opens by name as well.
         MenuRow(
             "1", "btn_Menu1_Btn3", "往来账务", "cggl:3", WindowNames::TF_WlzwGhs,

@@ -52,7 +52,7 @@ std::vector<GridColumn> goodsColumns() {
         GridColumn::number("g_sj", "预设售价", price, 75),
         GridColumn::text("gg_name", "规格型号", 75),
         GridColumn::text("color_name", "颜色", 55),
-        GridColumn::number("g_zdkc", "最低库存", {}, 65),
+        GridColumn::number("g_zdkc", "最低库存", "0.##", 65),
         GridColumn::flag("g_tjsp", "特价商品", 60),
         GridColumn::flag("g_dxdz", "单项打折", 60),
         GridColumn::number("g_hyj", "会员价", special, 70),

@@ -71,7 +71,7 @@ ListSpec spxxglSpec(TF_Spxxgl* w) {
         GridColumn::text("dw_name", "单位", 45),
         GridColumn::text("gg_name", "规格型号", 80),
         GridColumn::text("color_name", "颜色", 60),
-        GridColumn::number("g_zdkc", "最低库存", {}, 70),
+        GridColumn::number("g_zdkc", "最低库存", "0.##", 70),
         GridColumn::number("g_kc", "当前库存", {}, 70),
         GridColumn::number("g_jj", "预设进价", money, 80),
         GridColumn::number("g_sj", "预设售价", money, 80),

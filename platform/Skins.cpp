@@ -127,10 +127,12 @@ QIcon ThemeIcon(const QString& name) {
     }();
     (void)themeSet;
     QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) {
-        // The theme's full-colour pictures sit in its "legacy" folders, which not every index lists.
-        const QString file =
-            QStringLiteral("/usr/share/icons/Adwaita/48x48/legacy/") + name + QStringLiteral(".png");
+    // The theme's full-colour pictures sit in folders (legacy, mimetypes, devices, places) that not every
+    // index lists.
+    for (const char* folder : {"legacy", "mimetypes", "devices", "places"}) {
+        if (!icon.isNull()) break;
+        const QString file = QStringLiteral("/usr/share/icons/Adwaita/48x48/") + QLatin1String(folder) +
+                             QLatin1Char('/') + name + QStringLiteral(".png");
         if (QFile::exists(file)) icon = QIcon(file);
     }
     return icon;

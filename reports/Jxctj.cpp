@@ -44,7 +44,7 @@ std::vector<GridColumn> detailColumns() {
     GridColumn colour = info("color_name", "颜色", 50, goods);
     colour.visible = false;
     return {info("gl_djh", "单据号", 120, goods).count(QStringLiteral("记录数：")),
-            info("gl_kdrq", "开单日期", 130, goods),
+            info("gl_kdrq", "开单日期", 140, goods),
             info("ghs_name", "相关单位", 110, goods),
             info("g_sn", "商品编号", 90, goods),
             info("g_name", "商品名称", 130, goods),

@@ -31,10 +31,10 @@ std::vector<MenuEntry> MenuEntries() {
             [] { return static_cast<QWidget*>(F_Xsdjcx()); }, "edit-find"),
         MenuRow(
             "4", "btn_Menu4_BtnJ", "进销存统计", "tjgl:12", WindowNames::TF_Jxctj,
-            [] { return static_cast<QWidget*>(F_Jxctj()); }, "view-statistics"),
+            [] { return static_cast<QWidget*>(F_Jxctj()); }, "x-office-presentation"),
         MenuRow(
             "4", "btn_Menu4_Btn1", "进货月报", "tjgl:1", Names::TF_Rkrbyb,
-            [] { return static_cast<QWidget*>(F_Rkrbyb()); }, "view-statistics"),
+            [] { return static_cast<QWidget*>(F_Rkrbyb()); }, "x-office-presentation"),
         MenuRow(
             "4", "btn_Menu4_Btn8", "商品销售统计", "tjgl:5", Names::TF_Spxstj,
             [] { return static_cast<QWidget*>(F_Spxstj()); }, "x-office-spreadsheet"),
@@ -52,10 +52,10 @@ std::vector<MenuEntry> MenuEntries() {
             [] { return static_cast<QWidget*>(F_Ywyxstj()); }, "x-office-spreadsheet"),
         MenuRow(
             "4", "btn_Menu4_Btn4", "库存成本统计", "tjgl:8", Names::TF_Kccb,
-            [] { return static_cast<QWidget*>(F_Kccb()); }, "view-statistics"),
+            [] { return static_cast<QWidget*>(F_Kccb()); }, "x-office-presentation"),
         MenuRow(
             "3", "btn_Menu3_Btn7", "库存成本统计", "kcgl:7", Names::TF_Kccb,
-            [] { return static_cast<QWidget*>(F_Kccb()); }, "view-statistics"),
+            [] { return static_cast<QWidget*>(F_Kccb()); }, "x-office-presentation"),
         MenuRow(
             "4", "btn_Menu4_BtnA", "营业分析", "tjgl:9", Names::TF_Yyfx,
             [] { return static_cast<QWidget*>(F_Yyfx()); }, "applications-office"),

@@ -83,9 +83,11 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : FormBase(parent) {
         GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("赠品编号"), 110)
             .count(QStringLiteral("记录数：")),
         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("赠品名称"), 200),
-        GridColumn::number(QStringLiteral("dh_zpjf"), QStringLiteral("兑换积分"), QString(), 90),
-        GridColumn::number(QStringLiteral("dh_sl"), QStringLiteral("数量"), QString(), 80).sum(),
-        GridColumn::number(QStringLiteral("dh_jf"), QStringLiteral("总积分"), QString(), 90).sum(),
+        // Whole points and pieces without trailing zeros, as the till's other lists show quantities.
+        GridColumn::number(QStringLiteral("dh_zpjf"), QStringLiteral("兑换积分"), QStringLiteral("0.##"), 90),
+        GridColumn::number(QStringLiteral("dh_sl"), QStringLiteral("数量"), QStringLiteral("0.##"), 80).sum(),
+        GridColumn::number(QStringLiteral("dh_jf"), QStringLiteral("总积分"), QStringLiteral("0.##"), 90)
+            .sum(),
     });
     cxGrid1->setModel(Q_Dhzp);
     cxGrid1->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);

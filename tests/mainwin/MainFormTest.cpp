@@ -164,6 +164,21 @@ TEST_F(MainFormTest, ButtonsWithoutTheirWindowAreLeftOutAndShortcutsFollowTheirT
     EXPECT_TRUE(ui->finished());
 }
 
+TEST_F(MainFormTest, EveryButtonShowsItsPicture) {
+    // A name the icon theme lacks leaves a bare caption among the pictures.
+    TF_MainForm w;
+    QStringList bare;
+    for (const MenuEntry& r : w.table()) {
+        if (r.icon.isEmpty()) continue;
+        if (const QToolButton* b = button(w, r.control); b && b->icon().isNull()) bare << r.control;
+    }
+    for (const MainMenu::Panel& p : MainMenu::Panels()) {
+        const QToolButton* b = button(w, QString::fromLatin1(p.selector));
+        if (b && b->icon().isNull()) bare << QString::fromLatin1(p.selector);
+    }
+    EXPECT_TRUE(bare.isEmpty()) << bare.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(MainFormTest, SettingsChooseBetweenButtonsThatShareAPlace) {
     ProbeWindow stock(QStringLiteral("F_Stock")), issue(QStringLiteral("F_Issue"));
     std::vector<MenuEntry> table = MainMenu::Table();

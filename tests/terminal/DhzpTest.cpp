@@ -4,6 +4,7 @@
 
 #include "core/CommArgs.h"
 #include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "terminal/Dhzp.h"
 #include "tests/support/OtherDesk.h"
@@ -69,6 +70,10 @@ TEST_F(DhzpTest, AMemberSpendsPointsAndTheGiftsLeaveTheStock) {
         p.press(Qt::Key_F4);
         p.keys("2");
         p.press(Qt::Key_Return);  // 2 + 1 pieces: 30 points
+        // Points and pieces read as whole numbers on either database, with the footer's sums.
+        EXPECT_EQ(w->cxGrid1->shownText(1, "dh_sl"), "2");
+        EXPECT_EQ(w->cxGrid1->shownText(1, "dh_jf"), "20");
+        EXPECT_EQ(w->cxGrid1->footerText("dh_jf"), "30");
         gift(p, "200002");
         ui->info("赠品兑换成功！");
         p.press(Qt::Key_F5);
