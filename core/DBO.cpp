@@ -272,6 +272,9 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
     // processes cost more to start than a report over one period takes, so only large reads get them.
     run(connection, QStringLiteral("SET random_page_cost = 1.1"), {});
     run(connection, QStringLiteral("SET parallel_setup_cost = 10000"), {});
+    // The program's statements are short and interactive: compiling one to machine code takes 60 to
+    // 300 ms whenever the planner's guess passes the threshold, more than the statement itself.
+    run(connection, QStringLiteral("SET jit = off"), {});
     // The server's side of the keepalives: a till that lost power mid-statement is dropped and its
     // locks freed within about a minute.
     run(connection, QStringLiteral("SET tcp_keepalives_idle = 30"), {});

@@ -185,6 +185,11 @@ QString TruncToInt(const QString& expr, const QString& connection = kMain);
 // every document): SQLite's statistics know only the average, so the condition carries the hint; PostgreSQL
 // counts the values themselves and takes it as it stands.
 QString Rare(const QString& condition, const QString& connection = kMain);
+// Appended to a derived table's select so the planner keeps it as it stands: PostgreSQL otherwise
+// merges it into the statement around it and runs each of its correlated lookups again wherever the
+// outer statement names the column (an opening looked up six times per party). SQLite runs a derived
+// table's lookups once already: nothing there.
+QString KeepApart(const QString& connection = kMain);
 // A real number of 8 bytes.
 QString CastReal(const QString& expr, const QString& connection = kMain);
 // An integer number rounded to the nearest whole (half away from zero).

@@ -157,6 +157,10 @@ QString Rare(const QString& condition, const QString& connection) {
 
 bool HashesGroups(const QString& connection) { return isPostgres(connection); }
 
+QString KeepApart(const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral(" OFFSET 0") : QString();
+}
+
 QString CastReal(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)
                                   : QStringLiteral("CAST(%1 AS REAL)").arg(expr);

@@ -39,8 +39,8 @@ SqlPart LatestRows::idsSql(DayBound bound, const QString& day) const {
         part.sql =
             QStringLiteral(
                 "SELECT lr_x.id FROM (SELECT (SELECT lr_t.id FROM %1 lr_t WHERE %2 ORDER BY lr_t.%3 DESC, "
-                "lr_t.id DESC LIMIT 1) AS id FROM (%4) lr_s) lr_x WHERE lr_x.id IS NOT NULL")
-                .arg(tableName, inside, date, keySource);
+                "lr_t.id DESC LIMIT 1) AS id FROM (%4) lr_s%5) lr_x WHERE lr_x.id IS NOT NULL")
+                .arg(tableName, inside, date, keySource, DBO::Dialect::KeepApart());
         part.params = boundParams + filterParams + keySourceParams;
         return part;
     }

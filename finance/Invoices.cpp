@@ -64,7 +64,7 @@ Comm::SqlPart openingRows(const InvoiceSide& s, const ReportSearch& q, bool part
         "(SELECT l.id, (SELECT t.fp_ghskh FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ghskh, (SELECT t.fp_ljje "
         "FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ljje FROM ("));
     sql.add(openingIds(s, q, party));
-    sql.add(QStringLiteral(") l)"));
+    sql.add(QStringLiteral(") l") + DBO::Dialect::KeepApart() + QLatin1Char(')'));
     return sql;
 }
 
