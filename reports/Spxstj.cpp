@@ -110,7 +110,8 @@ std::vector<GridColumn> datasetColumns(const ReportSets::Dataset& set) {
 QString suppliersStatement(ReportSearch& s, const QString& zone, const QString& type, bool allSuppliers) {
     DBO::Params sideParams;
     // The period's ledger rows of the kinds, in the warehouses the operator may see, of the chosen class
-    // when `y` (the goods) is joined.
+    // when `y` (the goods) is joined; the purchases join it only for a class, as every ledger row's goods
+    // exists (a goods is deleted with its rows, and only while no document holds it).
     const auto ledger = [&s, &sideParams](const char* flags, bool joinGoods) {
         ReportSearch part = s;
         part.conditions.clear();
@@ -126,7 +127,8 @@ QString suppliersStatement(ReportSearch& s, const QString& zone, const QString& 
     const QString purchases = QStringLiteral(
                                   "SELECT x.ghs_sn AS sn, SUM(x.gl_sl) AS jhsl2, "
                                   "SUM(x.gl_zje) AS jhje2 ") +
-                              ledger("'cj', 'ct'", true) + QStringLiteral(" GROUP BY x.ghs_sn");
+                              ledger("'cj', 'ct'", !s.classSn.isEmpty()) +
+                              QStringLiteral(" GROUP BY x.ghs_sn");
     const QString perGoods =
         QStringLiteral("SELECT x.g_sn, SUM(x.gl_sl) AS sl, SUM(x.gl_zje) AS zje, SUM(x.gl_lr) AS lr ") +
         ledger("'xs', 'xt'", false) + QStringLiteral(" GROUP BY x.g_sn");
