@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CommClock.h"
+#include "core/CommLog.h"
 #include "core/CommTransaction.h"
 #include "core/Para.h"
 
@@ -154,10 +155,45 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_hyxx", {"hy_jm"}, false, true},
         {"jxc_hyxx", {"hy_name"}, false, true},
         {"jxc_hyxx", {"hy_mobile"}, false, true},
+        // A goods' discount per member level: the till prices every new line with it.
+        {"jxc_dxdz", {"g_sn", "hl_sn"}},
         // The stock alarm's goods below their minimum, found without reading every goods.
         {"jxc_goods", {"g_kc", "g_zdkc"}, false, false, "g_kc - g_zdkc"},
     };
     return specs;
+}
+
+// The texts the searches find goods by ("contains"): the till's code, name, short code and barcode, and
+// the counter picker's size and model and colour besides. A trigram index (see
+// DBO::Dialect::CreateSearchIndexSql) serves them.
+struct SearchIndexSpec {
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const std::vector<SearchIndexSpec>& searchIndexes() {
+    static const std::vector<SearchIndexSpec> specs = {
+        {"jxc_goods", {"g_sn", "g_name", "g_jm", "g_sptm", "gg_name", "color_name"}},
+    };
+    return specs;
+}
+
+QStringList searchColumns(const SearchIndexSpec& spec) {
+    QStringList columns;
+    for (const char* c : spec.columns) columns << QString::fromLatin1(c);
+    return columns;
+}
+
+// Makes the table's search index afresh where the database can hold one; without it the searches scan.
+// Returns whether it could.
+bool makeSearchIndex(const SearchIndexSpec& spec, const QString& connection) {
+    const DBO::Dialect::Kind kind = DBO::Dialect::kind(connection);
+    const QString table = QString::fromLatin1(spec.table);
+    for (const QString& sql : DBO::Dialect::DropSearchIndexSql(table, kind)) DBO::exec(connection, sql);
+    if (!DBO::Dialect::PrepareSearchIndex(connection)) return false;
+    for (const QString& sql : DBO::Dialect::CreateSearchIndexSql(table, searchColumns(spec), kind))
+        DBO::exec(connection, sql);
+    return true;
 }
 
 // "g_cgpl DESC" is the column g_cgpl; its name part reads "g_cgpl_desc".
@@ -283,6 +319,8 @@ void createOn(const TableDef& table, const QString& connection) {
     const Kind kind = DBO::Dialect::kind(connection);
     for (const QString& sql : QStringList{CreateTableSql(table, kind)} + CreateIndexSql(table, kind))
         DBO::exec(connection, sql);
+    for (const SearchIndexSpec& spec : searchIndexes())
+        if (qstrcmp(spec.table, table.name) == 0) makeSearchIndex(spec, connection);
     writeDefaultRows(table, connection);
 }
 
@@ -388,6 +426,29 @@ QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissi
 
 }  // namespace
 
+namespace {
+
+// A database made before the search index, or on a server whose role could not install pg_trgm then,
+// gets it now. Where the role still cannot, the searches scan, and the log says so once.
+void ensureSearchIndexes(const SchemaFacts& facts) {
+    for (const SearchIndexSpec& spec : searchIndexes()) {
+        const auto held = facts.tables.constFind(QString::fromLatin1(spec.table));
+        if (held == facts.tables.constEnd()) continue;
+        const QStringList columns = searchColumns(spec);
+        if (!std::all_of(columns.begin(), columns.end(), [&](const QString& c) { return held->contains(c); }))
+            continue;
+        if (DBO::Dialect::SearchIndexHeld(QString::fromLatin1(spec.table), columns)) continue;
+        if (makeSearchIndex(spec, DBO::kMain)) continue;
+        const QString said = QStringLiteral("商品查询索引未能建立");
+        if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_log WHERE substr(log_note, 1, ?) = ?"),
+                            {static_cast<int>(said.size()), said}))
+            Comm::WriteLog(said + QStringLiteral("：数据库用户不能安装扩展pg_trgm，商品查询将逐行查找。"
+                                                 "请数据库管理员在本数据库执行 CREATE EXTENSION pg_trgm。"));
+    }
+}
+
+}  // namespace
+
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     Q_UNUSED(kind);  // the same statement serves both databases
     QStringList sql;
@@ -412,6 +473,7 @@ void EnsureSchemaIndexes() {
             if (columnsHeld) DBO::ExecSqlText(createIndexSql(name, index, true));
         }
     }
+    ensureSearchIndexes(facts);
     tx.commit();
 }
 
@@ -503,7 +565,10 @@ void EnsureDatabase() {
     // The write transaction serialises two programs starting on a new home; the second finds the
     // tables when it gets its turn.
     Comm::Transaction tx;
-    if (!holdsWorkingTables()) RebuildAllTables();
+    if (!holdsWorkingTables()) {
+        RebuildAllTables();
+        ensureSearchIndexes(ReadSchemaFacts(DBO::kMain));  // says so where the server could not make it
+    }
     tx.commit();
 }
 

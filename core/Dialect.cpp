@@ -1,4 +1,5 @@
 #include <QSqlDatabase>
+#include <algorithm>
 
 #include "core/DBO.h"
 #include "core/DialectGroups.h"
@@ -139,6 +140,155 @@ QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, 
             params << ContainsParam(text);
         }
     return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+namespace {
+
+// Named apart from the working tables (and SQLite's five tables behind it): nothing that walks the
+// "jxc_" tables meets it.
+QString searchTable(const QString& table) { return CheckedIdentifier(QStringLiteral("search_") + table); }
+
+// The triggers that keep a table's search table in step: after an insert, a delete, an update.
+QStringList searchTriggers(const QString& table) {
+    const QString s = searchTable(table);
+    return {s + QStringLiteral("_ai"), s + QStringLiteral("_ad"), s + QStringLiteral("_au")};
+}
+
+// The column as the indexed condition and PostgreSQL's trigram index write it.
+QString foldedColumn(const QString& columnExpr) {
+    return QStringLiteral("lower(COALESCE(%1, ''))").arg(columnExpr);
+}
+
+QString trigramIndexName(const QString& table, const QString& column) {
+    return CheckedIdentifier(QStringLiteral("ix_%1_%2_trgm").arg(table, column));
+}
+
+// A trigram needs three characters (not UTF-16 units: a rare Han character takes two).
+bool indexable(const QString& text) { return text.toUcs4().size() >= 3; }
+
+// pg_trgm in a database of C character type takes its trigrams from runs of ASCII letters and digits
+// only; a text without a run of three of them gives the index nothing to look for, so it is scanned.
+bool trigramsOnServer(const QString& text) {
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.unicode() < 128 && c.isLetterOrNumber() ? run + 1 : 0;
+        if (run == 3) return true;
+    }
+    return false;
+}
+
+// An FTS5 query: the texts as phrases (taken literally) in any of the columns.
+QString matchQuery(const QStringList& columns, const QStringList& texts) {
+    QStringList phrases;
+    for (QString text : texts)
+        phrases << QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                       QLatin1Char('"');
+    return QStringLiteral("{%1} : (%2)")
+        .arg(columns.join(QLatin1Char(' ')), phrases.join(QStringLiteral(" OR ")));
+}
+
+}  // namespace
+
+QStringList CreateSearchIndexSql(const QString& table, const QStringList& columns, Kind kind) {
+    const QString t = CheckedIdentifier(table);
+    QStringList checked;
+    for (const QString& c : columns) checked << CheckedIdentifier(c);
+    QStringList sql;
+    if (kind == Kind::Postgres) {
+        for (const QString& c : checked)
+            sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3 gin_trgm_ops)")
+                       .arg(trigramIndexName(table, c), t, foldedColumn(c));
+        return sql;
+    }
+    // The search table holds its own copy of the texts, so a row leaves it by its id alone.
+    const QString s = searchTable(table);
+    const QStringList triggers = searchTriggers(table);
+    const QString list = checked.join(QStringLiteral(", "));
+    QStringList fromNew, fromRow;
+    for (const QString& c : checked) {
+        fromNew << QStringLiteral("new.") + c;
+        fromRow << c;
+    }
+    const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.id, %3);")
+                                  .arg(s, list, fromNew.join(QStringLiteral(", ")));
+    const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.id;").arg(s);
+    sql << QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram')").arg(s, list)
+        << QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT id, %2 FROM %3").arg(s, list, t)
+        << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(triggers[0], t, insertNew)
+        << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(triggers[1], t, deleteOld)
+        << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END")
+               .arg(triggers[2], list, t, deleteOld, insertNew);
+    return sql;
+}
+
+QStringList DropSearchIndexSql(const QString& table, Kind kind) {
+    if (kind == Kind::Postgres) return {};
+    QStringList sql;
+    for (const QString& trigger : searchTriggers(table))
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
+    sql << QStringLiteral("DROP TABLE IF EXISTS ") + searchTable(table);
+    return sql;
+}
+
+bool PrepareSearchIndex(const QString& connection) {
+    if (!isPostgres(connection)) return true;
+    const auto installed = [&] {
+        return !select(connection, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'"))
+                    .isEmpty();
+    };
+    if (installed()) return true;
+    // A trusted extension: the owner of the database may install it, a role without CREATE on it not.
+    return TryExec(connection, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) && installed();
+}
+
+bool SearchIndexHeld(const QString& table, const QStringList& columns, const QString& connection) {
+    QStringList names;
+    QString sql;
+    if (isPostgres(connection)) {
+        for (const QString& c : columns) names << trigramIndexName(table, c);
+        sql = QStringLiteral(
+            "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname IN (%1)");
+    } else {
+        names << searchTable(table) << searchTriggers(table);
+        sql = QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)");
+    }
+    Params params;
+    QStringList marks;
+    for (const QString& n : names) {
+        params << n;
+        marks << QStringLiteral("?");
+    }
+    const Rows r = select(connection, sql.arg(marks.join(QStringLiteral(", "))), params);
+    return !r.isEmpty() && r.data[0].value(0).toInt() == names.size();
+}
+
+QString IndexedContainsAnyCI(const QString& table, const QString& alias, const QStringList& columns,
+                             const QStringList& texts, Params& params, const QString& connection) {
+    QStringList qualified;
+    for (const QString& c : columns) qualified << alias + QLatin1Char('.') + CheckedIdentifier(c);
+    const bool allIndexable = !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), indexable);
+    if (isPostgres(connection)) {
+        // The folded form is the one the trigram indexes hold; a text they cannot serve keeps the plain
+        // form, which no index matches, so the planner scans instead of walking a whole trigram index.
+        QStringList any;
+        for (const QString& text : texts)
+            for (const QString& c : qualified) {
+                any << (trigramsOnServer(text)
+                            ? foldedColumn(c) + QStringLiteral(" LIKE lower(?) ESCAPE '\\'")
+                            : ContainsCI(c, connection));
+                params << ContainsParam(text);
+            }
+        return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    if (!allIndexable || !SearchIndexHeld(table, columns, connection))
+        return ContainsAnyCI(qualified, texts, params, connection);
+    // The trigram table folds more letters than lower() does: it finds the candidates, the plain
+    // condition keeps only what a scan would find.
+    params << matchQuery(columns, texts);
+    const QString s = searchTable(table);
+    return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
+        .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));
 }
 
 QString AllDigits(const QString& expr, const QString& connection) {

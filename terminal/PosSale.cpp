@@ -77,9 +77,10 @@ PosPricing::Goods ReadGoodsFacts(const QString& gSn, const QString& level) {
 }
 
 QString GoodsSearchCondition(const QString& text, DBO::Params& params) {
-    return DBO::Dialect::ContainsAnyCI({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"),
-                                        QStringLiteral("g.g_jm"), QStringLiteral("g.g_sptm")},
-                                       Comm::SearchForms(text), params);
+    return DBO::Dialect::IndexedContainsAnyCI(
+        QStringLiteral("jxc_goods"), QStringLiteral("g"),
+        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")},
+        Comm::SearchForms(text), params);
 }
 
 }  // namespace PosSale
