@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/CommNumbers.h"
+#include "core/DialectSearch.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"

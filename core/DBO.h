@@ -85,8 +85,6 @@ bool TryExecSqlText(const QString& sql, const Params& params = {});
 std::optional<Rows> TrySelectRows(const QString& sql, const Params& params = {});
 // Whether a select runs (a probe).
 bool TrySelect(const QString& sql, const Params& params = {});
-// TryExecSqlText on any connection.
-bool TryExec(const QString& connection, const QString& sql, const Params& params = {});
 
 // Opens the working database `fileName` (e.g. "jxc.db") and probes it: a damaged or foreign file
 // fails at once with an error naming the file. A missing file is such an error too, unless the caller
@@ -178,27 +176,6 @@ QString ContainsParam(const QString& text);
 QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, Params& params,
                       const QString& connection = kMain);
 QString PrefixParam(const QString& text);
-// ---- text search index ----
-// A table's index for the case-insensitive "contains" over some of its text columns. SQLite keeps the
-// columns' trigrams in an FTS5 table "search_<table>" whose rowid is the row's id, kept in step with the
-// table by triggers; PostgreSQL has one pg_trgm GIN index per column over the column as
-// IndexedContainsAnyCI folds it. Either way the index only narrows: the plain condition decides.
-// The statements that make the index of a table that may already hold rows (SQLite fills it from them).
-QStringList CreateSearchIndexSql(const QString& table, const QStringList& columns, Kind kind);
-// The statements that drop it where it stands (PostgreSQL's indexes go with their table anyway).
-QStringList DropSearchIndexSql(const QString& table, Kind kind);
-// Whether the database can hold such an index: always on SQLite; on PostgreSQL once pg_trgm is
-// installed, which this tries where it is missing (a failure ignored). False: the role may not.
-bool PrepareSearchIndex(const QString& connection = kMain);
-// Whether the table's index is complete: SQLite's table and its triggers, PostgreSQL's index per column.
-bool SearchIndexHeld(const QString& table, const QStringList& columns, const QString& connection = kMain);
-// "(any of the columns contains any of the texts)" as ContainsAnyCI writes it, for the table under
-// `alias` (whose id is the row's id), served by the table's search index where every text has three
-// characters or more (on PostgreSQL: three ASCII letters or digits in a row, the only trigrams pg_trgm
-// takes under the C character type); other texts, or a database without the index, are scanned. Same
-// rows either way.
-QString IndexedContainsAnyCI(const QString& table, const QString& alias, const QStringList& columns,
-                             const QStringList& texts, Params& params, const QString& connection = kMain);
 // Whether a text expression is a non-empty string of the digits 0-9 only (a whole number the database
 // can count as numeric, without sign, point, blanks or exponent).
 QString AllDigits(const QString& expr, const QString& connection = kMain);
@@ -228,7 +205,7 @@ QString CastText(const QString& expr, const QString& connection = kMain);
 // Gives an existing column the definition `definition` ("name type", as this database's create
 // statement writes it). PostgreSQL changes the column's type in place. SQLite cannot, so the table is
 // rebuilt from its own create statement with that one definition replaced, keeping its rows, id
-// counter, indexes and triggers; nothing happens when the definition is already the same. A missing table or
+// counter and indexes; nothing happens when the definition is already the same. A missing table or
 // column, or rows that do not fit, throw DbError and change nothing.
 void ChangeColumn(const QString& table, const QString& column, const QString& definition,
                   const QString& connection = kMain);

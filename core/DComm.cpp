@@ -7,6 +7,7 @@
 #include "core/CommClock.h"
 #include "core/CommLog.h"
 #include "core/CommTransaction.h"
+#include "core/DialectSearch.h"
 #include "core/Para.h"
 
 namespace DComm {
@@ -163,36 +164,13 @@ const std::vector<IndexSpec>& namedIndexes() {
     return specs;
 }
 
-// The texts the searches find goods by ("contains"): the till's code, name, short code and barcode, and
-// the counter picker's size and model and colour besides. A trigram index (see
-// DBO::Dialect::CreateSearchIndexSql) serves them.
-struct SearchIndexSpec {
-    const char* table;
-    std::vector<const char*> columns;
-};
-
-const std::vector<SearchIndexSpec>& searchIndexes() {
-    static const std::vector<SearchIndexSpec> specs = {
-        {"jxc_goods", {"g_sn", "g_name", "g_jm", "g_sptm", "gg_name", "color_name"}},
-    };
-    return specs;
-}
-
-QStringList searchColumns(const SearchIndexSpec& spec) {
-    QStringList columns;
-    for (const char* c : spec.columns) columns << QString::fromLatin1(c);
-    return columns;
-}
-
 // Makes the table's search index afresh where the database can hold one; without it the searches scan.
 // Returns whether it could.
-bool makeSearchIndex(const SearchIndexSpec& spec, const QString& connection) {
+bool makeSearchIndex(const QString& table, const QString& connection) {
     const DBO::Dialect::Kind kind = DBO::Dialect::kind(connection);
-    const QString table = QString::fromLatin1(spec.table);
     for (const QString& sql : DBO::Dialect::DropSearchIndexSql(table, kind)) DBO::exec(connection, sql);
     if (!DBO::Dialect::PrepareSearchIndex(connection)) return false;
-    for (const QString& sql : DBO::Dialect::CreateSearchIndexSql(table, searchColumns(spec), kind))
-        DBO::exec(connection, sql);
+    for (const QString& sql : DBO::Dialect::CreateSearchIndexSql(table, kind)) DBO::exec(connection, sql);
     return true;
 }
 
@@ -319,8 +297,8 @@ void createOn(const TableDef& table, const QString& connection) {
     const Kind kind = DBO::Dialect::kind(connection);
     for (const QString& sql : QStringList{CreateTableSql(table, kind)} + CreateIndexSql(table, kind))
         DBO::exec(connection, sql);
-    for (const SearchIndexSpec& spec : searchIndexes())
-        if (qstrcmp(spec.table, table.name) == 0) makeSearchIndex(spec, connection);
+    if (DBO::Dialect::SearchIndexTables().contains(QLatin1String(table.name)))
+        makeSearchIndex(QString::fromLatin1(table.name), connection);
     writeDefaultRows(table, connection);
 }
 
@@ -431,14 +409,13 @@ namespace {
 // A database made before the search index, or on a server whose role could not install pg_trgm then,
 // gets it now. Where the role still cannot, the searches scan, and the log says so once.
 void ensureSearchIndexes(const SchemaFacts& facts) {
-    for (const SearchIndexSpec& spec : searchIndexes()) {
-        const auto held = facts.tables.constFind(QString::fromLatin1(spec.table));
+    for (const QString& table : DBO::Dialect::SearchIndexTables()) {
+        const auto held = facts.tables.constFind(table);
         if (held == facts.tables.constEnd()) continue;
-        const QStringList columns = searchColumns(spec);
+        const QStringList columns = DBO::Dialect::SearchIndexColumns(table);
         if (!std::all_of(columns.begin(), columns.end(), [&](const QString& c) { return held->contains(c); }))
             continue;
-        if (DBO::Dialect::SearchIndexHeld(QString::fromLatin1(spec.table), columns)) continue;
-        if (makeSearchIndex(spec, DBO::kMain)) continue;
+        if (DBO::Dialect::SearchIndexHeld(table) || makeSearchIndex(table, DBO::kMain)) continue;
         const QString said = QStringLiteral("商品查询索引未能建立");
         if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_log WHERE substr(log_note, 1, ?) = ?"),
                             {static_cast<int>(said.size()), said}))

@@ -82,9 +82,6 @@ public:
     // A column of row numbers 1, 2, 3 ... on the left, drawn like a header cell; 0 hides it.
     void setRowNumbers(int width);
     int currentRow() const;  // -1 when none
-    // The header sort the user chose (empty: the statement's own order).
-    QString sortField() const { return m_sortField; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void setCurrentRow(int row);
     // Moves to the first row whose field equals value; false when none.
     bool locate(const QString& field, const QString& value);

@@ -27,6 +27,7 @@
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "core/DialectSearch.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"

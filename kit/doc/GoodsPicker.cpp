@@ -384,10 +384,14 @@ void GoodsPicker::loadGoods(bool keepSort) {
         m_config.list(*this, classTab ? std::optional<QString>(tree->currentCode()) : std::nullopt);
     (classTab ? m_list2 : m_list1) = list;
     SqlRowModel* model = activeModel();
-    const QString sortField = activeGrid()->sortField();
+    // The grid shows its header sort by the header's indicator.
+    const QHeaderView* header = activeGrid()->view()->horizontalHeader();
+    const QString sortField = keepSort && header->isSortIndicatorShown()
+                                  ? model->fields().value(header->sortIndicatorSection())
+                                  : QString();
     model->setQuery(list.sql, list.params);
     model->setCountWithFirstPage(list.sortsEveryRow);
-    if (keepSort && !sortField.isEmpty()) model->sortBy(sortField, activeGrid()->sortOrder());
+    if (!sortField.isEmpty()) model->sortBy(sortField, header->sortIndicatorOrder());
     model->open();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/DBO.h"
+#include "core/DialectSearch.h"
 
 std::vector<DocColumn> SaleGoodsColumns() {
     using F = DocColumn::Format;

@@ -3,6 +3,7 @@
 #include "core/CommSanitize.h"
 #include "core/DBO.h"
 #include "core/DComm.h"
+#include "core/DialectSearch.h"
 #include "core/InstallSettings.h"
 #include "tests/support/DbFixture.h"
 
@@ -138,16 +139,13 @@ TEST_F(SearchIndexTest, TheIndexFollowsEveryChangeOfTheGoods) {
 
 // A database made before the index gets it at the next login, filled with the goods it holds.
 TEST_F(SearchIndexTest, AnOlderDatabaseGetsTheIndexAtLogin) {
-    const QStringList all = kTillColumns + QStringList{"gg_name", "color_name"};
     for (const QString& sql : DBO::Dialect::DropSearchIndexSql("jxc_goods", DBO::Dialect::kind())) exec(sql);
-    if (TestDb::onPostgres())
-        for (const QString& c : all) exec(QStringLiteral("DROP INDEX ix_jxc_goods_%1_trgm").arg(c));
-    ASSERT_FALSE(DBO::Dialect::SearchIndexHeld("jxc_goods", all));
+    ASSERT_FALSE(DBO::Dialect::SearchIndexHeld("jxc_goods"));
     EXPECT_FALSE(usesIndex("AB12"));
     EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));  // scanned meanwhile
     exec("UPDATE jxc_xtcs SET cs_employdate = '2021-07-15'");
     DComm::UpgradeDatabase();
-    EXPECT_TRUE(DBO::Dialect::SearchIndexHeld("jxc_goods", all));
+    EXPECT_TRUE(DBO::Dialect::SearchIndexHeld("jxc_goods"));
     EXPECT_TRUE(usesIndex("AB12"));
     EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note LIKE '商品查询索引%'"), 0);
