@@ -141,17 +141,20 @@ bool DocNoTaken(const QString& table, const QString& field, const QString& numbe
     const QString t = DBO::CheckedIdentifier(table);
     const QString f = DBO::CheckedIdentifier(field);
     // Any row of the number that is not the current operator's (a row without operator counts as not).
-    if (anyRow(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND COALESCE(a_name, '') <> ? LIMIT 1").arg(t, f),
-            {number, adminName}))
-        return true;
+    QStringList held{
+        QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ? AND COALESCE(a_name, '') <> ?)").arg(t, f)};
+    DBO::Params params{number, adminName};
     // The terminal's sales and held baskets, and its returns, draw from the same daily sequence.
+    QStringList terminal;
     if (number.startsWith(QLatin1String("XS")))
-        return anyRow(QStringLiteral("SELECT 1 FROM jxc_lsxssptemp WHERE gl_djh = ? LIMIT 1"), {number}) ||
-               anyRow(QStringLiteral("SELECT 1 FROM jxc_posxssp WHERE gl_djh = ? LIMIT 1"), {number});
-    if (number.startsWith(QLatin1String("XT")))
-        return anyRow(QStringLiteral("SELECT 1 FROM jxc_posthsp WHERE gl_djh = ? LIMIT 1"), {number});
-    return false;
+        terminal << QStringLiteral("jxc_lsxssptemp") << QStringLiteral("jxc_posxssp");
+    if (number.startsWith(QLatin1String("XT"))) terminal << QStringLiteral("jxc_posthsp");
+    for (const QString& other : terminal) {
+        held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gl_djh = ?)").arg(other);
+        params << number;
+    }
+    // One statement: a till checks the number with every line it adds.
+    return anyRow(QStringLiteral("SELECT 1 WHERE ") + held.join(QStringLiteral(" OR ")), params);
 }
 
 QString NumberForNewLines(const QString& lineTable, const QString& field, const QString& kind,

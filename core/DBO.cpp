@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/CommNumbers.h"
+#include "core/DialectSearch.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
@@ -387,20 +388,20 @@ QHash<QString, int>& transactionDepths() {
 // Runs a statement whose failure is ignored. Inside a transaction it runs under a savepoint of its
 // own, so a failure does not abort the transaction on PostgreSQL.
 template <typename Statement>
-bool ignoringFailure(Statement statement) {
-    const bool inside = TransactionDepth(kMain) > 0;
+bool ignoringFailure(Statement statement, const QString& connection = kMain) {
+    const bool inside = TransactionDepth(connection) > 0;
     const QString savepoint = QStringLiteral("vm_try");
-    if (inside) exec(kMain, QStringLiteral("SAVEPOINT ") + savepoint);
+    if (inside) exec(connection, QStringLiteral("SAVEPOINT ") + savepoint);
     try {
         statement();
     } catch (const DbError&) {
         if (inside) {
-            exec(kMain, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-            exec(kMain, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+            exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            exec(connection, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
         }
         return false;
     }
-    if (inside) exec(kMain, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    if (inside) exec(connection, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     return true;
 }
 }  // namespace
@@ -420,6 +421,10 @@ std::optional<Rows> TrySelectRows(const QString& sql, const Params& params) {
 }
 
 bool TrySelect(const QString& sql, const Params& params) { return TrySelectRows(sql, params).has_value(); }
+
+bool TryExec(const QString& connection, const QString& sql, const Params& params) {
+    return ignoringFailure([&] { exec(connection, sql, params); }, connection);
+}
 
 QString CheckedIdentifier(const QString& name) {
     static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));

@@ -74,10 +74,11 @@ void rebuildSqliteTableWithColumn(const QString& table, const QString& column, c
     parts.items[at] = definition;
 
     const QString rebuilt = CheckedIdentifier(table + QStringLiteral("_vm_rebuild"));
+    // Indexes and triggers (a search index's) go with the old table; both are made again on the copy.
     const Rows indexes =
         select(connection,
-               QStringLiteral(
-                   "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+               QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                              "AND tbl_name = ? AND sql IS NOT NULL ORDER BY type"),
                {table});
     const bool counted = TableExists(QStringLiteral("sqlite_sequence"), connection);
     const Rows sequence =

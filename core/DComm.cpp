@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/CommClock.h"
+#include "core/CommLog.h"
 #include "core/CommTransaction.h"
+#include "core/DialectSearch.h"
 #include "core/Para.h"
 
 namespace DComm {
@@ -154,10 +156,22 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_hyxx", {"hy_jm"}, false, true},
         {"jxc_hyxx", {"hy_name"}, false, true},
         {"jxc_hyxx", {"hy_mobile"}, false, true},
+        // A goods' discount per member level: the till prices every new line with it.
+        {"jxc_dxdz", {"g_sn", "hl_sn"}},
         // The stock alarm's goods below their minimum, found without reading every goods.
         {"jxc_goods", {"g_kc", "g_zdkc"}, false, false, "g_kc - g_zdkc"},
     };
     return specs;
+}
+
+// Makes the table's search index afresh where the database can hold one; without it the searches scan.
+// Returns whether it could.
+bool makeSearchIndex(const QString& table, const QString& connection) {
+    const DBO::Dialect::Kind kind = DBO::Dialect::kind(connection);
+    for (const QString& sql : DBO::Dialect::DropSearchIndexSql(table, kind)) DBO::exec(connection, sql);
+    if (!DBO::Dialect::PrepareSearchIndex(connection)) return false;
+    for (const QString& sql : DBO::Dialect::CreateSearchIndexSql(table, kind)) DBO::exec(connection, sql);
+    return true;
 }
 
 // "g_cgpl DESC" is the column g_cgpl; its name part reads "g_cgpl_desc".
@@ -283,6 +297,8 @@ void createOn(const TableDef& table, const QString& connection) {
     const Kind kind = DBO::Dialect::kind(connection);
     for (const QString& sql : QStringList{CreateTableSql(table, kind)} + CreateIndexSql(table, kind))
         DBO::exec(connection, sql);
+    if (DBO::Dialect::SearchIndexTables().contains(QLatin1String(table.name)))
+        makeSearchIndex(QString::fromLatin1(table.name), connection);
     writeDefaultRows(table, connection);
 }
 
@@ -388,6 +404,28 @@ QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissi
 
 }  // namespace
 
+namespace {
+
+// A database made before the search index, or on a server whose role could not install pg_trgm then,
+// gets it now. Where the role still cannot, the searches scan, and the log says so once.
+void ensureSearchIndexes(const SchemaFacts& facts) {
+    for (const QString& table : DBO::Dialect::SearchIndexTables()) {
+        const auto held = facts.tables.constFind(table);
+        if (held == facts.tables.constEnd()) continue;
+        const QStringList columns = DBO::Dialect::SearchIndexColumns(table);
+        if (!std::all_of(columns.begin(), columns.end(), [&](const QString& c) { return held->contains(c); }))
+            continue;
+        if (DBO::Dialect::SearchIndexHeld(table) || makeSearchIndex(table, DBO::kMain)) continue;
+        const QString said = QStringLiteral("商品查询索引未能建立");
+        if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_log WHERE substr(log_note, 1, ?) = ?"),
+                            {static_cast<int>(said.size()), said}))
+            Comm::WriteLog(said + QStringLiteral("：数据库用户不能安装扩展pg_trgm，商品查询将逐行查找。"
+                                                 "请数据库管理员在本数据库执行 CREATE EXTENSION pg_trgm。"));
+    }
+}
+
+}  // namespace
+
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     Q_UNUSED(kind);  // the same statement serves both databases
     QStringList sql;
@@ -412,6 +450,7 @@ void EnsureSchemaIndexes() {
             if (columnsHeld) DBO::ExecSqlText(createIndexSql(name, index, true));
         }
     }
+    ensureSearchIndexes(facts);
     tx.commit();
 }
 
@@ -503,7 +542,10 @@ void EnsureDatabase() {
     // The write transaction serialises two programs starting on a new home; the second finds the
     // tables when it gets its turn.
     Comm::Transaction tx;
-    if (!holdsWorkingTables()) RebuildAllTables();
+    if (!holdsWorkingTables()) {
+        RebuildAllTables();
+        ensureSearchIndexes(ReadSchemaFacts(DBO::kMain));  // says so where the server could not make it
+    }
     tx.commit();
 }
 

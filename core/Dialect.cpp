@@ -1,7 +1,9 @@
 #include <QSqlDatabase>
+#include <algorithm>
 
 #include "core/DBO.h"
 #include "core/DialectGroups.h"
+#include "core/DialectSearch.h"
 
 // Every difference between SQLite and PostgreSQL in one place: callers never test the driver.
 namespace DBO {
@@ -139,6 +141,171 @@ QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, 
             params << ContainsParam(text);
         }
     return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+namespace {
+
+// Named apart from the working tables (and SQLite's five tables behind it): nothing that walks the
+// "jxc_" tables meets it.
+QString searchTable(const QString& table) { return CheckedIdentifier(QStringLiteral("search_") + table); }
+
+// The triggers that keep a table's search table in step: after an insert, a delete, an update.
+QStringList searchTriggers(const QString& table) {
+    const QString s = searchTable(table);
+    return {s + QStringLiteral("_ai"), s + QStringLiteral("_ad"), s + QStringLiteral("_au")};
+}
+
+// The indexed texts of a row as PostgreSQL's trigram index holds them: the columns folded and joined by
+// blanks, which pg_trgm takes as the end of a word, so no trigram spans two columns.
+QString foldedRow(const QString& alias, const QStringList& columns) {
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << QStringLiteral("COALESCE(%1%2, '')")
+                     .arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), c);
+    return QStringLiteral("lower(%1)").arg(parts.join(QStringLiteral(" || ' ' || ")));
+}
+
+QString trigramIndexName(const QString& table) {
+    return CheckedIdentifier(QStringLiteral("ix_%1_search_trgm").arg(table));
+}
+
+// A trigram needs three characters (not UTF-16 units: a rare Han character takes two).
+bool indexable(const QString& text) { return text.toUcs4().size() >= 3; }
+
+// pg_trgm in a database of C character type takes its trigrams from runs of ASCII letters and digits
+// only; a text without a run of three of them gives the index nothing to look for, so it is scanned.
+bool trigramsOnServer(const QString& text) {
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.unicode() < 128 && c.isLetterOrNumber() ? run + 1 : 0;
+        if (run == 3) return true;
+    }
+    return false;
+}
+
+// An FTS5 query: the texts as phrases (taken literally) in any of the columns.
+QString matchQuery(const QStringList& columns, const QStringList& texts) {
+    QStringList phrases;
+    for (QString text : texts)
+        phrases << QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                       QLatin1Char('"');
+    return QStringLiteral("{%1} : (%2)")
+        .arg(columns.join(QLatin1Char(' ')), phrases.join(QStringLiteral(" OR ")));
+}
+
+QStringList checkedColumns(const QString& table) {
+    QStringList checked;
+    for (const QString& c : SearchIndexColumns(table)) checked << CheckedIdentifier(c);
+    if (checked.isEmpty()) throw DbError(QStringLiteral("no search index of %1").arg(table));
+    return checked;
+}
+
+}  // namespace
+
+QStringList SearchIndexTables() { return {QStringLiteral("jxc_goods")}; }
+
+QStringList SearchIndexColumns(const QString& table) {
+    // The till looks in the first four, the counter's goods picker in all six.
+    if (table == QLatin1String("jxc_goods"))
+        return {QStringLiteral("g_sn"),   QStringLiteral("g_name"),  QStringLiteral("g_jm"),
+                QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
+    return {};
+}
+
+QStringList CreateSearchIndexSql(const QString& table, Kind kind) {
+    const QString t = CheckedIdentifier(table);
+    const QStringList checked = checkedColumns(table);
+    if (kind == Kind::Postgres)
+        // Written at once rather than through a pending list: goods change seldom, searches read often.
+        return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3) gin_trgm_ops) "
+                               "WITH (fastupdate = off)")
+                    .arg(trigramIndexName(table), t, foldedRow(QString(), checked))};
+    // The search table holds its own copy of the texts, so a row leaves it by its id alone.
+    const QString s = searchTable(table);
+    const QStringList triggers = searchTriggers(table);
+    const QString list = checked.join(QStringLiteral(", "));
+    QStringList fromNew;
+    for (const QString& c : checked) fromNew << QStringLiteral("new.") + c;
+    const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.id, %3);")
+                                  .arg(s, list, fromNew.join(QStringLiteral(", ")));
+    const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.id;").arg(s);
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram')").arg(s, list),
+        QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT id, %2 FROM %3").arg(s, list, t),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(triggers[0], t, insertNew),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(triggers[1], t, deleteOld),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END")
+            .arg(triggers[2], list, t, deleteOld, insertNew)};
+}
+
+QStringList DropSearchIndexSql(const QString& table, Kind kind) {
+    if (kind == Kind::Postgres) return {QStringLiteral("DROP INDEX IF EXISTS ") + trigramIndexName(table)};
+    QStringList sql;
+    for (const QString& trigger : searchTriggers(table))
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
+    sql << QStringLiteral("DROP TABLE IF EXISTS ") + searchTable(table);
+    return sql;
+}
+
+bool PrepareSearchIndex(const QString& connection) {
+    if (!isPostgres(connection)) return true;
+    const auto installed = [&] {
+        return !select(connection, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'"))
+                    .isEmpty();
+    };
+    if (installed()) return true;
+    // A trusted extension: the owner of the database may install it, a role without CREATE on it not.
+    return TryExec(connection, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) && installed();
+}
+
+bool SearchIndexHeld(const QString& table, const QString& connection) {
+    QStringList names;
+    QString sql;
+    if (isPostgres(connection)) {
+        names << trigramIndexName(table);
+        sql = QStringLiteral(
+            "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname IN (%1)");
+    } else {
+        names << searchTable(table) << searchTriggers(table);
+        sql = QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)");
+    }
+    Params params;
+    QStringList marks;
+    for (const QString& n : names) {
+        params << n;
+        marks << QStringLiteral("?");
+    }
+    const Rows r = select(connection, sql.arg(marks.join(QStringLiteral(", "))), params);
+    return !r.isEmpty() && r.data[0].value(0).toInt() == names.size();
+}
+
+QString IndexedContainsAnyCI(const QString& table, const QString& alias, const QStringList& columns,
+                             const QStringList& texts, Params& params, const QString& connection) {
+    QStringList qualified;
+    for (const QString& c : columns) qualified << alias + QLatin1Char('.') + CheckedIdentifier(c);
+    const bool postgres = isPostgres(connection);
+    const bool served = !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [&](const QString& t) {
+        return postgres ? trigramsOnServer(t) : indexable(t);
+    });
+    if (!served) return ContainsAnyCI(qualified, texts, params, connection);
+    // The index finds the rows whose indexed texts hold a text (in any column, letter case folded
+    // further than lower() folds it on SQLite); the plain condition keeps only what a scan would find.
+    if (postgres) {
+        // Without the extension no index matches the row's texts and the planner scans.
+        QStringList any;
+        for (const QString& text : texts) {
+            any << foldedRow(alias, checkedColumns(table)) + QStringLiteral(" LIKE lower(?) ESCAPE '\\'");
+            params << ContainsParam(text);
+        }
+        return QStringLiteral("((%1) AND %2)")
+            .arg(any.join(QStringLiteral(" OR ")), ContainsAnyCI(qualified, texts, params, connection));
+    }
+    if (!SearchIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
+    params << matchQuery(columns, texts);
+    const QString s = searchTable(table);
+    return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
+        .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));
 }
 
 QString AllDigits(const QString& expr, const QString& connection) {

@@ -53,6 +53,8 @@ GoodsPickerConfig CounterPickerConfig(bool returning) {
     c.pageSize = 100;
     c.searchFields = {QStringLiteral("g_name"),  QStringLiteral("g_jm"),   QStringLiteral("g_sn"),
                       QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
+    // Six columns over every goods: the goods' search index serves the search inside the list.
+    c.searchInList = true;
     if (!returning) c.checks = {{kChkKh, QStringLiteral("只显示当前客户的商品信息")}};
     c.goodsColumns = SaleGoodsColumns();
     c.listFooter = QStringLiteral("记录数：");
@@ -75,8 +77,11 @@ GoodsPickerConfig CounterPickerConfig(bool returning) {
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
                   QStringLiteral("在右侧确认所选商品后按“确定(F5)”加入消费")};
     c.addHint = QStringLiteral("把左侧选中的商品添加到本次消费中");
-    c.list = [returning](GoodsPicker& p, const std::optional<QString>& classCode) {
+    c.list = [returning, searchFields = c.searchFields](GoodsPicker& p,
+                                                        const std::optional<QString>& classCode) {
         SaleGoodsQuery q;
+        q.search = p.searchForms;
+        q.searchColumns = searchFields;
         q.ckSn = p.pickCkSn;
         q.keptOnly = true;
         q.memberSn = p.pickGhsSn;

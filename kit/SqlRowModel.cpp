@@ -422,6 +422,27 @@ bool sameRequests(const std::vector<GridAggregate>& a, const std::vector<GridAgg
 }
 }  // namespace
 
+namespace {
+// A column's sum as the database gives it: nulls left out, whole numbers stay whole, 0 for none.
+QVariant sumOfColumn(const std::vector<QVariantList>& rows, int column, const QString& field) {
+    if (column < 0) throw DbError(QStringLiteral("no column %1 to sum").arg(field));
+    double sum = 0;
+    qlonglong whole = 0;
+    bool allWhole = true;
+    for (const QVariantList& row : rows) {
+        const QVariant& v = row.at(column);
+        if (v.isNull()) continue;
+        const int type = v.metaType().id();
+        const bool isWhole = type == QMetaType::Int || type == QMetaType::LongLong ||
+                             type == QMetaType::UInt || type == QMetaType::ULongLong;
+        allWhole = allWhole && isWhole;
+        if (isWhole) whole += v.toLongLong();
+        sum += v.toDouble();
+    }
+    return allWhole ? QVariant(whole) : QVariant(sum);
+}
+}  // namespace
+
 std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& requests) const {
     if (!sameRequests(requests, m_footerRequests)) {
         m_footerRequests = requests;
@@ -435,6 +456,17 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
     if (std::all_of(requests.begin(), requests.end(),
                     [](const GridAggregate& a) { return a.kind == GridAggregate::Kind::Count; })) {
         out.assign(requests.size(), QVariant(m_total));
+        m_footerValues = out;
+        return out;
+    }
+    // Every row read already (no pages): counts and sums come from them, without another statement.
+    if (!m_gridMode && std::none_of(requests.begin(), requests.end(), [](const GridAggregate& a) {
+            return a.kind == GridAggregate::Kind::Expr;
+        })) {
+        for (size_t i = 0; i < requests.size(); ++i)
+            out[i] = requests[i].kind == GridAggregate::Kind::Count
+                         ? QVariant(m_total)
+                         : sumOfColumn(m_rows, fieldIndex(requests[i].field), requests[i].field);
         m_footerValues = out;
         return out;
     }

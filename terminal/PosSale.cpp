@@ -27,6 +27,7 @@
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "core/DialectSearch.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
@@ -53,10 +54,17 @@ const QString kDiscountGoods = QStringLiteral("00000000");
 namespace PosSale {
 
 PosPricing::Goods ReadGoodsFacts(const QString& gSn, const QString& level) {
+    // The goods and its discount for the level in one statement: every new line at the till reads them.
+    const QString perLevel =
+        QStringLiteral("FROM jxc_dxdz x WHERE x.g_sn = g.g_sn AND COALESCE(x.hl_sn, '') = ?");
     const DBO::Rows g = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_sj, g_dzll, g_tjsp, g_tjqx, g_ks, g_js, g_tj, g_hyj, g_dxdz FROM jxc_goods "
-                       "WHERE g_sn = ? ORDER BY id LIMIT 1"),
-        {gSn});
+        QStringLiteral(
+            "SELECT g.g_sj, g.g_dzll, g.g_tjsp, g.g_tjqx, g.g_ks, g.g_js, g.g_tj, g.g_hyj, g.g_dxdz, "
+            "CASE WHEN EXISTS (SELECT 1 %1) THEN 1 ELSE 0 END AS has_dxzk, "
+            "(SELECT x.hl_dxzk %1 ORDER BY x.id LIMIT 1) AS hl_dxzk "
+            "FROM jxc_goods g WHERE g.g_sn = ? ORDER BY g.id LIMIT 1")
+            .arg(perLevel),
+        {level, level, gSn});
     PosPricing::Goods facts;
     if (g.isEmpty()) return facts;
     facts.price = g.num(0, "g_sj");
@@ -68,18 +76,15 @@ PosPricing::Goods ReadGoodsFacts(const QString& gSn, const QString& level) {
     facts.special = g.num(0, "g_tj");
     facts.memberPrice = g.num(0, "g_hyj");
     facts.perLevelFlag = g.num(0, "g_dxdz") != 0;
-    const DBO::Rows x = DBO::OpenSelectSql(
-        QStringLiteral("SELECT hl_dxzk FROM jxc_dxdz WHERE g_sn = ? AND COALESCE(hl_sn, '') = ? ORDER BY id "
-                       "LIMIT 1"),
-        {gSn, level});
-    if (!x.isEmpty()) facts.perLevelDiscount = x.num(0, "hl_dxzk");
+    if (g.num(0, "has_dxzk") != 0) facts.perLevelDiscount = g.num(0, "hl_dxzk");
     return facts;
 }
 
 QString GoodsSearchCondition(const QString& text, DBO::Params& params) {
-    return DBO::Dialect::ContainsAnyCI({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"),
-                                        QStringLiteral("g.g_jm"), QStringLiteral("g.g_sptm")},
-                                       Comm::SearchForms(text), params);
+    return DBO::Dialect::IndexedContainsAnyCI(
+        QStringLiteral("jxc_goods"), QStringLiteral("g"),
+        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")},
+        Comm::SearchForms(text), params);
 }
 
 }  // namespace PosSale
@@ -322,7 +327,7 @@ void TF_PosMainForm::storeLine(const QString& gSn, const PosPricing::Price& pric
     }
     tx.commit();
     currentSaleNo = number;
-    openGridViewData(currentSaleNo);
+    // The caller's updateBottomHjje reads the lines again.
 }
 
 // ---- the line editor ----

@@ -322,6 +322,7 @@ void GoodsPicker::FormActivate() {
     repeatAnswer.clear();
     stockAnswer.clear();
     enterFromSearch.clear();
+    searchForms.clear();
 
     const QSignalBlocker tabs(cxPage);
     cxPage->setCurrentIndex(0);
@@ -371,7 +372,7 @@ SqlRowModel* GoodsPicker::activeModel() const { return cxPage->currentIndex() ==
 
 QCheckBox* GoodsPicker::check(const QString& name) const { return m_checks.value(name); }
 
-void GoodsPicker::loadGoods() {
+void GoodsPicker::loadGoods(bool keepSort) {
     if (!m_config.list) return;
     const bool classTab = cxPage->currentIndex() == 1;
     if (classTab && !m_treeRead) {
@@ -383,14 +384,25 @@ void GoodsPicker::loadGoods() {
         m_config.list(*this, classTab ? std::optional<QString>(tree->currentCode()) : std::nullopt);
     (classTab ? m_list2 : m_list1) = list;
     SqlRowModel* model = activeModel();
+    // The grid shows its header sort by the header's indicator.
+    const QHeaderView* header = activeGrid()->view()->horizontalHeader();
+    const QString sortField = keepSort && header->isSortIndicatorShown()
+                                  ? model->fields().value(header->sortIndicatorSection())
+                                  : QString();
     model->setQuery(list.sql, list.params);
     model->setCountWithFirstPage(list.sortsEveryRow);
+    if (!sortField.isEmpty()) model->sortBy(sortField, header->sortIndicatorOrder());
     model->open();
 }
 
 void GoodsPicker::hcjSx() {
-    activeGrid()->setFilter(
-        GridFilter::anyOf(m_config.searchFields, Comm::SearchForms(searchText(tkey->text()))));
+    const QStringList forms = Comm::SearchForms(searchText(tkey->text()));
+    if (!m_config.searchInList) {
+        activeGrid()->setFilter(GridFilter::anyOf(m_config.searchFields, forms));
+        return;
+    }
+    searchForms = forms;
+    loadGoods(true);
 }
 
 void GoodsPicker::searchEnter() {

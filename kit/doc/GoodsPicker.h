@@ -58,6 +58,9 @@ struct GoodsPickerConfig {
     QStringList searchFields;
     // Enter in the search box filters whatever the setting and leaves the focus there (no pick).
     bool enterKeepsSearch = false;
+    // The search narrows the list's own statement (the list reads the picker's searchForms), where
+    // the goods' search index serves it, instead of filtering the rows the statement gives.
+    bool searchInList = false;
     // Check boxes above the lists that narrow them (object name, caption); the list reads them.
     std::vector<std::pair<QString, QString>> checks;
     // Both goods grids' columns (a Count footer shows the whole list's count), the text under the
@@ -154,6 +157,7 @@ public:
     QString repeatAnswer;     // within one adding run: empty not asked, "1" no, "2" yes
     QString stockAnswer;      // the same for a stock question
     QString enterFromSearch;  // "r" while the Enter that left the search box has not reached a grid
+    QStringList searchForms;  // with searchInList: the search text in each form it may be stored in
     ScratchScope scope;       // the scratch rows of this showing
     QStringList basketEditable;
     bool discountShown = true;  // the basket's discount columns (the kind may decide at the opening)
@@ -163,7 +167,9 @@ public:
 
     // ---- operations ----
     void FormActivate() override;
-    void loadGoods();        // the active tab's list with its current boxes
+    // The active tab's list with its current boxes (and search, with searchInList); `keepSort` keeps
+    // the header sort it showed.
+    void loadGoods(bool keepSort = false);
     void hcjSx();            // the search filter
     void btnSeleClick();     // adds the selection
     void AutoSelect();       // quick add of the focused row

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/DialectSearch.h"
+
 std::vector<DocColumn> SaleGoodsColumns() {
     using F = DocColumn::Format;
     return {
@@ -53,6 +55,9 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
         where << QStringLiteral("a.gc_sn = ?");
         l.params << *q.classCode;
     }
+    if (!q.search.isEmpty())
+        where << DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), l.alias, q.searchColumns,
+                                                    q.search, l.params);
     const QString select = QStringLiteral(
         "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
         "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by ");

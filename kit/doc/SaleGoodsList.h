@@ -18,6 +18,9 @@ struct SaleGoodsQuery {
     // any warehouse.
     bool counterSalesOnly = false;
     std::optional<QString> classCode;
+    // Only goods whose `searchColumns` contain any of these texts (letter case ignored); none: all.
+    QStringList search;
+    QStringList searchColumns;
 };
 
 // The lists' columns: number, name (with the list's count), unit, size and model, colour, preset price,

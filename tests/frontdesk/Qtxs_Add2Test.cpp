@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -120,6 +121,47 @@ TEST_F(Qtxs_Add2Test, TheListsFollowTheStockSettingAndTheMembersGoods) {
     pick([&](TF_Qtxs_Add2& d, Person& p) {
         EXPECT_TRUE(d.chkKh()->isChecked());
         EXPECT_EQ(listed(d), QStringList{"G2"});
+        p.press(Qt::Key_Escape);
+        return 0;
+    });
+}
+
+// The search looks in six columns, letter case aside, and a list sorted by its header stays sorted.
+TEST_F(Qtxs_Add2Test, TheSearchLooksInSixColumnsAndKeepsTheHeaderSort) {
+    exec(
+        "UPDATE jxc_goods SET gg_name = '250ml', color_name = '青花瓷', g_sptm = '6901234500017' "
+        "WHERE g_sn = 'G1'");
+    exec(
+        "UPDATE jxc_goods SET gg_name = '500ML', g_sptm = '6901234500024', g_name = '红茶青花瓷罐' "
+        "WHERE g_sn = 'G2'");
+    Comm::csKc = "1";
+    const struct {
+        const char* typed;
+        QStringList goods;
+    } cases[] = {
+        {"青花瓷", {"G2", "G1"}},          // a colour and a name
+        {"0ML", {"G2", "G1"}},             // a size in either letter case
+        {"6901234500024", {"G2"}},         // a barcode
+        {"12345", {"G2", "G1"}},           // inside barcodes
+        {"茶", {"G2", "G1", "G4", "G3"}},  // one character: scanned, the same rows
+        {"茶杯大", {}},                    // a name and a size run together are no text of one column
+    };
+    pick([&](TF_Qtxs_Add2& d, Person& p) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            p.type("tkey", c.typed);
+            EXPECT_EQ(listed(d), c.goods);
+            EXPECT_EQ(d.goodsModel1()->totalRowCount(), c.goods.size());
+        }
+        // Sorted by code, where the list's own order has the most sold first: the next search keeps it.
+        QHeaderView* header = d.cxGrid1->view()->horizontalHeader();
+        const int code = d.goodsModel1()->fieldIndex("g_sn");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(code) + 5, header->height() / 2));
+        p.type("tkey", "青花瓷");
+        EXPECT_EQ(listed(d), QStringList({"G1", "G2"}));
+        p.type("tkey", "2345000");
+        EXPECT_EQ(listed(d), QStringList({"G1", "G2"}));
         p.press(Qt::Key_Escape);
         return 0;
     });

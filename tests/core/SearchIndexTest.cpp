@@ -1,0 +1,177 @@
+#include <QRegularExpression>
+
+#include "core/CommSanitize.h"
+#include "core/DBO.h"
+#include "core/DComm.h"
+#include "core/DialectSearch.h"
+#include "core/InstallSettings.h"
+#include "tests/support/DbFixture.h"
+
+namespace {
+
+const QStringList kTillColumns = {"g_sn", "g_name", "g_jm", "g_sptm"};
+
+// The goods codes whose code, name, short code or barcode contain the typed text, in code order, as
+// the searches ask for them.
+QStringList found(const QString& typed, const QStringList& columns = kTillColumns) {
+    DBO::Params params;
+    const QString where = DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"),
+                                                             columns, Comm::SearchForms(typed), params);
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g.g_sn FROM jxc_goods g WHERE %1 ORDER BY g.g_sn").arg(where), params);
+    QStringList codes;
+    for (int i = 0; i < r.count(); ++i) codes << r.text(i, "g_sn");
+    return codes;
+}
+
+// The plan of the search, one step a line.
+QString plan(const QString& typed) {
+    DBO::Params params;
+    const QString where = DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"),
+                                                             kTillColumns, Comm::SearchForms(typed), params);
+    const QString select = QStringLiteral("SELECT g.g_sn FROM jxc_goods g WHERE ") + where;
+    QStringList steps;
+    if (TestDb::onPostgres()) {
+        // A handful of goods: without this the planner reads the table whatever index there is.
+        DBO::ExecSqlText(QStringLiteral("SET enable_seqscan = off"));
+        // The server prepares no EXPLAIN: the test's own values go in as literals.
+        QString literal = select;
+        for (const QVariant& v : params)
+            literal.replace(literal.indexOf('?'), 1, "'" + v.toString().replace("'", "''") + "'");
+        const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("EXPLAIN ") + literal);
+        DBO::ExecSqlText(QStringLiteral("RESET enable_seqscan"));
+        for (int i = 0; i < r.count(); ++i) steps << r.data[i].value(0).toString();
+    } else {
+        const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("EXPLAIN QUERY PLAN ") + select, params);
+        for (int i = 0; i < r.count(); ++i) steps << r.text(i, "detail");
+    }
+    return steps.join('\n');
+}
+
+bool usesIndex(const QString& typed) {
+    static const QRegularExpression index(QStringLiteral("search_jxc_goods VIRTUAL TABLE|_trgm"));
+    return index.match(plan(typed)).hasMatch();
+}
+
+class SearchIndexTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        logIn();
+        addGoods();
+    }
+    static void addGoods() {
+        const struct {
+            const char* sn;
+            const char* name;
+            const char* jm;
+            const char* barcode;
+            const char* size;
+        } goods[] = {
+            {"100001", "茶AB12礼盒", "CAB", "6901000000011", ""},
+            {"100002", "ab12杯", "AB", "", "大号"},
+            {"100003", "ＡＢ12全角", "QJ", "", ""},
+            {"100004", "折扣100%装", "ZK", "6901000000028", "50_60"},
+            {"100005", "𠮷野家便当", "JY", "", ""},
+        };
+        for (const auto& g : goods)
+            exec(
+                "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_sptm, gg_name, g_jy) VALUES (?, ?, ?, ?, ?, 0)",
+                {g.sn, QString::fromUtf8(g.name), g.jm, g.barcode, QString::fromUtf8(g.size)});
+    }
+};
+
+// What a scan of every goods would find, whichever way the search goes.
+TEST_F(SearchIndexTest, FindsWhatAScanFindsLetterCaseAsideFullWidthAsTyped) {
+    // Served by the index: on both databases, or on SQLite only (pg_trgm takes trigrams from runs of
+    // ASCII letters and digits alone), or on neither (under three characters).
+    enum Served { Both, SqliteOnly, Neither };
+    const struct {
+        const char* typed;
+        QStringList codes;
+        Served served;
+    } cases[] = {
+        {"AB12", {"100001", "100002"}, Both},     // lower-case name, upper-case text
+        {"ab12", {"100001", "100002"}, Both},     // and the other way round
+        {"ＡＢ12", {"100003"}, SqliteOnly},       // full-width is another letter
+        {"ａｂ12", {}, SqliteOnly},               // nor folded to its upper case
+        {"6901000000028", {"100004"}, Both},      // a barcode
+        {"1000000", {"100001", "100004"}, Both},  // inside a barcode
+        {"00%", {"100004"}, SqliteOnly},          // a wildcard is a character
+        {"50_6", {}, SqliteOnly},                 // the size is not searched here
+        {"礼盒", {"100001"}, Neither},            // two characters
+        {"杯", {"100002"}, Neither},              // one
+        {"𠮷野", {"100005"}, Neither},            // two characters, three UTF-16 units
+        {"𠮷野家", {"100005"}, SqliteOnly},
+        {"10000", {"100001", "100002", "100003", "100004", "100005"}, Both},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(found(typed), c.codes);
+        const bool indexed = c.served == Both || (c.served == SqliteOnly && !TestDb::onPostgres());
+        EXPECT_EQ(usesIndex(typed), indexed) << plan(typed).toStdString();
+    }
+    // The counter picker's six columns: its size and model is held too.
+    EXPECT_EQ(found("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
+}
+
+// Goods written after the index was made, changed and deleted are found as they stand.
+TEST_F(SearchIndexTest, TheIndexFollowsEveryChangeOfTheGoods) {
+    EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));
+    exec("UPDATE jxc_goods SET g_name = '保温杯' WHERE g_sn = '100002'");
+    exec("UPDATE jxc_goods SET g_jm = 'XAB12' WHERE g_sn = '100005'");
+    exec("DELETE FROM jxc_goods WHERE g_sn = '100001'");
+    exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_jy) VALUES ('100006', '新AB123', 'X', 0)");
+    EXPECT_EQ(found("AB12"), QStringList({"100005", "100006"}));
+    EXPECT_EQ(found("保温杯"), QStringList{"100002"});
+    EXPECT_TRUE(usesIndex("AB12"));
+    // A column given another definition keeps the goods' index in step (the table is rebuilt on SQLite).
+    DBO::Dialect::ChangeColumn(
+        QStringLiteral("jxc_goods"), QStringLiteral("g_jm"),
+        DComm::ColumnSql({"g_jm", DComm::ColType::NVarchar, 40}, DBO::Dialect::kind()));
+    exec("UPDATE jxc_goods SET g_name = '新品' WHERE g_sn = '100006'");
+    EXPECT_EQ(found("AB12"), QStringList{"100005"});
+    EXPECT_TRUE(usesIndex("AB12"));
+    if (!TestDb::onPostgres())
+        EXPECT_EQ(count("SELECT count(*) FROM search_jxc_goods"), count("SELECT count(*) FROM jxc_goods"));
+}
+
+// A database made before the index gets it at the next login, filled with the goods it holds.
+TEST_F(SearchIndexTest, AnOlderDatabaseGetsTheIndexAtLogin) {
+    for (const QString& sql : DBO::Dialect::DropSearchIndexSql("jxc_goods", DBO::Dialect::kind())) exec(sql);
+    ASSERT_FALSE(DBO::Dialect::SearchIndexHeld("jxc_goods"));
+    EXPECT_FALSE(usesIndex("AB12"));
+    EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));  // scanned meanwhile
+    exec("UPDATE jxc_xtcs SET cs_employdate = '2021-07-15'");
+    DComm::UpgradeDatabase();
+    EXPECT_TRUE(DBO::Dialect::SearchIndexHeld("jxc_goods"));
+    EXPECT_TRUE(usesIndex("AB12"));
+    EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note LIKE '商品查询索引%'"), 0);
+}
+
+// A server role that may not install pg_trgm: the searches scan, and the log says so once.
+TEST_F(SearchIndexTest, WithoutTrigramsOnTheServerTheSearchesScanAndTheLogSaysSoOnce) {
+    SKIP_ON_SQLITE("the trigram extension is the server's");
+    InstallSettings settings = InstallSettings::load();
+    settings.name = createServerDatabase(QStringLiteral("notrgm"),
+                                         QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                                        "LC_CTYPE 'C'"));
+    settings.save();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    // The owner gives up its right to install extensions in the database, as a role made for the shop
+    // by an administrator has none.
+    exec(QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM CURRENT_USER").arg(settings.name));
+    DComm::EnsureDatabase();
+    addGoods();
+    DComm::UpgradeDatabase();
+    DComm::UpgradeDatabase();
+    EXPECT_EQ(count("SELECT count(*) FROM pg_extension WHERE extname = 'pg_trgm'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note LIKE '商品查询索引未能建立%'"), 1);
+    EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));
+    EXPECT_EQ(found("礼盒"), QStringList{"100001"});
+    EXPECT_FALSE(usesIndex("AB12"));
+}
+
+}  // namespace
