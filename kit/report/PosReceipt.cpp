@@ -167,80 +167,79 @@ QString ReturnTenderText(const QString& code) {
     return ok && n >= 1 && n <= 5 ? QString::fromUtf8(names[n - 1]) : code;
 }
 
+namespace {
+
+// A return receipt's head, read from `table` with the member under `memberColumn`, its operator and the
+// return's lines; sets what both return receipts print alike.
+class ReturnHead {
+public:
+    ReturnHead(Report& report, const char* table, const char* memberColumn, const QString& returnNo)
+        : m_rows(DBO::OpenSelectSql(
+              QStringLiteral(
+                  "SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, "
+                  "c.u_name FROM %1 a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.%2 "
+                  "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1")
+                  .arg(QLatin1String(table), QLatin1String(memberColumn)),
+              {returnNo})) {
+        Comm::PrintVariables& v = report.variables();
+        v.set("djlx", QStringLiteral("退货"));
+        v.set("khName", field("hy_name"));
+        v.set("hyname", field("hy_name"));
+        v.set("uName", field("u_name"));
+        v.set("zjf", member() ? Comm::NumText(m_rows.num(0, QStringLiteral("hy_jf"))) : QString());
+        setMemberVariables(v, m_rows);
+        report.setLines(DBO::OpenSelectSql(
+            QStringLiteral("SELECT a.*, a.th_dj AS pos_dj, a.th_sl AS pos_sl, a.th_zje AS pos_zje, g.g_name, "
+                           "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
+                           "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
+            {returnNo}));
+    }
+    const DBO::Rows& rows() const { return m_rows; }
+    QString field(const char* name) const {
+        return m_rows.isEmpty() ? QString() : m_rows.text(0, QString::fromLatin1(name));
+    }
+    QString amount(const char* name) const {
+        return m_rows.isEmpty() ? QString() : receiptAmount(m_rows.num(0, QString::fromLatin1(name)));
+    }
+    bool member() const { return !field("hy_sn").isEmpty(); }
+
+private:
+    DBO::Rows m_rows;
+};
+
+}  // namespace
+
 bool PrepareReturn(Report& report, const QString& returnNo, const Settings& settings) {
     if (!loadReceipt(report, settings)) return false;
     Comm::PrintVariables& v = report.variables();
-    const DBO::Rows head = DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
-                       "FROM jxc_xsthd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.kh_sn "
-                       "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1"),
-        {returnNo});
-    const auto field = [&head](const char* name) {
-        return head.isEmpty() ? QString() : head.text(0, QString::fromLatin1(name));
-    };
-    const auto amount = [&head](const char* name) {
-        return head.isEmpty() ? QString() : receiptAmount(head.num(0, QString::fromLatin1(name)));
-    };
-    const bool member = !field("hy_sn").isEmpty();
-    // The till's return receipt names itself so; the amounts are the refund, negative.
-    v.set("djlx", QStringLiteral("退货"));
-    v.set("jhDate", field("th_xsrq"));
-    v.set("khName", field("hy_name"));
-    v.set("hyname", field("hy_name"));
-    v.set("yfje", amount("th_yfje"));
-    v.set("sfje", amount("th_sfje"));
+    // The counter's return; the amounts are the refund, negative.
+    const ReturnHead head(report, "jxc_xsthd", "kh_sn", returnNo);
+    v.set("jhDate", head.field("th_xsrq"));
+    v.set("yfje", head.amount("th_yfje"));
+    v.set("sfje", head.amount("th_sfje"));
     v.set("zlje", QString());
     v.set("mlje", QString());
-    v.set("zffs", head.isEmpty() ? QString() : ReturnTenderText(field("pos_zffs")));
-    v.set("uName", field("u_name"));
-    v.set("bcjf", member ? Comm::NumText(head.num(0, QStringLiteral("pos_sdjf"))) : QString());
-    v.set("zjf", member ? Comm::NumText(head.num(0, QStringLiteral("hy_jf"))) : QString());
-    v.set("Note", field("th_note"));
-    setMemberVariables(v, head);
-    report.setLines(DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, a.th_dj AS pos_dj, a.th_sl AS pos_sl, a.th_zje AS pos_zje, g.g_name, "
-                       "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
-                       "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
-        {returnNo}));
+    v.set("zffs", head.rows().isEmpty() ? QString() : ReturnTenderText(head.field("pos_zffs")));
+    v.set("bcjf", head.member() ? Comm::NumText(head.rows().num(0, QStringLiteral("pos_sdjf"))) : QString());
+    v.set("Note", head.field("th_note"));
     return true;
 }
 
 bool PrepareTillReturn(Report& report, const QString& returnNo, const Settings& settings) {
     if (!loadReceipt(report, settings)) return false;
     Comm::PrintVariables& v = report.variables();
-    const DBO::Rows head = DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, b.hy_bh, b.hy_name, b.hy_jf, b.hy_zhje, b.hy_tele, b.hy_mobile, c.u_name "
-                       "FROM jxc_posxsd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.hy_sn "
-                       "LEFT JOIN jxc_user c ON c.u_sn = a.u_sn WHERE a.gl_djh = ? ORDER BY a.id LIMIT 1"),
-        {returnNo});
-    const auto field = [&head](const char* name) {
-        return head.isEmpty() ? QString() : head.text(0, QString::fromLatin1(name));
-    };
-    const auto amount = [&head](const char* name) {
-        return head.isEmpty() ? QString() : receiptAmount(head.num(0, QString::fromLatin1(name)));
-    };
-    const bool member = !field("hy_sn").isEmpty();
-    v.set("djlx", QStringLiteral("退货"));
-    v.set("jhDate", field("pos_xsrq"));
-    v.set("khName", field("hy_name"));
-    v.set("hyname", field("hy_name"));
-    v.set("yfje", amount("pos_yfje"));
-    v.set("sfje", head.isEmpty() ? QString()
-                                 : receiptAmount(head.num(0, QStringLiteral("pos_sfje")) +
-                                                 head.num(0, QStringLiteral("pos_zlje"))));
-    v.set("mlje", amount("pos_mlje"));
-    v.set("zlje", amount("pos_zlje"));
-    v.set("zffs", tenderText(head, true));
-    v.set("uName", field("u_name"));
-    v.set("bcjf", member ? Comm::NumText(head.num(0, QStringLiteral("pos_bcjf"))) : QString());
-    v.set("zjf", member ? Comm::NumText(head.num(0, QStringLiteral("hy_jf"))) : QString());
-    v.set("Note", field("pos_note"));
-    setMemberVariables(v, head);
-    report.setLines(DBO::OpenSelectSql(
-        QStringLiteral("SELECT a.*, a.th_dj AS pos_dj, a.th_sl AS pos_sl, a.th_zje AS pos_zje, g.g_name, "
-                       "g.dw_name, g.gg_name, g.color_name FROM jxc_xsthsp a LEFT JOIN jxc_goods g ON "
-                       "g.g_sn = a.g_sn WHERE a.gl_djh = ? ORDER BY a.id"),
-        {returnNo}));
+    const ReturnHead head(report, "jxc_posxsd", "hy_sn", returnNo);
+    const DBO::Rows& rows = head.rows();
+    v.set("jhDate", head.field("pos_xsrq"));
+    v.set("yfje", head.amount("pos_yfje"));
+    v.set("sfje", rows.isEmpty() ? QString()
+                                 : receiptAmount(rows.num(0, QStringLiteral("pos_sfje")) +
+                                                 rows.num(0, QStringLiteral("pos_zlje"))));
+    v.set("mlje", head.amount("pos_mlje"));
+    v.set("zlje", head.amount("pos_zlje"));
+    v.set("zffs", tenderText(rows, true));
+    v.set("bcjf", head.member() ? Comm::NumText(rows.num(0, QStringLiteral("pos_bcjf"))) : QString());
+    v.set("Note", head.field("pos_note"));
     return true;
 }
 
