@@ -102,7 +102,7 @@ QString Record(const Sale& sale) {
             "FROM jxc_tempspxf t WHERE %1 ORDER BY t.id")
             .arg(where),
         p);
-    Comm::CountSaleUse(sale.uSn);
+    // The salesman's sales counter is raised by the posting, once per sale.
     const double cost = DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(sum(l.ls_sl * COALESCE(g.g_pjjj, 0)), 0) FROM jxc_lsxssp l "
                        "JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = ?"),
@@ -157,7 +157,7 @@ QString RecordReturn(const Return& r) {
     const double sum = BasketTotal(r.memberSn);
     if (std::fabs(sum - r.basketSum) > kCent)
         throw Comm::Refusal(QStringLiteral("退货商品已被修改，请重新确定！"));
-    Comm::CountSaleUse(r.uSn);
+    // The posting counts the return as a use of the staff member, once.
     DBO::Params cp;
     const QString basket = Basket(r.memberSn).condition(cp);
     const double cost = DBO::QueryDouble(

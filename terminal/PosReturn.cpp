@@ -22,6 +22,8 @@ const QString kKind = QStringLiteral("XT");
 
 }  // namespace
 
+bool RefundsToCard(const Sale& sale) { return !sale.hySn.isEmpty() && sale.hySn != Comm::kWalkInMemberSn; }
+
 QString SaleNumber(const QString& typed) { return Comm::SanitizeInput(typed.trimmed()); }
 
 Found FindSale(const QString& typed) {
@@ -88,6 +90,9 @@ double RoundRefundUp(double total, int decimals) {
 
 QString Confirm(const QString& returnNo, const Sale& sale, const Refund& refund) {
     using PosTender::Tender;
+    const auto& t = refund.tender;
+    if (Comm::RoundAmount(t[Tender::Stored], 2) != 0 && !RefundsToCard(sale))
+        throw Comm::Refusal(QStringLiteral("无卡客户不能使用储值卡结账！"));
     Comm::Transaction tx;
     // Another till may have booked the number meanwhile or have lines under it: the operator's lines
     // move to a fresh one.
@@ -107,8 +112,12 @@ QString Confirm(const QString& returnNo, const Sale& sale, const Refund& refund)
     const double given = DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(SUM(th_dj * th_sl - th_zje), 0) FROM jxc_xsthsp WHERE gl_djh = ?"),
         {number});
-    const auto& t = refund.tender;
     const double r = refund.amount;
+    // As the counter's return: the goods' cost at their average purchase price less the refund.
+    const double cost = DBO::QueryDouble(
+        QStringLiteral("SELECT COALESCE(SUM(l.th_sl * COALESCE(g.g_pjjj, 0)), 0) FROM jxc_xsthsp l "
+                       "JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = ?"),
+        {number});
     DBO::InsertFieldValues(QStringLiteral("jxc_posxsd"),
                            {{QStringLiteral("gl_djh"), number},
                             {QStringLiteral("hy_sn"), sale.hySn},
@@ -155,7 +164,8 @@ QString Confirm(const QString& returnNo, const Sale& sale, const Refund& refund)
                             {QStringLiteral("th_jsfs"), 1},
                             {QStringLiteral("th_hkje"), 0},
                             {QStringLiteral("th_kmmc"), QStringLiteral("现金")},
-                            {QStringLiteral("th_qk"), 1}});
+                            {QStringLiteral("th_qk"), 1},
+                            {QStringLiteral("th_lr"), cost - r}});
     Comm::PostSaleReturn(number);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_fdmc = '99' WHERE gl_djh = ?"), {number});
     tx.commit();

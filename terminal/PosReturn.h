@@ -24,6 +24,10 @@ struct Found {
 };
 Found FindSale(const QString& typed);
 
+// Whether the refund may go onto a stored-value card: only a named member holds one. The walk-in
+// customer's posting moves no card, so a refund booked there would reach nobody.
+bool RefundsToCard(const Sale& sale);
+
 // The sale's number as FindSale reads it from the field's text.
 QString SaleNumber(const QString& typed);
 
@@ -46,8 +50,9 @@ struct Refund {
 
 // One write transaction: the number renewed when another till took it meanwhile (the operator's lines
 // move with it), the negative terminal lines, the terminal head with the refund split, the audited
-// return head, its posting and the till's marker on its ledger rows. Nothing is written when any step
-// fails. Returns the number the return was booked under.
+// return head with its profit, its posting and the till's marker on its ledger rows. A stored-value
+// refund without a card to take it is refused. Nothing is written when any step fails. Returns the
+// number the return was booked under.
 QString Confirm(const QString& returnNo, const Sale& sale, const Refund& refund);
 
 }  // namespace PosReturn

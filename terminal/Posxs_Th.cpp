@@ -244,7 +244,7 @@ bool TF_Posxs_Th::btnOkClick() {
     refund.amount =
         PosReturn::RoundRefundUp(PosReturn::LinesTotal(returnNo), Comm::settings.posPayDecimals());
     TF_Posxs_Thje* thje = F_Posxs_Thje();
-    thje->setRefund(refund.amount, !kept.hySn.isEmpty());
+    thje->setRefund(refund.amount, PosReturn::RefundsToCard(kept));
     Modal::Show(*thje);
     if (Comm::argDocKind.isEmpty()) return false;  // not confirmed: the lines stay
     Comm::argDocKind.clear();

@@ -22,7 +22,7 @@ public:
     explicit TF_Posxs_Thje(QWidget* parent = nullptr);
     ~TF_Posxs_Thje() override;
 
-    // The refund R as amount and cash; the stored-value field on only for a sale with a member.
+    // The refund R as amount and cash; the stored-value field on only when a card member takes it.
     void setRefund(double amount, bool storedValue);
     void FormActivate() override;
     void btnOkClick();

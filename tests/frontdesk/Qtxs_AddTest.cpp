@@ -133,6 +133,7 @@ TEST_F(Qtxs_AddTest, TheTotalLoweredRoundedOffOrRaised) {
         EXPECT_EQ(basketRows(), 0);
     }
     EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 8);
+    EXPECT_EQ(count("SELECT u_xspl FROM jxc_user WHERE u_sn = '100001'"), 3) << "one use per sale";
 }
 
 TEST_F(Qtxs_AddTest, AShortageWithoutNegativeStockClosesWithNoSale) {

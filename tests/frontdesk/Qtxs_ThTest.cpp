@@ -162,6 +162,7 @@ TEST_F(Qtxs_ThTest, TheAmountMayBeLoweredNotRaisedAndGoesBackAsTheTenderChosen) 
     }
     EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), 2)
         << "the last unit sold comes back too";
+    EXPECT_EQ(count("SELECT u_xspl FROM jxc_user WHERE u_sn = '100001'"), 2) << "one use per return";
 }
 
 TEST_F(Qtxs_ThTest, RoundedTotalsPointsLabelAndAFailureInsideThePosting) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "core/CommErrors.h"
 #include "core/CommPassword.h"
 #include "core/CommSession.h"
 #include "kit/SqlRowModel.h"
@@ -184,6 +185,7 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
     EXPECT_DOUBLE_EQ(head.num(0, "pos_czk"), -20);
     EXPECT_EQ(head.integer(0, "th_status"), 1);
     EXPECT_EQ(head.text(0, "th_checker"), "admin");
+    EXPECT_DOUBLE_EQ(head.num(0, "th_lr"), 30 - 50);  // the cup's average purchase price less the refund
     // Posted for the back office: the goods back in stock, the ledger rows marked as the till's and
     // the stored-value refund on the card.
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ? AND gl_flag = 'xt' AND "
@@ -234,8 +236,8 @@ TEST_F(Posxs_ThTest, ASaleThatCannotBeReturnedLeavesTheReturnEmpty) {
     EXPECT_EQ(booked(), 0);
 }
 
-TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedWheneverTheSaleNamesAMember) {
-    // The walk-in customer counts as a member here; only a sale without one has no card to refund to.
+TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedOnlyWhereACardTakesIt) {
+    // The walk-in customer's posting moves no card: a refund onto it would reach nobody.
     exec(
         "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th) VALUES "
         "('XS24032010002', '100001', '100001', 'pos', 0), ('XS24032010003', '', '', 'pos', 0)");
@@ -244,13 +246,12 @@ TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedWheneverTheSaleNamesAMember) {
         "15, "
         "1, 1, 15, 'admin' FROM jxc_lsxsd WHERE gl_djh <> ?",
         {kSale});
-    for (const auto& [sale, offered] :
-         {std::pair{"XS24032010002", true}, std::pair{"XS24032010003", false}}) {
+    for (const auto& [sale, offered] : {std::pair{"XS24032010002", false}, std::pair{"XS24032010003", false},
+                                        std::pair{"XS24032010001", true}}) {
         inReturn([&](Person& p, TF_Posxs_Th&) {
             load(p, QString::fromLatin1(sale));
             refund([&](Person& r, TF_Posxs_Thje& d) {
                 EXPECT_EQ(d.tczk->isEnabled(), offered) << sale;
-                EXPECT_EQ(r.shown("posyfje"), "15");
                 r.press(Qt::Key_Escape);
             });
             p.press(Qt::Key_F5);
@@ -260,6 +261,23 @@ TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedWheneverTheSaleNamesAMember) {
         EXPECT_TRUE(ui->finished());
     }
     EXPECT_EQ(booked(), 0);
+
+    // Nor does the booking take one for the walk-in: nothing is written.
+    const QString number = PosReturn::CopySaleLines(QStringLiteral("XS24032010002"), kReturn1);
+    PosReturn::Sale walkIn;
+    walkIn.hySn = walkIn.khSn = walkIn.ckSn = walkIn.uSn = QStringLiteral("100001");
+    PosReturn::Refund r;
+    r.amount = 15;
+    r.tender[PosTender::Cash] = 5;
+    r.tender[PosTender::Stored] = 10;
+    EXPECT_THROW(PosReturn::Confirm(number, walkIn, r), Comm::Refusal);
+    EXPECT_EQ(booked(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'xt'"), 0);
+    r.tender = {};
+    r.tender[PosTender::Cash] = 15;
+    EXPECT_EQ(PosReturn::Confirm(number, walkIn, r), number);
+    EXPECT_DOUBLE_EQ(num("SELECT pos_czk FROM jxc_xsthd WHERE gl_djh = ?", {number}), 0);
 }
 
 TEST_F(Posxs_ThTest, EscInTheRefundWritesNothingAndTheClosingQuestionDecides) {
