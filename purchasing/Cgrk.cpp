@@ -364,28 +364,16 @@ FulfilmentSetup GoodsReceiptSetup() {
         v.set("ghsTele", g.isEmpty() ? QString() : g.text(0, "ghs_tele"));
         v.set("ghsAddress", g.isEmpty() ? QString() : g.text(0, "ghs_address"));
     };
+    // Purchase amounts are costs.
+    s.sourceAmounts = {QStringLiteral("j_yfje"), QStringLiteral("j_sfje")};
+    s.sourceLineAmounts = {QStringLiteral("jh_taxdj"), QStringLiteral("jh_zje")};
+    s.sourceLineAmountFooter = QStringLiteral("jh_zje");
+    s.sourceAmountsShown = [] { return Comm::canSeeCost; };
     return s;
 }
 
 TF_Cgrk::TF_Cgrk(QWidget* parent) : FulfilmentWindow(GoodsReceiptSetup(), parent) {
     tnote->setMaxLength(200);
-}
-
-void TF_Cgrk::activated() {
-    FulfilmentWindow::activated();
-    // Purchase amounts are costs.
-    DataGrid* list = sourceTab->grid(0);
-    DataGrid* lines = sourceTab->lines(0)->grid();
-    for (const char* f : {"j_yfje", "j_sfje"}) {
-        Comm::ApplyAmountFormatColumn(list, QLatin1String(f));
-        Comm::ApplyAmountFooterFormat(list, QLatin1String(f));
-        list->setColumnVisible(QLatin1String(f), Comm::canSeeCost);
-    }
-    for (const char* f : {"jh_taxdj", "jh_zje"}) {
-        Comm::ApplyAmountFormatColumn(lines, QLatin1String(f));
-        lines->setColumnVisible(QLatin1String(f), Comm::canSeeCost);
-    }
-    Comm::ApplyAmountFooterFormat(lines, QStringLiteral("jh_zje"));
 }
 
 #include "moc_Cgrk.cpp"

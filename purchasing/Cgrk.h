@@ -8,9 +8,6 @@ class TF_Cgrk : public FulfilmentWindow {
     Q_OBJECT
 public:
     explicit TF_Cgrk(QWidget* parent = nullptr);
-
-protected:
-    void activated() override;
 };
 
 TF_Cgrk* F_Cgrk();

@@ -360,26 +360,14 @@ FulfilmentSetup GoodsIssueSetup() {
             QStringLiteral("出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！"));
         return false;
     };
+    // Sale amounts only for those who may see sale prices.
+    s.sourceAmounts = {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje")};
+    s.sourceLineAmounts = {QStringLiteral("ls_taxdj"), QStringLiteral("ls_zje")};
+    s.sourceLineAmountFooter = QStringLiteral("ls_zje");
+    s.sourceAmountsShown = [] { return Comm::canSeeSalePrice; };
     return s;
 }
 
 TF_Spck::TF_Spck(QWidget* parent) : FulfilmentWindow(GoodsIssueSetup(), parent) { tnote->setMaxLength(200); }
-
-void TF_Spck::activated() {
-    FulfilmentWindow::activated();
-    // Sale amounts only for those who may see sale prices.
-    DataGrid* list = sourceTab->grid(0);
-    DataGrid* lines = sourceTab->lines(0)->grid();
-    for (const char* f : {"ls_yfje", "ls_sfje"}) {
-        Comm::ApplyAmountFormatColumn(list, QLatin1String(f));
-        Comm::ApplyAmountFooterFormat(list, QLatin1String(f));
-        list->setColumnVisible(QLatin1String(f), Comm::canSeeSalePrice);
-    }
-    for (const char* f : {"ls_taxdj", "ls_zje"}) {
-        Comm::ApplyAmountFormatColumn(lines, QLatin1String(f));
-        lines->setColumnVisible(QLatin1String(f), Comm::canSeeSalePrice);
-    }
-    Comm::ApplyAmountFooterFormat(lines, QStringLiteral("ls_zje"));
-}
 
 #include "moc_Spck.cpp"

@@ -8,9 +8,6 @@ class TF_Spck : public FulfilmentWindow {
     Q_OBJECT
 public:
     explicit TF_Spck(QWidget* parent = nullptr);
-
-protected:
-    void activated() override;
 };
 
 TF_Spck* F_Spck();

@@ -31,18 +31,13 @@
 #include "terminal/PosCheckout.h"
 #include "terminal/PosComm.h"
 #include "terminal/PosMainForm.h"
+#include "terminal/TenderFields.h"
 
 TF_Posxs_Fk* F_Posxs_Fk() { return Kept<TF_Posxs_Fk>::get(); }
 
 namespace {
 
 using PosTender::Tender;
-
-NumberEdit* amountEdit(FormBuilder& ui, const char* name) {
-    auto* e = ui.make<NumberEdit>(name);
-    e->setMinimumWidth(170);
-    return e;
-}
 
 // The cashier moved into the field himself; the dialog's own focus moves are not an entry, nor the
 // focus event a dialog sends its focus field when it shows (the field has no focus yet then).
@@ -69,23 +64,11 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : FormBase(parent), m_report(std::make
     yfje = ui.make<QLabel>("yfje");
     zhje = ui.make<QLabel>("zhje");
     zlje = ui.make<QLabel>("zlje");
-    QFont big = font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    for (QLabel* l : {yfje, zlje}) {
-        l->setFont(big);
-        l->setMinimumWidth(170);
-    }
-    yfje->setStyleSheet(QStringLiteral("color: #0000c0;"));
-    zlje->setStyleSheet(QStringLiteral("color: #c00000;"));
-    tfkje = amountEdit(ui, "tfkje");
-    tczk = amountEdit(ui, "tczk");
-    tyhk = amountEdit(ui, "tyhk");
-    tdjq = amountEdit(ui, "tdjq");
-    twxje = amountEdit(ui, "twxje");
-    tzfbje = amountEdit(ui, "tzfbje");
-    tmlje = amountEdit(ui, "tmlje");
-    m_fields = {tfkje, tczk, tyhk, tdjq, twxje, tzfbje};
+    TenderFields::StyleAmounts(*this, yfje, zlje);
+    m_fields = TenderFields::Make(ui);
+    TenderFields::Name(m_fields, {tfkje, tczk, tyhk, tdjq, twxje, tzfbje});
+    tmlje = ui.make<NumberEdit>("tmlje");
+    tmlje->setMinimumWidth(170);
     tnote = ui.make<QLineEdit>("tnote");
     tnote->setMaxLength(32);
     btnWxzf2 = ui.make<QPushButton>("btnWxzf2");
@@ -96,12 +79,7 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : FormBase(parent), m_report(std::make
     FormGrid g = ui.grid(2);
     g.pair(QStringLiteral("应付金额："), yfje);
     g.pair(QStringLiteral("账户余额："), zhje);
-    g.pair(QStringLiteral("现金金额："), tfkje);
-    g.pair(QStringLiteral("储值卡："), tczk);
-    g.pair(QStringLiteral("银行卡："), tyhk);
-    g.pair(QStringLiteral("代金券："), tdjq);
-    g.pair(QStringLiteral("微信："), ui.line({twxje, btnWxzf2}));
-    g.pair(QStringLiteral("支付宝："), tzfbje);
+    TenderFields::Place(g, m_fields, ui.line({twxje, btnWxzf2}));
     g.pair(QStringLiteral("抹零金额："), tmlje);
     g.pair(QStringLiteral("找零金额："), zlje);
     g.pair(QStringLiteral("单据备注："), tnote, 2);

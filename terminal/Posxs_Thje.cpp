@@ -16,6 +16,7 @@
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "terminal/TenderFields.h"
 
 TF_Posxs_Thje* F_Posxs_Thje() { return Kept<TF_Posxs_Thje>::get(); }
 
@@ -25,41 +26,21 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : FormBase(parent), m_report(std::
     FormBuilder ui(this);
     posyfje = ui.make<QLabel>("posyfje");
     zlje = ui.make<QLabel>("zlje");
-    QFont big = font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    for (QLabel* l : {posyfje, zlje}) {
-        l->setFont(big);
-        l->setMinimumWidth(170);
-    }
-    posyfje->setStyleSheet(QStringLiteral("color: #0000c0;"));
-    zlje->setStyleSheet(QStringLiteral("color: #c00000;"));
-    const char* names[] = {"tfkje", "tczk", "tyhk", "tdjq", "twxje", "tzfbje"};
+    TenderFields::StyleAmounts(*this, posyfje, zlje);
+    m_fields = TenderFields::Make(ui);
     for (int i = 0; i < PosTender::kTenders; ++i) {
-        m_fields[i] = ui.make<NumberEdit>(names[i]);
-        m_fields[i]->setMinimumWidth(170);
         m_fields[i]->installEventFilter(this);
         Guarded::connect(m_fields[i], &NumberEdit::valueChanged, this,
                          [this, i](double) { tenderChanged(m_fields[i]); });
     }
-    tfkje = m_fields[PosTender::Cash];
-    tczk = m_fields[PosTender::Stored];
-    tyhk = m_fields[PosTender::Bank];
-    tdjq = m_fields[PosTender::Voucher];
-    twxje = m_fields[PosTender::WeChat];
-    tzfbje = m_fields[PosTender::Alipay];
+    TenderFields::Name(m_fields, {tfkje, tczk, tyhk, tdjq, twxje, tzfbje});
     tnote = ui.make<QLineEdit>("tnote");
     tnote->setMaxLength(32);
 
     FormGrid g = ui.grid(2);
     g.pair(QStringLiteral("商品总额："), posyfje);
     g.pair(QStringLiteral("找零金额："), zlje);
-    g.pair(QStringLiteral("现金金额："), tfkje);
-    g.pair(QStringLiteral("储值卡："), tczk);
-    g.pair(QStringLiteral("银行卡："), tyhk);
-    g.pair(QStringLiteral("代金券："), tdjq);
-    g.pair(QStringLiteral("微信："), twxje);
-    g.pair(QStringLiteral("支付宝："), tzfbje);
+    TenderFields::Place(g, m_fields);
     g.pair(QStringLiteral("单据备注："), tnote, 2);
 
     chkXp = ui.make<QCheckBox>("chkXp");

@@ -17,10 +17,12 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/CommFormats.h"
+#include "kit/DetailList.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/GoodsPanel.h"
 #include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"
+#include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
@@ -107,6 +109,21 @@ void FulfilmentWindow::activated() {
     Comm::ApplyQtyFormat(trksl);
     queryTab->applyRights();
     sourceTab->applyRights();
+    const bool shown = m_setup.sourceAmountsShown && m_setup.sourceAmountsShown();
+    for (const QString& f : m_setup.sourceAmounts) {
+        DataGrid* list = sourceTab->grid(0);
+        Comm::ApplyAmountFormatColumn(list, f);
+        Comm::ApplyAmountFooterFormat(list, f);
+        list->setColumnVisible(f, shown);
+    }
+    if (DetailList* lines = sourceTab->lines(0)) {
+        for (const QString& f : m_setup.sourceLineAmounts) {
+            Comm::ApplyAmountFormatColumn(lines->grid(), f);
+            lines->grid()->setColumnVisible(f, shown);
+        }
+        if (!m_setup.sourceLineAmountFooter.isEmpty())
+            Comm::ApplyAmountFooterFormat(lines->grid(), m_setup.sourceLineAmountFooter);
+    }
     updateBottomJe();
 }
 

@@ -6,6 +6,7 @@
 // of the source documents still outstanding with their whole take-over and the giving up of what will
 // never come (or leave).
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct FulfilmentSetup {
     std::function<bool(class FulfilmentWindow&, const DBO::Rows& line)> scanAllowed;
     // The print variables of the unsaved document beyond the kit's (warehouse, date, note, handler).
     std::function<void(class FulfilmentWindow&, Comm::PrintVariables&)> unsavedVariables;
+    // The source tab's money columns (of the list and of its lines, the lines' footer summing one),
+    // shown as amounts to whom `sourceAmountsShown` lets see them: a purchase's are costs, a sale's
+    // sale prices. Empty: none.
+    QStringList sourceAmounts, sourceLineAmounts;
+    QString sourceLineAmountFooter;
+    std::function<bool()> sourceAmountsShown;
 };
 
 class FulfilmentWindow : public DocumentWindow {
