@@ -142,7 +142,7 @@ TF_Sptj::TF_Sptj(QWidget* parent) : FormBase(parent) {
         GridColumn::number("sp_zk", "顾客折扣", QStringLiteral("0.00;0.00"), 70),
         GridColumn::number("sp_dxdz", "单项折扣", {}, 70),
         GridColumn::number("sp_zzzk", "最终折扣", QStringLiteral("0.00;0.00"), 70),
-        GridColumn::text("sp_tjsp", "特价商品", 60),
+        GridColumn::text("sp_tjsp", "特价商品", 70),
         GridColumn::number("sp_tj", "顾客特价", QStringLiteral("￥,0.00;-￥,0.00"), 80),
         GridColumn::number("sp_zzdj", "最终单价", QStringLiteral("￥,0.00;-￥,0.00"), 80),
     });
