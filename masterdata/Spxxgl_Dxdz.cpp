@@ -34,7 +34,7 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget* parent) : FormBase(parent) {
         GridColumn::hidden(QStringLiteral("hl_sn")),
         GridColumn::text(QStringLiteral("hl_name"), QStringLiteral("顾客分类"), 110),
         GridColumn::number(QStringLiteral("sp_zk"), QStringLiteral("顾客折扣"), {}, 80),
-        GridColumn::text(QStringLiteral("sp_dxdz"), QStringLiteral("单项折扣"), 80),
+        GridColumn::number(QStringLiteral("sp_dxdz"), QStringLiteral("单项折扣"), {}, 80),
         GridColumn::number(QStringLiteral("sp_zzzk"), QStringLiteral("最终折扣"), QStringLiteral("0.00;0.00"),
                            80),
         GridColumn::number(QStringLiteral("sp_zzdj"), QStringLiteral("最终单价"),

@@ -35,6 +35,7 @@ GridColumn GridColumn::number(const QString& field, const QString& caption, cons
                               int width) {
     GridColumn c = text(field, caption, width);
     c.pattern = pattern;
+    c.numeric = true;
     return c;
 }
 
@@ -101,7 +102,8 @@ GridColumn& GridColumn::canEdit() {
 namespace DataGridCells {
 struct CellFormat {
     NumberPattern pattern;
-    bool numeric = false;
+    bool numeric = false;     // formatted by the pattern
+    bool alignRight = false;  // a figure, with or without a pattern
     bool check = false;
     bool tickBox = false;
     bool listText = false;
@@ -192,7 +194,7 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const CellFormat* f = formatOf(index.column());
         option->text = gridCellText(f, index.data(Qt::DisplayRole));
-        if (f && f->numeric) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (f && f->alignRight) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         if (f && f->check) option->displayAlignment = Qt::AlignCenter;
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -299,8 +301,8 @@ protected:
             int width = header->sectionSize(logical);
             if (m_isFooter) {
                 const QString& t = i < m_grid->m_footerTexts.size() ? m_grid->m_footerTexts[i] : QString();
-                const bool right =
-                    !columns[i].pattern.isEmpty() && columns[i].footer == GridColumn::Footer::Sum;
+                const bool right = (columns[i].numeric || !columns[i].pattern.isEmpty()) &&
+                                   columns[i].footer == GridColumn::Footer::Sum;
                 if (!columns[i].footerColor.isEmpty()) p.setPen(QColor(columns[i].footerColor));
                 p.drawText(QRect(left + 3, 0, width - 6, height()),
                            (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
@@ -319,7 +321,13 @@ protected:
             p.setPen(palette().mid().color());
             p.drawRect(QRect(left, 0, width - 1, height() - 1));
             p.setPen(palette().buttonText().color());
-            p.drawText(QRect(left, 0, width, height()), Qt::AlignCenter, columns[i].band);
+            // A band wider than the grid centres its caption on the part in sight, so the caption
+            // never sits out of view while its columns show.
+            const QRect seen =
+                QRect(left, 0, width, height())
+                    .intersected(QRect(origin, 0, m_grid->m_view->viewport()->width(), height()));
+            p.drawText(seen.isEmpty() ? QRect(left, 0, width, height()) : seen, Qt::AlignCenter,
+                       columns[i].band);
         }
     }
 
@@ -651,6 +659,7 @@ void DataGrid::applyColumns() {
         CellFormat& f = m_delegate->formats[l];
         f.pattern = NumberPattern(c->pattern);
         f.numeric = !c->pattern.isEmpty();
+        f.alignRight = f.numeric || c->numeric;
         f.check = c->check;
         f.tickBox = c->tickBox;
         f.listText = c->listText;
@@ -805,7 +814,8 @@ std::vector<DataGrid::ShownColumn> DataGrid::shownColumns() const {
     for (const GridColumn& c : m_columns) {
         const int l = modelColumn(c.field);
         if (!c.visible || l < 0) continue;
-        out.push_back({c.field, c.caption, c.pattern, header->sectionSize(l), !c.pattern.isEmpty()});
+        out.push_back(
+            {c.field, c.caption, c.pattern, header->sectionSize(l), c.numeric || !c.pattern.isEmpty()});
     }
     return out;
 }

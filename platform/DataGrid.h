@@ -22,6 +22,7 @@ struct GridColumn {
     bool check = false;     // a 0/1 flag shown as a tick
     bool tickBox = false;   // a flag the user ticks: drawn as a check box, an empty one for 0
     bool listText = false;  // a stored "a,b," list shown without its closing comma
+    bool numeric = false;   // a figure: right-aligned (and exported as a number) even without a pattern
     bool editable = false;
     QString band;  // caption of the band above (banded headers); empty: no band
 

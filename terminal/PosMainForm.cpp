@@ -172,7 +172,7 @@ void TF_PosMainForm::buildPanels(QWidget* central) {
         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-        GridColumn::text(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100),
+        GridColumn::text(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 125),
         GridColumn::number(QStringLiteral("ls_dj"), QStringLiteral("单价"), QString(), 80),
         GridColumn::number(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), QString(), 60),
         GridColumn::number(QStringLiteral("ls_dhdj"), QStringLiteral("折后单价"), QString(), 80),

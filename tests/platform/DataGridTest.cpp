@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 
 #include "platform/DataGrid.h"
 #include "platform/SheetReader.h"
@@ -282,6 +284,72 @@ TEST(DataGridTest, CellTextColoursPaintOnlyTheirCells) {
     EXPECT_TRUE(reddish(0, 1));
     EXPECT_FALSE(reddish(1, 1));
     EXPECT_FALSE(reddish(0, 0));
+}
+
+// A figure stands against the right edge of its cell whether or not the window gave it a pattern
+// (many windows take theirs from the settings, which may leave it empty); text stays on the left.
+// Printed lists and exports read the same choice.
+TEST(DataGridTest, NumberColumnsAlignRightEvenWithoutAPattern) {
+    MemoryRowModel model{{"name", "qty", "amount"}, {{QStringLiteral("甲"), 3.5, 12.0}}};
+    DataGrid grid;
+    grid.resize(420, 150);
+    grid.setColumns(
+        {GridColumn::text(QStringLiteral("name"), QStringLiteral("名称"), 120),
+         GridColumn::number(QStringLiteral("qty"), QStringLiteral("数量"), {}, 120).sum(),
+         GridColumn::number(QStringLiteral("amount"), QStringLiteral("金额"), QStringLiteral("0.00"), 120)});
+    grid.setModel(&model);
+    grid.show();
+    grid.view()->clearSelection();
+    grid.view()->setCurrentIndex({});
+    EXPECT_EQ(grid.shownText(0, QStringLiteral("qty")), QStringLiteral("3.5"));  // shown as read
+    const QImage shown = grid.view()->viewport()->grab().toImage();
+    // Where the ink of a cell starts and ends, as a share of the cell's width.
+    auto inkSpan = [&](int column) {
+        const QImage c = shown.copy(grid.view()->visualRect(model.index(0, column)).adjusted(2, 2, -2, -2));
+        int first = c.width(), last = -1;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                if (c.pixel(x, y) != c.pixel(0, 0)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<double, double>(double(first) / c.width(), double(last) / c.width());
+    };
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(inkSpan(column).first, 0.5);
+        EXPECT_GT(inkSpan(column).second, 0.8);
+    }
+    EXPECT_LT(inkSpan(0).second, 0.5);
+    for (const DataGrid::ShownColumn& c : grid.shownColumns())
+        EXPECT_EQ(c.numeric, c.field != QLatin1String("name")) << c.field.toStdString();
+}
+
+// A band wider than the grid (a long row of figures under one caption) keeps its caption in sight:
+// drawn in the middle of the band it would sit beyond the right edge.
+TEST(DataGridTest, AWideBandShowsItsCaptionWhereTheBandIsInSight) {
+    MemoryRowModel model{{"a", "b", "c", "d", "e"}, {{1, 2, 3, 4, 5}}};
+    DataGrid grid;
+    grid.resize(300, 160);
+    std::vector<GridColumn> columns;
+    for (const char* f : {"a", "b", "c", "d", "e"})
+        columns.push_back(GridColumn::number(QLatin1String(f), QLatin1String(f), {}, 150)
+                              .inBand(QStringLiteral("销售信息")));
+    grid.setColumns(columns);
+    grid.setModel(&model);
+    grid.setAutoWidth(false);
+    grid.show();
+    QApplication::processEvents();
+    const QImage shown = grid.grab().toImage();
+    const int top = grid.view()->mapTo(&grid, QPoint(0, 0)).y();
+    ASSERT_GT(top, 10);  // the band strip stands above the grid
+    // Ink between the band's frame lines, in the part of the strip the grid shows.
+    int ink = 0;
+    const QRgb ground = shown.pixel(shown.width() / 4, 2);
+    for (int y = 3; y < top - 3; ++y)
+        for (int x = 4; x < grid.view()->viewport()->width() - 4; ++x)
+            if (shown.pixel(x, y) != ground) ++ink;
+    EXPECT_GT(ink, 20);
 }
 
 }  // namespace

@@ -1,0 +1,450 @@
+// A new shop's first day through both programs, as its owner and its cashier work: the back office
+// starts on a new home, the owner logs in and opens every window from the main window's menu, the
+// till sells by scanning and hands the shift over, and the back office then shows the day's figures.
+// After each step the database is read back and compared with what the windows show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/CommClock.h"
+#include "core/CommState.h"
+#include "core/DBO.h"
+#include "core/DataModule.h"
+#include "core/InstallSettings.h"
+#include "inventory/Kccx.h"
+#include "kit/CommCombos.h"
+#include "kit/Kept.h"
+#include "kit/Openers.h"
+#include "kit/dialogs/Login.h"
+#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/GoodsPicker.h"
+#include "mainwin/MainForm.h"
+#include "platform/DataGrid.h"
+#include "platform/ProgramExit.h"
+#include "platform/Skins.h"
+#include "reports/Spxstj.h"
+#include "startup/StartUp.h"
+#include "terminal/PosMainForm.h"
+#include "tests/masterdata/PrintQString.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+namespace {
+
+const QString kSupplier = QStringLiteral("青禾茶叶批发");
+const QString kTea = QStringLiteral("明前龙井");  // with a barcode
+const QString kTeaBarcode = QStringLiteral("6920000000017");
+const QString kCup = QStringLiteral("白瓷盖碗");  // without one
+const QString kCard = QStringLiteral("VIP001");
+
+class ShopDayTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        // A new home: no database yet, the programs make it at their first start.
+        DBO::DisconnectDatabase();
+        if (TestDb::onPostgres()) {
+            const QString options =
+                QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+            InstallSettings s = InstallSettings::load();
+            s.name = createServerDatabase(QStringLiteral("day"), options);
+            createServerDatabase(QStringLiteral("day_reg"), options);
+            s.registryName = s.name + QStringLiteral("_reg");
+            s.save();
+        } else {
+            for (const char* f : {"jxc.db", "jxc.db-wal", "jxc.db-shm"})
+                QFile::remove(home() + QStringLiteral("/data/") + QLatin1String(f));
+        }
+        setClock(9, 0);
+    }
+    void TearDown() override {
+        endProgram();
+        DbFixture::TearDown();
+    }
+    static void setClock(int hour, int minute) {
+        Comm::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(hour, minute)));
+    }
+
+    // One start of a program the way scripts/run starts it: splash, main window, the login typed by
+    // the user (admin, empty password), then `work` once the main window is on screen.
+    void runProgram(const MainWindowFactory& factory, const std::function<void(QWidget&)>& work) {
+        ui->modal(QStringLiteral("F_Loading"), [](QDialog&) { return int(QDialog::Accepted); });
+        ui->modal(QStringLiteral("F_Login"), [&](QDialog& d) {
+            // The tip of the day and the reminders come on a timer: another test drives them.
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'"));
+            Person p(&d);
+            p.type(QStringLiteral("tpwd"), QString());
+            p.press(Qt::Key_Return);
+            QTimer::singleShot(0, [&] {
+                QWidget* main = F_MainForm ? static_cast<QWidget*>(F_MainForm) : F_PosMainForm;
+                work(*main);
+                QApplication::exit(0);
+            });
+            return d.result();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+        guard.start(120000);
+        EXPECT_EQ(StartProgram(factory, true), 0);
+        EXPECT_TRUE(ui->finished()) << ui->shown().join(QLatin1Char('\n')).toStdString();
+        endProgram();
+    }
+    // The program ends: its windows, its connection and what it kept in memory go with it.
+    void endProgram() {
+        F_MainForm = nullptr;  // the start owned it
+        F_PosMainForm = nullptr;
+        delete F_DataModule;
+        DBO::DisconnectDatabase();
+        KeptRegistry::destroyAll();
+        Openers::Clear();
+        Skins::Reset();
+        Comm::ResetState();
+        Comm::ResetSharedLists();
+        ProgramExit::reset();
+    }
+
+    // Opens a window from the main window's panels as the owner does: the panel's selector, then
+    // the button; `body` drives it while it is open.
+    void open(TF_MainForm& main, const char* selector, const char* button, const QString& window,
+              const std::function<void(QDialog&, Person&)>& body) {
+        SCOPED_TRACE(button);
+        ui->modal(window, [&](QDialog& d) {
+            Person p(&d);
+            body(d, p);
+            return d.isVisible() ? int(QDialog::Accepted) : d.result();
+        });
+        Person owner(&main);
+        owner.click(QString::fromLatin1(selector));
+        owner.click(QString::fromLatin1(button));
+        EXPECT_TRUE(ui->finished());
+    }
+
+    static QString goodsSn(const QString& name) {
+        return DBO::QueryValue(QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_name = ?"), {name});
+    }
+    static double stockOf(const QString& name) {
+        return DBO::QueryDouble(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_name = ?"), {name});
+    }
+    static double warehouseStock(const QString& name) {
+        return DBO::QueryDouble(
+            QStringLiteral("SELECT COALESCE(SUM(k.kc_sl), 0) FROM jxc_kcsp k JOIN jxc_goods g ON g.g_sn = "
+                           "k.g_sn WHERE g.g_name = ?"),
+            {name});
+    }
+    static double ledgerBalance(const QString& name) {
+        return DBO::QueryDouble(
+            QStringLiteral("SELECT gl_kc FROM jxc_goodslist l JOIN jxc_goods g ON g.g_sn = l.g_sn "
+                           "WHERE g.g_name = ? ORDER BY l.id DESC LIMIT 1"),
+            {name});
+    }
+    // Stock as the goods total, the warehouse rows and the goods ledger's running balance hold it.
+    static void expectStock(const QString& name, double qty) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_DOUBLE_EQ(stockOf(name), qty);
+        EXPECT_DOUBLE_EQ(warehouseStock(name), qty);
+        EXPECT_DOUBLE_EQ(ledgerBalance(name), qty);
+    }
+
+    // ---- The owner's morning in the back office ----
+
+    void addSupplier(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn2", QStringLiteral("TF_Ghsgl"), [&](QDialog&, Person& list) {
+            ui->modal(QStringLiteral("TF_Ghsgl_Add"), [&](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("ghs_name"), kSupplier);
+                p.tab();
+                p.type(QStringLiteral("ghs_lxr"), QStringLiteral("王师傅"));
+                p.type(QStringLiteral("ghs_tele"), QStringLiteral("0571-88886666"));
+                p.press(Qt::Key_F5);
+                return d.result();
+            });
+            list.click(QStringLiteral("btnAdd"));
+            list.press(Qt::Key_Escape);
+        });
+        const DBO::Rows s = DBO::OpenSelectSql(
+            QStringLiteral("SELECT ghs_lxr, ghs_tele, ghs_jm FROM jxc_ghsxx WHERE ghs_name = ?"),
+            {kSupplier});
+        ASSERT_EQ(s.count(), 1);
+        EXPECT_EQ(s.text(0, "ghs_lxr"), QStringLiteral("王师傅"));
+        EXPECT_EQ(s.text(0, "ghs_tele"), QStringLiteral("0571-88886666"));
+        EXPECT_EQ(s.text(0, "ghs_jm"), QStringLiteral("QHCYPF"));
+    }
+
+    void addMember(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn8", QStringLiteral("TF_Hygl"), [&](QDialog&, Person& list) {
+            ui->modal(QStringLiteral("TF_Hygl_Add"), [&](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("edtBh"), kCard);
+                p.type(QStringLiteral("edtName"), QStringLiteral("赵敏"));
+                p.type(QStringLiteral("edtMobile"), QStringLiteral("13900001111"));
+                p.press(Qt::Key_F5);
+                return d.result();
+            });
+            list.click(QStringLiteral("btnAdd"));
+            list.press(Qt::Key_Escape);
+        });
+        const DBO::Rows m = DBO::OpenSelectSql(
+            QStringLiteral("SELECT hy_name, hy_jf, hy_zhje FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.text(0, "hy_name"), QStringLiteral("赵敏"));
+        EXPECT_DOUBLE_EQ(m.num(0, "hy_jf"), 0);
+        EXPECT_DOUBLE_EQ(m.num(0, "hy_zhje"), 0);
+    }
+
+    void addGoods(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn1", QStringLiteral("TF_Spxxgl"), [&](QDialog&, Person& list) {
+            const auto add = [&](const QString& name, const QString& barcode, const QString& cost,
+                                 const QString& price) {
+                ui->modal(QStringLiteral("TF_Spxxgl_Add"), [&](QDialog& d) {
+                    Person p(&d);
+                    // The class: the panel opens on the first one, 默认类别 in a new shop.
+                    p.click(QStringLiteral("gc_name"));
+                    p.click(QStringLiteral("btnClassOK"));
+                    EXPECT_EQ(p.shown(QStringLiteral("gc_name")), QStringLiteral("默认类别"));
+                    p.type(QStringLiteral("g_name"), name);
+                    p.type(QStringLiteral("ComDw"), QStringLiteral("个"));
+                    if (!barcode.isEmpty()) p.type(QStringLiteral("g_sptm"), barcode);
+                    p.type(QStringLiteral("g_jj"), cost);
+                    p.tab();
+                    p.type(QStringLiteral("g_sj"), price);
+                    p.tab();
+                    p.press(Qt::Key_F5);
+                    return d.result();
+                });
+                list.click(QStringLiteral("btnAdd2"));
+            };
+            add(kTea, kTeaBarcode, QStringLiteral("30"), QStringLiteral("48"));
+            add(kCup, QString(), QStringLiteral("12.5"), QStringLiteral("25"));
+            list.press(Qt::Key_Escape);
+        });
+        for (const auto& [name, cost, price] : {std::tuple{kTea, 30.0, 48.0}, std::tuple{kCup, 12.5, 25.0}}) {
+            SCOPED_TRACE(name.toStdString());
+            const DBO::Rows g = DBO::OpenSelectSql(
+                QStringLiteral("SELECT g_jj, g_sj, g_kc, dw_name FROM jxc_goods WHERE g_name = ?"), {name});
+            ASSERT_EQ(g.count(), 1);
+            EXPECT_DOUBLE_EQ(g.num(0, "g_jj"), cost);
+            EXPECT_DOUBLE_EQ(g.num(0, "g_sj"), price);
+            EXPECT_DOUBLE_EQ(g.num(0, "g_kc"), 0);
+            EXPECT_EQ(g.text(0, "dw_name"), QStringLiteral("个"));
+        }
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT g_sptm FROM jxc_goods WHERE g_name = ?"), {kTea}),
+                  kTeaBarcode);
+    }
+
+    // 10 teas scanned one by one and 6 cups picked from the list, from the new supplier, saved
+    // pending and audited from the pending tab.
+    void buyStock(TF_MainForm& main) {
+        open(main, "menu1_btn", "btn_Menu1_Btn1", QStringLiteral("TF_Cgjh"), [&](QDialog& d, Person& p) {
+            auto& w = static_cast<DocumentWindow&>(d);
+            p.click(QStringLiteral("tSptm"));
+            for (int i = 0; i < 10; ++i) p.scan(kTeaBarcode);
+            ui->modal(QStringLiteral("TF_Cgjh_Add"), [&](QDialog& pd) {
+                Person pp(&pd);
+                pp.type(QStringLiteral("tkey"), QStringLiteral("盖碗"));
+                pp.press(Qt::Key_Return);
+                ui->modal(QStringLiteral("F_Cgjh_Sele"), [](QDialog& ld) {
+                    Person lp(&ld);
+                    EXPECT_EQ(lp.shown(QStringLiteral("tdj")),
+                              QStringLiteral("￥12.50"));  // its purchase price
+                    lp.type(QStringLiteral("tsl"), QStringLiteral("6"));
+                    lp.press(Qt::Key_F5);
+                    return ld.result();
+                });
+                pp.press(Qt::Key_F8);
+                pp.press(Qt::Key_F5);
+                return pd.result();
+            });
+            p.press(Qt::Key_F2);
+            p.type(QStringLiteral("tghs"), QStringLiteral("QHCY"));
+            p.press(Qt::Key_F5);  // takes the supplier the list shows
+            EXPECT_EQ(p.shown(QStringLiteral("tghs")), kSupplier);
+            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥375.00"));
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 0")), 1);
+            w.pageControl->setCurrentIndex(1);
+            p.press(Qt::Key_F2);
+            ASSERT_EQ(w.cxGrid2->rowCount(), 1);
+            ui->enter();  // audit every listed receipt
+            p.click(QStringLiteral("btnCheckAll"));
+            EXPECT_EQ(w.cxGrid2->rowCount(), 0);
+            p.press(Qt::Key_Escape);
+        });
+        EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 1")), 1);
+        expectStock(kTea, 10);
+        expectStock(kCup, 6);
+        // Paid in full at the receipt (the default settlement): the supplier is owed nothing.
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_name = ?"),
+                                          {kSupplier}),
+                         0);
+    }
+
+    // Two cups to the member at the counter, paid in cash.
+    void sellAtTheCounter(TF_MainForm& main) {
+        open(main, "menu2_btn", "btn_Menu2_Btn1", QStringLiteral("TF_Qtxs"), [&](QDialog&, Person& desk) {
+            desk.type(QStringLiteral("tbh"), kCard);
+            desk.press(Qt::Key_Return);
+            ui->modal(QStringLiteral("TF_Qtxs_Add"), [&](QDialog& d) {
+                Person sale(&d);
+                ui->modal(QStringLiteral("TF_Qtxs_Add2"), [&](QDialog& pd) {
+                    Person pp(&pd);
+                    pp.type(QStringLiteral("tkey"), QStringLiteral("盖碗"));
+                    pp.press(Qt::Key_Return);
+                    ui->modal(QStringLiteral("TF_Qtxs_Sele"), [](QDialog& ld) {
+                        Person lp(&ld);
+                        lp.type(QStringLiteral("tsl"), QStringLiteral("2"));
+                        lp.press(Qt::Key_F5);
+                        return ld.result();
+                    });
+                    pp.press(Qt::Key_F8);
+                    pp.press(Qt::Key_F5);
+                    return pd.result();
+                });
+                sale.press(Qt::Key_F8);
+                ui->modal(QStringLiteral("TF_Qtxs_Fk"), [](QDialog& fd) {
+                    Person fp(&fd);
+                    fp.type(QStringLiteral("txj"), QStringLiteral("100"));
+                    fp.tab();
+                    fp.press(Qt::Key_F5);
+                    return fd.isVisible() ? 0 : fd.result();
+                });
+                sale.press(Qt::Key_F5);
+                return d.result();
+            });
+            desk.press(Qt::Key_F4);
+            desk.press(Qt::Key_Escape);
+        });
+        const QString member =
+            DBO::QueryValue(QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
+        const DBO::Rows s = DBO::OpenSelectSql(
+            QStringLiteral("SELECT ls_yfje, ls_sfje, ls_status FROM jxc_lsxsd WHERE hy_sn = ?"), {member});
+        ASSERT_EQ(s.count(), 1);
+        EXPECT_DOUBLE_EQ(s.num(0, "ls_yfje"), 50);
+        EXPECT_DOUBLE_EQ(s.num(0, "ls_sfje"), 50);
+        EXPECT_EQ(s.integer(0, "ls_status"), 1);
+        expectStock(kCup, 4);
+        // A new shop earns no points until it sets its rule (one point per 0 spent: none).
+        EXPECT_DOUBLE_EQ(
+            DBO::QueryDouble(QStringLiteral("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 0);
+        // Cash: 375 paid to the supplier, 50 taken at the counter.
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -325);
+        EXPECT_DOUBLE_EQ(
+            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 50);
+    }
+
+    // ---- The till ----
+
+    // The cashier scans one tea, takes 50 in cash and hands the shift over.
+    void sellAtTheTill(QWidget& window) {
+        auto& till = static_cast<TF_PosMainForm&>(window);
+        Person cashier(&till);
+        EXPECT_EQ(cashier.shown(QStringLiteral("pos_Name")), QStringLiteral("admin"));
+        cashier.click(QStringLiteral("tbh"));
+        cashier.scan(kTeaBarcode);
+        EXPECT_EQ(till.cxGrid2->rowCount(), 1);
+        EXPECT_EQ(till.hjje->text(), QStringLiteral("48"));
+        ui->modal(QStringLiteral("TF_Posxs_Fk"), [](QDialog& d) {
+            Person p(&d);
+            p.type(QStringLiteral("tfkje"), QStringLiteral("50"));
+            EXPECT_EQ(p.shown(QStringLiteral("zlje")), QStringLiteral("2.00"));
+            p.press(Qt::Key_F5);
+            return d.isVisible() ? 0 : d.result();
+        });
+        cashier.press(Qt::Key_F5);
+        expectStock(kTea, 9);
+        const DBO::Rows s = DBO::OpenSelectSql(
+            QStringLiteral("SELECT ls_yfje, pos_xj, ls_zt FROM jxc_lsxsd WHERE ls_zt = 'pos'"));
+        ASSERT_EQ(s.count(), 1);
+        EXPECT_DOUBLE_EQ(s.num(0, "ls_yfje"), 48);
+
+        setClock(18, 0);
+        ui->modal(QStringLiteral("TF_Posxs_Hb"), [&](QDialog& d) {
+            Person p(&d);
+            EXPECT_EQ(p.shown(QStringLiteral("tsjje")).toDouble(), 48);
+            ui->enter(QStringLiteral("您确认要换班吗？"));
+            // The slip is previewed before it prints; the cashier closes the preview.
+            ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog& preview) {
+                preview.reject();
+                return preview.result();
+            });
+            p.press(Qt::Key_F5);
+            ui->enter(QStringLiteral("是否要退出POS系统？"));
+            return d.result();
+        });
+        cashier.click(QStringLiteral("btnXtsz"));
+        QMenu* menu = till.menuOf(QStringLiteral("btnXtsz"));
+        ASSERT_TRUE(menu && menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Y);
+        EXPECT_EQ(exitRequests(), std::vector<int>{0});  // the till closed for the next cashier
+        // 50 taken in cash, 2 given back: 48 to hand over, and handed over.
+        const DBO::Rows h = DBO::OpenSelectSql(
+            QStringLiteral("SELECT jb_xjje, jb_zlje, jb_xsje, jb_yjje, jb_sjje FROM jxc_poshb"));
+        ASSERT_EQ(h.count(), 1);
+        EXPECT_DOUBLE_EQ(h.num(0, "jb_xjje"), 50);
+        EXPECT_DOUBLE_EQ(h.num(0, "jb_zlje"), 2);
+        EXPECT_DOUBLE_EQ(h.num(0, "jb_xsje"), 48);
+        EXPECT_DOUBLE_EQ(h.num(0, "jb_yjje"), 48);
+        EXPECT_DOUBLE_EQ(h.num(0, "jb_sjje"), 48);
+    }
+
+    // ---- The evening in the back office ----
+
+    void readTheFigures(TF_MainForm& main) {
+        // The till's cash sale joined the cash book.
+        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -277);
+        open(main, "menu4_btn", "btn_Menu4_Btn8", QStringLiteral("TF_Spxstj"), [&](QDialog& d, Person& p) {
+            auto& w = static_cast<TF_Spxstj&>(d);
+            w.cxPage->setCurrentIndex(TF_Spxstj::GoodsPage);  // the tab "销售商品汇总表"
+            p.press(Qt::Key_F2);
+            QStringList rows;
+            for (int r = 0; r < w.cxGrid2->rowCount(); ++r)
+                rows << w.cxGrid2->shownText(r, QStringLiteral("gname")) + QLatin1Char('|') +
+                            w.cxGrid2->shownText(r, QStringLiteral("sl")) + QLatin1Char('|') +
+                            w.cxGrid2->shownText(r, QStringLiteral("zje"));
+            rows.sort();
+            EXPECT_EQ(rows, (QStringList{kTea + QStringLiteral("|1.00|￥48.00"),
+                                         kCup + QStringLiteral("|2.00|￥50.00")}));
+            EXPECT_EQ(w.cxGrid2->footerText(QStringLiteral("zje")), QStringLiteral("98.00"));
+            p.press(Qt::Key_Escape);
+        });
+        open(main, "menu1_btn", "btn_Menu1_Btn5", QStringLiteral("TF_Kccx"), [&](QDialog& d, Person& p) {
+            auto& w = static_cast<TF_Kccx&>(d);
+            QStringList rows;
+            for (int r = 0; r < w.cxGrid1->rowCount(); ++r)
+                rows << w.cxGrid1->shownText(r, QStringLiteral("g_name")) + QLatin1Char('|') +
+                            w.cxGrid1->shownText(r, QStringLiteral("kcsl"));
+            rows.sort();
+            EXPECT_EQ(rows, (QStringList{kTea + QStringLiteral("|9.00"), kCup + QStringLiteral("|4.00")}));
+            p.press(Qt::Key_Escape);
+        });
+    }
+};
+
+TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
+    runProgram([] { return F_MainForm = new TF_MainForm; },
+               [&](QWidget& window) {
+                   auto& main = static_cast<TF_MainForm&>(window);
+                   addSupplier(main);
+                   addMember(main);
+                   addGoods(main);
+                   buyStock(main);
+                   sellAtTheCounter(main);
+               });
+    setClock(10, 0);
+    runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
+               [&](QWidget& till) { sellAtTheTill(till); });
+    setClock(19, 0);
+    runProgram([] { return F_MainForm = new TF_MainForm; },
+               [&](QWidget& window) { readTheFigures(static_cast<TF_MainForm&>(window)); });
+}
+
+}  // namespace
