@@ -202,7 +202,10 @@ void keepLastRows(const QString& table, const QStringList& keys, const QString& 
 
 const QString kKept = QStringLiteral(" WHERE id IN (SELECT rid FROM jxc_tempspxf WHERE a_name = ?)");
 
-void collapseLedgers(const QString& cut, const std::function<void(int)>& step) {
+// The kept rows are dated the settlement day itself, without the cut-off's time: a ledger orders its
+// rows by date text, then entry, and checks "on or before a day" as text, so a row stamped
+// "yyyy-MM-dd 23:59:59" would stand after, and be missed by, what is booked on that day afterwards.
+void collapseLedgers(const QString& cut, const QString& day, const std::function<void(int)>& step) {
     const QString me = Comm::adminName;
     keepLastRows(QStringLiteral("jxc_goodslist"), {QStringLiteral("g_sn"), QStringLiteral("ck_sn")},
                  QStringLiteral("gl_kdrq"), {}, cut);
@@ -211,7 +214,7 @@ void collapseLedgers(const QString& cut, const std::function<void(int)>& step) {
                        "gl_je = gl_kczje, gl_sqje = gl_kczje, gl_sqsl = gl_kc, gl_djh = '', "
                        "gl_flag = 'qc', ghs_name = ?, gl_note = ?, gl_kdrq = ?") +
             kKept,
-        {kCarried, kCarried, cut, me});
+        {kCarried, kCarried, day, me});
     step(70);
 
     keepLastRows(QStringLiteral("jxc_fpdjb"), {QStringLiteral("fp_type"), QStringLiteral("fp_ghskh")},
@@ -224,7 +227,7 @@ void collapseLedgers(const QString& cut, const std::function<void(int)>& step) {
         QStringLiteral("UPDATE jxc_fpdjb SET gl_djh = '', fp_yfje = fp_ljje, fp_sfje = 0, fp_kpje = 0, "
                        "fp_djtxt = ?, fp_note = ?, fp_rq = ?") +
             kKept,
-        {kCarried, kCarried, cut, me});
+        {kCarried, kCarried, day, me});
     step(78);
 
     keepLastRows(QStringLiteral("jxc_xjyh"), {QStringLiteral("xj_kmmc")}, QStringLiteral("xj_rq"),
@@ -233,7 +236,7 @@ void collapseLedgers(const QString& cut, const std::function<void(int)>& step) {
         QStringLiteral("UPDATE jxc_xjyh SET xj_je = xj_ljje, gl_djh = '', xj_note = ?, xj_dlx = ?, "
                        "ghs_name = '', xj_rq = ?") +
             kKept,
-        {kCarried, kCarried, cut, me});
+        {kCarried, kCarried, day, me});
     step(86);
 
     keepLastRows(QStringLiteral("jxc_ysyfk"), {QStringLiteral("k_type"), QStringLiteral("k_ghskh")},
@@ -245,7 +248,7 @@ void collapseLedgers(const QString& cut, const std::function<void(int)>& step) {
         QStringLiteral("UPDATE jxc_ysyfk SET gl_djh = '', k_yfje = k_ljje, k_sfje = 0, k_yhje = 0, "
                        "k_qcje = 0, k_djtxt = ?, k_note = ?, k_rq = ?") +
             kKept,
-        {kCarried, kCarried, cut, me});
+        {kCarried, kCarried, day, me});
     Comm::ClearTempLines();
     step(92);
 }
@@ -279,7 +282,7 @@ void Run(const QDate& date, const std::function<void(int)>& progress) {
         purge(p, cut);
     }
     step(50);
-    collapseLedgers(cut, step);
+    collapseLedgers(cut, year, step);
     for (const char* t : {"jxc_ysyfk_dj|k_rq", "jxc_yyfy|fy_rq", "jxc_log|log_time"}) {
         const QStringList parts = QString::fromLatin1(t).split(QLatin1Char('|'));
         DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?").arg(parts[0], parts[1]), {cut});

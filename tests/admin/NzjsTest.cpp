@@ -5,6 +5,7 @@
 
 #include "admin/Nzjs.h"
 #include "core/CommClock.h"
+#include "core/CommPosting.h"
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "platform/AppPaths.h"
@@ -85,7 +86,6 @@ protected:
             s += rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QString::fromLatin1(t))) + '#';
         return s;
     }
-    const QString D = QStringLiteral("2024-03-31 23:59:59");
 };
 
 TEST_F(NzjsTest, SettlementCountsDeletesAndCarriesOneRowPerKey) {
@@ -103,25 +103,54 @@ TEST_F(NzjsTest, SettlementCountsDeletesAndCarriesOneRowPerKey) {
     EXPECT_EQ(rows("SELECT ck_sn, gl_kdrq, gl_sl, gl_dj, gl_zje, gl_je, gl_sqje, gl_sqsl, gl_djh, gl_flag, "
                    "ghs_name, "
                    "gl_note, gl_kc FROM jxc_goodslist ORDER BY ck_sn, gl_kdrq"),
-              "001|2024-03-31 23:59:59|6|10|66|66|66|6||qc|数据结算结转|数据结算结转|6;"
+              "001|2024-03-31|6|10|66|66|66|6||qc|数据结算结转|数据结算结转|6;"
               "001|2024-04-03|1||||||DJ|cj|||9;"
-              "002|2024-03-31 23:59:59|2|10|20|20|20|2||qc|数据结算结转|数据结算结转|2");
+              "002|2024-03-31|2|10|20|20|20|2||qc|数据结算结转|数据结算结转|2");
 
     EXPECT_EQ(
         rows("SELECT fp_ghskh, fp_rq, gl_djh, fp_yfje, fp_sfje, fp_kpje, fp_djtxt, fp_note FROM jxc_fpdjb"),
-        "S1|2024-03-31 23:59:59||50|0|0|数据结算结转|数据结算结转");
+        "S1|2024-03-31||50|0|0|数据结算结转|数据结算结转");
     EXPECT_EQ(rows("SELECT xj_kmmc, xj_rq, xj_je, gl_djh, xj_note, xj_dlx, ghs_name FROM jxc_xjyh "
                    "WHERE xj_rq < '2025' ORDER BY id"),  // the default accounts open on the build day
-              "现金|2024-03-31 23:59:59|0||数据结算结转|数据结算结转|;"
-              "银行|2024-03-31 23:59:59|150||数据结算结转|数据结算结转|");
+              "现金|2024-03-31|0||数据结算结转|数据结算结转|;"
+              "银行|2024-03-31|150||数据结算结转|数据结算结转|");
     EXPECT_EQ(rows("SELECT k_ghskh, k_rq, gl_djh, k_yfje, k_sfje, k_djtxt FROM jxc_ysyfk ORDER BY id"),
-              "K1|2024-03-31 23:59:59||80|0|数据结算结转;K1|2024-04-01|Y4|10|0|");
+              "K1|2024-03-31||80|0|数据结算结转;K1|2024-04-01|Y4|10|0|");
     EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
 
     // A second run on the same date adds another set of rows.
     Settlement::Run(QDate(2024, 3, 31));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_nj"), 2);  // nothing left to count: only zero rows, removed
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist"), 3);
+}
+
+TEST_F(NzjsTest, WhatIsBookedOnTheSettlementDayAfterwardsFollowsTheCarriedBalances) {
+    Settlement::Run(QDate(2024, 3, 31));
+    Comm::csKp = "1";
+    Comm::DocumentMoney m;
+    m.docNo = QStringLiteral("XS24033110001");
+    m.date = QStringLiteral("2024-03-31");
+    m.partySn = QStringLiteral("K1");
+    m.partyType = QStringLiteral("kh");
+    m.account = QStringLiteral("银行");
+    m.ledgerCode = QStringLiteral("XS");
+    m.cashAmount = 5;
+    m.payable = 10;
+    m.paid = 5;
+    Comm::AppendDocumentMoneyRows(m);
+    m.docNo = QStringLiteral("CJ24033110001");
+    m.partySn = QStringLiteral("S1");
+    m.partyType = QStringLiteral("ghs");
+    m.invoiced = 4;
+    Comm::AppendDocumentMoneyRows(m);
+    // Each ledger's carried balance first, the day's document after it.
+    EXPECT_EQ(rows("SELECT gl_djh, k_ljje FROM jxc_ysyfk WHERE k_ghskh = 'K1' ORDER BY id"),
+              "|80;Y4|95;XS24033110001|85");
+    EXPECT_EQ(rows("SELECT gl_djh, fp_ljje FROM jxc_fpdjb WHERE fp_ghskh = 'S1' ORDER BY id"),
+              "|50;CJ24033110001|56");
+    EXPECT_EQ(
+        rows("SELECT gl_djh, xj_ljje FROM jxc_xjyh WHERE xj_kmmc = '银行' AND xj_rq < '2025' ORDER BY id"),
+        "|150;XS24033110001|155;CJ24033110001|160");
 }
 
 TEST_F(NzjsTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
