@@ -1,6 +1,6 @@
 // The counter's goods picker opened headlessly on shops of 1,000 and 50,000 goods, every one stocked in
 // the sale's warehouse: the opening (first page of the most sold goods and the true count), a header
-// re-sort (on the goods number, and on the stock column) and a search typed into the box. The larger shop
+// re-sort (on the goods number, and on the stock column) and searches typed into the box. The larger shop
 // should cost about what the smaller does: every step reads one page, never the whole list.
 #include <benchmark/benchmark.h>
 
@@ -61,6 +61,9 @@ void BM_FrontdeskPicker(benchmark::State& state) {
                 {"resort_stock", [m] { m->sortBy(QStringLiteral("kc_sl"), Qt::DescendingOrder); }},
                 {"search", [p] { p->tkey->setText(QStringLiteral("SP12")); }},
                 {"search_count", [m] { m->totalRowCount(); }},
+                // A goods code typed in full: one goods in either shop, where "SP12" finds 22 of 1,000
+                // and 1,100 of 50,000 (its cost follows what it finds).
+                {"search_code", [p] { p->tkey->setText(QStringLiteral("10000777")); }},
                 {"clear", [p] { p->tkey->clear(); }}});
     state.counters["rows"] = total;
 }

@@ -277,18 +277,33 @@ TEST_F(DboTest, IgnoredFailureInsideATransactionKeepsTheRest) {
     EXPECT_TRUE(DBO::TrySelect(QStringLiteral("SELECT extra FROM t_probe")));
 }
 
+// ASCII letters match in either case on both databases; other letters (full-width, accented) only as
+// typed, on both alike. The search of several columns finds what the single condition finds.
 TEST_F(DboTest, ContainsIgnoresCaseAndTreatsWildcardsAsText) {
-    for (const char* n : {"Apple 100%", "apple juice", "Banana"})
+    for (const char* n : {"Apple 100%", "apple juice", "Banana", "Éclair", "ＴＥＡ", "清茶 Green"})
         DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES (?)"), {QString::fromUtf8(n)});
     const QString where = DBO::Dialect::ContainsCI(QStringLiteral("name"));
-    auto matches = [&](const QString& text) {
-        return DBO::QueryValue(QStringLiteral("SELECT count(*) FROM t_probe WHERE ") + where,
-                               {DBO::Dialect::ContainsParam(text)})
-            .toInt();
-    };
-    EXPECT_EQ(matches(QStringLiteral("APPLE")), 2);
-    EXPECT_EQ(matches(QStringLiteral("0%")), 1);
-    EXPECT_EQ(matches(QStringLiteral("_")), 0);
+    const struct {
+        const char* text;
+        int found;
+    } cases[] = {{"APPLE", 2},  {"aPpLe", 2},  {"bANANA", 1}, {"0%", 1},     {"_", 0},      {"100", 1},
+                 {"éclair", 0}, {"Éclair", 1}, {"ｔｅａ", 0}, {"ＴＥＡ", 1}, {"tea", 0},    {"清茶", 1},
+                 {"茶 g", 1},   {"茶 G", 1},   {"%", 1},      {"", 6},       {"清茶 Gx", 0}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT count(*) FROM t_probe WHERE ") + where,
+                                  {DBO::Dialect::ContainsParam(text)})
+                      .toInt(),
+                  c.found)
+            << c.text;
+        DBO::Params params;
+        const QString any = DBO::Dialect::ContainsAnyCI(
+            {QStringLiteral("name"), QStringLiteral("CAST(qty AS TEXT)")}, {text}, params);
+        EXPECT_EQ(
+            DBO::QueryValue(QStringLiteral("SELECT count(*) FROM t_probe WHERE ") + any, params).toInt(),
+            c.found)
+            << c.text;
+    }
 }
 
 TEST(DboWorkbookTest, TheWorkbookKindFollowsTheLowerCasedExtension) {
