@@ -138,6 +138,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         // rows of one, the re-pricing the goods with outgoing rows from a day on, and the purchase and
         // salesman statistics one or two kinds of rows over a period.
         {"jxc_goodslist", {"gl_flag", "gl_kdrq"}},
+        // The stock movement detail of a long period walks the ledger in its order (warehouse, goods, day,
+        // row) until its page is full, instead of sorting every row of the period.
+        {"jxc_goodslist", {"ck_name", "g_sn", "gl_kdrq", "id"}},
         // The commission's period over the customer ledger.
         {"jxc_ysyfk", {"k_rq"}},
         // The commission's gift lines, a handful among every sales line.

@@ -459,14 +459,23 @@ std::vector<QVariant> SqlRowModel::aggregates(const std::vector<GridAggregate>& 
         m_footerValues = out;
         return out;
     }
-    // Every row read already (no pages): counts and sums come from them, without another statement.
-    if (!m_gridMode && std::none_of(requests.begin(), requests.end(), [](const GridAggregate& a) {
-            return a.kind == GridAggregate::Kind::Expr;
-        })) {
+    // Every row read already (no pages, or a first page shorter than a page): counts and sums come from
+    // them, without reading the whole statement a second time.
+    const auto* held = !m_gridMode ? &m_rows : nullptr;
+    if (m_gridMode && m_total < m_pageSize) {
+        const auto first = m_pages.find(0);
+        if (first != m_pages.end() && static_cast<int>(first->second.size()) == m_total)
+            held = &first->second;
+    }
+    const bool sumsHeld = std::all_of(requests.begin(), requests.end(), [this](const GridAggregate& a) {
+        return a.kind == GridAggregate::Kind::Count ||
+               (a.kind == GridAggregate::Kind::Sum && (!m_gridMode || fieldIndex(a.field) >= 0));
+    });
+    if (held && sumsHeld) {
         for (size_t i = 0; i < requests.size(); ++i)
             out[i] = requests[i].kind == GridAggregate::Kind::Count
                          ? QVariant(m_total)
-                         : sumOfColumn(m_rows, fieldIndex(requests[i].field), requests[i].field);
+                         : sumOfColumn(*held, fieldIndex(requests[i].field), requests[i].field);
         m_footerValues = out;
         return out;
     }

@@ -1,5 +1,8 @@
 #include "reports/StockMovement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
@@ -134,36 +137,107 @@ const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
+namespace {
+
+// The rows a page shows, for weighing a walk in list order against a sort of the period.
+constexpr double kPageRows = 100;
+
+// The kinds' expression for one column over `gl` (with the row's kind number `gl.k`): each kind of the
+// side gives its own, the other side's kinds 0.
+QString sideColumn(const Filter& f, bool receipt, int figure) {
+    // The kinds that share an expression are tested together.
+    QStringList expressions;
+    std::vector<QStringList> numbers;
+    const std::vector<Kind>& kinds = Kinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const Kind& k = kinds[i];
+        if (k.receipt != receipt) continue;
+        const bool cost = f.atCost && hasCostVariant(k);
+        const char* const own[] = {cost ? k.costPrice : k.price, cost ? k.costQty : k.qty,
+                                   cost ? k.costAmount : k.amount};
+        const QString expr = QLatin1String(own[figure]);
+        qsizetype at = expressions.indexOf(expr);
+        if (at < 0) {
+            at = expressions.size();
+            expressions << expr;
+            numbers.emplace_back();
+        }
+        numbers[size_t(at)] << QString::number(i);
+    }
+    QString sql = QStringLiteral("CASE");
+    for (qsizetype e = 0; e < expressions.size(); ++e)
+        sql += QStringLiteral(" WHEN gl.k IN (%1) THEN %2")
+                   .arg(numbers[size_t(e)].join(QStringLiteral(", ")), expressions[e]);
+    return sql + QStringLiteral(" ELSE 0 END");
+}
+
+}  // namespace
+
+bool WalksInListOrder(const Filter& f) {
+    if (f.walk != Filter::Walk::Chosen) return f.walk == Filter::Walk::InListOrder;
+    // A walk in list order passes about page / share rows, where share is the part of the ledger in
+    // the period; a sort reads the period's rows, each costing about three steps of the walk. The walk
+    // wins once the period holds more than sqrt(page * ledger / 3) rows, counted up to that number
+    // (the highest id stands for the ledger's size).
+    const double ledger =
+        DBO::QueryValue(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM jxc_goodslist")).toDouble();
+    const int enough = std::max(1, int(std::ceil(std::sqrt(kPageRows * ledger / 3))));
+    const int found =
+        DBO::QueryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM jxc_goodslist WHERE gl_kdrq >= ? "
+                                       "AND gl_kdrq <= ? LIMIT ?) t"),
+                        {f.from, f.to + QStringLiteral(" 23:59:59"), enough})
+            .toInt();
+    return found >= enough;
+}
+
 DBO::Query Detail(const Filter& f) {
+    // Each row's kind is found once (its number in Kinds(), none for rows no kind lists); caption and
+    // figures follow from it. Every ledger row is at most one kind, so one pass gives the rows of each.
+    QString kind = QStringLiteral("CASE");
+    const std::vector<Kind>& kinds = Kinds();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        kind += QStringLiteral(" WHEN %1 THEN %2").arg(kindCondition(kinds[i])).arg(i);
+    kind += QStringLiteral(" END");
+    QString caption = QStringLiteral("CASE gl.k");
+    for (size_t i = 0; i < kinds.size(); ++i)
+        caption += QStringLiteral(" WHEN %1 THEN '%2'").arg(i).arg(QString::fromUtf8(kinds[i].caption));
+    caption += QStringLiteral(" END");
+
     Conditions c;
-    addPeriod(c, f, QStringLiteral("gl.gl_kdrq"));
+    if (WalksInListOrder(f)) {
+        // Written so no date index serves it: the rows are read by the index in the list's order and
+        // the read stops when the page is full.
+        c.add(QStringLiteral("gl.gl_kdrq || '' >= ? AND gl.gl_kdrq || '' <= ?"),
+              {f.from, f.to + QStringLiteral(" 23:59:59")});
+    } else {
+        addPeriod(c, f, QStringLiteral("gl.gl_kdrq"));
+    }
     addWarehouse(c, f, QStringLiteral("gl"));
-    // The goods' own columns only narrow the goods: each kind reads the ledger alone.
+    // The goods' own columns only narrow the goods: the ledger is read alone.
     Conditions goods;
     addKeyword(goods, f, QStringLiteral("g"));
     addClass(goods, f, QStringLiteral("g.gc_sn"));
     if (!goods.terms.isEmpty())
         c.add(QStringLiteral("gl.g_sn IN (SELECT g.g_sn FROM jxc_goods g WHERE %1)").arg(goods.joined()),
               goods.params);
-    const QString common = c.joined();
-    Sql sql;
-    sql.add(QStringLiteral("SELECT u.*, g.g_name, g.dw_name, g.gg_name, g.color_name, gc.gc_name FROM ("));
-    bool first = true;
-    for (const Kind& k : Kinds()) {
-        const bool cost = f.atCost && hasCostVariant(k);
-        if (!first) sql.add(QStringLiteral(" UNION ALL "));
-        first = false;
-        sql.add(QStringLiteral("SELECT gl.id, gl.gl_flag, gl.gl_djh, gl.gl_kdrq, gl.g_sn, '%1' AS dnote, "
-                               "gl.gl_sqsl, gl.gl_sqje, %2, %3 FROM jxc_goodslist gl WHERE %4 AND %5")
-                    .arg(QString::fromUtf8(k.caption),
-                         sideColumns(k.receipt, QLatin1String(cost ? k.costPrice : k.price),
-                                     QLatin1String(cost ? k.costQty : k.qty),
-                                     QLatin1String(cost ? k.costAmount : k.amount)),
-                         kDetailTail, kindCondition(k), common),
-                c.params);
+    QStringList figures;
+    for (const bool receipt : {true, false}) {
+        const QString side = receipt ? QStringLiteral("rk") : QStringLiteral("ck");
+        const char* const names[] = {"dj", "sl", "je"};
+        for (int figure = 0; figure < 3; ++figure)
+            figures << sideColumn(f, receipt, figure) + QStringLiteral(" AS ") + side +
+                           QLatin1String(names[figure]);
     }
+    Sql sql;
+    sql.add(
+        QStringLiteral("SELECT u.*, g.g_name, g.dw_name, g.gg_name, g.color_name, gc.gc_name FROM ("
+                       "SELECT gl.id, gl.gl_flag, gl.gl_djh, gl.gl_kdrq, gl.g_sn, %1 AS dnote, gl.gl_sqsl, "
+                       "gl.gl_sqje, %2, %3 FROM (SELECT gl.*, %4 AS k FROM jxc_goodslist gl WHERE %5) gl "
+                       "WHERE gl.k IS NOT NULL")
+            .arg(caption, figures.join(QStringLiteral(", ")), kDetailTail, kind, c.joined()),
+        c.params);
     // A grid page cuts the ordered rows before the goods' names are looked up for that page alone.
-    sql.add(QStringLiteral(" ORDER BY ck_name, g_sn, gl_kdrq, id ") + SqlRowModel::kPageCut +
+    sql.add(QStringLiteral(" ORDER BY gl.ck_name, gl.g_sn, gl.gl_kdrq, gl.id ") + SqlRowModel::kPageCut +
             QStringLiteral(") u LEFT JOIN jxc_goods g ON g.g_sn = u.g_sn "
                            "LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn "
                            "ORDER BY u.ck_name, u.g_sn, u.gl_kdrq, u.id"));

@@ -42,11 +42,21 @@ struct Filter {
     bool atCost = false;                          // "按成本价统计"
     bool thisPeriod = true;                       // "统计本期"
     bool zeroHidden = false;                      // "数量为0不显示" (opening entries)
+    // How the detail finds its page; every way gives the same rows in the same order.
+    enum class Walk {
+        Chosen,       // by how many rows the period holds (below)
+        ByDate,       // the period's rows by their date, sorted: quick for a short period
+        InListOrder,  // the ledger in the list's order until the page is full: quick for a long one
+    };
+    Walk walk = Walk::Chosen;
 };
 
 // "明细表": every ledger row of the period with its kind, side, before and after, ordered by
 // warehouse, goods, date and id.
 DBO::Query Detail(const Filter& f);
+// Whether the detail walks the ledger in its own order: the period holds so many rows that sorting
+// them all costs more than passing over the rows outside it until a page is full.
+bool WalksInListOrder(const Filter& f);
 // "查看期初建账信息": the opening entries, without a period.
 DBO::Query OpeningEntries(const Filter& f);
 // "汇总表": one row per goods: opening (gl_kc, gl_kczje), receipts (rksl, rkzje), issues (cksl,

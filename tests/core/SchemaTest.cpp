@@ -399,7 +399,8 @@ TEST_F(SchemaTest, CreationRoutineRunTwiceLeavesOneSetOfDefaultRowsNumberedFromO
 }
 
 TEST_F(SchemaTest, IndexesComeBackWithTheirTable) {
-    const QStringList expected = {"ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
+    const QStringList expected = {"ix_jxc_goodslist_ck_name_g_sn_gl_kdrq_id",
+                                  "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
                                   "ix_jxc_goodslist_g_sn_gl_kdrq",
                                   "ix_jxc_goodslist_gl_djh",
                                   "ix_jxc_goodslist_gl_flag_gl_kdrq",

@@ -118,6 +118,37 @@ TEST_F(SqlRowModelTest, GridModeReadsPagesWithATrueTotalAndSortsBySql) {
             NumberPattern::format("#,0.00;-#,0.00", DBO::QueryDouble("SELECT SUM(g_jj) FROM jxc_goods")));
 }
 
+// A list shorter than a page is held whole by its first page: the footer sums it without reading the
+// statement again, and still reads a list longer than a page by SQL.
+TEST_F(SqlRowModelTest, GridModeSumsAListShorterThanAPageFromItsRows) {
+    const auto sumsOf = [](const QString& where) {
+        return DBO::OpenSelectSql("SELECT COUNT(*) AS n, SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods " +
+                                  where);
+    };
+    for (const QString where : {QStringLiteral("WHERE g_sn <= 'G00050'"), QStringLiteral("WHERE id < 0"),
+                                QStringLiteral("WHERE g_sn <= 'G00150'")}) {
+        SqlRowModel model;
+        DataGrid grid;
+        gridOver(model, grid,
+                 "SELECT id, g_sn, g_name, g_kc, g_jj FROM jxc_goods " + where + " ORDER BY g_sn");
+        std::vector<GridColumn> shown = columns();
+        shown.pop_back();  // the expression footer has no row to sum
+        grid.setColumns(shown);
+        model.open();
+        const DBO::Rows sums = sumsOf(where);
+        const bool whole = sums.num(0, "n") < 100;
+        const int before = model.statementsRun();
+        EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：") + sums.text(0, "n"))
+            << qPrintable(where);
+        EXPECT_EQ(grid.footerText("g_kc"), NumberPattern::format("#0.00;-#.00", sums.num(0, "kc")))
+            << qPrintable(where);
+        EXPECT_EQ(grid.footerText("g_jj"),
+                  QStringLiteral("合计：") + NumberPattern::format("#,0.00;-#,0.00", sums.num(0, "jj")))
+            << qPrintable(where);
+        EXPECT_EQ(model.statementsRun(), before + (whole ? 0 : 1)) << qPrintable(where);
+    }
+}
+
 // The first page shows before the total: the count and sums arrive on the next turn of the event loop,
 // and until then the footer stands empty instead of showing the figures of the rows shown before.
 TEST_F(SqlRowModelTest, GridModeShowsTheFirstPageBeforeTheCountAndTheFooterIsNeverStale) {

@@ -179,6 +179,43 @@ TEST_F(JxctjTest, DetailShowsEachKindOnItsSide) {
     EXPECT_TRUE(ui.finished());
 }
 
+TEST_F(JxctjTest, EveryWalkListsTheSameRowsPageByPage) {
+    // Rows no kind lists stay out: a flag of no kind, a transfer of nothing.
+    Add({"zz", "ZZ24030910001", "2024-03-09", "10000001", "200001", 1, 1, 1});
+    Add({"db", "DB24030910001", "2024-03-09", "10000001", "200001", 0, 10.4, 0});
+    const QStringList all{
+        "DB24030810001|库存调拨入库|分仓|3|31.2|0|0", "CJ24030310001|采购入库单|总仓|1|-5|0|0",
+        "XS24030510001|商品销售单|总仓|0|0|1|-2",     "CJ24030110001|采购入库单|总仓|10|100|0|0",
+        "XS24030510001|商品销售单|总仓|0|0|4|80",     "XS24030610001|顾客退货单|总仓|1|20|0|0",
+        "PD24030710001|库存盘点单|总仓|-2|-20.8|0|0", "DB24030810001|库存调拨出库|总仓|0|0|3|31.2",
+        "CJ24031010001|采购入库单|总仓|1|50|0|0"};
+    using Walk = StockMovement::Filter::Walk;
+    struct Case {
+        Walk walk;
+        int pageSize;
+        const char* warehouse;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {Walk::ByDate, 4, "-1", all},
+        {Walk::InListOrder, 4, "-1", all},
+        {Walk::InListOrder, 100, "-1", all},
+        {Walk::InListOrder, 2, "200001", all.mid(1)},
+    };
+    for (const Case& c : cases) {
+        StockMovement::Filter f = march();
+        f.walk = c.walk;
+        f.warehouseKey = c.warehouse;
+        EXPECT_EQ(StockMovement::WalksInListOrder(f), c.walk == Walk::InListOrder);
+        const DBO::Query q = StockMovement::Detail(f);
+        SqlRowModel m;
+        m.setGridMode(true, c.pageSize);
+        m.setQuery(q.sql, q.params);
+        m.open();
+        EXPECT_EQ(detailRows(m), c.expected) << int(c.walk) << " " << c.pageSize << " " << c.warehouse;
+    }
+}
+
 TEST_F(JxctjTest, TheStockQueryOpensItForOneGoodsExactly) {
     for (const MenuEntry& e : Reports::MenuEntries())
         if (e.windowClass == WindowNames::TF_Jxctj) {
