@@ -125,6 +125,10 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_dhd", {"dh_dhrq"}},
         {"jxc_bsd", {"bs_bsrq"}},
         {"jxc_byd", {"by_byrq"}},
+        // A goods' loss and overflow lines (the query's lower list under the totals) start from the goods,
+        // not from every document of the period.
+        {"jxc_bssp", {"g_sn"}},
+        {"jxc_bysp", {"g_sn"}},
         {"jxc_cfd", {"cf_cfrq"}},
         {"jxc_kbd", {"kb_kbrq"}},
         {"jxc_goodslist", {"gl_kdrq"}},

@@ -287,8 +287,10 @@ void AuditedQueryTab::search() {
     const QString sql = config.statement(s);
     v->model->setQuery(sql, s.params);
     v->model->open();
+    // Moving to the first row reads its lines; where the row does not move, read them here.
+    const int linesRead = m_linesRead;
     if (v->grid->rowCount() > 0) v->grid->setCurrentRow(0);
-    showLines(m_view);
+    if (m_linesRead == linesRead) showLines(m_view);
     emit searched();
 }
 
@@ -296,6 +298,7 @@ void AuditedQueryTab::showLines(int view) {
     const AuditedQueryView& config = m_setup.views.at(size_t(view));
     View* v = m_views[size_t(view)];
     if (!v->lines) return;
+    ++m_linesRead;
     const int row = v->grid->currentRow();
     if (row < 0 || !v->model->isOpen() || row >= v->model->rowCount()) {
         v->lines->close();

@@ -165,6 +165,7 @@ private:
     std::vector<View*> m_views;
     std::vector<std::pair<QString, QString>> m_filters;
     int m_view = 0;
+    int m_linesRead = 0;  // counts showLines, so a search reads the lines once
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     PeriodButton* m_period = nullptr;

@@ -138,9 +138,12 @@ TEST_F(AuditedQueryTabTest, ViewsListThePeriodAndTheirLinesFollowTheCursor) {
     emit tab.lines(1)->grid()->rowActivated(0);
     EXPECT_EQ(viewed.last(), "CJ240310");
 
-    // A preset reruns the view in force.
+    // A preset reruns the view in force; the first row's lines follow the new period, read once.
+    const int linesRead = tab.lines(1)->model()->statementsRun();
     tab.period()->choose(Period::Preset::AllTime);
     EXPECT_EQ(column(tab.grid(1), "sl"), (QStringList{"14", "5"}));
+    EXPECT_EQ(column(tab.lines(1)->grid(), "j_sn"), (QStringList{"CJ240310", "CJ240301", "CJ240229"}));
+    EXPECT_EQ(tab.lines(1)->model()->statementsRun(), linesRead + 1);
 
     // Printing: the view's built-in list with the period as date1 and date2.
     Report report;
