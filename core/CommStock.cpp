@@ -417,6 +417,51 @@ double CostPriceAt(const QString& gSn, const QString& ckSn, const QString& date)
     return costPriceFallback(price, goods, gSn, ckSn);
 }
 
+QString CostPriceAtColumns(const QString& alias, const QString& ckSn, const QString& date,
+                           DBO::Params& params) {
+    const QString g = DBO::CheckedIdentifier(alias);
+    // The same rows CostPriceAt reads, one subquery each; with fixed ledger costs off the ledger is not read.
+    const bool ledger = !IsTrue(csCs009);
+    QString sql =
+        QStringLiteral("%1.g_gdcbj AS vm_cost_gdcbj, %1.g_jj AS vm_cost_jj, %1.g_pjjj AS vm_cost_pjjj, ")
+            .arg(g);
+    if (ledger) {
+        sql += QStringLiteral(
+                   "(SELECT gl_pjjj FROM jxc_goodslist WHERE g_sn = %1.g_sn AND ck_sn = ? AND gl_kdrq <= ? "
+                   "ORDER BY gl_kdrq DESC, id DESC LIMIT 1) AS vm_cost_before, "
+                   "(SELECT gl_pjjj FROM jxc_goodslist WHERE g_sn = %1.g_sn AND ck_sn = ? AND gl_kdrq > ? "
+                   "ORDER BY gl_kdrq, id LIMIT 1) AS vm_cost_after, ")
+                   .arg(g);
+        params << ckSn << date << ckSn << date;
+    } else {
+        sql += QStringLiteral("NULL AS vm_cost_before, NULL AS vm_cost_after, ");
+    }
+    sql += QStringLiteral(
+               "(SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = %1.g_sn AND ck_sn = ? ORDER BY id LIMIT 1) "
+               "AS vm_cost_kccbj")
+               .arg(g);
+    params << ckSn;
+    return sql;
+}
+
+double CostPriceAtFrom(const DBO::Rows& rows, int row) {
+    GoodsCostColumns goods;
+    goods.fixedCost = IsTrue(rows.text(row, QStringLiteral("vm_cost_gdcbj")));
+    goods.jj = rows.text(row, QStringLiteral("vm_cost_jj"));
+    goods.pjjj = rows.text(row, QStringLiteral("vm_cost_pjjj"));
+    if (goods.fixedCost) return RoundAmount(stockCardNumber(goods.jj), AmountDecimals());
+    QString price;
+    if (!IsTrue(csCs009)) {
+        price = rows.text(row, QStringLiteral("vm_cost_before"));
+        if (price.isEmpty()) price = rows.text(row, QStringLiteral("vm_cost_after"));
+    }
+    if (price.isEmpty() || price == QLatin1String("0")) {
+        price = rows.text(row, QStringLiteral("vm_cost_kccbj"));
+        if (price.isEmpty()) price = goods.pjjj;
+    }
+    return RoundAmount(stockCardNumber(price), AmountDecimals());
+}
+
 double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& date, const QString& id) {
     const GoodsCostColumns goods = goodsCostColumns(gSn);
     if (goods.fixedCost) return RoundAmount(stockCardNumber(goods.jj), AmountDecimals());

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/DBO.h"
+
 namespace Comm {
 
 // The discount pseudo-goods that carries a settlement difference as a document line. It has no
@@ -40,6 +42,12 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows);
 // Cost price of the goods in the warehouse: now, as of a date, and just before a ledger row.
 double CurrentCostPrice(const QString& gSn, const QString& ckSn);
 double CostPriceAt(const QString& gSn, const QString& ckSn, const QString& date);
+// CostPriceAt's inputs as columns of a statement that reads the goods under `alias` anyway (a till's
+// scan): the goods' own cost columns and, by subqueries, its ledger and stock rows in the warehouse.
+// Their bound values are appended to `params`; CostPriceAtFrom gives the price from such a row.
+QString CostPriceAtColumns(const QString& alias, const QString& ckSn, const QString& date,
+                           DBO::Params& params);
+double CostPriceAtFrom(const DBO::Rows& rows, int row);
 double CostPriceBefore(const QString& gSn, const QString& ckSn, const QString& date, const QString& id);
 
 // Makes sure every warehouse has its placeholder stock row and its stock-total row of the month

@@ -183,6 +183,31 @@ bool trigramsOnServer(const QString& text) {
     return false;
 }
 
+// What the index looks for: a long text's last characters only. Every row holding the text holds
+// them too, and the plain condition decides, so the rows found are the same; but the head of a long
+// code (a barcode's country and maker) is shared by thousands of goods, and reading those trigrams'
+// rows costs more than the rest of a scan. A tail that repeats a trigram ("000001") says little about
+// the row and would let thousands through, so such a text is looked for whole; on PostgreSQL the
+// tail must still give trigrams.
+constexpr int kNarrowingLength = 6;
+QString narrowing(const QString& text, bool postgres) {
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= kNarrowingLength) return text;
+    QStringList chars;
+    for (qsizetype i = points.size() - kNarrowingLength; i < points.size(); ++i)
+        chars << QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[i]), 1).toLower();
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= chars.size(); ++i) {
+        const QString t = chars[i] + chars[i + 1] + chars[i + 2];
+        if (trigrams.contains(t)) return text;
+        trigrams << t;
+    }
+    QString tail;
+    for (qsizetype i = points.size() - kNarrowingLength; i < points.size(); ++i)
+        tail += QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[i]), 1);
+    return !postgres || trigramsOnServer(tail) ? tail : text;
+}
+
 // An FTS5 query: the texts as phrases (taken literally) in any of the columns.
 QString matchQuery(const QStringList& columns, const QStringList& texts) {
     QStringList phrases;
@@ -296,13 +321,15 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
         QStringList any;
         for (const QString& text : texts) {
             any << foldedRow(alias, checkedColumns(table)) + QStringLiteral(" LIKE lower(?) ESCAPE '\\'");
-            params << ContainsParam(text);
+            params << ContainsParam(narrowing(text, true));
         }
         return QStringLiteral("((%1) AND %2)")
             .arg(any.join(QStringLiteral(" OR ")), ContainsAnyCI(qualified, texts, params, connection));
     }
     if (!SearchIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
-    params << matchQuery(columns, texts);
+    QStringList narrowed;
+    for (const QString& text : texts) narrowed << narrowing(text, false);
+    params << matchQuery(columns, narrowed);
     const QString s = searchTable(table);
     return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
         .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));

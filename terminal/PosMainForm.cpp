@@ -67,6 +67,11 @@ TF_PosMainForm* F_PosMainForm = nullptr;
 
 namespace {
 
+// 合计数量 and 合计金额 of the cashier's open sale: every line but the whole-sale discount goods.
+const QString kLineTotals = QStringLiteral(
+    "SELECT COUNT(*) AS vm_n, SUM(ls_sl) AS vm_sl, SUM(ls_zje) AS vm_je FROM jxc_lsxssp "
+    "WHERE gl_djh = ? AND a_name = ? AND g_sn <> '00000000'");
+
 QLabel* posLabel(QWidget* parent, const char* name, const QString& text = QString()) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -467,13 +472,16 @@ bool TF_PosMainForm::hasLines() const { return Q_Posxs->isOpen() && Q_Posxs->row
 void TF_PosMainForm::openGridViewData(const QString& saleNo) {
     // Reading the lines again keeps the cashier on the line he was on.
     const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
+    // The totals of the sale's lines ride along (updateBottomHjje reads them from the first row): one
+    // statement fewer with every scan.
     Q_Posxs->setQuery(
         QStringLiteral(
             "SELECT s.*, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
-            "g.color_name, g.g_jj, g.g_sj, g.g_sccs, k.kc_sl FROM jxc_lsxssp s "
+            "g.color_name, g.g_jj, g.g_sj, g.g_sccs, k.kc_sl, t.vm_n, t.vm_sl, t.vm_je FROM jxc_lsxssp s "
             "JOIN jxc_goods g ON g.g_sn = s.g_sn JOIN jxc_kcsp k ON k.g_sn = s.g_sn AND k.ck_sn = ? "
-            "WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
-        {warehouseKey(), saleNo, Comm::adminName});
+            "CROSS JOIN (") +
+            kLineTotals + QStringLiteral(") t WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
+        {warehouseKey(), saleNo, Comm::adminName, saleNo, Comm::adminName});
     Q_Posxs->open();
     if (current != 0) cxGrid2->locate(QStringLiteral("id"), QString::number(current));
     cxGrid2->refreshFooter();
@@ -497,15 +505,23 @@ void TF_PosMainForm::updateBottomHjje() {
                  lines.value(i, QStringLiteral("id"))});
         t.commit();
     }
-    const DBO::Rows sums = DBO::OpenSelectSql(
-        QStringLiteral("SELECT COUNT(*) AS n, SUM(ls_sl) AS sl, SUM(ls_zje) AS je FROM jxc_lsxssp "
-                       "WHERE gl_djh = ? AND a_name = ? AND g_sn <> '00000000'"),
-        open);
-    const bool any = sums.integer(0, QStringLiteral("n")) > 0;
-    hjsl->setText(any ? Comm::NumText(sums.num(0, QStringLiteral("sl"))) : QStringLiteral("0"));
-    hjje->setText(any ? Comm::NumText(Comm::RoundAmount(sums.num(0, QStringLiteral("je")), 2))
-                      : QStringLiteral("0"));
     openGridViewData(currentSaleNo);
+    // The totals count every line of the sale, also one the lines grid cannot show (its goods has no
+    // stock row in the warehouse); without a shown line they are read by themselves.
+    double n = 0, sl = 0, je = 0;
+    if (Q_Posxs->rowCount() > 0) {
+        n = Q_Posxs->value(0, QStringLiteral("vm_n")).toDouble();
+        sl = Q_Posxs->value(0, QStringLiteral("vm_sl")).toDouble();
+        je = Q_Posxs->value(0, QStringLiteral("vm_je")).toDouble();
+    } else {
+        const DBO::Rows sums = DBO::OpenSelectSql(kLineTotals, open);
+        n = sums.num(0, QStringLiteral("vm_n"));
+        sl = sums.num(0, QStringLiteral("vm_sl"));
+        je = sums.num(0, QStringLiteral("vm_je"));
+    }
+    const bool any = n > 0;
+    hjsl->setText(any ? Comm::NumText(sl) : QStringLiteral("0"));
+    hjje->setText(any ? Comm::NumText(Comm::RoundAmount(je, 2)) : QStringLiteral("0"));
     const bool selling = hasLines();
     pos_Status->setText(selling ? QStringLiteral("销售状态") : QStringLiteral("待销售状态"));
     comCk->setEnabled(!selling);

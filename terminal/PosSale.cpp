@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
@@ -53,38 +54,116 @@ const QString kDiscountGoods = QStringLiteral("00000000");
 
 namespace PosSale {
 
-PosPricing::Goods ReadGoodsFacts(const QString& gSn, const QString& level) {
-    // The goods and its discount for the level in one statement: every new line at the till reads them.
+namespace {
+
+// The discount of goods g for the level (empty: the walk-in row) as the columns has_dxzk and hl_dxzk.
+QString perLevelColumns(const QString& level, DBO::Params& params) {
     const QString perLevel =
         QStringLiteral("FROM jxc_dxdz x WHERE x.g_sn = g.g_sn AND COALESCE(x.hl_sn, '') = ?");
-    const DBO::Rows g = DBO::OpenSelectSql(
+    params << level << level;
+    return QStringLiteral(
+               "CASE WHEN EXISTS (SELECT 1 %1) THEN 1 ELSE 0 END AS has_dxzk, "
+               "(SELECT x.hl_dxzk %1 ORDER BY x.id LIMIT 1) AS hl_dxzk")
+        .arg(perLevel);
+}
+
+// The goods' price columns and its discount for the level; reads of a new line add their own columns.
+DBO::Rows readGoods(const QString& gSn, const QString& level, bool withCost, const QString& warehouse,
+                    const QString& date) {
+    DBO::Params params;
+    QString columns = perLevelColumns(level, params);
+    if (withCost)
+        columns +=
+            QStringLiteral(", ") + Comm::CostPriceAtColumns(QStringLiteral("g"), warehouse, date, params);
+    params << gSn;
+    return DBO::OpenSelectSql(
         QStringLiteral(
             "SELECT g.g_sj, g.g_dzll, g.g_tjsp, g.g_tjqx, g.g_ks, g.g_js, g.g_tj, g.g_hyj, g.g_dxdz, "
-            "CASE WHEN EXISTS (SELECT 1 %1) THEN 1 ELSE 0 END AS has_dxzk, "
-            "(SELECT x.hl_dxzk %1 ORDER BY x.id LIMIT 1) AS hl_dxzk "
-            "FROM jxc_goods g WHERE g.g_sn = ? ORDER BY g.id LIMIT 1")
-            .arg(perLevel),
-        {level, level, gSn});
+            "%1 FROM jxc_goods g WHERE g.g_sn = ? ORDER BY g.id LIMIT 1")
+            .arg(columns),
+        params);
+}
+
+// "Goods of the sale warehouse" of the search: goods g with its stock row k in the warehouse.
+QString warehouseGoods(const QString& g, const QString& k, bool stockOnly, const QString& warehouse,
+                       DBO::Params& params) {
+    params << warehouse;
+    return QStringLiteral(
+               "jxc_goods %1 JOIN jxc_kcsp %2 ON %2.g_sn = %1.g_sn AND %2.ck_sn = ? WHERE %1.g_sn <> "
+               "'00000000' AND COALESCE(%1.g_jy, 0) = 0 ")
+               .arg(g, k) +
+           (stockOnly ? QStringLiteral("AND %1.kc_sl > 0 ").arg(k) : QString());
+}
+
+}  // namespace
+
+PosPricing::Goods FactsFrom(const DBO::Rows& g, int row) {
     PosPricing::Goods facts;
-    if (g.isEmpty()) return facts;
-    facts.price = g.num(0, "g_sj");
-    const QString dzll = g.text(0, "g_dzll");
-    facts.goodsDiscount = dzll.isEmpty() ? 1 : g.num(0, "g_dzll");
+    if (row >= g.count()) return facts;
+    facts.price = g.num(row, "g_sj");
+    const QString dzll = g.text(row, "g_dzll");
+    facts.goodsDiscount = dzll.isEmpty() ? 1 : g.num(row, "g_dzll");
     facts.specialActive =
-        PosPricing::SpecialActive(g.num(0, "g_tjsp") != 0, g.num(0, "g_tjqx") != 0, g.text(0, "g_ks"),
-                                  g.text(0, "g_js"), Comm::Clock::nowText());
-    facts.special = g.num(0, "g_tj");
-    facts.memberPrice = g.num(0, "g_hyj");
-    facts.perLevelFlag = g.num(0, "g_dxdz") != 0;
-    if (g.num(0, "has_dxzk") != 0) facts.perLevelDiscount = g.num(0, "hl_dxzk");
+        PosPricing::SpecialActive(g.num(row, "g_tjsp") != 0, g.num(row, "g_tjqx") != 0, g.text(row, "g_ks"),
+                                  g.text(row, "g_js"), Comm::Clock::nowText());
+    facts.special = g.num(row, "g_tj");
+    facts.memberPrice = g.num(row, "g_hyj");
+    facts.perLevelFlag = g.num(row, "g_dxdz") != 0;
+    if (g.num(row, "has_dxzk") != 0) facts.perLevelDiscount = g.num(row, "hl_dxzk");
     return facts;
 }
 
+PosPricing::Goods ReadGoodsFacts(const QString& gSn, const QString& level) {
+    return FactsFrom(readGoods(gSn, level, false, QString(), QString()), 0);
+}
+
+PosPricing::Goods ReadNewLineFacts(const QString& gSn, const QString& level, const QString& warehouse,
+                                   const QString& date, double& cost) {
+    // One statement: every scan reads them, and each round trip to a server costs about as much as
+    // the line's insert.
+    const DBO::Rows g = readGoods(gSn, level, true, warehouse, date);
+    cost = g.isEmpty() ? Comm::CostPriceAt(gSn, warehouse, date) : Comm::CostPriceAtFrom(g, 0);
+    return FactsFrom(g, 0);
+}
+
 QString GoodsSearchCondition(const QString& text, DBO::Params& params) {
+    return GoodsSearchCondition(QStringLiteral("g"), text, params);
+}
+
+QString GoodsSearchCondition(const QString& alias, const QString& text, DBO::Params& params) {
     return DBO::Dialect::IndexedContainsAnyCI(
-        QStringLiteral("jxc_goods"), QStringLiteral("g"),
+        QStringLiteral("jxc_goods"), alias,
         {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")},
         Comm::SearchForms(text), params);
+}
+
+QString GoodsSearchSql(const QString& text, const QString& warehouse, bool stockOnly, DBO::Params& params) {
+    const QString from =
+        warehouseGoods(QStringLiteral("g"), QStringLiteral("k"), stockOnly, warehouse, params);
+    return QStringLiteral("SELECT DISTINCT g.*, k.kc_sl FROM ") + from + QStringLiteral("AND ") +
+           GoodsSearchCondition(text, params) + QStringLiteral(" ORDER BY g.g_sn");
+}
+
+bool LooksScanned(const QString& text) {
+    if (text.size() < kScannedLength) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString ScannedGoodsSql(const QString& text, const QString& warehouse, bool stockOnly, const QString& level,
+                        const QString& date, DBO::Params& params) {
+    // Digits read the same in any letter case and with or without the reserved characters, so goods
+    // whose code or barcode equals the text are among those that contain it.
+    // Each piece appends its bound values: they are built in the order they stand in the statement.
+    QString sql = QStringLiteral("SELECT g.*, k.kc_sl, ") + perLevelColumns(level, params);
+    sql += QStringLiteral(", ") + Comm::CostPriceAtColumns(QStringLiteral("g"), warehouse, date, params);
+    sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
+           warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params);
+    sql += QStringLiteral("AND o.id <> g.id AND ") + GoodsSearchCondition(QStringLiteral("o"), text, params);
+    sql += QStringLiteral(") THEN 1 ELSE 0 END AS vm_others FROM ") +
+           warehouseGoods(QStringLiteral("g"), QStringLiteral("k"), stockOnly, warehouse, params);
+    sql += QStringLiteral("AND (g.g_sptm = ? OR g.g_sn = ?) ORDER BY g.g_sn, g.id LIMIT 2");
+    params << text << text;
+    return sql;
 }
 
 }  // namespace PosSale
@@ -208,17 +287,29 @@ void TF_PosMainForm::setFilterGoods(const QString& text) {
             return;
         }
     }
-    DBO::Params params{warehouseKey()};
-    const QString contains = PosSale::GoodsSearchCondition(text, params);
-    Q_PosGoods->setQuery(
-        QStringLiteral("SELECT DISTINCT g.*, k.kc_sl FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn "
-                       "AND k.ck_sn = ? WHERE g.g_sn <> '00000000' AND COALESCE(g.g_jy, 0) = 0 ") +
-            (Comm::settings.negativeStockAllowed() ? QString() : QStringLiteral("AND k.kc_sl > 0 ")) +
-            QStringLiteral("AND ") + contains + QStringLiteral(" ORDER BY g.g_sn"),
-        params);
-    Q_PosGoods->setKeyField(QStringLiteral("g_sn"));
-    Q_PosGoods->open();
-    const int found = Q_PosGoods->totalRowCount();
+    const bool stockOnly = !Comm::settings.negativeStockAllowed();
+    const auto search = [&](const QString& sql, const DBO::Params& params) {
+        Q_PosGoods->setQuery(sql, params);
+        Q_PosGoods->setKeyField(QStringLiteral("g_sn"));
+        Q_PosGoods->open();
+        return Q_PosGoods->totalRowCount();
+    };
+    int found = -1;
+    if (PosSale::LooksScanned(text)) {
+        // A scanned code: the goods it names, read with its prices and cost in one statement, is the
+        // whole answer when no other goods contains the code; otherwise the full search answers.
+        DBO::Params params;
+        const PosPricing::Customer c = customer();
+        const QString sql = PosSale::ScannedGoodsSql(text, warehouseKey(), stockOnly,
+                                                     c.realMember() ? m_memberLevel : QString(),
+                                                     Comm::Clock::todayText(), params);
+        if (search(sql, params) == 1 && Q_PosGoods->value(0, QStringLiteral("vm_others")).toInt() == 0)
+            found = 1;
+    }
+    if (found < 0) {
+        DBO::Params params;
+        found = search(PosSale::GoodsSearchSql(text, warehouseKey(), stockOnly, params), params);
+    }
     if (found == 0) {
         Prompt::Info(kNoGoodsText);
         return;
@@ -261,9 +352,22 @@ void TF_PosMainForm::selectGoods() {
     const int row = cxGrid1->currentRow();
     if (row < 0) return;
     const QString gSn = Q_PosGoods->value(row, QStringLiteral("g_sn")).toString();
-    const double cost = Comm::CostPriceAt(gSn, warehouseKey(), Comm::Clock::todayText());
     const PosPricing::Customer c = customer();
-    PosPricing::Goods facts = PosSale::ReadGoodsFacts(gSn, c.realMember() ? m_memberLevel : QString());
+    double cost = 0;
+    PosPricing::Goods facts;
+    if (Q_PosGoods->fields().contains(QStringLiteral("vm_cost_kccbj"))) {
+        // A scanned code's row was read with its prices and cost a moment ago.
+        DBO::Rows read;
+        read.fields = Q_PosGoods->fields();
+        QVariantList values;
+        for (int i = 0; i < read.fields.size(); ++i) values << Q_PosGoods->value(row, i);
+        read.data.push_back(values);
+        facts = PosSale::FactsFrom(read, 0);
+        cost = Comm::CostPriceAtFrom(read, 0);
+    } else {
+        facts = PosSale::ReadNewLineFacts(gSn, c.realMember() ? m_memberLevel : QString(), warehouseKey(),
+                                          Comm::Clock::todayText(), cost);
+    }
     if (Comm::settings.salePriceKind() == 1) facts.price = Comm::DefaultSalePrice(gSn).toDouble();
     storeLine(gSn, PosPricing::NewLine(facts, c), cost,
               Q_PosGoods->value(row, QStringLiteral("g_lsj")).toDouble(), nullptr);

@@ -116,6 +116,37 @@ TEST_F(SearchIndexTest, FindsWhatAScanFindsLetterCaseAsideFullWidthAsTyped) {
     EXPECT_EQ(found("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
 }
 
+// A long text is looked for in the index by its last characters; the rows found are still those that
+// hold it whole. A tail that repeats a trigram says too little, so such a text is looked for whole.
+TEST_F(SearchIndexTest, ALongTextIsNarrowedByItsTailAndFoundWhole) {
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_sptm, g_jy) VALUES ('100006', '壶', 'H', "
+        "'6923450012345', 0), ('100007', '碗', 'W', '6977770012345', 0), ('100008', '盒6923450012345x', "
+        "'X', '', 0)");
+    const struct {
+        const char* typed;
+        QStringList codes;
+        bool byTail;
+    } cases[] = {
+        {"6923450012345", {"100006", "100008"}, true},  // the other barcode ends the same
+        {"77770012345", {"100007"}, true},
+        {"6923450012345X", {"100008"}, true},  // letter case aside
+        {"6901000000011", {"100001"}, false},  // "000011" repeats "000"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(found(c.typed), c.codes);
+        EXPECT_TRUE(usesIndex(c.typed)) << plan(c.typed).toStdString();
+        DBO::Params params;
+        DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"), kTillColumns,
+                                           Comm::SearchForms(c.typed), params);
+        // The index's own value comes first: the whole text, or only its tail.
+        const QString head = QString::fromLatin1(c.typed).left(4);
+        EXPECT_EQ(!params.first().toString().contains(head, Qt::CaseInsensitive), c.byTail)
+            << params.first().toString().toStdString();
+    }
+}
+
 // Goods written after the index was made, changed and deleted are found as they stand.
 TEST_F(SearchIndexTest, TheIndexFollowsEveryChangeOfTheGoods) {
     EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));

@@ -261,6 +261,22 @@ TEST_F(StockCardTest, WarehouseCostFollowsTheCardUnlessCostsAreFixed) {
     EXPECT_DOUBLE_EQ(warehouseCost(), 1);
 }
 
+// CostPriceAt, and the same price from its inputs read as columns of a statement over the goods (the
+// till reads them with the goods it scans): both must agree in every case.
+double costAt(const QString& gSn, const QString& ckSn, const QString& date) {
+    const double at = Comm::CostPriceAt(gSn, ckSn, date);
+    DBO::Params params;
+    const QString columns = Comm::CostPriceAtColumns(QStringLiteral("g"), ckSn, date, params);
+    params << gSn;
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT %1 FROM jxc_goods g WHERE g.g_sn = ? ORDER BY g.id LIMIT 1").arg(columns),
+        params);
+    EXPECT_EQ(r.count(), 1) << gSn.toStdString();
+    if (r.count() == 1)
+        EXPECT_DOUBLE_EQ(Comm::CostPriceAtFrom(r, 0), at) << gSn.toStdString() << " " << date.toStdString();
+    return at;
+}
+
 TEST_F(StockCardTest, CostLookups) {
     addGoods(QStringLiteral("FIX"), 3, 1, QVariant());  // fixed cost with an empty preset price
     addGoods(QStringLiteral("NOROW"), 6.666);
@@ -268,16 +284,15 @@ TEST_F(StockCardTest, CostLookups) {
     stockRow(QStringLiteral("ZERO"), QStringLiteral("100001"), 0, 0);
     stockRow(QStringLiteral("FIX"), QStringLiteral("100001"), 0, 9);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("FIX"), QStringLiteral("100001")), 0);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01"), 0);
+    EXPECT_DOUBLE_EQ(costAt(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01"), 0);
     EXPECT_DOUBLE_EQ(
         Comm::CostPriceBefore(QStringLiteral("FIX"), QStringLiteral("100001"), "2024-01-01", "1"), 0);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("NOROW"), QStringLiteral("100001")), 6.67);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice(QStringLiteral("ZERO"), QStringLiteral("100001")),
                      0);  // no fallback
     // No ledger row: the stored warehouse cost, and a stored 0 is a price, not a missing one.
-    EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("ZERO"), QStringLiteral("100001"), "2024-01-01"), 0);
-    EXPECT_DOUBLE_EQ(Comm::CostPriceAt(QStringLiteral("NOROW"), QStringLiteral("100001"), "2024-01-01"),
-                     6.67);
+    EXPECT_DOUBLE_EQ(costAt(QStringLiteral("ZERO"), QStringLiteral("100001"), "2024-01-01"), 0);
+    EXPECT_DOUBLE_EQ(costAt(QStringLiteral("NOROW"), QStringLiteral("100001"), "2024-01-01"), 6.67);
 
     stockRow(QStringLiteral("G1"), QStringLiteral("100001"), 0, 0);
     post({"qc", "2024-01-02", 10, 100, 10});
@@ -288,7 +303,7 @@ TEST_F(StockCardTest, CostLookups) {
         const char* date;
         double at;
     } atCases[] = {{"2024-01-01", 10}, {"2024-01-04", 20.53}, {"2024-01-09", 20.53}, {"2024-01-10", 30.51}};
-    for (const Case& c : atCases) EXPECT_DOUBLE_EQ(Comm::CostPriceAt("G1", "100001", c.date), c.at) << c.date;
+    for (const Case& c : atCases) EXPECT_DOUBLE_EQ(costAt("G1", "100001", c.date), c.at) << c.date;
     // Before the sale row: the rows of its date with smaller ids do not exist, so the last one before it.
     EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", sale), 10);
     EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-04", QString::number(sale.toInt() + 1)),
@@ -299,7 +314,7 @@ TEST_F(StockCardTest, CostLookups) {
 
     Comm::csCs009 = QStringLiteral("1");  // the ledger is skipped for "as of"; not for "before"
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = 8 WHERE g_sn = 'G1'"));
-    EXPECT_DOUBLE_EQ(Comm::CostPriceAt("G1", "100001", "2024-01-04"), 8);
+    EXPECT_DOUBLE_EQ(costAt("G1", "100001", "2024-01-04"), 8);
     EXPECT_DOUBLE_EQ(Comm::CostPriceBefore("G1", "100001", "2024-01-10", "0"), 20.53);
     EXPECT_DOUBLE_EQ(Comm::CurrentCostPrice("G1", "100001"), 8);
 }

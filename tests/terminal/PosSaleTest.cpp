@@ -154,6 +154,48 @@ TEST_F(PosSaleTest, TheBarcodeFieldRaisesLettersCutsAtTheFullWidthCommaAndSearch
     EXPECT_EQ(lines(w).size(), 3u);
 }
 
+// A scanned code naming one goods is added at once only where no other goods of the warehouse holds
+// it anywhere; otherwise the pick panel lists them all, as for any other text.
+TEST_F(PosSaleTest, AScannedCodeOpensThePickPanelWhereOtherGoodsAlsoHoldIt) {
+    goods("100002", "玻璃茶杯", "69010000000112", 6, 40);  // its barcode holds 龙井茶's
+    goods("100003", "礼盒6901000000035", "", 30, 5);       // its name holds the tea caddy's barcode
+    goods("100004", "茶叶罐", "6901000000035", 9, 5);
+    goods("20000001", "散装茶", "", 7, 5);              // a goods code of digits
+    goods("100005", "无货茶", "6901000000042", 5, 0);   // the barcode's own goods has no stock,
+    goods("100006", "有货茶", "16901000000042", 4, 5);  // another holding it has
+    TF_PosMainForm* w = till();
+    Comm::settings.csKc = "0";
+    Person p(w);
+    p.click("tbh");
+    const struct {
+        const char* scanned;
+        int listed;         // 0: added at once
+        const char* added;  // at once, or the first listed after Enter
+    } cases[] = {
+        {"6901000000011", 2, "100001"}, {"69010000000112", 0, "100002"}, {"6901000000035", 2, "100003"},
+        {"20000001", 0, "20000001"},    {"6901000000042", 0, "100006"},  {"01000000011", 2, "100001"},
+    };
+    size_t count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scanned);
+        p.scan(QString::fromLatin1(c.scanned));
+        if (c.listed > 0) {
+            ASSERT_TRUE(w->RzPanel_Goods->isVisible());
+            EXPECT_EQ(w->cxGrid1->totalRowCount(), c.listed);
+            EXPECT_EQ(p.focus(), w->cxGrid1->view());
+            EXPECT_EQ(lines(w).size(), count);
+            p.press(Qt::Key_Return);
+        }
+        EXPECT_FALSE(w->RzPanel_Goods->isVisible());
+        const std::vector<Line> now = lines(w);
+        ASSERT_EQ(now.size(), ++count);
+        EXPECT_EQ(now.back().substr(0, now.back().find(' ')), c.added);
+    }
+    // Added at once, the line is priced and costed as from the pick panel.
+    EXPECT_DOUBLE_EQ(num("SELECT ls_cbj FROM jxc_lsxssp WHERE g_sn = '100002'"), 1);
+    EXPECT_EQ(lines(w)[1], line("100002", 1, 6, 1, 6));
+}
+
 TEST_F(PosSaleTest, ScaleLabelsTypedAsAScannerDoes) {
     exec("UPDATE jxc_poscs SET pos_tmlx = 1, pos_jzqz = '24', pos_jsqz = '25', pos_zlws = 3");
     goods("100002", "散称红枣", "12345", 20, 50, 11);
