@@ -199,6 +199,8 @@ private:
     // the line editor); true when consumed.
     bool sellingEvent(QObject* watched, QEvent* event);
     // Writes a new line or grows the repeated one, under the number check, in one transaction.
+    // selectGoods for a row of the search, whether the pick grid's current one or the only one.
+    void addGoodsOfRow(int row);
     void storeLine(const QString& gSn, const PosPricing::Price& price, double cost, double retail,
                    const PosPricing::ScaleLine* scale);
     // The id of the current line of the grid; 0 when none.

@@ -314,15 +314,18 @@ void TF_PosMainForm::setFilterGoods(const QString& text) {
         Prompt::Info(kNoGoodsText);
         return;
     }
+    // One goods is added at once and the panel would hide again before anything is painted: it is laid
+    // out and shown only where the cashier picks.
+    if (found == 1) {
+        addGoodsOfRow(0);
+        return;
+    }
+    cxGrid1->setCurrentRow(0);
     RzPanel_Goods->setGeometry(RzPanel_Middle->x(), qMax(0, RzPanel_Middle->y() - 260),
                                RzPanel_Middle->width(), 260);
     RzPanel_Goods->show();
     RzPanel_Goods->raise();
-    cxGrid1->setCurrentRow(0);
-    if (found == 1)
-        selectGoods();
-    else
-        cxGrid1->view()->setFocus();
+    cxGrid1->view()->setFocus();
 }
 
 void TF_PosMainForm::setJzjssp(const QString& warehouse, const QString& barcode) {
@@ -350,7 +353,10 @@ void TF_PosMainForm::setJzjssp(const QString& warehouse, const QString& barcode)
 
 void TF_PosMainForm::selectGoods() {
     const int row = cxGrid1->currentRow();
-    if (row < 0) return;
+    if (row >= 0) addGoodsOfRow(row);
+}
+
+void TF_PosMainForm::addGoodsOfRow(int row) {
     const QString gSn = Q_PosGoods->value(row, QStringLiteral("g_sn")).toString();
     const PosPricing::Customer c = customer();
     double cost = 0;
