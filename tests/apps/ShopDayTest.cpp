@@ -360,6 +360,9 @@ protected:
             return d.isVisible() ? 0 : d.result();
         });
         cashier.press(Qt::Key_F5);
+        // The next customer's goods are scanned without a click.
+        EXPECT_EQ(cashier.focus(), till.findChild<QWidget*>(QStringLiteral("tbh")));
+        EXPECT_EQ(till.cxGrid2->rowCount(), 0);
         expectStock(kTea, 9);
         const DBO::Rows s = DBO::OpenSelectSql(
             QStringLiteral("SELECT ls_yfje, pos_xj, ls_zt FROM jxc_lsxsd WHERE ls_zt = 'pos'"));
