@@ -1,5 +1,7 @@
 #include "core/CommStock.h"
 
+#include <QSet>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -7,6 +9,8 @@
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "core/DialectWrites.h"
+#include "core/LatestRows.h"
 
 namespace {
 
@@ -113,23 +117,33 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
               rows.num(i, QStringLiteral("amount")));
 }
 
-// The balance columns of a card's rows, written a few hundred rows to a statement instead of one
-// statement per row: the card's walk is computed first, then handed over in bulk.
+// The balance columns of card rows, collected while the cards are walked and written in the order of
+// their ids, which keeps neighbouring rows together on the table's pages; on a server a few hundred
+// rows to a statement instead of one statement (a round trip) per row.
 class CardRowWriter {
 public:
     void add(const QVariant& id, const std::array<double, 5>& figures) {
-        m_params << id;
-        for (double f : figures) m_params << f;
-        if (++m_rows == kRowsPerStatement) flush();
+        m_rows.push_back(Row{id.toLongLong(), figures});
     }
     void flush() {
-        if (m_rows == 1) {
-            // A single row (a posting at the card's end) keeps the plain statement.
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
-                               "gl_kczje = ? WHERE id = ?"),
-                DBO::Params{m_params[1], m_params[2], m_params[3], m_params[4], m_params[5], m_params[0]});
-        } else if (m_rows > 1) {
+        std::sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+        const int slice = m_rows.size() == 1 || DBO::Dialect::WritesRowByRow() ? 1 : kRowsPerStatement;
+        for (size_t from = 0; from < m_rows.size(); from += slice) {
+            const size_t n = std::min(m_rows.size() - from, size_t(slice));
+            if (n == 1) {
+                const Row& r = m_rows[from];
+                DBO::ExecSqlText(
+                    QStringLiteral(
+                        "UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
+                        "gl_kczje = ? WHERE id = ?"),
+                    DBO::Params{r.figures[0], r.figures[1], r.figures[2], r.figures[3], r.figures[4], r.id});
+                continue;
+            }
+            DBO::Params params;
+            for (size_t i = from; i < from + n; ++i) {
+                params << m_rows[i].id;
+                for (double f : m_rows[i].figures) params << f;
+            }
             // Typed values: the server would otherwise take the bound figures of a VALUES list as text.
             static const QString row = QStringLiteral(
                 "(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
@@ -139,19 +153,98 @@ public:
                     "UPDATE jxc_goodslist SET gl_sqsl = v.column2, gl_sqje = v.column3, "
                     "gl_pjjj = v.column4, gl_kc = v.column5, gl_kczje = v.column6 FROM (VALUES %1) "
                     "AS v WHERE jxc_goodslist.id = v.column1")
-                    .arg(QStringList(m_rows, row).join(QStringLiteral(", "))),
-                m_params);
+                    .arg(QStringList(int(n), row).join(QStringLiteral(", "))),
+                params);
         }
-        m_params.clear();
-        m_rows = 0;
+        m_rows.clear();
     }
 
 private:
+    struct Row {
+        qint64 id;
+        std::array<double, 5> figures;
+    };
     // Six values a row stay far below every database's limit of bound values per statement.
     static constexpr int kRowsPerStatement = 150;
-    DBO::Params m_params;
-    int m_rows = 0;
+    std::vector<Row> m_rows;
 };
+
+// A row of a card as the walk needs it.
+struct CardMove {
+    QVariant id;
+    QString flag;
+    double sl = 0, je = 0, dj = 0;
+};
+// The running balance of a card: quantity, value and moving average after the rows walked so far.
+struct CardBalance {
+    double qty = 0, value = 0, average = 0;
+};
+struct CardDecimals {
+    int qty = Comm::QuantityDecimals(), price = Comm::AmountDecimals(), value = Comm::StockValueDecimals();
+};
+
+// A number as a row reads it: NULL gives 0.
+double cardFigure(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// Takes one row into the balance and hands its figures (before, average, after) to the writer.
+void stepCard(CardBalance& b, const CardMove& row, const CardDecimals& d, CardRowWriter& writer) {
+    using Comm::RoundAmount;
+    const double qBefore = b.qty, vBefore = b.value, sl = row.sl, je = row.je;
+    const StockCardMovement* m = stockCardMovement(row.flag);
+    if (m) b.qty = m->sign == StockCardSign::Add ? qBefore + sl : qBefore - sl;
+    const bool reaverages = m && (m->averaging == StockCardAveraging::Always ||
+                                  (m->averaging == StockCardAveraging::WhenPositive && sl > 0));
+    if (reaverages) {
+        double baseQty = qBefore + sl, baseValue = vBefore + je;
+        if ((sl > 0 && qBefore < 0) || (sl < 0 && qBefore > 0)) {
+            // Stock on the other side of zero: blend magnitudes instead of letting them cancel.
+            baseQty = std::fabs(qBefore) + std::fabs(sl);
+            baseValue = std::fabs(vBefore) + std::fabs(je);
+        }
+        b.qty = RoundAmount(b.qty, d.qty);
+        if (!stockCardIsZero(baseQty)) {
+            if (b.qty != 0)
+                b.average = std::fabs(baseValue / baseQty);
+            else if (row.flag != QLatin1String("qc"))
+                b.average = row.dj;
+        }
+    }
+    b.average = RoundAmount(b.average, d.price);
+    b.qty = RoundAmount(b.qty, d.qty);
+    b.value = b.qty == 0 ? 0.0 : RoundAmount(b.average * b.qty, d.value);
+    writer.add(row.id, {qBefore, vBefore, b.average, b.qty, b.value});
+}
+
+// Sets one number column of the rows found by text keys; each entry of `rows` is the new figure, then
+// the keys. A statement per row or a few hundred rows to a statement, whichever the database runs faster.
+void updateByKeys(const QString& table, const QString& column, const QStringList& keys,
+                  const QList<DBO::Params>& rows) {
+    QStringList matched;
+    for (int k = 0; k < keys.size(); ++k) matched << QStringLiteral("%1 = ?").arg(keys.at(k));
+    if (DBO::Dialect::WritesRowByRow()) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                .arg(table, column, matched.join(QStringLiteral(" AND ")));
+        for (const DBO::Params& r : rows) DBO::ExecSqlText(sql, r);
+        return;
+    }
+    matched.clear();
+    QStringList row{QStringLiteral("CAST(? AS DOUBLE PRECISION)")};
+    for (int k = 0; k < keys.size(); ++k) {
+        matched << QStringLiteral("%1.%2 = v.column%3").arg(table, keys.at(k)).arg(k + 2);
+        row << QStringLiteral("CAST(? AS TEXT)");
+    }
+    const QString valueRow = QLatin1Char('(') + row.join(QStringLiteral(", ")) + QLatin1Char(')');
+    constexpr int kRows = 200;
+    for (int from = 0; from < rows.size(); from += kRows) {
+        const int n = std::min<int>(kRows, rows.size() - from);
+        DBO::Params params;
+        for (int i = from; i < from + n; ++i) params << rows[i];
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = v.column1 FROM (VALUES %3) AS v WHERE %4")
+                             .arg(table, column, QStringList(n, valueRow).join(QStringLiteral(", ")),
+                                  matched.join(QStringLiteral(" AND "))),
+                         params);
+    }
+}
 
 // Where a recomputation starts: at the date (optionally without the row the caller removes), or at
 // a row whose card before it is valid.
@@ -289,16 +382,172 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
                       c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater, &presetAverages);
 }
 
+bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
+    // A rebuild from before the ledger's first row reads every card whole.
+    const bool whole =
+        !DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE gl_kdrq < ? LIMIT 1"), {date});
+    if (cards.isEmpty()) return whole;
+    // The cards lie in one range of goods codes (one warehouse's when they share it): each read below is
+    // one pass over that range of an index, not one statement per card.
+    const QString low = cards.first().gSn, high = cards.last().gSn;
+    QString range = QStringLiteral("g_sn >= ? AND g_sn <= ?");
+    DBO::Params rangeParams{low, high};
+    const bool oneWarehouse = std::all_of(cards.begin(), cards.end(),
+                                          [&](const StockCard& c) { return c.ckSn == cards.first().ckSn; });
+    if (oneWarehouse) {
+        range += QStringLiteral(" AND ck_sn = ?");
+        rangeParams << cards.first().ckSn;
+    }
+
+    struct CardRows {
+        bool opened = false;
+        CardBalance opening;
+        std::vector<CardMove> moves;
+        double sold = 0;  // sales less customer returns, when read whole
+    };
+    QHash<QString, CardRows> byCard;  // key: goods code, a tab, warehouse
+    const auto key = [](const QString& gSn, const QString& ckSn) { return gSn + QLatin1Char('\t') + ckSn; };
+    for (const StockCard& c : cards) byCard.insert(key(c.gSn, c.ckSn), CardRows{});
+
+    // Openings: each card's newest row before the date, one seek a card.
+    if (!whole) {
+        LatestRows last{QStringLiteral("jxc_goodslist"),
+                        {QStringLiteral("g_sn"), QStringLiteral("ck_sn")},
+                        QStringLiteral("gl_kdrq")};
+        last.keySource = QStringLiteral("SELECT g_sn, ck_sn FROM jxc_kcsp WHERE ") + range;
+        last.keySourceParams = rangeParams;
+        const SqlPart ids = last.idsSql(DayBound::Before, date);
+        const DBO::Rows openings = DBO::OpenSelectSql(
+            QStringLiteral("SELECT g_sn, ck_sn, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist WHERE id IN (") +
+                ids.sql + QLatin1Char(')'),
+            ids.params);
+        for (const QVariantList& r : openings.data) {
+            const auto it = byCard.find(key(r[0].toString(), r[1].toString()));
+            if (it == byCard.end()) continue;
+            it->opened = true;
+            it->opening = CardBalance{cardFigure(r[2]), cardFigure(r[4]), cardFigure(r[3])};
+        }
+    }
+    {
+        const DBO::Rows rows = DBO::OpenSelectSql(
+            QStringLiteral("SELECT id, g_sn, ck_sn, gl_flag, gl_sl, gl_je, gl_dj FROM jxc_goodslist WHERE ") +
+                range + QStringLiteral(" AND gl_kdrq >= ? ORDER BY g_sn, ck_sn, gl_kdrq, id"),
+            rangeParams + DBO::Params{date});
+        CardRows* card = nullptr;
+        QString cardG, cardK;
+        for (const QVariantList& r : rows.data) {
+            const QString g = r[1].toString(), k = r[2].toString();
+            if (!card || g != cardG || k != cardK) {
+                cardG = g;
+                cardK = k;
+                const auto it = byCard.find(key(g, k));
+                card = it == byCard.end() ? nullptr : &*it;
+            }
+            if (!card) continue;  // rows of a warehouse the goods has no stock row in
+            card->moves.push_back(
+                CardMove{r[0], r[3].toString(), cardFigure(r[4]), cardFigure(r[5]), cardFigure(r[6])});
+            const QString& flag = card->moves.back().flag;
+            if (flag == QLatin1String("xs") || flag == QLatin1String("xt"))
+                card->sold += card->moves.back().sl;
+        }
+    }
+
+    // The goods' averages as the cards leave them: a card without earlier rows opens with the average
+    // the goods' previous card left, so the cards are walked in order with the goods and stock rows in
+    // memory.
+    QHash<QString, QVariant> goodsAverage;  // g_pjjj by goods code, as stored
+    for (const QVariantList& r :
+         DBO::OpenSelectSql(
+             QStringLiteral("SELECT g_sn, g_pjjj FROM jxc_goods WHERE g_sn >= ? AND g_sn <= ?"), {low, high})
+             .data)
+        goodsAverage.insert(r[0].toString(), r[1]);
+    const QHash<QString, QVariant> storedAverage = goodsAverage;
+    struct StockRow {
+        QString ckSn;
+        QVariant cbj, zsl, storedCbj, storedSold;
+    };
+    QHash<QString, std::vector<StockRow>> stockRows;  // every warehouse's rows of the goods
+    for (const QVariantList& r :
+         DBO::OpenSelectSql(
+             QStringLiteral("SELECT g_sn, ck_sn, kc_cbj, kc_zsl, kc_xssl FROM jxc_kcsp WHERE g_sn "
+                            ">= ? AND g_sn <= ? ORDER BY g_sn, ck_sn, id"),
+             {low, high})
+             .data)
+        stockRows[r[0].toString()].push_back(StockRow{r[1].toString(), r[2], r[3], r[2], r[4]});
+
+    const bool fixedCost = IsTrue(csCs009);
+    const CardDecimals decimals;
+    CardRowWriter writer;
+    QList<StockCard> walked;  // each card once, for the stock rows' writes
+    QSet<QString> seen;
+    QStringList averaged;
+    for (const StockCard& c : cards) {
+        const CardRows& card = byCard[key(c.gSn, c.ckSn)];
+        if (!seen.contains(key(c.gSn, c.ckSn))) {
+            seen.insert(key(c.gSn, c.ckSn));
+            walked << c;
+        }
+        CardBalance b = card.opening;
+        if (!card.opened) {
+            // As the single-card walk reads it: the stored figure as text, empty or missing as 0.
+            const QVariant preset = goodsAverage.value(c.gSn);
+            b = CardBalance{
+                0, 0,
+                stockCardNumber(preset.isNull()                        ? QString()
+                                : preset.typeId() == QMetaType::Double ? NumText(preset.toDouble())
+                                                                       : preset.toString())};
+        }
+        for (const CardMove& m : card.moves) stepCard(b, m, decimals, writer);
+        if (fixedCost) continue;
+        // kc_cbj follows the card; the goods then take the average over all warehouses, as
+        // GoodsAverageCost reads it from the stock rows.
+        double qty = 0, value = 0;
+        for (StockRow& s : stockRows[c.gSn]) {
+            if (s.ckSn == c.ckSn) s.cbj = b.average;
+            if (s.zsl.isNull()) continue;
+            qty += s.zsl.toDouble();
+            if (!s.cbj.isNull()) value += s.cbj.toDouble() * s.zsl.toDouble();
+        }
+        if (stockCardIsZero(qty) || !goodsAverage.contains(c.gSn)) continue;
+        goodsAverage.insert(c.gSn, std::fabs(RoundAmount(value / qty, AmountDecimals())));
+        if (averaged.isEmpty() || averaged.last() != c.gSn) averaged << c.gSn;
+    }
+    writer.flush();
+
+    // The stock rows' costs and sales, and the goods' averages, where they changed.
+    QList<DBO::Params> costs, sales, averages;
+    for (const StockCard& c : walked) {
+        const std::vector<StockRow>& rows = stockRows[c.gSn];
+        const double sold = byCard[key(c.gSn, c.ckSn)].sold;
+        bool costChanged = false, soldChanged = false;
+        QVariant cost;
+        for (const StockRow& s : rows) {
+            if (s.ckSn != c.ckSn) continue;
+            cost = s.cbj;
+            costChanged = costChanged || s.storedCbj.isNull() || s.storedCbj.toDouble() != s.cbj.toDouble();
+            soldChanged = soldChanged || (s.storedSold.isNull() ? 0.0 : s.storedSold.toDouble()) != sold;
+        }
+        if (!fixedCost && costChanged) costs << DBO::Params{cost, c.gSn, c.ckSn};
+        if (whole && soldChanged) sales << DBO::Params{sold, c.gSn, c.ckSn};
+    }
+    averaged.removeDuplicates();
+    for (const QString& g : averaged) {
+        const QVariant stored = storedAverage.value(g), now = goodsAverage.value(g);
+        if (stored.isNull() || stored.toDouble() != now.toDouble()) averages << DBO::Params{now, g};
+    }
+    const QStringList stockKeys{QStringLiteral("g_sn"), QStringLiteral("ck_sn")};
+    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_cbj"), stockKeys, costs);
+    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_xssl"), stockKeys, sales);
+    updateByKeys(QStringLiteral("jxc_goods"), QStringLiteral("g_pjjj"), {QStringLiteral("g_sn")}, averages);
+    return whole;
+}
+
 }  // namespace Comm
 
 namespace {
 
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                    CardStart start, const QHash<QString, QString>* presetAverages) {
-    using Comm::AmountDecimals;
-    using Comm::QuantityDecimals;
-    using Comm::RoundAmount;
-    using Comm::StockValueDecimals;
     // One statement answers the opening (part 0) and the rows to recompute (part 1). Started at a
     // row, the opening is the row just before it in card order, and the card's index serves both
     // halves without passing over the rest of the day.
@@ -334,52 +583,30 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
         rows.text(rows.count() - 1, QStringLiteral("gl_kdrq")) > date)
         return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date, presetAverages);
 
-    double qty = 0, value = 0, average = 0;
+    CardBalance b;
     int first = 0;
     if (!rows.isEmpty() && rows.integer(0, QStringLiteral("part")) == 0) {
-        qty = rows.num(0, QStringLiteral("gl_kc"));
-        average = rows.num(0, QStringLiteral("gl_pjjj"));
-        value = rows.num(0, QStringLiteral("gl_kczje"));
+        b.qty = rows.num(0, QStringLiteral("gl_kc"));
+        b.average = rows.num(0, QStringLiteral("gl_pjjj"));
+        b.value = rows.num(0, QStringLiteral("gl_kczje"));
         first = 1;
     } else if (presetAverages) {
-        average = stockCardNumber(presetAverages->value(gSn));
+        b.average = stockCardNumber(presetAverages->value(gSn));
     } else {
-        average = stockCardNumber(DBO::QueryValue(
+        b.average = stockCardNumber(DBO::QueryValue(
             QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
     }
 
-    const int qtyDecimals = QuantityDecimals();
-    const int priceDecimals = AmountDecimals();
-    const int valueDecimals = StockValueDecimals();
+    const CardDecimals decimals;
+    const int flag = rows.fieldIndex(QStringLiteral("gl_flag")),
+              sl = rows.fieldIndex(QStringLiteral("gl_sl")), je = rows.fieldIndex(QStringLiteral("gl_je")),
+              dj = rows.fieldIndex(QStringLiteral("gl_dj")), id = rows.fieldIndex(QStringLiteral("id"));
     CardRowWriter writer;
     for (int i = first; i < rows.count(); ++i) {
-        const QString code = rows.text(i, QStringLiteral("gl_flag"));
-        const double sl = rows.num(i, QStringLiteral("gl_sl"));
-        const double je = rows.num(i, QStringLiteral("gl_je"));
-        const double qBefore = qty, vBefore = value;
-        const StockCardMovement* m = stockCardMovement(code);
-        if (m) qty = m->sign == StockCardSign::Add ? qBefore + sl : qBefore - sl;
-        const bool reaverages = m && (m->averaging == StockCardAveraging::Always ||
-                                      (m->averaging == StockCardAveraging::WhenPositive && sl > 0));
-        if (reaverages) {
-            double baseQty = qBefore + sl, baseValue = vBefore + je;
-            if ((sl > 0 && qBefore < 0) || (sl < 0 && qBefore > 0)) {
-                // Stock on the other side of zero: blend magnitudes instead of letting them cancel.
-                baseQty = std::fabs(qBefore) + std::fabs(sl);
-                baseValue = std::fabs(vBefore) + std::fabs(je);
-            }
-            qty = RoundAmount(qty, qtyDecimals);
-            if (!stockCardIsZero(baseQty)) {
-                if (qty != 0)
-                    average = std::fabs(baseValue / baseQty);
-                else if (code != QLatin1String("qc"))
-                    average = rows.num(i, QStringLiteral("gl_dj"));
-            }
-        }
-        average = RoundAmount(average, priceDecimals);
-        qty = RoundAmount(qty, qtyDecimals);
-        value = qty == 0 ? 0.0 : RoundAmount(average * qty, valueDecimals);
-        writer.add(rows.value(i, QStringLiteral("id")), {qBefore, vBefore, average, qty, value});
+        const QVariantList& r = rows.data[i];
+        stepCard(b,
+                 CardMove{r[id], r[flag].toString(), cardFigure(r[sl]), cardFigure(r[je]), cardFigure(r[dj])},
+                 decimals, writer);
     }
     writer.flush();
 
@@ -387,7 +614,7 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     // cannot leave it stale; with fixed costs it keeps its own value.
     if (!Comm::IsTrue(Comm::csCs009))
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
-                         {average, gSn, ckSn});
+                         {b.average, gSn, ckSn});
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode = QStringLit
 void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId = 0,
                         bool leaveRowOut = false);
 
+// One goods' card in one warehouse.
+struct StockCard {
+    QString gSn, ckSn;
+};
+// Recomputes many cards from `date` (as RecomputeGoodsCard) with, unless costs are fixed (cs_cs009),
+// the goods' average over all warehouses stored into g_pjjj after each card (GoodsAverageCost): the
+// figures of that sequence run card by card, in a few reads and bulk writes. A card without rows
+// before the date opens with the average its goods' previous card left. `cards` are in the database's
+// order of (g_sn, ck_sn), as "ORDER BY g_sn, ck_sn" reads them.
+// When no ledger row lies before `date` the cards are read whole, and their stock rows' kc_xssl (sales
+// less customer returns on the card) is set too; the result says whether that happened.
+bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date);
+
 // A ledger row a posting has just written.
 struct PostedLedgerRow {
     qint64 id = 0;

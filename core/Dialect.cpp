@@ -4,6 +4,7 @@
 #include "core/DBO.h"
 #include "core/DialectGroups.h"
 #include "core/DialectSearch.h"
+#include "core/DialectWrites.h"
 
 // Every difference between SQLite and PostgreSQL in one place: callers never test the driver.
 namespace DBO {
@@ -356,6 +357,8 @@ QString Rare(const QString& condition, const QString& connection) {
 }
 
 bool HashesGroups(const QString& connection) { return isPostgres(connection); }
+
+bool WritesRowByRow(const QString& connection) { return !isPostgres(connection); }
 
 QString KeepApart(const QString& connection) {
     return isPostgres(connection) ? QStringLiteral(" OFFSET 0") : QString();

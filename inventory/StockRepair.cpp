@@ -19,6 +19,8 @@ namespace {
 
 // How long a recomputation holds the write lock at a time.
 constexpr qint64 kBatchMs = 50;
+// Cards recomputed together: a few reads and bulk writes for all of them.
+constexpr int kSliceCards = 200;
 
 void recountGoodsStock(const QString& gSn = {}) {
     QString sql = QStringLiteral(
@@ -98,47 +100,74 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
         sql += QStringLiteral(" AND k.ck_sn = ?");
         params << warehouse;
     }
-    const DBO::Rows cards = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY k.ck_sn, k.g_sn"), params);
+    // In goods order, so a slice of cards is one range of the ledger's card index; each goods' warehouses
+    // still come in warehouse order, the only order its average depends on.
+    const DBO::Rows cards =
+        DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY k.g_sn, k.ck_sn, k.id"), params);
     RecomputeResult result;
     result.cards = cards.count();
-    // Cards go in short transactions of several cards, each card under its own savepoint: a card is
-    // all or nothing, a failed one is rolled back alone, and the write lock is never held longer than
-    // about kBatchMs (one commit per card would wait for the disk 150,000 times).
+    const auto nameOf = [&](int i) {
+        return QStringLiteral("%1 %2（%3）")
+            .arg(cards.text(i, QStringLiteral("g_sn")), cards.text(i, QStringLiteral("g_name")),
+                 cards.text(i, QStringLiteral("ck_name")));
+    };
+    // Cards go in short transactions of several slices, each slice under its own savepoint: the write
+    // lock is never held longer than about kBatchMs (one commit per card would wait for the disk
+    // 150,000 times). A slice that fails is rolled back and walked again card by card, each card under
+    // its own savepoint, so a card is all or nothing and only the failing ones stay as they were.
     std::optional<Comm::Transaction> batch;
     QStringList inBatch;
     QElapsedTimer held;
+    // Whether every card's kc_xssl was set on the way (cards read whole), so the sales count below
+    // need only reach the stock rows that are no card.
+    bool salesCounted = warehouse == QLatin1String("-1");
     const auto endBatch = [&] {
         if (!batch) return;
         try {
             batch->commit();
         } catch (const std::exception&) {
             result.failed << inBatch;  // the whole batch stayed as it was
+            salesCounted = false;
         }
         batch.reset();
         inBatch.clear();
         result.longestTransactionMs = std::max(result.longestTransactionMs, held.nsecsElapsed() / 1e6);
     };
-    for (int i = 0; i < cards.count(); ++i) {
+    for (int first = 0; first < cards.count(); first += kSliceCards) {
+        const int end = std::min(cards.count(), first + kSliceCards);
         if (!batch) {
             held.start();
             batch.emplace();
         }
-        const QString gSn = cards.text(i, QStringLiteral("g_sn"));
-        const QString name =
-            QStringLiteral("%1 %2（%3）")
-                .arg(gSn, cards.text(i, QStringLiteral("g_name")), cards.text(i, QStringLiteral("ck_name")));
+        QList<Comm::StockCard> slice;
+        for (int i = first; i < end; ++i)
+            slice << Comm::StockCard{cards.text(i, QStringLiteral("g_sn")),
+                                     cards.text(i, QStringLiteral("ck_sn"))};
+        bool sliceDone = false;
         try {
-            RecomputeCard(gSn, cards.text(i, QStringLiteral("ck_sn")), from);
-            inBatch << name;
+            Comm::Transaction savepoint;
+            salesCounted = Comm::RecomputeGoodsCards(slice, from) && salesCounted;
+            savepoint.commit();
+            sliceDone = true;
         } catch (const std::exception&) {
-            // The card stays as it was; the run goes on and names it at the end.
-            result.failed << name;
+            salesCounted = false;  // walked again below, card by card
+        }
+        for (int i = first; i < end; ++i) {
+            if (!sliceDone) {
+                try {
+                    RecomputeCard(slice.at(i - first).gSn, slice.at(i - first).ckSn, from);
+                } catch (const std::exception&) {
+                    // The card stays as it was; the run goes on and names it at the end.
+                    result.failed << nameOf(i);
+                    continue;
+                }
+            }
+            inBatch << nameOf(i);
         }
         if (held.elapsed() >= kBatchMs) endBatch();
-        if (progress) progress(i + 1, cards.count());
+        if (progress) progress(end, cards.count());
     }
     endBatch();
-
     {
         Comm::Transaction tx;
         recountGoodsStock();
@@ -150,8 +179,8 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
             "= "
             "jxc_kcsp.ck_sn AND gl.gl_flag IN ('xs', 'xt')), 0)");
         Comm::Transaction tx;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_kcsp SET kc_xssl = %1 WHERE COALESCE(kc_xssl, 0) <> %1").arg(sold));
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_xssl = %1 WHERE COALESCE(kc_xssl, 0) <> %1%2")
+                             .arg(sold, salesCounted ? QStringLiteral(" AND g_sn = '00000000'") : QString()));
         tx.commit();
     }
     return result;

@@ -6,8 +6,8 @@
 // BM_History {kind, server}: 0 the bare "last row per goods" of one warehouse up to a day, 1 the history tab.
 // BM_Check {kind, server}: 0 the bare "last row per goods and warehouse", 1 the stock check's list.
 // BM_Recompute {kind, server}: 0 one update per card row with values computed beforehand, in one
-//   transaction; 1 the recomputation of every card (a savepoint a card, short transactions); counter
-//   longest_tx_ms is the longest transaction of the run, the time a till's sale may wait.
+//   transaction; 1 the recomputation of every card (a savepoint a slice of cards, short transactions);
+//   counter longest_tx_ms is the longest transaction of the run, the time a till's sale may wait.
 #include <benchmark/benchmark.h>
 
 #include <QDate>

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/CommSettings.h"
+#include "core/CommStock.h"
 #include "inventory/Kccx_Js.h"
 #include "inventory/StockRepair.h"
 #include "tests/inventory/StockCardFixture.h"
@@ -174,6 +175,95 @@ TEST_F(Kccx_JsTest, TheRunTidiesOpeningsDuplicatesTotalsAndSalesCounts) {
     EXPECT_EQ(num("SELECT g_kc FROM jxc_goods WHERE g_sn = 'G1'"), 7);
     EXPECT_EQ(num("SELECT kc_xssl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), 1);
     EXPECT_EQ(num("SELECT kc_xssl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100002'"), 1);
+}
+
+// The run walks many cards at once (a few reads, bulk writes, the goods' averages kept in memory); it
+// must leave exactly what recomputing each card on its own leaves, also where a goods' card opens
+// with the average its card in the previous warehouse left, where cards have rows before the date,
+// where another warehouse holds rows without a stock row, and with fixed costs.
+TEST_F(Kccx_JsTest, ManyCardsAtOnceGiveWhatEachCardAloneGives) {
+    const QString w1 = QStringLiteral("100001"), w2 = QStringLiteral("100002");
+    goods("A1", "甲", 4.4);
+    goods("B2", "乙", 0);
+    goods("C3", "丙", 7.25);
+    goods("D4", "丁", 1.1);
+    for (const char* g : {"A1", "B2", "C3"}) {
+        stock(g, w1, 5, 5, 3.3);
+        stock(g, w2, 2, 3, 6.6);
+    }
+    stock("D4", w1, 1, 1, 2.2);  // a stock row without card rows; D4 has rows in 二号仓 but no stock row
+    stock("B2", w2, 9, 9, 1.5);  // a duplicate in 二号仓: both rows follow the card
+    row("cj", "2024-02-01", "A1", 7, 3.3, 23.1);
+    row("xs", "2024-03-02", "A1", 2, 9, 18);
+    row("cj", "2024-03-06", "A1", 5, 3.9, 19.37);
+    row("db", "2024-03-07", "A1", -3, 4, -12, w1);
+    row("xs", "2024-03-08", "A1", 4, 9, 36, w2);  // opens with what 主仓库 left A1
+    row("db", "2024-03-09", "A1", 3, 4.1, 12.3, w2);
+    row("cj", "2024-03-01", "B2", 3, 2.5, 7.5, w2);
+    row("ct", "2024-03-06", "B2", -1, 2.9, -2.9, w2);
+    row("xs", "2024-03-03", "B2", 1, 5, 5);
+    row("pd", "2024-03-10", "B2", 1.5, 0, 0);
+    row("qc", "2024-01-01", "C3", 10, 7, 70);
+    row("xs", "2024-03-05", "C3", 10, 9, 90);
+    row("cj", "2024-03-05", "C3", 4, 8.15, 32.6);
+    row("xt", "2024-03-06", "C3", -2, 9, -18, w2);
+    row("cj", "2024-03-02", "D4", 6, 1.2, 7.2, w2);
+    row("xs", "2024-03-04", "00000000", 1, 2, 2);
+
+    const auto reset = [] {
+        exec("UPDATE jxc_goodslist SET gl_sqsl = 99, gl_sqje = 99, gl_pjjj = 99, gl_kc = 99, gl_kczje = 99");
+        exec("UPDATE jxc_kcsp SET kc_cbj = CASE WHEN ck_sn = '100001' THEN 3.3 ELSE 6.6 END, kc_xssl = 7");
+        exec("UPDATE jxc_goods SET g_pjjj = CASE g_sn WHEN 'A1' THEN 4.4 WHEN 'C3' THEN 7.25 ELSE 1.1 END");
+    };
+    const auto snapshot = [] {
+        QStringList out;
+        for (const char* sql : {"SELECT id, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje FROM jxc_goodslist",
+                                "SELECT id, kc_cbj FROM jxc_kcsp", "SELECT g_sn, g_pjjj FROM jxc_goods"}) {
+            const DBO::Rows rows =
+                DBO::OpenSelectSql(QString::fromLatin1(sql) + QStringLiteral(" ORDER BY 1"));
+            for (const QVariantList& r : rows.data) {
+                QStringList fields;
+                for (const QVariant& v : r)
+                    fields << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                               : v.toString());
+                out << fields.join(QLatin1Char(' '));
+            }
+        }
+        return out;
+    };
+    const QList<Comm::StockCard> cards = {{"A1", w1}, {"A1", w2}, {"B2", w1}, {"B2", w2},
+                                          {"B2", w2}, {"C3", w1}, {"C3", w2}, {"D4", w1}};
+    for (const char* from : {"2000-01-01", "2024-03-05"}) {
+        for (const char* fixed : {"0", "1"}) {
+            SCOPED_TRACE(QStringLiteral("from %1, fixed costs %2").arg(from, fixed).toStdString());
+            Comm::csCs009 = QString::fromLatin1(fixed);
+            reset();
+            for (const Comm::StockCard& c : cards) StockRepair::RecomputeCard(c.gSn, c.ckSn, from);
+            const QStringList alone = snapshot();
+            reset();
+            // Read whole (nothing before the date), the cards' stock rows count their sales too.
+            const bool whole = QLatin1String(from) == QLatin1String("2000-01-01");
+            EXPECT_EQ(Comm::RecomputeGoodsCards(cards, from), whole);
+            EXPECT_EQ(snapshot(), alone);
+            const QString sold = QStringLiteral(
+                "SELECT COALESCE(SUM(gl_sl), 0) FROM jxc_goodslist gl WHERE gl.g_sn = k.g_sn AND gl.ck_sn = "
+                "k.ck_sn AND gl.gl_flag IN ('xs', 'xt')");
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM jxc_kcsp k WHERE kc_xssl <> CASE WHEN g_sn = "
+                                     "'00000000' OR ? = 0 THEN 7 ELSE (%1) END")
+                          .arg(sold),
+                      {whole ? 1 : 0}),
+                0);
+            // Split where one goods' warehouses fall into two calls, as the run's slices may.
+            reset();
+            Comm::RecomputeGoodsCards(cards.mid(0, 1), from);
+            Comm::RecomputeGoodsCards(cards.mid(1, 5), from);
+            Comm::RecomputeGoodsCards(cards.mid(6), from);
+            EXPECT_EQ(snapshot(), alone);
+        }
+    }
+    // The 二号仓 rows of D4, which has no stock row there, are no card of the run.
+    EXPECT_EQ(num("SELECT gl_kc FROM jxc_goodslist WHERE g_sn = 'D4'"), 99);
 }
 
 }  // namespace
