@@ -163,8 +163,11 @@ TEST_F(KccxTest, HistoryShowsTheBalanceAfterTheLastRowOfTheLatestDay) {
     row("xs", "2024-03-05", "G1", 1, 9, 9);  // earlier time text, larger id: the day's last row by id
     row("cj", "2024-03-06", "G1", 50, 5, 250);
     row("cj", "2024-03-08", "G2", 2, 4, 8);
+    row("cj", "2024-03-02", "G3", 7, 3, 21);  // G3 has no stock row in 主仓库: no card of its list
+    stock("G1", "100001", 10, 10, 5);         // a duplicate stock row lists G1 once
     post("G1");
     post("G2");
+    post("G3");
     Q_UNUSED(before);
     TF_Kccx* w = F_Kccx();
     w->FormActivate();
