@@ -112,6 +112,12 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_lsxssp", {"g_sn", "id"}},
         // The single-goods analysis reads the returns of one goods, and of one class, by their goods.
         {"jxc_xsthsp", {"g_sn"}},
+        // It sums the sale and return lines of a class over a year from these alone: each line's document,
+        // quantity and amount by its goods, and each document's day by its number.
+        {"jxc_lsxssp", {"g_sn", "gl_djh", "ls_sl", "ls_zje"}},
+        {"jxc_xsthsp", {"g_sn", "gl_djh", "th_sl", "th_zje"}},
+        {"jxc_lsxsd", {"gl_djh", "ls_xsrq"}},
+        {"jxc_xsthd", {"gl_djh", "th_xsrq"}},
         // The period of the sales reports: sale times and ledger days.
         {"jxc_lsxsd", {"ls_xsrq"}},
         // The document query's period over the header of every kind of stock document.
