@@ -12,7 +12,9 @@ Timings Timings::shortened() {
     t.toastTickMs = 0;
     t.toastHoldMs = 20;
     t.dailyMailDelayMs = 50;
-    t.lockWaitMs = 300;
+    // Two of the suite's programs share one database file: on a loaded machine a lock held for a moment
+    // can outlast a few hundred milliseconds, and only the timeout test itself waits the whole time.
+    t.lockWaitMs = 2000;
     t.smsConnectMs = 300;
     t.smsReadMs = 300;
     // Long enough for a loopback TLS handshake on a busy machine; a test of a stalled gateway shortens
