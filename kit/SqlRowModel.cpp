@@ -11,10 +11,10 @@
 #include "core/CommRoutines.h"
 
 namespace {
-// The statement without its own trailing ORDER BY (outside brackets and quotes), so counts and sums
-// do not sort and a header sort replaces the order. Unchanged when the order is not the last clause.
-QString withoutOrder(const QString& sql) {
-    int depth = 0, lastOrder = -1;
+// Calls visit(i, c) for each character of the statement outside quoted texts until it returns false:
+// the statement scanners below skip literals the same way.
+template <typename Visit>
+void walkOutsideQuotes(const QString& sql, Visit visit) {
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
@@ -22,20 +22,41 @@ QString withoutOrder(const QString& sql) {
             if (c == quote) quote = QChar();
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && (i == 0 || sql.at(i - 1).isSpace()) &&
-                   QStringView(sql).mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
-            lastOrder = i;
+        } else if (!visit(i, c)) {
+            return;
         }
     }
-    if (lastOrder < 0) return sql;
-    const QString tail = sql.mid(lastOrder);
+}
+
+// Whether a word starts at i (case aside): at the beginning or after white space.
+bool wordAt(const QString& sql, int i, QLatin1String word) {
+    return (i == 0 || sql.at(i - 1).isSpace()) &&
+           QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Whether a clause is a plain ORDER BY of columns, which a count or a header sort may drop.
+bool isOrderOnly(QStringView clause) {
     static const QRegularExpression orderOnly(QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    if (!orderOnly.match(tail).hasMatch()) return sql;
+    return orderOnly.match(clause).hasMatch();
+}
+
+// The statement without its own trailing ORDER BY (outside brackets and quotes), so counts and sums
+// do not sort and a header sort replaces the order. Unchanged when the order is not the last clause.
+QString withoutOrder(const QString& sql) {
+    int depth = 0, lastOrder = -1;
+    walkOutsideQuotes(sql, [&](int i, QChar c) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && wordAt(sql, i, QLatin1String("order")))
+            lastOrder = i;
+        return true;
+    });
+    if (lastOrder < 0) return sql;
+    const QString tail = sql.mid(lastOrder);
+    if (!isOrderOnly(tail)) return sql;
     static const QRegularExpression limit(QStringLiteral("\\b(limit|offset)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     return limit.match(tail).hasMatch() ? sql : sql.left(lastOrder);
@@ -49,9 +70,7 @@ QString withoutCut(const QString& sql) {
     QString out = sql;
     out.remove(cut, SqlRowModel::kPageCut.size());
     const int order = out.lastIndexOf(QLatin1String("order"), cut, Qt::CaseInsensitive);
-    static const QRegularExpression orderOnly(QStringLiteral("^order\\s+by\\s+[A-Za-z0-9_.,\\s]+$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (order >= 0 && orderOnly.match(out.mid(order, cut - order)).hasMatch()) out.remove(order, cut - order);
+    if (order >= 0 && isOrderOnly(QStringView(out).mid(order, cut - order))) out.remove(order, cut - order);
     return out;
 }
 
@@ -84,25 +103,19 @@ std::optional<CutFrame> cutFrame(const QString& sql) {
     if (cut < 0) return std::nullopt;
     CutFrame f;
     std::vector<int> opened;
-    QChar quote;
-    for (int i = 0; i < sql.size() && f.close < 0; ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
+    walkOutsideQuotes(sql, [&](int i, QChar c) {
+        if (c == QLatin1Char('(')) {
             opened.push_back(i);
         } else if (c == QLatin1Char(')') && !opened.empty()) {
             if (opened.back() == f.open) f.close = i;
             opened.pop_back();
         } else if (i == cut && !opened.empty()) {
             f.open = opened.back();
-        } else if (opened.empty() && f.from < 0 && (i == 0 || sql.at(i - 1).isSpace()) &&
-                   QStringView(sql).mid(i, 5).compare(QLatin1String("from "), Qt::CaseInsensitive) == 0) {
+        } else if (opened.empty() && f.from < 0 && wordAt(sql, i, QLatin1String("from "))) {
             f.from = i;
         }
-    }
+        return f.close < 0;
+    });
     if (f.open < 0 || f.close < 0 || f.from < 0 || f.from > f.open) return std::nullopt;
     static const QRegularExpression alias(QStringLiteral("^\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)"),
                                           QRegularExpression::CaseInsensitiveOption);
