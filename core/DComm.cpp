@@ -62,7 +62,10 @@ struct IndexSpec {
 const std::vector<IndexSpec>& namedIndexes() {
     static const std::vector<IndexSpec> specs = {
         {"jxc_goodslist", {"g_sn", "ck_sn", "gl_kdrq", "id"}},
-        {"jxc_kcsp", {"g_sn", "ck_sn"}},
+        // Stock by goods and warehouse. With the stock in the key the pickers' stocked-goods count reads
+        // indexes alone (PostgreSQL merges it with the goods index in code order) and their pages' stock
+        // lookups never reach the table. It replaces (g_sn, ck_sn); see kSupersededIndexes.
+        {"jxc_kcsp", {"g_sn", "ck_sn", "kc_sl"}},
         // Covers the month's stock totals, which every posting sums over a warehouse's goods.
         {"jxc_kcsp", {"ck_sn", "kc_sl", "kc_cbj"}},
         // The sales pickers' stock sort: a warehouse's stock rows in stock order, ties by row.
@@ -447,9 +450,15 @@ QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
     return sql;
 }
 
+// Indexes an older database holds whose keys lead a wider index now: the wider one serves every read
+// the old one did, so keeping both would only slow the writes.
+const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn"};
+
 void EnsureSchemaIndexes() {
     const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);
     Comm::Transaction tx;
+    for (const char* old : kSupersededIndexes)
+        DBO::ExecSqlText(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(old));
     for (const TableDef& table : SchemaTables()) {
         const QString name = QString::fromLatin1(table.name);
         const auto held = facts.tables.constFind(name);

@@ -35,6 +35,9 @@ void fill(int goods) {
 TF_Qtxs_Add2* openShop(benchmark::State& state) {
     const int goods = static_cast<int>(state.range(0));
     BenchShop::Use(goods, [goods] { fill(goods); });
+    // A server vacuums freshly loaded tables by itself (autovacuum, off on the test server): the counts
+    // read the indexes alone there, as they do here.
+    BenchShop::Vacuum({QStringLiteral("jxc_goods"), QStringLiteral("jxc_kcsp")});
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");
     Comm::roleSn = Comm::kAdminRoleSn;

@@ -34,6 +34,9 @@ void useShop(int goods) {
 
 TF_Hyksz& openWindow(int goods) {
     useShop(goods);
+    // A server vacuums freshly loaded tables by itself (autovacuum, off on the test server): the lists'
+    // counts read their covering index alone there, as they do here.
+    BenchShop::Vacuum({QStringLiteral("jxc_goods")});
     static TF_Hyksz* w = nullptr;
     delete w;
     w = new TF_Hyksz;

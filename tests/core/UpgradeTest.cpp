@@ -466,4 +466,27 @@ TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
     EXPECT_FALSE(steps.join('\n').contains("TEMP B-TREE")) << steps.join('\n').toStdString();
 }
 
+// The stock index gained the stock as a last key: an older database trades its narrower index for the
+// wider one at the next login, and the stocked-goods count then reads no stock row.
+TEST_F(UpgradeTest, LoginReplacesTheNarrowerStockIndex) {
+    const auto hasIndex = [](const QString& name) {
+        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0;
+    };
+    DBO::ExecSqlText("DROP INDEX ix_jxc_kcsp_g_sn_ck_sn_kc_sl");
+    DBO::ExecSqlText("CREATE INDEX ix_jxc_kcsp_g_sn_ck_sn ON jxc_kcsp (g_sn, ck_sn)");
+    setStamp(kLastStamp);
+    DComm::UpgradeDatabase();
+    EXPECT_TRUE(hasIndex("ix_jxc_kcsp_g_sn_ck_sn_kc_sl"));
+    EXPECT_FALSE(hasIndex("ix_jxc_kcsp_g_sn_ck_sn"));
+
+    if (TestDb::onPostgres()) return;  // the plan below is SQLite's
+    const DBO::Rows plan = DBO::OpenSelectSql(
+        "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM jxc_goods a CROSS JOIN jxc_kcsp b WHERE a.g_jy = 0 AND "
+        "b.g_sn = a.g_sn AND b.ck_sn = '100001' AND b.kc_sl > 0");
+    QStringList steps;
+    for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
+    EXPECT_TRUE(steps.join('\n').contains("COVERING INDEX ix_jxc_kcsp_g_sn_ck_sn_kc_sl"))
+        << steps.join('\n').toStdString();
+}
+
 }  // namespace
