@@ -13,35 +13,40 @@ namespace {
 
 QString dayEnd(const QString& to) { return to + QStringLiteral(" 23:59:59"); }
 
-// The sums both sales statistics show, over goods-ledger rows `gl`; the margin rate in percent to two
-// places, 0 without a divisor.
-QString salesSums(MarginOver margin) {
-    const QString lr = QStringLiteral("COALESCE(SUM(gl.gl_lr), 0)");
-    const QString je = QStringLiteral("COALESCE(SUM(gl.gl_je), 0)");
-    const QString zje = QStringLiteral("COALESCE(SUM(gl.gl_zje), 0)");
-    return QStringLiteral(
-               "COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, %1 AS zje, %2 AS lr, "
-               "%3 AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje, %4 AS lrl")
-        .arg(zje, lr, je, DBO::Dialect::MarginRate(lr, margin == MarginOver::Total ? zje : je));
+// The margin rate in percent to two places over sums `lr`, `zje` and `je`, 0 without a divisor.
+QString marginOf(const QString& sums, MarginOver margin) {
+    return DBO::Dialect::MarginRate(
+        sums.arg(QStringLiteral("lr")),
+        sums.arg(margin == MarginOver::Total ? QStringLiteral("zje") : QStringLiteral("je")));
 }
 
 SalesFilter periodFilter(const QString& from, const QString& to) {
-    return {{QStringLiteral("gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?")}, {from, dayEnd(to)}};
+    return {{QStringLiteral("gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?")}, {from, dayEnd(to)}, {}, {}};
 }
 
-// Sales and customer returns under the filter summed per `key`; `keyFields` and `keyColumns` lead.
-Dataset salesStatistics(const QString& name, const QString& keyFields, const QString& joins,
-                        const QString& key, std::vector<Column> keyColumns, const SalesFilter& filter,
-                        MarginOver margin) {
-    Dataset d;
-    d.name = name;
+// The sales and customer returns under the filter's ledger conditions summed per goods, as `t`, joined to
+// their goods `g` under its goods conditions. Summing first looks each goods up once instead of once for
+// every one of its rows; a goods has one class, so its class decides on all its rows alike.
+QString perGoodsSales(const SalesFilter& filter, const QString& innerFields) {
     QString where = QStringLiteral("gl.gl_flag IN ('xs', 'xt')");
     for (const QString& c : filter.conditions) where += QStringLiteral(" AND ") + c;
-    d.sql = QStringLiteral(
-                "SELECT %1, %2 FROM jxc_goodslist gl JOIN jxc_goods g ON g.g_sn = gl.g_sn %3 "
-                "WHERE %4 GROUP BY %5 ORDER BY %5")
-                .arg(keyFields, salesSums(margin), joins, where, key);
+    QString goods;
+    for (const QString& c : filter.goodsConditions) goods += QStringLiteral(" AND ") + c;
+    return QStringLiteral(
+               "(SELECT gl.g_sn, %1COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, "
+               "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_lr), 0) AS lr, "
+               "COALESCE(SUM(gl.gl_je), 0) AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
+               "FROM jxc_goodslist gl WHERE %2 GROUP BY gl.g_sn) t JOIN jxc_goods g ON g.g_sn = t.g_sn%3")
+        .arg(innerFields, where, goods);
+}
+
+Dataset salesDataset(const QString& name, const QString& sql, const SalesFilter& filter,
+                     std::vector<Column> keyColumns) {
+    Dataset d;
+    d.name = name;
+    d.sql = sql;
     d.params = filter.params;
+    d.params << filter.goodsParams;
     d.columns = std::move(keyColumns);
     d.columns.insert(d.columns.end(),
                      {{QStringLiteral("销售数量"), QStringLiteral("sl"), Format::Quantity},
@@ -70,20 +75,30 @@ QString PatternOf(Format format) {
 }
 
 Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
-    return salesStatistics(QStringLiteral("Q_Sptj2"),
-                           QStringLiteral("gl.g_sn, MAX(g.g_name) AS gname, MAX(gl.ghs_name) AS ghsname"),
-                           QString(), QStringLiteral("gl.g_sn"),
-                           {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
-                            {QStringLiteral("商品名称"), QStringLiteral("gname")},
-                            {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")}},
-                           filter, margin);
+    return salesDataset(
+        QStringLiteral("Q_Sptj2"),
+        QStringLiteral(
+            "SELECT t.g_sn, g.g_name AS gname, t.ghsname, t.sl, t.zcb, t.zje, t.lr, t.je, t.taxje, "
+            "%1 AS lrl FROM %2 ORDER BY t.g_sn")
+            .arg(marginOf(QStringLiteral("t.%1"), margin),
+                 perGoodsSales(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "))),
+        filter,
+        {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
+         {QStringLiteral("商品名称"), QStringLiteral("gname")},
+         {QStringLiteral("最近供货商名称"), QStringLiteral("ghsname")}});
 }
 
 Dataset Q_Sptj3(const SalesFilter& filter, MarginOver margin) {
-    return salesStatistics(QStringLiteral("Q_Sptj3"), QStringLiteral("c.gc_sn, MAX(c.gc_name) AS gcname"),
-                           QStringLiteral("JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn"),
-                           QStringLiteral("c.gc_sn"),
-                           {{QStringLiteral("类别名称"), QStringLiteral("gcname")}}, filter, margin);
+    return salesDataset(
+        QStringLiteral("Q_Sptj3"),
+        QStringLiteral("SELECT c.gc_sn, MAX(c.gc_name) AS gcname, COALESCE(SUM(t.sl), 0) AS sl, "
+                       "COALESCE(SUM(t.zcb), 0) AS zcb, COALESCE(SUM(t.zje), 0) AS zje, "
+                       "COALESCE(SUM(t.lr), 0) AS lr, COALESCE(SUM(t.je), 0) AS je, "
+                       "COALESCE(SUM(t.taxje), 0) AS taxje, %1 AS lrl FROM %2 "
+                       "JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn GROUP BY c.gc_sn ORDER BY c.gc_sn")
+            .arg(marginOf(QStringLiteral("COALESCE(SUM(t.%1), 0)"), margin),
+                 perGoodsSales(filter, QString())),
+        filter, {{QStringLiteral("类别名称"), QStringLiteral("gcname")}});
 }
 
 Dataset Q_Sptj2(const QString& from, const QString& to) {
@@ -146,7 +161,8 @@ QString ReceiptScopeConditions(const ReceiptScope& scope, DBO::Params& params) {
 
 namespace {
 
-// Purchase receipts and returns summed per supplier, goods and `period` (a day or a month).
+// Purchase receipts and returns summed per supplier, goods and `period` (a day or a month), with the
+// goods' texts the reports show; nothing they do not show travels with every row.
 Dataset receiptSums(const QString& name, const QString& alias, const QString& period,
                     const QString& periodCondition, const DBO::Params& bounds, const ReceiptScope& scope) {
     Dataset d;
@@ -155,7 +171,7 @@ Dataset receiptSums(const QString& name, const QString& alias, const QString& pe
     const QString conditions = ReceiptScopeConditions(scope, d.params);
     d.sql = QStringLiteral(
                 "SELECT t.ghs_name, t.g_sn, t.%1, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
-                "g.gg_name, g.color_name, g.g_sptm, g.g_sccs, g.g_bz "
+                "g.gg_name, g.color_name, g.g_bz "
                 "FROM (SELECT gl.ghs_name, gl.g_sn, %2 AS %1, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
                 "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
                 "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "

@@ -36,11 +36,13 @@ Dataset Q_Sptj2(const QString& from, const QString& to);
 // The same per goods class (商品销售分类统计).
 Dataset Q_Sptj3(const QString& from, const QString& to);
 
-// The conditions a window puts on those sales (the period among them) over the ledger rows `gl`, their
-// goods `g` and, per class, the class `c`, with their bound values in order.
+// The conditions a window puts on those sales, with their bound values in order: those over the ledger
+// rows `gl` (the period among them) and those over their goods `g` (the class).
 struct SalesFilter {
     QStringList conditions;
     DBO::Params params;
+    QStringList goodsConditions;
+    DBO::Params goodsParams;
 };
 // What the margin rate divides the profit by: the amount without tax or the total amount.
 enum class MarginOver { Amount, Total };

@@ -220,6 +220,7 @@ ReportPage salesTab(TF_Spxstj* self) {
     p.columns = join({lineColumns(), {GridColumn::hidden("id"), GridColumn::hidden("gl_flag")}});
     p.statement = [self](ReportSearch& s) {
         s = self->salesSearch();
+        s.classPrefix(QStringLiteral("g.gc_sn"));
         return QStringLiteral(
                    "SELECT gl.id, gl.gl_flag, gl.gl_djh, gl.gl_kdrq, gl.ghs_sn, gl.ghs_name, gl.g_sn, "
                    "gl.g_name, "
@@ -553,7 +554,7 @@ void TF_Spxstj::showTabButtons() {
 
 ReportSearch TF_Spxstj::salesSearch() const {
     ReportSearch s = pageSearch(SalesTab);
-    s.period(QStringLiteral("gl.gl_kdrq")).classPrefix(QStringLiteral("g.gc_sn"));
+    s.period(QStringLiteral("gl.gl_kdrq"));
     s.keyword({QStringLiteral("gl.ghs_sn"), QStringLiteral("gl.ghs_name")}, s.texts.value(0));
     // An empty goods text matches every row: no condition to test on each of them.
     s.keyword({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_jm"), QStringLiteral("gl.g_name"),
@@ -573,7 +574,11 @@ ReportSearch TF_Spxstj::salesSearch() const {
 void TF_Spxstj::searchPage(int index) {
     if (index != SalesTab || cxPage->currentIndex() == LinesPage) return ListWindow::searchPage(index);
     const ReportSearch s = salesSearch();
-    const ReportSets::SalesFilter filter{s.conditions, s.params};
+    ReportSearch goods = s;
+    goods.conditions.clear();
+    goods.params.clear();
+    goods.classPrefix(QStringLiteral("g.gc_sn"));
+    const ReportSets::SalesFilter filter{s.conditions, s.params, goods.conditions, goods.params};
     if (cxPage->currentIndex() == GoodsPage) {
         const ReportSets::Dataset set = ReportSets::Q_Sptj2(filter, ReportSets::MarginOver::Total);
         Q_Sptj2->setQuery(set.sql, set.params);

@@ -22,7 +22,8 @@ public:
     // The first tab searches the page it shows; the chart page reads the classes and redraws.
     void searchPage(int index) override;
 
-    // The filters of the first tab's statements over ledger rows `gl` and goods `g`.
+    // The filters of the first tab's statements over ledger rows `gl`; the class, over goods `g`, each
+    // statement adds where it joins them.
     ReportSearch salesSearch() const;
     void setChartValue();
     // Previews a sale or customer return; any other number does nothing.

@@ -16,6 +16,7 @@
 #include "core/CommSession.h"
 #include "core/ReportSets.h"
 #include "kit/GoodsClassTree.h"
+#include "kit/ListWindow.h"
 #include "kit/report/Report.h"
 #include "kit/report/ReportEngine.h"
 #include "platform/DataGrid.h"
@@ -79,6 +80,71 @@ TEST_F(SpxstjTest, AClassMatchesItsSubClassesAndAllClassesMatchEveryGoods) {
     EXPECT_EQ(column(w.Q_Sptj2, "g_sn"), (QStringList{"G1", "G3"}));
     w.cxPage->setCurrentIndex(W::ClassPage);
     EXPECT_EQ(rows(w.Q_Sptj3, {"gcname"}, {"sl", "zje"}), (QStringList{"饮料|2|30", "碳酸|2|8"}));
+}
+
+// Each grouped page's rows as "key|name|quantity|amount|profit|margin".
+QStringList statisticsRows(const ReportSets::Dataset& d, const char* key, const char* name) {
+    const DBO::Rows r = DBO::OpenSelectSql(d.sql, d.params);
+    QStringList out;
+    for (int i = 0; i < r.count(); ++i) {
+        QStringList cells{r.text(i, QString::fromLatin1(key)), r.text(i, QString::fromLatin1(name))};
+        for (const char* f : {"sl", "zje", "lr", "lrl"})
+            cells << QString::number(r.value(i, QString::fromLatin1(f)).toDouble(), 'g', 10);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+TEST_F(SpxstjTest, PerGoodsAndPerClassSumsUnderLedgerAndGoodsFilters) {
+    // 雪碧 in 碳酸 under 饮料, 果汁 in 饮料 beside 可乐 (which nets 2 for 30 with 10 of profit); every
+    // sale line costs 10 a piece.
+    exec("INSERT INTO jxc_goodsclass (gc_sn, gc_name, gc_key) VALUES ('0101', '碳酸', 3)");
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_jj, g_kc, g_jy) VALUES "
+        "('G3', '雪碧', 'XB', '瓶', '0101', 10, 0, 0), ('G4', '果汁', 'GZ', '瓶', '01', 10, 0, 0)");
+    receiptFrom("100009", "CJ24030810001", "2024-03-08", {{"G3", 10, 10}, {"G4", 10, 5}});
+    sale("XS24031210001", "2024-03-12 09:00:00", {{"G3", 12, 4}, {"G4", 25, 2}});
+    sale("XS24031510001", "2024-03-15 09:00:00", {{"G2", 16, 2}});
+    const QString cola = "G1|可乐|2|30|10|33.33", tissue = "G2|纸巾|2|32|12|37.5",
+                  sprite = "G3|雪碧|4|48|8|16.67", juice = "G4|果汁|2|50|30|60";
+    // 饮料's margin is over its own totals (40 of 80), not the mean of its goods' margins.
+    const QStringList classes{"01|饮料|4|80|40|50", "0101|碳酸|4|48|8|16.67", "02|日用|2|32|12|37.5"};
+    const QString march = "gl.gl_kdrq >= '2024-03-01' AND gl.gl_kdrq <= '2024-03-31 23:59:59'";
+    const struct {
+        const char* what;
+        QStringList ledger;
+        QString classSn;
+        QStringList perGoods, perClass;
+    } cases[] = {
+        {"everything", {march}, {}, {cola, tissue, sprite, juice}, classes},
+        {"a class with its sub-class", {march}, "01", {cola, sprite, juice}, classes.mid(0, 2)},
+        {"returns of a class",
+         {march, "gl.gl_flag = 'xt'"},
+         "01",
+         {"G1|可乐|-1|-15|-5|33.33"},
+         {"01|饮料|-1|-15|-5|33.33"}},
+        {"a goods text outside the class", {march, "gl.g_name LIKE '%纸%'"}, "01", {}, {}},
+        {"a month without sales",
+         {"gl.gl_kdrq >= '2024-02-01' AND gl.gl_kdrq <= '2024-02-29 23:59:59'"},
+         {},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportSearch goods;
+        goods.classSn = c.classSn;
+        goods.classPrefix("g.gc_sn");
+        const ReportSets::SalesFilter f{c.ledger, {}, goods.conditions, goods.params};
+        EXPECT_EQ(statisticsRows(ReportSets::Q_Sptj2(f, ReportSets::MarginOver::Total), "g_sn", "gname"),
+                  c.perGoods);
+        EXPECT_EQ(statisticsRows(ReportSets::Q_Sptj3(f, ReportSets::MarginOver::Total), "gc_sn", "gcname"),
+                  c.perClass);
+    }
+    // The daily file's sheets give the same rows for the month (without tax, the amount is the total).
+    EXPECT_EQ(statisticsRows(ReportSets::Q_Sptj2("2024-03-01", "2024-03-31"), "g_sn", "gname"),
+              (QStringList{cola, tissue, sprite, juice}));
+    EXPECT_EQ(statisticsRows(ReportSets::Q_Sptj3("2024-03-01", "2024-03-31"), "gc_sn", "gcname"), classes);
 }
 
 TEST_F(SpxstjTest, TheFilterDialogsChoiceOutlivesAReopeningUntilConfirmedAnew) {
