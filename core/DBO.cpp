@@ -83,14 +83,35 @@ QHash<QString, QHash<QString, std::shared_ptr<QSqlQuery>>>& keptStatements() {
     return kept;
 }
 
+// How a PostgreSQL session plans its prepared statements. The connection plans every run for the
+// values at hand; while a PlansKept guard lives, the statements it covers may keep a plan instead.
+// The SET is sent lazily, before the next statement with bound values that wants the other mode, so
+// a till scanning barcode after barcode switches once and then stays.
+enum class PlanMode { Unknown, Custom, Kept };
+
+struct PlanState {
+    PlanMode session = PlanMode::Unknown;  // what the server has now (Unknown: send it again)
+    int kept = 0;                          // PlansKept guards alive
+    int setAtDepth = 0;  // the transaction depth of the last SET: a rollback below it undoes the SET
+};
+
+// Only PostgreSQL connections have an entry.
+QHash<QString, PlanState>& planStates() {
+    static QHash<QString, PlanState> states;
+    return states;
+}
+
 // Closes the connection, dropping its prepared statements first (they belong to it).
 void closeConnection(const QString& connection) {
     keptStatements().remove(connection);
+    planStates().remove(connection);
     if (QSqlDatabase::contains(connection)) QSqlDatabase::database(connection, false).close();
 }
 
 // Runs the statement and hands the executed query to `use`. A kept statement is reset afterwards
 // (finish), so it holds no lock and blocks no DROP or COMMIT.
+void setPlanMode(const QString& connection, PlanState& state, PlanMode mode);
+
 template <typename Use>
 auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use) {
     if (params.isEmpty()) {
@@ -98,6 +119,11 @@ auto withStatement(const QString& connection, const QString& sql, const Params& 
         q.setForwardOnly(true);
         if (!q.exec(sql)) throw DbError(driverText(q.lastError()), sql);
         return use(q);
+    }
+    // Only prepared statements are planned by the mode; a statement without values is planned once.
+    if (const auto state = planStates().find(connection); state != planStates().end()) {
+        const PlanMode wanted = state->kept > 0 ? PlanMode::Kept : PlanMode::Custom;
+        if (state->session != wanted) setPlanMode(connection, *state, wanted);
     }
     QHash<QString, std::shared_ptr<QSqlQuery>>& kept = keptStatements()[connection];
     std::shared_ptr<QSqlQuery> q = kept.value(sql);
@@ -120,6 +146,16 @@ auto withStatement(const QString& connection, const QString& sql, const Params& 
 // A statement whose result nobody reads (session settings, probes).
 void run(const QString& connection, const QString& sql, const Params& params = {}) {
     withStatement(connection, sql, params, [](QSqlQuery&) { return 0; });
+}
+
+// Not `auto`: the server would keep planning a scanned code's look-up, whose "contains" it guesses
+// at 500 rows without the text, though the plan it makes for each code is the same.
+void setPlanMode(const QString& connection, PlanState& state, PlanMode mode) {
+    state.session = PlanMode::Unknown;  // a failed SET leaves the server's mode unknown
+    run(connection, mode == PlanMode::Kept ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
+                                           : QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+    state.session = mode;
+    state.setAtDepth = TransactionDepth(connection);
 }
 
 Rows readAll(QSqlQuery& q) {
@@ -268,6 +304,7 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
     // Periods and search texts are bound values. A plan kept for any value guesses how many rows they
     // match and can read a long sales history whole; planning for the values at hand costs far less.
     run(connection, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
+    planStates()[connection].session = PlanMode::Custom;
     // A shop's database lives in memory: the default costs take an index probe for a disk seek and
     // read a long sales history whole instead of following a month's documents to their lines. Helper
     // processes cost more to start than a report over one period takes, so only large reads get them.
@@ -396,6 +433,9 @@ bool ignoringFailure(Statement statement, const QString& connection = kMain) {
         statement();
     } catch (const DbError&) {
         if (inside) {
+            // The rollback also undoes a plan mode set for the failed statement.
+            if (const auto state = planStates().find(connection); state != planStates().end())
+                state->session = PlanMode::Unknown;
             exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
             exec(connection, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
         }
@@ -408,7 +448,23 @@ bool ignoringFailure(Statement statement, const QString& connection = kMain) {
 
 int TransactionDepth(const QString& connection) { return transactionDepths().value(connection, 0); }
 
-void SetTransactionDepth(const QString& connection, int depth) { transactionDepths()[connection] = depth; }
+void SetTransactionDepth(const QString& connection, int depth) {
+    transactionDepths()[connection] = depth;
+    // A SET inside a transaction or savepoint is undone when it rolls back: the mode is sent again.
+    if (const auto state = planStates().find(connection); state != planStates().end())
+        if (depth < state->setAtDepth) state->session = PlanMode::Unknown;
+}
+
+PlansKept::PlansKept(const QString& connection) : m_connection(connection) {
+    if (const auto state = planStates().find(connection); state != planStates().end()) ++state->kept;
+}
+
+PlansKept::~PlansKept() {
+    // The connection's own mode comes back with its next statement that has values, not now: a guard
+    // taken again before then costs nothing.
+    if (const auto state = planStates().find(m_connection); state != planStates().end() && state->kept > 0)
+        --state->kept;
+}
 
 bool TryExecSqlText(const QString& sql, const Params& params) {
     return ignoringFailure([&] { exec(kMain, sql, params); });

@@ -128,6 +128,21 @@ QString CheckedIdentifier(const QString& name);
 int TransactionDepth(const QString& connection = kMain);
 void SetTransactionDepth(const QString& connection, int depth);
 
+// While one lives, PostgreSQL plans the statements run on the connection once and keeps the plan for
+// any values (its default plans every run for the values bound, which periods and search texts need).
+// Only for statements whose best plan does not depend on their values: a look-up by key or by a
+// scanned code, the lines of one document. Nothing on SQLite.
+class PlansKept {
+public:
+    explicit PlansKept(const QString& connection = kMain);
+    ~PlansKept();
+    PlansKept(const PlansKept&) = delete;
+    PlansKept& operator=(const PlansKept&) = delete;
+
+private:
+    QString m_connection;
+};
+
 // Low-level forms on any connection.
 Rows select(const QString& connection, const QString& sql, const Params& params = {});
 int exec(const QString& connection, const QString& sql, const Params& params = {});

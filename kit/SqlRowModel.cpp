@@ -128,13 +128,22 @@ std::optional<CutFrame> cutFrame(const QString& sql) {
 
 SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
 
-void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
+void SqlRowModel::setStatement(const QString& sql, const DBO::Params& params) {
     m_sql = withoutCut(sql);
     m_cutSql = sql.contains(kPageCut) ? sql : QString();
     m_plainSql = sql;
     m_params = params;
     m_sortField.clear();
+}
+
+void SqlRowModel::setQuery(const QString& sql, const DBO::Params& params) {
+    setStatement(sql, params);
     close();
+}
+
+void SqlRowModel::open(const QString& sql, const DBO::Params& params) {
+    setStatement(sql, params);
+    reload();
 }
 
 void SqlRowModel::close() {

@@ -31,6 +31,8 @@ public:
     const DBO::Params& params() const { return m_params; }
     // Reads the rows again with the statement, sort and filter in force (a refresh).
     void open();
+    // setQuery and open() in one: the views see one reset, not an empty list first.
+    void open(const QString& sql, const DBO::Params& params);
     void close();
     bool isOpen() const { return m_open; }
 
@@ -88,6 +90,7 @@ private:
         QString sql;
         DBO::Params params;
     };
+    void setStatement(const QString& sql, const DBO::Params& params);
     Statement wrapped(const QString& select, bool withOrder) const;
     static QStringList aggregateTerms(const std::vector<GridAggregate>& requests);
     void reload(bool recount = true);

@@ -474,7 +474,7 @@ void TF_PosMainForm::openGridViewData(const QString& saleNo) {
     const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
     // The totals of the sale's lines ride along (updateBottomHjje reads them from the first row): one
     // statement fewer with every scan.
-    Q_Posxs->setQuery(
+    Q_Posxs->open(
         QStringLiteral(
             "SELECT s.*, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
             "g.color_name, g.g_jj, g.g_sj, g.g_sccs, k.kc_sl, t.vm_n, t.vm_sl, t.vm_je FROM jxc_lsxssp s "
@@ -482,12 +482,12 @@ void TF_PosMainForm::openGridViewData(const QString& saleNo) {
             "CROSS JOIN (") +
             kLineTotals + QStringLiteral(") t WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
         {warehouseKey(), saleNo, Comm::adminName, saleNo, Comm::adminName});
-    Q_Posxs->open();
     if (current != 0) cxGrid2->locate(QStringLiteral("id"), QString::number(current));
     cxGrid2->refreshFooter();
 }
 
 void TF_PosMainForm::updateBottomHjje() {
+    const DBO::PlansKept kept;  // the sale's lines, read by its number
     const DBO::Params open = {currentSaleNo, Comm::adminName};
     if (Comm::settings.ownTotalDecimals()) {
         const int decimals = Comm::settings.totalDecimals();

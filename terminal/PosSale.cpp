@@ -289,15 +289,16 @@ void TF_PosMainForm::setFilterGoods(const QString& text) {
     }
     const bool stockOnly = !Comm::settings.negativeStockAllowed();
     const auto search = [&](const QString& sql, const DBO::Params& params) {
-        Q_PosGoods->setQuery(sql, params);
         Q_PosGoods->setKeyField(QStringLiteral("g_sn"));
-        Q_PosGoods->open();
+        Q_PosGoods->open(sql, params);
         return Q_PosGoods->totalRowCount();
     };
     int found = -1;
     if (PosSale::LooksScanned(text)) {
         // A scanned code: the goods it names, read with its prices and cost in one statement, is the
         // whole answer when no other goods contains the code; otherwise the full search answers.
+        // Every code reads the same way, so its plan may be kept; a typed text's is made for it.
+        const DBO::PlansKept kept;
         DBO::Params params;
         const PosPricing::Customer c = customer();
         const QString sql = PosSale::ScannedGoodsSql(text, warehouseKey(), stockOnly,
@@ -329,6 +330,7 @@ void TF_PosMainForm::setFilterGoods(const QString& text) {
 }
 
 void TF_PosMainForm::setJzjssp(const QString& warehouse, const QString& barcode) {
+    const DBO::PlansKept kept;
     const DBO::Rows g = DBO::OpenSelectSql(
         QStringLiteral("SELECT g.g_sn, g.g_lsj, k.kc_cbj FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn "
                        "WHERE g.g_sptm = ? AND k.ck_sn = ? AND k.kc_sl > 0 ORDER BY g.g_sn LIMIT 1"),
@@ -357,6 +359,8 @@ void TF_PosMainForm::selectGoods() {
 }
 
 void TF_PosMainForm::addGoodsOfRow(int row) {
+    // The goods' facts, the number check, the line and the sale's lines are read by key.
+    const DBO::PlansKept kept;
     const QString gSn = Q_PosGoods->value(row, QStringLiteral("g_sn")).toString();
     const PosPricing::Customer c = customer();
     double cost = 0;

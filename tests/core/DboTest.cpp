@@ -277,6 +277,55 @@ TEST_F(DboTest, IgnoredFailureInsideATransactionKeepsTheRest) {
     EXPECT_TRUE(DBO::TrySelect(QStringLiteral("SELECT extra FROM t_probe")));
 }
 
+// The plan mode the server applies to a statement with bound values: those are the statements it is
+// about, and the one that sends it when it is due.
+QString planMode() {
+    return DBO::QueryValue(QStringLiteral("SELECT current_setting('plan_cache_mode') WHERE 1 = ?"), {1});
+}
+
+// Kept plans hold exactly while a guard lives, also where a rollback undid the mode the connection
+// last set: a statement that needs plans for its values must never run on a kept one.
+TEST_F(DboTest, KeptPlansHoldWhileAGuardLivesAndSurviveRollbacks) {
+    if (!DBO::Dialect::isPostgres()) GTEST_SKIP() << "SQLite plans every statement once";
+    const QString custom = QStringLiteral("force_custom_plan"), kept = QStringLiteral("force_generic_plan");
+    EXPECT_EQ(planMode(), custom);
+    {
+        const DBO::PlansKept outer;
+        EXPECT_EQ(planMode(), kept);
+        { const DBO::PlansKept inner; }
+        EXPECT_EQ(planMode(), kept);
+    }
+    EXPECT_EQ(planMode(), custom);
+
+    // Set inside a transaction that rolls back: the server is back to custom plans.
+    {
+        Comm::Transaction t;
+        const DBO::PlansKept guard;
+        EXPECT_EQ(planMode(), kept);
+    }
+    {
+        const DBO::PlansKept guard;
+        EXPECT_EQ(planMode(), kept);
+    }
+    // And the other way: custom plans set inside it, kept ones back after the rollback.
+    {
+        Comm::Transaction t;
+        EXPECT_EQ(planMode(), custom);
+    }
+    EXPECT_EQ(planMode(), custom);
+
+    // Set for a statement whose failure is ignored: its savepoint's rollback takes the mode along.
+    Comm::Transaction t;
+    EXPECT_EQ(planMode(), custom);
+    {
+        const DBO::PlansKept guard;
+        EXPECT_FALSE(DBO::TryExecSqlText(QStringLiteral("UPDATE t_probe SET nothing = 1 WHERE id = ?"), {1}));
+        EXPECT_EQ(planMode(), kept);
+    }
+    EXPECT_EQ(planMode(), custom);
+    t.commit();
+}
+
 // ASCII letters match in either case on both databases; other letters (full-width, accented) only as
 // typed, on both alike. The search of several columns finds what the single condition finds.
 TEST_F(DboTest, ContainsIgnoresCaseAndTreatsWildcardsAsText) {

@@ -482,3 +482,29 @@ TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list opened on a new statement at once (the till after every scan) shows it through one reset: no
+// empty list in between, the header sort of the last statement gone, the count and footer its own.
+TEST_F(SqlRowModelTest, OpeningANewStatementResetsTheViewsOnce) {
+    SqlRowModel model;
+    DataGrid grid;
+    gridOver(model, grid, "SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods ORDER BY g_sn");
+    model.open();
+    model.sortBy("g_kc", Qt::DescendingOrder);
+    int resets = 0, emptied = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] {
+        ++resets;
+        if (model.rowCount() == 0) ++emptied;
+    });
+    model.open("SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods WHERE g_sn > ? ORDER BY g_sn DESC",
+               {QStringLiteral("G00990")});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(model.totalRowCount(), 10);
+    EXPECT_EQ(model.text(0, "g_sn"), "G01000");
+    EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：10"));
+}
+
+}  // namespace
