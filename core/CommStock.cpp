@@ -401,31 +401,31 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
         }
     }
     {
-        const DBO::Rows rows = DBO::OpenSelectSql(
+        // Read row by row: a slice's rows are most of what a run reads, and a result held whole costs
+        // a value object per column.
+        CardRows* card = nullptr;
+        bool cardKnown = false;
+        QString cardG, cardK, flag;
+        DBO::ForEachRow(
             QStringLiteral("SELECT id, g_sn, ck_sn, gl_flag, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, "
                            "gl_kc, gl_kczje FROM jxc_goodslist WHERE ") +
                 range + QStringLiteral(" AND gl_kdrq >= ? ORDER BY g_sn, ck_sn, gl_kdrq, id"),
-            rangeParams + DBO::Params{date});
-        CardRows* card = nullptr;
-        QString cardG, cardK;
-        for (const QVariantList& r : rows.data) {
-            const QString g = r[1].toString(), k = r[2].toString();
-            if (!card || g != cardG || k != cardK) {
-                cardG = g;
-                cardK = k;
-                const auto it = byCard.find(key(g, k));
-                card = it == byCard.end() ? nullptr : &*it;
-            }
-            if (!card) continue;  // rows of a warehouse the goods has no stock row in
-            CardMove move{r[0], r[3].toString(), cardFigure(r[4]), cardFigure(r[5]), cardFigure(r[6]), {}};
-            if (std::none_of(r.begin() + 7, r.begin() + 12, [](const QVariant& v) { return v.isNull(); }))
-                move.stored = {r[7].toDouble(), r[8].toDouble(), r[9].toDouble(), r[10].toDouble(),
-                               r[11].toDouble()};
-            card->moves.push_back(std::move(move));
-            const QString& flag = card->moves.back().flag;
-            if (flag == QLatin1String("xs") || flag == QLatin1String("xt"))
-                card->sold += card->moves.back().sl;
-        }
+            rangeParams + DBO::Params{date}, [&](const DBO::RowView& r) {
+                if (!cardKnown || !r.textEquals(1, cardG) || !r.textEquals(2, cardK)) {
+                    cardG = r.text(1);
+                    cardK = r.text(2);
+                    cardKnown = true;
+                    const auto it = byCard.find(key(cardG, cardK));
+                    card = it == byCard.end() ? nullptr : &*it;
+                }
+                if (!card) return;  // rows of a warehouse the goods has no stock row in
+                if (!r.textEquals(3, flag)) flag = r.text(3);
+                CardMove move{r.integer(0), flag, r.number(4), r.number(5), r.number(6), {}};
+                if (!r.isNull(7) && !r.isNull(8) && !r.isNull(9) && !r.isNull(10) && !r.isNull(11))
+                    move.stored = {r.number(7), r.number(8), r.number(9), r.number(10), r.number(11)};
+                if (flag == QLatin1String("xs") || flag == QLatin1String("xt")) card->sold += move.sl;
+                card->moves.push_back(std::move(move));
+            });
     }
 
     // The goods' averages as the cards leave them: a card without earlier rows opens with the average

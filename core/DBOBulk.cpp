@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QAnyStringView>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <algorithm>
@@ -91,7 +92,99 @@ void updateOnServer(const QString& connection, const QString& table, const QStri
     }
 }
 
+// Binds the values as the kept statements bind them: empty text as text, flags as 0/1, invalid as NULL.
+void bindSqlite(sqlite3_stmt* statement, const Params& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int at = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            if (v.typeId() == QMetaType::QString) {
+                sqlite3_bind_text(statement, at, "", 0, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(statement, at);
+            }
+            continue;
+        }
+        switch (v.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                sqlite3_bind_double(statement, at, v.toDouble());
+                break;
+            case QMetaType::Bool:
+                sqlite3_bind_int(statement, at, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                sqlite3_bind_int64(statement, at, v.toLongLong());
+                break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(statement, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+    }
+}
+
+class SqliteRow : public RowView {
+public:
+    explicit SqliteRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool isNull(int c) const override { return sqlite3_column_type(m_statement, c) == SQLITE_NULL; }
+    double number(int c) const override { return sqlite3_column_double(m_statement, c); }
+    qint64 integer(int c) const override { return sqlite3_column_int64(m_statement, c); }
+    QString text(int c) const override {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, c)) : QString();
+    }
+    bool textEquals(int c, const QString& text) const override {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+        return bytes && QAnyStringView::compare(
+                            text, QUtf8StringView(bytes, sqlite3_column_bytes(m_statement, c))) == 0;
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+class ReadRow : public RowView {
+public:
+    const QVariantList* row = nullptr;
+    bool isNull(int c) const override { return row->at(c).isNull(); }
+    double number(int c) const override { return row->at(c).isNull() ? 0.0 : row->at(c).toDouble(); }
+    qint64 integer(int c) const override { return row->at(c).toLongLong(); }
+    QString text(int c) const override { return row->at(c).toString(); }
+    bool textEquals(int c, const QString& text) const override {
+        return !row->at(c).isNull() && row->at(c).toString() == text;
+    }
+};
+
 }  // namespace
+
+void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row,
+                const QString& connection) {
+    sqlite3* handle = sqliteHandle(connection);
+    if (!handle) {
+        ReadRow view;
+        for (const QVariantList& r : select(connection, sql, params).data) {
+            view.row = &r;
+            row(view);
+        }
+        return;
+    }
+    sqlite3_stmt* prepared = nullptr;
+    const auto failed = [&] { return DbError(QString::fromUtf8(sqlite3_errmsg(handle)), sql); };
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        throw failed();
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, &sqlite3_finalize);
+    bindSqlite(prepared, params);
+    const SqliteRow view(prepared);
+    int rc;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) row(view);
+    if (rc != SQLITE_DONE) throw failed();
+}
 
 void UpdateNumbersById(const QString& table, const QStringList& columns, std::vector<NumberRow>& rows,
                        const QString& connection) {

@@ -148,6 +148,31 @@ TEST_F(DboTest, NumbersSetByIdReachEachNamedRowWhateverHowManyGo) {
     }
 }
 
+// Rows read one at a time see the values bound as every statement binds them (empty text as text,
+// flags as 0/1, NULL) and give each column as number, integer and text.
+TEST_F(DboTest, RowsReadOneByOneMatchTheBoundValues) {
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO t_probe (name, qty, flag) VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)"),
+        {QStringLiteral("甲乙"), 2.75, true, QString(), 0.0, false, QVariant(), QVariant(), 7});
+    QStringList seen;
+    DBO::ForEachRow(
+        QStringLiteral("SELECT name, qty, flag, id FROM t_probe WHERE (name = ? OR name = ? OR name IS NULL) "
+                       "AND COALESCE(flag, 0) <> ? ORDER BY id"),
+        {QStringLiteral("甲乙"), QString(), 3}, [&](const DBO::RowView& r) {
+            seen << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                        .arg(r.isNull(0) ? QStringLiteral("NULL") : r.text(0))
+                        .arg(r.number(1))
+                        .arg(r.integer(2))
+                        .arg(r.isNull(1))
+                        .arg(r.textEquals(0, QStringLiteral("甲乙")))
+                        .arg(r.integer(3) > 0);
+        });
+    EXPECT_EQ(seen, QStringList({QStringLiteral("甲乙|2.75|1|0|1|1"), QStringLiteral("|0|0|0|0|1"),
+                                 QStringLiteral("NULL|0|7|1|0|1")}));
+    EXPECT_THROW(DBO::ForEachRow(QStringLiteral("SELECT nope FROM t_probe"), {}, [](const DBO::RowView&) {}),
+                 DbError);
+}
+
 // Everything Qt and our code print while the block runs.
 class CapturedMessages {
 public:
