@@ -5,10 +5,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
+#include "core/DBOBulk.h"
 #include "core/DialectWrites.h"
 #include "core/LatestRows.h"
 
@@ -117,63 +119,32 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
               rows.num(i, QStringLiteral("amount")));
 }
 
-// The balance columns of card rows, collected while the cards are walked and written in the order of
-// their ids, which keeps neighbouring rows together on the table's pages; on a server a few hundred
-// rows to a statement instead of one statement (a round trip) per row.
+// The balance columns of card rows, collected while the cards are walked and written together.
 class CardRowWriter {
 public:
     void add(const QVariant& id, const std::array<double, 5>& figures) {
-        m_rows.push_back(Row{id.toLongLong(), figures});
+        m_rows.push_back(
+            DBO::NumberRow{id.toLongLong(), std::vector<double>(figures.begin(), figures.end())});
     }
     void flush() {
-        std::sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
-        const int slice = m_rows.size() == 1 || DBO::Dialect::WritesRowByRow() ? 1 : kRowsPerStatement;
-        for (size_t from = 0; from < m_rows.size(); from += slice) {
-            const size_t n = std::min(m_rows.size() - from, size_t(slice));
-            if (n == 1) {
-                const Row& r = m_rows[from];
-                DBO::ExecSqlText(
-                    QStringLiteral(
-                        "UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, "
-                        "gl_kczje = ? WHERE id = ?"),
-                    DBO::Params{r.figures[0], r.figures[1], r.figures[2], r.figures[3], r.figures[4], r.id});
-                continue;
-            }
-            DBO::Params params;
-            for (size_t i = from; i < from + n; ++i) {
-                params << m_rows[i].id;
-                for (double f : m_rows[i].figures) params << f;
-            }
-            // Typed values: the server would otherwise take the bound figures of a VALUES list as text.
-            static const QString row = QStringLiteral(
-                "(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
-                "CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION))");
-            DBO::ExecSqlText(
-                QStringLiteral(
-                    "UPDATE jxc_goodslist SET gl_sqsl = v.column2, gl_sqje = v.column3, "
-                    "gl_pjjj = v.column4, gl_kc = v.column5, gl_kczje = v.column6 FROM (VALUES %1) "
-                    "AS v WHERE jxc_goodslist.id = v.column1")
-                    .arg(QStringList(int(n), row).join(QStringLiteral(", "))),
-                params);
-        }
+        static const QStringList columns{QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"),
+                                         QStringLiteral("gl_pjjj"), QStringLiteral("gl_kc"),
+                                         QStringLiteral("gl_kczje")};
+        DBO::UpdateNumbersById(QStringLiteral("jxc_goodslist"), columns, m_rows);
         m_rows.clear();
     }
 
 private:
-    struct Row {
-        qint64 id;
-        std::array<double, 5> figures;
-    };
-    // Six values a row stay far below every database's limit of bound values per statement.
-    static constexpr int kRowsPerStatement = 150;
-    std::vector<Row> m_rows;
+    std::vector<DBO::NumberRow> m_rows;
 };
 
-// A row of a card as the walk needs it.
+// A row of a card as the walk needs it; with `stored`, its balance columns as they stand, so a row the
+// walk leaves unchanged is not written again.
 struct CardMove {
     QVariant id;
     QString flag;
     double sl = 0, je = 0, dj = 0;
+    std::optional<std::array<double, 5>> stored;
 };
 // The running balance of a card: quantity, value and moving average after the rows walked so far.
 struct CardBalance {
@@ -212,7 +183,8 @@ void stepCard(CardBalance& b, const CardMove& row, const CardDecimals& d, CardRo
     b.average = RoundAmount(b.average, d.price);
     b.qty = RoundAmount(b.qty, d.qty);
     b.value = b.qty == 0 ? 0.0 : RoundAmount(b.average * b.qty, d.value);
-    writer.add(row.id, {qBefore, vBefore, b.average, b.qty, b.value});
+    const std::array<double, 5> figures{qBefore, vBefore, b.average, b.qty, b.value};
+    if (row.stored != figures) writer.add(row.id, figures);
 }
 
 // Sets one number column of the rows found by text keys; each entry of `rows` is the new figure, then
@@ -429,27 +401,31 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
         }
     }
     {
-        const DBO::Rows rows = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, g_sn, ck_sn, gl_flag, gl_sl, gl_je, gl_dj FROM jxc_goodslist WHERE ") +
-                range + QStringLiteral(" AND gl_kdrq >= ? ORDER BY g_sn, ck_sn, gl_kdrq, id"),
-            rangeParams + DBO::Params{date});
+        // Read row by row: a slice's rows are most of what a run reads, and a result held whole costs
+        // a value object per column.
         CardRows* card = nullptr;
-        QString cardG, cardK;
-        for (const QVariantList& r : rows.data) {
-            const QString g = r[1].toString(), k = r[2].toString();
-            if (!card || g != cardG || k != cardK) {
-                cardG = g;
-                cardK = k;
-                const auto it = byCard.find(key(g, k));
-                card = it == byCard.end() ? nullptr : &*it;
-            }
-            if (!card) continue;  // rows of a warehouse the goods has no stock row in
-            card->moves.push_back(
-                CardMove{r[0], r[3].toString(), cardFigure(r[4]), cardFigure(r[5]), cardFigure(r[6])});
-            const QString& flag = card->moves.back().flag;
-            if (flag == QLatin1String("xs") || flag == QLatin1String("xt"))
-                card->sold += card->moves.back().sl;
-        }
+        bool cardKnown = false;
+        QString cardG, cardK, flag;
+        DBO::ForEachRow(
+            QStringLiteral("SELECT id, g_sn, ck_sn, gl_flag, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, "
+                           "gl_kc, gl_kczje FROM jxc_goodslist WHERE ") +
+                range + QStringLiteral(" AND gl_kdrq >= ? ORDER BY g_sn, ck_sn, gl_kdrq, id"),
+            rangeParams + DBO::Params{date}, [&](const DBO::RowView& r) {
+                if (!cardKnown || !r.textEquals(1, cardG) || !r.textEquals(2, cardK)) {
+                    cardG = r.text(1);
+                    cardK = r.text(2);
+                    cardKnown = true;
+                    const auto it = byCard.find(key(cardG, cardK));
+                    card = it == byCard.end() ? nullptr : &*it;
+                }
+                if (!card) return;  // rows of a warehouse the goods has no stock row in
+                if (!r.textEquals(3, flag)) flag = r.text(3);
+                CardMove move{r.integer(0), flag, r.number(4), r.number(5), r.number(6), {}};
+                if (!r.isNull(7) && !r.isNull(8) && !r.isNull(9) && !r.isNull(10) && !r.isNull(11))
+                    move.stored = {r.number(7), r.number(8), r.number(9), r.number(10), r.number(11)};
+                if (flag == QLatin1String("xs") || flag == QLatin1String("xt")) card->sold += move.sl;
+                card->moves.push_back(std::move(move));
+            });
     }
 
     // The goods' averages as the cards leave them: a card without earlier rows opens with the average
@@ -463,17 +439,19 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
         goodsAverage.insert(r[0].toString(), r[1]);
     const QHash<QString, QVariant> storedAverage = goodsAverage;
     struct StockRow {
+        qint64 id;
         QString ckSn;
         QVariant cbj, zsl, storedCbj, storedSold;
     };
     QHash<QString, std::vector<StockRow>> stockRows;  // every warehouse's rows of the goods
     for (const QVariantList& r :
          DBO::OpenSelectSql(
-             QStringLiteral("SELECT g_sn, ck_sn, kc_cbj, kc_zsl, kc_xssl FROM jxc_kcsp WHERE g_sn "
+             QStringLiteral("SELECT g_sn, ck_sn, kc_cbj, kc_zsl, kc_xssl, id FROM jxc_kcsp WHERE g_sn "
                             ">= ? AND g_sn <= ? ORDER BY g_sn, ck_sn, id"),
              {low, high})
              .data)
-        stockRows[r[0].toString()].push_back(StockRow{r[1].toString(), r[2], r[3], r[2], r[4]});
+        stockRows[r[0].toString()].push_back(
+            StockRow{r[5].toLongLong(), r[1].toString(), r[2], r[3], r[2], r[4]});
 
     const bool fixedCost = IsTrue(csCs009);
     const CardDecimals decimals;
@@ -514,30 +492,34 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
     }
     writer.flush();
 
-    // The stock rows' costs and sales, and the goods' averages, where they changed.
-    QList<DBO::Params> costs, sales, averages;
+    // The stock rows' costs and sales, and the goods' averages, where they changed; a stock row's two
+    // figures in one statement, and only the ones that changed, so nothing else is written back.
+    std::vector<DBO::NumberRow> costs, sales, both;
+    QList<DBO::Params> averages;
     for (const StockCard& c : walked) {
-        const std::vector<StockRow>& rows = stockRows[c.gSn];
         const double sold = byCard[key(c.gSn, c.ckSn)].sold;
-        bool costChanged = false, soldChanged = false;
-        QVariant cost;
-        for (const StockRow& s : rows) {
+        for (const StockRow& s : stockRows[c.gSn]) {
             if (s.ckSn != c.ckSn) continue;
-            cost = s.cbj;
-            costChanged = costChanged || s.storedCbj.isNull() || s.storedCbj.toDouble() != s.cbj.toDouble();
-            soldChanged = soldChanged || (s.storedSold.isNull() ? 0.0 : s.storedSold.toDouble()) != sold;
+            const bool costChanged =
+                !fixedCost && (s.storedCbj.isNull() || s.storedCbj.toDouble() != s.cbj.toDouble());
+            const bool soldChanged = whole && (s.storedSold.isNull() ? 0.0 : s.storedSold.toDouble()) != sold;
+            if (costChanged && soldChanged)
+                both.push_back(DBO::NumberRow{s.id, {s.cbj.toDouble(), sold}});
+            else if (costChanged)
+                costs.push_back(DBO::NumberRow{s.id, {s.cbj.toDouble()}});
+            else if (soldChanged)
+                sales.push_back(DBO::NumberRow{s.id, {sold}});
         }
-        if (!fixedCost && costChanged) costs << DBO::Params{cost, c.gSn, c.ckSn};
-        if (whole && soldChanged) sales << DBO::Params{sold, c.gSn, c.ckSn};
     }
     averaged.removeDuplicates();
     for (const QString& g : averaged) {
         const QVariant stored = storedAverage.value(g), now = goodsAverage.value(g);
         if (stored.isNull() || stored.toDouble() != now.toDouble()) averages << DBO::Params{now, g};
     }
-    const QStringList stockKeys{QStringLiteral("g_sn"), QStringLiteral("ck_sn")};
-    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_cbj"), stockKeys, costs);
-    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_xssl"), stockKeys, sales);
+    const QString stock = QStringLiteral("jxc_kcsp");
+    DBO::UpdateNumbersById(stock, {QStringLiteral("kc_cbj"), QStringLiteral("kc_xssl")}, both);
+    DBO::UpdateNumbersById(stock, {QStringLiteral("kc_cbj")}, costs);
+    DBO::UpdateNumbersById(stock, {QStringLiteral("kc_xssl")}, sales);
     updateByKeys(QStringLiteral("jxc_goods"), QStringLiteral("g_pjjj"), {QStringLiteral("g_sn")}, averages);
     return whole;
 }
@@ -604,9 +586,10 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     CardRowWriter writer;
     for (int i = first; i < rows.count(); ++i) {
         const QVariantList& r = rows.data[i];
-        stepCard(b,
-                 CardMove{r[id], r[flag].toString(), cardFigure(r[sl]), cardFigure(r[je]), cardFigure(r[dj])},
-                 decimals, writer);
+        stepCard(
+            b,
+            CardMove{r[id], r[flag].toString(), cardFigure(r[sl]), cardFigure(r[je]), cardFigure(r[dj]), {}},
+            decimals, writer);
     }
     writer.flush();
 

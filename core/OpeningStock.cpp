@@ -20,9 +20,7 @@ int valueDecimals() { return settings.ownTotalDecimals() ? TotalDecimals() : Amo
 
 QString openingMonth() { return Clock::today().toString(QStringLiteral("yyyy-MM")); }
 
-// The stock row of the goods in the warehouse; empty when there is none. No LIMIT: with statistics
-// taken while the stock table was nearly empty, SQLite would scan the table for a LIMIT 1 instead of
-// using the goods index, and a bulk entry filling that table would slow down with every goods.
+// The stock row of the goods in the warehouse; empty when there is none.
 DBO::Rows stockRow(const QString& gSn, const QString& ckSn) {
     return DBO::OpenSelectSql(
         QStringLiteral("SELECT kc_sl, kc_cbj FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ?"), {gSn, ckSn});

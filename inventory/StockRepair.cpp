@@ -18,7 +18,7 @@ namespace StockRepair {
 namespace {
 
 // How long a recomputation holds the write lock at a time.
-constexpr qint64 kBatchMs = 50;
+constexpr qint64 kBatchMs = 100;
 // Cards recomputed together: a few reads and bulk writes for all of them.
 constexpr int kSliceCards = 200;
 
@@ -106,6 +106,8 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
         DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY k.g_sn, k.ck_sn, k.id"), params);
     RecomputeResult result;
     result.cards = cards.count();
+    const int goodsColumn = cards.fieldIndex(QStringLiteral("g_sn")),
+              warehouseColumn = cards.fieldIndex(QStringLiteral("ck_sn"));
     const auto nameOf = [&](int i) {
         return QStringLiteral("%1 %2（%3）")
             .arg(cards.text(i, QStringLiteral("g_sn")), cards.text(i, QStringLiteral("g_name")),
@@ -116,7 +118,7 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
     // 150,000 times). A slice that fails is rolled back and walked again card by card, each card under
     // its own savepoint, so a card is all or nothing and only the failing ones stay as they were.
     std::optional<Comm::Transaction> batch;
-    QStringList inBatch;
+    QList<int> inBatch;  // the cards done in the open batch, named only should its commit fail
     QElapsedTimer held;
     // Whether every card's kc_xssl was set on the way (cards read whole), so the sales count below
     // need only reach the stock rows that are no card.
@@ -126,7 +128,7 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
         try {
             batch->commit();
         } catch (const std::exception&) {
-            result.failed << inBatch;  // the whole batch stayed as it was
+            for (int i : inBatch) result.failed << nameOf(i);  // the whole batch stayed as it was
             salesCounted = false;
         }
         batch.reset();
@@ -141,8 +143,8 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
         }
         QList<Comm::StockCard> slice;
         for (int i = first; i < end; ++i)
-            slice << Comm::StockCard{cards.text(i, QStringLiteral("g_sn")),
-                                     cards.text(i, QStringLiteral("ck_sn"))};
+            slice << Comm::StockCard{cards.data[i][goodsColumn].toString(),
+                                     cards.data[i][warehouseColumn].toString()};
         bool sliceDone = false;
         try {
             Comm::Transaction savepoint;
@@ -162,7 +164,7 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
                     continue;
                 }
             }
-            inBatch << nameOf(i);
+            inBatch << i;
         }
         if (held.elapsed() >= kBatchMs) endBatch();
         if (progress) progress(end, cards.count());

@@ -50,6 +50,18 @@ void goodsShop(int goods, bool stockedHalf) {
     Comm::EnsureMonthStockRows(QStringLiteral("2024-03"));
 }
 
+// The shop is analysed while its stock table holds the discount goods' row alone; the run then fills
+// it with a row per goods. SQLite would go on planning for that one row (a scan of the whole stock
+// table for each goods' stock-row read), a state a program never sees: it never analyses its SQLite
+// database, so the planner uses its defaults there. The statistics of the tables the run fills are
+// dropped, as they would be missing in a shop. The server re-reads table sizes itself.
+void forgetStockStatistics() {
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl IN ('jxc_kcsp', 'jxc_goodslist')"));
+    // A fresh connection plans with what is left.
+    DBO::DisconnectDatabase();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+}
+
 bool onServer(benchmark::State& state) {
     const bool server = state.range(1) == 1;
     if (server && !BenchShop::OnServer()) state.SkipWithError("VELMORA_TEST_PG is not set");
@@ -80,6 +92,7 @@ void BM_BulkEntry(benchmark::State& state) {
     const int goods = static_cast<int>(state.range(0));
     // Shops of this benchmark are told apart from the workbench's by an odd size.
     BenchShop::UseOn(server, goods + 1, [goods] { goodsShop(goods, false); });
+    if (!server) forgetStockStatistics();
     logIn();
     int entered = 0;
     for (auto _ : state) {

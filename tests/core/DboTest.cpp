@@ -14,6 +14,7 @@
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "core/DBOBulk.h"
 #include "core/DComm.h"
 #include "core/DataModule.h"
 #include "core/InstallSettings.h"
@@ -115,6 +116,61 @@ TEST_F(DboTest, ErrorsReachTheCallerWithTheDriverTextAndTheStatementApart) {
     }
     EXPECT_THROW(DBO::QueryValue(QStringLiteral("SELEC 1")), DbError);
     EXPECT_THROW(DBO::OpenSelectSql(QStringLiteral("SELECT nope FROM t_probe")), DbError);
+}
+
+// Many rows' figures set by id: a few rows, a bulk of them, and more than one statement holds on a
+// server; rows not named keep theirs, and a refused write reaches the caller.
+TEST_F(DboTest, NumbersSetByIdReachEachNamedRowWhateverHowManyGo) {
+    for (const int n : {3, 40, 170}) {
+        SCOPED_TRACE(n);
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM t_probe"));
+        std::vector<DBO::NumberRow> rows;
+        for (int i = 1; i <= n + 1; ++i) {
+            const qint64 id = DBO::QueryValue(QStringLiteral("INSERT INTO t_probe (name, qty, flag) VALUES "
+                                                             "(?, 7, 7) RETURNING id"),
+                                              {QString::number(i)})
+                                  .toLongLong();
+            // Named backwards, all but the last row.
+            if (i <= n) rows.insert(rows.begin(), DBO::NumberRow{id, {i * 1.25, -double(i)}});
+        }
+        DBO::UpdateNumbersById(QStringLiteral("t_probe"), {QStringLiteral("qty"), QStringLiteral("flag")},
+                               rows);
+        const DBO::Rows after =
+            DBO::OpenSelectSql(QStringLiteral("SELECT name, qty, flag FROM t_probe ORDER BY id"));
+        ASSERT_EQ(after.count(), n + 1);
+        for (int i = 1; i <= n + 1; ++i) {
+            EXPECT_DOUBLE_EQ(after.num(i - 1, QStringLiteral("qty")), i <= n ? i * 1.25 : 7) << i;
+            EXPECT_DOUBLE_EQ(after.num(i - 1, QStringLiteral("flag")), i <= n ? -i : 7) << i;
+        }
+        EXPECT_THROW(DBO::UpdateNumbersById(QStringLiteral("t_probe"),
+                                            {QStringLiteral("qty"), QStringLiteral("no_column")}, rows),
+                     DbError);
+    }
+}
+
+// Rows read one at a time see the values bound as every statement binds them (empty text as text,
+// flags as 0/1, NULL) and give each column as number, integer and text.
+TEST_F(DboTest, RowsReadOneByOneMatchTheBoundValues) {
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO t_probe (name, qty, flag) VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)"),
+        {QStringLiteral("甲乙"), 2.75, true, QString(), 0.0, false, QVariant(), QVariant(), 7});
+    QStringList seen;
+    DBO::ForEachRow(
+        QStringLiteral("SELECT name, qty, flag, id FROM t_probe WHERE (name = ? OR name = ? OR name IS NULL) "
+                       "AND COALESCE(flag, 0) <> ? ORDER BY id"),
+        {QStringLiteral("甲乙"), QString(), 3}, [&](const DBO::RowView& r) {
+            seen << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                        .arg(r.isNull(0) ? QStringLiteral("NULL") : r.text(0))
+                        .arg(r.number(1))
+                        .arg(r.integer(2))
+                        .arg(r.isNull(1))
+                        .arg(r.textEquals(0, QStringLiteral("甲乙")))
+                        .arg(r.integer(3) > 0);
+        });
+    EXPECT_EQ(seen, QStringList({QStringLiteral("甲乙|2.75|1|0|1|1"), QStringLiteral("|0|0|0|0|1"),
+                                 QStringLiteral("NULL|0|7|1|0|1")}));
+    EXPECT_THROW(DBO::ForEachRow(QStringLiteral("SELECT nope FROM t_probe"), {}, [](const DBO::RowView&) {}),
+                 DbError);
 }
 
 // Everything Qt and our code print while the block runs.

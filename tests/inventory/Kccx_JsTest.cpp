@@ -210,10 +210,14 @@ TEST_F(Kccx_JsTest, ManyCardsAtOnceGiveWhatEachCardAloneGives) {
     row("cj", "2024-03-02", "D4", 6, 1.2, 7.2, w2);
     row("xs", "2024-03-04", "00000000", 1, 2, 2);
 
-    const auto reset = [] {
-        exec("UPDATE jxc_goodslist SET gl_sqsl = 99, gl_sqje = 99, gl_pjjj = 99, gl_kc = 99, gl_kczje = 99");
+    // The costs and averages a card without rows before the date opens with.
+    const auto resetCosts = [] {
         exec("UPDATE jxc_kcsp SET kc_cbj = CASE WHEN ck_sn = '100001' THEN 3.3 ELSE 6.6 END, kc_xssl = 7");
         exec("UPDATE jxc_goods SET g_pjjj = CASE g_sn WHEN 'A1' THEN 4.4 WHEN 'C3' THEN 7.25 ELSE 1.1 END");
+    };
+    const auto reset = [&] {
+        exec("UPDATE jxc_goodslist SET gl_sqsl = 99, gl_sqje = 99, gl_pjjj = 99, gl_kc = 99, gl_kczje = 99");
+        resetCosts();
     };
     const auto snapshot = [] {
         QStringList out;
@@ -259,6 +263,15 @@ TEST_F(Kccx_JsTest, ManyCardsAtOnceGiveWhatEachCardAloneGives) {
             Comm::RecomputeGoodsCards(cards.mid(0, 1), from);
             Comm::RecomputeGoodsCards(cards.mid(1, 5), from);
             Comm::RecomputeGoodsCards(cards.mid(6), from);
+            EXPECT_EQ(snapshot(), alone);
+            // Ledger rows already right are left as they are, the few put wrong (a balance, a NULL where
+            // 0 is right) are mended. The cards open with the same costs as before.
+            resetCosts();
+            exec(
+                "UPDATE jxc_goodslist SET gl_kc = gl_kc + 1 WHERE g_sn = 'A1' AND gl_flag = 'db' AND "
+                "ck_sn = '100001'");
+            exec("UPDATE jxc_goodslist SET gl_sqje = NULL WHERE g_sn = 'C3' AND ck_sn = '100002'");
+            Comm::RecomputeGoodsCards(cards, from);
             EXPECT_EQ(snapshot(), alone);
         }
     }
