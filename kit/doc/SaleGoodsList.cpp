@@ -42,7 +42,9 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
                      .arg(q.memberInWarehouse ? QStringLiteral(" AND y.ck_sn = ?") : QString());
         l.params << q.memberSn;
         if (q.memberInWarehouse) l.params << q.ckSn;
-        l.sortsEveryRow = true;
+        // Every row is sorted, yet the first page is read plainly: a member's goods mostly fit one
+        // page, which then tells the count, and counting every row along with the page would copy
+        // each row once more (a longer list is counted after its first page shows).
     }
     if (q.counterSalesOnly) {
         where << QStringLiteral(

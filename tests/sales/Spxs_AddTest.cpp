@@ -123,6 +123,86 @@ TEST_F(SpxsAddTest, ListsFollowTheBoxesAndTheStockSetting) {
     });
 }
 
+// A member who bought more goods than a page: each of the member's lists holds, page after page, what
+// a plain statement written another way holds, in its order and with its stock, and the footer counts
+// them all. A list that fits its page is read and counted by one statement.
+TEST_F(SpxsAddTest, AMembersLongListsPageAsAPlainStatementDoes) {
+    // M001..M650, most sold in sevens (ties broken by row), one in 37 stopped; this warehouse keeps
+    // four in five, at stock 0 to 3. The member bought M001..M600 here; M601..M650 only on a pending
+    // sale and by another member.
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_sj, g_jj, g_kc, g_xspl, g_jy, gc_sn) SELECT "
+        "'M' || substr(CAST(1000 + n AS TEXT), 2), '会员品', 'HYP', '个', 2, 1, 0, n % 7, CASE WHEN n % 37 = "
+        "0 THEN 1 ELSE 0 END, '1001' FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+        "WHERE n < 650) SELECT n FROM c) x");
+    const QString number = "CAST(substr(g_sn, 2) AS INTEGER)";
+    exec("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) SELECT " + number + " % 4, 1, " +
+         number + " % 4, 0, g_sn, '100001' FROM jxc_goods WHERE g_sn LIKE 'M%' AND " + number + " % 5 <> 0");
+    sale("XS24030110001", "200001", "100001", 1, {});
+    sale("XS24030110002", "200001", "100001", 0, {});
+    sale("XS24030110003", "200002", "100001", 1, {});
+    const QString lines =
+        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, "
+        "ls_dzl, ls_cksl, ls_qxsl, ls_cbj, ls_zcb, ls_cbj2, a_name) SELECT ?, g_sn, 1, 1, 1, 1, 0, 1, 0, 1, "
+        "1, 0, 1, 1, 1, 'li' FROM jxc_goods WHERE g_sn LIKE 'M%' AND " +
+        number;
+    exec(lines + " <= 600", {"XS24030110001"});
+    exec(lines + " > 600", {"XS24030110002"});
+    exec(lines + " > 600", {"XS24030110003"});
+
+    const QString bought =
+        "EXISTS (SELECT 1 FROM jxc_lsxssp s JOIN jxc_lsxsd h ON h.gl_djh = s.gl_djh WHERE s.g_sn = g.g_sn "
+        "AND h.kh_sn = '200001' AND h.ls_status = 1%1)";
+    const struct {
+        const char* kc;
+        bool kept;
+        QString plain;
+    } cases[] = {
+        {"0", false,
+         "SELECT g.g_sn, k.kc_sl FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn AND k.ck_sn = '100001' "
+         "WHERE g.g_jy = 0 AND g.g_sn <> '00000000' AND k.kc_sl > 0 AND " +
+             bought.arg(" AND h.ck_sn = '100001'") + " ORDER BY g.g_xspl DESC, g.id"},
+        {"1", false,
+         "SELECT g.g_sn, COALESCE(k.kc_sl, 0) FROM jxc_goods g LEFT JOIN jxc_kcsp k ON k.g_sn = g.g_sn AND "
+         "k.ck_sn = '100001' WHERE g.g_jy = 0 AND g.g_sn <> '00000000' AND " +
+             bought.arg("") + " ORDER BY g.g_xspl DESC, g.id"},
+        {"1", true,
+         "SELECT g.g_sn, k.kc_sl FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn AND k.ck_sn = '100001' "
+         "WHERE g.g_jy = 0 AND g.g_sn <> '00000000' AND " +
+             bought.arg("") + " ORDER BY g.g_xspl DESC, g.id"},
+    };
+    const auto listed = [](const DBO::Rows& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.count(); ++r)
+            out << rows.data[r][0].toString() + '=' + QString::number(rows.data[r][1].toDouble());
+        return out;
+    };
+    int fitting = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kc) + (c.kept ? " kept" : ""));
+        Comm::csKc = QString::fromLatin1(c.kc);
+        const QStringList expected = listed(DBO::OpenSelectSql(c.plain));
+        ASSERT_GT(expected.size(), 300);
+        fitting += expected.size() <= 400 ? 1 : 0;
+        pick([&](TF_Spxs_Add& d) {
+            Person person(&d);
+            if (c.kept) person.click(d.chkCk());
+            SqlRowModel* m = d.activeModel();
+            const int before = m->statementsRun();
+            person.click(d.chkKh());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.cxGrid1->footerText("g_name"), QString::number(expected.size()));
+            if (expected.size() <= 400) EXPECT_EQ(m->statementsRun() - before, 1);
+            QStringList got;
+            for (int r = 0; r < d.activeGrid()->rowCount(); ++r)
+                got << m->text(r, "g_sn") + '=' + QString::number(m->value(r, "kc_sl").toDouble());
+            EXPECT_EQ(got, expected);
+            return 0;
+        });
+    }
+    EXPECT_EQ(fitting, 1);  // one list fits a page, two do not
+}
+
 TEST_F(SpxsAddTest, StockAndRepeatQuestionsHoldForTheRun) {
     struct Case {
         const char* name;
