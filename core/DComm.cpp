@@ -176,6 +176,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_dxdz", {"g_sn", "hl_sn"}},
         // The stock alarm's goods below their minimum, found without reading every goods.
         {"jxc_goods", {"g_kc", "g_zdkc"}, false, false, "g_kc - g_zdkc"},
+        // The sales statistics per goods over a period (the supplier tab's sales, the rankings by quantity
+        // and of the slow movers) read each kind's rows from this alone.
+        {"jxc_goodslist", {"gl_flag", "gl_kdrq", "g_sn", "ck_sn", "gl_sl", "gl_zje", "gl_lr"}},
     };
     return specs;
 }

@@ -24,20 +24,33 @@ SalesFilter periodFilter(const QString& from, const QString& to) {
     return {{QStringLiteral("gl.gl_kdrq >= ? AND gl.gl_kdrq <= ?")}, {from, dayEnd(to)}, {}, {}};
 }
 
+// The sums the statistics show per goods or class, and the margin's divisor: the amount without tax
+// comes along only where it divides.
+QStringList salesSums(MarginOver margin) {
+    QStringList sums{QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")};
+    if (margin == MarginOver::Amount) sums << QStringLiteral("je");
+    return sums;
+}
+
+// Each of the sums as `pattern` gives it from the field's name ("%1").
+QString eachSum(const QStringList& sums, const QString& pattern) {
+    QStringList out;
+    for (const QString& f : sums) out << pattern.arg(f);
+    return out.join(QStringLiteral(", "));
+}
+
 // The sales and customer returns under the filter's ledger conditions summed per goods, as `t`, joined to
 // their goods `g` under its goods conditions. Summing first looks each goods up once instead of once for
 // every one of its rows; a goods has one class, so its class decides on all its rows alike.
-QString perGoodsSales(const SalesFilter& filter, const QString& innerFields) {
+QString perGoodsSales(const SalesFilter& filter, const QString& innerFields, const QStringList& sums) {
     QString where = QStringLiteral("gl.gl_flag IN ('xs', 'xt')");
     for (const QString& c : filter.conditions) where += QStringLiteral(" AND ") + c;
     QString goods;
     for (const QString& c : filter.goodsConditions) goods += QStringLiteral(" AND ") + c;
     return QStringLiteral(
-               "(SELECT gl.g_sn, %1COALESCE(SUM(gl.gl_sl), 0) AS sl, COALESCE(SUM(gl.gl_zcb), 0) AS zcb, "
-               "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_lr), 0) AS lr, "
-               "COALESCE(SUM(gl.gl_je), 0) AS je, COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
-               "FROM jxc_goodslist gl WHERE %2 GROUP BY gl.g_sn) t JOIN jxc_goods g ON g.g_sn = t.g_sn%3")
-        .arg(innerFields, where, goods);
+               "(SELECT gl.g_sn, %1%2 FROM jxc_goodslist gl WHERE %3 GROUP BY gl.g_sn) t "
+               "JOIN jxc_goods g ON g.g_sn = t.g_sn%4")
+        .arg(innerFields, eachSum(sums, QStringLiteral("COALESCE(SUM(gl.gl_%1), 0) AS %1")), where, goods);
 }
 
 Dataset salesDataset(const QString& name, const QString& sql, const SalesFilter& filter,
@@ -75,13 +88,12 @@ QString PatternOf(Format format) {
 }
 
 Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
+    const QStringList sums = salesSums(margin);
     return salesDataset(
         QStringLiteral("Q_Sptj2"),
-        QStringLiteral(
-            "SELECT t.g_sn, g.g_name AS gname, t.ghsname, t.sl, t.zcb, t.zje, t.lr, t.je, t.taxje, "
-            "%1 AS lrl FROM %2 ORDER BY t.g_sn")
-            .arg(marginOf(QStringLiteral("t.%1"), margin),
-                 perGoodsSales(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "))),
+        QStringLiteral("SELECT t.g_sn, g.g_name AS gname, t.ghsname, %1, %2 AS lrl FROM %3 ORDER BY t.g_sn")
+            .arg(eachSum(sums, QStringLiteral("t.%1")), marginOf(QStringLiteral("t.%1"), margin),
+                 perGoodsSales(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "), sums)),
         filter,
         {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
          {QStringLiteral("商品名称"), QStringLiteral("gname")},
@@ -89,15 +101,14 @@ Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
 }
 
 Dataset Q_Sptj3(const SalesFilter& filter, MarginOver margin) {
+    const QStringList sums = salesSums(margin);
     return salesDataset(
         QStringLiteral("Q_Sptj3"),
-        QStringLiteral("SELECT c.gc_sn, MAX(c.gc_name) AS gcname, COALESCE(SUM(t.sl), 0) AS sl, "
-                       "COALESCE(SUM(t.zcb), 0) AS zcb, COALESCE(SUM(t.zje), 0) AS zje, "
-                       "COALESCE(SUM(t.lr), 0) AS lr, COALESCE(SUM(t.je), 0) AS je, "
-                       "COALESCE(SUM(t.taxje), 0) AS taxje, %1 AS lrl FROM %2 "
+        QStringLiteral("SELECT c.gc_sn, MAX(c.gc_name) AS gcname, %1, %2 AS lrl FROM %3 "
                        "JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn GROUP BY c.gc_sn ORDER BY c.gc_sn")
-            .arg(marginOf(QStringLiteral("COALESCE(SUM(t.%1), 0)"), margin),
-                 perGoodsSales(filter, QString())),
+            .arg(eachSum(sums, QStringLiteral("COALESCE(SUM(t.%1), 0) AS %1")),
+                 marginOf(QStringLiteral("COALESCE(SUM(t.%1), 0)"), margin),
+                 perGoodsSales(filter, QString(), sums)),
         filter, {{QStringLiteral("类别名称"), QStringLiteral("gcname")}});
 }
 

@@ -404,6 +404,7 @@ TEST_F(SchemaTest, IndexesComeBackWithTheirTable) {
                                   "ix_jxc_goodslist_g_sn_gl_kdrq",
                                   "ix_jxc_goodslist_gl_djh",
                                   "ix_jxc_goodslist_gl_flag_gl_kdrq",
+                                  "ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_ck_sn_gl_sl_gl_zje_gl_lr",
                                   "ix_jxc_goodslist_gl_kdrq",
                                   "ix_jxc_goodslist_gl_kdrq_gl_flag_desc_gl_djh_id"};
     EXPECT_EQ(secondaryIndexes("jxc_goodslist"), expected);
