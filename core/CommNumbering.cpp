@@ -137,13 +137,14 @@ QString NextDocNoForDate(const QString& table, const QString& field, const QStri
     });
 }
 
-bool DocNoTaken(const QString& table, const QString& field, const QString& number) {
+QString DocNoTakenCondition(const QString& table, const QString& field, const QString& number,
+                            DBO::Params& params) {
     const QString t = DBO::CheckedIdentifier(table);
     const QString f = DBO::CheckedIdentifier(field);
     // Any row of the number that is not the current operator's (a row without operator counts as not).
     QStringList held{
         QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ? AND COALESCE(a_name, '') <> ?)").arg(t, f)};
-    DBO::Params params{number, adminName};
+    params << number << adminName;
     // The terminal's sales and held baskets, and its returns, draw from the same daily sequence.
     QStringList terminal;
     if (number.startsWith(QLatin1String("XS")))
@@ -153,8 +154,14 @@ bool DocNoTaken(const QString& table, const QString& field, const QString& numbe
         held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gl_djh = ?)").arg(other);
         params << number;
     }
+    return QLatin1Char('(') + held.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+bool DocNoTaken(const QString& table, const QString& field, const QString& number) {
+    DBO::Params params;
+    const QString held = DocNoTakenCondition(table, field, number, params);
     // One statement: a till checks the number with every line it adds.
-    return anyRow(QStringLiteral("SELECT 1 WHERE ") + held.join(QStringLiteral(" OR ")), params);
+    return anyRow(QStringLiteral("SELECT 1 WHERE ") + held, params);
 }
 
 QString NumberForNewLines(const QString& lineTable, const QString& field, const QString& kind,

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include "core/DBO.h"
+
 namespace Comm {
 
 // The strict whole-number reading of a stored number: optional sign and decimal digits, nothing else.
@@ -37,6 +39,10 @@ QString NextDocNoForDate(const QString& table, const QString& field, const QStri
 
 // Whether `number` is in use by somebody other than the logged-in operator.
 bool DocNoTaken(const QString& table, const QString& field, const QString& number);
+// The same as a condition (appending its bound values), for a statement that writes only while the
+// number is free.
+QString DocNoTakenCondition(const QString& table, const QString& field, const QString& number,
+                            DBO::Params& params);
 
 // Where a number counts as held for new lines: `table` (empty: the line table itself) with a row of
 // the number by another operator, or with any row at all when `byAnyRow` (a header table, where even

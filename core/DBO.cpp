@@ -544,21 +544,38 @@ void CloseExcelConnection(const QString&) {
     // The reader opens the workbook per read; nothing stays open between reads.
 }
 
-qint64 InsertFieldValues(const QString& table, const FieldValues& values) {
+namespace {
+// RETURNING works on both databases and saves a second statement per row.
+Rows insertRows(const QString& table, const FieldValues& values, const QString& unless,
+                const Params& unlessParams) {
     QStringList columns, marks;
-    DBO::Params params;
+    Params params;
     for (const auto& [name, value] : values) {
-        columns << DBO::CheckedIdentifier(name);
+        columns << CheckedIdentifier(name);
         marks << QStringLiteral("?");
         params << value;
     }
-    // RETURNING works on both databases and saves a second statement per row.
-    const DBO::Rows rows =
-        DBO::OpenSelectSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
-                               .arg(DBO::CheckedIdentifier(table), columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", "))),
-                           params);
+    const QString into = QStringLiteral("INSERT INTO %1 (%2) ")
+                             .arg(CheckedIdentifier(table), columns.join(QStringLiteral(", ")));
+    if (unless.isEmpty())
+        return OpenSelectSql(
+            into + QStringLiteral("VALUES (%1) RETURNING id").arg(marks.join(QStringLiteral(", "))), params);
+    return OpenSelectSql(into + QStringLiteral("SELECT %1 WHERE NOT %2 RETURNING id")
+                                    .arg(marks.join(QStringLiteral(", ")), unless),
+                         params + unlessParams);
+}
+}  // namespace
+
+qint64 InsertFieldValues(const QString& table, const FieldValues& values) {
+    const Rows rows = insertRows(table, values, {}, {});
     if (rows.isEmpty()) throw DbError(QStringLiteral("no id returned by the insert into %1").arg(table));
+    return rows.value(0, QStringLiteral("id")).toLongLong();
+}
+
+std::optional<qint64> InsertFieldValuesUnless(const QString& table, const FieldValues& values,
+                                              const QString& condition, const Params& params) {
+    const Rows rows = insertRows(table, values, condition, params);
+    if (rows.isEmpty()) return std::nullopt;
     return rows.value(0, QStringLiteral("id")).toLongLong();
 }
 

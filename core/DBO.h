@@ -153,6 +153,9 @@ using FieldValues = std::vector<std::pair<QString, QVariant>>;
 
 // Inserts one row and returns its id.
 qint64 InsertFieldValues(const QString& table, const FieldValues& values);
+// The same in one statement with a check: nothing is inserted (nullopt) while `condition` holds.
+std::optional<qint64> InsertFieldValuesUnless(const QString& table, const FieldValues& values,
+                                              const QString& condition, const Params& params);
 
 namespace Dialect {
 enum class Kind { Sqlite, Postgres };

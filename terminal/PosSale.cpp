@@ -391,32 +391,11 @@ void TF_PosMainForm::storeLine(const QString& gSn, const PosPricing::Price& pric
                                const PosPricing::ScaleLine* scale) {
     const QString today = Comm::Clock::todayText();
     const QString lines = QStringLiteral("jxc_lsxssp"), field = QStringLiteral("gl_djh");
-    Comm::Transaction tx;
-    QString number = currentSaleNo;
-    // While the window shows none of its lines the number is free only when nobody's line stands
-    // under it; the same cashier on another till would otherwise fill this sale from there.
-    if (!hasLines())
-        number =
-            Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today, {lines, true, true});
-    number = Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today);
-    const DBO::Rows repeated =
-        !scale && Comm::settings.rescanAddsQuantity()
-            ? DBO::OpenSelectSql(
-                  QStringLiteral("SELECT id, ls_sl FROM jxc_lsxssp WHERE gl_djh = ? AND a_name = ? "
-                                 "AND g_sn = ? ORDER BY id LIMIT 1"),
-                  {number, Comm::adminName, gSn})
-            : DBO::Rows();
-    if (!repeated.isEmpty()) {
-        const double qty = repeated.num(0, "ls_sl") + 1;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxssp SET ls_sl = ?, ls_cksl = ?, ls_je = ls_dj * ls_dzl * ?, "
-                           "ls_zje = ls_dj * ls_dzl * ?, ls_zcb = ls_cbj * ? WHERE id = ?"),
-            {qty, qty, qty, qty, qty, repeated.value(0, "id")});
-    } else {
-        const double qty = scale ? scale->quantity : 1;
-        const double p = scale ? scale->price : price.price;
-        const double d = scale ? scale->discount : price.discount;
-        const double amount = scale ? scale->amount : price.price * price.discount;
+    const double qty = scale ? scale->quantity : 1;
+    const double p = scale ? scale->price : price.price;
+    const double d = scale ? scale->discount : price.discount;
+    const double amount = scale ? scale->amount : price.price * price.discount;
+    const auto values = [&](const QString& number) {
         DBO::FieldValues v{{QStringLiteral("gl_djh"), number},
                            {QStringLiteral("g_sn"), gSn},
                            {QStringLiteral("ls_dj"), p},
@@ -437,7 +416,37 @@ void TF_PosMainForm::storeLine(const QString& gSn, const PosPricing::Price& pric
                            {QStringLiteral("t_zp"), QString()}};
         // A scale line keeps no first cost: its cost is the warehouse's, not a priced one.
         if (!scale) v.push_back({QStringLiteral("ls_cbj2"), cost});
-        DBO::InsertFieldValues(lines, v);
+        return v;
+    };
+    Comm::Transaction tx;
+    QString number = currentSaleNo;
+    // While the window shows none of its lines the number is free only when nobody's line stands
+    // under it; the same cashier on another till would otherwise fill this sale from there.
+    if (!hasLines())
+        number =
+            Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today, {lines, true, true});
+    const bool rescanAdds = !scale && Comm::settings.rescanAddsQuantity();
+    // The usual scan: the line goes in under the number in the same statement that finds it free.
+    DBO::Params held;
+    const QString heldCondition = Comm::DocNoTakenCondition(lines, field, number, held);
+    if (rescanAdds || !DBO::InsertFieldValuesUnless(lines, values(number), heldCondition, held)) {
+        number = Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today);
+        const DBO::Rows repeated =
+            rescanAdds
+                ? DBO::OpenSelectSql(
+                      QStringLiteral("SELECT id, ls_sl FROM jxc_lsxssp WHERE gl_djh = ? AND a_name = ? "
+                                     "AND g_sn = ? ORDER BY id LIMIT 1"),
+                      {number, Comm::adminName, gSn})
+                : DBO::Rows();
+        if (!repeated.isEmpty()) {
+            const double more = repeated.num(0, "ls_sl") + 1;
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_lsxssp SET ls_sl = ?, ls_cksl = ?, ls_je = ls_dj * ls_dzl * ?, "
+                               "ls_zje = ls_dj * ls_dzl * ?, ls_zcb = ls_cbj * ? WHERE id = ?"),
+                {more, more, more, more, more, repeated.value(0, "id")});
+        } else {
+            DBO::InsertFieldValues(lines, values(number));
+        }
     }
     tx.commit();
     currentSaleNo = number;

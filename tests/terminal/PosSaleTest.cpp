@@ -406,6 +406,41 @@ TEST_F(PosSaleTest, TwoTillsStartingOneNumberEndWithTwoSales) {
     }
 }
 
+// In the middle of a sale the number gives way only to someone else's row under it: the cashier's lines
+// then move with the new one to a fresh number; his own line written from another till stays in the sale.
+TEST_F(PosSaleTest, ANumberTakenInTheMiddleOfASaleMovesTheCashiersLines) {
+    const struct {
+        const char* written;
+        const char* saleNo;  // the number of the sale after the next scan
+        int left;            // rows left under the first number in the line table
+    } cases[] = {
+        {"INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje, a_name) VALUES (?, '100001', 1, 12.5, '小王')",
+         "XS24032010002", 1},
+        {"INSERT INTO jxc_posxssp (gl_djh, g_sn, a_name) VALUES (?, '100001', 'admin')", "XS24032010002", 0},
+        {"INSERT INTO jxc_lsxssptemp (gl_djh, g_sn, a_name) VALUES (?, '100001', 'admin')", "XS24032010002",
+         0},
+        {"INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje, a_name) VALUES (?, '100001', 1, 12.5, "
+         "'admin')",
+         "XS24032010001", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        for (const char* t : {"jxc_lsxssp", "jxc_posxssp", "jxc_lsxssptemp"})
+            exec(QStringLiteral("DELETE FROM ") + t);
+        TF_PosMainForm* w = till();
+        Person p(w);
+        p.click("tbh");
+        p.scan("6901000000011");
+        ASSERT_EQ(w->currentSaleNo, "XS24032010001");
+        exec(QString::fromUtf8(c.written), {w->currentSaleNo});
+        p.scan("6901000000011");
+        EXPECT_EQ(w->currentSaleNo, QString::fromLatin1(c.saleNo));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_lsxssp WHERE gl_djh = 'XS24032010001'"), c.left);
+        EXPECT_EQ(lines(w).size(), c.left == 3 ? 3u : 2u);
+        EXPECT_EQ(w->hjsl->text(), c.left == 3 ? "3" : "2");
+    }
+}
+
 class PosMemberTest : public PosSaleTest {
 protected:
     void SetUp() override {
