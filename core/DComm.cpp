@@ -103,13 +103,17 @@ const std::vector<IndexSpec>& namedIndexes() {
         // documents even where the planner knows nothing of how few they are.
         {"jxc_jhd", {"j_crk", "j_status", "j_jhrq"}},
         {"jxc_lsxsd", {"ls_crk", "ls_status", "ls_xsrq"}},
-        {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id"}},
+        // A party's rows in running order; its last balance before a day is read from the index alone
+        // (the ledgers' openings seek it for every party).
+        {"jxc_ysyfk", {"k_ghskh", "k_type", "k_rq", "id", "k_ljje"}},
         // The partner ledgers join every row of a period to its supplier's name.
         {"jxc_ghsxx", {"ghs_sn"}},
-        {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id"}},
+        {"jxc_fpdjb", {"fp_ghskh", "fp_type", "fp_rq", "id", "fp_check", "fp_ljje"}},
         // The invoice windows read a period's rows of every party by their day.
         {"jxc_fpdjb", {"fp_rq"}},
-        {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id"}},
+        // An account's rows in running order with what the running balance sums, so a recompute reads
+        // the index alone (the balance itself stays out: every recompute rewrites it).
+        {"jxc_xjyh", {"xj_kmmc", "xj_rq", "id", "xj_chk", "xj_je"}},
         // The cash window's views over all accounts read a period's rows by their day.
         {"jxc_xjyh", {"xj_rq", "id"}},
         {"jxc_lsxssp", {"g_sn", "id"}},
@@ -455,7 +459,11 @@ QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
 
 // Indexes an older database holds whose keys lead a wider index now: the wider one serves every read
 // the old one did, so keeping both would only slow the writes.
-const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn"};
+const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn",
+                                          // The ledgers' running orders, now carrying what their reads need.
+                                          "ix_jxc_ysyfk_k_ghskh_k_type_k_rq_id",
+                                          "ix_jxc_fpdjb_fp_ghskh_fp_type_fp_rq_id",
+                                          "ix_jxc_xjyh_xj_kmmc_xj_rq_id"};
 
 void EnsureSchemaIndexes() {
     const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);

@@ -1,6 +1,64 @@
 #include "core/LatestRows.h"
 
+#include "core/DbError.h"
+
 namespace Comm {
+
+LatestRows::Bounds LatestRows::bounds(DayBound bound, const QString& day) const {
+    const QString date = DBO::CheckedIdentifier(dateColumn);
+    Bounds b;
+    if (bound == DayBound::Before) {
+        b.conditions << date + QStringLiteral(" < ?");
+        b.params << day;
+    } else if (bound == DayBound::UpToEnd) {
+        b.conditions << date + QStringLiteral(" <= ?");
+        b.params << day + QStringLiteral(" 23:59:59");
+    }
+    if (!filter.isEmpty()) b.conditions << QLatin1Char('(') + filter + QLatin1Char(')');
+    return b;
+}
+
+QString LatestRows::seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params) const {
+    QStringList matched;
+    for (const QString& key : keys)
+        matched << QStringLiteral("lr_t.%1 = lr_s.%1").arg(DBO::CheckedIdentifier(key));
+    QString inside = matched.join(QStringLiteral(" AND "));
+    if (!b.conditions.isEmpty())
+        inside += QStringLiteral(" AND ") + b.conditions.join(QStringLiteral(" AND "));
+    params << b.params << filterParams;
+    QStringList picked;
+    for (const QString& c : columns) picked << QStringLiteral("lr_t.") + DBO::CheckedIdentifier(c);
+    return QStringLiteral("(SELECT %1 FROM %2 lr_t WHERE %3 ORDER BY lr_t.%4 DESC, lr_t.id DESC LIMIT 1)")
+        .arg(picked.join(QStringLiteral(", ")), DBO::CheckedIdentifier(table), inside,
+             DBO::CheckedIdentifier(dateColumn));
+}
+
+SqlPart LatestRows::rowsSql(DayBound bound, const QString& day, const QStringList& columns) const {
+    if (keySource.isEmpty()) throw DbError(QStringLiteral("the latest rows' columns need a list of keys"));
+    const Bounds b = bounds(bound, day);
+    QStringList keyCols;
+    for (const QString& key : keys) keyCols << QStringLiteral("lr_s.") + DBO::CheckedIdentifier(key);
+    SqlPart part;
+    if (DBO::Dialect::isPostgres()) {
+        // One seek a key brings every column: the server reads a whole index page per seek.
+        QStringList picked{QStringLiteral("lr_o.id")};
+        for (const QString& c : columns) picked << QStringLiteral("lr_o.") + DBO::CheckedIdentifier(c);
+        part.params << keySourceParams;
+        const QString seek = seekSql(QStringList{QStringLiteral("id")} + columns, b, part.params);
+        part.sql =
+            QStringLiteral("SELECT %1, %2 FROM (%3) lr_s CROSS JOIN LATERAL %4 lr_o")
+                .arg(keyCols.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), keySource, seek);
+        return part;
+    }
+    QStringList select = keyCols;
+    select << seekSql({QStringLiteral("id")}, b, part.params) + QStringLiteral(" AS id");
+    for (const QString& c : columns)
+        select << seekSql({c}, b, part.params) + QStringLiteral(" AS ") + DBO::CheckedIdentifier(c);
+    part.sql = QStringLiteral("SELECT lr_x.* FROM (SELECT %1 FROM (%2) lr_s) lr_x WHERE lr_x.id IS NOT NULL")
+                   .arg(select.join(QStringLiteral(", ")), keySource);
+    part.params << keySourceParams;
+    return part;
+}
 
 SqlPart LatestRows::idsSql(DayBound bound, const QString& day) const {
     const QString tableName = DBO::CheckedIdentifier(table);
@@ -15,33 +73,21 @@ SqlPart LatestRows::idsSql(DayBound bound, const QString& day) const {
         grouped << QStringLiteral("lr_t.") + key;
     }
 
-    QStringList conditions;
-    DBO::Params boundParams;
-    if (bound == DayBound::Before) {
-        conditions << date + QStringLiteral(" < ?");
-        boundParams << day;
-    } else if (bound == DayBound::UpToEnd) {
-        conditions << date + QStringLiteral(" <= ?");
-        boundParams << day + QStringLiteral(" 23:59:59");
-    }
-    if (!filter.isEmpty()) conditions << QLatin1Char('(') + filter + QLatin1Char(')');
+    const Bounds b = bounds(bound, day);
+    const QStringList& conditions = b.conditions;
+    const DBO::Params& boundParams = b.params;
     const QString where = conditions.isEmpty()
                               ? QString()
                               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (!keySource.isEmpty()) {
-        QStringList matched;
-        for (const QString& key : keyCols) matched << QStringLiteral("lr_t.%1 = lr_s.%1").arg(key);
-        QString inside = matched.join(QStringLiteral(" AND "));
-        if (!conditions.isEmpty())
-            inside += QStringLiteral(" AND ") + conditions.join(QStringLiteral(" AND "));
         SqlPart part;
+        const QString seek = seekSql({QStringLiteral("id")}, b, part.params);
         part.sql =
             QStringLiteral(
-                "SELECT lr_x.id FROM (SELECT (SELECT lr_t.id FROM %1 lr_t WHERE %2 ORDER BY lr_t.%3 DESC, "
-                "lr_t.id DESC LIMIT 1) AS id FROM (%4) lr_s%5) lr_x WHERE lr_x.id IS NOT NULL")
-                .arg(tableName, inside, date, keySource, DBO::Dialect::KeepApart());
-        part.params = boundParams + filterParams + keySourceParams;
+                "SELECT lr_x.id FROM (SELECT %1 AS id FROM (%2) lr_s%3) lr_x WHERE lr_x.id IS NOT NULL")
+                .arg(seek, keySource, DBO::Dialect::KeepApart());
+        part.params << keySourceParams;
         return part;
     }
 

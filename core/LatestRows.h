@@ -64,6 +64,19 @@ struct LatestRows {
 
     // `day` is "yyyy-MM-dd"; ignored with DayBound::Any.
     SqlPart idsSql(DayBound bound, const QString& day = {}) const;
+    // With a keySource only: per key that has a row, the key columns (named as in `keys`), `id` and the
+    // `columns` of its latest row, brought by the seek itself, so an index on (keys..., date, id,
+    // columns...) answers without reading the rows, where joining back by id reads a table page per key.
+    SqlPart rowsSql(DayBound bound, const QString& day, const QStringList& columns) const;
+
+private:
+    struct Bounds {
+        QStringList conditions;
+        DBO::Params params;
+    };
+    Bounds bounds(DayBound bound, const QString& day) const;
+    // Columns of one key's latest row, sought from the end of its rows; lr_s holds the key.
+    QString seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params) const;
 };
 
 }  // namespace Comm

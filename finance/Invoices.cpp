@@ -42,8 +42,9 @@ void rowsOf(const InvoiceSide& s, ReportSearch& q, bool audited, bool party) {
               q.texts.value(0));
 }
 
-// The id of every listed party's last audited row before the period's first day, one seek a party.
-Comm::SqlPart openingIds(const InvoiceSide& s, const ReportSearch& q, bool party) {
+// Every listed party's last audited row before the period's first day as rows `fp_ghskh`, `fp_type`,
+// `id` and `fp_ljje`, sought party by party; the ledger's index holds the balance, so no row is read.
+Comm::SqlPart openingRows(const InvoiceSide& s, const ReportSearch& q, bool party) {
     Comm::LatestRows last{
         kInvoiceTable, {QStringLiteral("fp_ghskh"), QStringLiteral("fp_type")}, QStringLiteral("fp_rq")};
     last.filter = QStringLiteral("fp_check <> 0");
@@ -53,18 +54,10 @@ Comm::SqlPart openingIds(const InvoiceSide& s, const ReportSearch& q, bool party
         last.keySource += QStringLiteral(" WHERE k.sn = ?");
         last.keySourceParams = {partyOf(q)};
     }
-    return last.idsSql(Comm::DayBound::Before, q.from.left(10));
-}
-
-// The openings as rows `id`, `fp_ghskh`, `fp_ljje`. Each row is read by its id one at a time: joined
-// instead, PostgreSQL hashes the whole ledger to find ten thousand rows.
-Comm::SqlPart openingRows(const InvoiceSide& s, const ReportSearch& q, bool party) {
     Comm::SqlPart sql;
-    sql.add(QStringLiteral(
-        "(SELECT l.id, (SELECT t.fp_ghskh FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ghskh, (SELECT t.fp_ljje "
-        "FROM jxc_fpdjb t WHERE t.id = l.id) AS fp_ljje FROM ("));
-    sql.add(openingIds(s, q, party));
-    sql.add(QStringLiteral(") l") + DBO::Dialect::KeepApart() + QLatin1Char(')'));
+    sql.add(QStringLiteral("("));
+    sql.add(last.rowsSql(Comm::DayBound::Before, q.from.left(10), {QStringLiteral("fp_ljje")}));
+    sql.add(QStringLiteral(")"));
     return sql;
 }
 

@@ -39,9 +39,9 @@ QString nonZero(const QString& expr) { return QStringLiteral("ABS(%1) > 0.000001
 // SQL text with the values of its placeholders, built in the order they stand.
 using Sql = Comm::SqlPart;
 
-// The ids of every party's last ledger row of the side before `day` (Before) or up to its end, sought
-// party by party from the party table, so the openings never read every earlier row.
-Sql lastRows(const PartnerSide& p, Comm::DayBound bound, const QString& day, const QString& party) {
+// Every party's last ledger row of the side before `day` (Before) or up to its end, sought party by
+// party from the party table, so the openings never read every earlier row.
+Comm::LatestRows partyLastRows(const PartnerSide& p, const QString& party) {
     Comm::LatestRows last{QStringLiteral("jxc_ysyfk"),
                           {QStringLiteral("k_ghskh"), QStringLiteral("k_type")},
                           QStringLiteral("k_rq")};
@@ -51,8 +51,17 @@ Sql lastRows(const PartnerSide& p, Comm::DayBound bound, const QString& day, con
         last.keySource += QStringLiteral(" WHERE %1 = ?").arg(p.partyKey);
         last.keySourceParams = {party};
     }
-    const Comm::SqlPart ids = last.idsSql(bound, day);
-    return Sql{ids.sql, ids.params};
+    return last;
+}
+
+// Their ids.
+Sql lastRows(const PartnerSide& p, Comm::DayBound bound, const QString& day, const QString& party) {
+    return partyLastRows(p, party).idsSql(bound, day);
+}
+
+// Their `k_ghskh`, `k_type`, `id` and `k_ljje`, read from the ledger's index alone.
+Sql lastBalances(const PartnerSide& p, Comm::DayBound bound, const QString& day, const QString& party) {
+    return partyLastRows(p, party).rowsSql(bound, day, {QStringLiteral("k_ljje")});
 }
 
 // Filled in by PartnerLedger's constructor: the statements call back into the window.
@@ -276,11 +285,11 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
             QStringLiteral("SELECT o.id, o.k_ghskh, p.name AS %1, '%2' AS k_fkfs, '%2' AS k_djlx, "
                            "'%2' AS k_djtxt, o.k_ljje AS k_qcje, 0 AS k_yfje, 0 AS k_sfje, 0 AS k_yhje, "
                            "o.k_ljje AS k_ljje, CAST(? AS VARCHAR(32)) AS k_rq, '' AS gl_djh, '' AS u_sn, "
-                           "'' AS u_name, '' AS a_name, '' AS k_note, 1 AS dsort FROM jxc_ysyfk o JOIN (")
+                           "'' AS u_name, '' AS a_name, '' AS k_note, 1 AS dsort FROM (")
                 .arg(m_side.partyAlias, text),
             {from});
-        sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
-        sql.add(QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.k_ghskh").arg(p), pp);
+        sql.add(lastBalances(m_side, Comm::DayBound::Before, from, party));
+        sql.add(QStringLiteral(") o JOIN %1 p ON p.sn = o.k_ghskh").arg(p), pp);
         if (chkZero->isChecked()) sql.add(QStringLiteral(" WHERE ") + nonZero(QStringLiteral("o.k_ljje")));
         sql.add(QStringLiteral(" UNION ALL "));
     }
@@ -345,23 +354,20 @@ QString PartnerLedger::summaryStatement(ReportSearch& s) const {
                            "s.yfje + COALESCE(o.k_ljje, 0) - s.sfje AS wfje FROM (")
                 .arg(m_side.partyAlias));
         sql.add(sums);
-        sql.add(QStringLiteral(") s LEFT JOIN (SELECT o.k_ghskh, o.k_ljje FROM jxc_ysyfk o JOIN ("));
-        sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
-        sql.add(QStringLiteral(") l ON l.id = o.id) o ON o.k_ghskh = s.k_ghskh"));
+        sql.add(QStringLiteral(") s LEFT JOIN ("));
+        sql.add(lastBalances(m_side, Comm::DayBound::Before, from, party));
+        sql.add(QStringLiteral(") o ON o.k_ghskh = s.k_ghskh"));
         if (chkAll->isChecked()) {
             // Parties without a row in the period, whatever the key, but with rows before it.
             DBO::Params ap;
             const QString ap_ = parties(ap);
-            sql.add(QStringLiteral(
-                " UNION ALL SELECT o.k_ghskh, p.name, o.k_ljje, 0, 0, o.k_ljje FROM jxc_ysyfk o "
-                "JOIN ("));
-            sql.add(lastRows(m_side, Comm::DayBound::Before, from, party));
-            sql.add(
-                QStringLiteral(") l ON l.id = o.id JOIN %1 p ON p.sn = o.k_ghskh WHERE NOT EXISTS (SELECT 1 "
-                               "FROM jxc_ysyfk y WHERE y.k_ghskh = o.k_ghskh AND y.k_type = ? AND "
-                               "y.k_rq >= ? AND y.k_rq <= ?)")
-                    .arg(ap_),
-                ap);
+            sql.add(QStringLiteral(" UNION ALL SELECT o.k_ghskh, p.name, o.k_ljje, 0, 0, o.k_ljje FROM ("));
+            sql.add(lastBalances(m_side, Comm::DayBound::Before, from, party));
+            sql.add(QStringLiteral(") o JOIN %1 p ON p.sn = o.k_ghskh WHERE NOT EXISTS (SELECT 1 "
+                                   "FROM jxc_ysyfk y WHERE y.k_ghskh = o.k_ghskh AND y.k_type = ? AND "
+                                   "y.k_rq >= ? AND y.k_rq <= ?)")
+                        .arg(ap_),
+                    ap);
             sql.params << m_side.side << from << s.end;
         }
     } else {

@@ -47,6 +47,9 @@ void BM_InvoiceStatistics(benchmark::State& state) {
     const bool million = state.range(1) != 0;
     BenchShop::UseOn(state.range(2) != 0, million ? 21 : 20,
                      [million] { fillInvoices(million ? 1000000 : 100000); });
+    // A shop's autovacuum visits a table after so many new rows; its visibility map lets the openings
+    // read the ledger's index alone.
+    BenchShop::Vacuum({QStringLiteral("jxc_fpdjb")});
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");
     Comm::roleSn = Comm::kAdminRoleSn;

@@ -51,6 +51,9 @@ void BM_PartnerLedgerView(benchmark::State& state) {
     const bool million = state.range(1) != 0;
     BenchShop::UseOn(state.range(2) != 0, million ? 1 : 0,
                      [million] { fillShop(million ? 1000000 : 100000); });
+    // A shop's autovacuum visits a table after so many new rows; its visibility map lets the openings
+    // read the ledger's index alone.
+    BenchShop::Vacuum({QStringLiteral("jxc_ysyfk")});
     logIn();
     TF_Yfkgl* w = F_Yfkgl();
     w->FormActivate();

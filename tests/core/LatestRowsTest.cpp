@@ -105,6 +105,97 @@ TEST_F(LatestRowsTest, ServesAnyTableWithOneKey) {
               (QSet<qint64>{p1, p2}));
 }
 
+TEST_F(LatestRowsTest, BringsTheLatestRowsColumnsPerKeyAsItsIdsPickThem) {
+    auto ledger = [](const char* sn, const char* type, const char* date, double balance) {
+        exec(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_rq, k_ljje) VALUES (?, ?, ?, ?)"),
+             {QString::fromLatin1(sn), QString::fromLatin1(type), QString::fromLatin1(date), balance});
+        return value(QStringLiteral("SELECT MAX(id) FROM jxc_ysyfk")).toLongLong();
+    };
+    const qint64 aEarly = ledger("A", "ghs", "2024-02-10", 10);
+    const qint64 aTieLow = ledger("A", "ghs", "2024-02-29", 20);
+    const qint64 aTieHigh = ledger("A", "ghs", "2024-02-29", 30);  // same day, larger id: wins
+    const qint64 aAfter = ledger("A", "ghs", "2024-03-05", 40);
+    ledger("A", "kh", "2024-02-28", 99);  // the other side of the same party
+    const qint64 bAfter = ledger("B", "ghs", "2024-03-02", 50);
+    // A year-end row carried with a time sorts after a plain row of its day entered later.
+    const qint64 dCarried = ledger("D", "ghs", "2023-12-31 23:59:59", 70);
+    ledger("D", "ghs", "2023-12-31", 60);
+
+    Comm::LatestRows last{QStringLiteral("jxc_ysyfk"),
+                          {QStringLiteral("k_ghskh"), QStringLiteral("k_type")},
+                          QStringLiteral("k_rq")};
+    last.keySource = QStringLiteral(
+        "SELECT k AS k_ghskh, 'ghs' AS k_type FROM (SELECT 'A' AS k UNION ALL SELECT 'B' UNION ALL "
+        "SELECT ? UNION ALL SELECT 'D') keys");
+    last.keySourceParams = {QStringLiteral("C")};  // C has no row at all
+    const auto rows = [](const Comm::SqlPart& part) {
+        QSet<QString> out;
+        const DBO::Rows r = DBO::OpenSelectSql(part.sql, part.params);
+        for (int i = 0; i < r.count(); ++i)
+            out.insert(QStringLiteral("%1|%2|%3|%4")
+                           .arg(r.text(i, "k_ghskh"), r.text(i, "k_type"), r.text(i, "id"))
+                           .arg(r.num(i, "k_ljje")));
+        return out;
+    };
+    const auto row = [](const char* sn, qint64 id, int balance) {
+        return QStringLiteral("%1|ghs|%2|%3").arg(QString::fromLatin1(sn)).arg(id).arg(balance);
+    };
+    struct Case {
+        const char* what;
+        Comm::DayBound bound;
+        const char* day;
+        const char* leftOut;  // a filter value of k_ljje, or none
+        QSet<QString> expected;
+    };
+    const Case cases[] = {
+        {"before the period",
+         Comm::DayBound::Before,
+         "2024-03-01",
+         nullptr,
+         {row("A", aTieHigh, 30), row("D", dCarried, 70)}},
+        {"up to the end of the tie day",
+         Comm::DayBound::UpToEnd,
+         "2024-02-29",
+         nullptr,
+         {row("A", aTieHigh, 30), row("D", dCarried, 70)}},
+        {"before the tie day",
+         Comm::DayBound::Before,
+         "2024-02-29",
+         nullptr,
+         {row("A", aEarly, 10), row("D", dCarried, 70)}},
+        {"up to the period's end",
+         Comm::DayBound::UpToEnd,
+         "2024-03-31",
+         nullptr,
+         {row("A", aAfter, 40), row("B", bAfter, 50), row("D", dCarried, 70)}},
+        {"before the carried day's end",
+         Comm::DayBound::Before,
+         "2024-01-01",
+         nullptr,
+         {row("D", dCarried, 70)}},
+        {"a filtered row never wins the tie",
+         Comm::DayBound::Before,
+         "2024-03-01",
+         "30",
+         {row("A", aTieLow, 20), row("D", dCarried, 70)}},
+    };
+    for (const Case& c : cases) {
+        Comm::LatestRows filtered = last;
+        if (c.leftOut) {
+            filtered.filter = QStringLiteral("k_ljje <> ?");
+            filtered.filterParams = {QString::fromLatin1(c.leftOut).toDouble()};
+        }
+        const QString day = QString::fromLatin1(c.day);
+        EXPECT_EQ(rows(filtered.rowsSql(c.bound, day, {QStringLiteral("k_ljje")})), c.expected) << c.what;
+        QSet<qint64> ids;
+        for (const QString& r : c.expected) ids.insert(r.section(QLatin1Char('|'), 2, 2).toLongLong());
+        EXPECT_EQ(this->ids(filtered.idsSql(c.bound, day)), ids) << c.what << " (ids)";
+    }
+    Comm::LatestRows unkeyed = last;
+    unkeyed.keySource.clear();
+    EXPECT_THROW(unkeyed.rowsSql(Comm::DayBound::Any, {}, {QStringLiteral("k_ljje")}), DbError);
+}
+
 TEST_F(LatestRowsTest, RefusesANameThatIsNotAnIdentifier) {
     const Comm::LatestRows bad{QStringLiteral("jxc_goodslist; DROP TABLE jxc_goods"),
                                {QStringLiteral("g_sn")},

@@ -411,10 +411,14 @@ TEST_F(SchemaTest, IndexesComeBackWithTheirTable) {
     DComm::CreateTable("jxc_goodslist");
     EXPECT_EQ(secondaryIndexes("jxc_goodslist"), expected);
     const std::vector<std::pair<const char*, const char*>> others = {
-        {"jxc_kcsp", "ix_jxc_kcsp_ck_sn_kc_sl_kc_cbj"}, {"jxc_kcsp", "ix_jxc_kcsp_g_sn_ck_sn_kc_sl"},
-        {"jxc_goods", "ix_jxc_goods_g_sptm"},           {"jxc_jhsp", "ix_jxc_jhsp_j_sn"},
-        {"jxc_lsxsd", "ix_jxc_lsxsd_gl_djh"},           {"jxc_xjyh", "ix_jxc_xjyh_xj_kmmc_xj_rq_id"},
-        {"jxc_tempspxf", "ix_jxc_tempspxf_a_name"},     {"jxc_hyxx", "ix_jxc_hyxx_hy_sn"}};
+        {"jxc_kcsp", "ix_jxc_kcsp_ck_sn_kc_sl_kc_cbj"},
+        {"jxc_kcsp", "ix_jxc_kcsp_g_sn_ck_sn_kc_sl"},
+        {"jxc_goods", "ix_jxc_goods_g_sptm"},
+        {"jxc_jhsp", "ix_jxc_jhsp_j_sn"},
+        {"jxc_lsxsd", "ix_jxc_lsxsd_gl_djh"},
+        {"jxc_xjyh", "ix_jxc_xjyh_xj_kmmc_xj_rq_id_xj_chk_xj_je"},
+        {"jxc_tempspxf", "ix_jxc_tempspxf_a_name"},
+        {"jxc_hyxx", "ix_jxc_hyxx_hy_sn"}};
     for (const auto& [table, index] : others) EXPECT_TRUE(secondaryIndexes(table).contains(index)) << index;
 }
 
