@@ -183,6 +183,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The sales statistics per goods over a period (the supplier tab's sales, the rankings by quantity
         // and of the slow movers) read each kind's rows from this alone.
         {"jxc_goodslist", {"gl_flag", "gl_kdrq", "g_sn", "ck_sn", "gl_sl", "gl_zje", "gl_lr"}},
+        // The return picker's supplier list: on SQLite each bought goods' use flag and order key are read
+        // from the index alone, not from the goods row.
+        {"jxc_goods", {"g_sn", "g_jy", "g_cgpl"}},
     };
     return specs;
 }

@@ -26,7 +26,10 @@ PickerList supplierReturnList(GoodsPicker& p, bool anyStock, const std::optional
     PickerList l;
     l.alias = QStringLiteral("a");
     l.sortsEveryRow = true;
-    QStringList where{QStringLiteral("a.g_jy = 0 AND a.g_sn <> '00000000'"),
+    // "In use" as a range (the flag holds 0 or 1): a shop's SQLite file has no statistics, and with an
+    // equality it would walk every goods in use by the order index, probing the supplier's goods for
+    // each, instead of looking up only the goods the supplier's receipts name.
+    QStringList where{QStringLiteral("a.g_jy < 1 AND a.g_sn <> '00000000'"),
                       Purchasing::BoughtFromSupplier(!anyStock)};
     QString from = QStringLiteral("jxc_goods a"), stockRow = QStringLiteral("d.id"), stockJoin, stock;
     if (anyStock) {

@@ -444,7 +444,8 @@ TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
                                  "ix_jxc_jhd_j_jhrq",
                                  "ix_jxc_kbd_kb_kbrq",
                                  "ix_jxc_goodslist_gl_flag_gl_kdrq",
-                                 "ix_jxc_lsxssp_t_zp"};
+                                 "ix_jxc_lsxssp_t_zp",
+                                 "ix_jxc_goods_g_sn_g_jy_g_cgpl"};
     for (const QString& name : dropped) {
         ASSERT_TRUE(hasIndex(name)) << name.toStdString();  // a new database has it from the start
         DBO::ExecSqlText(QStringLiteral("DROP INDEX %1").arg(name));

@@ -270,6 +270,14 @@ TEST_F(CgthAddTest, ASuppliersLongListPagesAsThePlainStatementDoes) {
             QStringList got = shown(d);
             for (QString& g : got) g.replace(QStringLiteral(".0"), QString());
             EXPECT_EQ(got, expected);
+            if (!TestDb::onPostgres()) {
+                // Each bought goods is checked and ordered from the index alone, not from its row.
+                const DBO::Rows plan = DBO::OpenSelectSql("EXPLAIN QUERY PLAN " + m->sql(), m->params());
+                QStringList steps;
+                for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
+                EXPECT_TRUE(steps.join('\n').contains("COVERING INDEX ix_jxc_goods_g_sn_g_jy_g_cgpl"))
+                    << steps.join('\n').toStdString();
+            }
 
             Person person(&d);
             person.type(d.tkey, "R01");
