@@ -26,6 +26,16 @@ QString rowText(const QString& sql) {
     return fields.join('|');
 }
 
+bool hasIndex(const QString& name) { return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0; }
+
+// SQLite's plan for a statement, its steps one per line.
+QString sqlitePlan(const char* select) {
+    const DBO::Rows plan = DBO::OpenSelectSql(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(select));
+    QStringList steps;
+    for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
+    return steps.join('\n');
+}
+
 bool hasColumn(const QString& tableDotColumn) {
     return DBO::ColumnExists(tableDotColumn.section('.', 0, 0), tableDotColumn.section('.', 1));
 }
@@ -405,10 +415,8 @@ namespace {
 // A database that holds one goods code twice keeps working, says so once in its log, and gets the
 // unique code index at the first login after the duplicate is gone.
 TEST_F(UpgradeTest, GoodsCodesBecomeUniqueOnceTheDataAllowsIt) {
-    const auto hasIndex = [] {
-        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {QStringLiteral("ux_jxc_goods_g_sn")}) > 0;
-    };
-    ASSERT_TRUE(hasIndex());  // a new database has it from the start
+    const auto hasCodeIndex = [] { return hasIndex(QStringLiteral("ux_jxc_goods_g_sn")); };
+    ASSERT_TRUE(hasCodeIndex());  // a new database has it from the start
     DBO::ExecSqlText("DROP INDEX ux_jxc_goods_g_sn");
     DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('G1', 'a'), ('G1', 'b'), ('G2', 'c')");
     const auto logLines = [] {
@@ -416,13 +424,13 @@ TEST_F(UpgradeTest, GoodsCodesBecomeUniqueOnceTheDataAllowsIt) {
     };
     DComm::UpgradeDatabase();
     DComm::UpgradeDatabase();
-    EXPECT_FALSE(hasIndex());
+    EXPECT_FALSE(hasCodeIndex());
     EXPECT_EQ(logLines(), 1);
     EXPECT_TRUE(
         valueOf(u("SELECT log_note FROM jxc_log WHERE log_note LIKE '商品编号有重复%'")).contains("G1"));
     DBO::ExecSqlText("UPDATE jxc_goods SET g_sn = 'G3' WHERE g_name = 'b'");
     DComm::UpgradeDatabase();
-    EXPECT_TRUE(hasIndex());
+    EXPECT_TRUE(hasCodeIndex());
     EXPECT_THROW(DBO::ExecSqlText("INSERT INTO jxc_goods (g_sn, g_name) VALUES ('G2', 'd')"), DbError);
 }
 
@@ -433,9 +441,6 @@ namespace {
 // A database made before an index joined the schema gets it at the next login, and the purchase
 // picker's order is then read from that index instead of sorting every goods.
 TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
-    const auto hasIndex = [](const QString& name) {
-        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0;
-    };
     const QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id",
                                  "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
                                  "ix_jxc_tempspxf_a_name",
@@ -457,22 +462,16 @@ TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
     EXPECT_EQ(stampNow(), kLastStamp);
 
     if (TestDb::onPostgres()) return;  // the plan below is SQLite's
-    const DBO::Rows plan = DBO::OpenSelectSql(
-        "EXPLAIN QUERY PLAN SELECT a.id, a.g_sn, a.g_name FROM jxc_goods a WHERE a.g_jy = 0 AND "
+    const QString plan = sqlitePlan(
+        "SELECT a.id, a.g_sn, a.g_name FROM jxc_goods a WHERE a.g_jy = 0 AND "
         "a.g_sn <> '00000000' ORDER BY a.g_cgpl DESC, a.id LIMIT 100");
-    QStringList steps;
-    for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
-    EXPECT_TRUE(steps.join('\n').contains("ix_jxc_goods_g_jy_g_cgpl_desc_id"))
-        << steps.join('\n').toStdString();
-    EXPECT_FALSE(steps.join('\n').contains("TEMP B-TREE")) << steps.join('\n').toStdString();
+    EXPECT_TRUE(plan.contains("ix_jxc_goods_g_jy_g_cgpl_desc_id")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
 }
 
 // The stock index gained the stock as a last key: an older database trades its narrower index for the
 // wider one at the next login, and the stocked-goods count then reads no stock row.
 TEST_F(UpgradeTest, LoginReplacesTheNarrowerStockIndex) {
-    const auto hasIndex = [](const QString& name) {
-        return DBO::QueryInt(DBO::Dialect::CountIndexesSql(), {name}) > 0;
-    };
     DBO::ExecSqlText("DROP INDEX ix_jxc_kcsp_g_sn_ck_sn_kc_sl");
     DBO::ExecSqlText("CREATE INDEX ix_jxc_kcsp_g_sn_ck_sn ON jxc_kcsp (g_sn, ck_sn)");
     setStamp(kLastStamp);
@@ -481,13 +480,10 @@ TEST_F(UpgradeTest, LoginReplacesTheNarrowerStockIndex) {
     EXPECT_FALSE(hasIndex("ix_jxc_kcsp_g_sn_ck_sn"));
 
     if (TestDb::onPostgres()) return;  // the plan below is SQLite's
-    const DBO::Rows plan = DBO::OpenSelectSql(
-        "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM jxc_goods a CROSS JOIN jxc_kcsp b WHERE a.g_jy = 0 AND "
+    const QString plan = sqlitePlan(
+        "SELECT COUNT(*) FROM jxc_goods a CROSS JOIN jxc_kcsp b WHERE a.g_jy = 0 AND "
         "b.g_sn = a.g_sn AND b.ck_sn = '100001' AND b.kc_sl > 0");
-    QStringList steps;
-    for (int r = 0; r < plan.count(); ++r) steps << plan.text(r, "detail");
-    EXPECT_TRUE(steps.join('\n').contains("COVERING INDEX ix_jxc_kcsp_g_sn_ck_sn_kc_sl"))
-        << steps.join('\n').toStdString();
+    EXPECT_TRUE(plan.contains("COVERING INDEX ix_jxc_kcsp_g_sn_ck_sn_kc_sl")) << plan.toStdString();
 }
 
 }  // namespace
