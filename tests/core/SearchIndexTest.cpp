@@ -164,8 +164,9 @@ TEST_F(SearchIndexTest, TheIndexFollowsEveryChangeOfTheGoods) {
     exec("UPDATE jxc_goods SET g_name = '新品' WHERE g_sn = '100006'");
     EXPECT_EQ(found("AB12"), QStringList{"100005"});
     EXPECT_TRUE(usesIndex("AB12"));
-    if (!TestDb::onPostgres())
+    if (!TestDb::onPostgres()) {
         EXPECT_EQ(count("SELECT count(*) FROM search_jxc_goods"), count("SELECT count(*) FROM jxc_goods"));
+    }
 }
 
 // A database made before the index gets it at the next login, filled with the goods it holds.

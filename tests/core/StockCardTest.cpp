@@ -272,8 +272,9 @@ double costAt(const QString& gSn, const QString& ckSn, const QString& date) {
         QStringLiteral("SELECT %1 FROM jxc_goods g WHERE g.g_sn = ? ORDER BY g.id LIMIT 1").arg(columns),
         params);
     EXPECT_EQ(r.count(), 1) << gSn.toStdString();
-    if (r.count() == 1)
+    if (r.count() == 1) {
         EXPECT_DOUBLE_EQ(Comm::CostPriceAtFrom(r, 0), at) << gSn.toStdString() << " " << date.toStdString();
+    }
     return at;
 }
 
