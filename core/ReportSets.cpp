@@ -39,18 +39,25 @@ QString eachSum(const QStringList& sums, const QString& pattern) {
     return out.join(QStringLiteral(", "));
 }
 
-// The sales and customer returns under the filter's ledger conditions summed per goods, as `t`, joined to
-// their goods `g` under its goods conditions. Summing first looks each goods up once instead of once for
-// every one of its rows; a goods has one class, so its class decides on all its rows alike.
-QString perGoodsSales(const SalesFilter& filter, const QString& innerFields, const QStringList& sums) {
+// The sales and customer returns under the filter's ledger conditions summed per goods.
+QString perGoodsSums(const SalesFilter& filter, const QString& innerFields, const QStringList& sums) {
     QString where = QStringLiteral("gl.gl_flag IN ('xs', 'xt')");
     for (const QString& c : filter.conditions) where += QStringLiteral(" AND ") + c;
-    QString goods;
+    return QStringLiteral("SELECT gl.g_sn, %1%2 FROM jxc_goodslist gl WHERE %3 GROUP BY gl.g_sn")
+        .arg(innerFields, eachSum(sums, QStringLiteral("COALESCE(SUM(gl.gl_%1), 0) AS %1")), where);
+}
+
+// The join of those sums `t` to their goods `g` under the filter's goods conditions. Summing first looks
+// each goods up once instead of once for every one of its rows; a goods has one class, so its class
+// decides on all its rows alike.
+QString goodsOfSums(const SalesFilter& filter) {
+    QString goods = QStringLiteral("JOIN jxc_goods g ON g.g_sn = t.g_sn");
     for (const QString& c : filter.goodsConditions) goods += QStringLiteral(" AND ") + c;
-    return QStringLiteral(
-               "(SELECT gl.g_sn, %1%2 FROM jxc_goodslist gl WHERE %3 GROUP BY gl.g_sn) t "
-               "JOIN jxc_goods g ON g.g_sn = t.g_sn%4")
-        .arg(innerFields, eachSum(sums, QStringLiteral("COALESCE(SUM(gl.gl_%1), 0) AS %1")), where, goods);
+    return goods;
+}
+
+QString perGoodsSales(const SalesFilter& filter, const QString& innerFields, const QStringList& sums) {
+    return QStringLiteral("(%1) t %2").arg(perGoodsSums(filter, innerFields, sums), goodsOfSums(filter));
 }
 
 Dataset salesDataset(const QString& name, const QString& sql, const SalesFilter& filter,
@@ -89,11 +96,17 @@ QString PatternOf(Format format) {
 
 Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
     const QStringList sums = salesSums(margin);
+    // The sums are made apart: PostgreSQL would otherwise sort every row of the period by goods, so that
+    // its grouping hands the join and the order their goods in turn; hashing the rows and then sorting
+    // the summed goods costs a fraction of that.
     return salesDataset(
         QStringLiteral("Q_Sptj2"),
-        QStringLiteral("SELECT t.g_sn, g.g_name AS gname, t.ghsname, %1, %2 AS lrl FROM %3 ORDER BY t.g_sn")
-            .arg(eachSum(sums, QStringLiteral("t.%1")), marginOf(QStringLiteral("t.%1"), margin),
-                 perGoodsSales(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "), sums)),
+        QStringLiteral(
+            "WITH t AS MATERIALIZED (%1) SELECT t.g_sn, g.g_name AS gname, t.ghsname, %2, %3 AS lrl "
+            "FROM t %4 ORDER BY t.g_sn")
+            .arg(perGoodsSums(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "), sums),
+                 eachSum(sums, QStringLiteral("t.%1")), marginOf(QStringLiteral("t.%1"), margin),
+                 goodsOfSums(filter)),
         filter,
         {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
          {QStringLiteral("商品名称"), QStringLiteral("gname")},

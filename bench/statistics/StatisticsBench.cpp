@@ -226,6 +226,10 @@ void fillLedgerShop() {
 
 void useLedgerShop(const benchmark::State& state) {
     BenchShop::UseOn(state.range(0) != 0, 2, fillLedgerShop);
+    // A server's autovacuum visits tables that many rows were added to (off on the test server): their
+    // visibility maps let the statistics read covering indexes alone there, as SQLite does here.
+    BenchShop::Vacuum({"jxc_goodslist", "jxc_goods", "jxc_jhd", "jxc_jhsp", "jxc_thd", "jxc_thsp",
+                       "jxc_lsxsd", "jxc_lsxssp", "jxc_xsthd", "jxc_xsthsp"});
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");
     Comm::roleSn = Comm::kAdminRoleSn;

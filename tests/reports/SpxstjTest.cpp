@@ -74,6 +74,9 @@ TEST_F(SpxstjTest, AClassMatchesItsSubClassesAndAllClassesMatchEveryGoods) {
     Person p(&w);
     w.cxPage->setCurrentIndex(W::GoodsPage);
     EXPECT_EQ(column(w.Q_Sptj2, "g_sn"), (QStringList{"G1", "G2", "G3"}));
+    // A header sort reorders the page's whole statement: amounts 30, 8 and 2.
+    w.Q_Sptj2->sortBy("zje", Qt::DescendingOrder);
+    EXPECT_EQ(column(w.Q_Sptj2, "g_sn"), (QStringList{"G1", "G3", "G2"}));
     p.click("tsplb");
     w.findChild<GoodsClassTree*>("DBTreeView")->findClass("饮料");
     p.click("btnOk2");
