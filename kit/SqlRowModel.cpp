@@ -124,6 +124,54 @@ std::optional<CutFrame> cutFrame(const QString& sql) {
     f.alias = m.captured(1);
     return f;
 }
+
+// Inner rows whose own order names only columns they give ("SELECT a.id AS vm_id, a.g_cgpl AS vm_cgpl
+// ... order by vm_cgpl desc, vm_id"): the rows without that order, and the order, which then sorts them
+// outside their brackets as well. Nothing where a term names anything else.
+std::optional<std::pair<QString, QString>> ownOrder(const QString& inner) {
+    static const QRegularExpression selectStart(QStringLiteral("^\\s*select\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (!selectStart.match(inner).hasMatch()) return std::nullopt;
+    int depth = 0, from = -1, order = -1;
+    QList<int> commas;
+    walkOutsideQuotes(inner, [&](int i, QChar c) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && from < 0 && c == QLatin1Char(','))
+            commas << i;
+        else if (depth == 0 && from < 0 && wordAt(inner, i, QLatin1String("from ")))
+            from = i;
+        else if (depth == 0 && wordAt(inner, i, QLatin1String("order")))
+            order = i;
+        return true;
+    });
+    if (from < 0 || order < from) return std::nullopt;
+    static const QRegularExpression terms(
+        QStringLiteral("^order\\s+by\\s+(\\w+(\\s+(asc|desc))?(\\s*,\\s*\\w+(\\s+(asc|desc))?)*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString clause = inner.mid(order).trimmed();
+    const QRegularExpressionMatch m = terms.match(clause);
+    if (!m.hasMatch()) return std::nullopt;
+    // The names the inner rows give: an alias, else a plain column (with or without its table).
+    static const QRegularExpression named(QStringLiteral("(?:\\sas\\s+(\\w+)|^\\s*(?:\\w+\\.)?(\\w+))\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    int start = static_cast<int>(selectStart.match(inner).capturedEnd());
+    commas << from;
+    for (int end : commas) {
+        const QRegularExpressionMatch n = named.match(QStringView(inner).mid(start, end - start));
+        if (n.hasMatch()) names << (n.captured(1).isEmpty() ? n.captured(2) : n.captured(1)).toLower();
+        start = end + 1;
+    }
+    for (const QString& term : m.captured(1).split(QLatin1Char(','))) {
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        const QString name = term.trimmed().section(space, 0, 0).toLower();
+        if (!names.contains(name)) return std::nullopt;
+    }
+    return std::pair{inner.left(order), clause};
+}
 }  // namespace
 
 SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
@@ -258,13 +306,27 @@ bool SqlRowModel::readCutPageWithCount(DBO::Rows& rows) {
     // The inner rows are counted as they are cut to the page, and the outer select carries that count.
     QString inner = m_cutSql.mid(f->open + 1, f->close - f->open - 1);
     inner.remove(kPageCut);
-    const QString sql =
-        m_cutSql.left(f->from) + QStringLiteral(", ") + f->alias + QStringLiteral(".vm_total ") +
-        m_cutSql.mid(f->from, f->open + 1 - f->from) +
-        QStringLiteral("SELECT vm_q.*, COUNT(*) OVER () AS vm_total FROM (%1) vm_q LIMIT %2 OFFSET 0")
-            .arg(inner)
-            .arg(m_pageSize) +
-        m_cutSql.mid(f->close);
+    QString head, page;
+    static const QRegularExpression plainSelect(QStringLiteral("^\\s*select\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const auto order = plainSelect.match(m_cutSql).hasMatch() ? ownOrder(inner) : std::nullopt;
+    if (order) {
+        // Kept once and read twice, counted and cut to the page by a sort that keeps only the page's
+        // rows: cheaper than a window count, which copies every sorted row once more.
+        head = QStringLiteral("WITH vm_rows AS MATERIALIZED (%1) ").arg(order->first);
+        page = QStringLiteral(
+                   "SELECT vm_rows.*, (SELECT COUNT(*) FROM vm_rows) AS vm_total FROM vm_rows %1 "
+                   "LIMIT %2 OFFSET 0")
+                   .arg(order->second)
+                   .arg(m_pageSize);
+    } else {
+        page = QStringLiteral("SELECT vm_q.*, COUNT(*) OVER () AS vm_total FROM (%1) vm_q LIMIT %2 OFFSET 0")
+                   .arg(inner)
+                   .arg(m_pageSize);
+    }
+    const QString sql = head + m_cutSql.left(f->from) + QStringLiteral(", ") + f->alias +
+                        QStringLiteral(".vm_total ") + m_cutSql.mid(f->from, f->open + 1 - f->from) + page +
+                        m_cutSql.mid(f->close);
     rows = DBO::OpenSelectSql(sql, m_params);
     const int own = static_cast<int>(rows.fields.size()) - 1;
     m_total = rows.isEmpty() ? 0 : rows.data[0].value(own).toInt();

@@ -21,11 +21,14 @@ bool supplierGoodsOnly() { return Comm::csCt != QLatin1String("0") && Comm::csCt
 
 // The supplier's goods: bought on an audited receipt of the supplier, into the warehouse when only stock
 // shows. No index gives them in the list's order, so they are found and sorted by goods and order alone
-// (`p` inside), and the page's rows alone get their columns and stock looked up outside.
+// (`p` inside, ordered by its own column names so the first page can count them as it cuts them), and
+// the page's rows alone get their columns and stock looked up outside.
 PickerList supplierReturnList(GoodsPicker& p, bool anyStock, const std::optional<QString>& classCode) {
     PickerList l;
     l.alias = QStringLiteral("a");
     l.sortsEveryRow = true;
+    // Whichever supplier and warehouse: the supplier's lines first, then their goods.
+    l.plansKept = true;
     // "In use" as a range (the flag holds 0 or 1): a shop's SQLite file has no statistics, and with an
     // equality it would walk every goods in use by the order index, probing the supplier's goods for
     // each, instead of looking up only the goods the supplier's receipts name.
@@ -57,7 +60,7 @@ PickerList supplierReturnList(GoodsPicker& p, bool anyStock, const std::optional
         QStringLiteral(
             "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
             "%1 AS kc_sl, a.g_cgpl FROM (SELECT a.id AS vm_id, a.g_cgpl AS vm_cgpl%2 FROM %3 WHERE %4 "
-            "order by a.g_cgpl desc, a.id %5) p CROSS JOIN jxc_goods a %6 WHERE a.id = p.vm_id "
+            "order by vm_cgpl desc, vm_id %5) p CROSS JOIN jxc_goods a %6 WHERE a.id = p.vm_id "
             "order by p.vm_cgpl desc, p.vm_id")
             .arg(
                 stock,

@@ -392,6 +392,8 @@ void GoodsPicker::loadGoods(bool keepSort) {
     model->setQuery(list.sql, list.params);
     model->setCountWithFirstPage(list.sortsEveryRow);
     if (!sortField.isEmpty()) model->sortBy(sortField, header->sortIndicatorOrder());
+    std::optional<DBO::PlansKept> kept;
+    if (list.plansKept && model->filter().isEmpty()) kept.emplace();
     model->open();
 }
 

@@ -44,6 +44,9 @@ struct PickerList {
     // No index serves the order (the list is narrowed by another table first): every row is sorted
     // before the first page, which then brings the true count along.
     bool sortsEveryRow = false;
+    // Its best plan holds whatever values are bound (a look-up by supplier and warehouse): the server
+    // plans it once per connection instead of at every opening. A typed filter keeps its own plans.
+    bool plansKept = false;
     // A header sort read by a statement of its own (same bound values); empty: by orderExpr.
     std::function<QString(const QString& field, Qt::SortOrder order)> sortedSql;
     QString orderExpr(const QString& field) const;

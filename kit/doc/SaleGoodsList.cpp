@@ -60,9 +60,11 @@ PickerList SaleGoodsList(const SaleGoodsQuery& q) {
     if (!q.search.isEmpty())
         where << DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), l.alias, q.searchColumns,
                                                     q.search, l.params);
+    // The grid's columns, the key and what a typed filter searches, nothing more: a member's list reads
+    // every row at once, and each column read costs per row.
     const QString select = QStringLiteral(
         "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_sj, "
-        "a.g_jj, %1 AS kc_sl, a.g_xspl FROM %2 WHERE %3 order by ");
+        "%1 AS kc_sl FROM %2 WHERE %3 order by ");
     const QString conditions = where.join(QStringLiteral(" AND "));
     l.sql = select.arg(stock, from, conditions) + QStringLiteral("a.g_xspl desc, a.id");
     if (q.keptOnly && !q.byMember && !q.counterSalesOnly) {

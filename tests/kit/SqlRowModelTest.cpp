@@ -435,16 +435,9 @@ TEST_F(SqlRowModelTest, APageCutInsideTheStatementStillCoversEveryRow) {
 
 namespace {
 
-// A statement that sorts narrow inner rows and looks the wide columns up outside for the page alone:
-// its first page brings the inner rows' count along in that one statement, the rows keep the order and
-// carry no count column, and the pages after it, a filter and a sum footer still cover every row.
-TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
-    const QString sql =
-        "SELECT g.id, g.g_sn, g.g_name, g.g_kc, g.g_jj FROM (SELECT id AS vm_id, g_kc "
-        "FROM jxc_goods WHERE g_jy = ? ORDER BY g_kc DESC, id " +
-        SqlRowModel::kPageCut +
-        ") p CROSS JOIN jxc_goods g WHERE g.id = p.vm_id ORDER BY p.g_kc "
-        "DESC, p.vm_id";
+// Opens `sql` (a page cut inside, one bound value 0) in a grid with a count footer; checks its first
+// page and count, every row against the plain statement, a filter and a sum footer.
+void cutPageCounted(const QString& sql) {
     SqlRowModel model;
     DataGrid grid;
     model.setGridMode(true, 100);
@@ -462,7 +455,7 @@ TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：500"));
     const DBO::Rows all = DBO::OpenSelectSql(model.sql(), {0});
     ASSERT_EQ(all.count(), 500);
-    for (int r : {0, 1, 99, 100, 250, 499}) EXPECT_EQ(model.text(r, "g_sn"), all.text(r, "g_sn")) << r;
+    for (int r = 0; r < all.count(); ++r) ASSERT_EQ(model.text(r, "g_sn"), all.text(r, "g_sn")) << r;
 
     grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
     EXPECT_EQ(model.totalRowCount(), 71);
@@ -479,6 +472,24 @@ TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
         grid.footerText("g_kc"),
         NumberPattern::format("0.0", DBO::QueryDouble("SELECT SUM(g_kc) FROM jxc_goods WHERE g_jy = 0")));
     EXPECT_EQ(model.text(499, "g_sn"), all.text(499, "g_sn"));
+}
+
+// A statement that sorts narrow inner rows and looks the wide columns up outside for the page alone:
+// its first page brings the inner rows' count along in that one statement, the rows keep the order and
+// carry no count column, and the pages after it, a filter and a sum footer still cover every row. The
+// inner rows ordered by a column they do not give, and by their own names (which the count may sort
+// again outside their brackets; a comma inside a call is no column break).
+TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
+    for (const QString& inner :
+         {QStringLiteral("SELECT id AS vm_id, g_kc FROM jxc_goods WHERE g_jy = ? "
+                         "ORDER BY g_kc DESC, id "),
+          QStringLiteral("SELECT id AS vm_id, COALESCE(g_kc, 0) AS g_kc FROM jxc_goods "
+                         "WHERE g_jy = ? ORDER BY g_kc DESC, vm_id ")}) {
+        SCOPED_TRACE(inner.toStdString());
+        cutPageCounted("SELECT g.id, g.g_sn, g.g_name, g.g_kc, g.g_jj FROM (" + inner +
+                       SqlRowModel::kPageCut +
+                       ") p CROSS JOIN jxc_goods g WHERE g.id = p.vm_id ORDER BY p.g_kc DESC, p.vm_id");
+    }
 }
 
 }  // namespace

@@ -192,7 +192,9 @@ TEST_F(SpxsAddTest, AMembersLongListsPageAsAPlainStatementDoes) {
             person.click(d.chkKh());
             QCoreApplication::processEvents();
             EXPECT_EQ(d.cxGrid1->footerText("g_name"), QString::number(expected.size()));
-            if (expected.size() <= 400) EXPECT_EQ(m->statementsRun() - before, 1);
+            if (expected.size() <= 400) {
+                EXPECT_EQ(m->statementsRun() - before, 1);
+            }
             QStringList got;
             for (int r = 0; r < d.activeGrid()->rowCount(); ++r)
                 got << m->text(r, "g_sn") + '=' + QString::number(m->value(r, "kc_sl").toDouble());
