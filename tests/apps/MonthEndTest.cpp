@@ -124,10 +124,10 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
             Person f(&fd);
             EXPECT_EQ(f.shown(QStringLiteral("gldjh")), kReceipt);
             EXPECT_EQ(f.shown(QStringLiteral("tPartyName")), kSupplier);
-            f.type(QStringLiteral("tje"), QStringLiteral("250"));
-            f.tab();
             f.choose(QStringLiteral("comYhzh"), QStringLiteral("工行帐号"));
             f.type(QStringLiteral("tnote"), QStringLiteral("五月货款"));
+            // The amount typed last and saved with F5 at once, still in its field.
+            f.type(QStringLiteral("tje"), QStringLiteral("250"));
             f.press(Qt::Key_F5);
             return fd.result();
         });
@@ -161,10 +161,9 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
         ui->modal(QStringLiteral("TF_Fyjsr_Add"), [&](QDialog& ad) {
             Person a(&ad);
             EXPECT_EQ(a.shown(QStringLiteral("comYhzh")), QStringLiteral("现金"));
-            a.type(QStringLiteral("tfyje"), QStringLiteral("320"));
-            a.tab();
             a.choose(QStringLiteral("comFy"), QStringLiteral("运费"));
             a.type(QStringLiteral("tnote"), QStringLiteral("五月送货运费"));
+            a.type(QStringLiteral("tfyje"), QStringLiteral("320"));
             a.press(Qt::Key_F5);
             return ad.result();
         });
