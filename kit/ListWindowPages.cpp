@@ -117,8 +117,26 @@ QString ReportSearch::whereClause() const {
                                 : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
-void ListWindow::buildPage(const ReportPage& config, QWidget* host) {
+namespace {
+// A page that searches with the shared strip: filter fields of its own would show and do nothing.
+ReportPage withoutFilters(ReportPage page) {
+    page.period = false;
+    page.cashierLabel.clear();
+    page.staffLabel.clear();
+    page.texts.clear();
+    page.combos.clear();
+    page.warehouseLabel.clear();
+    page.classLabel.clear();
+    page.supplierLabel.clear();
+    page.party.label.clear();
+    return page;
+}
+}  // namespace
+
+void ListWindow::buildPage(const ReportPage& given, QWidget* host) {
     const int index = int(m_pages.size());
+    const ReportPage config =
+        m_spec.sharedFilters && index > 0 && !given.ownFilters ? withoutFilters(given) : given;
     auto page = std::make_unique<Page>();
     Page& p = *page;
     p.config = config;

@@ -160,11 +160,19 @@ TEST_F(ReportFrameTest, APageWithItsOwnFiltersBesideSharedOnes) {
     own.title = "自有";
     own.ownFilters = true;
     l.pages.push_back(own);
+    // Filters configured on a sharing page, as a copied page has them; it searches with the strip.
+    l.pages[1].staffLabel = "经办人：";
+    l.pages[1].texts = {{"tText", "单据号/备注："}};
     ListWindow w(l);
     w.FormActivate();
     Person p(&w);
     QWidget* strip = w.findChild<QWidget*>("sharedFilters");
     ASSERT_NE(strip, nullptr);
+    // The sharing page shows no period, combo or text box of its own: they would do nothing.
+    EXPECT_TRUE(w.pageWidget(1)->findChildren<QDateEdit*>().isEmpty());
+    EXPECT_TRUE(w.pageWidget(1)->findChildren<QComboBox*>().isEmpty());
+    EXPECT_EQ(w.pageWidget(1)->findChild<QLineEdit*>("tText"), nullptr);
+    EXPECT_EQ(w.pageWidget(2)->findChildren<QDateEdit*>().size(), 2);
     pickPeriod(w, 0, "所有时间(&A)");
     w.pageTabs()->setCurrentIndex(1);
     EXPECT_TRUE(strip->isVisible());
