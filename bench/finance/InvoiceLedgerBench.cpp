@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "bench/support/BenchShop.h"
 #include "core/CommClock.h"
@@ -59,6 +60,7 @@ void BM_InvoiceStatistics(benchmark::State& state) {
     w->pageTabs()->setCurrentIndex(1);
     if (view == 1) w->rHzb->click();
     DataGrid* grid = view == 0 ? w->pageGrid(1) : w->summaryGrid(1);
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         w->searchPage(1);
         benchmark::DoNotOptimize(grid->totalRowCount());
@@ -67,6 +69,9 @@ void BM_InvoiceStatistics(benchmark::State& state) {
             grid->footerText(view == 0 ? QStringLiteral("fp_yfje") : QStringLiteral("wfje")));
     }
     state.counters["rows"] = grid->totalRowCount();
+    if (state.range(2) != 0)
+        state.counters["server_cpu_ms"] = double(BenchShop::ServerCpuNs() - serverStart) / 1e6 /
+                                          double(std::max<int64_t>(1, state.iterations()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "bench/support/BenchShop.h"
 #include "core/CommArgs.h"
@@ -59,6 +60,7 @@ void BM_PartnerLedgerView(benchmark::State& state) {
     w->FormActivate();
     if (view == 1) w->findChild<QRadioButton*>(QStringLiteral("rHzb"))->click();
     DataGrid* grid = w->pageGrid(view);
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         w->searchPage(view);
         benchmark::DoNotOptimize(grid->totalRowCount());
@@ -67,6 +69,9 @@ void BM_PartnerLedgerView(benchmark::State& state) {
             grid->footerText(view == 0 ? QStringLiteral("k_yfje") : QStringLiteral("wfje")));
     }
     state.counters["rows"] = grid->totalRowCount();
+    if (state.range(2) != 0)
+        state.counters["server_cpu_ms"] = double(BenchShop::ServerCpuNs() - serverStart) / 1e6 /
+                                          double(std::max<int64_t>(1, state.iterations()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,6 +70,12 @@ void makeServerDatabase(int size) {
     s.save();
 }
 
+// The server process of the current connection; 0 until asked, again after each new connection.
+qint64& serverPid() {
+    static qint64 pid = 0;
+    return pid;
+}
+
 bool keepShops() { return !qEnvironmentVariableIsEmpty("VELMORA_BENCH_KEEP"); }
 
 }  // namespace
@@ -92,6 +99,7 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
             qInfo("shop %d%s in %s", size, server ? " (server)" : "", qPrintable(home->path()));
         }
     }
+    serverPid() = 0;
     AppPaths::setHome(home->path());
     if (fresh && server) makeServerDatabase(size);
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
@@ -105,6 +113,16 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
     // Measured on a connection as a program has it after starting, not on the one that built the shop.
     DBO::DisconnectDatabase();
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);
+}
+
+qint64 ServerCpuNs() {
+    if (!DBO::Dialect::isPostgres()) return 0;
+    if (serverPid() == 0)
+        serverPid() = DBO::QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    // The first field is the time the process has run on a processor, in ns.
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(serverPid()));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    return stat.readAll().split(' ').value(0).toLongLong();
 }
 
 void Vacuum(const QStringList& tables) {

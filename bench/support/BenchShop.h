@@ -4,6 +4,7 @@
 // program around the run.
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 namespace BenchShop {
@@ -23,6 +24,12 @@ void UseOn(bool server, int size, const std::function<void()>& fill);
 // leave do not slow the next case (the test server runs without autovacuum). Nothing on SQLite, where
 // a rollback leaves nothing behind. Call it outside any transaction.
 void Vacuum(const QStringList& tables);
+
+// On the server: the processor time, in ns, that the server process serving this program's connection has
+// spent so far, read from this machine's process table (the test server runs here); 0 on SQLite. On a
+// machine busy with other work, the difference over a loop shows the server's work where its wall time
+// swings with the load.
+qint64 ServerCpuNs();
 
 // Runs the registered benchmarks (inside an offscreen QApplication when `widgets`), then closes the
 // database and drops the server databases the run made.
