@@ -18,10 +18,16 @@ LatestRows::Bounds LatestRows::bounds(DayBound bound, const QString& day) const 
     return b;
 }
 
-QString LatestRows::seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params) const {
+QString LatestRows::seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params,
+                            const QStringList& outerKeys) const {
+    if (!outerKeys.isEmpty() && outerKeys.size() != keys.size())
+        throw DbError(QStringLiteral("the latest row needs one outer expression per key"));
     QStringList matched;
-    for (const QString& key : keys)
-        matched << QStringLiteral("lr_t.%1 = lr_s.%1").arg(DBO::CheckedIdentifier(key));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString key = DBO::CheckedIdentifier(keys.at(i));
+        matched << QStringLiteral("lr_t.%1 = %2")
+                       .arg(key, outerKeys.isEmpty() ? QStringLiteral("lr_s.") + key : outerKeys.at(i));
+    }
     QString inside = matched.join(QStringLiteral(" AND "));
     if (!b.conditions.isEmpty())
         inside += QStringLiteral(" AND ") + b.conditions.join(QStringLiteral(" AND "));
@@ -58,6 +64,22 @@ SqlPart LatestRows::rowsSql(DayBound bound, const QString& day, const QStringLis
                    .arg(select.join(QStringLiteral(", ")), keySource);
     part.params << keySourceParams;
     return part;
+}
+
+LatestRows::Joined LatestRows::joinedValue(const QStringList& outerKeys, DayBound bound, const QString& day,
+                                           const QString& column, const QString& alias) const {
+    const Bounds b = bounds(bound, day);
+    Joined out;
+    if (DBO::Dialect::isPostgres()) {
+        // A column of a lateral row is read, not sought, wherever the statement names it.
+        out.join.sql =
+            QStringLiteral(" LEFT JOIN LATERAL %1 %2 ON TRUE")
+                .arg(seekSql({column}, b, out.join.params, outerKeys), DBO::CheckedIdentifier(alias));
+        out.value.sql = DBO::CheckedIdentifier(alias) + QLatin1Char('.') + DBO::CheckedIdentifier(column);
+        return out;
+    }
+    out.value.sql = seekSql({column}, b, out.value.params, outerKeys);
+    return out;
 }
 
 SqlPart LatestRows::idsSql(DayBound bound, const QString& day) const {

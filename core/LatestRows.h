@@ -69,14 +69,29 @@ struct LatestRows {
     // columns...) answers without reading the rows, where joining back by id reads a table page per key.
     SqlPart rowsSql(DayBound bound, const QString& day, const QStringList& columns) const;
 
+    // The `column` of the latest row of the keys an outer row holds (`outerKeys`: one expression of the
+    // outer statement per key, in the order of `keys`), for a statement that names it more than once:
+    // put `value` where it is named (its params each time) and `join` right after the outer rows'
+    // source. On PostgreSQL `join` is one lateral seek, named `alias`, that `value` reads, so naming it
+    // twice seeks once; elsewhere `join` is empty and `value` is the seek itself. NULL for keys
+    // without such a row.
+    struct Joined {
+        SqlPart value;
+        SqlPart join;
+    };
+    Joined joinedValue(const QStringList& outerKeys, DayBound bound, const QString& day,
+                       const QString& column, const QString& alias) const;
+
 private:
     struct Bounds {
         QStringList conditions;
         DBO::Params params;
     };
     Bounds bounds(DayBound bound, const QString& day) const;
-    // Columns of one key's latest row, sought from the end of its rows; lr_s holds the key.
-    QString seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params) const;
+    // Columns of one key's latest row, sought from the end of its rows; lr_s holds the key unless
+    // `outerKeys` name where it is.
+    QString seekSql(const QStringList& columns, const Bounds& b, DBO::Params& params,
+                    const QStringList& outerKeys = {}) const;
 };
 
 }  // namespace Comm

@@ -110,18 +110,28 @@ QString StatisticsDetail(const InvoiceSide& s, ReportSearch& q, bool party) {
 QString StatisticsSummary(const InvoiceSide& s, ReportSearch& q, bool party) {
     const QString from = q.from.left(10);
     rowsOf(s, q, true, party);
-    // Each listed party's opening, sought from the end of its rows before the period: joining a
-    // derived table of openings instead makes SQLite read it again for every party.
+    // Each listed party's opening, sought from the end of its audited rows before the period for that
+    // party alone, so a first page seeks its own parties' openings only; the server seeks it once for
+    // both figures that name it. (A derived table of every party's opening SQLite reads per party.)
+    Comm::LatestRows last{kInvoiceTable, {QStringLiteral("fp_ghskh")}, QStringLiteral("fp_rq")};
+    last.filter = QStringLiteral("fp_type = ? AND fp_check <> 0");
+    last.filterParams = {s.type};
+    const Comm::LatestRows::Joined opening =
+        last.joinedValue({QStringLiteral("m.fp_ghskh")}, Comm::DayBound::Before, from,
+                         QStringLiteral("fp_ljje"), QStringLiteral("o"));
     Comm::SqlPart sql;
-    sql.add(QStringLiteral(
-                "SELECT z.fp_ghskh, z.pname AS %1, z.qcje, z.yfje, z.kpje, z.yfje + z.qcje - z.kpje AS wfje "
-                "FROM (SELECT m.*, COALESCE((SELECT t.fp_ljje FROM jxc_fpdjb t WHERE t.fp_ghskh = m.fp_ghskh "
-                "AND t.fp_type = ? AND t.fp_rq < ? AND t.fp_check <> 0 ORDER BY t.fp_rq DESC, t.id DESC "
-                "LIMIT 1), 0) AS qcje FROM (SELECT a.fp_ghskh, p.pname, SUM(a.fp_yfje) AS yfje, "
-                "SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %2 p ")
-                    .arg(s.partyAlias, parties(s, true)) +
-                q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m) z ORDER BY z.fp_ghskh"),
-            DBO::Params{s.type, from} + q.params);
+    sql.add(
+        QStringLiteral("SELECT z.fp_ghskh, z.pname AS %1, z.qcje, z.yfje, z.kpje, z.yfje + z.qcje - z.kpje "
+                       "AS wfje FROM (SELECT m.*, COALESCE(")
+            .arg(s.partyAlias));
+    sql.add(opening.value);
+    sql.add(QStringLiteral(", 0) AS qcje FROM (SELECT a.fp_ghskh, p.pname, SUM(a.fp_yfje) AS yfje, "
+                           "SUM(a.fp_kpje) AS kpje FROM jxc_fpdjb a CROSS JOIN %1 p ")
+                    .arg(parties(s, true)) +
+                q.whereClause() + QStringLiteral(" GROUP BY a.fp_ghskh, p.pname) m"),
+            q.params);
+    sql.add(opening.join);
+    sql.add(QStringLiteral(") z ORDER BY z.fp_ghskh"));
     q.params = sql.params;
     return sql.sql;
 }

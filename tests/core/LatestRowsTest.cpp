@@ -1,5 +1,6 @@
 #include <QSet>
 
+#include "core/CommNumbers.h"
 #include "core/DBO.h"
 #include "core/LatestRows.h"
 #include "tests/support/DbFixture.h"
@@ -190,6 +191,33 @@ TEST_F(LatestRowsTest, BringsTheLatestRowsColumnsPerKeyAsItsIdsPickThem) {
         QSet<qint64> ids;
         for (const QString& r : c.expected) ids.insert(r.section(QLatin1Char('|'), 2, 2).toLongLong());
         EXPECT_EQ(this->ids(filtered.idsSql(c.bound, day)), ids) << c.what << " (ids)";
+        // Named twice per outer row, as a summary names an opening; keys without a row get NULL.
+        const Comm::LatestRows::Joined joined =
+            filtered.joinedValue({QStringLiteral("k.k_ghskh"), QStringLiteral("k.k_type")}, c.bound, day,
+                                 QStringLiteral("k_ljje"), QStringLiteral("o"));
+        Comm::SqlPart twice;
+        twice.add(QStringLiteral("SELECT k.k_ghskh, "));
+        twice.add(joined.value);
+        twice.add(QStringLiteral(" AS v, 1 + "));
+        twice.add(joined.value);
+        twice.add(QStringLiteral(" AS w FROM (") + last.keySource + QStringLiteral(") k"),
+                  last.keySourceParams);
+        twice.add(joined.join);
+        QSet<QString> named, expected;
+        const DBO::Rows r = DBO::OpenSelectSql(twice.sql, twice.params);
+        for (int i = 0; i < r.count(); ++i)  // NULL reads as empty text
+            named.insert(r.text(i, "k_ghskh") + QLatin1Char('|') + r.text(i, "v") + QLatin1Char('|') +
+                         r.text(i, "w"));
+        for (const char* k : {"A", "B", "C", "D"}) {
+            QString found = QStringLiteral("|");
+            for (const QString& e : c.expected)
+                if (e.section(QLatin1Char('|'), 0, 0) == QLatin1String(k)) {
+                    const double balance = e.section(QLatin1Char('|'), 3, 3).toDouble();
+                    found = Comm::NumText(balance) + QLatin1Char('|') + Comm::NumText(balance + 1);
+                }
+            expected.insert(QLatin1String(k) + QLatin1Char('|') + found);
+        }
+        EXPECT_EQ(named, expected) << c.what << " (joined)";
     }
     Comm::LatestRows unkeyed = last;
     unkeyed.keySource.clear();
