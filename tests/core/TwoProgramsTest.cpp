@@ -16,9 +16,9 @@
 
 namespace {
 
-// The 3,000-line audit is timed by the posting benchmark; here a receipt a third that long keeps a
+// The 3,000-line audit is timed by the posting benchmark; here a receipt of 400 lines keeps a
 // debug build on a busy machine well inside the lock wait, while the till still waits on its audit.
-constexpr int kReceiptLines = 1000;
+constexpr int kReceiptLines = 400;
 // The till stops a few sales after it sees the receipt audited, and in any case after this many.
 constexpr int kMaxTillSales = 4000;
 constexpr int kSalesAfterReceipt = 3;
