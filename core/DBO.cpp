@@ -19,6 +19,7 @@
 
 #include "core/CommNumbers.h"
 #include "core/DialectSearch.h"
+#include "core/DialectSqlite.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
@@ -244,6 +245,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Timings::current().lockWaitMs));
     if (!db.open()) throw DbError(driverText(db.lastError()) + QLatin1String(" (") + path + QLatin1Char(')'));
     waitForLockInShortTries(db);
+    Dialect::AddSqliteFunctions(connection);
     // A damaged or foreign file fails here, with its name in the text.
     try {
         if (probeSchema) run(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});

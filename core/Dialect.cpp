@@ -1,9 +1,15 @@
+#include <sqlite3.h>
+
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <algorithm>
+#include <string>
 
 #include "core/DBO.h"
 #include "core/DialectGroups.h"
 #include "core/DialectSearch.h"
+#include "core/DialectSqlite.h"
 #include "core/DialectWrites.h"
 
 // Every difference between SQLite and PostgreSQL in one place: callers never test the driver.
@@ -135,8 +141,95 @@ QString PrefixParam(const QString& text) {
 
 QString ContainsParam(const QString& text) { return QLatin1Char('%') + PrefixParam(text); }
 
+namespace {
+
+sqlite3* sqliteHandleOf(const QString& connection) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.isOpen()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// The SQLite handles that have the functions, by connection: a connection opened again elsewhere has
+// a new handle without them and gets the plain SQL.
+QHash<QString, sqlite3*>& handlesWithFunctions() {
+    static QHash<QString, sqlite3*> handles;
+    return handles;
+}
+
+bool hasSqliteFunctions(const QString& connection) {
+    const auto it = handlesWithFunctions().constFind(connection);
+    return it != handlesWithFunctions().constEnd() && *it == sqliteHandleOf(connection);
+}
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Whether `text` (ASCII letters in lower case) stands in `s`, its ASCII letters taken in either case.
+// UTF-8 never starts a character inside another, so a match of bytes is a match of characters.
+bool holdsFolded(const unsigned char* s, int length, const std::string& text) {
+    const int n = static_cast<int>(text.size());
+    if (n == 0) return true;
+    const auto first = static_cast<unsigned char>(text[0]);
+    for (int i = 0; i + n <= length; ++i) {
+        if (asciiLower(s[i]) != first) continue;
+        int k = 1;
+        while (k < n && asciiLower(s[i + k]) == static_cast<unsigned char>(text[k])) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+// vm_contains(text, column, ...): whether any column contains the text, ASCII letters in either case,
+// as "column LIKE '%text%'" finds it on SQLite, so NULL where none does and a column is NULL. One call
+// per row instead of one LIKE per column: a filter over a long goods list spends most of its time there.
+void sqliteContains(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!raw) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string text(raw, static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+    for (char& c : text) c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
+    bool sawNull = false;
+    for (int i = 1; i < argc; ++i) {
+        const unsigned char* s = sqlite3_value_text(argv[i]);
+        if (!s) {
+            sawNull = true;
+            continue;
+        }
+        if (holdsFolded(s, sqlite3_value_bytes(argv[i]), text)) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+    }
+    if (sawNull)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int(context, 0);
+}
+
+}  // namespace
+
+void AddSqliteFunctions(const QString& connection) {
+    sqlite3* handle = sqliteHandleOf(connection);
+    if (!handle) return;
+    if (sqlite3_create_function_v2(handle, "vm_contains", -1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   &sqliteContains, nullptr, nullptr, nullptr) == SQLITE_OK)
+        handlesWithFunctions().insert(connection, handle);
+}
+
 QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, Params& params,
                       const QString& connection) {
+    if (!isPostgres(connection) && hasSqliteFunctions(connection)) {
+        QStringList any;
+        for (const QString& text : texts) {
+            any << QStringLiteral("vm_contains(?, %1)").arg(columnExprs.join(QStringLiteral(", ")));
+            params << text;
+        }
+        return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
     QStringList any;
     for (const QString& text : texts) {
         // A text without letters that have a case (figures, Chinese) finds the same rows in the texts as

@@ -411,6 +411,67 @@ TEST_F(DboTest, ContainsIgnoresCaseAndTreatsWildcardsAsText) {
     }
 }
 
+// "Any column contains any text" finds, and leaves, the rows an OR of one "contains" per column does,
+// empty columns included (NULL where nothing matched and a column is NULL).
+TEST_F(DboTest, ContainsAnyFindsWhatOneContainsPerColumnFinds) {
+    const struct {
+        const char* name;  // nullptr: NULL
+        QVariant flag;
+    } rows[] = {{nullptr, 12},       {"Ab", QVariant()}, {"aB12", 3},
+                {"x_y", QVariant()}, {"Éa", 1},          {nullptr, QVariant()}};
+    for (const auto& r : rows)
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, flag) VALUES (?, ?)"),
+                         {r.name ? QVariant(QString::fromUtf8(r.name)) : QVariant(), r.flag});
+    const QStringList columns{QStringLiteral("name"), QStringLiteral("CAST(flag AS TEXT)")};
+    const auto ids = [](const QString& where, const DBO::Params& params) {
+        QStringList out;
+        for (const QVariantList& r :
+             DBO::OpenSelectSql(QStringLiteral("SELECT id FROM t_probe WHERE %1 ORDER BY id").arg(where),
+                                params)
+                 .data)
+            out << r.value(0).toString();
+        return out.join(QLatin1Char(','));
+    };
+    const std::vector<QStringList> cases = {{"ab"}, {"AB"}, {"12"}, {"_"},      {""},
+                                            {"É"},  {"é"},  {"zz"}, {"ab", "3"}};
+    for (const QStringList& texts : cases) {
+        QStringList perColumn;
+        DBO::Params expectedParams;
+        for (const QString& t : texts)
+            for (const QString& c : columns) {
+                perColumn << DBO::Dialect::ContainsCI(c);
+                expectedParams << DBO::Dialect::ContainsParam(t);
+            }
+        const QString expected = QLatin1Char('(') + perColumn.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        DBO::Params params;
+        const QString any = DBO::Dialect::ContainsAnyCI(columns, texts, params);
+        EXPECT_EQ(ids(any, params), ids(expected, expectedParams))
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ids(QStringLiteral("NOT ") + any, params),
+                  ids(QStringLiteral("NOT ") + expected, expectedParams))
+            << texts.join(QLatin1Char('|')).toStdString();
+    }
+    // A connection to the same file that the program did not open itself has no functions of its own:
+    // the same condition still runs there.
+    if (DBO::Dialect::isPostgres()) return;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("t_other"));
+        other.setDatabaseName(QSqlDatabase::database(DBO::kMain).databaseName());
+        ASSERT_TRUE(other.open());
+        DBO::Params params;
+        const QString any =
+            DBO::Dialect::ContainsAnyCI(columns, {QStringLiteral("AB")}, params, QStringLiteral("t_other"));
+        EXPECT_EQ(DBO::select(QStringLiteral("t_other"),
+                              QStringLiteral("SELECT count(*) FROM t_probe WHERE ") + any, params)
+                      .data[0][0]
+                      .toInt(),
+                  2);
+        DBO::ForgetPreparedStatements(QStringLiteral("t_other"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("t_other"));
+}
+
 TEST(DboWorkbookTest, TheWorkbookKindFollowsTheLowerCasedExtension) {
     const struct {
         const char* path;
