@@ -172,6 +172,36 @@ std::optional<std::pair<QString, QString>> ownOrder(const QString& inner) {
     }
     return std::pair{inner.left(order), clause};
 }
+
+// The first page of a statement with a page cut, with the inner rows' count as a trailing column
+// vm_total; empty where the statement has no frame for it.
+QString cutPageCountedSql(const QString& cutSql, int pageSize) {
+    const std::optional<CutFrame> f = cutFrame(cutSql);
+    if (!f) return {};
+    // The inner rows are counted as they are cut to the page, and the outer select carries that count.
+    QString inner = cutSql.mid(f->open + 1, f->close - f->open - 1);
+    inner.remove(SqlRowModel::kPageCut);
+    QString head, page;
+    static const QRegularExpression plainSelect(QStringLiteral("^\\s*select\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const auto order = plainSelect.match(cutSql).hasMatch() ? ownOrder(inner) : std::nullopt;
+    if (order) {
+        // Kept once and read twice, counted and cut to the page by a sort that keeps only the page's
+        // rows: cheaper than a window count, which copies every sorted row once more.
+        head = QStringLiteral("WITH vm_rows AS MATERIALIZED (%1) ").arg(order->first);
+        page = QStringLiteral(
+                   "SELECT vm_rows.*, (SELECT COUNT(*) FROM vm_rows) AS vm_total FROM vm_rows %1 "
+                   "LIMIT %2 OFFSET 0")
+                   .arg(order->second)
+                   .arg(pageSize);
+    } else {
+        page = QStringLiteral("SELECT vm_q.*, COUNT(*) OVER () AS vm_total FROM (%1) vm_q LIMIT %2 OFFSET 0")
+                   .arg(inner)
+                   .arg(pageSize);
+    }
+    return head + cutSql.left(f->from) + QStringLiteral(", ") + f->alias + QStringLiteral(".vm_total ") +
+           cutSql.mid(f->from, f->open + 1 - f->from) + page + cutSql.mid(f->close);
+}
 }  // namespace
 
 SqlRowModel::SqlRowModel(QObject* parent) : GridRowModel(parent) {}
@@ -301,33 +331,14 @@ bool SqlRowModel::readCutPageWithCount(DBO::Rows& rows) {
     // Only the count rides along: sums over the inner rows are read by themselves.
     for (const GridAggregate& a : m_footerRequests)
         if (a.kind != GridAggregate::Kind::Count) return false;
-    const std::optional<CutFrame> f = cutFrame(m_cutSql);
-    if (!f) return false;
-    // The inner rows are counted as they are cut to the page, and the outer select carries that count.
-    QString inner = m_cutSql.mid(f->open + 1, f->close - f->open - 1);
-    inner.remove(kPageCut);
-    QString head, page;
-    static const QRegularExpression plainSelect(QStringLiteral("^\\s*select\\s"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const auto order = plainSelect.match(m_cutSql).hasMatch() ? ownOrder(inner) : std::nullopt;
-    if (order) {
-        // Kept once and read twice, counted and cut to the page by a sort that keeps only the page's
-        // rows: cheaper than a window count, which copies every sorted row once more.
-        head = QStringLiteral("WITH vm_rows AS MATERIALIZED (%1) ").arg(order->first);
-        page = QStringLiteral(
-                   "SELECT vm_rows.*, (SELECT COUNT(*) FROM vm_rows) AS vm_total FROM vm_rows %1 "
-                   "LIMIT %2 OFFSET 0")
-                   .arg(order->second)
-                   .arg(m_pageSize);
-    } else {
-        page = QStringLiteral("SELECT vm_q.*, COUNT(*) OVER () AS vm_total FROM (%1) vm_q LIMIT %2 OFFSET 0")
-                   .arg(inner)
-                   .arg(m_pageSize);
+    // Made once per statement and page size: a picker reopens the same list again and again.
+    if (m_countedFrom != m_cutSql || m_countedPageSize != m_pageSize) {
+        m_countedFrom = m_cutSql;
+        m_countedPageSize = m_pageSize;
+        m_countedSql = cutPageCountedSql(m_cutSql, m_pageSize);
     }
-    const QString sql = head + m_cutSql.left(f->from) + QStringLiteral(", ") + f->alias +
-                        QStringLiteral(".vm_total ") + m_cutSql.mid(f->from, f->open + 1 - f->from) + page +
-                        m_cutSql.mid(f->close);
-    rows = DBO::OpenSelectSql(sql, m_params);
+    if (m_countedSql.isEmpty()) return false;
+    rows = DBO::OpenSelectSql(m_countedSql, m_params);
     const int own = static_cast<int>(rows.fields.size()) - 1;
     m_total = rows.isEmpty() ? 0 : rows.data[0].value(own).toInt();
     if (!m_footerRequests.empty()) m_footerValues = std::vector<QVariant>(m_footerRequests.size(), m_total);

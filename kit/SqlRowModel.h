@@ -136,4 +136,7 @@ private:
     // reads them with the true count in one pass, and a repeated footer refresh reads nothing.
     mutable std::vector<GridAggregate> m_footerRequests;
     mutable std::optional<std::vector<QVariant>> m_footerValues;
+    // The counted first page's statement (empty: none) made from m_cutSql at m_countedPageSize rows.
+    QString m_countedFrom, m_countedSql;
+    int m_countedPageSize = 0;
 };

@@ -59,7 +59,7 @@ PickerList supplierReturnList(GoodsPicker& p, bool anyStock, const std::optional
     l.sql =
         QStringLiteral(
             "SELECT a.id, a.g_sn, a.g_name, a.g_jm, a.g_sptm, a.dw_name, a.gg_name, a.color_name, a.g_jj, "
-            "%1 AS kc_sl, a.g_cgpl FROM (SELECT a.id AS vm_id, a.g_cgpl AS vm_cgpl%2 FROM %3 WHERE %4 "
+            "%1 AS kc_sl FROM (SELECT a.id AS vm_id, a.g_cgpl AS vm_cgpl%2 FROM %3 WHERE %4 "
             "order by vm_cgpl desc, vm_id %5) p CROSS JOIN jxc_goods a %6 WHERE a.id = p.vm_id "
             "order by p.vm_cgpl desc, p.vm_id")
             .arg(

@@ -389,11 +389,16 @@ void GoodsPicker::loadGoods(bool keepSort) {
     const QString sortField = keepSort && header->isSortIndicatorShown()
                                   ? model->fields().value(header->sortIndicatorSection())
                                   : QString();
-    model->setQuery(list.sql, list.params);
     model->setCountWithFirstPage(list.sortsEveryRow);
-    if (!sortField.isEmpty()) model->sortBy(sortField, header->sortIndicatorOrder());
     std::optional<DBO::PlansKept> kept;
     if (list.plansKept && model->filter().isEmpty()) kept.emplace();
+    if (sortField.isEmpty()) {
+        // One reset: the grid is not emptied first and laid out twice.
+        model->open(list.sql, list.params);
+        return;
+    }
+    model->setQuery(list.sql, list.params);
+    model->sortBy(sortField, header->sortIndicatorOrder());
     model->open();
 }
 
