@@ -184,6 +184,18 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
               QStringLiteral("1|运费|现金|五月送货运费"));
     EXPECT_DOUBLE_EQ(account("现金"), 480);
 
+    // 往来账务: the receipt shows what was paid on it and what it still owes.
+    open(main, "menu1_btn", "btn_Menu1_Btn3", QStringLiteral("TF_WlzwGhs"), [&](QDialog& d, Person& p) {
+        auto& w = static_cast<ListWindow&>(d);
+        const DataGrid& grid = *w.pageGrid(0);
+        ASSERT_EQ(grid.rowCount(), 1);
+        QStringList shown;
+        for (const char* f : {"djh", "yfje", "sfje", "hkje", "wfje"})
+            shown << grid.shownText(0, QString::fromLatin1(f));
+        EXPECT_EQ(shown, (QStringList{kReceipt, "￥600.00", "￥0.00", "￥250.00", "￥350.00"}));
+        p.press(Qt::Key_Escape);
+    });
+
     // 现金银行's summary: each account's month and its balance.
     open(main, "menu8_btn", "btn_Menu8_Right2", QStringLiteral("TF_Xjyh"), [&](QDialog& d, Person& p) {
         auto& w = static_cast<TF_Xjyh&>(d);
