@@ -155,6 +155,7 @@ ListSpec ledgerSpec(const PartnerSide& side, PartnerLedger* self,
     l.size = QSize(1000, 640);
     l.sharedFilters = true;
     l.pageSwitch = true;
+    l.switchRow = true;
     l.pages = {d, s};
     const bool pays = side.suppliers;
     ListAction pay = ListAction::custom(
@@ -203,9 +204,9 @@ PartnerLedger::PartnerLedger(const PartnerSide& side, QWidget* parent)
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkZero = new QCheckBox(side.zeroBox, this);
     chkZero->setObjectName(QStringLiteral("chkZero"));
-    topArea()->addWidget(chkAll);
-    topArea()->addWidget(chkZero);
-    topArea()->addStretch();
+    switchArea()->addWidget(chkAll);
+    switchArea()->addWidget(chkZero);
+    switchArea()->addStretch();
     for (QCheckBox* box : {chkAll, chkZero})
         Guarded::connect(box, &QCheckBox::clicked, this, [this] { searchPage(currentPage()); });
     Guarded::connect(this, &ListWindow::pageShown, this, &PartnerLedger::viewChanged);

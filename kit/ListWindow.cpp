@@ -61,6 +61,10 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
     FormBuilder ui(this);
     m_top = new QHBoxLayout;
     ui.add(m_top);
+    if (m_spec.switchRow) {
+        m_switchRow = new QHBoxLayout;
+        ui.add(m_switchRow);
+    }
     if (!m_spec.periodLabel.isEmpty()) {
         m_period = addPeriodPair(m_top, this, m_spec.periodLabel, m_periodFrom, m_periodTo,
                                  {m_spec.periodFromName, m_spec.periodToName, QStringLiteral("btnPeriod")});

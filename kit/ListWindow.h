@@ -237,6 +237,9 @@ struct ListSpec {
     bool sharedFilters = false;
     // Radio buttons captioned with the pages' titles choose the page ("汇总表", "明细表") in place of tabs.
     bool pageSwitch = false;
+    // The page switch stands on a row of its own under the filters, with the window's option boxes
+    // (switchArea), where one row would make the window wider than a shop's screen.
+    bool switchRow = false;
 
     // A plain list with a period pair above it: its statement's first two values are the bounds, start
     // and end + " 23:59:59"; a preset or the quick search reads it again.
@@ -350,6 +353,8 @@ protected:
     virtual void activated() {}
     // The row above the quick search where a window puts its own fields (a period).
     QBoxLayout* topArea() const { return m_top; }
+    // Where the page switch stands: its own row under the filters (switchRow), else the top row.
+    QBoxLayout* switchArea() const { return m_switchRow ? m_switchRow : m_top; }
     void onQueryKey() override;
     void onSaveKey() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -381,6 +386,7 @@ private:
     void applyRights();
     GridFilter quickFilter() const;
     QBoxLayout* m_top = nullptr;
+    QBoxLayout* m_switchRow = nullptr;
     ListSpec m_spec;
     DataGrid* m_grid = nullptr;
     SqlRowModel* m_model = nullptr;

@@ -397,10 +397,11 @@ void ListWindow::buildPageSwitch() {
         Page& p = *m_pages[i];
         p.switchButton = new QRadioButton(p.config.title, this);
         p.switchButton->setObjectName(p.config.switchName);
-        m_top->addWidget(p.switchButton);
+        switchArea()->addWidget(p.switchButton);
         Guarded::connect(p.switchButton, &QRadioButton::clicked, this, [this, i] { showPage(i); });
     }
-    m_top->addStretch();
+    // A row of its own ends with the window's option boxes, which bring their own stretch.
+    if (!m_switchRow) m_top->addStretch();
     m_tabs->tabBar()->hide();
 }
 

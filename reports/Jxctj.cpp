@@ -136,6 +136,7 @@ ListSpec jxctjSpec(TF_Jxctj* self) {
     l.size = QSize(1100, 660);
     l.sharedFilters = true;
     l.pageSwitch = true;
+    l.switchRow = true;
     l.pages = {d, s};
     ListAction view = ListAction::custom(QStringLiteral("btnChakan2"), QStringLiteral("查看单据"), {},
                                          [self] { self->btnChakan2Click(); });
@@ -178,7 +179,7 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : ListWindow(jxctj::jxctjSpec(this), parent)
     const auto box = [this](const char* name, const char* text) {
         auto* b = new QCheckBox(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
-        topArea()->addWidget(b);
+        switchArea()->addWidget(b);
         return b;
     };
     chkCbj = box("chkCbj", "按成本价统计");
@@ -186,7 +187,7 @@ TF_Jxctj::TF_Jxctj(QWidget* parent) : ListWindow(jxctj::jxctjSpec(this), parent)
     chkJq = box("chkJq", "精确查询");
     chkQcjz = box("chkQcjz", "查看期初建账信息");
     chkZero = box("chkZero", "数量为0不显示");
-    topArea()->addStretch();
+    switchArea()->addStretch();
     for (QCheckBox* b : {chkCbj, chkBq, chkQcjz, chkZero})
         Guarded::connect(b, &QCheckBox::clicked, this, &TF_Jxctj::boxClicked);
     Guarded::connect(this, &ListWindow::pageShown, this, &TF_Jxctj::viewChanged);

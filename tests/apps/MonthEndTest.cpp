@@ -17,6 +17,7 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "finance/Fyjsr.h"
+#include "finance/Xjyh.h"
 #include "finance/Yfkgl.h"
 #include "mainwin/MainForm.h"
 #include "platform/DataGrid.h"
@@ -35,6 +36,8 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         logIn();
+        // The books were opened at the end of April.
+        exec("UPDATE jxc_xjyh SET xj_rq = '2026-04-30'");
         // The receipt came on the 6th: 20 teas at 30, nothing paid at the door.
         Comm::Clock::set(QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
         exec(
@@ -62,7 +65,7 @@ protected:
             Comm::PostPurchase(kReceipt);
             tx.commit();
         }
-        // The bank account holds 5000 and the till's cash 800 from the start of the month.
+        // The bank account holds 5000 and the till's cash 800.
         Comm::SetCashOpening(1, 800);
         Comm::SetCashOpening(2, 5000);
         // The tip of the day and the reminders come on a timer: other tests drive them.
@@ -180,6 +183,32 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
     EXPECT_EQ(text("SELECT fy_chk || '|' || fy_lx || '|' || fy_kmmc || '|' || fy_note FROM jxc_yyfy"),
               QStringLiteral("1|运费|现金|五月送货运费"));
     EXPECT_DOUBLE_EQ(account("现金"), 480);
+
+    // 往来账务: the receipt shows what was paid on it and what it still owes.
+    open(main, "menu1_btn", "btn_Menu1_Btn3", QStringLiteral("TF_WlzwGhs"), [&](QDialog& d, Person& p) {
+        auto& w = static_cast<ListWindow&>(d);
+        const DataGrid& grid = *w.pageGrid(0);
+        ASSERT_EQ(grid.rowCount(), 1);
+        QStringList shown;
+        for (const char* f : {"djh", "yfje", "sfje", "hkje", "wfje"})
+            shown << grid.shownText(0, QString::fromLatin1(f));
+        EXPECT_EQ(shown, (QStringList{kReceipt, "￥600.00", "￥0.00", "￥250.00", "￥350.00"}));
+        p.press(Qt::Key_Escape);
+    });
+
+    // 现金银行's summary: each account's month and its balance.
+    open(main, "menu8_btn", "btn_Menu8_Right2", QStringLiteral("TF_Xjyh"), [&](QDialog& d, Person& p) {
+        auto& w = static_cast<TF_Xjyh&>(d);
+        w.pageTabs()->setCurrentIndex(TF_Xjyh::Summary);
+        const DataGrid& grid = *w.pageGrid(TF_Xjyh::Summary);
+        QStringList shown;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            shown << grid.shownText(r, QStringLiteral("xj_kmmc")) + QLatin1Char('|') +
+                         grid.shownText(r, QStringLiteral("sfje")) + QLatin1Char('|') +
+                         grid.shownText(r, QStringLiteral("ljje"));
+        EXPECT_EQ(shown, (QStringList{"工行帐号|-￥250.00|￥4,750.00", "现金|-￥320.00|￥480.00"}));
+        p.press(Qt::Key_Escape);
+    });
 
     // 营业分析 over the month: the receipt and the payment as the ledgers hold them.
     open(main, "menu4_btn", "btn_Menu4_BtnA", QStringLiteral("TF_Yyfx"), [&](QDialog& d, Person& p) {

@@ -141,6 +141,21 @@ TEST_F(PartnerLedgerTest, OpeningsAndClosingsInBothViewsWithTheirBoxesAndAStaffM
     EXPECT_EQ(shown(*w, 0), (QStringList{"300003||60|60"}));
 }
 
+// The filters, the view switch and both boxes side by side made the twins wider than a 1280-pixel
+// screen, cutting off the buttons on the right.
+TEST_F(PartnerLedgerTest, BothTwinsFitA1280PixelScreenInEitherView) {
+    for (PartnerLedger* w :
+         {static_cast<PartnerLedger*>(F_Yfkgl()), static_cast<PartnerLedger*>(F_Yskgl())}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->FormActivate();
+        Person p(w);
+        for (const char* view : {"rHzb", "rMxb"}) {
+            p.click(view);
+            EXPECT_LE(w->minimumSizeHint().width(), 1280) << view;
+        }
+    }
+}
+
 TEST_F(PartnerLedgerTest, TheLinesFollowTheRowAndDocumentsArePaidWhenTheDocumentTableSaysSo) {
     Comm::csBarunique = "1";
     Comm::csShdj = "1";

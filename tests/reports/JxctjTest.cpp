@@ -244,6 +244,18 @@ TEST_F(JxctjTest, TheStockQueryOpensItForOneGoodsExactly) {
     EXPECT_EQ(jx->pageModel(0)->totalRowCount(), 7);
 }
 
+// The filters, the view switch and the option boxes on one row made the window wider than a
+// 1280-pixel screen, cutting off the buttons on the right.
+TEST_F(JxctjTest, FitsA1280PixelScreenInEitherView) {
+    TF_Jxctj w;
+    w.FormActivate();
+    Person p(&w);
+    for (const char* view : {"rHzb", "rMxb"}) {
+        p.click(view);
+        EXPECT_LE(w.minimumSizeHint().width(), 1280) << view;
+    }
+}
+
 TEST_F(JxctjTest, RightsDecideColumnsAndButtons) {
     Comm::canSeeCost = false;
     Comm::canSeeSalePrice = true;
