@@ -125,8 +125,8 @@ TEST_F(SqlRowModelTest, GridModeSumsAListShorterThanAPageFromItsRows) {
         return DBO::OpenSelectSql("SELECT COUNT(*) AS n, SUM(g_kc) AS kc, SUM(g_jj) AS jj FROM jxc_goods " +
                                   where);
     };
-    for (const QString where : {QStringLiteral("WHERE g_sn <= 'G00050'"), QStringLiteral("WHERE id < 0"),
-                                QStringLiteral("WHERE g_sn <= 'G00150'")}) {
+    for (const QString& where : {QStringLiteral("WHERE g_sn <= 'G00050'"), QStringLiteral("WHERE id < 0"),
+                                 QStringLiteral("WHERE g_sn <= 'G00150'")}) {
         SqlRowModel model;
         DataGrid grid;
         gridOver(model, grid,
