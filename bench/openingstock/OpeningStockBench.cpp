@@ -4,11 +4,13 @@
 //   goods list, the stock list and their first pages;
 // - the bulk entry of every goods of a shop of 5,000 and 50,000 goods, one transaction per goods; the
 //   figure that counts is the time per goods ("per_goods", microseconds). Each run is undone outside
-//   the timing.
+//   the timing. On the server the tables the run fills are analysed as they grow, as the server's
+//   autovacuum would (see ServerAnalysis).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDateTime>
+#include <functional>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -62,6 +64,27 @@ void forgetStockStatistics() {
     DBO::ConnectDatabase(QStringLiteral("jxc.db"));
 }
 
+// The server's autovacuum analyses a table again once its rows grew by a tenth (and 50) since the last
+// time; the test server runs without it, so the run's statistics would stay those of a stock table
+// holding the discount goods' row alone, and the server would pick an index on the warehouse for each
+// goods' stock-row read. A shop's server keeps them current while a bulk entry runs: the bench does the
+// same between goods, outside the timing.
+class ServerAnalysis {
+public:
+    explicit ServerAnalysis(benchmark::State& state) : m_state(state) {}
+    void operator()(int done) {
+        if (done < m_next) return;
+        m_state.PauseTiming();
+        DBO::ExecSqlText(QStringLiteral("ANALYZE jxc_kcsp, jxc_goodslist"));
+        m_state.ResumeTiming();
+        m_next = done + 50 + done / 10;
+    }
+
+private:
+    benchmark::State& m_state;
+    int m_next = 50;
+};
+
 bool onServer(benchmark::State& state) {
     const bool server = state.range(1) == 1;
     if (server && !BenchShop::OnServer()) state.SkipWithError("VELMORA_TEST_PG is not set");
@@ -96,7 +119,11 @@ void BM_BulkEntry(benchmark::State& state) {
     logIn();
     int entered = 0;
     for (auto _ : state) {
-        entered = Comm::EnterOpeningStockBulk(QStringLiteral("100001"), QString(), 1).entered;
+        ServerAnalysis analyse(state);
+        const auto progress = [&](int done, int) { analyse(done); };
+        entered = Comm::EnterOpeningStockBulk(QStringLiteral("100001"), QString(), 1,
+                                              server ? std::function<void(int, int)>(progress) : nullptr)
+                      .entered;
         state.PauseTiming();
         Comm::Transaction undo;
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_kcsp WHERE g_sn LIKE 'G%'"));
