@@ -5,9 +5,10 @@
 //   all-warehouse list (first page, count and footer).
 // BM_History {kind, server}: 0 the bare "last row per goods" of one warehouse up to a day, 1 the history tab.
 // BM_Check {kind, server}: 0 the bare "last row per goods and warehouse", 1 the stock check's list.
-// BM_Recompute {kind, server}: 0 one update per card row with values computed beforehand, in one
-//   transaction; 1 the recomputation of every card (a savepoint a slice of cards, short transactions);
-//   counter longest_tx_ms is the longest transaction of the run, the time a till's sale may wait.
+// BM_Recompute {kind, server}: 0 one update per card row with the values the recomputation gives,
+//   computed beforehand, in one transaction (the shop is put back afterwards); 1 the recomputation of
+//   every card (a savepoint a slice of cards, short transactions); counter longest_tx_ms is the longest
+//   transaction of the run, the time a till's sale may wait.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -152,8 +153,14 @@ void BM_Check(benchmark::State& state) {
 void BM_Recompute(benchmark::State& state) {
     use(state);
     if (state.range(0) == 0) {
-        const DBO::Rows rows = DBO::OpenSelectSql(
-            QStringLiteral("SELECT id, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje FROM jxc_goodslist"));
+        // The figures the recomputation gives: the shop's balances are right, but each row's opening
+        // (gl_sqsl, gl_sqje) is 0 where it is the card's previous balance. Writing back what is stored
+        // would be no update at all: SQLite leaves a row whose bytes do not change untouched and writes
+        // no page.
+        const DBO::Rows rows = DBO::OpenSelectSql(QStringLiteral(
+            "SELECT id, COALESCE(LAG(gl_kc) OVER w, 0), COALESCE(LAG(gl_kczje) OVER w, 0), gl_pjjj, gl_kc, "
+            "gl_kczje FROM jxc_goodslist WINDOW w AS (PARTITION BY g_sn, ck_sn ORDER BY gl_kdrq, id) "
+            "ORDER BY id"));
         for (auto _ : state) {
             Comm::Transaction tx;
             for (int i = 0; i < rows.count(); ++i)
@@ -165,6 +172,10 @@ void BM_Recompute(benchmark::State& state) {
             tx.commit();
         }
         state.counters["rows"] = rows.count();
+        // The shop as it was, for the recomputation to find the openings to mend.
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = 0, gl_sqje = 0"));
+        tx.commit();
         return;
     }
     double longest = 0;
