@@ -118,24 +118,26 @@ DBO::Query StockList(const StockFilter& f) {
 
 DBO::Query History(const QString& warehouse, const QString& day, const QString& classCode,
                    const QString& key) {
+    // Each stocked goods' card is sought from its end (one seek a stock row, its figures brought along),
+    // so the cost follows the warehouse's goods whatever the server guesses of how many cards there are.
     Comm::LatestRows last = cardRows();
-    last.filter = QStringLiteral("ck_sn = ?");
-    last.filterParams = {warehouse};
-    const Comm::SqlPart ids = last.idsSql(Comm::DayBound::UpToEnd, day);
+    last.keySource =
+        QStringLiteral("SELECT DISTINCT g_sn, ck_sn FROM jxc_kcsp WHERE g_sn <> ? AND ck_sn = ?");
+    last.keySourceParams = {kDiscountGoods, warehouse};
+    QStringList columns{QStringLiteral("gl_pjjj"), QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")};
+    if (!key.isEmpty()) columns << QStringLiteral("ck_name");  // the key is looked for in it too
+    const Comm::SqlPart cards = last.rowsSql(Comm::DayBound::UpToEnd, day, columns);
     DBO::Query q;
-    q.params = ids.params;
-    QStringList where{
-        QStringLiteral("COALESCE(g.g_jy, 0) = 0"), QStringLiteral("g.g_sn <> ?"),
-        QStringLiteral("EXISTS (SELECT 1 FROM jxc_kcsp k WHERE k.g_sn = gl.g_sn AND k.ck_sn = gl.ck_sn)")};
-    q.params << kDiscountGoods;
+    q.params = cards.params;
+    QStringList where{QStringLiteral("COALESCE(g.g_jy, 0) = 0")};
     addClass(where, classCode, q.params);
     addKey(where, cardRowKeyColumns(), key, q.params);
     q.sql =
         QStringLiteral(
             "SELECT g.g_sn, g.g_name, gc.gc_name, g.dw_name, g.gg_name, g.color_name, gl.gl_pjjj, gl.gl_kc, "
-            "gl.gl_kczje FROM jxc_goodslist gl JOIN (%1) lr ON lr.id = gl.id JOIN jxc_goods g ON g.g_sn = "
-            "gl.g_sn LEFT JOIN jxc_goodsclass gc ON gc.gc_sn = g.gc_sn WHERE %2 ORDER BY g.g_sn")
-            .arg(ids.sql, where.join(QStringLiteral(" AND ")));
+            "gl.gl_kczje FROM (%1) gl JOIN jxc_goods g ON g.g_sn = gl.g_sn LEFT JOIN jxc_goodsclass gc ON "
+            "gc.gc_sn = g.gc_sn WHERE %2 ORDER BY g.g_sn")
+            .arg(cards.sql, where.join(QStringLiteral(" AND ")));
     return q;
 }
 
@@ -145,30 +147,29 @@ QString CheckedQuantityColumn() {
 }
 
 DBO::Query Check(const QString& warehouse, const QString& key) {
+    // One seek from the end of each stock row's card, as the history does.
     Comm::LatestRows last = cardRows();
+    last.keySource = QStringLiteral("SELECT DISTINCT g_sn, ck_sn FROM jxc_kcsp WHERE g_sn <> ?");
+    last.keySourceParams = {kDiscountGoods};  // it has no card of its own to compare
     if (warehouse != QLatin1String("-1")) {
-        last.filter = QStringLiteral("ck_sn = ?");
-        last.filterParams = {warehouse};
+        last.keySource += QStringLiteral(" AND ck_sn = ?");
+        last.keySourceParams << warehouse;
     }
-    const Comm::SqlPart ids = last.idsSql(Comm::DayBound::Any);
+    const Comm::SqlPart cards =
+        last.rowsSql(Comm::DayBound::Any, {},
+                     {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje"), QStringLiteral("ck_name")});
     DBO::Query q;
-    q.params = ids.params;
-    // The discount goods has no card of its own to compare.
-    QStringList where{QStringLiteral("k.%1 <> gl.gl_kc").arg(CheckedQuantityColumn()),
-                      QStringLiteral("g.g_sn <> ?")};
-    q.params << kDiscountGoods;
+    q.params = cards.params;
+    QStringList where{QStringLiteral("k.%1 <> gl.gl_kc").arg(CheckedQuantityColumn())};
     addKey(where, cardRowKeyColumns(), key, q.params);
     q.sql =
         QStringLiteral(
             "SELECT g.g_sn, g.g_name, g.g_jm, g.dw_name, g.g_pjjj, g.gg_name, g.color_name, k.kc_sl, "
-            "k.kc_zsl, "
-            "k.ck_sn, COALESCE(c.ck_name, gl.ck_name) AS ck_name, gl.gl_kc, gl.gl_kczje FROM jxc_goodslist "
+            "k.kc_zsl, k.ck_sn, COALESCE(c.ck_name, gl.ck_name) AS ck_name, gl.gl_kc, gl.gl_kczje FROM (%1) "
             "gl "
-            "JOIN (%1) lr ON lr.id = gl.id JOIN jxc_goods g ON g.g_sn = gl.g_sn JOIN jxc_kcsp k ON k.g_sn = "
-            "gl.g_sn AND k.ck_sn = gl.ck_sn LEFT JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn WHERE %2 ORDER BY "
-            "g.g_sn, "
-            "k.ck_sn")
-            .arg(ids.sql, where.join(QStringLiteral(" AND ")));
+            "JOIN jxc_goods g ON g.g_sn = gl.g_sn JOIN jxc_kcsp k ON k.g_sn = gl.g_sn AND k.ck_sn = gl.ck_sn "
+            "LEFT JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn WHERE %2 ORDER BY g.g_sn, k.ck_sn")
+            .arg(cards.sql, where.join(QStringLiteral(" AND ")));
     return q;
 }
 
