@@ -224,13 +224,14 @@ DataGrid* TF_Qcjz::activeGoodsGrid() const { return pageControl->currentIndex() 
 SqlRowModel* TF_Qcjz::activeGoods() const { return pageControl->currentIndex() == 1 ? Q_Goods2 : Q_Goods1; }
 
 void TF_Qcjz::openGoods() {
+    // The marks are looked up goods by goods, as a page needs them: the server would otherwise read the
+    // warehouse's every stock row into a table to test an EXISTS, however few goods a page shows.
     DBO::Params params{warehouseSn()};
     QString sql = QStringLiteral(
         "SELECT a.g_sn, a.g_name, a.dw_name, a.gg_name, a.color_name, a.g_jm, a.g_sptm, a.g_jj, a.gc_sn, "
         "a.id, "
-        "CASE WHEN EXISTS (SELECT 1 FROM jxc_kcsp k WHERE k.g_sn = a.g_sn AND k.ck_sn = ?) THEN a.g_sn ELSE "
-        "'' "
-        "END AS gsn FROM jxc_goods a WHERE a.g_jy = 0 AND a.g_sn <> '00000000'");
+        "COALESCE((SELECT k.g_sn FROM jxc_kcsp k WHERE k.g_sn = a.g_sn AND k.ck_sn = ? LIMIT 1), '') AS gsn "
+        "FROM jxc_goods a WHERE a.g_jy = 0 AND a.g_sn <> '00000000'");
     const bool byClass = pageControl->currentIndex() == 1;
     if (byClass) {
         sql += QStringLiteral(" AND a.gc_sn = ?");
@@ -254,8 +255,8 @@ void TF_Qcjz::openStock() {
             stock.arg(QStringLiteral("k.kc_sl")) + QStringLiteral(" AS kc_sl, ") +
             stock.arg(QStringLiteral("k.kc_cbj")) +
             QStringLiteral(
-                " AS kc_cbj, a.id, CASE WHEN EXISTS (SELECT 1 FROM jxc_goodslist l WHERE l.g_sn = a.g_sn "
-                "AND l.ck_sn = ? AND COALESCE(l.gl_djh, '') <> '') THEN a.g_sn ELSE '' END AS ggsn "
+                " AS kc_cbj, a.id, COALESCE((SELECT l.g_sn FROM jxc_goodslist l WHERE l.g_sn = a.g_sn "
+                "AND l.ck_sn = ? AND COALESCE(l.gl_djh, '') <> '' LIMIT 1), '') AS ggsn "
                 "FROM jxc_goods a WHERE a.g_jy = 0 AND a.g_sn <> '00000000' AND EXISTS (SELECT 1 FROM "
                 "jxc_kcsp s WHERE s.g_sn = a.g_sn AND s.ck_sn = ?) ORDER BY a.gc_sn, a.id"),
         {warehouseSn(), warehouseSn(), warehouseSn(), warehouseSn()});
