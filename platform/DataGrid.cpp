@@ -448,7 +448,12 @@ void DataGrid::setModel(GridRowModel* model) {
     m_view->setModel(model);
     if (model) {
         // Every reload ends in rowsReloaded, which recomputes the footer once.
-        connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_model->fields() != m_appliedFields)
+                applyColumns();
+            else
+                applySortIndicator();
+        });
         connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::footerOutdated);
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -647,6 +652,7 @@ void DataGrid::applyColumns() {
     m_applying = true;
     QHeaderView* header = m_view->horizontalHeader();
     const QStringList fields = m_model->fields();
+    m_appliedFields = fields;
     QHash<QString, QString> captions;
     QStringList editable;
     m_delegate->formats.assign(fields.size(), CellFormat());
@@ -674,15 +680,23 @@ void DataGrid::applyColumns() {
         if (!m_autoWidth) header->resizeSection(l, c.width);
     }
     header->setSectionResizeMode(m_autoWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
-    if (!m_sortField.isEmpty() && modelColumn(m_sortField) >= 0) {
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(modelColumn(m_sortField), m_sortOrder);
-    } else {
-        header->setSortIndicatorShown(false);
-    }
+    applySortIndicator();
     m_applying = false;
     fitAutoWidth();
     repaintStrips();
+}
+
+void DataGrid::applySortIndicator() {
+    // The header shows the sort a model reads its rows in once they are read by it.
+    QHeaderView* header = m_view->horizontalHeader();
+    const int sorted = m_sortField.isEmpty() ? -1 : modelColumn(m_sortField);
+    if (sorted < 0) {
+        if (header->isSortIndicatorShown()) header->setSortIndicatorShown(false);
+        return;
+    }
+    if (!header->isSortIndicatorShown()) header->setSortIndicatorShown(true);
+    if (header->sortIndicatorSection() != sorted || header->sortIndicatorOrder() != m_sortOrder)
+        header->setSortIndicator(sorted, m_sortOrder);
 }
 
 void DataGrid::fitAutoWidth() {
