@@ -150,6 +150,21 @@ QString gridCellText(const CellFormat* f, const QVariant& v) {
     return v.toString();
 }
 
+// The row numbers' header. Its width is fixed once the numbers show, so its size needs no measuring of
+// every row's number, which the view would otherwise redo after each change in the count of rows.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table's own vertical header: a click on a number selects its row.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 }  // namespace
 
 // ---- The table view inside ----
@@ -347,6 +362,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    m_view->setVerticalHeader(new RowNumberHeader(m_view));
     m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_view->verticalHeader()->hide();
     m_view->setAlternatingRowColors(true);

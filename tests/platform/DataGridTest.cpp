@@ -365,6 +365,13 @@ TEST(DataGridTest, RowNumbersCountShownRowsFromOne) {
     for (int r = 0; r < g.grid.rowCount(); ++r)
         shown << numbers->model()->headerData(r, Qt::Vertical).toString();
     EXPECT_EQ(shown, (QStringList{"1", "2", "3", "4"}));
+    // More rows than fit the width's digits: the numbers keep the width they were given.
+    std::vector<QVariantList> many;
+    for (int i = 0; i < 12000; ++i) many.push_back(goodsRows().front());
+    g.model.setRows(many);
+    g.grid.setCurrentRow(11999);
+    EXPECT_EQ(numbers->width(), 40);
+    EXPECT_EQ(numbers->model()->headerData(11999, Qt::Vertical).toString(), QStringLiteral("12000"));
     g.grid.setRowNumbers(0);
     EXPECT_FALSE(numbers->isVisible());
 }
