@@ -123,12 +123,24 @@ void ResetIdCounter(const QString& table, const QString& connection) {
         exec(connection, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
 }
 
+namespace {
+
+// SQLite plans a statement again at its first step when a LIKE's pattern is a bound value, to try the
+// pattern's head on an index; with the escape character given as an expression it plans once. Our
+// LIKEs fold case over columns that are not NOCASE, where that index use never applies.
+QString likeEscape(const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral(" ESCAPE '\\'") : QStringLiteral(" ESCAPE char(92)");
+}
+
+}  // namespace
+
 QString ContainsCI(const QString& columnExpr, const QString& connection) {
     // PostgreSQL's LIKE folds nothing, so both sides are lower-cased there. SQLite's LIKE folds the
     // ASCII letters, exactly what its lower() folds: lowering every row's text first only costs time,
     // more than half of a filter's scan over a large goods list.
-    if (isPostgres(connection)) return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(columnExpr);
-    return QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(columnExpr);
+    if (isPostgres(connection))
+        return QStringLiteral("lower(%1) LIKE lower(?)").arg(columnExpr) + likeEscape(connection);
+    return QStringLiteral("%1 LIKE ?").arg(columnExpr) + likeEscape(connection);
 }
 
 QString PrefixParam(const QString& text) {
@@ -236,7 +248,8 @@ QString ContainsAnyCI(const QStringList& columnExprs, const QStringList& texts, 
         // they stand: PostgreSQL is spared folding every row's text, half of a filter's scan.
         const bool caseless = text.toLower() == text && text.toUpper() == text;
         for (const QString& c : columnExprs) {
-            any << (caseless ? QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(c) : ContainsCI(c, connection));
+            any << (caseless ? QStringLiteral("%1 LIKE ?").arg(c) + likeEscape(connection)
+                             : ContainsCI(c, connection));
             params << ContainsParam(text);
         }
     }

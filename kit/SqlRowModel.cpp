@@ -224,6 +224,53 @@ void SqlRowModel::open(const QString& sql, const DBO::Params& params) {
     reload();
 }
 
+void SqlRowModel::reread(const QString& sql, const DBO::Params& params) {
+    if (!m_open || m_gridMode || !m_filter.isEmpty() || !m_sortField.isEmpty()) {
+        open(sql, params);
+        return;
+    }
+    setStatement(sql, params);
+    DBO::Rows rows = DBO::OpenSelectSql(m_sql, m_params);
+    ++m_statements;
+    m_rowsRead += rows.count();
+    m_footerValues.reset();
+    m_countPending = false;
+    ++m_countGeneration;
+    if (rows.fields != m_fields) {
+        beginResetModel();
+        m_fields = rows.fields;
+        m_rows = std::move(rows.data);
+        m_total = static_cast<int>(m_rows.size());
+        endResetModel();
+        emit rowsReloaded();
+        return;
+    }
+    const int before = static_cast<int>(m_rows.size()), after = rows.count();
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.resize(after);
+        m_total = after;
+        endRemoveRows();
+    }
+    // Only rows whose values changed are told: the views measure their headers again on any change.
+    const int kept = std::min(before, after);
+    int first = -1, last = -1;
+    for (int r = 0; r < kept; ++r) {
+        if (m_rows[r] == rows.data[r]) continue;
+        m_rows[r] = std::move(rows.data[r]);
+        if (first < 0) first = r;
+        last = r;
+    }
+    if (first >= 0) emit dataChanged(index(first, 0), index(last, static_cast<int>(m_fields.size()) - 1));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        for (int r = before; r < after; ++r) m_rows.push_back(std::move(rows.data[r]));
+        m_total = after;
+        endInsertRows();
+    }
+    emit rowsReloaded();
+}
+
 void SqlRowModel::close() {
     // Closed already: the views have nothing new to show (an opening closes and sets its statement).
     if (!m_open && m_total == 0 && m_rows.empty() && m_pages.empty()) return;

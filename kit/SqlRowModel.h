@@ -33,6 +33,11 @@ public:
     void open();
     // setQuery and open() in one: the views see one reset, not an empty list first.
     void open(const QString& sql, const DBO::Params& params);
+    // The same for a list read again that usually keeps its fields (a document's lines after each
+    // change): the views see the rows changed, added or removed at the end instead of a reset, so they
+    // keep their header, current row and selection. Other fields, a grid-mode list, a filter or a
+    // header sort: as open().
+    void reread(const QString& sql, const DBO::Params& params);
     void close();
     bool isOpen() const { return m_open; }
 

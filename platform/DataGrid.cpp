@@ -150,6 +150,21 @@ QString gridCellText(const CellFormat* f, const QVariant& v) {
     return v.toString();
 }
 
+// The row numbers' header. Its width is fixed once the numbers show, so its size needs no measuring of
+// every row's number, which the view would otherwise redo after each change in the count of rows.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table's own vertical header: a click on a number selects its row.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 }  // namespace
 
 // ---- The table view inside ----
@@ -347,6 +362,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    m_view->setVerticalHeader(new RowNumberHeader(m_view));
     m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_view->verticalHeader()->hide();
     m_view->setAlternatingRowColors(true);
@@ -448,7 +464,12 @@ void DataGrid::setModel(GridRowModel* model) {
     m_view->setModel(model);
     if (model) {
         // Every reload ends in rowsReloaded, which recomputes the footer once.
-        connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_model->fields() != m_appliedFields)
+                applyColumns();
+            else
+                applySortIndicator();
+        });
         connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::footerOutdated);
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -647,6 +668,7 @@ void DataGrid::applyColumns() {
     m_applying = true;
     QHeaderView* header = m_view->horizontalHeader();
     const QStringList fields = m_model->fields();
+    m_appliedFields = fields;
     QHash<QString, QString> captions;
     QStringList editable;
     m_delegate->formats.assign(fields.size(), CellFormat());
@@ -674,15 +696,23 @@ void DataGrid::applyColumns() {
         if (!m_autoWidth) header->resizeSection(l, c.width);
     }
     header->setSectionResizeMode(m_autoWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
-    if (!m_sortField.isEmpty() && modelColumn(m_sortField) >= 0) {
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(modelColumn(m_sortField), m_sortOrder);
-    } else {
-        header->setSortIndicatorShown(false);
-    }
+    applySortIndicator();
     m_applying = false;
     fitAutoWidth();
     repaintStrips();
+}
+
+void DataGrid::applySortIndicator() {
+    // The header shows the sort a model reads its rows in once they are read by it.
+    QHeaderView* header = m_view->horizontalHeader();
+    const int sorted = m_sortField.isEmpty() ? -1 : modelColumn(m_sortField);
+    if (sorted < 0) {
+        if (header->isSortIndicatorShown()) header->setSortIndicatorShown(false);
+        return;
+    }
+    if (!header->isSortIndicatorShown()) header->setSortIndicatorShown(true);
+    if (header->sortIndicatorSection() != sorted || header->sortIndicatorOrder() != m_sortOrder)
+        header->setSortIndicator(sorted, m_sortOrder);
 }
 
 void DataGrid::fitAutoWidth() {

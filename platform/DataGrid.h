@@ -142,6 +142,7 @@ private:
     void applyColumns();
     void repaintStrips();
     void footerOutdated();
+    void applySortIndicator();
     void fitAutoWidth();
     void takeUserLayout();
     void onHeaderClicked(int logical);
@@ -162,5 +163,8 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_autoWidth = true;
     bool m_applying = false;
+    // The model's fields when the columns were last applied: a reload with the same fields keeps the
+    // header's sections as they stand, so it needs nothing laid out again.
+    QStringList m_appliedFields;
     bool m_footerOutdated = false;
 };

@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,17 +473,22 @@ bool TF_PosMainForm::hasLines() const { return Q_Posxs->isOpen() && Q_Posxs->row
 void TF_PosMainForm::openGridViewData(const QString& saleNo) {
     // Reading the lines again keeps the cashier on the line he was on.
     const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
+    // Only the columns the grid, the line editor and the totals read: a scan reads every line again.
     // The totals of the sale's lines ride along (updateBottomHjje reads them from the first row): one
     // statement fewer with every scan.
-    Q_Posxs->open(
+    // Read again in place: the grid keeps its header and layout, so a scan lays nothing out afresh.
+    Q_Posxs->reread(
         QStringLiteral(
-            "SELECT s.*, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
-            "g.color_name, g.g_jj, g.g_sj, g.g_sccs, k.kc_sl, t.vm_n, t.vm_sl, t.vm_je FROM jxc_lsxssp s "
+            "SELECT s.id, s.g_sn, g.g_name || COALESCE(s.t_zp, '') AS g_name, g.gg_name, g.dw_name, "
+            "g.color_name, g.g_sccs, s.ls_dj, s.ls_dzl, s.ls_dhdj, s.ls_sl, s.ls_zje, k.kc_sl, t.vm_n, "
+            "t.vm_sl, t.vm_je FROM jxc_lsxssp s "
             "JOIN jxc_goods g ON g.g_sn = s.g_sn JOIN jxc_kcsp k ON k.g_sn = s.g_sn AND k.ck_sn = ? "
             "CROSS JOIN (") +
             kLineTotals + QStringLiteral(") t WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
         {warehouseKey(), saleNo, Comm::adminName, saleNo, Comm::adminName});
-    if (current != 0) cxGrid2->locate(QStringLiteral("id"), QString::number(current));
+    // A line that is gone leaves no current line, as a list read afresh has none.
+    if (current == 0 || !cxGrid2->locate(QStringLiteral("id"), QString::number(current)))
+        cxGrid2->view()->selectionModel()->clear();
     cxGrid2->refreshFooter();
 }
 

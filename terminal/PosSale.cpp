@@ -154,7 +154,12 @@ QString ScannedGoodsSql(const QString& text, const QString& warehouse, bool stoc
     // Digits read the same in any letter case and with or without the reserved characters, so goods
     // whose code or barcode equals the text are among those that contain it.
     // Each piece appends its bound values: they are built in the order they stand in the statement.
-    QString sql = QStringLiteral("SELECT g.*, k.kc_sl, ") + perLevelColumns(level, params);
+    // Only what reads the row: the pick grid's columns, the price facts and the line's retail price.
+    QString sql = QStringLiteral(
+                      "SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_sj, "
+                      "g.g_dzll, g.g_tjsp, g.g_tjqx, g.g_ks, g.g_js, g.g_tj, g.g_hyj, g.g_dxdz, g.g_lsj, "
+                      "k.kc_sl, ") +
+                  perLevelColumns(level, params);
     sql += QStringLiteral(", ") + Comm::CostPriceAtColumns(QStringLiteral("g"), warehouse, date, params);
     sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
            warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params);

@@ -30,10 +30,10 @@ QString GoodsSearchSql(const QString& text, const QString& warehouse, bool stock
 constexpr int kScannedLength = 8;
 bool LooksScanned(const QString& text);
 // For a scanned code: the goods of the search whose g_sptm or g_sn equals it (at most two rows, by
-// g_sn), each with what a new line needs (the facts of FactsFrom for the level, the columns of
-// Comm::CostPriceAtFrom for the warehouse and date) and vm_others, 1 when any other goods of the search
-// contains the text. One such row with vm_others 0 is the search's whole answer; anything else is
-// answered by GoodsSearchSql.
+// g_sn), each with the pick grid's columns and what a new line needs (g_lsj, the facts of FactsFrom for the
+// level, the columns of Comm::CostPriceAtFrom for the warehouse and date) and vm_others, 1 when any other
+// goods of the search contains the text. One such row with vm_others 0 is the search's whole answer; anything
+// else is answered by GoodsSearchSql.
 QString ScannedGoodsSql(const QString& text, const QString& warehouse, bool stockOnly, const QString& level,
                         const QString& date, DBO::Params& params);
 

@@ -518,4 +518,45 @@ TEST_F(SqlRowModelTest, OpeningANewStatementResetsTheViewsOnce) {
     EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：10"));
 }
 
+// A list read again after each change, as a document's lines are: rows follow in place, the view keeps its
+// current row; other fields reset as an opening does.
+TEST_F(SqlRowModelTest, ReadingAListAgainChangesItsRowsInPlace) {
+    SqlRowModel model;
+    DataGrid grid;
+    grid.resize(500, 300);
+    grid.setColumns(columns());
+    grid.setModel(&model);
+    const QString sql = QStringLiteral(
+        "SELECT id, g_sn, g_name, g_kc, g_jj, g_jy FROM jxc_goods WHERE g_sn <= ? ORDER BY g_sn");
+    model.open(sql, {QStringLiteral("G00003")});
+    grid.setCurrentRow(1);
+    int resets = 0, inserted = 0, removed = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    const struct {
+        const char* last;
+        const char* renamed;  // G00002's name before the reading
+        int rows, inserted, removed;
+    } cases[] = {{"G00005", "", 5, 1, 0}, {"G00005", "改名", 5, 1, 0}, {"G00002", "", 2, 1, 1}};
+    for (const auto& c : cases) {
+        if (*c.renamed)
+            exec("UPDATE jxc_goods SET g_name = ? WHERE g_sn = 'G00002'", {QString::fromUtf8(c.renamed)});
+        model.reread(sql, {QString::fromLatin1(c.last)});
+        EXPECT_EQ(resets, 0) << c.last;
+        EXPECT_EQ(inserted, c.inserted) << c.last;
+        EXPECT_EQ(removed, c.removed) << c.last;
+        EXPECT_EQ(model.totalRowCount(), c.rows) << c.last;
+        EXPECT_EQ(model.text(c.rows - 1, "g_sn"), QString::fromLatin1(c.last));
+        EXPECT_EQ(grid.currentRow(), 1) << c.last;
+        EXPECT_EQ(grid.footerText("g_name"), QStringLiteral("记录数：%1").arg(c.rows)) << c.last;
+    }
+    EXPECT_EQ(model.text(1, "g_name"), QStringLiteral("改名"));
+    model.reread(QStringLiteral("SELECT id, g_sn, g_kc FROM jxc_goods WHERE g_sn <= ? ORDER BY g_sn"),
+                 {QStringLiteral("G00004")});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.fields(), (QStringList{"id", "g_sn", "g_kc"}));
+    EXPECT_EQ(model.totalRowCount(), 4);
+}
+
 }  // namespace

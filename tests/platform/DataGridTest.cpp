@@ -365,6 +365,82 @@ TEST(DataGridTest, RowNumbersCountShownRowsFromOne) {
     for (int r = 0; r < g.grid.rowCount(); ++r)
         shown << numbers->model()->headerData(r, Qt::Vertical).toString();
     EXPECT_EQ(shown, (QStringList{"1", "2", "3", "4"}));
+    // More rows than fit the width's digits: the numbers keep the width they were given.
+    std::vector<QVariantList> many;
+    for (int i = 0; i < 12000; ++i) many.push_back(goodsRows().front());
+    g.model.setRows(many);
+    g.grid.setCurrentRow(11999);
+    EXPECT_EQ(numbers->width(), 40);
+    EXPECT_EQ(numbers->model()->headerData(11999, Qt::Vertical).toString(), QStringLiteral("12000"));
     g.grid.setRowNumbers(0);
     EXPECT_FALSE(numbers->isVisible());
+}
+
+// A statement read again: usually the same fields, sometimes others in as many columns.
+class ReopenedModel : public GridRowModel {
+public:
+    void reopen(QStringList fields, std::vector<QVariantList> rows) {
+        beginResetModel();
+        m_fields = std::move(fields);
+        m_rows = std::move(rows);
+        endResetModel();
+        emit rowsReloaded();
+    }
+    QStringList fields() const override { return m_fields; }
+    using GridRowModel::value;
+    QVariant value(int row, int column) const override { return m_rows.at(row).value(column); }
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_rows.size()); }
+    void sortBy(const QString&, Qt::SortOrder) override {}
+    void clearSort() override {}
+    void setFilter(const GridFilter& filter) override { m_filter = filter; }
+    const GridFilter& filter() const override { return m_filter; }
+    std::vector<QVariant> aggregates(const std::vector<GridAggregate>& requests) const override {
+        return std::vector<QVariant>(requests.size());
+    }
+
+private:
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
+    GridFilter m_filter;
+};
+
+TEST(DataGridTest, AReloadKeepsTheArrangedColumnsAndOtherFieldsAreArrangedAgain) {
+    ReopenedModel model;
+    const QStringList fields{"id", "g_sn", "g_name", "g_jj"};
+    model.reopen(fields, {{1, "A01", "苹果", 1234.5}});
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.setColumns({GridColumn::hidden(QStringLiteral("id")),
+                     GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80),
+                     GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120),
+                     GridColumn::number(QStringLiteral("g_jj"), QStringLiteral("预设进价"), kMoney, 90)});
+    grid.setModel(&model);
+    grid.setAutoWidth(false);
+    grid.show();
+    QHeaderView* h = grid.view()->horizontalHeader();
+    h->moveSection(h->visualIndex(3), 1);  // the user drags 预设进价 to the front
+    h->resizeSection(2, 222);
+    // A header click sorts by 商品编号: the model reads its rows sorted and the header says so.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+    const auto arranged = [&](const char* when) {
+        const QStringList now = model.fields();
+        const auto at = [&](const char* f) { return static_cast<int>(now.indexOf(QLatin1String(f))); };
+        EXPECT_TRUE(h->isSectionHidden(at("id"))) << when;
+        EXPECT_LT(h->visualIndex(at("g_jj")), h->visualIndex(at("g_sn"))) << when;
+        EXPECT_LT(h->visualIndex(at("g_sn")), h->visualIndex(at("g_name"))) << when;
+        EXPECT_EQ(h->sectionSize(at("g_name")), 222) << when;
+        EXPECT_EQ(model.headerData(at("g_jj"), Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("预设进价"))
+            << when;
+        EXPECT_EQ(grid.shownText(0, QStringLiteral("g_jj")), QStringLiteral("￥1,234.50")) << when;
+        EXPECT_TRUE(h->isSortIndicatorShown()) << when;
+        EXPECT_EQ(h->sortIndicatorSection(), at("g_sn")) << when;
+    };
+    model.reopen(fields, {{1, "A01", "苹果", 1234.5}});
+    arranged("the sorted rows");
+    model.reopen(fields, {{1, "A01", "苹果", 1234.5}, {2, "B02", "香蕉", 3.0}});
+    arranged("the same fields read again");
+    model.reopen({"g_jj", "id", "g_name", "g_sn"}, {{1234.5, 1, "苹果", "A01"}});
+    arranged("other fields in as many columns");
 }
