@@ -22,6 +22,7 @@
 #include "mainwin/MainForm.h"
 #include "platform/DataGrid.h"
 #include "reports/Yyfx.h"
+#include "tests/apps/PanelWindows.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
@@ -74,20 +75,9 @@ protected:
         Comm::LoadSystemParameters();
     }
 
-    // Opens a window from the main window's panels as the owner does: the panel's selector, then the
-    // button; `body` drives it while it is open.
     void open(TF_MainForm& main, const char* selector, const char* button, const QString& window,
               const std::function<void(QDialog&, Person&)>& body) {
-        SCOPED_TRACE(button);
-        ui->modal(window, [&](QDialog& d) {
-            Person p(&d);
-            body(d, p);
-            return d.isVisible() ? int(QDialog::Accepted) : d.result();
-        });
-        Person owner(&main);
-        owner.click(QString::fromLatin1(selector));
-        owner.click(QString::fromLatin1(button));
-        EXPECT_TRUE(ui->finished()) << ui->shown().join(QLatin1Char('\n')).toStdString();
+        OpenFromPanel(*ui, main, selector, button, window, body);
     }
 
     static double supplierBalance() { return Comm::LedgerBalance("300001", "ghs").toDouble(); }

@@ -32,6 +32,7 @@
 #include "reports/Spxstj.h"
 #include "startup/StartUp.h"
 #include "terminal/PosMainForm.h"
+#include "tests/apps/PanelWindows.h"
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"
@@ -112,20 +113,9 @@ protected:
         ProgramExit::reset();
     }
 
-    // Opens a window from the main window's panels as the owner does: the panel's selector, then
-    // the button; `body` drives it while it is open.
     void open(TF_MainForm& main, const char* selector, const char* button, const QString& window,
               const std::function<void(QDialog&, Person&)>& body) {
-        SCOPED_TRACE(button);
-        ui->modal(window, [&](QDialog& d) {
-            Person p(&d);
-            body(d, p);
-            return d.isVisible() ? int(QDialog::Accepted) : d.result();
-        });
-        Person owner(&main);
-        owner.click(QString::fromLatin1(selector));
-        owner.click(QString::fromLatin1(button));
-        EXPECT_TRUE(ui->finished());
+        OpenFromPanel(*ui, main, selector, button, window, body);
     }
 
     static QString goodsSn(const QString& name) {
