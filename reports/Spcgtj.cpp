@@ -42,7 +42,7 @@ ListSpec spcgSpec(TF_Spcgtj* self) {
     lines.reportTitle = QStringLiteral("商品采购统计");
     lines.printRight = [] { return Comm::canSeeCost; };
 
-    ReportPage goods = SharingPage(lines);
+    ReportPage goods = lines;
     goods.name = QStringLiteral("TabSheet2");
     goods.title = QStringLiteral("商品采购汇总表");
     goods.keyField = QStringLiteral("g_sn");
@@ -50,7 +50,7 @@ ListSpec spcgSpec(TF_Spcgtj* self) {
     goods.statement = [self](ReportSearch& s) { return self->goods(s); };
     goods.reportTitle = QStringLiteral("商品采购汇总表");
 
-    ReportPage classes = SharingPage(lines);
+    ReportPage classes = lines;
     classes.name = QStringLiteral("TabSheet3");
     classes.title = QStringLiteral("商品采购分类统计表");
     classes.keyField = QStringLiteral("gc_sn");
@@ -68,7 +68,7 @@ ListSpec spcgSpec(TF_Spcgtj* self) {
     chart.title = QStringLiteral("商品采购额分类图表显示");
     chart.printRight = [] { return false; };
 
-    ReportPage prices = SharingPage(lines);
+    ReportPage prices = lines;
     prices.name = QStringLiteral("TabSheet5");
     prices.title = QStringLiteral("商品进货比价");
     prices.keyField = QStringLiteral("g_sn");

@@ -94,18 +94,6 @@ std::function<void(QComboBox*)> FixedItems(const QStringList& items) {
     };
 }
 
-ReportPage SharingPage(ReportPage page) {
-    page.period = false;
-    page.staffLabel.clear();
-    page.cashierLabel.clear();
-    page.texts.clear();
-    page.combos.clear();
-    page.classLabel.clear();
-    page.warehouseLabel.clear();
-    page.supplierLabel.clear();
-    return page;
-}
-
 int StatsLowerPanelHeight(int windowHeight) {
     return windowHeight <= 650 ? 245 : (windowHeight - 260) / 2 - 30;
 }

@@ -60,10 +60,6 @@ private:
 // Fixed texts, the first chosen.
 std::function<void(QComboBox*)> FixedItems(const QStringList& items);
 
-// A copy of a page that searches with the first page's filters (shared filters): no filters of its own.
-struct ReportPage;
-ReportPage SharingPage(ReportPage page);
-
 // The lower panel of a statistics window with two grids: 245 pixels up to a window of 650, else half
 // of what the window has beyond 260, less 30.
 int StatsLowerPanelHeight(int windowHeight);

@@ -85,7 +85,7 @@ ListSpec ywycgSpec(TF_Ywycgtj* self) {
     docs.reportTitle = QStringLiteral("业务员采购单据表");
     docs.printRight = [] { return Comm::canSeeCost; };
 
-    ReportPage lines = SharingPage(docs);
+    ReportPage lines = docs;
     lines.name = QStringLiteral("TabSheet2");
     lines.title = QStringLiteral("商品明细表");
     lines.keyField = QStringLiteral("id");

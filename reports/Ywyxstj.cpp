@@ -274,7 +274,7 @@ ListSpec ywySpec(TF_Ywyxstj* self) {
         return d;
     };
 
-    ReportPage goods = SharingPage(docs);
+    ReportPage goods = docs;
     goods.name = QStringLiteral("TabSheet2");
     goods.title = QStringLiteral("销售商品汇总");
     goods.keyField = QStringLiteral("g_sn");
