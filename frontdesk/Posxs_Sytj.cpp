@@ -38,7 +38,7 @@ QString cashierTotals(ReportSearch& s) {
 std::vector<GridColumn> documentColumns() {
     using namespace PosReports;
     std::vector<GridColumn> c{GridColumn::text("gl_djh", "单据号", 110).count("记录数："),
-                              GridColumn::text("ls_xsrq", "开单日期", 130)};
+                              GridColumn::text("ls_xsrq", "开单日期", 150)};
     const std::pair<const char*, const char*> amounts[] = {
         {"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"pos_mlje", "抹零金额"}, {"pos_xj", "现金"},
         {"pos_czk", "储值卡"},   {"pos_yhk", "银行卡"},   {"pos_djq", "代金券"},    {"pos_wxje", "微信"},
@@ -119,8 +119,10 @@ ListSpec sytjSpec() {
 TF_Posxs_Sytj* F_Posxs_Sytj() { return Kept<TF_Posxs_Sytj>::get(); }
 
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent) : ListWindow(sytjSpec(), parent) {
-    // The line panel lists more columns than the window is wide: they keep their widths and scroll.
+    // The line panel and a cashier's documents list more columns than the window is wide: they keep
+    // their widths and scroll.
     pageGrid(0)->setAutoWidth(false);
+    pageLinesGrid(1)->setAutoWidth(false);
 }
 
 void TF_Posxs_Sytj::activated() {

@@ -17,7 +17,8 @@ const std::vector<PosMenuRow>& PosMenuTable() {
         {"btnXtsz", QStringLiteral("会员充值(&U)"), "miHyxf", "TF_Hyxf", &F::menuHyxfClick},
         {"btnXtsz", QStringLiteral("入款(&V)"), "miRk", "TF_Posxs_Rk", &F::menuRkClick},
         {"btnXtsz", QStringLiteral("出款(&W)"), "miCk", "TF_Posxs_Ck", &F::menuCkClick},
-        {"btnXtsz", QStringLiteral("客显设置(&W)"), "miKx", "TF_Posxs_Kx", &F::menuKxClick},
+        // The display settings join this menu under their own letter: W is 出款's here.
+        {"btnXtsz", QStringLiteral("客显设置(&K)"), "miKx", "TF_Posxs_Kx", &F::menuKxClick},
         {"btnXtsz", QStringLiteral("换班(&Y)"), "miHb", "TF_Posxs_Hb", &F::btnHuanbanClick},
         {"btnXtsz", QStringLiteral("退出(&Z)"), "miExit", "", &F::menuExitClick},
         {"btnXtgn", QStringLiteral("打印当前收银员明细(&R)"), "miXtgnSyymx", "TF_Posxs_Syymx",

@@ -53,7 +53,13 @@ TEST_F(FrontdeskPicturesTest, EveryWindowOpens) {
     std::vector<WindowPicture> pictures = {
         {"TF_Posxs_Lsz", [] { return F_Posxs_Lsz(); }},
         {"TF_Posxs_Tj", [] { return F_Posxs_Tj(); }},
-        {"TF_Posxs_Tjmx", [] { return F_Posxs_Tjmx(); }},
+        // Opened on 龙井 over the statistics' period, as "查看明细" opens it.
+        {"TF_Posxs_Tjmx",
+         [] {
+             Comm::argGoodsSn = QStringLiteral("G1");
+             F_Posxs_Tjmx()->setSource(QDate(2024, 3, 1), QDate(2024, 3, 20), QStringLiteral("龙井"));
+             return F_Posxs_Tjmx();
+         }},
         {"TF_Posxs_Hy", [] { return F_Posxs_Hy(); }},
         {"TF_Posxs_Hy_goods",
          [] {

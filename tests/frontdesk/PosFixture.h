@@ -99,13 +99,18 @@ protected:
     }
     // The captions of a shown page that its columns cut, and the texts of `field` that its column cuts.
     static QStringList cutTexts(ListWindow& w, int page, const QString& field) {
-        DataGrid* g = w.pageGrid(page);
+        return cutTexts(w.pageGrid(page), {field});
+    }
+    // The captions and the shown cell texts of `fields` that their columns are too narrow to show whole.
+    static QStringList cutTexts(DataGrid* g, const QStringList& fields) {
         QTableView* v = g->view();
         QStringList out = Person::cutCaptions(g);
-        const int c = g->model()->fieldIndex(field);
-        for (int r = 0; r < g->rowCount(); ++r) {
-            const QString text = g->model()->index(r, c).data().toString();
-            if (v->fontMetrics().horizontalAdvance(text) + 6 > v->columnWidth(c)) out << text;
+        for (const QString& field : fields) {
+            const int c = g->model()->fieldIndex(field);
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QString text = g->shownText(r, field);
+                if (v->fontMetrics().horizontalAdvance(text) + 6 > v->columnWidth(c)) out << text;
+            }
         }
         return out;
     }

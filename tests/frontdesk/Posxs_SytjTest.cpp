@@ -46,6 +46,22 @@ TEST_F(Posxs_SytjTest, CaptionsAndSaleTimesOfTheLinesAreShownWhole) {
     EXPECT_EQ(cutTexts(*w, 0, "ls_xsrq").join(" | ").toStdString(), "");
 }
 
+// A cashier's documents list twelve figures beside the number and the time: they scroll rather than
+// squeeze the sale times and amounts into "…".
+TEST_F(Posxs_SytjTest, TheCashiersDocumentsShowTheirTimesAndAmountsWhole) {
+    TF_Posxs_Sytj* w = F_Posxs_Sytj();
+    w->FormActivate();
+    Person p(w);
+    p.click("rbTotals");
+    ASSERT_TRUE(p.clickCell("cxGrid2", 0, "a_name"));
+    DataGrid* docs = w->pageLinesGrid(1);
+    ASSERT_GT(docs->rowCount(), 0);
+    EXPECT_EQ(cutTexts(docs, {"gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "pos_xj", "pos_czk"})
+                  .join(" | ")
+                  .toStdString(),
+              "");
+}
+
 TEST_F(Posxs_SytjTest, TotalsByExactNameAndTheDocumentsOfANameContained) {
     TF_Posxs_Sytj* w = F_Posxs_Sytj();
     w->FormActivate();

@@ -279,6 +279,11 @@ TEST_F(PurchasingPicturesTest, EveryWindowOpens) {
         {"TF_Cgrk_Add",
          [] {
              TF_Cgrk* g = F_Cgrk();
+             // The receipt before the goods receipt above: 2 of 6 teas in, the cups still out.
+             DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhd SET j_crk = 0 WHERE j_sn = 'CJ24030110001'"));
+             DBO::ExecSqlText(
+                 QStringLiteral("UPDATE jxc_jhsp SET jh_rksl = CASE g_sn WHEN '10010001' THEN 2 "
+                                "ELSE 0 END WHERE j_sn = 'CJ24030110001'"));
              g->FormActivate();
              g->pageControl->setCurrentIndex(0);
              Comm::argDocKind = QStringLiteral("cgjh");

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "core/CommArgs.h"
 #include "core/CommPassword.h"
@@ -301,7 +302,7 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     EXPECT_EQ(visibleItems(w->menuOf("btnXtsz")),
               (QStringList{"商品列表字体设置(&L)", "打印当前收银员明细(&M)", "快捷键设置(&N)", "打印设置(&O)",
                            "修改密码(&P)", "补打小票(&Q)", "挂账查询(&R)", "增加会员(&T)", "会员充值(&U)",
-                           "入款(&V)", "出款(&W)", "客显设置(&W)", "换班(&Y)", "退出(&Z)"}));
+                           "入款(&V)", "出款(&W)", "客显设置(&K)", "换班(&Y)", "退出(&Z)"}));
     EXPECT_EQ(visibleItems(w->menuOf("btnXtgn")),
               (QStringList{"打印当前收银员明细(&R)", "补打小票(&S)", "挂账查询(&T)", "兑换赠品(&U)",
                            "入款(&W)", "出款(&X)", "退货(&Y)", "锁定屏幕(&Z)"}));
@@ -313,6 +314,45 @@ TEST_F(PosMainFormTest, MenusOfferWhatActsAndDropBelowTheirButtons) {
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->pos(), w->btnXtsz->mapToGlobal(QPoint(0, 25)));
     menu->hide();
+}
+
+// A cashier drops a menu and presses an item's letter. Two items with one letter would only take
+// turns being highlighted: each letter of a menu opens one item.
+TEST_F(PosMainFormTest, EachMenuLetterOpensItsItem) {
+    TF_PosMainForm* w = till();
+    for (const char* button : {"btnXtsz", "btnXtgn"}) {
+        QStringList letters;
+        for (const QString& item : visibleItems(w->menuOf(button)))
+            letters << item.mid(item.indexOf(QLatin1Char('&')) + 1, 1);
+        const QString all = letters.join(QLatin1Char(' '));
+        EXPECT_EQ(letters.removeDuplicates(), 0) << button << ": " << all.toStdString();
+    }
+    const struct {
+        const char* button;
+        Qt::Key key;
+        const char* window;
+        const char* title;
+    } cases[] = {
+        {"btnXtsz", Qt::Key_V, "TF_Posxs_Login", "入款-柜长授权"},
+        {"btnXtsz", Qt::Key_W, "TF_Posxs_Login", "出款-柜长授权"},
+        {"btnXtgn", Qt::Key_Y, "TF_Posxs_Login", "退货-柜长授权"},
+        {"btnXtsz", Qt::Key_K, "TF_Posxs_Kx", nullptr},
+    };
+    Person p(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ui->modal(c.window, [&](QDialog& d) {
+            if (c.title) EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+            Person(&d).press(Qt::Key_Escape);
+            return d.result();
+        });
+        p.click(c.button);
+        QMenu* menu = w->menuOf(c.button);
+        ASSERT_TRUE(menu && menu->isVisible());
+        QTest::keyClick(menu, c.key);
+        EXPECT_TRUE(ui->finished());
+        menu->hide();
+    }
 }
 
 TEST_F(PosMainFormTest, FontSizeReceiptSettingsAndNewMembersFromTheMenu) {
