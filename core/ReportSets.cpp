@@ -187,6 +187,9 @@ namespace {
 
 // Purchase receipts and returns summed per supplier, goods and `period` (a day or a month), with the
 // goods' texts the reports show; nothing they do not show travels with every row.
+// The goods join each ledger row before the grouping (a goods number is unique, so a group's texts are
+// its goods' own) and the groups are formed in the order the report lists them: one sort yields both,
+// where grouping apart and joining after would sort the wide rows a second time.
 Dataset receiptSums(const QString& name, const QString& alias, const QString& period,
                     const QString& periodCondition, const DBO::Params& bounds, const ReceiptScope& scope) {
     Dataset d;
@@ -194,15 +197,14 @@ Dataset receiptSums(const QString& name, const QString& alias, const QString& pe
     d.params = bounds;
     const QString conditions = ReceiptScopeConditions(scope, d.params);
     d.sql = QStringLiteral(
-                "SELECT t.ghs_name, t.g_sn, t.%1, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
-                "g.gg_name, g.color_name, g.g_bz "
-                "FROM (SELECT gl.ghs_name, gl.g_sn, %2 AS %1, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
+                "SELECT gl.ghs_name, gl.g_sn, %2 AS %1, gl.ghs_sn, COALESCE(SUM(gl.gl_sl), 0) AS sl, "
                 "COALESCE(SUM(gl.gl_zje), 0) AS zje, COALESCE(SUM(gl.gl_je), 0) AS je, "
-                "COALESCE(SUM(gl.gl_taxje), 0) AS taxje "
-                "FROM jxc_goodslist gl WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
-                "GROUP BY gl.ghs_name, gl.g_sn, %2, gl.ghs_sn) t "
-                "LEFT JOIN jxc_goods g ON g.g_sn = t.g_sn "
-                "ORDER BY t.%1 DESC, t.g_sn, t.ghs_name")
+                "COALESCE(SUM(gl.gl_taxje), 0) AS taxje, MAX(g.g_name) AS g_name, MAX(g.dw_name) AS dw_name, "
+                "MAX(g.gg_name) AS gg_name, MAX(g.color_name) AS color_name, MAX(g.g_bz) AS g_bz "
+                "FROM jxc_goodslist gl LEFT JOIN jxc_goods g ON g.g_sn = gl.g_sn "
+                "WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
+                "GROUP BY %2, gl.g_sn, gl.ghs_name, gl.ghs_sn "
+                "ORDER BY %2 DESC, gl.g_sn, gl.ghs_name, gl.ghs_sn")
                 .arg(alias, period, periodCondition, conditions);
     return d;
 }

@@ -94,6 +94,60 @@ TEST_F(RkrbybTest, MonthsCompareAsTextWithBothEndsIncluded) {
     EXPECT_EQ(w->pageLinesModel(1)->totalRowCount(), 2);
 }
 
+// Every column of both summaries, in the listed order: a group of two ledger rows under each of two
+// suppliers of one goods on one day, the goods' texts on each, and a goods no longer in the goods list.
+TEST_F(RkrbybTest, SummariesCarryTheirGoodsTextsPerSupplierInListOrder) {
+    exec("UPDATE jxc_goods SET gg_name = '250g', color_name = '绿', g_bz = '明前' WHERE g_sn = '10000001'");
+    for (const char* row : {"'cj', 'CJ21030510002', '10000001', '100010', '东山茶园', 4, 40, 40, 5",
+                            "'ct', 'CT21030510002', '10000001', '100010', '东山茶园', -1, -10, -10, 0",
+                            "'cj', 'CJ21030510003', '10000003', '100009', '绿野茶业有限公司', 1, 8, 8, 0"})
+        exec(QStringLiteral(
+                 "INSERT INTO jxc_goodslist (gl_flag, gl_djh, g_sn, ghs_sn, ghs_name, gl_sl, gl_je, "
+                 "gl_zje, gl_taxje, gl_kdrq, ck_sn, ck_name, a_name) "
+                 "VALUES (%1, '2021-03-05', '200001', '总仓', 'admin')")
+                 .arg(QString::fromUtf8(row)));
+    ReportSets::ReceiptScope oneSupplier;
+    oneSupplier.supplierSn = "100010";
+    const struct {
+        const char* name;
+        ReportSets::Dataset d;
+        const char* period;
+        QStringList expected;
+    } cases[] = {
+        {"daily",
+         ReportSets::Q_GhsDJ("2021-03-01", "2021-03-31"),
+         "gl_kdrq",
+         {"2021-03-06|10000002|绿野茶业有限公司|100009|2|70|0|70|安吉白茶|罐|||",
+          "2021-03-05|10000001|东山茶园|100010|3|30|5|30|西湖龙井|盒|250g|绿|明前",
+          "2021-03-05|10000001|绿野茶业有限公司|100009|7|70|0|70|西湖龙井|盒|250g|绿|明前",
+          "2021-03-05|10000003|绿野茶业有限公司|100009|1|8|0|8|||||"}},
+        {"monthly",
+         ReportSets::Q_GHsGh("2021-02", "2021-03"),
+         "tjrq",
+         {"2021-03|10000001|东山茶园|100010|3|30|5|30|西湖龙井|盒|250g|绿|明前",
+          "2021-03|10000001|绿野茶业有限公司|100009|7|70|0|70|西湖龙井|盒|250g|绿|明前",
+          "2021-03|10000002|绿野茶业有限公司|100009|2|70|0|70|安吉白茶|罐|||",
+          "2021-03|10000003|绿野茶业有限公司|100009|1|8|0|8|||||",
+          "2021-02|10000001|绿野茶业有限公司|100009|1|10|0|10|西湖龙井|盒|250g|绿|明前"}},
+        {"one supplier",
+         ReportSets::Q_GhsDJ("2021-03-01", "2021-03-31", oneSupplier),
+         "gl_kdrq",
+         {"2021-03-05|10000001|东山茶园|100010|3|30|5|30|西湖龙井|盒|250g|绿|明前"}},
+    };
+    for (const auto& c : cases) {
+        const DBO::Rows r = DBO::OpenSelectSql(c.d.sql, c.d.params);
+        QStringList got;
+        for (int i = 0; i < r.count(); ++i) {
+            QStringList fields;
+            for (const char* f : {c.period, "g_sn", "ghs_name", "ghs_sn", "sl", "je", "taxje", "zje",
+                                  "g_name", "dw_name", "gg_name", "color_name", "g_bz"})
+                fields << r.text(i, QString::fromLatin1(f));
+            got << fields.join('|');
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 TEST_F(RkrbybTest, ABoundOperatorSeesHisWarehousesOnlyAlsoBelow) {
     exec("UPDATE jxc_ckxx SET ck_asn = '100009,' WHERE ck_sn = '200001'");
     exec("INSERT INTO jxc_role (r_sn, r_name, tjgl) VALUES ('100002', '采购', '1111111111111')");
