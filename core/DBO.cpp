@@ -19,7 +19,9 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/CommNumbers.h"
 #include "core/DialectSearch.h"
@@ -248,30 +250,57 @@ int bindOnSqlite(sqlite3_stmt* stmt, int index, const QVariant& v) {
     }
 }
 
-// One value as the driver reads it: whole numbers as qint64, reals as double, NULL as a null of type
-// QString, blobs as bytes.
-QVariant sqliteValue(sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt, column));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                       sqlite3_column_bytes(stmt, column)));
-        default: {
-            // The database keeps UTF-8: read as it is stored, without the library's UTF-16 copy.
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            const int bytes = sqlite3_column_bytes(stmt, column);
-            if (QUtf8StringView(text, bytes).isValidUtf8()) return QVariant(QString::fromUtf8(text, bytes));
-            // Bytes that are no UTF-8 read as the library converts them, as through the driver.
-            return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, column)),
-                                    sqlite3_column_bytes16(stmt, column) / qsizetype(sizeof(QChar))));
+// The values of one column, row after row, each as the driver reads it: whole numbers as qint64, reals
+// as double, NULL as a null of type QString, blobs as bytes, texts as QString. A short text equal to the
+// one the row before held shares its string: units, colours and classes repeat down a list, and every
+// string of its own costs an allocation to make and another to free.
+class ColumnReader {
+public:
+    QVariant read(sqlite3_stmt* stmt, int column) {
+        // One call under the connection's lock; the value is then read without it (the connection is
+        // this thread's alone, as every Qt connection).
+        sqlite3_value* v = sqlite3_column_value(stmt, column);
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                return QVariant(qint64(sqlite3_value_int64(v)));
+            case SQLITE_FLOAT:
+                return QVariant(sqlite3_value_double(v));
+            case SQLITE_NULL:
+                return QVariant(QMetaType::fromType<QString>());
+            case SQLITE_BLOB:
+                return QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+            default:
+                return QVariant(text(v));
         }
     }
-}
+
+private:
+    QString text(sqlite3_value* v) {
+        // The database keeps UTF-8: read as it is stored, without the library's UTF-16 copy.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int length = sqlite3_value_bytes(v);
+        const bool isShort = length <= kShort;
+        if (isShort && length == m_lastLength && std::memcmp(bytes, m_lastBytes, size_t(length)) == 0)
+            return m_last;
+        // Bytes that are no UTF-8 read as the library converts them, as through the driver.
+        if (!QUtf8StringView(bytes, length).isValidUtf8())
+            return QString(reinterpret_cast<const QChar*>(sqlite3_value_text16(v)),
+                           sqlite3_value_bytes16(v) / qsizetype(sizeof(QChar)));
+        QString text = QString::fromUtf8(bytes, length);
+        if (isShort) {
+            std::memcpy(m_lastBytes, bytes, size_t(length));
+            m_lastLength = length;
+            m_last = text;
+        }
+        return text;
+    }
+
+    static constexpr int kShort = 32;
+    QString m_last;
+    char m_lastBytes[kShort] = {};
+    int m_lastLength = -1;
+};
 
 // A refusal as the driver words it (the library's message).
 DbError sqliteError(sqlite3_stmt* stmt, int code, const QString& sql) {
@@ -305,6 +334,7 @@ Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
             throw sqliteError(stmt, rc, sql);
     Rows rows;
     const int columns = sqlite3_column_count(stmt);
+    std::vector<ColumnReader> readers(size_t(columns > 0 ? columns : 0));
     for (bool first = true;; first = false) {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(stmt, rc, sql);
@@ -314,7 +344,7 @@ Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
         if (rc == SQLITE_DONE) break;
         QVariantList row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i) row.append(sqliteValue(stmt, i));
+        for (int i = 0; i < columns; ++i) row.append(readers[size_t(i)].read(stmt, i));
         rows.data.push_back(std::move(row));
     }
     return rows;

@@ -215,6 +215,9 @@ TEST_F(DboTest, RowsReadGiveTheDriversValuesOfEveryKind) {
         {3, QVariant(), QVariant(), QVariant(), QVariant()},
         {4, 0, 1e-7, QStringLiteral("😀 \u00e9\uFEFF"), QByteArray("x")},
         {5, 7, -0.1, QStringLiteral("00012"), QVariant()},
+        {6, 7, -0.1, QStringLiteral("00012"), QByteArray("x")},  // the same texts row after row
+        {7, 8, 0.0, QStringLiteral("\uFEFFbom"), QVariant()},
+        {8, 8, 0.0, QStringLiteral("\uFEFFbom"), QVariant()},
     };
     for (const DBO::Params& r : rows) DBO::ExecSqlText(insert, r);
     struct Case {
