@@ -9,13 +9,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/CommNumbers.h"
 #include "core/DialectSearch.h"
@@ -102,16 +108,37 @@ QHash<QString, PlanState>& planStates() {
     return states;
 }
 
+// The SQLite connections opened here: their rows are read from the library itself (see readSqlite).
+QSet<QString>& directConnections() {
+    static QSet<QString> connections;
+    return connections;
+}
+
 // Closes the connection, dropping its prepared statements first (they belong to it).
 void closeConnection(const QString& connection) {
     keptStatements().remove(connection);
     planStates().remove(connection);
+    directConnections().remove(connection);
     if (QSqlDatabase::contains(connection)) QSqlDatabase::database(connection, false).close();
 }
 
 // Runs the statement and hands the executed query to `use`. A kept statement is reset afterwards
 // (finish), so it holds no lock and blocks no DROP or COMMIT.
 void setPlanMode(const QString& connection, PlanState& state, PlanMode mode);
+
+// The statement kept prepared on the connection for `sql`, prepared now when it is not.
+std::shared_ptr<QSqlQuery> keptStatement(const QString& connection, const QString& sql) {
+    QHash<QString, std::shared_ptr<QSqlQuery>>& kept = keptStatements()[connection];
+    std::shared_ptr<QSqlQuery> q = kept.value(sql);
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(database(connection));
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
+        if (kept.size() >= kKeptStatements) kept.clear();
+        kept.insert(sql, q);
+    }
+    return q;
+}
 
 template <typename Use>
 auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use) {
@@ -126,15 +153,7 @@ auto withStatement(const QString& connection, const QString& sql, const Params& 
         const PlanMode wanted = state->kept > 0 ? PlanMode::Kept : PlanMode::Custom;
         if (state->session != wanted) setPlanMode(connection, *state, wanted);
     }
-    QHash<QString, std::shared_ptr<QSqlQuery>>& kept = keptStatements()[connection];
-    std::shared_ptr<QSqlQuery> q = kept.value(sql);
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(database(connection));
-        q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
-        if (kept.size() >= kKeptStatements) kept.clear();
-        kept.insert(sql, q);
-    }
+    const std::shared_ptr<QSqlQuery> q = keptStatement(connection, sql);
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
     struct ResetAfterUse {
         QSqlQuery& query;
@@ -170,6 +189,185 @@ Rows readAll(QSqlQuery& q) {
         rows.data.push_back(std::move(row));
     }
     return rows;
+}
+
+// ---- rows read straight from SQLite ----
+// Qt's driver builds every value through its row cache: the library converts a text to UTF-16, the
+// driver copies it into a QString and the cache copies it again, several calls per value; a list of a
+// few hundred rows spends as much there as in its statement. The rows below come from the statement
+// the driver prepared (so it stays kept, and closing the connection finalises it), bound and stepped
+// here, each value converted once into exactly what the driver gives.
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// Whether every value binds here as the driver binds it; a value of any other kind (dates, times)
+// leaves the statement to the driver.
+bool bindsDirectly(const Params& params) {
+    return std::all_of(params.begin(), params.end(), [](const QVariant& v) {
+        if (!v.isValid()) return true;
+        switch (v.typeId()) {
+            case QMetaType::QString:
+            case QMetaType::QByteArray:
+            case QMetaType::Int:
+            case QMetaType::Bool:
+            case QMetaType::Double:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                return true;
+            default:
+                return false;
+        }
+    });
+}
+
+// As the driver binds: a null text or byte array as NULL, texts as UTF-16, whole numbers as integers.
+// The values must outlive the step (they are bound without a copy).
+int bindOnSqlite(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(stmt, index);  // a typed null too
+    switch (v.typeId()) {
+        case QMetaType::QString: {
+            const auto* text = static_cast<const QString*>(v.constData());
+            if (text->isNull()) return sqlite3_bind_null(stmt, index);
+            return sqlite3_bind_text16(stmt, index, text->unicode(), int(text->size() * sizeof(QChar)),
+                                       SQLITE_STATIC);
+        }
+        case QMetaType::QByteArray: {
+            const auto* bytes = static_cast<const QByteArray*>(v.constData());
+            if (bytes->isNull()) return sqlite3_bind_null(stmt, index);
+            return sqlite3_bind_blob(stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            return sqlite3_bind_int(stmt, index, v.toInt());
+        case QMetaType::Double:
+            return sqlite3_bind_double(stmt, index, v.toDouble());
+        default:  // UInt, LongLong
+            return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    }
+}
+
+// The values of one column, row after row, each as the driver reads it: whole numbers as qint64, reals
+// as double, NULL as a null of type QString, blobs as bytes, texts as QString. A short text equal to the
+// one the row before held shares its string: units, colours and classes repeat down a list, and every
+// string of its own costs an allocation to make and another to free.
+class ColumnReader {
+public:
+    QVariant read(sqlite3_stmt* stmt, int column) {
+        // One call under the connection's lock; the value is then read without it (the connection is
+        // this thread's alone, as every Qt connection).
+        sqlite3_value* v = sqlite3_column_value(stmt, column);
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                return QVariant(qint64(sqlite3_value_int64(v)));
+            case SQLITE_FLOAT:
+                return QVariant(sqlite3_value_double(v));
+            case SQLITE_NULL:
+                return QVariant(QMetaType::fromType<QString>());
+            case SQLITE_BLOB:
+                return QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+            default:
+                return QVariant(text(v));
+        }
+    }
+
+private:
+    QString text(sqlite3_value* v) {
+        // The database keeps UTF-8: read as it is stored, without the library's UTF-16 copy.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int length = sqlite3_value_bytes(v);
+        const bool isShort = length <= kShort;
+        if (isShort && length == m_lastLength && std::memcmp(bytes, m_lastBytes, size_t(length)) == 0)
+            return m_last;
+        // Bytes that are no UTF-8 read as the library converts them, as through the driver.
+        if (!QUtf8StringView(bytes, length).isValidUtf8())
+            return QString(reinterpret_cast<const QChar*>(sqlite3_value_text16(v)),
+                           sqlite3_value_bytes16(v) / qsizetype(sizeof(QChar)));
+        QString text = QString::fromUtf8(bytes, length);
+        if (isShort) {
+            std::memcpy(m_lastBytes, bytes, size_t(length));
+            m_lastLength = length;
+            m_last = text;
+        }
+        return text;
+    }
+
+    static constexpr int kShort = 32;
+    QString m_last;
+    char m_lastBytes[kShort] = {};
+    int m_lastLength = -1;
+};
+
+// A refusal as the driver words it (the library's message).
+DbError sqliteError(sqlite3_stmt* stmt, int code, const QString& sql) {
+    const QString message =
+        QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(stmt))));
+    return DbError(driverText(QSqlError(QStringLiteral("Unable to fetch row"), message,
+                                        QSqlError::ConnectionError, QString::number(code))),
+                   sql);
+}
+
+// Binds, steps and reads every row. The statement is reset and its values unbound however this ends,
+// so it holds no read lock and no pointer into the caller's values. A row that fails part way (an
+// overflow, a lock) throws like the first one: the rows before it are not a result.
+Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
+    struct ResetAfterUse {
+        sqlite3_stmt* stmt;
+        ~ResetAfterUse() {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } reset{stmt};
+    sqlite3_reset(stmt);
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params) values << bindable(p);
+    // As the driver: values for some places only is its refusal; a statement given none binds NULL.
+    if (!values.isEmpty() && values.size() != sqlite3_bind_parameter_count(stmt))
+        throw DbError(QStringLiteral("Parameter count mismatch"), sql);
+    for (int i = 0; i < values.size(); ++i)
+        if (const int rc = bindOnSqlite(stmt, i + 1, values[i]); rc != SQLITE_OK)
+            throw sqliteError(stmt, rc, sql);
+    Rows rows;
+    const int columns = sqlite3_column_count(stmt);
+    std::vector<ColumnReader> readers(size_t(columns > 0 ? columns : 0));
+    for (bool first = true;; first = false) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(stmt, rc, sql);
+        if (first)
+            for (int i = 0; i < columns; ++i)
+                rows.fields << QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(QLatin1Char('"'));
+        if (rc == SQLITE_DONE) break;
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row.append(readers[size_t(i)].read(stmt, i));
+        rows.data.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The rows of a select on a SQLite connection opened here, read from the library; nullopt where the
+// driver reads them (another connection or database, values of another kind).
+std::optional<Rows> selectOnSqlite(const QString& connection, const QString& sql, const Params& params) {
+    if (!directConnections().contains(connection) || !bindsDirectly(params)) return std::nullopt;
+    // Prepared as the driver prepares: a statement with values stays kept, one without is made anew.
+    std::shared_ptr<QSqlQuery> q;
+    if (params.isEmpty()) {
+        q = std::make_shared<QSqlQuery>(database(connection));
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
+    } else {
+        q = keptStatement(connection, sql);
+    }
+    const QSql::NumericalPrecisionPolicy precision = q->numericalPrecisionPolicy();
+    if (precision == QSql::LowPrecisionInt32 || precision == QSql::LowPrecisionInt64) return std::nullopt;
+    sqlite3_stmt* stmt = sqliteStatementOf(*q);
+    if (!stmt) return std::nullopt;
+    return readSqlite(stmt, sql, params);
 }
 
 QString valueText(const QVariant& v) {
@@ -246,6 +444,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
     if (!db.open()) throw DbError(driverText(db.lastError()) + QLatin1String(" (") + path + QLatin1Char(')'));
     waitForLockInShortTries(db);
     Dialect::AddSqliteFunctions(connection);
+    directConnections().insert(connection);
     // A damaged or foreign file fails here, with its name in the text.
     try {
         if (probeSchema) run(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
@@ -254,6 +453,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
         // in memory, so a posting costs the same on a long ledger as on a short one.
         run(connection, QStringLiteral("PRAGMA cache_size=-65536"), {});
     } catch (const DbError& e) {
+        directConnections().remove(connection);
         db.close();
         throw DbError(e.text() + QLatin1String(" (") + path + QLatin1Char(')'), e.statement());
     }
@@ -367,6 +567,7 @@ static QString queryValueOn(const QString& connection, const QString& sql, const
 }
 
 Rows select(const QString& connection, const QString& sql, const Params& params) {
+    if (std::optional<Rows> rows = selectOnSqlite(connection, sql, params)) return std::move(*rows);
     return withStatement(connection, sql, params, [](QSqlQuery& q) { return readAll(q); });
 }
 

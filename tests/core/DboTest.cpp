@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <csignal>
 #include <filesystem>
 
@@ -171,6 +172,134 @@ TEST_F(DboTest, RowsReadOneByOneMatchTheBoundValues) {
                                  QStringLiteral("NULL|0|7|1|0|1")}));
     EXPECT_THROW(DBO::ForEachRow(QStringLiteral("SELECT nope FROM t_probe"), {}, [](const DBO::RowView&) {}),
                  DbError);
+}
+
+namespace {
+// The rows of a statement as Qt's driver reads them, value by value.
+DBO::Rows rowsThroughTheDriver(const QString& sql, const DBO::Params& params) {
+    QSqlQuery q(QSqlDatabase::database(DBO::kMain));
+    q.setForwardOnly(true);
+    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    DBO::Rows rows;
+    for (int i = 0; i < q.record().count(); ++i) rows.fields << q.record().fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rows.fields.size(); ++i) row << q.value(i);
+        rows.data.push_back(row);
+    }
+    return rows;
+}
+
+std::string described(const QVariant& v) {
+    return QStringLiteral("%1 %2 null=%3")
+        .arg(QString::fromLatin1(v.typeName() ? v.typeName() : "invalid"), v.toString())
+        .arg(v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        .toStdString();
+}
+}  // namespace
+
+// Rows come back as the database driver gives them: the same fields, the same kinds of values (whole
+// numbers, reals, texts of any script, bytes, NULL, empty text) and the same texts where the program
+// formats them, whatever the path that reads them.
+TEST_F(DboTest, RowsReadGiveTheDriversValuesOfEveryKind) {
+    const bool pg = DBO::Dialect::isPostgres();
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE t_kinds (id integer, i bigint, r double precision, t text, "
+                                    "b %1)")
+                         .arg(pg ? QStringLiteral("bytea") : QStringLiteral("blob")));
+    const QString insert = QStringLiteral("INSERT INTO t_kinds (id, i, r, t, b) VALUES (?, ?, ?, ?, ?)");
+    const DBO::Params rows[] = {
+        {1, 42, 12.5, QStringLiteral("商品甲"), QByteArray("\x00\xff", 2)},
+        {2, qint64(-9007199254740993), 3.0, QString(), QByteArray("")},
+        {3, QVariant(), QVariant(), QVariant(), QVariant()},
+        {4, 0, 1e-7, QStringLiteral("😀 \u00e9\uFEFF"), QByteArray("x")},
+        {5, 7, -0.1, QStringLiteral("00012"), QVariant()},
+        {6, 7, -0.1, QStringLiteral("00012"), QByteArray("x")},  // the same texts row after row
+        {7, 8, 0.0, QStringLiteral("\uFEFFbom"), QVariant()},
+        {8, 8, 0.0, QStringLiteral("\uFEFFbom"), QVariant()},
+    };
+    for (const DBO::Params& r : rows) DBO::ExecSqlText(insert, r);
+    struct Case {
+        const char* sql;
+        DBO::Params params;
+    };
+    std::vector<Case> cases = {
+        {"SELECT * FROM t_kinds ORDER BY id", {}},
+        {"SELECT id, i * 2 AS twice, r / 2 AS half, t || '!' AS marked, length(t) AS n, "
+         "CAST(NULL AS integer) AS absent, COALESCE(t, '') AS blank FROM t_kinds WHERE id > ? ORDER BY id",
+         {0}},
+        {"SELECT t AS \"quoted name\", count(*) AS c, sum(r) AS s FROM t_kinds WHERE t = ? OR t = ? "
+         "GROUP BY t ORDER BY t",
+         {QStringLiteral("商品甲"), QStringLiteral("")}},
+        {"SELECT id FROM t_kinds WHERE id < ?", {0}},  // no row: the fields still come
+        {"SELECT id, COALESCE(?, -1) AS unset FROM t_kinds WHERE id = ?",
+         {QVariant(QMetaType::fromType<int>()), 1}},  // a typed null binds NULL
+    };
+    if (!pg)  // bytes stored as text that are no UTF-8: the library's own reading of them
+        cases.push_back(
+            {"SELECT CAST(X'C3' AS TEXT) AS cut, CAST(X'EDA080' AS TEXT) AS surrogate, "
+             "CAST(X'C0AF' AS TEXT) AS overlong, CAST(X'610062' AS TEXT) AS nul",
+             {}});
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(c.sql);
+        const DBO::Rows ours = DBO::OpenSelectSql(sql, c.params);
+        const DBO::Rows driver = rowsThroughTheDriver(sql, c.params);
+        EXPECT_EQ(ours.fields, driver.fields);
+        ASSERT_EQ(ours.count(), driver.count());
+        for (int row = 0; row < ours.count(); ++row)
+            for (int col = 0; col < ours.fields.size(); ++col) {
+                const QVariant& a = ours.data[row][col];
+                const QVariant& b = driver.data[row][col];
+                EXPECT_EQ(described(a), described(b))
+                    << "row " << row << " " << ours.fields[col].toStdString();
+                EXPECT_TRUE(a == b) << described(a);
+                EXPECT_EQ(ours.text(row, ours.fields[col]), driver.text(row, driver.fields[col]));
+            }
+    }
+    // Nothing stays open after any of them, the failing one included.
+    EXPECT_THROW(DBO::OpenSelectSql(QStringLiteral("SELECT i FROM t_kinds WHERE t = ? AND nope = 1"),
+                                    {QStringLiteral("x")}),
+                 DbError);
+    DBO::DropTableIfExists(QStringLiteral("t_kinds"));
+    EXPECT_FALSE(DBO::TableExists(QStringLiteral("t_kinds")));
+}
+
+// A refusal reads as the driver words it, also where the statement fails on a later row than its
+// first: the rows before it are no result, and the statement holds nothing afterwards.
+TEST_F(DboTest, ASelectFailingOnAnyRowIsRefusedWithTheDriversText) {
+    DBO::ExecSqlText(QStringLiteral("CREATE UNIQUE INDEX t_probe_name ON t_probe (name)"));
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES ('甲')"));
+    const QString duplicate = QStringLiteral("INSERT INTO t_probe (name) VALUES (?) RETURNING id");
+    QSqlQuery q(QSqlDatabase::database(DBO::kMain));
+    ASSERT_TRUE(q.prepare(duplicate));
+    q.bindValue(0, QStringLiteral("甲"));
+    ASSERT_FALSE(q.exec());
+    const QString driverSays = q.lastError().databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+    q.finish();
+    try {
+        DBO::OpenSelectSql(duplicate, {QStringLiteral("甲")});
+        FAIL() << "no refusal";
+    } catch (const DbError& e) {
+        if (!DBO::Dialect::isPostgres()) {
+            EXPECT_EQ(e.text(), driverSays);
+        }
+        EXPECT_TRUE(e.text().contains(QStringLiteral("unique"), Qt::CaseInsensitive)) << e.what();
+    }
+    // The third row overflows (on a server already the first).
+    const QString overflow = QStringLiteral(
+        "SELECT abs(x - 3 - 9223372036854775807 - 1) AS v FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL "
+        "SELECT 3) q WHERE x > ?");
+    EXPECT_THROW(DBO::OpenSelectSql(overflow, {0}), DbError);
+    EXPECT_THROW(DBO::OpenSelectSql(QStringLiteral("SELECT name FROM t_probe WHERE name = ?"),
+                                    {QStringLiteral("a"), QStringLiteral("b")}),
+                 DbError);
+    Comm::Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES ('乙')"));
+    DBO::DropTableIfExists(QStringLiteral("t_probe"));
+    tx.commit();
+    EXPECT_FALSE(DBO::TableExists(QStringLiteral("t_probe")));
 }
 
 // Everything Qt and our code print while the block runs.
