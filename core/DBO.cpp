@@ -311,10 +311,10 @@ DbError sqliteError(sqlite3_stmt* stmt, int code, const QString& sql) {
                    sql);
 }
 
-// Binds, steps and reads every row. The statement is reset and its values unbound however this ends,
-// so it holds no read lock and no pointer into the caller's values. A row that fails part way (an
-// overflow, a lock) throws like the first one: the rows before it are not a result.
-Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
+// Binds, steps and reads the rows, at most `limit` of them (-1: every row). The statement is reset and its
+// values unbound however this ends, so it holds no read lock and no pointer into the caller's values. A row
+// that fails part way (an overflow, a lock) throws like the first one: the rows before it are not a result.
+Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params, int limit) {
     struct ResetAfterUse {
         sqlite3_stmt* stmt;
         ~ResetAfterUse() {
@@ -341,7 +341,7 @@ Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
         if (first)
             for (int i = 0; i < columns; ++i)
                 rows.fields << QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(QLatin1Char('"'));
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE || rows.count() == limit) break;
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i) row.append(readers[size_t(i)].read(stmt, i));
@@ -350,9 +350,10 @@ Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params) {
     return rows;
 }
 
-// The rows of a select on a SQLite connection opened here, read from the library; nullopt where the
-// driver reads them (another connection or database, values of another kind).
-std::optional<Rows> selectOnSqlite(const QString& connection, const QString& sql, const Params& params) {
+// The rows of a select on a SQLite connection opened here, read from the library (at most `limit`);
+// nullopt where the driver reads them (another connection or database, values of another kind).
+std::optional<Rows> selectOnSqlite(const QString& connection, const QString& sql, const Params& params,
+                                   int limit = -1) {
     if (!directConnections().contains(connection) || !bindsDirectly(params)) return std::nullopt;
     // Prepared as the driver prepares: a statement with values stays kept, one without is made anew.
     std::shared_ptr<QSqlQuery> q;
@@ -367,7 +368,7 @@ std::optional<Rows> selectOnSqlite(const QString& connection, const QString& sql
     if (precision == QSql::LowPrecisionInt32 || precision == QSql::LowPrecisionInt64) return std::nullopt;
     sqlite3_stmt* stmt = sqliteStatementOf(*q);
     if (!stmt) return std::nullopt;
-    return readSqlite(stmt, sql, params);
+    return readSqlite(stmt, sql, params, limit);
 }
 
 QString valueText(const QVariant& v) {
@@ -561,6 +562,8 @@ int Rows::integer(int row, const QString& field) const {
 }
 
 static QString queryValueOn(const QString& connection, const QString& sql, const Params& params) {
+    if (const std::optional<Rows> rows = selectOnSqlite(connection, sql, params, 1))
+        return rows->isEmpty() ? QString(QLatin1String("")) : valueText(rows->data[0].value(0));
     return withStatement(connection, sql, params, [](QSqlQuery& q) {
         return q.next() ? valueText(q.value(0)) : QString(QLatin1String(""));
     });
@@ -590,6 +593,11 @@ QString QueryValueZt(const QString& sql, const Params& params) {
 namespace {
 // The first value of the first row as a number; 0 for no row, NULL or a text that is no number.
 double firstNumber(const QString& sql, const Params& params) {
+    bool ok = false;
+    if (const std::optional<Rows> rows = selectOnSqlite(kMain, sql, params, 1)) {
+        const double value = rows->isEmpty() ? 0.0 : rows->data[0].value(0).toDouble(&ok);
+        return ok ? value : 0.0;
+    }
     return withStatement(kMain, sql, params, [](QSqlQuery& q) {
         bool ok = false;
         const double value = q.next() ? q.value(0).toDouble(&ok) : 0.0;
@@ -603,6 +611,7 @@ int QueryInt(const QString& sql, const Params& params) { return static_cast<int>
 double QueryDouble(const QString& sql, const Params& params) { return firstNumber(sql, params); }
 
 bool RowExists(const QString& sql, const Params& params) {
+    if (const std::optional<Rows> rows = selectOnSqlite(kMain, sql, params, 1)) return !rows->isEmpty();
     return withStatement(kMain, sql, params, [](QSqlQuery& q) { return q.next(); });
 }
 

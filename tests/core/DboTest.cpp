@@ -258,6 +258,10 @@ TEST_F(DboTest, RowsReadGiveTheDriversValuesOfEveryKind) {
                 EXPECT_EQ(ours.text(row, ours.fields[col]), driver.text(row, driver.fields[col]));
             }
     }
+    // A single value is the first row's, whatever follows it.
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT t FROM t_kinds WHERE id > ? ORDER BY id"), {0}),
+              QStringLiteral("商品甲"));
+    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT i FROM t_kinds WHERE id > ? ORDER BY id DESC"), {0}), 8);
     // Nothing stays open after any of them, the failing one included.
     EXPECT_THROW(DBO::OpenSelectSql(QStringLiteral("SELECT i FROM t_kinds WHERE t = ? AND nope = 1"),
                                     {QStringLiteral("x")}),
