@@ -5,9 +5,18 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 const char* const kKeepsEnter = "velmoraKeepsEnter";
+const char* const kKeepsTab = "velmoraKeepsTab";
+
+template <class Edit>
+void tabsLeave(const QWidget* form) {
+    for (Edit* e : form->findChildren<Edit*>())
+        if (!e->property(kKeepsTab).toBool()) e->setTabChangesFocus(true);
+}
 
 bool movesOnWithEnter(QWidget* w) {
     if (!w) return false;
@@ -23,6 +32,19 @@ bool movesOnWithEnter(QWidget* w) {
 FormBase::FormBase(QWidget* parent) : QDialog(parent) {}
 
 void FormBase::keepFocusOnEnter(QWidget* input) { input->setProperty(kKeepsEnter, true); }
+
+void FormBase::keepTabAsText(QWidget* input) {
+    input->setProperty(kKeepsTab, true);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(input)) plain->setTabChangesFocus(false);
+    if (auto* rich = qobject_cast<QTextEdit*>(input)) rich->setTabChangesFocus(false);
+}
+
+void FormBase::showEvent(QShowEvent* event) {
+    // Qt's multi-line edits type Tab as text: a note would keep the tab and the focus stay put.
+    tabsLeave<QPlainTextEdit>(this);
+    tabsLeave<QTextEdit>(this);
+    QDialog::showEvent(event);
+}
 
 void FormBase::onSaveKey() { clickChild("btnOK"); }
 

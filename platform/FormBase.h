@@ -14,6 +14,9 @@ public:
     // An input whose own Enter handler does the work (a barcode box) keeps the focus after Enter
     // instead of moving on, so scan after scan lands in it.
     static void keepFocusOnEnter(QWidget* input);
+    // Tab leaves a multi-line input for the next one, as it leaves every other input; an input whose
+    // text takes tabs (a template's XML) keeps them with this.
+    static void keepTabAsText(QWidget* input);
 
 protected:
     // F5: by default clicks the child button named "btnOK" when there is one.
@@ -24,6 +27,7 @@ protected:
     // Keys the inputs leave unhandled reach the window here; multi-line edits and grid editors
     // consume Enter themselves, so it never arrives from them.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool clickChild(const char* name);

@@ -82,6 +82,7 @@ TF_ReportDesigner::TF_ReportDesigner(QWidget* parent) : FormBase(parent) {
     memXml->setObjectName(QStringLiteral("memXml"));
     memXml->setLineWrapMode(QPlainTextEdit::NoWrap);
     memXml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    keepTabAsText(memXml);  // indents the template's XML
     auto* right = new QWidget(split);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);

@@ -370,8 +370,13 @@ bool TF_Dhzp::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == tzpbh) {
-            const bool functionKey = (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Escape;
-            if (!functionKey && !cbPtgk->isChecked() && thybh->text().trimmed().isEmpty()) {
+            // Typing (and Enter or Backspace) needs the member first; Tab, Shift and the arrows only
+            // move, as the function keys and Esc do.
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const bool typing = enter || key == Qt::Key_Backspace ||
+                                (!keyEvent->text().isEmpty() && key != Qt::Key_Tab &&
+                                 key != Qt::Key_Backtab && key != Qt::Key_Escape);
+            if (typing && !cbPtgk->isChecked() && thybh->text().trimmed().isEmpty()) {
                 Prompt::Info(QStringLiteral("请先选择会员！"));
                 tzpbh->clear();
                 return true;

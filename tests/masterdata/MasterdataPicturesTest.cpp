@@ -242,7 +242,12 @@ TEST_F(MasterdataPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("10010001");
              return F_Spxxgl_Tj();
          }},
-        {"TF_Spxxgl_Dxdz", [] { return F_Spxxgl_Dxdz(); }},
+        // Opened on the cola from its price change, as "单项打折(F3)" opens it.
+        {"TF_Spxxgl_Dxdz",
+         [] {
+             Comm::argGhsSn = QStringLiteral("10010001");
+             return F_Spxxgl_Dxdz();
+         }},
         {"TF_Spxxgl_Dxdz2",
          [] {
              Comm::argGhsSn = QStringLiteral("10010001");

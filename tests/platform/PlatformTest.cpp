@@ -71,7 +71,7 @@ public:
 
 class FormBaseTest : public HomeFixture {};
 
-TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnFromEveryControlButAMemo) {
+TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnFromEveryControlButAMemoWhichTabLeaves) {
     KeyForm form;
     form.show();
     QApplication::setActiveWindow(&form);
@@ -104,6 +104,16 @@ TEST_F(FormBaseTest, SharedKeysSaveQueryCloseAndEnterMovesOnFromEveryControlButA
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(form.saves, 1);
+    // ...but Tab leaves it for the next input, as it leaves every other one; a tab is never typed
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(QApplication::focusWidget(), form.w<QLineEdit>("edtLast"));
+    // a template's text takes the tab it is typed with
+    FormBase::keepTabAsText(memo);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n\t"));
+    EXPECT_EQ(QApplication::focusWidget(), memo);
     // Enter walks past the "…" button and the check box without pressing or ticking them
     EXPECT_EQ(form.picks, 0);
     EXPECT_FALSE(form.w<QCheckBox>("chkFlag")->isChecked());

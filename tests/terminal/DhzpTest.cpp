@@ -106,6 +106,11 @@ TEST_F(DhzpTest, RefusalsLeaveTheExchangeAsItWas) {
         p.click("tzpbh");
         p.keys("2");
         EXPECT_TRUE(w->tzpbh->text().isEmpty());
+        // Tab and Shift only move on: no message, the focus leaves the gift field
+        p.press(Qt::Key_Shift);
+        p.tab();
+        EXPECT_NE(p.focus(), w->tzpbh);
+        EXPECT_TRUE(ui->finished());
         ui->info("该会员信息不存在，请重新输入！");
         p.type("thybh", "9999");
         p.press(Qt::Key_Return);
