@@ -124,7 +124,8 @@ DBO::Query StockList(const StockFilter& f) {
         SqlRowModel::kPageCut;
     q.sql =
         QStringLiteral(
-            "SELECT q.g_sn, g.g_name, g.g_jm, g.gc_sn, g.dw_name, g.gg_name, g.color_name, g.g_scjj, g.g_sj, "
+            "SELECT q.g_sn AS g_sn, g.g_name, g.g_jm, g.gc_sn AS gc_sn, g.dw_name, g.gg_name, g.color_name, "
+            "g.g_scjj, g.g_sj, "
             "g.g_jy, g.g_bz, g.g_sccs, g.g_zdkc, g.g_zhxs, g.g_pjjj, g.ghs_sn, gc.gc_name, q.kcsl, q.kczsl, "
             "q.xssl, q.cbjj, q.kczje, q.xszje, CASE WHEN COALESCE(g.g_zhxs, 0) <> 0 THEN %1 ELSE 0 END "
             "AS fzkc FROM (%2) q JOIN jxc_goods g ON g.g_sn = q.g_sn LEFT JOIN jxc_goodsclass gc ON "

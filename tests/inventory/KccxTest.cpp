@@ -141,6 +141,11 @@ TEST_F(KccxTest, AListLongerThanAPageCountsAndSumsEveryRowAndNamesEachPage) {
         EXPECT_NEAR(w->cxGrid1->footerText("kczje").toDouble(), c.kczjeSum, 1e-9);
         EXPECT_DOUBLE_EQ(w->cxGrid1->footerText("xszje").toDouble(), c.xszjeSum);
     }
+    // A header sort orders the whole list, on a column named both in the list and in its goods too.
+    w->Q_Kccx1->sortBy(QStringLiteral("kcsl"), Qt::AscendingOrder);
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), (QStringList{"G3", "G2", "G5", "G1"}));
+    w->Q_Kccx1->sortBy(QStringLiteral("g_sn"), Qt::DescendingOrder);
+    EXPECT_EQ(listed(w->cxGrid1, "g_name"), (QStringList{"茶巾", "茶壶", "茶盘", "水杯"}));
 }
 
 TEST_F(KccxTest, PrintsTheListedRowsWithTheWarehouse) {
