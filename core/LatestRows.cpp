@@ -66,6 +66,25 @@ SqlPart LatestRows::rowsSql(DayBound bound, const QString& day, const QStringLis
     return part;
 }
 
+SqlPart LatestRows::rowsByIdSql(DayBound bound, const QString& day, const QStringList& columns) const {
+    if (DBO::Dialect::isPostgres()) return rowsSql(bound, day, columns);
+    if (keySource.isEmpty()) throw DbError(QStringLiteral("the latest rows' columns need a list of keys"));
+    const Bounds b = bounds(bound, day);
+    QStringList keyCols, picked{QStringLiteral("lr_o.id")};
+    for (const QString& key : keys) keyCols << QStringLiteral("lr_x.") + DBO::CheckedIdentifier(key);
+    for (const QString& c : columns) picked << QStringLiteral("lr_o.") + DBO::CheckedIdentifier(c);
+    SqlPart part;
+    const QString seek = seekSql({QStringLiteral("id")}, b, part.params);
+    // Keys without a row have no id and join nothing.
+    part.sql = QStringLiteral(
+                   "SELECT %1, %2 FROM (SELECT lr_s.*, %3 AS lr_id FROM (%4) lr_s) lr_x JOIN %5 lr_o ON "
+                   "lr_o.id = lr_x.lr_id")
+                   .arg(keyCols.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")), seek,
+                        keySource, DBO::CheckedIdentifier(table));
+    part.params << keySourceParams;
+    return part;
+}
+
 LatestRows::Joined LatestRows::joinedValue(const QStringList& outerKeys, DayBound bound, const QString& day,
                                            const QString& column, const QString& alias) const {
     const Bounds b = bounds(bound, day);

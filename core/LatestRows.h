@@ -68,6 +68,10 @@ struct LatestRows {
     // `columns` of its latest row, brought by the seek itself, so an index on (keys..., date, id,
     // columns...) answers without reading the rows, where joining back by id reads a table page per key.
     SqlPart rowsSql(DayBound bound, const QString& day, const QStringList& columns) const;
+    // The same rows for `columns` no index holds: each key's id is sought once and its row read by id,
+    // one table read a key where rowsSql's seek a column reads the row once per column. On PostgreSQL
+    // as rowsSql, whose one seek brings the whole row.
+    SqlPart rowsByIdSql(DayBound bound, const QString& day, const QStringList& columns) const;
 
     // The `column` of the latest row of the keys an outer row holds (`outerKeys`: one expression of the
     // outer statement per key, in the order of `keys`), for a statement that names it more than once:

@@ -5,6 +5,7 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/LatestRows.h"
+#include "kit/SqlRowModel.h"
 
 namespace StockQueries {
 
@@ -49,36 +50,43 @@ QString comparison(const QString& op) {
 DBO::Query StockList(const StockFilter& f) {
     DBO::Query q;
     const int price = Comm::AmountDecimals();
-    QString stock;
+    // Each goods is read with its stock rows in code order, so a page stops after its own goods and the
+    // count and footer sums read the inner rows only; the names and the class of a page's goods are
+    // looked up outside for that page alone.
+    QStringList where;
+    QString kcsl, kczsl, xssl, cbjj, grouped;
+    // The goods columns the figures use, as they are beside one stock row; where a goods' stock rows are
+    // summed, as the group's one value (the server takes no other column beside a sum).
+    QString sj = QStringLiteral("g.g_sj"), pjjj = QStringLiteral("g.g_pjjj");
     if (!f.warehouse.isEmpty()) {
-        stock = QStringLiteral(
-                    "SELECT g_sn, COALESCE(kc_sl, 0) AS kcsl, COALESCE(kc_zsl, 0) AS kczsl, "
-                    "COALESCE(kc_xssl, 0) AS xssl, %1 AS "
-                    "cbjj FROM jxc_kcsp "
-                    "WHERE ck_sn = ?")
-                    .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(kc_cbj, 0)"), price));
+        where << QStringLiteral("k.ck_sn = ?");
         q.params << f.warehouse;
+        kcsl = QStringLiteral("COALESCE(k.kc_sl, 0)");
+        kczsl = QStringLiteral("COALESCE(k.kc_zsl, 0)");
+        xssl = QStringLiteral("COALESCE(k.kc_xssl, 0)");
+        cbjj = DBO::Dialect::RoundReal(QStringLiteral("COALESCE(k.kc_cbj, 0)"), price);
     } else {
-        // Warehouses deleted since are left out; a bound operator sums only his own. The stock rows are
-        // read in goods order, each warehouse looked up in the short list of those that count.
+        // Warehouses deleted since are left out; a bound operator sums only his own.
         QString seen;
         if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
             seen = QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
             q.params << Comm::OperatorListParam(Comm::adminSn);
         }
-        stock = QStringLiteral(
-                    "SELECT k.g_sn, COALESCE(SUM(k.kc_sl), 0) AS kcsl, COALESCE(SUM(k.kc_zsl), 0) AS kczsl, "
-                    "COALESCE(SUM(k.kc_xssl), 0) AS xssl, "
-                    "SUM(k.kc_zsl * k.kc_cbj) AS zje FROM jxc_kcsp k WHERE k.ck_sn IN (SELECT c.ck_sn FROM "
-                    "jxc_ckxx c WHERE 1 = 1%1) GROUP BY k.g_sn")
-                    .arg(seen);
+        where << QStringLiteral("k.ck_sn IN (SELECT c.ck_sn FROM jxc_ckxx c WHERE 1 = 1%1)").arg(seen);
+        kcsl = QStringLiteral("COALESCE(SUM(k.kc_sl), 0)");
+        kczsl = QStringLiteral("COALESCE(SUM(k.kc_zsl), 0)");
+        xssl = QStringLiteral("COALESCE(SUM(k.kc_xssl), 0)");
+        sj = QStringLiteral("MAX(g.g_sj)");
+        pjjj = QStringLiteral("MAX(g.g_pjjj)");
         // Weighted by book stock; the goods' own average where the book stock sums to 0.
-        stock = QStringLiteral(
-                    "SELECT s.*, CASE WHEN s.kczsl <> 0 THEN abs(%1) ELSE NULL END AS cbjj FROM (%2) s")
-                    .arg(DBO::Dialect::RoundReal(QStringLiteral("s.zje / s.kczsl"), price), stock);
+        cbjj = QStringLiteral("CASE WHEN %1 <> 0 THEN abs(%2) ELSE NULL END")
+                   .arg(kczsl, DBO::Dialect::RoundReal(QStringLiteral("SUM(k.kc_zsl * k.kc_cbj) / ") + kczsl,
+                                                       price));
+        grouped = QStringLiteral(" GROUP BY g.g_sn");
     }
+    cbjj = QStringLiteral("COALESCE(%1, %2, 0)").arg(cbjj, pjjj);
 
-    QStringList where{QStringLiteral("g.g_sn <> ?")};
+    where << QStringLiteral("g.g_sn <> ?");
     q.params << kDiscountGoods;
     addClass(where, f.classCode, q.params);
     addKey(where,
@@ -86,47 +94,58 @@ DBO::Query StockList(const StockFilter& f) {
             QStringLiteral("g.g_sccs"), QStringLiteral("g.gg_name"), QStringLiteral("g.g_sptm"),
             QStringLiteral("g.color_name")},
            f.key, q.params);
-    if (f.hideZero) where << QStringLiteral("s.kcsl <> 0");
     if (!f.showDisabled) where << QStringLiteral("COALESCE(g.g_jy, 0) = 0");
     if (f.supplierGiven) {
         where << QStringLiteral("g.ghs_sn = ?");
         q.params << f.supplierSn;
     }
+    // Conditions on the stock figures: per stock row, or on the goods' sums.
+    QStringList onStock;
+    if (f.hideZero) onStock << kcsl + QStringLiteral(" <> 0");
     const QString op = comparison(f.quantityOperator);
     if (!op.isEmpty()) {
-        where << QStringLiteral("s.kcsl %1 ?").arg(op);
+        onStock << QStringLiteral("%1 %2 ?").arg(kcsl, op);
         q.params << f.quantity;
     }
+    QString having;
+    if (grouped.isEmpty())
+        where << onStock;
+    else if (!onStock.isEmpty())
+        having = QStringLiteral(" HAVING ") + onStock.join(QStringLiteral(" AND "));
 
     const QString inner =
         QStringLiteral(
-            "SELECT g.g_sn, g.g_name, g.g_jm, g.gc_sn, g.dw_name, g.gg_name, g.color_name, g.g_scjj, g.g_sj, "
-            "g.g_jy, g.g_bz, g.g_sccs, g.g_zdkc, g.g_zhxs, g.g_pjjj, g.ghs_sn, gc.gc_name, s.kcsl, s.kczsl, "
-            "s.xssl, COALESCE(s.cbjj, g.g_pjjj, 0) AS cbjj FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn "
-            "LEFT JOIN jxc_goodsclass gc "
-            "ON gc.gc_sn = g.gc_sn WHERE %2")
-            .arg(stock, where.join(QStringLiteral(" AND ")));
+            "SELECT g.g_sn, %1 AS kcsl, %2 AS kczsl, %3 AS xssl, %4 AS cbjj, %5 AS kczje, %6 * %1 AS xszje "
+            "FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn WHERE %7%8%9 ORDER BY g.g_sn ")
+            .arg(kcsl, kczsl, xssl, cbjj,
+                 DBO::Dialect::RoundReal(QStringLiteral("(%1) * %2").arg(cbjj, kcsl),
+                                         Comm::StockValueDecimals()),
+                 sj, where.join(QStringLiteral(" AND ")), grouped, having) +
+        SqlRowModel::kPageCut;
     q.sql =
         QStringLiteral(
-            "SELECT q.*, %1 AS kczje, q.g_sj * q.kcsl AS xszje, CASE WHEN COALESCE(q.g_zhxs, 0) <> 0 THEN "
-            "%2 ELSE 0 END AS fzkc FROM (%3) q ORDER BY q.g_sn")
-            .arg(DBO::Dialect::RoundReal(QStringLiteral("q.cbjj * q.kcsl"), Comm::StockValueDecimals()),
-                 DBO::Dialect::RoundReal(QStringLiteral("q.kcsl / q.g_zhxs"), Comm::QuantityDecimals()),
+            "SELECT q.g_sn AS g_sn, g.g_name, g.g_jm, g.gc_sn AS gc_sn, g.dw_name, g.gg_name, g.color_name, "
+            "g.g_scjj, g.g_sj, "
+            "g.g_jy, g.g_bz, g.g_sccs, g.g_zdkc, g.g_zhxs, g.g_pjjj, g.ghs_sn, gc.gc_name, q.kcsl, q.kczsl, "
+            "q.xssl, q.cbjj, q.kczje, q.xszje, CASE WHEN COALESCE(g.g_zhxs, 0) <> 0 THEN %1 ELSE 0 END "
+            "AS fzkc FROM (%2) q JOIN jxc_goods g ON g.g_sn = q.g_sn LEFT JOIN jxc_goodsclass gc ON "
+            "gc.gc_sn = g.gc_sn ORDER BY q.g_sn")
+            .arg(DBO::Dialect::RoundReal(QStringLiteral("q.kcsl / g.g_zhxs"), Comm::QuantityDecimals()),
                  inner);
     return q;
 }
 
 DBO::Query History(const QString& warehouse, const QString& day, const QString& classCode,
                    const QString& key) {
-    // Each stocked goods' card is sought from its end (one seek a stock row, its figures brought along),
-    // so the cost follows the warehouse's goods whatever the server guesses of how many cards there are.
+    // Each stocked goods' card is sought from its end (one seek a stock row, then that row), so the cost
+    // follows the warehouse's goods whatever the server guesses of how many cards there are.
     Comm::LatestRows last = cardRows();
     last.keySource =
         QStringLiteral("SELECT DISTINCT g_sn, ck_sn FROM jxc_kcsp WHERE g_sn <> ? AND ck_sn = ?");
     last.keySourceParams = {kDiscountGoods, warehouse};
     QStringList columns{QStringLiteral("gl_pjjj"), QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")};
     if (!key.isEmpty()) columns << QStringLiteral("ck_name");  // the key is looked for in it too
-    const Comm::SqlPart cards = last.rowsSql(Comm::DayBound::UpToEnd, day, columns);
+    const Comm::SqlPart cards = last.rowsByIdSql(Comm::DayBound::UpToEnd, day, columns);
     DBO::Query q;
     q.params = cards.params;
     QStringList where{QStringLiteral("COALESCE(g.g_jy, 0) = 0")};
@@ -156,8 +175,8 @@ DBO::Query Check(const QString& warehouse, const QString& key) {
         last.keySourceParams << warehouse;
     }
     const Comm::SqlPart cards =
-        last.rowsSql(Comm::DayBound::Any, {},
-                     {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje"), QStringLiteral("ck_name")});
+        last.rowsByIdSql(Comm::DayBound::Any, {},
+                         {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje"), QStringLiteral("ck_name")});
     DBO::Query q;
     q.params = cards.params;
     QStringList where{QStringLiteral("k.%1 <> gl.gl_kc").arg(CheckedQuantityColumn())};

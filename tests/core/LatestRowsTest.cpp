@@ -188,6 +188,8 @@ TEST_F(LatestRowsTest, BringsTheLatestRowsColumnsPerKeyAsItsIdsPickThem) {
         }
         const QString day = QString::fromLatin1(c.day);
         EXPECT_EQ(rows(filtered.rowsSql(c.bound, day, {QStringLiteral("k_ljje")})), c.expected) << c.what;
+        EXPECT_EQ(rows(filtered.rowsByIdSql(c.bound, day, {QStringLiteral("k_ljje")})), c.expected)
+            << c.what << " (by id)";
         QSet<qint64> ids;
         for (const QString& r : c.expected) ids.insert(r.section(QLatin1Char('|'), 2, 2).toLongLong());
         EXPECT_EQ(this->ids(filtered.idsSql(c.bound, day)), ids) << c.what << " (ids)";
@@ -222,6 +224,7 @@ TEST_F(LatestRowsTest, BringsTheLatestRowsColumnsPerKeyAsItsIdsPickThem) {
     Comm::LatestRows unkeyed = last;
     unkeyed.keySource.clear();
     EXPECT_THROW(unkeyed.rowsSql(Comm::DayBound::Any, {}, {QStringLiteral("k_ljje")}), DbError);
+    EXPECT_THROW(unkeyed.rowsByIdSql(Comm::DayBound::Any, {}, {QStringLiteral("k_ljje")}), DbError);
 }
 
 TEST_F(LatestRowsTest, RefusesANameThatIsNotAnIdentifier) {

@@ -91,6 +91,63 @@ TEST_F(KccxTest, StockPerWarehouseOrSummedOverTheVisibleOnes) {
     EXPECT_EQ(listed(w->cxGrid1, "cbjj"), (QStringList{"7", "0"}));
 }
 
+TEST_F(KccxTest, AListLongerThanAPageCountsAndSumsEveryRowAndNamesEachPage) {
+    stock("G1", "100001", 2, 2, 5);  // a duplicate stock row is summed with the others
+    goods("G4", "茶叶", 3);
+    stock("G4", "100009", 8, 8, 3);  // stocked in a deleted warehouse only: not listed
+    goods("G5", "茶巾", 2);
+    stock("G5", "100001", 4, 4, 2);
+    exec("UPDATE jxc_goods SET g_jy = 1 WHERE g_sn = 'G5'");  // disabled: listed only when asked
+    TF_Kccx* w = F_Kccx();
+    w->Q_Kccx1->setGridMode(true, 2);
+    w->FormActivate();
+    Person p(w);
+    struct Case {
+        const char* what;
+        QStringList goods, names, kcsl, cbjj;
+        const char* count;
+        double kcslSum, kczjeSum, xszjeSum;
+    };
+    // 水杯 in all warehouses: (5 x 10 + 7 x 30 + 5 x 2) / 42 = 6.43, valued at the current 17.
+    const Case cases[] = {
+        {"goods in use",
+         {"G1", "G2", "G3"},
+         {"水杯", "茶盘", "茶壶"},
+         {"17", "3", "0"},
+         {"6.43", "4.5", "0"},
+         "3",
+         20,
+         109.31 + 13.5,
+         200},
+        {"disabled goods too",
+         {"G1", "G2", "G3", "G5"},
+         {"水杯", "茶盘", "茶壶", "茶巾"},
+         {"17", "3", "0", "4"},
+         {"6.43", "4.5", "0", "2"},
+         "4",
+         24,
+         109.31 + 13.5 + 8,
+         240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.goods.size() > 3) p.click("cbJy");
+        EXPECT_EQ(listed(w->cxGrid1, "g_sn"), c.goods);
+        EXPECT_EQ(listed(w->cxGrid1, "g_name"), c.names);
+        EXPECT_EQ(listed(w->cxGrid1, "kcsl"), c.kcsl);
+        EXPECT_EQ(listed(w->cxGrid1, "cbjj"), c.cbjj);
+        EXPECT_EQ(w->cxGrid1->footerText("g_name"), QString::fromLatin1(c.count));
+        EXPECT_DOUBLE_EQ(w->cxGrid1->footerText("kcsl").toDouble(), c.kcslSum);
+        EXPECT_NEAR(w->cxGrid1->footerText("kczje").toDouble(), c.kczjeSum, 1e-9);
+        EXPECT_DOUBLE_EQ(w->cxGrid1->footerText("xszje").toDouble(), c.xszjeSum);
+    }
+    // A header sort orders the whole list, on a column named both in the list and in its goods too.
+    w->Q_Kccx1->sortBy(QStringLiteral("kcsl"), Qt::AscendingOrder);
+    EXPECT_EQ(listed(w->cxGrid1, "g_sn"), (QStringList{"G3", "G2", "G5", "G1"}));
+    w->Q_Kccx1->sortBy(QStringLiteral("g_sn"), Qt::DescendingOrder);
+    EXPECT_EQ(listed(w->cxGrid1, "g_name"), (QStringList{"茶巾", "茶壶", "茶盘", "水杯"}));
+}
+
 TEST_F(KccxTest, PrintsTheListedRowsWithTheWarehouse) {
     Report::installShippedTemplates();
     TF_Kccx* w = F_Kccx();

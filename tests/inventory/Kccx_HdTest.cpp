@@ -98,6 +98,27 @@ TEST_F(Kccx_HdTest, CurrentStockAgainstTheCardBothWays) {
     EXPECT_EQ(num("SELECT g_kc FROM jxc_goods WHERE g_sn = 'G1'"), 10);
 }
 
+TEST_F(Kccx_HdTest, EachStockRowMeetsItsOwnCardInItsWarehouse) {
+    arrange(10);
+    stock("G3", "100001", 1, 1, 2);  // a duplicate row of 茶盘 that its card (3) does not agree with
+    goods("G4", "茶叶", 0);
+    row("cj", "2024-03-02", "G4", 6, 1, 6);  // a card without a stock row is not compared
+    post("G4");
+    stock("G1", "100002", 2, 2, 5);
+    row("cj", "2024-03-03", "G1", 3, 5, 15, QStringLiteral("100002"));
+    post("G1", QStringLiteral("100002"));
+    TF_kccx_Hd* w = F_kccx_Hd();
+    w->FormActivate();
+    Person p(w);
+    EXPECT_EQ(listed("g_sn"), (QStringList{"G1", "G1", "G3"}));
+    EXPECT_EQ(listed("ck_name"), (QStringList{"主仓库", "二号仓", "主仓库"}));
+    EXPECT_EQ(listed("kc_sl"), (QStringList{"10", "2", "1"}));
+    EXPECT_EQ(listed("gl_kc"), (QStringList{"8", "3", "3"}));
+    p.choose("comCk", "二号仓");
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(listed("ck_name"), QStringList{"二号仓"});
+}
+
 TEST_F(Kccx_HdTest, WithGoodsReceiptsTheBookQuantityInFourDirections) {
     struct Case {
         const char* direction;
