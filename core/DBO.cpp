@@ -126,25 +126,35 @@ void closeConnection(const QString& connection) {
 // (finish), so it holds no lock and blocks no DROP or COMMIT.
 void setPlanMode(const QString& connection, PlanState& state, PlanMode mode);
 
-// The statement kept prepared on the connection for `sql`, prepared now when it is not.
-std::shared_ptr<QSqlQuery> keptStatement(const QString& connection, const QString& sql) {
+// How a statement hands over its rows: one at a time as they come, or the whole result at once. Qt's
+// PostgreSQL driver reads a forward-only statement row by row, each row a result of its own (its column
+// names copied again, several allocations), which costs more than the row itself where every row is
+// kept anyway.
+enum class Fetch { RowByRow, Whole };
+
+// The statement kept prepared on the connection for `sql` and `fetch`, prepared now when it is not.
+std::shared_ptr<QSqlQuery> keptStatement(const QString& connection, const QString& sql,
+                                         Fetch fetch = Fetch::RowByRow) {
     QHash<QString, std::shared_ptr<QSqlQuery>>& kept = keptStatements()[connection];
-    std::shared_ptr<QSqlQuery> q = kept.value(sql);
+    // A statement's text never starts with a control character.
+    const QString key = fetch == Fetch::Whole ? QChar(1) + sql : sql;
+    std::shared_ptr<QSqlQuery> q = kept.value(key);
     if (!q) {
         q = std::make_shared<QSqlQuery>(database(connection));
-        q->setForwardOnly(true);
+        q->setForwardOnly(fetch == Fetch::RowByRow);
         if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
         if (kept.size() >= kKeptStatements) kept.clear();
-        kept.insert(sql, q);
+        kept.insert(key, q);
     }
     return q;
 }
 
 template <typename Use>
-auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use) {
+auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use,
+                   Fetch fetch = Fetch::RowByRow) {
     if (params.isEmpty()) {
         QSqlQuery q(database(connection));
-        q.setForwardOnly(true);
+        q.setForwardOnly(fetch == Fetch::RowByRow);
         if (!q.exec(sql)) throw DbError(driverText(q.lastError()), sql);
         return use(q);
     }
@@ -153,7 +163,7 @@ auto withStatement(const QString& connection, const QString& sql, const Params& 
         const PlanMode wanted = state->kept > 0 ? PlanMode::Kept : PlanMode::Custom;
         if (state->session != wanted) setPlanMode(connection, *state, wanted);
     }
-    const std::shared_ptr<QSqlQuery> q = keptStatement(connection, sql);
+    const std::shared_ptr<QSqlQuery> q = keptStatement(connection, sql, fetch);
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
     struct ResetAfterUse {
         QSqlQuery& query;
@@ -571,7 +581,10 @@ static QString queryValueOn(const QString& connection, const QString& sql, const
 
 Rows select(const QString& connection, const QString& sql, const Params& params) {
     if (std::optional<Rows> rows = selectOnSqlite(connection, sql, params)) return std::move(*rows);
-    return withStatement(connection, sql, params, [](QSqlQuery& q) { return readAll(q); });
+    // Every row is kept: a server hands the result over whole (other SQLite connections read as ever).
+    const Fetch fetch = planStates().contains(connection) ? Fetch::Whole : Fetch::RowByRow;
+    return withStatement(
+        connection, sql, params, [](QSqlQuery& q) { return readAll(q); }, fetch);
 }
 
 int exec(const QString& connection, const QString& sql, const Params& params) {

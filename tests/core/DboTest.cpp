@@ -232,7 +232,12 @@ TEST_F(DboTest, RowsReadGiveTheDriversValuesOfEveryKind) {
         {"SELECT t AS \"quoted name\", count(*) AS c, sum(r) AS s FROM t_kinds WHERE t = ? OR t = ? "
          "GROUP BY t ORDER BY t",
          {QStringLiteral("商品甲"), QStringLiteral("")}},
-        {"SELECT id FROM t_kinds WHERE id < ?", {0}},  // no row: the fields still come
+        // names the database makes of unaliased expressions, dots and table prefixes included
+        {"SELECT a.id, sum(a.r), a.t || 'x', count(*) FROM t_kinds a WHERE a.id > ? GROUP BY a.id, a.t "
+         "ORDER BY a.id",
+         {0}},
+        {"SELECT id FROM t_kinds WHERE id < ?", {0}},    // no row: the fields still come
+        {"UPDATE t_kinds SET i = i WHERE id = ?", {1}},  // no columns at all
         {"SELECT id, COALESCE(?, -1) AS unset FROM t_kinds WHERE id = ?",
          {QVariant(QMetaType::fromType<int>()), 1}},  // a typed null binds NULL
     };
