@@ -189,8 +189,8 @@ namespace {
 // goods' texts the reports show; nothing they do not show travels with every row.
 // The goods join each ledger row before the grouping (a goods number is unique, so a group's texts are
 // its goods' own) and the groups are formed in the order the report lists them: one sort yields both,
-// where grouping apart and joining after would sort the wide rows a second time. The order names the
-// period by its column name, so a count or a header sort can drop it.
+// where grouping apart and joining after would sort the wide rows a second time. The order repeats the
+// grouping's expressions: by the period's column name SQLite reads the rows about twice as slowly.
 Dataset receiptSums(const QString& name, const QString& alias, const QString& period,
                     const QString& periodCondition, const DBO::Params& bounds, const ReceiptScope& scope) {
     Dataset d;
@@ -205,7 +205,7 @@ Dataset receiptSums(const QString& name, const QString& alias, const QString& pe
                 "FROM jxc_goodslist gl LEFT JOIN jxc_goods g ON g.g_sn = gl.g_sn "
                 "WHERE gl.gl_flag IN ('cj', 'ct') AND %3%4 "
                 "GROUP BY %2, gl.g_sn, gl.ghs_name, gl.ghs_sn "
-                "ORDER BY %1 DESC, gl.g_sn, gl.ghs_name, gl.ghs_sn")
+                "ORDER BY %2 DESC, gl.g_sn, gl.ghs_name, gl.ghs_sn")
                 .arg(alias, period, periodCondition, conditions);
     return d;
 }
