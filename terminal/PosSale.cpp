@@ -387,8 +387,7 @@ void TF_PosMainForm::addGoodsOfRow(int row) {
     storeLine(gSn, PosPricing::NewLine(facts, c), cost,
               Q_PosGoods->value(row, QStringLiteral("g_lsj")).toDouble(), nullptr);
     RzPanel_Goods->hide();
-    updateBottomHjje();
-    if (Q_PosGoods && Q_Posxs->rowCount() > 0) cxGrid2->setCurrentRow(Q_Posxs->rowCount() - 1);
+    updateBottomHjje(true);
     tbh->setFocus();
 }
 
