@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -708,8 +707,15 @@ bool TryExec(const QString& connection, const QString& sql, const Params& params
 }
 
 QString CheckedIdentifier(const QString& name) {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("invalid identifier: %1").arg(name));
+    // A letter or underscore, then letters, digits and underscores, 63 in all at most. Checked by hand:
+    // statements are built with several names each, and a pattern match cost more than the rest.
+    const auto letter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    bool ok = !name.isEmpty() && name.size() <= 63 && letter(name.front());
+    for (qsizetype i = 1; ok && i < name.size(); ++i)
+        ok = letter(name[i]) || (name[i] >= u'0' && name[i] <= u'9');
+    if (!ok) throw DbError(QStringLiteral("invalid identifier: %1").arg(name));
     return name;
 }
 

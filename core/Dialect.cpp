@@ -418,6 +418,53 @@ bool SearchIndexHeld(const QString& table, const QString& connection) {
     return !r.isEmpty() && r.data[0].value(0).toInt() == names.size();
 }
 
+namespace {
+
+// SearchIndexHeld on a SQLite connection, asked again only when the schema changed: every search asked
+// sqlite_master before. The schema's version moves with every change of it from any connection, a
+// restore from a backup included, so another program dropping or making the index is seen at the next
+// search; a connection opened again has another handle and asks afresh.
+struct HeldIndexes {
+    sqlite3* handle = nullptr;
+    std::string file;  // a handle freed and made again may come back at the same address
+    int schemaVersion = -1;
+    QHash<QString, bool> held;
+};
+
+QHash<QString, HeldIndexes>& heldIndexes() {
+    static QHash<QString, HeldIndexes> byConnection;
+    return byConnection;
+}
+
+// -1 where it cannot be read, or may still be rolled back.
+int schemaVersion(sqlite3* handle) {
+    if (sqlite3_get_autocommit(handle) == 0) return -1;
+    sqlite3_stmt* statement = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+bool sqliteIndexHeld(const QString& table, const QString& connection) {
+    sqlite3* handle = sqliteHandleOf(connection);
+    const int version = handle ? schemaVersion(handle) : -1;
+    if (version < 0) return SearchIndexHeld(table, connection);
+    const char* file = sqlite3_db_filename(handle, "main");
+    HeldIndexes& known = heldIndexes()[connection];
+    if (known.handle != handle || known.schemaVersion != version || known.file != (file ? file : ""))
+        known = {handle, file ? file : "", version, {}};
+    const auto it = known.held.constFind(table);
+    if (it != known.held.constEnd()) return *it;
+    const bool held = SearchIndexHeld(table, connection);
+    known.held.insert(table, held);
+    return held;
+}
+
+}  // namespace
+
 QString IndexedContainsAnyCI(const QString& table, const QString& alias, const QStringList& columns,
                              const QStringList& texts, Params& params, const QString& connection) {
     QStringList qualified;
@@ -439,7 +486,7 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
         return QStringLiteral("((%1) AND %2)")
             .arg(any.join(QStringLiteral(" OR ")), ContainsAnyCI(qualified, texts, params, connection));
     }
-    if (!SearchIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
+    if (!sqliteIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
     QStringList narrowed;
     for (const QString& text : texts) narrowed << narrowing(text, false);
     params << matchQuery(columns, narrowed);

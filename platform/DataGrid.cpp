@@ -150,11 +150,28 @@ QString gridCellText(const CellFormat* f, const QVariant& v) {
     return v.toString();
 }
 
+// The grid's headers. Qt measures a header's captions again after any change of a cell, though only a
+// section sized to its contents follows the cells; a list read again in place changes cells each time.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        for (int i = 0; i < count(); ++i)
+            if (sectionResizeMode(i) == ResizeToContents) {
+                QHeaderView::dataChanged(topLeft, bottomRight, roles);
+                return;
+            }
+    }
+};
+
 // The row numbers' header. Its width is fixed once the numbers show, so its size needs no measuring of
 // every row's number, which the view would otherwise redo after each change in the count of rows.
-class RowNumberHeader : public QHeaderView {
+class RowNumberHeader : public GridHeader {
 public:
-    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+    explicit RowNumberHeader(QWidget* parent) : GridHeader(Qt::Vertical, parent) {
         // As the table's own vertical header: a click on a number selects its row.
         setSectionsClickable(true);
         setHighlightSections(true);
@@ -368,6 +385,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->setAlternatingRowColors(true);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalHeader(new GridHeader(Qt::Horizontal, m_view));
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);

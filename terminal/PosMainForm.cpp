@@ -470,9 +470,9 @@ QString TF_PosMainForm::warehouseKey() const { return Comm::CxComboKey(comCk, co
 
 bool TF_PosMainForm::hasLines() const { return Q_Posxs->isOpen() && Q_Posxs->rowCount() > 0; }
 
-void TF_PosMainForm::openGridViewData(const QString& saleNo) {
+void TF_PosMainForm::openGridViewData(const QString& saleNo, bool toLastLine) {
     // Reading the lines again keeps the cashier on the line he was on.
-    const qint64 current = Q_Posxs->isOpen() ? currentLineId() : 0;
+    const qint64 current = !toLastLine && Q_Posxs->isOpen() ? currentLineId() : 0;
     // Only the columns the grid, the line editor and the totals read: a scan reads every line again.
     // The totals of the sale's lines ride along (updateBottomHjje reads them from the first row): one
     // statement fewer with every scan.
@@ -486,13 +486,17 @@ void TF_PosMainForm::openGridViewData(const QString& saleNo) {
             "CROSS JOIN (") +
             kLineTotals + QStringLiteral(") t WHERE s.gl_djh = ? AND s.a_name = ? ORDER BY s.id"),
         {warehouseKey(), saleNo, Comm::adminName, saleNo, Comm::adminName});
-    // A line that is gone leaves no current line, as a list read afresh has none.
-    if (current == 0 || !cxGrid2->locate(QStringLiteral("id"), QString::number(current)))
+    // The grid lands once: each landing scrolls it, and lays it out after its row count changed. A line
+    // that is gone leaves no current line, as a list read afresh has none.
+    if (toLastLine && Q_Posxs->rowCount() > 0) {
+        cxGrid2->setCurrentRow(Q_Posxs->rowCount() - 1);
+    } else if (current == 0 || !cxGrid2->locate(QStringLiteral("id"), QString::number(current))) {
         cxGrid2->view()->selectionModel()->clear();
+    }
     cxGrid2->refreshFooter();
 }
 
-void TF_PosMainForm::updateBottomHjje() {
+void TF_PosMainForm::updateBottomHjje(bool toLastLine) {
     const DBO::PlansKept kept;  // the sale's lines, read by its number
     const DBO::Params open = {currentSaleNo, Comm::adminName};
     if (Comm::settings.ownTotalDecimals()) {
@@ -511,7 +515,7 @@ void TF_PosMainForm::updateBottomHjje() {
                  lines.value(i, QStringLiteral("id"))});
         t.commit();
     }
-    openGridViewData(currentSaleNo);
+    openGridViewData(currentSaleNo, toLastLine);
     // The totals count every line of the sale, also one the lines grid cannot show (its goods has no
     // stock row in the warehouse); without a shown line they are read by themselves.
     double n = 0, sl = 0, je = 0;

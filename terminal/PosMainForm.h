@@ -57,9 +57,10 @@ public:
 
     void setPoscs();
     void setInitValue(const QString& saleNo = QString());
-    void openGridViewData(const QString& saleNo);
+    // toLastLine: the grid lands on the last line instead of the one it was on.
+    void openGridViewData(const QString& saleNo, bool toLastLine = false);
     // Totals, state pane, warehouse lock and the customer display after a change of the lines.
-    void updateBottomHjje();
+    void updateBottomHjje(bool toLastLine = false);
     void updateJf();
     void posFk();
     // Holds the open sale (挂单) / recalls a held one (解挂, 挂账查询).

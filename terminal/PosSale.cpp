@@ -103,9 +103,11 @@ PosPricing::Goods FactsFrom(const DBO::Rows& g, int row) {
     facts.price = g.num(row, "g_sj");
     const QString dzll = g.text(row, "g_dzll");
     facts.goodsDiscount = dzll.isEmpty() ? 1 : g.num(row, "g_dzll");
+    // The clock is read only where a time limit asks: each reading looks at the system's time zone file.
+    const bool special = g.num(row, "g_tjsp") != 0, timeLimited = g.num(row, "g_tjqx") != 0;
     facts.specialActive =
-        PosPricing::SpecialActive(g.num(row, "g_tjsp") != 0, g.num(row, "g_tjqx") != 0, g.text(row, "g_ks"),
-                                  g.text(row, "g_js"), Comm::Clock::nowText());
+        PosPricing::SpecialActive(special, timeLimited, g.text(row, "g_ks"), g.text(row, "g_js"),
+                                  special && timeLimited ? Comm::Clock::nowText() : QString());
     facts.special = g.num(row, "g_tj");
     facts.memberPrice = g.num(row, "g_hyj");
     facts.perLevelFlag = g.num(row, "g_dxdz") != 0;
@@ -387,14 +389,12 @@ void TF_PosMainForm::addGoodsOfRow(int row) {
     storeLine(gSn, PosPricing::NewLine(facts, c), cost,
               Q_PosGoods->value(row, QStringLiteral("g_lsj")).toDouble(), nullptr);
     RzPanel_Goods->hide();
-    updateBottomHjje();
-    if (Q_PosGoods && Q_Posxs->rowCount() > 0) cxGrid2->setCurrentRow(Q_Posxs->rowCount() - 1);
+    updateBottomHjje(true);
     tbh->setFocus();
 }
 
 void TF_PosMainForm::storeLine(const QString& gSn, const PosPricing::Price& price, double cost, double retail,
                                const PosPricing::ScaleLine* scale) {
-    const QString today = Comm::Clock::todayText();
     const QString lines = QStringLiteral("jxc_lsxssp"), field = QStringLiteral("gl_djh");
     const double qty = scale ? scale->quantity : 1;
     const double p = scale ? scale->price : price.price;
@@ -428,14 +428,15 @@ void TF_PosMainForm::storeLine(const QString& gSn, const PosPricing::Price& pric
     // While the window shows none of its lines the number is free only when nobody's line stands
     // under it; the same cashier on another till would otherwise fill this sale from there.
     if (!hasLines())
-        number =
-            Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today, {lines, true, true});
+        number = Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, Comm::Clock::todayText(),
+                                         {lines, true, true});
     const bool rescanAdds = !scale && Comm::settings.rescanAddsQuantity();
     // The usual scan: the line goes in under the number in the same statement that finds it free.
     DBO::Params held;
     const QString heldCondition = Comm::DocNoTakenCondition(lines, field, number, held);
     if (rescanAdds || !DBO::InsertFieldValuesUnless(lines, values(number), heldCondition, held)) {
-        number = Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, today);
+        number =
+            Comm::NumberForNewLines(lines, field, QStringLiteral("XS"), number, Comm::Clock::todayText());
         const DBO::Rows repeated =
             rescanAdds
                 ? DBO::OpenSelectSql(

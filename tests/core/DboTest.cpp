@@ -107,6 +107,17 @@ TEST_F(DboTest, DropTableIfExistsIsSilentForMissingTablesAndRefusesOddNames) {
     EXPECT_TRUE(DBO::TableExists(QStringLiteral("t_probe")));
 }
 
+// Names written into statements: a letter or underscore first, then letters, digits, underscores.
+TEST(CheckedIdentifierTest, TakesPlainNamesOfUpTo63CharactersAndNothingElse) {
+    for (const QString& name : {QStringLiteral("jxc_goods"), QStringLiteral("_t9"), QStringLiteral("Ab"),
+                                QString(63, QLatin1Char('a'))})
+        EXPECT_EQ(DBO::CheckedIdentifier(name), name) << name.toStdString();
+    for (const QString& name : {QString(), QStringLiteral("9a"), QStringLiteral("a-b"), QStringLiteral("a b"),
+                                QStringLiteral("a\n"), QStringLiteral("a;"), QStringLiteral("表"),
+                                QStringLiteral("aé"), QString(64, QLatin1Char('a'))})
+        EXPECT_THROW(DBO::CheckedIdentifier(name), DbError) << name.toStdString();
+}
+
 TEST_F(DboTest, ErrorsReachTheCallerWithTheDriverTextAndTheStatementApart) {
     try {
         DBO::ExecSqlText(QStringLiteral("INSERT INTO t_missing (a) VALUES (?)"), {QStringLiteral("x")});

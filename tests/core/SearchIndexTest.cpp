@@ -6,6 +6,7 @@
 #include "core/DialectSearch.h"
 #include "core/InstallSettings.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/OtherDesk.h"
 
 namespace {
 
@@ -181,6 +182,21 @@ TEST_F(SearchIndexTest, AnOlderDatabaseGetsTheIndexAtLogin) {
     EXPECT_TRUE(usesIndex("AB12"));
     EXPECT_EQ(found("AB12"), QStringList({"100001", "100002"}));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note LIKE '商品查询索引%'"), 0);
+}
+
+// Another program drops the index (a restore of an older backup) or makes it (its upgrade) while this
+// one runs: the next search here finds the goods either way, through the index where it stands.
+TEST_F(SearchIndexTest, AnIndexDroppedOrMadeByAnotherProgramIsSeenAtTheNextSearch) {
+    const QStringList both = {"100001", "100002"};
+    EXPECT_EQ(found("AB12"), both);
+    EXPECT_TRUE(usesIndex("AB12"));
+    const DBO::Dialect::Kind kind = DBO::Dialect::kind();
+    ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::DropSearchIndexSql("jxc_goods", kind), [] {}));
+    EXPECT_EQ(found("AB12"), both);
+    EXPECT_FALSE(usesIndex("AB12"));
+    ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::CreateSearchIndexSql("jxc_goods", kind), [] {}));
+    EXPECT_TRUE(usesIndex("AB12"));
+    EXPECT_EQ(found("AB12"), both);
 }
 
 // A server role that may not install pg_trgm: the searches scan, and the log says so once.

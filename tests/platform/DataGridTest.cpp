@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -374,6 +375,46 @@ TEST(DataGridTest, RowNumbersCountShownRowsFromOne) {
     EXPECT_EQ(numbers->model()->headerData(11999, Qt::Vertical).toString(), QStringLiteral("12000"));
     g.grid.setRowNumbers(0);
     EXPECT_FALSE(numbers->isVisible());
+}
+
+// Counts how often a header's sections are measured.
+class MeasureCounter : public QProxyStyle {
+public:
+    mutable int measured = 0;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_HeaderSection) ++measured;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+// A cell's value never changes a caption's size: the headers keep their measure until their captions
+// change, or follow the cells where a section is sized to its contents.
+TEST(DataGridTest, ChangedCellsLeaveTheHeadersMeasureAndNewCaptionsRenewIt) {
+    GoodsGrid g;
+    QHeaderView* h = g.grid.view()->horizontalHeader();
+    MeasureCounter counter;
+    h->setStyle(&counter);
+    const QSize before = h->sizeHint();
+    counter.measured = 0;
+    g.model.setValue(0, QStringLiteral("g_name"), QStringLiteral("苹果\n第二行\n第三行"));
+    EXPECT_EQ(h->sizeHint(), before);
+    EXPECT_EQ(counter.measured, 0);
+    // A caption of three lines makes the header taller.
+    std::vector<GridColumn> columns = goodsColumns();
+    columns[2] = GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品\n名称\n全称"), 120);
+    g.grid.setColumns(columns);
+    EXPECT_GT(h->sizeHint().height(), before.height());
+    EXPECT_GT(counter.measured, 0);
+    // A section sized to its contents grows with a longer cell.
+    const int name = g.model.fieldIndex(QStringLiteral("g_name"));
+    h->setSectionResizeMode(name, QHeaderView::ResizeToContents);
+    QApplication::processEvents();
+    const int width = h->sectionSize(name);
+    g.model.setValue(1, QStringLiteral("g_name"), QString(60, QChar(u'长')));
+    QApplication::processEvents();
+    EXPECT_GT(h->sectionSize(name), width);
+    h->setStyle(nullptr);
 }
 
 // A statement read again: usually the same fields, sometimes others in as many columns.
