@@ -208,6 +208,10 @@ QString Rare(const QString& condition, const QString& connection = kMain);
 // outer statement names the column (an opening looked up six times per party). SQLite runs a derived
 // table's lookups once already: nothing there.
 QString KeepApart(const QString& connection = kMain);
+// A column of the one row each group stands for, beside the sums of a statement grouped by that row's
+// key (a goods' own columns beside the sums of its stock rows): SQLite reads it off the group as it
+// stands; PostgreSQL takes only aggregates there, so the MAX of its one value.
+QString GroupedColumn(const QString& column, const QString& connection = kMain);
 // A real number of 8 bytes.
 QString CastReal(const QString& expr, const QString& connection = kMain);
 // An integer number rounded to the nearest whole (half away from zero).

@@ -517,6 +517,10 @@ QString KeepApart(const QString& connection) {
     return isPostgres(connection) ? QStringLiteral(" OFFSET 0") : QString();
 }
 
+QString GroupedColumn(const QString& column, const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("MAX(%1)").arg(column) : column;
+}
+
 QString CastReal(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("CAST(%1 AS double precision)").arg(expr)
                                   : QStringLiteral("CAST(%1 AS REAL)").arg(expr);

@@ -55,8 +55,7 @@ DBO::Query StockList(const StockFilter& f) {
     // looked up outside for that page alone.
     QStringList where;
     QString kcsl, kczsl, xssl, cbjj, grouped;
-    // The goods columns the figures use, as they are beside one stock row; where a goods' stock rows are
-    // summed, as the group's one value (the server takes no other column beside a sum).
+    // The goods columns the figures use, beside one stock row or beside the sums of a goods' stock rows.
     QString sj = QStringLiteral("g.g_sj"), pjjj = QStringLiteral("g.g_pjjj");
     if (!f.warehouse.isEmpty()) {
         where << QStringLiteral("k.ck_sn = ?");
@@ -76,8 +75,8 @@ DBO::Query StockList(const StockFilter& f) {
         kcsl = QStringLiteral("COALESCE(SUM(k.kc_sl), 0)");
         kczsl = QStringLiteral("COALESCE(SUM(k.kc_zsl), 0)");
         xssl = QStringLiteral("COALESCE(SUM(k.kc_xssl), 0)");
-        sj = QStringLiteral("MAX(g.g_sj)");
-        pjjj = QStringLiteral("MAX(g.g_pjjj)");
+        sj = DBO::Dialect::GroupedColumn(sj);
+        pjjj = DBO::Dialect::GroupedColumn(pjjj);
         // Weighted by book stock; the goods' own average where the book stock sums to 0.
         cbjj = QStringLiteral("CASE WHEN %1 <> 0 THEN abs(%2) ELSE NULL END")
                    .arg(kczsl, DBO::Dialect::RoundReal(QStringLiteral("SUM(k.kc_zsl * k.kc_cbj) / ") + kczsl,
