@@ -342,7 +342,9 @@ TEST_F(PosMainFormTest, EachMenuLetterOpensItsItem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         ui->modal(c.window, [&](QDialog& d) {
-            if (c.title) EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+            if (c.title) {
+                EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+            }
             Person(&d).press(Qt::Key_Escape);
             return d.result();
         });
