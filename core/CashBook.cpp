@@ -28,28 +28,24 @@ void insertCashRow(const QString& number, const QString& date, const QString& ki
                      {number, date, check, kind, staff, amount, balance, account, note, Comm::adminName});
 }
 
-// Recomputes every account the rows of `number` belong to, each from the position of its earliest row
-// there: the rows before it in (date, id) order do not move, so a document dated today rewrites its
-// own row and what follows it, not the whole day.
-void recomputeDocumentAccounts(const QString& number) {
-    const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT xj_kmmc, xj_rq, id FROM jxc_xjyh WHERE gl_djh = ? ORDER BY xj_kmmc, xj_rq, id"),
-        {number});
-    for (int i = 0; i < rows.count(); ++i)
-        if (i == 0 || rows.text(i, "xj_kmmc") != rows.text(i - 1, "xj_kmmc"))
-            Comm::RecomputeCashLedger(rows.text(i, "xj_kmmc"), rows.text(i, "xj_rq"),
-                                      rows.value(i, "id").toLongLong());
-}
-
-// Sets the rows of a document counting or not, with the recomputes. False when it has no rows.
+// Sets the rows of a document counting or not, moving the balances of their accounts. False when it
+// has no rows. Only a row whose counting changes moves anything: a re-audit rewrites the same flag.
 bool setDocumentCounting(const QString& number, bool counting) {
     if (number.isEmpty()) return false;  // the opening rows carry no number
     Comm::Transaction tx;
-    if (DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xjyh SET xj_chk = ? WHERE gl_djh = ?"),
-                         {counting ? QStringLiteral("1") : QStringLiteral("0"), number}) == 0)
-        return false;
-    recomputeDocumentAccounts(number);
+    // Read inside the write lock, so the later balances are the ones every writer has left.
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, xj_kmmc, xj_rq, xj_chk, xj_je FROM jxc_xjyh WHERE gl_djh = ? "
+                       "ORDER BY xj_kmmc, xj_rq, id"),
+        {number});
+    if (rows.isEmpty()) return false;
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xjyh SET xj_chk = ? WHERE gl_djh = ?"),
+                     {counting ? QStringLiteral("1") : QStringLiteral("0"), number});
+    // The later balances already are running sums: each changed row shifts them, no recompute.
+    for (int i = 0; i < rows.count(); ++i)
+        if ((rows.text(i, "xj_chk") == QLatin1String("1")) != counting)
+            Comm::ShiftCashLedger(rows.text(i, "xj_kmmc"), rows.text(i, "xj_rq"),
+                                  rows.value(i, "id").toLongLong(), rows.num(i, "xj_je"), counting);
     tx.commit();
     return true;
 }

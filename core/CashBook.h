@@ -32,10 +32,10 @@ bool ModifyCashDocument(qint64 id, const CashDocument& doc);
 // Deletes every row of a pending document (both rows of a transfer). False when the number holds no
 // row or an audited one.
 bool DeleteCashDocument(const QString& number);
-// Sets every row of the number audited and recomputes each row's account from its date. False when
-// no row carries the number.
+// Sets every row of the number audited; each row that starts counting moves its account's later
+// balances by its amount (Comm::ShiftCashLedger). False when no row carries the number.
 bool AuditCashDocument(const QString& number);
-// Sets a cash document ("XC", "XJ", "XZ") pending again and recomputes its accounts; other numbers are
+// Sets a cash document ("XC", "XJ", "XZ") pending again, moving its accounts back; other numbers are
 // refused with "只能取消审核出款、入款和转账信息！". False when no row carries the number.
 bool CancelCashAudit(const QString& number);
 bool CashAuditCancellable(const QString& number);

@@ -78,10 +78,20 @@ QString newestLedgerBalance(const MoneyLedger& l, const QString& party, const QS
                            params);
 }
 
-// Rewrites the running balance of one party's rows from a date, or from a row's position on that
-// date, and returns the final balance when asked (0 otherwise).
-double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QString& type,
-                            const QString& fromDate, qint64 fromId, bool finalBalance = false) {
+// What one row moves the balance by, as SQL over its columns.
+QString movementOf(const MoneyLedger& l) {
+    QString movement;
+    for (const QString& c : l.plus)
+        movement += (movement.isEmpty() ? QString() : QStringLiteral(" + ")) +
+                    QStringLiteral("COALESCE(%1, 0)").arg(c);
+    for (const QString& c : l.minus) movement += QStringLiteral(" - COALESCE(%1, 0)").arg(c);
+    return movement;
+}
+
+// The balance of the newest counting row before a date, or before a row's position (fromDate, fromId)
+// when fromId is above 0; 0 without one.
+double balanceBeforePosition(const MoneyLedger& l, const QString& party, const QString& type,
+                             const QString& fromDate, qint64 fromId) {
     // Rows before the start: earlier dates, and on the start date the rows entered before fromId.
     DBO::Params openingParams;
     QString opening = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(l.balance, l.table) +
@@ -95,21 +105,22 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     }
     const DBO::Rows open = DBO::OpenSelectSql(
         opening + QStringLiteral(" ORDER BY %1 DESC, id DESC LIMIT 1").arg(l.date), openingParams);
+    return open.isEmpty() ? 0.0 : open.num(0, l.balance);
+}
 
-    const double balance = open.isEmpty() ? 0.0 : open.num(0, l.balance);
+// Rewrites the running balance of one party's rows from a date, or from a row's position on that
+// date, and returns the final balance when asked (0 otherwise).
+double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QString& type,
+                            const QString& fromDate, qint64 fromId, bool finalBalance = false) {
+    const double balance = balanceBeforePosition(l, party, type, fromDate, fromId);
 
     // One statement rewrites every later row as the opening plus the running sum of the movements, in
     // (date, id) order: a back-dated row costs one pass, not one statement per later row under the
     // write lock. Rounding to six decimals drops the residue sums of binary fractions leave (12.5 +
     // 0.1 + 0.2); amounts carry no more decimals, so no figure changes.
-    QString movement;
-    for (const QString& c : l.plus)
-        movement += (movement.isEmpty() ? QString() : QStringLiteral(" + ")) +
-                    QStringLiteral("COALESCE(%1, 0)").arg(c);
-    for (const QString& c : l.minus) movement += QStringLiteral(" - COALESCE(%1, 0)").arg(c);
-    const QString running =
-        DBO::Dialect::CastReal(QStringLiteral("?")) +
-        QStringLiteral(" + SUM(%1) OVER (ORDER BY %2, id ROWS UNBOUNDED PRECEDING)").arg(movement, l.date);
+    const QString running = DBO::Dialect::CastReal(QStringLiteral("?")) +
+                            QStringLiteral(" + SUM(%1) OVER (ORDER BY %2, id ROWS UNBOUNDED PRECEDING)")
+                                .arg(movementOf(l), l.date);
     DBO::Params params{balance};
     QString rows = QStringLiteral("SELECT id, %1 AS bal FROM %2 WHERE ")
                        .arg(DBO::Dialect::RoundReal(running, 6), l.table) +
@@ -126,6 +137,25 @@ double recomputeMoneyLedger(const MoneyLedger& l, const QString& party, const QS
     // The last row now holds the final balance; without rows after the start, the opening does.
     const QString last = newestLedgerBalance(l, party, type);
     return last.isEmpty() ? balance : last.toDouble();
+}
+
+// The row `id` at `date` has just started counting (or stopped, `counting` false): its balance becomes
+// the one before it plus its movement, and every later counting row moves by `movement`. One in-place
+// pass, with the recompute's rounding, so the figures are the recompute's to the last digit while the
+// later balances are running sums, as every write under the write lock leaves them.
+void shiftMoneyLedger(const MoneyLedger& l, const QString& party, const QString& type, const QString& date,
+                      qint64 id, double movement, bool counting) {
+    const double before = counting ? balanceBeforePosition(l, party, type, date, id) : 0.0;
+    // A row that stops counting keeps its balance, as pending rows do; the owner condition leaves it out.
+    const QString shifted = QStringLiteral("CASE WHEN id = ? THEN %1 + %2 ELSE %3 + ? END")
+                                .arg(DBO::Dialect::CastReal(QStringLiteral("?")), movementOf(l), l.balance);
+    DBO::Params params{id, before, movement};
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ")
+                      .arg(l.table, l.balance, DBO::Dialect::RoundReal(shifted, 6)) +
+                  ledgerOwner(l, party, type, params) +
+                  QStringLiteral(" AND %1 >= ? AND NOT (%1 = ? AND id < ?)").arg(l.date);
+    params << date << date << id;
+    DBO::ExecSqlText(sql, params);
 }
 
 QStringList ledgerFirstColumn(const DBO::Rows& rows) {
@@ -202,6 +232,10 @@ QString CashBalance(const QString& account) {
 
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId) {
     recomputeMoneyLedger(cashLedger(), account, QString(), fromDate, fromId);
+}
+
+void ShiftCashLedger(const QString& account, const QString& date, qint64 id, double amount, bool counting) {
+    shiftMoneyLedger(cashLedger(), account, QString(), date, id, counting ? amount : -amount, counting);
 }
 
 void RemoveDocumentMoneyRows(const QString& docNo, bool cashNotesNamingIt) {

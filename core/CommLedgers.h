@@ -30,6 +30,12 @@ void RecomputeInvoiceLedger(const QString& party, const QString& type, const QSt
 QString CashBalance(const QString& account);
 // Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.
 void RecomputeCashLedger(const QString& account, const QString& fromDate, qint64 fromId = 0);
+// The row `id` of the account, dated `date`, with xj_je `amount`, has just been audited (`counting`)
+// or set pending: its balance becomes the one before it plus the amount, and every later audited row
+// moves by the amount (back by it when set pending; the row keeps its balance, as pending rows do).
+// The same figures as RecomputeCashLedger from that row while the later balances are running sums,
+// as every write leaves them, in one in-place pass; a repair recomputes.
+void ShiftCashLedger(const QString& account, const QString& date, qint64 id, double amount, bool counting);
 
 // Removes the money rows a document left and recomputes every balance after them: its cash rows
 // (with `cashNotesNamingIt` also those whose note names it), its party-ledger rows and those booked

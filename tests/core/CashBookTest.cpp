@@ -223,6 +223,42 @@ TEST_F(CashBookTest, ATillPostingCashDuringABackDatedAuditLandsAndBalancesStayRi
     EXPECT_DOUBLE_EQ(balance("现金"), 500 + 100 + 100 + 20);
 }
 
+TEST_F(CashBookTest, BackDatedAuditsCancelsAndReAuditsLeaveTheBalancesAFreshRecomputeGives) {
+    QRandomGenerator rng(70);
+    Comm::SetCashOpening(1, 5000);  // the transfer stays covered whatever the rows take
+    const auto someRows = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            row(rng.bounded(3) == 0 ? QStringLiteral("工行帐号") : QStringLiteral("现金"),
+                QStringLiteral("2024-03-%1").arg(1 + rng.bounded(8), 2, 10, QLatin1Char('0')),
+                (int(rng.bounded(20001)) - 10000) / 100.0, rng.bounded(5) == 0 ? "0" : "1");
+    };
+    someRows(40);
+    freshlyRecomputed();
+    // Dated among the rows, with rows of their own dates entered before and after them.
+    const QString receipt = Comm::SaveCashDocument(doc("XJ", 100.1, "现金", "2024-03-03"));
+    const QString payment = Comm::SaveCashDocument(doc("XC", 0.2, "工行帐号", "2024-03-05"));
+    const QString transfer = Comm::SaveCashDocument(doc("XZ", 50.07, "现金", "2024-03-04"));
+    someRows(40);
+    freshlyRecomputed();
+    struct Step {
+        const QString& number;
+        bool audit;
+    } steps[] = {
+        {receipt, true},   {transfer, true}, {payment, true},  {receipt, true},  // a re-audit moves nothing
+        {transfer, false}, {receipt, false}, {receipt, false},                   // nor a second cancel
+        {transfer, true},  {receipt, true},  {payment, false},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(s.audit ? Comm::AuditCashDocument(s.number) : Comm::CancelCashAudit(s.number));
+        const auto landed = balances();
+        ASSERT_EQ(landed, freshlyRecomputed())
+            << s.number.toStdString() << (s.audit ? " audited" : " cancelled");
+    }
+    EXPECT_EQ(DBO::QueryInt("SELECT count(*) FROM jxc_xjyh WHERE gl_djh IN (?, ?) AND xj_chk = '1'",
+                            {receipt, transfer}),
+              3);
+}
+
 TEST_F(CashBookTest, AccountsKeepUniqueNamesAndTypesAndCarryTheirOpeningThroughTheLedger) {
     const auto refusal = [](const std::function<void()>& f) {
         try {
