@@ -1,12 +1,12 @@
 #include "masterdata/PartnerCopy.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "core/CommSanitize.h"
 #include "core/DBO.h"
+#include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 
@@ -15,21 +15,27 @@ PartnerCopy::PartnerCopy(const Config& config, QWidget* parent) : FormBase(paren
     FormBuilder ui(this);
     tkey = ui.make<QLineEdit>("tkey");
     ui.row(config.searchCaption, tkey);
-    cxGrid1 = new QTableWidget(0, static_cast<int>(config.captions.size()), this);
+    // The shop's one grid, so the list looks and reads as every other list does.
+    cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setHorizontalHeaderLabels(config.captions);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    const QString p = config.prefix;
+    const QStringList fields = {
+        p + QStringLiteral("_name"),    p + QStringLiteral("_lxr"), p + QStringLiteral("_tele"),
+        p + QStringLiteral("_address"), config.typeField,           QStringLiteral("z_name")};
+    const int widths[] = {120, 80, 100, 140, 90, 90};
+    std::vector<GridColumn> columns = {GridColumn::hidden(QStringLiteral("id"))};
+    for (int c = 0; c < fields.size() && c < config.captions.size(); ++c)
+        columns.push_back(GridColumn::text(fields[c], config.captions[c], widths[c]));
+    cxGrid1->setColumns(columns);
+    m_rows = new SqlRowModel(this);
+    cxGrid1->setModel(m_rows);
     ui.add(cxGrid1, 1);
     auto* ok = ui.button("btnOK", QStringLiteral("确定(F5)"));
     auto* exit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
     Guarded::connect(ok, &QPushButton::clicked, this, &PartnerCopy::btnOKClick);
     Guarded::connect(exit, &QPushButton::clicked, this, [this] { reject(); });
     Guarded::connect(tkey, &QLineEdit::textChanged, this, &PartnerCopy::search);
-    Guarded::connect(cxGrid1, &QTableWidget::cellDoubleClicked, this, [this] { btnOKClick(); });
+    Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, [this] { btnOKClick(); });
 }
 
 void PartnerCopy::FormActivate() {
@@ -49,18 +55,8 @@ void PartnerCopy::search() {
                DBO::Dialect::ContainsAnyCI({p + QStringLiteral("_jm"), p + QStringLiteral("_name"),
                                             p + QStringLiteral("_lxr"), p + QStringLiteral("_tele")},
                                            forms, params);
-    const DBO::Rows r = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY id"), params);
-    const QStringList fields = {p + QStringLiteral("_name"), p + QStringLiteral("_lxr"),
-                                p + QStringLiteral("_tele"), p + QStringLiteral("_address"),
-                                m_config.typeField,          QStringLiteral("z_name")};
-    cxGrid1->setRowCount(r.count());
-    for (int i = 0; i < r.count(); ++i)
-        for (int c = 0; c < fields.size(); ++c) {
-            auto* item = new QTableWidgetItem(r.text(i, fields[c]));
-            if (c == 0) item->setData(Qt::UserRole, static_cast<int>(r.num(i, QStringLiteral("id"))));
-            cxGrid1->setItem(i, c, item);
-        }
-    if (r.count() > 0) cxGrid1->selectRow(0);
+    m_rows->open(sql + QStringLiteral(" ORDER BY id"), params);
+    if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(0);
 }
 
 void PartnerCopy::btnOKClick() {
@@ -69,7 +65,7 @@ void PartnerCopy::btnOKClick() {
         reject();
         return;
     }
-    if (m_config.copy(cxGrid1->item(row, 0)->data(Qt::UserRole).toInt())) accept();
+    if (m_config.copy(cxGrid1->value(row, QStringLiteral("id")).toInt())) accept();
 }
 
 #include "moc_PartnerCopy.cpp"

@@ -4,8 +4,9 @@
 
 #include "platform/FormBase.h"
 
+class DataGrid;
 class QLineEdit;
-class QTableWidget;
+class SqlRowModel;
 
 // The two copy dialogs: a searchable list of the other side's active partners; "确定(F5)" (or a double
 // click) copies the current one.
@@ -26,11 +27,12 @@ public:
     void search();
 
     QLineEdit* tkey = nullptr;
-    QTableWidget* cxGrid1 = nullptr;
+    DataGrid* cxGrid1 = nullptr;
 
 protected:
     void onSaveKey() override { btnOKClick(); }
 
 private:
     Config m_config;
+    SqlRowModel* m_rows = nullptr;
 };

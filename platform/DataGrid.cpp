@@ -741,6 +741,7 @@ void DataGrid::fitAutoWidth() {
     for (const GridColumn& c : m_columns)
         if (c.visible && modelColumn(c.field) >= 0) total += std::max(1, c.width);
     const int available = m_view->viewport()->width();
+    const bool keepWidths = !m_squeezeToFit && total > available;
     int used = 0, remaining = total;
     for (const GridColumn& c : m_columns) {
         const int l = modelColumn(c.field);
@@ -748,7 +749,9 @@ void DataGrid::fitAutoWidth() {
         const int share = std::max(1, c.width);
         remaining -= share;
         // The last column takes what rounding left over, so the columns fill the width exactly.
-        const int w = remaining == 0 ? available - used : available * share / std::max(1, total);
+        const int w = keepWidths       ? share
+                      : remaining == 0 ? available - used
+                                       : available * share / std::max(1, total);
         header->resizeSection(l, std::max(20, w));
         used += w;
     }
@@ -802,6 +805,26 @@ void DataGrid::setAutoWidth(bool on) {
         }
     }
     applyColumns();
+}
+
+void DataGrid::setSqueezeToFit(bool on) {
+    if (m_squeezeToFit == on) return;
+    m_squeezeToFit = on;
+    fitAutoWidth();
+}
+
+void DataGrid::setGridFont(const QFont& font) {
+    // Each part by itself: under a style sheet a font set on the view does not reach its headers, so
+    // the headers would follow the font only when it came before the skin.
+    m_view->setFont(font);
+    QHeaderView* numbers = m_view->verticalHeader();
+    for (QWidget* w : {static_cast<QWidget*>(m_view->horizontalHeader()), static_cast<QWidget*>(numbers),
+                       static_cast<QWidget*>(m_bands), static_cast<QWidget*>(m_footer)})
+        w->setFont(font);
+    const int height = m_view->fontMetrics().height() + 8;
+    numbers->setDefaultSectionSize(height);
+    m_bands->setFixedHeight(height);
+    m_footer->setFixedHeight(height);
 }
 
 bool DataGrid::saveLayout(const QString& path) const {

@@ -7,6 +7,7 @@
 
 #include "platform/GridRowModel.h"
 
+class QFont;
 class QTableView;
 class QPoint;
 
@@ -109,6 +110,12 @@ public:
     // resized by hand. Off: they keep their widths and the user drags and resizes them.
     void setAutoWidth(bool on);
     bool autoWidth() const { return m_autoWidth; }
+    // Automatic width in a grid narrower than the designed widths: on (the default), the columns narrow
+    // to fit; off, they keep their widths and the grid scrolls sideways (a cut name or amount hides what
+    // it shows). A wider grid spreads them across its width either way.
+    void setSqueezeToFit(bool on);
+    // The grid's own font (a larger list font): rows, headers and footer take it, and rows grow to it.
+    void setGridFont(const QFont& font);
     // Writes the columns' order, widths and visibility (no filter, no footer) to an ini file.
     bool saveLayout(const QString& path) const;
     // Restores a saved layout: known columns take the file's order, widths and visibility; columns
@@ -162,6 +169,7 @@ private:
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_autoWidth = true;
+    bool m_squeezeToFit = true;
     bool m_applying = false;
     // The model's fields when the columns were last applied: a reload with the same fields keeps the
     // header's sections as they stand, so it needs nothing laid out again.

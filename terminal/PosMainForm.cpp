@@ -432,7 +432,7 @@ void TF_PosMainForm::setInitValue(const QString& saleNo) {
         DBO::QueryValue(QStringLiteral("SELECT font_size FROM jxc_posfont ORDER BY id LIMIT 1"));
     QFont font(QStringLiteral("宋体"));
     font.setPointSize(fontSize.isEmpty() ? 14 : qMax(6, fontSize.toInt()));
-    cxGrid2->view()->setFont(font);
+    cxGrid2->setGridFont(font);
     pos_Status->setText(QStringLiteral("待销售状态"));
     pos_Name->setText(Comm::adminName);
     tbh->setFocus();
@@ -785,7 +785,7 @@ void TF_PosMainForm::menuFontClick() {
     }
     QFont font = cxGrid2->view()->font();
     font.setPointSize(size);
-    cxGrid2->view()->setFont(font);
+    cxGrid2->setGridFont(font);
 }
 
 void TF_PosMainForm::menuKeyClick() {

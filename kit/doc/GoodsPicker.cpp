@@ -35,8 +35,9 @@
 
 namespace {
 
-// The basket panel's fixed width is narrower than its columns: they keep their designed widths, never
-// narrower than their captions (a cut caption hides what the column holds), and the grid scrolls sideways.
+// The basket panel has a fixed width. Its columns keep their designed widths, never narrower than their
+// captions (a cut caption hides what the column holds): more than fit scroll sideways, fewer spread
+// across the panel.
 std::vector<GridColumn> basketGridColumns(const std::vector<DocColumn>& cols, const DataGrid* grid,
                                           const QString& countPrefix) {
     const QFontMetrics header = grid->view()->horizontalHeader()->fontMetrics();
@@ -222,7 +223,7 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     cxGrid3 = new DataGrid(basketPanel);
     cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
     m_basket = new SqlRowModel(this);
-    cxGrid3->setAutoWidth(false);
+    cxGrid3->setSqueezeToFit(false);
     cxGrid3->setColumns(basketGridColumns(m_config.basketColumns, cxGrid3, m_config.basketCount));
     cxGrid3->setModel(m_basket);
     m_basket->setEditHandler([this](int row, const QString& field, const QVariant& value) {

@@ -70,6 +70,9 @@ PendingTab::PendingTab(QWidget* parent) : QWidget(parent) {
     btnShDele = lbar.button("btnShDele", QString());
     lines = low.make<DataGrid>("cxGrid3");
     lines->setModel(linesModel);
+    // The lines carry more columns than the entry grid (costs, operator): squeezed, they cut the goods
+    // names and amounts, so they keep their widths and scroll.
+    lines->setSqueezeToFit(false);
     low.add(lines, 1);
     split->addWidget(grid);
     split->addWidget(linesPanel);

@@ -1,11 +1,15 @@
 #pragma once
 #include <QDialog>
+#include <QTableView>
 
 #include "core/CommClock.h"
 #include "core/CommPassword.h"
 #include "core/CommRights.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
+#include "kit/SqlRowModel.h"
+#include "kit/doc/GoodsPicker.h"
+#include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
@@ -53,4 +57,13 @@ protected:
             {goods, price, qty, rate, price * rate, total, total, price, 30 * qty, member});
     }
     static int basketRows() { return count("SELECT count(*) FROM jxc_tempspxf WHERE a_name = 'admin'"); }
+    // The counter pickers' few basket columns fill the panel's grid, none cut below its caption.
+    static void expectBasketFillsItsGrid(GoodsPicker& d) {
+        QTableView* v = d.cxGrid3->view();
+        int total = 0;
+        for (const DataGrid::ShownColumn& c : d.cxGrid3->shownColumns())
+            total += v->columnWidth(d.basketModel()->fieldIndex(c.field));
+        EXPECT_EQ(total, v->viewport()->width());
+        EXPECT_EQ(Person::cutCaptions(d.cxGrid3), QStringList());
+    }
 };

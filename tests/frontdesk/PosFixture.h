@@ -103,15 +103,6 @@ protected:
     }
     // The captions and the shown cell texts of `fields` that their columns are too narrow to show whole.
     static QStringList cutTexts(DataGrid* g, const QStringList& fields) {
-        QTableView* v = g->view();
-        QStringList out = Person::cutCaptions(g);
-        for (const QString& field : fields) {
-            const int c = g->model()->fieldIndex(field);
-            for (int r = 0; r < g->rowCount(); ++r) {
-                const QString text = g->shownText(r, field);
-                if (v->fontMetrics().horizontalAdvance(text) + 6 > v->columnWidth(c)) out << text;
-            }
-        }
-        return out;
+        return Person::cutCaptions(g) + Person::cutCells(g, fields);
     }
 };

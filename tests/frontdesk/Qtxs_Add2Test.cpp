@@ -186,6 +186,7 @@ TEST_F(Qtxs_Add2Test, QuickAddTakesOneAtThePresetPriceAndAsksAboutStockBelowOne)
         doubleClick(d, "G4");
         EXPECT_TRUE(ui.finished());
         EXPECT_EQ(d.basketModel()->rowCount(), 1);
+        expectBasketFillsItsGrid(d);
         p.press(Qt::Key_F5);
         return 1;
     });

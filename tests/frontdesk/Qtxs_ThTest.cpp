@@ -96,6 +96,7 @@ TEST_F(Qtxs_ThTest, ThePickerOffersWhatTheMemberBoughtAtTheCounterAndTakesItBack
         d.cxGrid1->setCurrentRow(0);
         p.click("btnSele");
         EXPECT_TRUE(ui.finished());
+        expectBasketFillsItsGrid(d);
         p.press(Qt::Key_F5);
         return d.result();
     });

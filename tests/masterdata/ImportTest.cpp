@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -27,12 +29,15 @@
 #include "masterdata/PartnerImport.h"
 #include "masterdata/Spxxgl_Import.h"
 #include "platform/AppPaths.h"
+#include "platform/DataGrid.h"
 #include "platform/SheetReader.h"
 #include "platform/Shell.h"
+#include "platform/Skins.h"
 #include "platform/XlsxWriter.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/CraftedWorkbook.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -538,6 +543,26 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     EXPECT_EQ(value("SELECT ck_sn || '/' || ck_name FROM jxc_ghsxx WHERE ghs_name = '新客户'"),
               "-1/所有仓库");
     EXPECT_EQ(value("SELECT ck_sn || '/' || ck_name FROM jxc_khxx WHERE kh_name = '新厂家'"), "-1/所有仓库");
+}
+
+// Under the shop's skin the copy dialogs' rows stand as tall as every other list's, not a style's
+// default taller rows.
+TEST_F(ImportTest, CopyListsShowTheirRowsAsTallAsOtherLists) {
+    exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_forbid) VALUES ('200001', '城东超市', 'CDCS', 0)");
+    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('200001', '华联', 'HL', 0)");
+    Skins::Apply(Skins::kDefaultSkin);
+    const DataGrid other;
+    const int rowHeight = other.view()->verticalHeader()->defaultSectionSize();
+    for (PartnerCopy* d :
+         {static_cast<PartnerCopy*>(F_Ghsgl_Copy()), static_cast<PartnerCopy*>(F_Khgl_Copy())}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->FormActivate();
+        Person p(d);
+        auto* grid = d->findChild<QTableView*>();
+        ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+        EXPECT_EQ(grid->rowHeight(0), rowHeight);
+    }
+    Skins::Reset();
 }
 
 // Each wizard's link opens its own shipped template, whose headings all map to the wizard's table;

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +136,40 @@ TEST(DataGridTest, LayoutsRoundTripAndTurnAutomaticWidthOff) {
     // A reload keeps what the user arranged.
     again.model.setRows(goodsRows());
     EXPECT_EQ(again.grid.shownColumns().front().field, QStringLiteral("g_jj"));
+}
+
+// Automatic width fills a wide grid either way; a narrow one squeezes its columns, or, when told not
+// to, leaves them their designed widths (80, 120, 90, 70, 50) and scrolls.
+TEST(DataGridTest, AutomaticWidthFillsAWideGridAndSqueezesANarrowOneOnlyWhenAllowed) {
+    const std::vector<int> designed = {80, 120, 90, 70, 50};
+    const QStringList fields = {"g_sn", "g_name", "g_jj", "g_kc", "g_jy"};
+    struct Case {
+        int width;
+        bool squeeze;
+        bool fills;  // else: the designed widths and a scroll bar
+    };
+    for (const Case& c :
+         {Case{700, true, true}, Case{700, false, true}, Case{300, true, true}, Case{300, false, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 px, squeeze %2").arg(c.width).arg(c.squeeze).toStdString());
+        GoodsGrid g;
+        g.grid.setSqueezeToFit(c.squeeze);
+        g.grid.resize(c.width, 300);
+        QApplication::processEvents();
+        QTableView* v = g.grid.view();
+        int total = 0;
+        std::vector<int> widths;
+        for (const QString& f : fields) widths.push_back(v->columnWidth(g.model.fieldIndex(f)));
+        for (int w : widths) total += w;
+        if (c.fills) {
+            EXPECT_EQ(total, v->viewport()->width());
+            EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0);
+            // The designed widths are the shares: the name keeps the widest.
+            EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), widths[1]);
+        } else {
+            EXPECT_EQ(widths, designed);
+            EXPECT_GT(v->horizontalScrollBar()->maximum(), 0);
+        }
+    }
 }
 
 TEST(DataGridTest, ExportWritesWhatTheGridShows) {

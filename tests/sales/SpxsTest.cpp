@@ -543,6 +543,22 @@ TEST_F(SpxsTest, DeletingTheLastPendingLineDeletesTheSaleAndLogsIt) {
               "因删除单据的所有商品而删除商品销售单：XS24030510001");
 }
 
+// With every price column shown, the pending lines do not fit the window: they keep their widths and
+// scroll rather than cut a long goods name or an amount.
+TEST_F(SpxsTest, PendingLinesShowALongGoodsNameAndTheAmountsWhole) {
+    for (QString* flag : {&Comm::csHs, &Comm::csJhzk, &Comm::csLsj, &Comm::csTax}) *flag = "1";
+    exec("UPDATE jxc_goods SET g_name = '青禾龙井茶礼盒装' WHERE g_sn = 'G1'");
+    pendingSale("XS24030510001", 2000);
+    w->FormActivate();
+    Person p(w);
+    openPending();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->cxGrid3->rowCount(), 1);
+    EXPECT_TRUE(w->cxGrid3->isColumnVisible("ls_taxje"));
+    EXPECT_EQ(Person::cutCells(w->cxGrid3, {"g_name", "ls_cbj", "ls_zcb", "ls_je", "ls_zje"}), QStringList());
+    EXPECT_EQ(Person::cutCaptions(w->cxGrid3), QStringList());
+}
+
 class SpxsCheckTest : public SpxsTest {};
 
 TEST_F(SpxsCheckTest, ConfirmationSettlesTheTypedReceivedAmountByTheSetting) {

@@ -54,6 +54,19 @@ QStringList Person::cutCaptions(const DataGrid* grid) {
     return out;
 }
 
+QStringList Person::cutCells(const DataGrid* grid, const QStringList& fields) {
+    QStringList out;
+    const QTableView* v = grid->view();
+    for (const QString& field : fields) {
+        const int c = grid->model()->fieldIndex(field);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString text = grid->shownText(r, field);
+            if (v->fontMetrics().horizontalAdvance(text) + 6 > v->columnWidth(c)) out << text;
+        }
+    }
+    return out;
+}
+
 void Person::settle() const {
     // Deferred work (timers of 0 ms, queued edits) runs between a person's actions.
     QCoreApplication::processEvents();

@@ -54,6 +54,8 @@ public:
 
     // The captions of a grid's shown columns that their columns are too narrow to show whole.
     static QStringList cutCaptions(const DataGrid* grid);
+    // The shown cell texts of `fields` that their columns are too narrow to show whole.
+    static QStringList cutCells(const DataGrid* grid, const QStringList& fields);
 
     // A click on a grid's cell (DataGrid by name, row, column field): the row becomes current and the
     // grid takes the focus. False (after a failure) when the cell is not shown.

@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
+#include "platform/Skins.h"
 #include "terminal/PosMainForm.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/support/Person.h"
@@ -354,6 +357,47 @@ TEST_F(PosMainFormTest, EachMenuLetterOpensItsItem) {
         QTest::keyClick(menu, c.key);
         EXPECT_TRUE(ui->finished());
         menu->hide();
+    }
+}
+
+// The running till applies its skin before it sets the list font; headers and rows must take the font
+// either way, and rows must be tall enough for it, at start and after 商品列表字体设置.
+TEST_F(PosMainFormTest, TheListFontReachesHeadersAndRowsWhetherTheSkinCameFirstOrNot) {
+    addGoods();
+    exec("UPDATE jxc_posfont SET font_size = '20'");
+    for (const bool skinFirst : {true, false}) {
+        SCOPED_TRACE(skinFirst ? "skin first" : "font first");
+        if (skinFirst) Skins::Apply(Skins::kDefaultSkin);
+        TF_PosMainForm* w = till();
+        addLine(w, 2, 12.5);
+        w->updateBottomHjje();
+        if (!skinFirst) Skins::Apply(Skins::kDefaultSkin);
+        w->show();
+        QApplication::processEvents();
+        QTableView* v = w->cxGrid2->view();
+        const auto expectFont = [v](int size) {
+            EXPECT_EQ(v->font().pointSize(), size);
+            EXPECT_EQ(v->horizontalHeader()->font().pointSize(), size);
+            EXPECT_EQ(v->verticalHeader()->font().pointSize(), size);
+            ASSERT_GE(v->model()->rowCount(), 1);
+            const int line = v->fontMetrics().height();
+            EXPECT_GT(v->rowHeight(0), line + 2) << line;
+            EXPECT_GT(v->horizontalHeader()->height(), line) << line;
+        };
+        expectFont(20);
+        ui->modal("dlgFont", [](QDialog& d) {
+            auto& font = static_cast<QFontDialog&>(d);
+            QFont f = font.currentFont();
+            f.setPointSize(28);
+            font.setCurrentFont(f);
+            font.accept();
+            return int(QDialog::Accepted);
+        });
+        w->findChild<QAction*>("miFont")->trigger();
+        expectFont(28);
+        w->hide();
+        Skins::Reset();
+        exec("UPDATE jxc_posfont SET font_size = '20'");
     }
 }
 
