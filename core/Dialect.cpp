@@ -321,14 +321,15 @@ QString narrowing(const QString& text, bool postgres) {
     return !postgres || trigramsOnServer(tail) ? tail : text;
 }
 
-// An FTS5 query: the texts as phrases (taken literally) in any of the columns.
-QString matchQuery(const QStringList& columns, const QStringList& texts) {
+// An FTS5 query: the texts as phrases (taken literally) in any of the indexed columns. No column filter:
+// the plain condition keeps only the asked columns anyway, and FTS5 checks a filter by reading every
+// candidate's positions, a quarter of a scanned code's look-up.
+QString matchQuery(const QStringList& texts) {
     QStringList phrases;
     for (QString text : texts)
         phrases << QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
                        QLatin1Char('"');
-    return QStringLiteral("{%1} : (%2)")
-        .arg(columns.join(QLatin1Char(' ')), phrases.join(QStringLiteral(" OR ")));
+    return phrases.join(QStringLiteral(" OR "));
 }
 
 QStringList checkedColumns(const QString& table) {
@@ -489,7 +490,7 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
     if (!sqliteIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
     QStringList narrowed;
     for (const QString& text : texts) narrowed << narrowing(text, false);
-    params << matchQuery(columns, narrowed);
+    params << matchQuery(narrowed);
     const QString s = searchTable(table);
     return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
         .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));
