@@ -118,21 +118,26 @@ TEST_F(SearchIndexTest, FindsWhatAScanFindsLetterCaseAsideFullWidthAsTyped) {
 }
 
 // A long text is looked for in the index by its last characters; the rows found are still those that
-// hold it whole. A tail that repeats a trigram says too little, so such a text is looked for whole.
+// hold it whole. SQLite matches the trigrams in their places and steps over the padding of codes
+// ("000"); pg_trgm takes a set of trigrams, so there a tail that repeats one says too little and the
+// whole text is looked for.
 TEST_F(SearchIndexTest, ALongTextIsNarrowedByItsTailAndFoundWhole) {
     exec(
         "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_sptm, g_jy) VALUES ('100006', '壶', 'H', "
         "'6923450012345', 0), ('100007', '碗', 'W', '6977770012345', 0), ('100008', '盒6923450012345x', "
-        "'X', '', 0)");
+        "'X', '', 0), ('100009', '碟', 'D', '6900000031031', 0), ('100010', '勺', 'S', '6900000000001', 0)");
     const struct {
         const char* typed;
         QStringList codes;
-        bool byTail;
+        const char* onSqlite;  // what the index looks for
+        const char* onServer;
     } cases[] = {
-        {"6923450012345", {"100006", "100008"}, true},  // the other barcode ends the same
-        {"77770012345", {"100007"}, true},
-        {"6923450012345X", {"100008"}, true},  // letter case aside
-        {"6901000000011", {"100001"}, false},  // "000011" repeats "000"
+        {"6923450012345", {"100006", "100008"}, "012345", "012345"},  // the other barcode ends the same
+        {"77770012345", {"100007"}, "012345", "012345"},
+        {"6923450012345X", {"100008"}, "12345X", "12345X"},  // letter case aside
+        {"6901000000011", {"100001"}, "0011", "6901000000011"},
+        {"6900000031031", {"100009"}, "031031", "6900000031031"},  // "031" twice
+        {"6900000000001", {"100010"}, "001", "6900000000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -141,10 +146,10 @@ TEST_F(SearchIndexTest, ALongTextIsNarrowedByItsTailAndFoundWhole) {
         DBO::Params params;
         DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"), kTillColumns,
                                            Comm::SearchForms(c.typed), params);
-        // The index's own value comes first: the whole text, or only its tail.
-        const QString head = QString::fromLatin1(c.typed).left(4);
-        EXPECT_EQ(!params.first().toString().contains(head, Qt::CaseInsensitive), c.byTail)
-            << params.first().toString().toStdString();
+        // The index's own value comes first: an FTS5 phrase, or a LIKE pattern.
+        const QString looksFor = QString::fromLatin1(TestDb::onPostgres() ? c.onServer : c.onSqlite);
+        EXPECT_EQ(params.first().toString(),
+                  TestDb::onPostgres() ? "%" + looksFor + "%" : "\"" + looksFor + "\"");
     }
 }
 
