@@ -320,11 +320,11 @@ QString serverNarrowing(const QString& text, const QList<uint>& points) {
     return trigramsOnServer(tail) ? tail : text;
 }
 
-// On SQLite, where FTS5 matches a phrase by its trigrams' places, a repeated trigram costs nothing;
-// one character thrice ("000", the padding of codes) is what thousands of goods hold, and reading its
-// rows costs more than a hundred ordinary scans. So the index looks for the last characters (up to
-// six, at least three) of the text's last stretch without one character thrice in a row; a text made
-// of nothing else is looked for whole.
+// On SQLite, where the index is asked for a text's first and last trigrams (see matchQuery), a tail
+// that repeats a trigram is no worse than any other; one character thrice ("000", the padding of
+// codes) is what thousands of goods hold, and reading its rows costs more than a hundred ordinary
+// scans. So the index looks for the last characters (up to six, at least three) of the text's last
+// stretch without one character thrice in a row; a text made of nothing else is looked for whole.
 QString phraseNarrowing(const QString& text, const QList<uint>& points) {
     QList<uint> folded;
     for (const uint p : points) folded << QChar::toLower(p);
@@ -348,15 +348,29 @@ QString narrowing(const QString& text, bool postgres) {
     return postgres ? serverNarrowing(text, points) : phraseNarrowing(text, points);
 }
 
-// An FTS5 query: the texts as phrases (taken literally) in any of the indexed columns. No column filter:
-// the plain condition keeps only the asked columns anyway, and FTS5 checks a filter by reading every
-// candidate's positions, a quarter of a scanned code's look-up.
+// An FTS5 query for the texts in any of the indexed columns. No column filter: the plain condition
+// keeps only the asked columns anyway, and FTS5 checks a filter by reading every candidate's
+// positions, a quarter of a scanned code's look-up. A text longer than one trigram is asked for its
+// first and last trigrams anywhere in the row: reading the rows of every trigram between them and
+// matching their places cost more than the plain condition's check of the few rows that hold both
+// apart.
 QString matchQuery(const QStringList& texts) {
-    QStringList phrases;
-    for (QString text : texts)
-        phrases << QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                       QLatin1Char('"');
-    return phrases.join(QStringLiteral(" OR "));
+    const auto phrase = [](const QList<uint>& points, qsizetype from, qsizetype count) {
+        QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[from]), count);
+        return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    QStringList any;
+    for (const QString& text : texts) {
+        const QList<uint> points = text.toUcs4();
+        const QString first = phrase(points, 0, qMin<qsizetype>(3, points.size()));
+        const QString last =
+            phrase(points, qMax<qsizetype>(0, points.size() - 3), qMin<qsizetype>(3, points.size()));
+        // One trigram twice ("031031") would say less than the whole phrase.
+        any << (first.compare(last, Qt::CaseInsensitive) == 0
+                    ? phrase(points, 0, points.size())
+                    : QStringLiteral("(%1 AND %2)").arg(first, last));
+    }
+    return any.join(QStringLiteral(" OR "));
 }
 
 QStringList checkedColumns(const QString& table) {
