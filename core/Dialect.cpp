@@ -299,13 +299,13 @@ bool trigramsOnServer(const QString& text) {
 // What the index looks for: a long text's last characters only. Every row holding the text holds
 // them too, and the plain condition decides, so the rows found are the same; but the head of a long
 // code (a barcode's country and maker) is shared by thousands of goods, and reading those trigrams'
-// rows costs more than the rest of a scan. A tail that repeats a trigram ("000001") says little about
-// the row and would let thousands through, so such a text is looked for whole; on PostgreSQL the
-// tail must still give trigrams.
+// rows costs more than the rest of a scan.
 constexpr int kNarrowingLength = 6;
-QString narrowing(const QString& text, bool postgres) {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= kNarrowingLength) return text;
+
+// On PostgreSQL, where pg_trgm looks for a set of trigrams without their order: a tail that repeats a
+// trigram ("000001") says little about the row and would let thousands through, so such a text is
+// looked for whole; the tail must also give trigrams.
+QString serverNarrowing(const QString& text, const QList<uint>& points) {
     QStringList chars;
     for (qsizetype i = points.size() - kNarrowingLength; i < points.size(); ++i)
         chars << QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[i]), 1).toLower();
@@ -315,20 +315,62 @@ QString narrowing(const QString& text, bool postgres) {
         if (trigrams.contains(t)) return text;
         trigrams << t;
     }
-    QString tail;
-    for (qsizetype i = points.size() - kNarrowingLength; i < points.size(); ++i)
-        tail += QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[i]), 1);
-    return !postgres || trigramsOnServer(tail) ? tail : text;
+    const QString tail = QString::fromUcs4(
+        reinterpret_cast<const char32_t*>(&points[points.size() - kNarrowingLength]), kNarrowingLength);
+    return trigramsOnServer(tail) ? tail : text;
 }
 
-// An FTS5 query: the texts as phrases (taken literally) in any of the columns.
-QString matchQuery(const QStringList& columns, const QStringList& texts) {
-    QStringList phrases;
-    for (QString text : texts)
-        phrases << QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                       QLatin1Char('"');
-    return QStringLiteral("{%1} : (%2)")
-        .arg(columns.join(QLatin1Char(' ')), phrases.join(QStringLiteral(" OR ")));
+// On SQLite, where the index is asked for a text's first and last trigrams (see matchQuery), a tail
+// that repeats a trigram is no worse than any other; one character thrice ("000", the padding of
+// codes) is what thousands of goods hold, and reading its rows costs more than a hundred ordinary
+// scans. So the index looks for the last characters (up to six, at least three) of the text's last
+// stretch without one character thrice in a row; a text made of nothing else is looked for whole.
+QString phraseNarrowing(const QString& text, const QList<uint>& points) {
+    QList<uint> folded;
+    for (const uint p : points) folded << QChar::toLower(p);
+    const auto thrice = [&](qsizetype i) {
+        return folded[i] == folded[i + 1] && folded[i + 1] == folded[i + 2];
+    };
+    for (qsizetype end = points.size(); end >= 3; --end) {
+        qsizetype start = end - 1;
+        // Widened to the left while the new character starts no trigram of one character.
+        while (start > 0 && end - start < kNarrowingLength && !(start + 1 < end && thrice(start - 1)))
+            --start;
+        if (end - start >= 3)
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[start]), end - start);
+    }
+    return text;
+}
+
+QString narrowing(const QString& text, bool postgres) {
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= kNarrowingLength) return text;
+    return postgres ? serverNarrowing(text, points) : phraseNarrowing(text, points);
+}
+
+// An FTS5 query for the texts in any of the indexed columns. No column filter: the plain condition
+// keeps only the asked columns anyway, and FTS5 checks a filter by reading every candidate's
+// positions, a quarter of a scanned code's look-up. A text longer than one trigram is asked for its
+// first and last trigrams anywhere in the row: reading the rows of every trigram between them and
+// matching their places cost more than the plain condition's check of the few rows that hold both
+// apart.
+QString matchQuery(const QStringList& texts) {
+    const auto phrase = [](const QList<uint>& points, qsizetype from, qsizetype count) {
+        QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[from]), count);
+        return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    QStringList any;
+    for (const QString& text : texts) {
+        const QList<uint> points = text.toUcs4();
+        const QString first = phrase(points, 0, qMin<qsizetype>(3, points.size()));
+        const QString last =
+            phrase(points, qMax<qsizetype>(0, points.size() - 3), qMin<qsizetype>(3, points.size()));
+        // One trigram twice ("031031") would say less than the whole phrase.
+        any << (first.compare(last, Qt::CaseInsensitive) == 0
+                    ? phrase(points, 0, points.size())
+                    : QStringLiteral("(%1 AND %2)").arg(first, last));
+    }
+    return any.join(QStringLiteral(" OR "));
 }
 
 QStringList checkedColumns(const QString& table) {
@@ -489,7 +531,7 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
     if (!sqliteIndexHeld(table, connection)) return ContainsAnyCI(qualified, texts, params, connection);
     QStringList narrowed;
     for (const QString& text : texts) narrowed << narrowing(text, false);
-    params << matchQuery(columns, narrowed);
+    params << matchQuery(narrowed);
     const QString s = searchTable(table);
     return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
         .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));

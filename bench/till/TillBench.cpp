@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
+#include <algorithm>
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
@@ -60,11 +61,19 @@ bool useShop(benchmark::State& state) {
     return true;
 }
 
+// The server process's processor time per iteration, on the server's cases.
+void serverCpu(benchmark::State& state, qint64 start) {
+    if (state.range(0) != 0)
+        state.counters["server_cpu_ms"] =
+            double(BenchShop::ServerCpuNs() - start) / 1e6 / double(std::max<int64_t>(1, state.iterations()));
+}
+
 void BM_TillScan(benchmark::State& state) {
     if (!useShop(state)) return;
     TF_PosMainForm w;
     w.FormActivate();
     qint64 i = 0;
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         // A different goods each time, so no cache of the previous scan answers.
         w.setFilterGoods(barcode((i++ * 104729) % kGoods));
@@ -75,12 +84,16 @@ void BM_TillScan(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    // The server's share, steadier than the wall time on a busy machine; it includes the paused clearing
+    // after every 50th scan.
+    serverCpu(state, serverStart);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
 }
 
 void BM_LookUpAndInsert(benchmark::State& state) {
     if (!useShop(state)) return;
     qint64 i = 0;
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         const DBO::Rows g = DBO::OpenSelectSql(
             QStringLiteral("SELECT g_sn, g_sj FROM jxc_goods WHERE g_sptm = ? ORDER BY id LIMIT 1"),
@@ -91,6 +104,7 @@ void BM_LookUpAndInsert(benchmark::State& state) {
                          {g.text(0, "g_sn"), g.num(0, "g_sj"), g.num(0, "g_sj")});
         tx.commit();
     }
+    serverCpu(state, serverStart);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = 'XS99999999999'"));
 }
 

@@ -163,6 +163,12 @@ TEST_F(PosSaleTest, AScannedCodeOpensThePickPanelWhereOtherGoodsAlsoHoldIt) {
     goods("20000001", "散装茶", "", 7, 5);              // a goods code of digits
     goods("100005", "无货茶", "6901000000042", 5, 0);   // the barcode's own goods has no stock,
     goods("100006", "有货茶", "16901000000042", 4, 5);  // another holding it has
+    goods("100007", "茶饼", "6901000000059", 8, 5);
+    goods("100008", "茶托", "", 3, 5);  // its short code holds 茶饼's barcode
+    exec("UPDATE jxc_goods SET g_jm = 'X6901000000059' WHERE g_sn = '100008'");
+    goods("100009", "茶盘", "6901000000066", 8, 5);
+    goods("100010", "茶巾", "", 3, 5);  // only its size holds 茶盘's, and the till does not look there
+    exec("UPDATE jxc_goods SET gg_name = '6901000000066' WHERE g_sn = '100010'");
     TF_PosMainForm* w = till();
     Comm::settings.csKc = "0";
     Person p(w);
@@ -174,6 +180,7 @@ TEST_F(PosSaleTest, AScannedCodeOpensThePickPanelWhereOtherGoodsAlsoHoldIt) {
     } cases[] = {
         {"6901000000011", 2, "100001"}, {"69010000000112", 0, "100002"}, {"6901000000035", 2, "100003"},
         {"20000001", 0, "20000001"},    {"6901000000042", 0, "100006"},  {"01000000011", 2, "100001"},
+        {"6901000000059", 2, "100007"}, {"6901000000066", 0, "100009"},
     };
     size_t count = 0;
     for (const auto& c : cases) {
