@@ -355,6 +355,8 @@ void TF_Kccx::btnCx1Click() {
     }
     const DBO::Query q = StockQueries::StockList(f);
     Q_Kccx1->setQuery(q.sql, q.params);
+    const DBO::Query totals = StockQueries::StockTotals(f);
+    if (!totals.sql.isEmpty()) Q_Kccx1->setTotalsStatement(totals.sql, totals.params);
     Q_Kccx1->open();
     if (cxGrid1->rowCount() > 0) cxGrid1->setCurrentRow(0);
     Comm::argExtra.clear();

@@ -47,65 +47,94 @@ QString comparison(const QString& op) {
 
 }  // namespace
 
+namespace {
+
+// The conditions on the goods themselves, with their bound values.
+void addGoodsConditions(const StockFilter& f, QStringList& where, DBO::Params& params) {
+    where << QStringLiteral("g.g_sn <> ?");
+    params << kDiscountGoods;
+    addClass(where, f.classCode, params);
+    addKey(where,
+           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),
+            QStringLiteral("g.g_sccs"), QStringLiteral("g.gg_name"), QStringLiteral("g.g_sptm"),
+            QStringLiteral("g.color_name")},
+           f.key, params);
+    if (!f.showDisabled) where << QStringLiteral("COALESCE(g.g_jy, 0) = 0");
+    if (f.supplierGiven) {
+        where << QStringLiteral("g.ghs_sn = ?");
+        params << f.supplierSn;
+    }
+}
+
+// The conditions on a goods' stock quantity `kcsl` (of one stock row, or summed).
+QStringList stockConditions(const StockFilter& f, const QString& kcsl, DBO::Params& params) {
+    QStringList out;
+    if (f.hideZero) out << kcsl + QStringLiteral(" <> 0");
+    const QString op = comparison(f.quantityOperator);
+    if (!op.isEmpty()) {
+        out << QStringLiteral("%1 %2 ?").arg(kcsl, op);
+        params << f.quantity;
+    }
+    return out;
+}
+
+// The stock rows summed over "所有仓库": warehouses deleted since are left out; a bound operator sums
+// only his own.
+QString summedWarehouses(DBO::Params& params) {
+    QString seen;
+    if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
+        seen = QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
+        params << Comm::OperatorListParam(Comm::adminSn);
+    }
+    return QStringLiteral("k.ck_sn IN (SELECT c.ck_sn FROM jxc_ckxx c WHERE 1 = 1%1)").arg(seen);
+}
+
+// The average over the warehouses: weighted by book stock `kczsl` (`value` the sum of book stock x
+// cost), the goods' own average `pjjj` where the book stock sums to 0.
+QString summedAverage(const QString& kczsl, const QString& value, const QString& pjjj) {
+    return QStringLiteral("COALESCE(CASE WHEN %1 <> 0 THEN abs(%2) ELSE NULL END, %3, 0)")
+        .arg(kczsl,
+             DBO::Dialect::RoundReal(QStringLiteral("%1 / %2").arg(value, kczsl), Comm::AmountDecimals()),
+             pjjj);
+}
+
+QString stockValue(const QString& cbjj, const QString& kcsl) {
+    return DBO::Dialect::RoundReal(QStringLiteral("(%1) * %2").arg(cbjj, kcsl), Comm::StockValueDecimals());
+}
+
+}  // namespace
+
 DBO::Query StockList(const StockFilter& f) {
     DBO::Query q;
-    const int price = Comm::AmountDecimals();
     // Each goods is read with its stock rows in code order, so a page stops after its own goods and the
     // count and footer sums read the inner rows only; the names and the class of a page's goods are
     // looked up outside for that page alone.
     QStringList where;
     QString kcsl, kczsl, xssl, cbjj, grouped;
     // The goods columns the figures use, beside one stock row or beside the sums of a goods' stock rows.
-    QString sj = QStringLiteral("g.g_sj"), pjjj = QStringLiteral("g.g_pjjj");
+    QString sj = QStringLiteral("g.g_sj");
     if (!f.warehouse.isEmpty()) {
         where << QStringLiteral("k.ck_sn = ?");
         q.params << f.warehouse;
         kcsl = QStringLiteral("COALESCE(k.kc_sl, 0)");
         kczsl = QStringLiteral("COALESCE(k.kc_zsl, 0)");
         xssl = QStringLiteral("COALESCE(k.kc_xssl, 0)");
-        cbjj = DBO::Dialect::RoundReal(QStringLiteral("COALESCE(k.kc_cbj, 0)"), price);
+        cbjj = QStringLiteral("COALESCE(%1, g.g_pjjj, 0)")
+                   .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(k.kc_cbj, 0)"),
+                                                Comm::AmountDecimals()));
     } else {
-        // Warehouses deleted since are left out; a bound operator sums only his own.
-        QString seen;
-        if (Comm::settings.operatorWarehouseBinding() && Comm::roleSn != Comm::kAdminRoleSn) {
-            seen = QStringLiteral(" AND ") + Comm::OperatorListCondition(QStringLiteral("c.ck_asn"));
-            q.params << Comm::OperatorListParam(Comm::adminSn);
-        }
-        where << QStringLiteral("k.ck_sn IN (SELECT c.ck_sn FROM jxc_ckxx c WHERE 1 = 1%1)").arg(seen);
+        where << summedWarehouses(q.params);
         kcsl = QStringLiteral("COALESCE(SUM(k.kc_sl), 0)");
         kczsl = QStringLiteral("COALESCE(SUM(k.kc_zsl), 0)");
         xssl = QStringLiteral("COALESCE(SUM(k.kc_xssl), 0)");
         sj = DBO::Dialect::GroupedColumn(sj);
-        pjjj = DBO::Dialect::GroupedColumn(pjjj);
-        // Weighted by book stock; the goods' own average where the book stock sums to 0.
-        cbjj = QStringLiteral("CASE WHEN %1 <> 0 THEN abs(%2) ELSE NULL END")
-                   .arg(kczsl, DBO::Dialect::RoundReal(QStringLiteral("SUM(k.kc_zsl * k.kc_cbj) / ") + kczsl,
-                                                       price));
+        cbjj = summedAverage(kczsl, QStringLiteral("SUM(k.kc_zsl * k.kc_cbj)"),
+                             DBO::Dialect::GroupedColumn(QStringLiteral("g.g_pjjj")));
         grouped = QStringLiteral(" GROUP BY g.g_sn");
     }
-    cbjj = QStringLiteral("COALESCE(%1, %2, 0)").arg(cbjj, pjjj);
-
-    where << QStringLiteral("g.g_sn <> ?");
-    q.params << kDiscountGoods;
-    addClass(where, f.classCode, q.params);
-    addKey(where,
-           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),
-            QStringLiteral("g.g_sccs"), QStringLiteral("g.gg_name"), QStringLiteral("g.g_sptm"),
-            QStringLiteral("g.color_name")},
-           f.key, q.params);
-    if (!f.showDisabled) where << QStringLiteral("COALESCE(g.g_jy, 0) = 0");
-    if (f.supplierGiven) {
-        where << QStringLiteral("g.ghs_sn = ?");
-        q.params << f.supplierSn;
-    }
+    addGoodsConditions(f, where, q.params);
     // Conditions on the stock figures: per stock row, or on the goods' sums.
-    QStringList onStock;
-    if (f.hideZero) onStock << kcsl + QStringLiteral(" <> 0");
-    const QString op = comparison(f.quantityOperator);
-    if (!op.isEmpty()) {
-        onStock << QStringLiteral("%1 %2 ?").arg(kcsl, op);
-        q.params << f.quantity;
-    }
+    const QStringList onStock = stockConditions(f, kcsl, q.params);
     QString having;
     if (grouped.isEmpty())
         where << onStock;
@@ -116,10 +145,8 @@ DBO::Query StockList(const StockFilter& f) {
         QStringLiteral(
             "SELECT g.g_sn, %1 AS kcsl, %2 AS kczsl, %3 AS xssl, %4 AS cbjj, %5 AS kczje, %6 * %1 AS xszje "
             "FROM jxc_goods g JOIN jxc_kcsp k ON k.g_sn = g.g_sn WHERE %7%8%9 ORDER BY g.g_sn ")
-            .arg(kcsl, kczsl, xssl, cbjj,
-                 DBO::Dialect::RoundReal(QStringLiteral("(%1) * %2").arg(cbjj, kcsl),
-                                         Comm::StockValueDecimals()),
-                 sj, where.join(QStringLiteral(" AND ")), grouped, having) +
+            .arg(kcsl, kczsl, xssl, cbjj, stockValue(cbjj, kcsl), sj, where.join(QStringLiteral(" AND ")),
+                 grouped, having) +
         SqlRowModel::kPageCut;
     q.sql =
         QStringLiteral(
@@ -131,6 +158,28 @@ DBO::Query StockList(const StockFilter& f) {
             "gc.gc_sn = g.gc_sn ORDER BY q.g_sn")
             .arg(DBO::Dialect::RoundReal(QStringLiteral("q.kcsl / g.g_zhxs"), Comm::QuantityDecimals()),
                  inner);
+    return q;
+}
+
+DBO::Query StockTotals(const StockFilter& f) {
+    if (!f.warehouse.isEmpty()) return {};
+    // The stock rows are summed per goods first and their goods joined after: the list's own rows join
+    // every goods to its stock rows before summing, which for a count of every goods costs a seek per
+    // goods and a sort of all their stock rows.
+    DBO::Query q;
+    const QString summed = summedWarehouses(q.params);
+    QStringList where;
+    addGoodsConditions(f, where, q.params);
+    where << stockConditions(f, QStringLiteral("s.kcsl"), q.params);
+    const QString cbjj =
+        summedAverage(QStringLiteral("s.kczsl"), QStringLiteral("s.zj"), QStringLiteral("g.g_pjjj"));
+    q.sql =
+        QStringLiteral(
+            "SELECT s.kcsl, s.kczsl, s.xssl, %1 AS kczje, g.g_sj * s.kcsl AS xszje FROM (SELECT k.g_sn, "
+            "COALESCE(SUM(k.kc_sl), 0) AS kcsl, COALESCE(SUM(k.kc_zsl), 0) AS kczsl, "
+            "COALESCE(SUM(k.kc_xssl), 0) AS xssl, SUM(k.kc_zsl * k.kc_cbj) AS zj FROM jxc_kcsp k WHERE %2 "
+            "GROUP BY k.g_sn) s JOIN jxc_goods g ON g.g_sn = s.g_sn WHERE %3")
+            .arg(stockValue(cbjj, QStringLiteral("s.kcsl")), summed, where.join(QStringLiteral(" AND ")));
     return q;
 }
 

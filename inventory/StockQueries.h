@@ -25,6 +25,10 @@ struct StockFilter {
 // Per goods: the goods columns the list, its colours and its print show, gc_name, kcsl, kczsl, xssl, cbjj,
 // kczje, xszje, fzkc; ordered by code.
 DBO::Query StockList(const StockFilter& filter);
+// The rows the stock list's count and footer read: per listed goods kcsl, kczsl, xssl, kczje and xszje
+// as the list gives them, read more cheaply from the stock rows summed first. Empty for one warehouse,
+// where the list's own rows count as cheaply.
+DBO::Query StockTotals(const StockFilter& filter);
 
 // Each goods' last stock-card row in the warehouse up to the end of `day` ("yyyy-MM-dd"), with the
 // goods' columns: g_sn, g_name, gc_name, dw_name, gg_name, color_name, gl_pjjj, gl_kc, gl_kczje.

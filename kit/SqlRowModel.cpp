@@ -211,6 +211,8 @@ void SqlRowModel::setStatement(const QString& sql, const DBO::Params& params) {
     m_cutSql = sql.contains(kPageCut) ? sql : QString();
     m_plainSql = sql;
     m_params = params;
+    m_totalsSql.clear();
+    m_totalsParams.clear();
     m_sortField.clear();
 }
 
@@ -301,10 +303,13 @@ void SqlRowModel::setSortExpression(const QString& field, const QString& expr) {
 SqlRowModel::Statement SqlRowModel::wrapped(const QString& select, bool withOrder) const {
     // The statement keeps its own order only where that order is the one shown. Counts and sums of a
     // statement with a page cut read its inner rows alone: outside them it only looks values up.
-    const QString base = !withOrder && m_filter.isEmpty() && !m_cutSql.isEmpty()
+    const bool totals = !withOrder && m_filter.isEmpty() && !m_totalsSql.isEmpty();
+    const QString base = totals ? m_totalsSql
+                         : !withOrder && m_filter.isEmpty() && !m_cutSql.isEmpty()
                              ? innerOfCut(m_cutSql)
                              : (withOrder && m_sortField.isEmpty() ? m_sql : withoutOrder(m_sql));
-    Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, base), m_params};
+    Statement s{QStringLiteral("SELECT %1 FROM (%2) q").arg(select, base),
+                totals ? m_totalsParams : m_params};
     if (!m_filter.isEmpty()) {
         QStringList terms;
         for (const auto& c : m_filter.conditions) {

@@ -64,6 +64,14 @@ public:
     // that same pass, instead of a second pass over the same rows. With a page cut only the count comes
     // along, counted over the inner rows.
     void setCountWithFirstPage(bool on) { m_countWithFirstPage = on; }
+    // Rows that give the count and the footer's sums more cheaply than the statement's own (goods read
+    // one by one with their stock, counted from the stock summed first): one row per listed row, with
+    // every column the footer sums, under the same names. Read while no grid filter narrows the list
+    // (the filter names the list's own columns); setQuery, open(sql, params) and reread drop it.
+    void setTotalsStatement(const QString& sql, const DBO::Params& params) {
+        m_totalsSql = sql;
+        m_totalsParams = params;
+    }
     // The column that makes the order unique within equal sort values (default "id" when listed).
     void setKeyField(const QString& field) { m_keyField = field; }
 
@@ -118,6 +126,8 @@ private:
     QString m_cutSql;    // the statement with its kPageCut; empty: none, or a header sort replaced the order
     QString m_plainSql;  // the statement as set, before a header sort rewrote its order
     DBO::Params m_params;
+    QString m_totalsSql;  // empty: counts and sums read the statement itself
+    DBO::Params m_totalsParams;
     QStringList m_fields;
     bool m_open = false;
     bool m_gridMode = false;

@@ -148,6 +148,73 @@ TEST_F(KccxTest, AListLongerThanAPageCountsAndSumsEveryRowAndNamesEachPage) {
     EXPECT_EQ(listed(w->cxGrid1, "g_name"), (QStringList{"茶巾", "茶壶", "茶盘", "水杯"}));
 }
 
+// However the summed list is narrowed, its count and footer sums are those of the rows it lists (2-row
+// pages, so they are read apart from the rows): a goods in both warehouses at different costs, a
+// disabled goods, sales counts and two sale prices.
+TEST_F(KccxTest, TheSummedListsFooterAddsUpItsListedRowsWhateverNarrowsIt) {
+    goods("G4", "茶叶", 3.5);
+    stock("G4", "100001", 3, 7, 2.5);
+    stock("G4", "100002", -1, 2, 4.25);
+    goods("G5", "茶巾", 2);
+    stock("G5", "100001", 4, 4, 2);
+    exec("UPDATE jxc_goods SET g_jy = 1 WHERE g_sn = 'G5'");
+    exec("UPDATE jxc_goods SET g_sj = 12.5 WHERE g_sn IN ('G1', 'G4')");
+    exec("UPDATE jxc_kcsp SET kc_xssl = kc_sl * 2 + 1");
+    TF_Kccx* w = F_Kccx();
+    w->Q_Kccx1->setGridMode(true, 2);
+    w->FormActivate();
+    Person p(w);
+    const auto find = [&](const char* supplier, const char* op, const char* quantity) {
+        UiScript ui;
+        ui.modal("TF_Kccx_Cx", [&](QDialog& d) {
+            Person q(&d);
+            if (*supplier) {
+                q.type("tGhs", QString::fromUtf8(supplier));
+                q.click(static_cast<TF_Kccx_Cx&>(d).pnlGhs->btnOK);
+            }
+            if (*op) q.choose("comKc", QString::fromLatin1(op));
+            if (*quantity) q.type("tkc", QString::fromLatin1(quantity));
+            q.press(Qt::Key_F5);
+            return d.result();
+        });
+        p.click("btn_Cz");
+        EXPECT_TRUE(ui.finished());
+    };
+    const auto check = [&](const char* what, const QStringList& goods) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(listed(w->cxGrid1, "g_sn"), goods);
+        EXPECT_EQ(w->cxGrid1->footerText("g_name"), QString::number(goods.size()));
+        for (const char* field : {"kcsl", "kczsl", "xssl", "xszje", "kczje"}) {
+            double sum = 0;
+            for (const QString& v : listed(w->cxGrid1, field)) sum += v.toDouble();
+            EXPECT_NEAR(w->cxGrid1->footerText(field).toDouble(), sum, 1e-6) << field;
+        }
+    };
+    // 茶叶: (7 x 2.5 + 2 x 4.25) / 9 = 2.89 a piece, 2 in stock.
+    check("goods in use", {"G1", "G2", "G3", "G4"});
+    EXPECT_EQ(listed(w->cxGrid1, "kczje").value(3), "5.78");
+    p.click("cbJy");
+    check("disabled goods too", {"G1", "G2", "G3", "G4", "G5"});
+    find("甲", "", "");
+    check("a supplier picked", {"G2", "G3"});
+    find("", ">=", "3");
+    check("a quantity condition", {"G1", "G2", "G5"});
+    p.click("cbZero");
+    check("no zero stock", {"G1", "G2", "G4", "G5"});
+    p.type("tkey", "茶");
+    p.press(Qt::Key_F2);
+    check("a key", {"G2", "G4", "G5"});
+
+    // A bound operator's sums over his own warehouse: 水杯 5, 茶壶 0, 茶叶 -1.
+    exec("UPDATE jxc_ckxx SET ck_asn = '100002,' WHERE ck_sn = '100002'");
+    Comm::csCgyh = QStringLiteral("1");
+    Comm::roleSn = QStringLiteral("100002");
+    Comm::adminSn = QStringLiteral("100002");
+    w->FormActivate();
+    check("a bound operator", {"G1", "G3", "G4"});
+    EXPECT_EQ(w->cxGrid1->footerText("kcsl").toDouble(), 4);
+}
+
 TEST_F(KccxTest, PrintsTheListedRowsWithTheWarehouse) {
     Report::installShippedTemplates();
     TF_Kccx* w = F_Kccx();

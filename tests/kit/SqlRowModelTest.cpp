@@ -496,6 +496,61 @@ TEST_F(SqlRowModelTest, ACutPageBringsItsInnerRowsCountAlong) {
 
 namespace {
 
+// A list read goods by goods whose count and footer sums come from other rows, read more cheaply with
+// their own bound values: those rows give the count and sums while no filter narrows the list; a filter
+// takes the list's own rows, and a new statement drops them.
+TEST_F(SqlRowModelTest, ATotalsStatementGivesTheCountAndSumsUntilAFilterOrANewStatement) {
+    const QString sql =
+        "SELECT t.g_sn, t.g_kc, (SELECT g.g_name FROM jxc_goods g WHERE g.g_sn = t.g_sn) AS g_name FROM "
+        "(SELECT g_sn, g_kc FROM jxc_goods WHERE g_jy = ? ORDER BY g_sn " +
+        SqlRowModel::kPageCut + ") t ORDER BY t.g_sn";
+    SqlRowModel model;
+    DataGrid grid;
+    model.setGridMode(true, 100);
+    model.setKeyField("g_sn");
+    grid.setColumns({GridColumn::text("g_sn", "商品编号"),
+                     GridColumn::text("g_name", "商品名称").count("记录数："),
+                     GridColumn::number("g_kc", "当前库存", "0.0").sum()});
+    grid.setModel(&model);
+    const auto footers = [&] { return QStringList{grid.footerText("g_name"), grid.footerText("g_kc")}; };
+    const QString sum =
+        NumberPattern::format("0.0", DBO::QueryDouble("SELECT SUM(g_kc) FROM jxc_goods WHERE g_jy = 0"));
+    const QStringList whole{QStringLiteral("记录数：500"), sum};
+
+    // The same rows another way: the count and sums equal the rows'.
+    model.setQuery(sql, {0});
+    model.setTotalsStatement("SELECT g_kc FROM jxc_goods WHERE g_jy = ? AND g_sn > ?", {0, QString()});
+    model.open();
+    EXPECT_EQ(model.totalRowCount(), 500);
+    EXPECT_EQ(footers(), whole);
+    const DBO::Rows all = DBO::OpenSelectSql(model.sql(), {0});
+    ASSERT_EQ(all.count(), 500);
+    EXPECT_EQ(model.text(499, "g_sn"), all.text(499, "g_sn"));
+
+    // They are what is read: totals that leave one goods out count one row less.
+    model.setQuery(sql, {0});
+    model.setTotalsStatement("SELECT g_kc FROM jxc_goods WHERE g_jy = ? AND g_sn > ?", {0, "G00002"});
+    model.open();
+    EXPECT_EQ(model.totalRowCount(), 499);
+    EXPECT_EQ(footers().value(0), QStringLiteral("记录数：499"));
+
+    // A filter names the list's columns: the list's own rows count.
+    grid.setFilter(GridFilter::anyOf({"g_name"}, "_"));
+    EXPECT_EQ(model.totalRowCount(), 71);
+    EXPECT_EQ(footers().value(0), QStringLiteral("记录数：71"));
+    grid.clearFilter();
+
+    // A new statement forgets the totals of the last one.
+    model.setQuery(sql, {0});
+    model.open();
+    EXPECT_EQ(model.totalRowCount(), 500);
+    EXPECT_EQ(footers(), whole);
+}
+
+}  // namespace
+
+namespace {
+
 // A list opened on a new statement at once (the till after every scan) shows it through one reset: no
 // empty list in between, the header sort of the last statement gone, the count and footer its own.
 TEST_F(SqlRowModelTest, OpeningANewStatementResetsTheViewsOnce) {
