@@ -57,6 +57,9 @@ struct IndexSpec {
     bool folded = false;
     // Keyed on this expression over the columns instead (written as the searches write it).
     const char* expression = nullptr;
+    // A hash index, on PostgreSQL only: an equality probe costs the same however large the table grows
+    // (one bucket page, no descent comparing texts). SQLite has none; its tree index on the key serves.
+    bool hashed = false;
 };
 
 const std::vector<IndexSpec>& namedIndexes() {
@@ -186,6 +189,9 @@ const std::vector<IndexSpec>& namedIndexes() {
         // The return picker's supplier list: on SQLite each bought goods' use flag and order key are read
         // from the index alone, not from the goods row.
         {"jxc_goods", {"g_sn", "g_jy", "g_cgpl"}},
+        // Goods by code on the server: the return picker's supplier list probes it once for every goods
+        // the supplier delivered, and a hash probe costs about half a tree descent.
+        {"jxc_goods", {"g_sn"}, false, false, nullptr, true},
     };
     return specs;
 }
@@ -388,6 +394,7 @@ struct IndexDef {
     bool unique = false;
     bool folded = false;
     QString expression;  // the key instead of the columns, which then only name the index
+    bool hashed = false;
 };
 
 std::vector<IndexDef> tableIndexes(const TableDef& table) {
@@ -398,7 +405,8 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
         QStringList keys;
         for (const char* c : wanted.columns) keys << QString::fromLatin1(c);
         indexes.push_back({keys, wanted.unique, wanted.folded,
-                           wanted.expression ? QString::fromLatin1(wanted.expression) : QString()});
+                           wanted.expression ? QString::fromLatin1(wanted.expression) : QString(),
+                           wanted.hashed});
     }
     // Documents and ledger rows are read, renumbered and deleted by their document number.
     if (findColumn(table, QStringLiteral("gl_djh")))
@@ -412,20 +420,22 @@ std::vector<IndexDef> tableIndexes(const TableDef& table) {
     return indexes;
 }
 
-QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissing) {
+// Empty where the database holds no such index (a hash index on SQLite).
+QString createIndexSql(const QString& table, const IndexDef& index, bool ifMissing, Kind kind) {
+    if (index.hashed && kind != Kind::Postgres) return {};
     QStringList keys = index.keys;
     if (index.folded)
         for (QString& k : keys) k = folded(k);
     if (!index.expression.isEmpty())
         keys = QStringList{QLatin1Char('(') + index.expression + QLatin1Char(')')};
-    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+    QStringList named = index.keys;
+    if (!index.expression.isEmpty()) named << QStringLiteral("expr");
+    if (index.hashed) named << QStringLiteral("hash");
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 %5(%6)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
              ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
-             indexName(
-                 table,
-                 index.expression.isEmpty() ? index.keys : index.keys + QStringList{QStringLiteral("expr")},
-                 index.unique, index.folded),
-             table, keys.join(QLatin1String(", ")));
+             indexName(table, named, index.unique, index.folded), table,
+             index.hashed ? QStringLiteral("USING hash ") : QString(), keys.join(QLatin1String(", ")));
 }
 
 }  // namespace
@@ -453,10 +463,10 @@ void ensureSearchIndexes(const SchemaFacts& facts) {
 }  // namespace
 
 QStringList CreateIndexSql(const TableDef& table, DBO::Dialect::Kind kind) {
-    Q_UNUSED(kind);  // the same statement serves both databases
     QStringList sql;
     for (const IndexDef& index : tableIndexes(table))
-        sql << createIndexSql(QString::fromLatin1(table.name), index, false);
+        if (QString one = createIndexSql(QString::fromLatin1(table.name), index, false, kind); !one.isEmpty())
+            sql << one;
     return sql;
 }
 
@@ -470,6 +480,7 @@ const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn",
 
 void EnsureSchemaIndexes() {
     const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);
+    const Kind kind = DBO::Dialect::kind();
     Comm::Transaction tx;
     for (const char* old : kSupersededIndexes)
         DBO::ExecSqlText(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(old));
@@ -483,7 +494,8 @@ void EnsureSchemaIndexes() {
             const bool columnsHeld = std::all_of(index.keys.begin(), index.keys.end(), [&](const QString& k) {
                 return held->contains(keyColumn(k).toLower());
             });
-            if (columnsHeld) DBO::ExecSqlText(createIndexSql(name, index, true));
+            const QString sql = columnsHeld ? createIndexSql(name, index, true, kind) : QString();
+            if (!sql.isEmpty()) DBO::ExecSqlText(sql);
         }
     }
     ensureSearchIndexes(facts);

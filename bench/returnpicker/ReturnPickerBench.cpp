@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 
 #include "bench/support/BenchShop.h"
 #include "bench/support/TimedSteps.h"
@@ -79,6 +80,13 @@ bool useShop(benchmark::State& state) {
     return true;
 }
 
+// The server's own CPU per iteration: its share is steadier than the wall time on a busy machine.
+void countServerCpu(benchmark::State& state, qint64 serverStart) {
+    if (state.range(0) != 0)
+        state.counters["server_cpu_ms"] = double(BenchShop::ServerCpuNs() - serverStart) / 1e6 /
+                                          double(std::max<int64_t>(1, state.iterations()));
+}
+
 // The picker as the return window opens it for the supplier.
 TF_Cgth_Add* returnPicker() {
     TF_Cgth* w = F_Cgth();
@@ -111,22 +119,26 @@ void BM_ReturnPickerList(benchmark::State& state) {
     TF_Cgth_Add* p = returnPicker();
     p->FormActivate();
     int total = 0;
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         p->loadGoods();
         total = p->goodsModel1()->totalRowCount();
     }
     state.counters["rows"] = total;
+    countServerCpu(state, serverStart);
 }
 
 void BM_SupplierGoodsCount(benchmark::State& state) {
     if (!useShop(state)) return;
     int goods = 0;
+    const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state)
         goods = DBO::QueryInt(
             QStringLiteral("SELECT count(DISTINCT s.g_sn) FROM jxc_jhd h JOIN jxc_jhsp s ON s.j_sn = h.j_sn "
                            "WHERE h.ghs_sn = ? AND h.j_status = 1"),
             {kSupplier});
     state.counters["goods"] = goods;
+    countServerCpu(state, serverStart);
 }
 
 BENCHMARK(BM_SupplierGoodsCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -441,16 +441,21 @@ namespace {
 // A database made before an index joined the schema gets it at the next login, and the purchase
 // picker's order is then read from that index instead of sorting every goods.
 TEST_F(UpgradeTest, LoginAddsTheIndexesAnOlderDatabaseLacks) {
-    const QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id",
-                                 "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
-                                 "ix_jxc_tempspxf_a_name",
-                                 "ix_jxc_lsxsd_ls_xsrq",
-                                 "ix_jxc_goodslist_gl_kdrq",
-                                 "ix_jxc_jhd_j_jhrq",
-                                 "ix_jxc_kbd_kb_kbrq",
-                                 "ix_jxc_goodslist_gl_flag_gl_kdrq",
-                                 "ix_jxc_lsxssp_t_zp",
-                                 "ix_jxc_goods_g_sn_g_jy_g_cgpl"};
+    QStringList dropped = {"ix_jxc_goods_g_jy_g_cgpl_desc_id",
+                           "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_id",
+                           "ix_jxc_tempspxf_a_name",
+                           "ix_jxc_lsxsd_ls_xsrq",
+                           "ix_jxc_goodslist_gl_kdrq",
+                           "ix_jxc_jhd_j_jhrq",
+                           "ix_jxc_kbd_kb_kbrq",
+                           "ix_jxc_goodslist_gl_flag_gl_kdrq",
+                           "ix_jxc_lsxssp_t_zp",
+                           "ix_jxc_goods_g_sn_g_jy_g_cgpl"};
+    // The server's hash index of goods codes; SQLite has no hash indexes and never gets it.
+    if (TestDb::onPostgres())
+        dropped << "ix_jxc_goods_g_sn_hash";
+    else
+        EXPECT_FALSE(hasIndex("ix_jxc_goods_g_sn_hash"));
     for (const QString& name : dropped) {
         ASSERT_TRUE(hasIndex(name)) << name.toStdString();  // a new database has it from the start
         DBO::ExecSqlText(QStringLiteral("DROP INDEX %1").arg(name));
