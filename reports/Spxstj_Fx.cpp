@@ -52,52 +52,77 @@ QString signedLines(const QString& goods, const DBO::Params& goodsParams, const 
 // goods (second index).
 using Figures = std::array<std::array<std::array<double, 2>, 3>, 3>;
 
+// The figures and the goods' cost price (its first stock row; none: 0).
+struct Sums {
+    Figures figures{};
+    double cost = 0;
+};
+
 struct Periods {
     QString year, nextYear, month, nextMonth, day, nextDay;
 };
 
-const QString kInClass =
-    QStringLiteral("g_sn IN (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\')");
+const QString kCost =
+    QStringLiteral("(SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? ORDER BY id LIMIT 1) AS cb");
 
-// One pass over the year's lines, each marked once for the month, the day, the class and the goods,
-// summed per combination of marks: at most sixteen groups, which PostgreSQL hashes.
-Figures groupedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
-    DBO::Params params{p.month, p.nextMonth, p.day, p.nextDay, classParam, goodsSn};
-    const QString lines = signedLines({}, {}, p.year, p.nextYear, params);
+// The year's sales and customer returns with their sign, each marked with its document's period: 2 the
+// day, 1 the rest of the month, 0 the rest of the year. The mark is worked out once per document
+// (kept apart from the lines) rather than once per line.
+QString markedLines(const Periods& p, DBO::Params& params) {
+    const auto side = [&](const char* head, const char* date) {
+        params << p.day << p.nextDay << p.month << p.nextMonth << p.year << p.nextYear;
+        return QStringLiteral(
+                   "JOIN (SELECT gl_djh, CASE WHEN %2 >= ? AND %2 < ? THEN 2 WHEN %2 >= ? AND %2 < ? THEN 1 "
+                   "ELSE 0 END AS k FROM %1 WHERE %2 >= ? AND %2 < ?%3) b ON b.gl_djh = a.gl_djh")
+            .arg(QLatin1String(head), QLatin1String(date), DBO::Dialect::KeepApart());
+    };
+    const QString sales = side("jxc_lsxsd", "ls_xsrq");
+    const QString returns = side("jxc_xsthd", "th_xsrq");
+    return QStringLiteral("SELECT b.k, a.g_sn, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a ") + sales +
+           QStringLiteral(" UNION ALL SELECT b.k, a.g_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a ") + returns;
+}
+
+// One pass over the year's lines summed per period mark and scope: 1 the goods, 2 the class, 3 both
+// (the goods of the class). The class's goods are joined to the lines once, each marked with its
+// scope; a line no class goods matches is the goods' own only when the goods lies outside its class
+// (no class, or not in the goods list). At most twelve groups, which PostgreSQL hashes.
+Sums groupedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
+    DBO::Params params{goodsSn, goodsSn};
+    const QString lines = markedLines(p, params);
+    params << goodsSn << classParam;
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT f.m, f.d, f.c, f.g, SUM(f.sl) AS sl, SUM(f.je) AS je FROM (SELECT t.sl, t.je, "
-                       "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS m, "
-                       "CASE WHEN t.rq >= ? AND t.rq < ? THEN 1 ELSE 0 END AS d, "
-                       "CASE WHEN t.") +
-            kInClass +
-            QStringLiteral(
-                " THEN 1 ELSE 0 END AS c, CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END AS g FROM (%1) t) f "
-                "GROUP BY f.m, f.d, f.c, f.g")
+        QStringLiteral("SELECT f.ks, SUM(f.sl) AS sl, SUM(f.je) AS je, ") + kCost +
+            QStringLiteral(" FROM (SELECT t.k * 4 + COALESCE(c.s, CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END) "
+                           "AS ks, t.sl, t.je FROM (%1) t LEFT JOIN (SELECT g_sn, CASE WHEN g_sn = ? THEN 3 "
+                           "ELSE 2 END AS s FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\') c "
+                           "ON c.g_sn = t.g_sn) f GROUP BY f.ks")
                 .arg(lines),
         params);
-    Figures v{};
+    Sums out;
+    Figures& v = out.figures;
     for (int i = 0; i < r.count(); ++i) {
-        const double sl = r.value(i, QStringLiteral("sl")).toDouble();
-        const double je = r.value(i, QStringLiteral("je")).toDouble();
-        const bool in[2][3] = {{true, r.value(i, QStringLiteral("m")).toInt() == 1,
-                                r.value(i, QStringLiteral("d")).toInt() == 1},
-                               {true, r.value(i, QStringLiteral("c")).toInt() == 1,
-                                r.value(i, QStringLiteral("g")).toInt() == 1}};
+        const QVariantList& row = r.data[size_t(i)];
+        const int key = row[0].toInt();
+        const int mark = key / 4;
+        const int scope = key % 4;
+        const bool inPeriod[3] = {true, mark >= 1, mark == 2};
+        const bool inScope[3] = {true, (scope & 2) != 0, (scope & 1) != 0};
         for (int period = 0; period < 3; ++period)
-            for (int scope = 0; scope < 3; ++scope)
-                if (in[0][period] && in[1][scope]) {
-                    v[period][scope][0] += sl;
-                    v[period][scope][1] += je;
+            for (int s = 0; s < 3; ++s)
+                if (inPeriod[period] && inScope[s]) {
+                    v[period][s][0] += row[1].toDouble();
+                    v[period][s][1] += row[2].toDouble();
                 }
+        out.cost = row[3].toDouble();
     }
-    return v;
+    return out;
 }
 
 // Each figure over the lines an index finds for it: every goods over the year, the month and the day
 // by the heads' dates; the class and the goods over the year by the lines' goods, the month and the day
-// marked among those few.
-Figures indexedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
-    DBO::Params params;
+// marked among those few. The class's goods are listed once for both sides.
+Sums indexedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
+    DBO::Params params{classParam, goodsSn};
     QStringList parts;
     const std::pair<QString, QString> ranges[] = {
         {p.year, p.nextYear}, {p.month, p.nextMonth}, {p.day, p.nextDay}};
@@ -105,16 +130,16 @@ Figures indexedFigures(const Periods& p, const QString& classParam, const QStrin
         QStringList sums;
         for (int other = 0; other < 3; ++other)
             sums << (other == period ? QStringLiteral("SUM(t.sl), SUM(t.je)") : QStringLiteral("0, 0"));
-        parts << QStringLiteral("SELECT 0 AS k, %1 FROM (%2) t")
-                     .arg(sums.join(QStringLiteral(", ")),
+        parts << QStringLiteral("SELECT 0 AS k, %1, %2 FROM (%3) t")
+                     .arg(period == 0 ? kCost : QStringLiteral("0"), sums.join(QStringLiteral(", ")),
                           signedLines({}, {}, ranges[period].first, ranges[period].second, params));
     }
-    const auto marked = [&](int scope, const QString& goods, const QString& value) {
+    const auto marked = [&](int scope, const QString& goods, const DBO::Params& goodsParams) {
         params << p.month << p.nextMonth << p.month << p.nextMonth << p.day << p.nextDay << p.day
                << p.nextDay;
-        const QString lines = signedLines(goods, {value}, p.year, p.nextYear, params);
+        const QString lines = signedLines(goods, goodsParams, p.year, p.nextYear, params);
         return QStringLiteral(
-                   "SELECT %1, SUM(t.sl), SUM(t.je), "
+                   "SELECT %1, 0, SUM(t.sl), SUM(t.je), "
                    "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
                    "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.je ELSE 0 END), "
                    "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
@@ -122,18 +147,23 @@ Figures indexedFigures(const Periods& p, const QString& classParam, const QStrin
             .arg(scope)
             .arg(lines);
     };
-    parts << marked(1, QStringLiteral("a.") + kInClass, classParam)
-          << marked(2, QStringLiteral("a.g_sn = ?"), goodsSn);
-    const DBO::Rows r = DBO::OpenSelectSql(parts.join(QStringLiteral(" UNION ALL ")), params);
-    Figures v{};
+    parts << marked(1, QStringLiteral("a.g_sn IN (SELECT g_sn FROM c)"), {})
+          << marked(2, QStringLiteral("a.g_sn = ?"), {goodsSn});
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral(
+            "WITH c AS MATERIALIZED (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\') ") +
+            parts.join(QStringLiteral(" UNION ALL ")),
+        params);
+    Sums out;
     for (int i = 0; i < r.count(); ++i) {
         const QVariantList& row = r.data[size_t(i)];
         const int scope = row[0].toInt();
+        out.cost += row[1].toDouble();  // only the year's row of every goods carries it
         for (int period = 0; period < 3; ++period)
             for (int field = 0; field < 2; ++field)
-                v[period][scope][field] += row[1 + period * 2 + field].toDouble();
+                out.figures[period][scope][field] += row[2 + period * 2 + field].toDouble();
     }
-    return v;
+    return out;
 }
 
 }  // namespace
@@ -149,12 +179,11 @@ std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
     p.day = today.toString(kDay);
     p.nextDay = today.addDays(1).toString(kDay);
     const QString classParam = DBO::Dialect::PrefixParam(classSn);
-    const Figures f = DBO::Dialect::HashesGroups() ? groupedFigures(p, classParam, goodsSn)
+    // No stock row: a cost price of 0.
+    const Sums sums = DBO::Dialect::HashesGroups() ? groupedFigures(p, classParam, goodsSn)
                                                    : indexedFigures(p, classParam, goodsSn);
-    const double cost =
-        DBO::QueryValue(QStringLiteral("SELECT kc_cbj FROM jxc_kcsp WHERE g_sn = ? ORDER BY id LIMIT 1"),
-                        {goodsSn})
-            .toDouble();  // no stock row: a cost price of 0
+    const Figures& f = sums.figures;
+    const double cost = sums.cost;
     static const char* const captions[] = {"全部数量",
                                            "全部金额",
                                            "本类数量",

@@ -71,6 +71,33 @@ TEST_F(Spxstj_FxTest, EachLineCountsInTheYearMonthAndDayItFallsInAndTheClassHold
     EXPECT_EQ(item(items, 1), (V{15, 10, 7}));  // and 2 可乐 this month, none today
 }
 
+// The class is matched by goods and the goods' own lines by number: a goods without a class, or missing
+// from the goods list, keeps its own lines, and its class is every goods with a class. On the month's last
+// day the next day's sale counts in the year only.
+TEST_F(Spxstj_FxTest, AGoodsOutsideItsClassKeepsItsOwnLinesAndTheMonthEndsOnItsLastDay) {
+    exec("INSERT INTO jxc_goods (g_sn, g_name, g_jy) VALUES ('G7', '散货', 0)");
+    sale("XS24033110001", "2024-03-31 10:00:00", {{"G2", 2, 1}, {"G7", 1, 5}, {"G8", 1, 7}}, 0);
+    sale("XS24040110001", "2024-04-01 08:00:00", {{"G2", 2, 4}}, 0);
+    using V = std::vector<double>;
+    // Every goods: 可乐 2 (30), 纸巾 6 + 1 + 4 (22), 散货 5, G8 7; this month without April's 4;
+    // today 1 + 5 + 7.
+    const std::vector<V> all = {{25, 21, 13}, {64, 56, 14}};
+    const std::vector<V> withClass = {{13, 9, 1}, {52, 44, 2}};  // 可乐 and 纸巾
+    const struct {
+        const char* goods;
+        std::vector<V> items;  // items 1 to 6
+    } cases[] = {
+        {"G2", {all[0], all[1], {11, 7, 1}, {22, 14, 2}, {11, 7, 1}, {22, 14, 2}}},
+        {"G7", {all[0], all[1], withClass[0], withClass[1], {5, 5, 5}, {5, 5, 5}}},
+        {"G8", {all[0], all[1], withClass[0], withClass[1], {7, 7, 7}, {7, 7, 7}}},
+    };
+    for (const auto& c : cases) {
+        const auto items = SpxstjFx::Analyse(c.goods, QDate(2024, 3, 31));
+        for (int number = 1; number <= 6; ++number)
+            EXPECT_EQ(item(items, number), c.items[size_t(number - 1)]) << c.goods << " item " << number;
+    }
+}
+
 TEST_F(Spxstj_FxTest, OpenedFromTheStatisticsItShowsItemsFiveToThirteenAndLeavesScratchRowsAlone) {
     // A basket on the counter under the same operator name.
     exec("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name) VALUES ('G1', 2, 'li'), ('G2', 1, 'li')");
