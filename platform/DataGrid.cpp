@@ -385,6 +385,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view->setAlternatingRowColors(true);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab leaves the grid for the next input, as from every other field; the arrows walk the cells
+    // (an open cell editor still hands Tab on to the next cell).
+    m_view->setTabKeyNavigation(false);
     m_view->setHorizontalHeader(new GridHeader(Qt::Horizontal, m_view));
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionsMovable(true);

@@ -1,6 +1,7 @@
 #include "platform/FormBuilder.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <vector>
 
 #include "platform/GuardedConnect.h"
 
@@ -26,6 +29,40 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     b->setAutoDefault(false);
     return b;
 }
+
+// A line's focus goes to its first shown field that takes focus. Qt sends Tab and Enter to the line
+// when the line itself shows, so a hidden first field (an amount a clerk may not see) would take
+// them into nothing and leave the focus where it was.
+class LineFocus : public QObject {
+public:
+    LineFocus(QWidget* cell, std::vector<QWidget*> widgets) : QObject(cell), m_cell(cell) {
+        for (QWidget* w : widgets) {
+            m_widgets.emplace_back(w);
+            w->installEventFilter(this);
+        }
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) follow();
+        return false;
+    }
+
+private:
+    void follow() {
+        QWidget* proxy = nullptr;
+        for (const QPointer<QWidget>& w : m_widgets)
+            if (w && !w->isHidden() && w->focusPolicy() != Qt::NoFocus) {
+                proxy = w;
+                break;
+            }
+        if (m_cell->focusProxy() != proxy) m_cell->setFocusProxy(proxy);
+    }
+
+    QWidget* m_cell;
+    std::vector<QPointer<QWidget>> m_widgets;
+};
 
 // A caption spread with spaces ("备         注：") is meant to line up with the four-character captions
 // beside it; our fonts draw a space wider than a quarter of a character, so such a caption stood
@@ -280,9 +317,9 @@ QWidget* FormBuilder::line(std::initializer_list<QWidget*> widgets) {
     bool first = true;
     for (QWidget* w : widgets) {
         box->addWidget(w, first ? 1 : 0);
-        if (first) cell->setFocusProxy(w);
         first = false;
     }
+    new LineFocus(cell, widgets);
     return cell;
 }
 

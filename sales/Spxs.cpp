@@ -82,6 +82,7 @@ std::vector<DocColumn> saleEntryColumns() {
 
 std::vector<DocColumn> salePendingLineColumns() {
     std::vector<DocColumn> c = saleGoodsColumns();
+    c.front().footer = kXsCount;  // the lines' footer counts them, as the list's does
     for (DocColumn& p : salePriceColumns(true)) c.push_back(std::move(p));
     c.push_back({"a_name", "操作员", F::Text, 68});
     c.push_back({"ls_bz", "备注", F::Text, 60});

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <optional>
 
 #include "core/CommArgs.h"
@@ -447,6 +450,23 @@ TEST_F(KcdbTest, MenuRowOpensWithAnyOfItsRights) {
     EXPECT_EQ(w->pageControl->currentIndex(), w->tabOf(TabRole::Pending));
     EXPECT_TRUE(Comm::argCaller.isEmpty());
     EXPECT_TRUE(ui.finished());
+}
+
+// A clerk tabs through the transfer: from the lines Tab goes on to 经办人 and 备注 instead of round the
+// cells.
+TEST_F(KcdbTest, TabGoesFromTheLinesOnToTheHandlerAndTheNote) {
+    line("A1", 2, 2.5);
+    line("A2", 1, 8);
+    Person p(w);
+    ASSERT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 0, QStringLiteral("g_name")));
+    QStringList walked;
+    for (int i = 0; i < 8 && p.focus() != w->tnote; ++i) {
+        p.tab();
+        walked << (p.focus() ? p.focus()->objectName() : QString());
+    }
+    EXPECT_EQ(p.focus(), w->tnote) << walked.join(" > ").toStdString();
+    EXPECT_TRUE(walked.contains("comUser")) << walked.join(" > ").toStdString();
+    EXPECT_FALSE(walked.contains("gridView")) << walked.join(" > ").toStdString();
 }
 
 }  // namespace transfer_test

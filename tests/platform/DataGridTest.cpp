@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -170,6 +171,40 @@ TEST(DataGridTest, AutomaticWidthFillsAWideGridAndSqueezesANarrowOneOnlyWhenAllo
             EXPECT_GT(v->horizontalScrollBar()->maximum(), 0);
         }
     }
+}
+
+// Tab from a grid goes on to the next input and Shift+Tab back, as from any field; the arrows walk the
+// cells.
+TEST(DataGridTest, TabLeavesTheGridAndArrowsWalkTheCells) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* grid = new DataGrid(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    MemoryRowModel model{{"id", "g_sn", "g_name", "g_jj", "g_kc", "g_jy"}, goodsRows()};
+    grid->setColumns(goodsColumns());
+    grid->setModel(&model);
+    window.resize(600, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->setCurrentRow(0);
+    QTableView* v = grid->view();
+    v->setFocus();
+    const QModelIndex first = v->currentIndex();
+    QTest::keyClick(v, Qt::Key_Right);
+    EXPECT_EQ(v->currentIndex().column(),
+              v->horizontalHeader()->logicalIndex(v->horizontalHeader()->visualIndex(first.column()) + 1));
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(v->currentIndex().row(), 1);
+    QTest::keyClick(v, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(v->currentIndex().row(), 1) << "leaving keeps the current cell";
 }
 
 TEST(DataGridTest, ExportWritesWhatTheGridShows) {

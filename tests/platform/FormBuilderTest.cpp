@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/FormBase.h"
 #include "platform/FormBuilder.h"
@@ -92,6 +94,40 @@ TEST(FormBuilderTest, AFieldWithItsButtonTakesTheWidthAndTheFocus) {
     EXPECT_GT(dots->mapTo(&form, QPoint()).x(), party->mapTo(&form, QPoint()).x() + party->width() - 1);
     caption->buddy()->setFocus();
     EXPECT_EQ(form.focusWidget(), party);
+}
+
+// Tab and Enter pass a line whose first field is hidden on to its next shown field, or past the line
+// when none shows; the focus never stays put.
+TEST(FormBuilderTest, TabAndEnterPassALineWhoseFirstFieldIsHidden) {
+    FormBase form;
+    FormBuilder ui(&form);
+    auto* before = ui.make<QLineEdit>("before");
+    auto* amount = ui.make<QLineEdit>("amount");
+    auto* way = ui.make<QComboBox>("way");
+    auto* after = ui.make<QLineEdit>("after");
+    FormGrid grid = ui.grid(1);
+    grid.pair(QStringLiteral("前："), before);
+    grid.pair(QStringLiteral("实收："), ui.line({amount, way}));
+    grid.pair(QStringLiteral("后："), after);
+    amount->hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    struct Case {
+        bool wayShown;
+        Qt::Key key;
+        QWidget* lands;
+    };
+    for (const Case& c : {Case{true, Qt::Key_Tab, way}, Case{false, Qt::Key_Tab, after},
+                          Case{true, Qt::Key_Return, way}, Case{false, Qt::Key_Return, after}}) {
+        way->setVisible(c.wayShown);
+        before->setFocus();
+        QTest::keyClick(before, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.lands) << c.wayShown << " " << c.key;
+    }
+    amount->show();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
 }
 
 TEST(FormBuilderTest, ABarKeepsItsControlsLeftInCallOrderUntilAStretch) {

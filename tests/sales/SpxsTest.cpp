@@ -545,7 +545,7 @@ TEST_F(SpxsTest, DeletingTheLastPendingLineDeletesTheSaleAndLogsIt) {
 
 // With every price column shown, the pending lines do not fit the window: they keep their widths and
 // scroll rather than cut a long goods name or an amount.
-TEST_F(SpxsTest, PendingLinesShowALongGoodsNameAndTheAmountsWhole) {
+TEST_F(SpxsTest, PendingLinesShowALongGoodsNameAndTheAmountsWholeAndTheirCount) {
     for (QString* flag : {&Comm::csHs, &Comm::csJhzk, &Comm::csLsj, &Comm::csTax}) *flag = "1";
     exec("UPDATE jxc_goods SET g_name = '青禾龙井茶礼盒装' WHERE g_sn = 'G1'");
     pendingSale("XS24030510001", 2000);
@@ -557,6 +557,9 @@ TEST_F(SpxsTest, PendingLinesShowALongGoodsNameAndTheAmountsWhole) {
     EXPECT_TRUE(w->cxGrid3->isColumnVisible("ls_taxje"));
     EXPECT_EQ(Person::cutCells(w->cxGrid3, {"g_name", "ls_cbj", "ls_zcb", "ls_je", "ls_zje"}), QStringList());
     EXPECT_EQ(Person::cutCaptions(w->cxGrid3), QStringList());
+    // Both footers count their rows.
+    EXPECT_EQ(w->cxGrid2->footerText("gl_djh"), "记录数：1");
+    EXPECT_EQ(w->cxGrid3->footerText("g_sn"), "记录数：1");
 }
 
 class SpxsCheckTest : public SpxsTest {};
