@@ -219,6 +219,11 @@ QString CastRoundInt(const QString& expr, const QString& connection = kMain);
 // A number rounded to `decimals` places the way Comm::RoundAmount rounds (the same small nudge, half
 // away from zero), as an 8-byte real; PostgreSQL has no round() of double precision to places.
 QString RoundReal(const QString& expr, int decimals, const QString& connection = kMain);
+// The same for an expression that binds no value and runs no subquery, which it names twice: PostgreSQL
+// rounds in the double arithmetic of Comm::RoundAmount instead of through numeric, whose two conversions
+// from and to text cost most of a list that rounds a figure on every row; there 0, never -0, as numeric
+// gives.
+QString RoundRealPlain(const QString& expr, int decimals, const QString& connection = kMain);
 // A rate in percent, profit × 100 / divisor, to two places half away from zero (negative rates too);
 // 0 for a zero divisor. A share is the same with the part as `profit`.
 QString MarginRate(const QString& profit, const QString& divisor, const QString& connection = kMain);

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/DBO.h"
@@ -579,6 +580,16 @@ QString RoundReal(const QString& expr, int decimals, const QString& connection) 
                                         .arg(nudged)
                                         .arg(decimals)
                                   : QStringLiteral("round(%1, %2)").arg(nudged).arg(decimals);
+}
+
+QString RoundRealPlain(const QString& expr, int decimals, const QString& connection) {
+    if (!isPostgres(connection)) return RoundReal(expr, decimals, connection);
+    // copysign(floor(|shifted| + 0.5), shifted) / scale as Comm::RoundAmount has it, on a double whatever
+    // the expression's type; adding 0 makes a negative zero 0.
+    const QString scale = QString::number(qRound64(std::pow(10.0, std::clamp(decimals, 0, 6))));
+    const QString shifted =
+        QStringLiteral("((CAST(%1 AS double precision) + 0.000000001) * %2)").arg(expr, scale);
+    return QStringLiteral("(sign(%1) * floor(abs(%1) + 0.5) / %2 + 0)").arg(shifted, scale);
 }
 
 QString MarginRate(const QString& profit, const QString& divisor, const QString& connection) {

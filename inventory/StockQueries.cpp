@@ -93,13 +93,15 @@ QString summedWarehouses(DBO::Params& params) {
 // cost), the goods' own average `pjjj` where the book stock sums to 0.
 QString summedAverage(const QString& kczsl, const QString& value, const QString& pjjj) {
     return QStringLiteral("COALESCE(CASE WHEN %1 <> 0 THEN abs(%2) ELSE NULL END, %3, 0)")
-        .arg(kczsl,
-             DBO::Dialect::RoundReal(QStringLiteral("%1 / %2").arg(value, kczsl), Comm::AmountDecimals()),
-             pjjj);
+        .arg(
+            kczsl,
+            DBO::Dialect::RoundRealPlain(QStringLiteral("%1 / %2").arg(value, kczsl), Comm::AmountDecimals()),
+            pjjj);
 }
 
 QString stockValue(const QString& cbjj, const QString& kcsl) {
-    return DBO::Dialect::RoundReal(QStringLiteral("(%1) * %2").arg(cbjj, kcsl), Comm::StockValueDecimals());
+    return DBO::Dialect::RoundRealPlain(QStringLiteral("(%1) * %2").arg(cbjj, kcsl),
+                                        Comm::StockValueDecimals());
 }
 
 }  // namespace
@@ -120,8 +122,8 @@ DBO::Query StockList(const StockFilter& f) {
         kczsl = QStringLiteral("COALESCE(k.kc_zsl, 0)");
         xssl = QStringLiteral("COALESCE(k.kc_xssl, 0)");
         cbjj = QStringLiteral("COALESCE(%1, g.g_pjjj, 0)")
-                   .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(k.kc_cbj, 0)"),
-                                                Comm::AmountDecimals()));
+                   .arg(DBO::Dialect::RoundRealPlain(QStringLiteral("COALESCE(k.kc_cbj, 0)"),
+                                                     Comm::AmountDecimals()));
     } else {
         where << summedWarehouses(q.params);
         kcsl = QStringLiteral("COALESCE(SUM(k.kc_sl), 0)");

@@ -2,7 +2,8 @@
 // card, receipts and sales from January 2023), the stock rows agreeing with their cards but for one goods
 // in a hundred.
 // BM_StockQuery {kind, server}: kind 0 the bare aggregate of jxc_kcsp per goods, 1 the window's
-//   all-warehouse list (first page, count and footer).
+//   all-warehouse list (first page, count and footer); on the server, counter server_cpu_ms is the server's
+//   processor time per iteration.
 // BM_History {kind, server}: 0 the bare "last row per goods" of one warehouse up to a day, 1 the history tab.
 // BM_Check {kind, server}: 0 the bare "last row per goods and warehouse", 1 the stock check's list.
 // BM_Recompute {kind, server}: 0 one update per card row with the values the recomputation gives,
@@ -89,23 +90,33 @@ const Comm::LatestRows kCardRows{QStringLiteral("jxc_goodslist"),
                                  {QStringLiteral("g_sn"), QStringLiteral("ck_sn")},
                                  QStringLiteral("gl_kdrq")};
 
+// On the server: its processor time per iteration since `from`, steadier than wall time on a busy machine.
+void serverCpu(benchmark::State& state, qint64 from) {
+    if (from > 0 && state.iterations() > 0)
+        state.counters["server_cpu_ms"] = (BenchShop::ServerCpuNs() - from) / 1e6 / state.iterations();
+}
+
 void BM_StockQuery(benchmark::State& state) {
     use(state);
     if (state.range(0) == 0) {
         const QString bare = QStringLiteral(
             "SELECT g_sn, SUM(kc_sl), SUM(kc_zsl), SUM(kc_xssl), SUM(kc_zsl * kc_cbj) FROM jxc_kcsp GROUP BY "
             "g_sn");
+        const qint64 cpu = BenchShop::ServerCpuNs();
         for (auto _ : state) benchmark::DoNotOptimize(DBO::OpenSelectSql(bare).count());
+        serverCpu(state, cpu);
         state.counters["rows"] = DBO::OpenSelectSql(bare).count();
         return;
     }
     TF_Kccx* w = F_Kccx();
     w->FormActivate();
+    const qint64 cpu = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         w->btnCx1Click();
         benchmark::DoNotOptimize(w->cxGrid1->totalRowCount());
         w->cxGrid1->refreshFooter();
     }
+    serverCpu(state, cpu);
     state.counters["rows"] = w->cxGrid1->totalRowCount();
 }
 

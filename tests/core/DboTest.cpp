@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -533,6 +534,40 @@ TEST_F(DboTest, KeptPlansHoldWhileAGuardLivesAndSurviveRollbacks) {
 
 // ASCII letters match in either case on both databases; other letters (full-width, accented) only as
 // typed, on both alike. The search of several columns finds what the single condition finds.
+// Rounding an expression it may name twice gives Comm::RoundAmount's figures, as RoundReal does: halves
+// away from zero after the nudge, negatives, six places, a whole-number column, NULL; on the server a
+// real, and 0 where a negative rounds to nothing, as the rounding through numeric gave.
+TEST_F(DboTest, PlainRoundingGivesWhatRoundAmountGives) {
+    const struct {
+        double v;
+        int n;
+    } cases[] = {{2.675, 2}, {-2.675, 2},     {1.005, 2},       {0.125, 2},  {2.5, 0},     {-2.5, 0},
+                 {-2.6, 0},  {1.23456789, 6}, {1234567.891, 2}, {-0.003, 2}, {17.0 / 3, 2}};
+    for (const auto& c : cases) {
+        DBO::ExecSqlText(QStringLiteral("DELETE FROM t_probe"));
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (qty, flag) VALUES (?, 7)"), {c.v});
+        const DBO::Rows r =
+            DBO::OpenSelectSql(QStringLiteral("SELECT %1 AS plain, %2 AS numeric, %3 AS whole FROM t_probe")
+                                   .arg(DBO::Dialect::RoundRealPlain(QStringLiteral("qty"), c.n),
+                                        DBO::Dialect::RoundReal(QStringLiteral("qty"), c.n),
+                                        DBO::Dialect::RoundRealPlain(QStringLiteral("flag"), c.n)));
+        const QVariant plain = r.data[0][0];
+        EXPECT_EQ(plain.metaType().id(), QMetaType::Double) << c.v;
+        EXPECT_EQ(plain.toDouble(), Comm::RoundAmount(c.v, c.n)) << c.v;
+        EXPECT_EQ(plain.toDouble(), r.data[0][1].toDouble()) << c.v;
+        if (DBO::Dialect::isPostgres() && plain.toDouble() == 0) {
+            EXPECT_FALSE(std::signbit(plain.toDouble())) << c.v;
+        }
+        EXPECT_EQ(r.data[0][2].toDouble(), 7.0);
+    }
+    DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = NULL"));
+    EXPECT_TRUE(DBO::OpenSelectSql(QStringLiteral("SELECT ") +
+                                   DBO::Dialect::RoundRealPlain(QStringLiteral("qty"), 2) +
+                                   QStringLiteral(" FROM t_probe"))
+                    .data[0][0]
+                    .isNull());
+}
+
 TEST_F(DboTest, ContainsIgnoresCaseAndTreatsWildcardsAsText) {
     for (const char* n : {"Apple 100%", "apple juice", "Banana", "Éclair", "ＴＥＡ", "清茶 Green"})
         DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name) VALUES (?)"), {QString::fromUtf8(n)});
