@@ -543,6 +543,31 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
         .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));
 }
 
+IndexedSource IndexedContainsSource(const QString& table, const QString& alias, const QStringList& columns,
+                                    const QStringList& texts, const QString& connection) {
+    IndexedSource source;
+    const QString t = CheckedIdentifier(table), a = CheckedIdentifier(alias);
+    const bool served = !isPostgres(connection) && !texts.isEmpty() &&
+                        std::all_of(texts.begin(), texts.end(), indexable) &&
+                        sqliteIndexHeld(table, connection);
+    if (!served) {
+        source.from = t + QLatin1Char(' ') + a;
+        source.where = IndexedContainsAnyCI(table, alias, columns, texts, source.params, connection);
+        return source;
+    }
+    const QString s = searchTable(table), found = CheckedIdentifier(alias + QStringLiteral("_found"));
+    // CROSS JOIN keeps the index first whatever the planner guesses of a small table.
+    source.from = QStringLiteral("%1 %2 CROSS JOIN %3 %4").arg(s, found, t, a);
+    QStringList narrowed;
+    for (const QString& text : texts) narrowed << narrowing(text, false);
+    source.params << matchQuery(narrowed);
+    QStringList qualified;
+    for (const QString& c : columns) qualified << a + QLatin1Char('.') + CheckedIdentifier(c);
+    source.where = QStringLiteral("(%1.%2 MATCH ? AND %3.id = %1.rowid AND %4)")
+                       .arg(found, s, a, ContainsAnyCI(qualified, texts, source.params, connection));
+    return source;
+}
+
 QString AllDigits(const QString& expr, const QString& connection) {
     return isPostgres(connection) ? QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr)
                                   : QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr);

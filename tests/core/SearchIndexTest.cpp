@@ -25,6 +25,18 @@ QStringList found(const QString& typed, const QStringList& columns = kTillColumn
     return codes;
 }
 
+// The same through the search as a FROM item, as a statement asking whether such goods exist reads it.
+QStringList foundFrom(const QString& typed, const QStringList& columns = kTillColumns) {
+    const DBO::Dialect::IndexedSource source = DBO::Dialect::IndexedContainsSource(
+        QStringLiteral("jxc_goods"), QStringLiteral("g"), columns, Comm::SearchForms(typed));
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g.g_sn FROM %1 WHERE %2 ORDER BY g.g_sn").arg(source.from, source.where),
+        source.params);
+    QStringList codes;
+    for (int i = 0; i < r.count(); ++i) codes << r.text(i, "g_sn");
+    return codes;
+}
+
 // The plan of the search, one step a line.
 QString plan(const QString& typed) {
     DBO::Params params;
@@ -110,11 +122,13 @@ TEST_F(SearchIndexTest, FindsWhatAScanFindsLetterCaseAsideFullWidthAsTyped) {
         const QString typed = QString::fromUtf8(c.typed);
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(found(typed), c.codes);
+        EXPECT_EQ(foundFrom(typed), c.codes);
         const bool indexed = c.served == Both || (c.served == SqliteOnly && !TestDb::onPostgres());
         EXPECT_EQ(usesIndex(typed), indexed) << plan(typed).toStdString();
     }
     // The counter picker's six columns: its size and model is held too.
     EXPECT_EQ(found("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
+    EXPECT_EQ(foundFrom("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
 }
 
 // A long text is looked for in the index by its last characters; the rows found are still those that
@@ -145,6 +159,7 @@ TEST_F(SearchIndexTest, ALongTextIsNarrowedByItsTailAndFoundWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(found(c.typed), c.codes);
+        EXPECT_EQ(foundFrom(c.typed), c.codes);
         EXPECT_TRUE(usesIndex(c.typed)) << plan(c.typed).toStdString();
         DBO::Params params;
         DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"), kTillColumns,
@@ -200,6 +215,7 @@ TEST_F(SearchIndexTest, AnIndexDroppedOrMadeByAnotherProgramIsSeenAtTheNextSearc
     const DBO::Dialect::Kind kind = DBO::Dialect::kind();
     ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::DropSearchIndexSql("jxc_goods", kind), [] {}));
     EXPECT_EQ(found("AB12"), both);
+    EXPECT_EQ(foundFrom("AB12"), both);
     EXPECT_FALSE(usesIndex("AB12"));
     ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::CreateSearchIndexSql("jxc_goods", kind), [] {}));
     EXPECT_TRUE(usesIndex("AB12"));
