@@ -302,6 +302,11 @@ bool trigramsOnServer(const QString& text) {
 // code (a barcode's country and maker) is shared by thousands of goods, and reading those trigrams'
 // rows costs more than the rest of a scan.
 constexpr int kNarrowingLength = 6;
+// SQLite asks for the first and last trigrams of a shorter tail (see matchQuery): over five characters
+// both lie where a numbering changes from one goods to the next. A sixth character from the end is
+// often a numbering's padding ("0012345"), and a trigram that starts with it is held by four times as
+// many goods, each of them read.
+constexpr int kPhraseNarrowingLength = 5;
 
 // On PostgreSQL, where pg_trgm looks for a set of trigrams without their order: a tail that repeats a
 // trigram ("000001") says little about the row and would let thousands through, so such a text is
@@ -324,7 +329,7 @@ QString serverNarrowing(const QString& text, const QList<uint>& points) {
 // On SQLite, where the index is asked for a text's first and last trigrams (see matchQuery), a tail
 // that repeats a trigram is no worse than any other; one character thrice ("000", the padding of
 // codes) is what thousands of goods hold, and reading its rows costs more than a hundred ordinary
-// scans. So the index looks for the last characters (up to six, at least three) of the text's last
+// scans. So the index looks for the last characters (up to five, at least three) of the text's last
 // stretch without one character thrice in a row; a text made of nothing else is looked for whole.
 QString phraseNarrowing(const QString& text, const QList<uint>& points) {
     QList<uint> folded;
@@ -335,7 +340,7 @@ QString phraseNarrowing(const QString& text, const QList<uint>& points) {
     for (qsizetype end = points.size(); end >= 3; --end) {
         qsizetype start = end - 1;
         // Widened to the left while the new character starts no trigram of one character.
-        while (start > 0 && end - start < kNarrowingLength && !(start + 1 < end && thrice(start - 1)))
+        while (start > 0 && end - start < kPhraseNarrowingLength && !(start + 1 < end && thrice(start - 1)))
             --start;
         if (end - start >= 3)
             return QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[start]), end - start);
@@ -345,7 +350,7 @@ QString phraseNarrowing(const QString& text, const QList<uint>& points) {
 
 QString narrowing(const QString& text, bool postgres) {
     const QList<uint> points = text.toUcs4();
-    if (points.size() <= kNarrowingLength) return text;
+    if (points.size() <= (postgres ? kNarrowingLength : kPhraseNarrowingLength)) return text;
     return postgres ? serverNarrowing(text, points) : phraseNarrowing(text, points);
 }
 
@@ -366,7 +371,7 @@ QString matchQuery(const QStringList& texts) {
         const QString first = phrase(points, 0, qMin<qsizetype>(3, points.size()));
         const QString last =
             phrase(points, qMax<qsizetype>(0, points.size() - 3), qMin<qsizetype>(3, points.size()));
-        // One trigram twice ("031031") would say less than the whole phrase.
+        // One trigram twice ("12121") would say less than the whole phrase.
         any << (first.compare(last, Qt::CaseInsensitive) == 0
                     ? phrase(points, 0, points.size())
                     : QStringLiteral("(%1 AND %2)").arg(first, last));
@@ -536,6 +541,31 @@ QString IndexedContainsAnyCI(const QString& table, const QString& alias, const Q
     const QString s = searchTable(table);
     return QStringLiteral("(%1.id IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
         .arg(alias, s, ContainsAnyCI(qualified, texts, params, connection));
+}
+
+IndexedSource IndexedContainsSource(const QString& table, const QString& alias, const QStringList& columns,
+                                    const QStringList& texts, const QString& connection) {
+    IndexedSource source;
+    const QString t = CheckedIdentifier(table), a = CheckedIdentifier(alias);
+    const bool served = !isPostgres(connection) && !texts.isEmpty() &&
+                        std::all_of(texts.begin(), texts.end(), indexable) &&
+                        sqliteIndexHeld(table, connection);
+    if (!served) {
+        source.from = t + QLatin1Char(' ') + a;
+        source.where = IndexedContainsAnyCI(table, alias, columns, texts, source.params, connection);
+        return source;
+    }
+    const QString s = searchTable(table), found = CheckedIdentifier(alias + QStringLiteral("_found"));
+    // CROSS JOIN keeps the index first whatever the planner guesses of a small table.
+    source.from = QStringLiteral("%1 %2 CROSS JOIN %3 %4").arg(s, found, t, a);
+    QStringList narrowed;
+    for (const QString& text : texts) narrowed << narrowing(text, false);
+    source.params << matchQuery(narrowed);
+    QStringList qualified;
+    for (const QString& c : columns) qualified << a + QLatin1Char('.') + CheckedIdentifier(c);
+    source.where = QStringLiteral("(%1.%2 MATCH ? AND %3.id = %1.rowid AND %4)")
+                       .arg(found, s, a, ContainsAnyCI(qualified, texts, source.params, connection));
+    return source;
 }
 
 QString AllDigits(const QString& expr, const QString& connection) {

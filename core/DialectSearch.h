@@ -37,5 +37,18 @@ bool SearchIndexHeld(const QString& table, const QString& connection = kMain);
 QString IndexedContainsAnyCI(const QString& table, const QString& alias, const QStringList& columns,
                              const QStringList& texts, Params& params, const QString& connection = kMain);
 
+// The same search for a statement that asks whether any such row exists: `table` under `alias` as a FROM
+// item (`from`) with its condition (`where`) and the condition's bound values. On SQLite the search index
+// leads the join, so its rows are tried as they are read; the IN list of IndexedContainsAnyCI is first
+// gathered whole into a table of its own, which costs more than the look-up (memory taken from the
+// system and handed back with every statement).
+struct IndexedSource {
+    QString from;
+    QString where;
+    Params params;
+};
+IndexedSource IndexedContainsSource(const QString& table, const QString& alias, const QStringList& columns,
+                                    const QStringList& texts, const QString& connection = kMain);
+
 }  // namespace Dialect
 }  // namespace DBO

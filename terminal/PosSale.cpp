@@ -49,6 +49,9 @@ namespace {
 
 const QString kNoGoodsText = QStringLiteral("仓库里没有所查询的商品信息，请重新输入！");
 const QString kDiscountGoods = QStringLiteral("00000000");
+// What the till's search looks in.
+const QStringList kSearchedColumns = {QStringLiteral("g_sn"), QStringLiteral("g_name"),
+                                      QStringLiteral("g_jm"), QStringLiteral("g_sptm")};
 
 }  // namespace
 
@@ -84,12 +87,14 @@ DBO::Rows readGoods(const QString& gSn, const QString& level, bool withCost, con
         params);
 }
 
-// "Goods of the sale warehouse" of the search: goods g with its stock row k in the warehouse.
+// "Goods of the sale warehouse" of the search: goods g with its stock row k in the warehouse; `goods` is
+// the FROM item that names jxc_goods as g (empty: the table itself).
 QString warehouseGoods(const QString& g, const QString& k, bool stockOnly, const QString& warehouse,
-                       DBO::Params& params) {
+                       DBO::Params& params, const QString& goods = QString()) {
     params << warehouse;
-    return QStringLiteral(
-               "jxc_goods %1 JOIN jxc_kcsp %2 ON %2.g_sn = %1.g_sn AND %2.ck_sn = ? WHERE %1.g_sn <> "
+    return (goods.isEmpty() ? QStringLiteral("jxc_goods ") + g : goods) +
+           QStringLiteral(
+               " JOIN jxc_kcsp %2 ON %2.g_sn = %1.g_sn AND %2.ck_sn = ? WHERE %1.g_sn <> "
                "'00000000' AND COALESCE(%1.g_jy, 0) = 0 ")
                .arg(g, k) +
            (stockOnly ? QStringLiteral("AND %1.kc_sl > 0 ").arg(k) : QString());
@@ -133,10 +138,8 @@ QString GoodsSearchCondition(const QString& text, DBO::Params& params) {
 }
 
 QString GoodsSearchCondition(const QString& alias, const QString& text, DBO::Params& params) {
-    return DBO::Dialect::IndexedContainsAnyCI(
-        QStringLiteral("jxc_goods"), alias,
-        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")},
-        Comm::SearchForms(text), params);
+    return DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), alias, kSearchedColumns,
+                                              Comm::SearchForms(text), params);
 }
 
 QString GoodsSearchSql(const QString& text, const QString& warehouse, bool stockOnly, DBO::Params& params) {
@@ -163,9 +166,14 @@ QString ScannedGoodsSql(const QString& text, const QString& warehouse, bool stoc
                       "k.kc_sl, ") +
                   perLevelColumns(level, params);
     sql += QStringLiteral(", ") + Comm::CostPriceAtColumns(QStringLiteral("g"), warehouse, date, params);
-    sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
-           warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params);
-    sql += QStringLiteral("AND o.id <> g.id AND ") + GoodsSearchCondition(QStringLiteral("o"), text, params);
+    // Any other goods is enough: the search index leads, and the first goods that holds the text ends it.
+    const DBO::Dialect::IndexedSource others = DBO::Dialect::IndexedContainsSource(
+        QStringLiteral("jxc_goods"), QStringLiteral("o"), kSearchedColumns, Comm::SearchForms(text));
+    sql +=
+        QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
+        warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params, others.from);
+    sql += QStringLiteral("AND o.id <> g.id AND ") + others.where;
+    params << others.params;
     sql += QStringLiteral(") THEN 1 ELSE 0 END AS vm_others FROM ") +
            warehouseGoods(QStringLiteral("g"), QStringLiteral("k"), stockOnly, warehouse, params);
     sql += QStringLiteral("AND (g.g_sptm = ? OR g.g_sn = ?) ORDER BY g.g_sn, g.id LIMIT 2");

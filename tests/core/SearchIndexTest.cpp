@@ -25,6 +25,18 @@ QStringList found(const QString& typed, const QStringList& columns = kTillColumn
     return codes;
 }
 
+// The same through the search as a FROM item, as a statement asking whether such goods exist reads it.
+QStringList foundFrom(const QString& typed, const QStringList& columns = kTillColumns) {
+    const DBO::Dialect::IndexedSource source = DBO::Dialect::IndexedContainsSource(
+        QStringLiteral("jxc_goods"), QStringLiteral("g"), columns, Comm::SearchForms(typed));
+    const DBO::Rows r = DBO::OpenSelectSql(
+        QStringLiteral("SELECT g.g_sn FROM %1 WHERE %2 ORDER BY g.g_sn").arg(source.from, source.where),
+        source.params);
+    QStringList codes;
+    for (int i = 0; i < r.count(); ++i) codes << r.text(i, "g_sn");
+    return codes;
+}
+
 // The plan of the search, one step a line.
 QString plan(const QString& typed) {
     DBO::Params params;
@@ -110,39 +122,44 @@ TEST_F(SearchIndexTest, FindsWhatAScanFindsLetterCaseAsideFullWidthAsTyped) {
         const QString typed = QString::fromUtf8(c.typed);
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(found(typed), c.codes);
+        EXPECT_EQ(foundFrom(typed), c.codes);
         const bool indexed = c.served == Both || (c.served == SqliteOnly && !TestDb::onPostgres());
         EXPECT_EQ(usesIndex(typed), indexed) << plan(typed).toStdString();
     }
     // The counter picker's six columns: its size and model is held too.
     EXPECT_EQ(found("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
+    EXPECT_EQ(foundFrom("50_6", kTillColumns + QStringList{"gg_name", "color_name"}), QStringList{"100004"});
 }
 
 // A long text is looked for in the index by its last characters; the rows found are still those that
-// hold it whole. SQLite asks for the first and last trigrams of the tail and steps over the padding of
-// codes ("000"); pg_trgm takes a set of trigrams, so there a tail that repeats one says too little and
-// the whole text is looked for.
+// hold it whole. SQLite asks for the first and last trigrams of its last five characters and steps over
+// the padding of codes ("000"); pg_trgm takes a set of trigrams, so there a tail that repeats one says
+// too little and the whole text is looked for.
 TEST_F(SearchIndexTest, ALongTextIsNarrowedByItsTailAndFoundWhole) {
     exec(
         "INSERT INTO jxc_goods (g_sn, g_name, g_jm, g_sptm, g_jy) VALUES ('100006', '壶', 'H', "
         "'6923450012345', 0), ('100007', '碗', 'W', '6977770012345', 0), ('100008', '盒6923450012345x', "
         "'X', '', 0), ('100009', '碟', 'D', '6900000031031', 0), ('100010', '勺', 'S', '6900000000001', 0), "
-        "('100011', '杯012-345', 'B', '', 0)");  // the asked trigrams apart: the index lets it through
+        "('100011', '杯123-345', 'B', '', 0), "  // the asked trigrams apart: the index lets it through
+        "('100012', '盘', 'P', '6900000012121', 0)");
     const struct {
         const char* typed;
         QStringList codes;
         const char* onSqlite;  // what the index is asked
         const char* onServer;
     } cases[] = {
-        {"6923450012345", {"100006", "100008"}, R"(("012" AND "345"))", "%012345%"},  // the other ends alike
-        {"77770012345", {"100007"}, R"(("012" AND "345"))", "%012345%"},
-        {"6923450012345X", {"100008"}, R"(("123" AND "45X"))", "%12345X%"},  // letter case aside
+        {"6923450012345", {"100006", "100008"}, R"(("123" AND "345"))", "%012345%"},  // the other ends alike
+        {"77770012345", {"100007"}, R"(("123" AND "345"))", "%012345%"},
+        {"6923450012345X", {"100008"}, R"(("234" AND "45X"))", "%12345X%"},  // letter case aside
         {"6901000000011", {"100001"}, R"(("001" AND "011"))", "%6901000000011%"},
-        {"6900000031031", {"100009"}, R"("031031")", "%6900000031031%"},  // "031" twice
+        {"6900000031031", {"100009"}, R"(("310" AND "031"))", "%6900000031031%"},  // "031" twice
+        {"6900000012121", {"100012"}, R"("12121")", "%6900000012121%"},            // "121" at both ends
         {"6900000000001", {"100010"}, R"("001")", "%6900000000001%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(found(c.typed), c.codes);
+        EXPECT_EQ(foundFrom(c.typed), c.codes);
         EXPECT_TRUE(usesIndex(c.typed)) << plan(c.typed).toStdString();
         DBO::Params params;
         DBO::Dialect::IndexedContainsAnyCI(QStringLiteral("jxc_goods"), QStringLiteral("g"), kTillColumns,
@@ -198,6 +215,7 @@ TEST_F(SearchIndexTest, AnIndexDroppedOrMadeByAnotherProgramIsSeenAtTheNextSearc
     const DBO::Dialect::Kind kind = DBO::Dialect::kind();
     ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::DropSearchIndexSql("jxc_goods", kind), [] {}));
     EXPECT_EQ(found("AB12"), both);
+    EXPECT_EQ(foundFrom("AB12"), both);
     EXPECT_FALSE(usesIndex("AB12"));
     ASSERT_TRUE(MeanwhileOnAnotherConnection(DBO::Dialect::CreateSearchIndexSql("jxc_goods", kind), [] {}));
     EXPECT_TRUE(usesIndex("AB12"));
