@@ -128,6 +128,8 @@ const std::vector<IndexSpec>& namedIndexes() {
         {"jxc_xsthsp", {"g_sn", "gl_djh", "th_sl", "th_zje"}},
         {"jxc_lsxsd", {"gl_djh", "ls_xsrq"}},
         {"jxc_xsthd", {"gl_djh", "th_xsrq"}},
+        // And it reads a class's goods, its sub-classes' with them, as one range of class codes.
+        {"jxc_goods", {"gc_sn", "g_sn"}},
         // The period of the sales reports: sale times and ledger days.
         {"jxc_lsxsd", {"ls_xsrq"}},
         // The document query's period over the header of every kind of stock document.

@@ -32,20 +32,21 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 double share(double part, double whole) { return whole == 0 ? 0 : Comm::RoundAmount(part * 100 / whole, 2); }
 
-// The sales and customer returns of [from, to) with their sign, of the goods the condition on `a.g_sn`
-// keeps (none: every goods); its values follow each side's period.
-QString signedLines(const QString& goods, const DBO::Params& goodsParams, const QString& from,
-                    const QString& to, DBO::Params& params) {
-    params << from << to << goodsParams << from << to << goodsParams;
-    const QString only = goods.isEmpty() ? QString() : QStringLiteral(" AND ") + goods;
-    return QStringLiteral(
-               "SELECT b.ls_xsrq AS rq, a.g_sn, a.ls_sl AS sl, a.ls_zje AS je FROM jxc_lsxssp a "
-               "JOIN jxc_lsxsd b ON b.gl_djh = a.gl_djh WHERE b.ls_xsrq >= ? AND b.ls_xsrq < ?") +
-           only +
-           QStringLiteral(
-               " UNION ALL SELECT b.th_xsrq, a.g_sn, -a.th_sl, -a.th_zje FROM jxc_xsthsp a "
-               "JOIN jxc_xsthd b ON b.gl_djh = a.gl_djh WHERE b.th_xsrq >= ? AND b.th_xsrq < ?") +
-           only;
+// The goods whose class code begins with `code`: codes from the code itself up to the code with its
+// last character stepped on, in the byte order both databases compare codes in. Unlike a LIKE pattern
+// the range reads the class's goods from their class index on both (SQLite's LIKE folds letter case and
+// reads every goods) and takes letters and wildcard marks in the code as written.
+QString classCondition(const QString& code, DBO::Params& params) {
+    params << code;
+    QList<uint> chars = code.toUcs4();
+    while (!chars.isEmpty()) {
+        const uint last = chars.takeLast();
+        if (last >= 0x10FFFF) continue;  // no character after it: step the one before
+        chars << (last + 1 == 0xD800 ? 0xE000 : last + 1);
+        params << QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+        return QStringLiteral("gc_sn >= ? AND gc_sn < ?");
+    }
+    return QStringLiteral("gc_sn >= ?");  // every goods with a class
 }
 
 // Quantity and amount of the year, month and day (first index) for every goods, the class and the
@@ -86,17 +87,17 @@ QString markedLines(const Periods& p, DBO::Params& params) {
 // (the goods of the class). The class's goods are joined to the lines once, each marked with its
 // scope; a line no class goods matches is the goods' own only when the goods lies outside its class
 // (no class, or not in the goods list). At most twelve groups, which PostgreSQL hashes.
-Sums groupedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
+Sums groupedFigures(const Periods& p, const QString& classSn, const QString& goodsSn) {
     DBO::Params params{goodsSn, goodsSn};
     const QString lines = markedLines(p, params);
-    params << goodsSn << classParam;
+    params << goodsSn;
+    const QString inClass = classCondition(classSn, params);
     const DBO::Rows r = DBO::OpenSelectSql(
         QStringLiteral("SELECT f.ks, SUM(f.sl) AS sl, SUM(f.je) AS je, ") + kCost +
             QStringLiteral(" FROM (SELECT t.k * 4 + COALESCE(c.s, CASE WHEN t.g_sn = ? THEN 1 ELSE 0 END) "
                            "AS ks, t.sl, t.je FROM (%1) t LEFT JOIN (SELECT g_sn, CASE WHEN g_sn = ? THEN 3 "
-                           "ELSE 2 END AS s FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\') c "
-                           "ON c.g_sn = t.g_sn) f GROUP BY f.ks")
-                .arg(lines),
+                           "ELSE 2 END AS s FROM jxc_goods WHERE %2) c ON c.g_sn = t.g_sn) f GROUP BY f.ks")
+                .arg(lines, inClass),
         params);
     Sums out;
     Figures& v = out.figures;
@@ -118,50 +119,85 @@ Sums groupedFigures(const Periods& p, const QString& classParam, const QString& 
     return out;
 }
 
+// The sales and the customer returns, each side read by its own aggregate: the rows of both sides
+// through one sub-select would cost SQLite about a sixth more per line.
+struct Side {
+    const char* lines;
+    const char* head;
+    const char* date;
+    const char* quantity;
+    const char* amount;
+    const char* sign;  // the returns count negated
+};
+const Side kSides[] = {{"jxc_lsxssp", "jxc_lsxsd", "ls_xsrq", "ls_sl", "ls_zje", ""},
+                       {"jxc_xsthsp", "jxc_xsthd", "th_xsrq", "th_sl", "th_zje", "-"}};
+
 // Each figure over the lines an index finds for it: every goods over the year, the month and the day
 // by the heads' dates; the class and the goods over the year by the lines' goods, the month and the day
-// marked among those few. The class's goods are listed once for both sides.
-Sums indexedFigures(const Periods& p, const QString& classParam, const QString& goodsSn) {
-    DBO::Params params{classParam, goodsSn};
-    QStringList parts;
+// marked among those few. One row per side and part; the rows add up to the figures.
+Sums indexedFigures(const Periods& p, const QString& classSn, const QString& goodsSn) {
+    DBO::Params params;
+    QStringList rows;
+    // A side's row: scope, cost, then the year's, the month's and the day's quantity and amount.
+    const auto row = [&](const Side& s, const QString& columns, const DBO::Params& columnParams,
+                         const QString& from, const QString& to, const QString& goods,
+                         const DBO::Params& goodsParams) {
+        params << columnParams << from << to << goodsParams;
+        rows << QStringLiteral(
+                    "SELECT %1 FROM %2 a JOIN %3 b ON b.gl_djh = a.gl_djh WHERE b.%4 >= ? AND "
+                    "b.%4 < ?%5")
+                    .arg(columns, QLatin1String(s.lines), QLatin1String(s.head), QLatin1String(s.date),
+                         goods.isEmpty() ? QString() : QStringLiteral(" AND ") + goods);
+    };
+    const auto sum = [](const Side& s, const QString& what) {
+        return QStringLiteral("%1SUM(%2)").arg(QLatin1String(s.sign), what);
+    };
     const std::pair<QString, QString> ranges[] = {
         {p.year, p.nextYear}, {p.month, p.nextMonth}, {p.day, p.nextDay}};
-    for (int period = 0; period < 3; ++period) {
-        QStringList sums;
-        for (int other = 0; other < 3; ++other)
-            sums << (other == period ? QStringLiteral("SUM(t.sl), SUM(t.je)") : QStringLiteral("0, 0"));
-        parts << QStringLiteral("SELECT 0 AS k, %1, %2 FROM (%3) t")
-                     .arg(period == 0 ? kCost : QStringLiteral("0"), sums.join(QStringLiteral(", ")),
-                          signedLines({}, {}, ranges[period].first, ranges[period].second, params));
-    }
-    const auto marked = [&](int scope, const QString& goods, const DBO::Params& goodsParams) {
-        params << p.month << p.nextMonth << p.month << p.nextMonth << p.day << p.nextDay << p.day
-               << p.nextDay;
-        const QString lines = signedLines(goods, goodsParams, p.year, p.nextYear, params);
-        return QStringLiteral(
-                   "SELECT %1, 0, SUM(t.sl), SUM(t.je), "
-                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
-                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.je ELSE 0 END), "
-                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.sl ELSE 0 END), "
-                   "SUM(CASE WHEN t.rq >= ? AND t.rq < ? THEN t.je ELSE 0 END) FROM (%2) t")
-            .arg(scope)
-            .arg(lines);
-    };
-    parts << marked(1, QStringLiteral("a.g_sn IN (SELECT g_sn FROM c)"), {})
-          << marked(2, QStringLiteral("a.g_sn = ?"), {goodsSn});
-    const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral(
-            "WITH c AS MATERIALIZED (SELECT g_sn FROM jxc_goods WHERE gc_sn LIKE ? ESCAPE '\\') ") +
-            parts.join(QStringLiteral(" UNION ALL ")),
-        params);
+    for (int period = 0; period < 3; ++period)
+        for (const Side& s : kSides) {
+            const bool costRow = period == 0 && &s == &kSides[0];
+            QStringList cols{QStringLiteral("0"), costRow ? kCost : QStringLiteral("0")};
+            for (int other = 0; other < 3; ++other)
+                cols << (other == period ? sum(s, QStringLiteral("a.") + QLatin1String(s.quantity)) +
+                                               QStringLiteral(", ") +
+                                               sum(s, QStringLiteral("a.") + QLatin1String(s.amount))
+                                         : QStringLiteral("0, 0"));
+            row(s, cols.join(QStringLiteral(", ")), costRow ? DBO::Params{goodsSn} : DBO::Params{},
+                ranges[period].first, ranges[period].second, {}, {});
+        }
+    DBO::Params classParams;
+    const QString inClass = QStringLiteral("a.g_sn IN (SELECT g_sn FROM jxc_goods WHERE %1)")
+                                .arg(classCondition(classSn, classParams));
+    const std::pair<QString, DBO::Params> scopes[] = {{inClass, classParams},
+                                                      {QStringLiteral("a.g_sn = ?"), {goodsSn}}};
+    for (int scope = 1; scope <= 2; ++scope)
+        for (const Side& s : kSides) {
+            const QString date = QStringLiteral("b.") + QLatin1String(s.date);
+            QStringList cols{QString::number(scope), QStringLiteral("0")};
+            DBO::Params marks;
+            for (const QString& field : {QLatin1String(s.quantity), QLatin1String(s.amount)})
+                cols << sum(s, QStringLiteral("a.") + field);
+            for (int period = 1; period < 3; ++period)
+                for (const QString& field : {QLatin1String(s.quantity), QLatin1String(s.amount)}) {
+                    cols << sum(
+                        s,
+                        QStringLiteral("CASE WHEN %1 >= ? AND %1 < ? THEN a.%2 ELSE 0 END").arg(date, field));
+                    marks << ranges[period].first << ranges[period].second;
+                }
+            row(s, cols.join(QStringLiteral(", ")), marks, p.year, p.nextYear, scopes[scope - 1].first,
+                scopes[scope - 1].second);
+        }
+    const DBO::Rows r = DBO::OpenSelectSql(rows.join(QStringLiteral(" UNION ALL ")), params);
     Sums out;
     for (int i = 0; i < r.count(); ++i) {
-        const QVariantList& row = r.data[size_t(i)];
-        const int scope = row[0].toInt();
-        out.cost += row[1].toDouble();  // only the year's row of every goods carries it
+        const QVariantList& values = r.data[size_t(i)];
+        const int scope = values[0].toInt();
+        out.cost += values[1].toDouble();  // only the sales' year row of every goods carries it
+        // A side without lines sums to NULL, which counts 0.
         for (int period = 0; period < 3; ++period)
             for (int field = 0; field < 2; ++field)
-                out.figures[period][scope][field] += row[2 + period * 2 + field].toDouble();
+                out.figures[period][scope][field] += values[2 + period * 2 + field].toDouble();
     }
     return out;
 }
@@ -178,10 +214,9 @@ std::vector<Item> Analyse(const QString& goodsSn, const QDate& today) {
     p.nextMonth = today.addMonths(1).toString(QStringLiteral("yyyy-MM"));
     p.day = today.toString(kDay);
     p.nextDay = today.addDays(1).toString(kDay);
-    const QString classParam = DBO::Dialect::PrefixParam(classSn);
     // No stock row: a cost price of 0.
-    const Sums sums = DBO::Dialect::HashesGroups() ? groupedFigures(p, classParam, goodsSn)
-                                                   : indexedFigures(p, classParam, goodsSn);
+    const Sums sums = DBO::Dialect::HashesGroups() ? groupedFigures(p, classSn, goodsSn)
+                                                   : indexedFigures(p, classSn, goodsSn);
     const Figures& f = sums.figures;
     const double cost = sums.cost;
     static const char* const captions[] = {"全部数量",

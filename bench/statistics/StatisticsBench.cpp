@@ -598,15 +598,24 @@ BENCHMARK(BM_SalesRankingYear)
     ->ArgNames({"server", "tab"})
     ->Unit(benchmark::kMillisecond);
 
+// On the server: its processor time per iteration since `from`, steadier than wall time on a busy machine.
+void serverCpu(benchmark::State& state, qint64 from) {
+    if (from > 0 && state.iterations() > 0)
+        state.counters["server_cpu_ms"] = (BenchShop::ServerCpuNs() - from) / 1e6 / state.iterations();
+}
+
 // The single-goods analysis against one hand-written aggregate over the year's sale and return lines.
 void BM_SingleGoodsAnalysis(benchmark::State& state) {
     useLedgerShop(state);
+    const qint64 cpu = BenchShop::ServerCpuNs();
     for (auto _ : state)
         benchmark::DoNotOptimize(SpxstjFx::Analyse(QStringLiteral("G100001"), QDate(2024, 12, 31)));
+    serverCpu(state, cpu);
 }
 
 void BM_HandAggregateDocumentLinesYear(benchmark::State& state) {
     useLedgerShop(state);
+    const qint64 cpu = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         const DBO::Rows r = DBO::OpenSelectSql(
             QStringLiteral(
@@ -617,6 +626,7 @@ void BM_HandAggregateDocumentLinesYear(benchmark::State& state) {
             {QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2024"), QStringLiteral("2025")});
         benchmark::DoNotOptimize(r.count());
     }
+    serverCpu(state, cpu);
 }
 
 BENCHMARK(BM_SingleGoodsAnalysis)->Arg(0)->Arg(1)->ArgNames({"server"})->Unit(benchmark::kMillisecond);

@@ -98,6 +98,24 @@ TEST_F(Spxstj_FxTest, AGoodsOutsideItsClassKeepsItsOwnLinesAndTheMonthEndsOnItsL
     }
 }
 
+// A class is its code and every code that begins with it, letters and wildcard marks taken as written:
+// "A_" holds "A_1" but not "a_1" (another case) nor "AB" (which "_" matches as a wildcard).
+TEST_F(Spxstj_FxTest, AClassHoldsTheCodesThatBeginWithItsCodeAsWritten) {
+    exec(
+        "INSERT INTO jxc_goods (g_sn, g_name, gc_sn, g_jy) VALUES ('GA', '甲', 'A_', 0), "
+        "('GB', '乙', 'A_1', 0), ('GC', '丙', 'a_1', 0), ('GD', '丁', 'AB', 0), ('GE', '戊', 'A%', 0)");
+    sale("XS24032010003", "2024-03-20 10:00:00",
+         {{"GA", 1, 1}, {"GB", 1, 2}, {"GC", 1, 4}, {"GD", 1, 8}, {"GE", 1, 16}}, 0);
+    const struct {
+        const char* goods;
+        double classQuantity;  // item 3, the same for the year, the month and the day
+    } cases[] = {{"GA", 1 + 2}, {"GB", 2}, {"GC", 4}, {"GD", 8}, {"GE", 16}};
+    for (const auto& c : cases) {
+        const auto items = SpxstjFx::Analyse(c.goods, QDate(2024, 3, 20));
+        EXPECT_EQ(item(items, 3), std::vector<double>(3, c.classQuantity)) << c.goods;
+    }
+}
+
 TEST_F(Spxstj_FxTest, OpenedFromTheStatisticsItShowsItemsFiveToThirteenAndLeavesScratchRowsAlone) {
     // A basket on the counter under the same operator name.
     exec("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name) VALUES ('G1', 2, 'li'), ('G2', 1, 'li')");
