@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "bench/support/BenchShop.h"
+
 namespace BenchShop {
 
 namespace {
@@ -18,15 +20,20 @@ qint64 threadCpuNs() {
 }  // namespace
 
 void RunTimedSteps(benchmark::State& state, const std::vector<TimedStep>& steps) {
-    std::vector<qint64> spent(steps.size(), 0), cpu(steps.size(), 0);
+    std::vector<qint64> spent(steps.size(), 0), cpu(steps.size(), 0), server(steps.size(), 0);
+    // On the server a step's work is mostly the server's: its processor time is counted per step too,
+    // read outside the timed part (the first read asks the connection for its server process).
+    const bool onServer = ServerCpuNs() > 0;
     QElapsedTimer t;
     for (auto _ : state)
         for (size_t i = 0; i < steps.size(); ++i) {
+            const qint64 serverStart = onServer ? ServerCpuNs() : 0;
             const qint64 cpuStart = threadCpuNs();
             t.start();
             steps[i].run();
             spent[i] += t.nsecsElapsed();
             cpu[i] += threadCpuNs() - cpuStart;
+            if (onServer) server[i] += ServerCpuNs() - serverStart;
         }
     const double iterations = std::max<double>(1, static_cast<double>(state.iterations()));
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -35,6 +42,9 @@ void RunTimedSteps(benchmark::State& state, const std::vector<TimedStep>& steps)
             static_cast<double>(spent[i]) / 1e6 / iterations;
         state.counters[QStringLiteral("%1_cpu_ms").arg(name).toStdString()] =
             static_cast<double>(cpu[i]) / 1e6 / iterations;
+        if (onServer)
+            state.counters[QStringLiteral("%1_server_cpu_ms").arg(name).toStdString()] =
+                static_cast<double>(server[i]) / 1e6 / iterations;
     }
 }
 
