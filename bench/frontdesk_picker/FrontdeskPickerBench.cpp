@@ -1,7 +1,7 @@
 // The counter's goods picker opened headlessly on shops of 1,000 and 50,000 goods, every one stocked in
-// the sale's warehouse: the opening (first page of the most sold goods and the true count), a header
-// re-sort (on the goods number, and on the stock column) and searches typed into the box. The larger shop
-// should cost about what the smaller does: every step reads one page, never the whole list.
+// the sale's warehouse: the opening (first page of the most sold goods), a header re-sort (on the goods
+// number, and on the stock column) and searches typed into the box; the true counts apart. The larger
+// shop should cost about what the smaller does: every step reads one page, never the whole list.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,24 +54,35 @@ TF_Qtxs_Add2* openShop(benchmark::State& state) {
 void BM_FrontdeskPicker(benchmark::State& state) {
     TF_Qtxs_Add2* p = openShop(state);
     SqlRowModel* m = p->goodsModel1();
-    int total = 0;
-    // Each step reads its first page; the true count (read when the event loop turns, for the footer)
-    // is timed on its own.
+    // Each step reads its first page. The true counts (read when the event loop turns, for the footer)
+    // are timed by the benchmark below: run between these steps they left only the larger shop's next
+    // step behind a long pause, and any pause of that length slows the next step of either shop alike.
     BenchShop::RunTimedSteps(
         state, {{"open", [p] { p->FormActivate(); }},
-                {"count", [m, &total] { total = m->totalRowCount(); }},
                 {"resort", [m] { m->sortBy(QStringLiteral("g_sn"), Qt::DescendingOrder); }},
                 {"resort_stock", [m] { m->sortBy(QStringLiteral("kc_sl"), Qt::DescendingOrder); }},
                 {"search", [p] { p->tkey->setText(QStringLiteral("SP12")); }},
-                {"search_count", [m] { m->totalRowCount(); }},
                 // A goods code typed in full: one goods in either shop, where "SP12" finds 22 of 1,000
                 // and 1,100 of 50,000 (its cost follows what it finds).
                 {"search_code", [p] { p->tkey->setText(QStringLiteral("10000777")); }},
                 {"clear", [p] { p->tkey->clear(); }}});
+}
+
+// The true counts of the opened list and of a search, each after the page it belongs to.
+void BM_FrontdeskPickerCount(benchmark::State& state) {
+    TF_Qtxs_Add2* p = openShop(state);
+    SqlRowModel* m = p->goodsModel1();
+    int total = 0;
+    BenchShop::RunTimedSteps(state, {{"open", [p] { p->FormActivate(); }},
+                                     {"count", [m, &total] { total = m->totalRowCount(); }},
+                                     {"search", [p] { p->tkey->setText(QStringLiteral("SP12")); }},
+                                     {"search_count", [m] { m->totalRowCount(); }},
+                                     {"clear", [p] { p->tkey->clear(); }}});
     state.counters["rows"] = total;
 }
 
 BENCHMARK(BM_FrontdeskPicker)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontdeskPickerCount)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
