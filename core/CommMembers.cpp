@@ -298,6 +298,13 @@ double FirstDueConsumptionGift(const QString& hySn) {
     return 0;
 }
 
+double DueConsumptionGifts(const QString& hySn) {
+    double sum = 0;
+    for (const TopUpPlan& p : readTopUpPlans(2, hySn))
+        if (consumptionGiftDue(p, Clock::today())) sum += p.perPeriod;
+    return sum;
+}
+
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
     const QDate today = Clock::today();
     std::vector<TopUpPlan> due;
