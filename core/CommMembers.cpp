@@ -290,24 +290,32 @@ bool consumptionGiftDue(const TopUpPlan& p, const QDate& today) {
     return p.left > p.perPeriod && planPeriodsBetween(PlanPeriod::Month, p.last, today) >= 1;
 }
 
+// The member's plans paid in months of buying whose gift a sale pays now, by id.
+std::vector<TopUpPlan> dueConsumptionPlans(const QString& hySn) {
+    std::vector<TopUpPlan> due;
+    for (const TopUpPlan& p : readTopUpPlans(2, hySn))
+        if (consumptionGiftDue(p, Clock::today())) due.push_back(p);
+    return due;
+}
+
+double sumOfPlans(const std::vector<TopUpPlan>& plans) {
+    double sum = 0;
+    for (const TopUpPlan& p : plans) sum += p.perPeriod;
+    return sum;
+}
+
 }  // namespace
 
 double FirstDueConsumptionGift(const QString& hySn) {
-    for (const TopUpPlan& p : readTopUpPlans(2, hySn))
-        if (consumptionGiftDue(p, Clock::today())) return p.perPeriod;
-    return 0;
+    const std::vector<TopUpPlan> due = dueConsumptionPlans(hySn);
+    return due.empty() ? 0 : due.front().perPeriod;
 }
 
+double DueConsumptionGifts(const QString& hySn) { return sumOfPlans(dueConsumptionPlans(hySn)); }
+
 double PayConsumptionGifts(const QString& hySn, const QString& saleNo) {
-    const QDate today = Clock::today();
-    std::vector<TopUpPlan> due;
-    double sum = 0;
-    for (const TopUpPlan& p : readTopUpPlans(2, hySn)) {
-        if (consumptionGiftDue(p, today)) {
-            due.push_back(p);
-            sum += p.perPeriod;
-        }
-    }
+    const std::vector<TopUpPlan> due = dueConsumptionPlans(hySn);
+    const double sum = sumOfPlans(due);
     if (sum <= 0) return 0;
     for (const TopUpPlan& p : due) {
         insertStoredValueGift(saleNo, hySn, p.perPeriod, p.docNo + kConsumptionGiftNote,

@@ -71,6 +71,9 @@ double PayConsumptionGifts(const QString& hySn, const QString& saleNo);
 // The monthly amount of the member's first plan (by id) that PayConsumptionGifts would pay now;
 // 0 when none is due. Reads only: the till shows it in the balance before the sale.
 double FirstDueConsumptionGift(const QString& hySn);
+// Everything PayConsumptionGifts would pay now: what a sale's stored-value tender may draw on besides
+// the balance. Reads only.
+double DueConsumptionGifts(const QString& hySn);
 // Takes back what PayConsumptionGifts paid for a sale: its gift rows go, the stored value falls by
 // them, and each plan gets its amount back and, unless it was paid or lapsed again since, its last
 // payment date. Returns the amount taken back (0 when the sale paid none).

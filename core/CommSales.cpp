@@ -108,7 +108,10 @@ void postSaleMoneyRows(const SaleKind& kind, const SaleHeader& h, double payable
     m.cashText = QString::fromUtf8(kind.cashText);
     m.ledgerCode = QLatin1String(kind.ledgerKind);
     m.ledgerText = QString::fromUtf8(kind.ledgerText);
-    m.cashAmount = h.paid;  // money received (a refund is stored negative)
+    // Only the money that moved through the account: the stored-value part was booked when the card
+    // was topped up. A refund is stored negative, its stored-value part too. Paid wholly from the
+    // card, the row stays with 0, so the document keeps its one row in the journal.
+    m.cashAmount = RoundAmount(h.paid - h.storedValue, AmountDecimals());
     m.paid = h.paid;
     m.payable = payable;
     m.invoiced = h.invoiced;

@@ -748,6 +748,12 @@ QString BasketStockShortage(const QString& ckSn, const QString& hySn) {
                       {adminName, hySn, kDiscountGoodsSn}, ckSn, *shortageDocument(QStringLiteral("XS")));
 }
 
+QString CountCardStockShortage(const QString& ckSn, const QString& hySn) {
+    return shortageOf(QStringLiteral("SELECT g_sn, sum(hc_sycs) AS qty FROM jxc_hycs WHERE hy_sn = ? AND "
+                                     "COALESCE(hc_sele, 0) <> 0 AND COALESCE(hc_sycs, 0) > 0 GROUP BY g_sn"),
+                      {hySn}, ckSn, *shortageDocument(QStringLiteral("XS")));
+}
+
 void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,
                    double costIfNew) {
     const int updated = DBO::ExecSqlText(

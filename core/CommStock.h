@@ -96,6 +96,9 @@ QString StockShortage(const QString& docNo, const QString& ckSn, const QString& 
 // The same test, with the sale's ("XS") texts, on the goods of a basket that has no lines yet: the
 // logged-in operator's scratch rows (jxc_tempspxf) kept for member `hySn`.
 QString BasketStockShortage(const QString& ckSn, const QString& hySn);
+// The same test on the uses the member's ticked count-card lines take now (jxc_hycs): a consumption
+// issues them from the warehouse as a sale does.
+QString CountCardStockShortage(const QString& ckSn, const QString& hySn);
 
 // ---- Shared by every posting and cancellation ----
 

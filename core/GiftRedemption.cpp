@@ -42,18 +42,34 @@ void addMemberPoints(const QString& hySn, double points) {
 }
 
 struct Redemption {
-    QString hySn, gSn;
+    QString hySn, gSn, date;
     double quantity = 0, points = 0;
+    // Points per unit as taken; the goods' own when the row took nothing to go by.
+    double pointsPerUnit(const GiftGoods& g) const {
+        return quantity > 0 ? points / quantity : g.pointsPerUnit;
+    }
 };
 
 Redemption readRedemption(qint64 id) {
     const DBO::Rows r = DBO::OpenSelectSql(
-        QStringLiteral("SELECT hy_sn, g_sn, COALESCE(hz_sl, 0) AS sl, COALESCE(hz_dhjf, 0) AS jf "
+        QStringLiteral("SELECT hy_sn, g_sn, hz_rq, COALESCE(hz_sl, 0) AS sl, COALESCE(hz_dhjf, 0) AS jf "
                        "FROM jxc_hyzp WHERE id = ?"),
         {id});
     // Another station deleted it after the list was read.
     if (r.isEmpty()) throw Refusal(QStringLiteral("该赠品兑换记录已不存在，请刷新后重试！"));
-    return {r.text(0, "hy_sn"), r.text(0, "g_sn"), r.num(0, "sl"), r.num(0, "jf")};
+    return {r.text(0, "hy_sn"), r.text(0, "g_sn"), r.text(0, "hz_rq"), r.num(0, "sl"), r.num(0, "jf")};
+}
+
+// The warehouse the redemption took its gift from: that of its own ledger row, whatever the goods'
+// gift mark says now; the goods' gift warehouse only when no such row is found.
+QString redemptionWarehouse(const Redemption& r, const GiftGoods& g) {
+    QString ck = DBO::QueryValue(
+        QStringLiteral("SELECT ck_sn FROM jxc_goodslist WHERE gl_flag = 'dh' AND g_sn = ? AND ghs_sn = ? "
+                       "AND gl_kdrq = ? AND gl_note = ? ORDER BY id DESC LIMIT 1"),
+        {r.gSn, r.hySn, r.date, QStringLiteral("兑换赠品增加")});
+    if (ck.isEmpty()) ck = g.warehouse;
+    if (ck.isEmpty()) throw Refusal(kGiftNoWarehouseText);
+    return ck;
 }
 
 }  // namespace
@@ -157,11 +173,13 @@ QString ChangeGiftRedemption(qint64 id, qint64 quantity) {
     const Redemption old = readRedemption(id);
     const GiftGoods g = ReadGiftGoods(old.gSn);
     const double newQty = static_cast<double>(quantity);
-    if (newQty * g.pointsPerUnit > MemberPoints(old.hySn)) throw Refusal(kGiftChangePointsShortText);
+    const double newPoints = newQty * old.pointsPerUnit(g);
+    if (newPoints > MemberPoints(old.hySn)) throw Refusal(kGiftChangePointsShortText);
+    const QString warehouse = redemptionWarehouse(old, g);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyzp SET hz_sl = ?, hz_dhjf = ? WHERE id = ?"),
-                     {newQty, newQty * g.pointsPerUnit, id});
-    addMemberPoints(old.hySn, old.quantity * g.pointsPerUnit - newQty * g.pointsPerUnit);
-    const QString no = IssueGift(old.gSn, g.warehouse, old.hySn, newQty - old.quantity,
+                     {newQty, newPoints, id});
+    addMemberPoints(old.hySn, old.points - newPoints);
+    const QString no = IssueGift(old.gSn, warehouse, old.hySn, newQty - old.quantity,
                                  QStringLiteral("兑换赠品修改"), QStringLiteral("修改赠品兑换单"));
     tx.commit();
     return no;
@@ -170,11 +188,11 @@ QString ChangeGiftRedemption(qint64 id, qint64 quantity) {
 QString DeleteGiftRedemption(qint64 id) {
     Transaction tx;
     const Redemption old = readRedemption(id);
+    const QString warehouse = redemptionWarehouse(old, ReadGiftGoods(old.gSn));
     addMemberPoints(old.hySn, old.points);
-    const GiftGoods g = ReadGiftGoods(old.gSn);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyzp WHERE id = ?"), {id});
-    const QString no = IssueGift(old.gSn, g.warehouse, old.hySn, -old.quantity,
-                                 QStringLiteral("兑换赠品删除"), QStringLiteral("删除赠品兑换单"));
+    const QString no = IssueGift(old.gSn, warehouse, old.hySn, -old.quantity, QStringLiteral("兑换赠品删除"),
+                                 QStringLiteral("删除赠品兑换单"));
     tx.commit();
     return no;
 }

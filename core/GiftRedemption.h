@@ -46,11 +46,12 @@ QString IssueGift(const QString& gSn, const QString& ckSn, const QString& hySn, 
 // Redeems `quantity` of the gift for the member. Refuses (Refusal) a negative quantity, points short
 // and a gift without warehouse with nothing written. Returns the DH number.
 QString RedeemGift(const QString& hySn, const QString& gSn, qint64 quantity);
-// Sets redemption `id` to `quantity`: points of the member who redeemed move by the difference at
-// the goods' current points per unit, the stock by a further 'dh' row.
+// Sets redemption `id` to `quantity`: the member who redeemed gets back the points the row took and
+// pays the new quantity at the row's own points per unit; the stock moves by a further 'dh' row in the
+// warehouse of the redemption's own 'dh' row, whatever the goods' gift mark says now.
 QString ChangeGiftRedemption(qint64 id, qint64 quantity);
 // Removes redemption `id`: its stored points go back to the member who redeemed, the stock by an
-// opposite 'dh' row.
+// opposite 'dh' row into the warehouse the redemption took it from.
 QString DeleteGiftRedemption(qint64 id);
 
 }  // namespace Comm

@@ -1260,7 +1260,7 @@ const std::vector<TableDef>& SchemaTables() {
          },
          {
              {{"pp_zjdy", "0"}, {"pp_dkqx", "0"}, {"pp_zdqz", "0"}, {"pp_dyfs", "0"}, {"pp_dyj", "0"},
-              {"pp_bt1", "${makerShortName}旗舰店"}, {"pp_bt2", "欢迎惠顾"},
+              {"pp_kd", "1"}, {"pp_bt1", "${makerShortName}旗舰店"}, {"pp_bt2", "欢迎惠顾"},
               {"pp_jz1", "欢迎使用${makerShortName}进销存"}, {"pp_jz2", "管理软件 ${makerShortName}是专家"},
               {"pp_khs", "2"}, {"pp_fs", "1"}, {"pp_xfjf", "0"}, {"pp_fkfs", "0"}, {"pp_jedx", "0"},
               {"pp_bzxx", "1"}},

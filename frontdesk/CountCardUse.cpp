@@ -9,9 +9,12 @@
 #include "core/CommNumbering.h"
 #include "core/CommSales.h"
 #include "core/CommSession.h"
+#include "core/CommSettings.h"
+#include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/MemberSms.h"
+#include "platform/Prompt.h"
 
 namespace CountCardUse {
 
@@ -42,6 +45,11 @@ Used Record(const QString& memberSn, const QString& note) {
         if (lines.integer(i, QStringLiteral("hc_sycs")) > lines.integer(i, QStringLiteral("hc_cs")))
             throw Comm::Refusal(QStringLiteral("消费次数大于剩余次数！"));
         u.uses += lines.integer(i, QStringLiteral("hc_sycs"));
+    }
+    // Tested again under the write lock: another workplace may have sold the goods since the question.
+    if (!Comm::settings.issueAtZeroStock()) {
+        const QString shortage = Comm::CountCardStockShortage(Comm::DefaultWarehouseSn(), memberSn);
+        if (!shortage.isEmpty()) throw Comm::Refusal(shortage);
     }
     u.number = Comm::NextDocNo(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     for (int i = 0; i < lines.count(); ++i) {
@@ -103,6 +111,14 @@ Used Record(const QString& memberSn, const QString& note) {
                    QString::number(u.uses) + QStringLiteral("次"));
     tx.commit();
     return u;
+}
+
+bool StockAllows(const QString& memberSn) {
+    const QString shortage = Comm::CountCardStockShortage(Comm::DefaultWarehouseSn(), memberSn);
+    if (shortage.isEmpty()) return true;
+    if (Comm::settings.issueAtZeroStock()) return Prompt::Ask(shortage);
+    Prompt::Info(shortage);
+    return false;
 }
 
 void SendMessage(const QString& memberSn, int uses) {

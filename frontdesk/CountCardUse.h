@@ -20,8 +20,13 @@ struct Used {
 // payment code 6 and zero prices, the uses off the lines and hy_cs, the handler's counter, the "xs"
 // ledger rows with a sale's stock step in the default warehouse, every ticked line of the member
 // unticked, the log. Refused (Comm::Refusal, nothing written) with "请输入本次消费次数！" when no
-// ticked line has a count and with "消费次数大于剩余次数！" when a count exceeds the uses left.
+// ticked line has a count, with "消费次数大于剩余次数！" when a count exceeds the uses left, and with
+// the stock message when the default warehouse lacks the goods and issuing below zero is not allowed.
 Used Record(const QString& memberSn, const QString& note);
+
+// The stock test of the ticked uses in the default warehouse, asked before Record as a sale asks:
+// true to go on. A shortage is a question when issuing below zero is allowed, else a refusal shown.
+bool StockAllows(const QString& memberSn);
 
 // The member's message after the commit: the consumption template with amount and points 0, the
 // uses taken and the uses left. Nothing for the walk-in member or with messages off.

@@ -154,6 +154,10 @@ bool TF_Qtxs_Jc::takeCount(int row, const QString& typed) {
 
 void TF_Qtxs_Jc::btnOKClick() {
     if (cxGrid1->rowCount() == 0) return;
+    if (!CountCardUse::StockAllows(m_memberSn)) {
+        loadLines(rowId(cxGrid1->currentRow()));
+        return;
+    }
     CountCardUse::Used used;
     try {
         used = CountCardUse::Record(m_memberSn, Comm::SanitizeInput(tnote->text().trimmed()));

@@ -3,6 +3,7 @@
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
+#include "core/CommMembers.h"
 #include "core/CommNumbering.h"
 #include "core/CommNumbers.h"
 #include "core/CommSales.h"
@@ -30,10 +31,13 @@ Saved Save(const Sale& sale) {
     const double stored = sale.tender[PosTender::Stored];
     Comm::Transaction tx;
     // Read here, under the write lock: another till or the back office may have spent the card since
-    // the till showed its balance.
+    // the till showed its balance. The monthly gift due is credited by the posting before the
+    // payment is taken, as the till's balance shows it.
     if (cents(stored) > 0) {
-        const double balance = DBO::QueryDouble(
-            QStringLiteral("SELECT COALESCE(hy_zhje, 0) FROM jxc_hyxx WHERE hy_sn = ?"), {sale.memberSn});
+        const double balance =
+            DBO::QueryDouble(QStringLiteral("SELECT COALESCE(hy_zhje, 0) FROM jxc_hyxx WHERE hy_sn = ?"),
+                             {sale.memberSn}) +
+            Comm::DueConsumptionGifts(sale.memberSn);
         if (cents(stored) > cents(balance))
             throw Comm::Refusal(QStringLiteral("储值卡金额不能大于账户余额，不能保存！"));
     }
@@ -45,6 +49,10 @@ Saved Save(const Sale& sale) {
          {Comm::NumberHeld{QStringLiteral("jxc_lsxsd"), true}, Comm::NumberHeld{}})
         number = Comm::NumberForNewLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
                                          QStringLiteral("XS"), number, Comm::Clock::todayText(), held);
+    // A sale whose lines are gone (deleted on closing, or by another station) is not a sale.
+    if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_lsxssp WHERE gl_djh = ? AND a_name = ?"),
+                        {number, Comm::adminName}))
+        throw Comm::Refusal(QStringLiteral("单据中没有业务发生，不能保存！"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, "
                                     "ls_je = ls_zje, ls_taxdj = ls_dj, ls_cbj2 = ls_cbj "
                                     "WHERE gl_djh = ? AND a_name = ?"),
@@ -57,6 +65,7 @@ Saved Save(const Sale& sale) {
     const QString saleDate =
         Comm::settings.saleDateWithTime() ? Comm::Clock::nowText() : Comm::Clock::todayText();
     const auto& t = sale.tender;
+    const double profit = Comm::RoundAmount(due - cost, Comm::AmountDecimals());
     DBO::InsertFieldValues(QStringLiteral("jxc_lsxsd"),
                            {{QStringLiteral("gl_djh"), number},
                             {QStringLiteral("kh_sn"), sale.memberSn},
@@ -92,7 +101,7 @@ Saved Save(const Sale& sale) {
                             {QStringLiteral("ls_zt"), QStringLiteral("pos")},
                             {QStringLiteral("pos_sdjf"), 0},
                             {QStringLiteral("pos_xfcs"), 0},
-                            {QStringLiteral("ls_lr"), due - cost}});
+                            {QStringLiteral("ls_lr"), profit}});
     if (sale.roundOff != 0) Comm::SettleSaleDifference(number, cents(due - sale.roundOff), due);
     Comm::PostSale(number);
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goodslist SET gl_fdmc = '99' WHERE gl_djh = ?"), {number});

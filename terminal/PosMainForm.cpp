@@ -846,10 +846,13 @@ bool TF_PosMainForm::FormClose() {
         if (a == Prompt::Answer::Cancel) return false;
         // The close goes on whatever these steps meet.
         try {
-            if (a == Prompt::Answer::Yes)
+            if (a == Prompt::Answer::Yes) {
                 posFk();
-            else
+            } else {
                 deleteOpenLines();
+                // The till may stay open: it shows the emptied sale, so no key finds lines that are gone.
+                updateBottomHjje();
+            }
         } catch (const std::exception&) {
         }
     }

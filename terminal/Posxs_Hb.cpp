@@ -87,31 +87,60 @@ const QStringList& FigureNames() {
 Figures Recount(const QString& cashier, const QString& from, const QString& end) {
     Figures f;
     for (const QString& name : FigureNames()) f[name] = QStringLiteral("0");
-    const DBO::Params who = {cashier, from, end};
+    // What this cashier handed over earlier in the shift's days is not counted again: rows count from
+    // the later of the start day and the end of the last hand-over.
+    const QString handedOver = DBO::QueryValue(
+        QStringLiteral("SELECT MAX(jb_endtime) FROM jxc_poshb WHERE a_name = ? AND jb_endtime >= ? AND "
+                       "jb_endtime <= ?"),
+        {cashier, from, end});
+    const bool after = !handedOver.isEmpty();
+    const QString since = after ? QStringLiteral(" > ?") : QStringLiteral(" >= ?");
+    const DBO::Params who = {cashier, after ? handedOver : from, end};
+    const auto within = [&since](const char* column) {
+        const QString c = QLatin1String(column);
+        return c + since + QStringLiteral(" AND ") + c + QStringLiteral(" <= ?");
+    };
+    // A sale dated without its time (the setting to record it is off) is placed on the day of that
+    // hand-over by the time its posting was logged.
+    QString salesWithin = within("ls_xsrq");
+    DBO::Params salesWho = who;
+    if (after) {
+        salesWithin = QStringLiteral("(") + salesWithin +
+                      QStringLiteral(
+                          " OR ls_xsrq = ? AND gl_djh IN (SELECT substr(log_note, 6, 13) FROM jxc_log "
+                          "WHERE a_name = ? AND log_time > ? AND log_time <= ? AND log_note LIKE ?))");
+        salesWho << handedOver.left(10) << cashier << handedOver << end << QStringLiteral("审核销售单XS%");
+    }
     addSums(f,
             QStringLiteral(
                 "SELECT SUM(pos_czk) AS czk, SUM(pos_xj) AS xj, SUM(pos_yhk) AS yhk, SUM(pos_djq) AS djq, "
                 "SUM(pos_wxje) AS wx, SUM(pos_zfbje) AS zfb, SUM(ls_yfje) AS xsje, SUM(ls_yhje) AS mlje, "
                 "SUM(pos_zlje) AS zlje FROM jxc_lsxsd WHERE ls_zt = 'pos' AND ls_yfje > 0 AND a_name = ? "
-                "AND ls_xsrq >= ? AND ls_xsrq <= ?"),
-            who);
+                "AND ") +
+                salesWithin,
+            salesWho);
     // Till returns are the cashier's negative terminal heads numbered "XT": refunds lower the cash.
     addSums(
         f,
         QStringLiteral("SELECT SUM(pos_yfje) AS thje FROM jxc_posxsd WHERE gl_djh LIKE 'XT%' AND a_name = ? "
-                       "AND pos_xsrq >= ? AND pos_xsrq <= ?"),
+                       "AND ") +
+            within("pos_xsrq"),
         who);
     addSums(f,
             QStringLiteral("SELECT SUM(CASE WHEN crk_flag = 'r' THEN crk_je ELSE 0 END) AS rkje, "
                            "SUM(CASE WHEN crk_flag = 'c' THEN crk_je ELSE 0 END) AS ckje FROM jxc_crk "
-                           "WHERE a_name = ? AND crk_rq >= ? AND crk_rq <= ?"),
+                           "WHERE a_name = ? AND ") +
+                within("crk_rq"),
             who);
-    addSums(f,
-            QStringLiteral(
-                "SELECT SUM(xf_xj) AS xj2, SUM(xf_xyk) AS yhk2, SUM(xf_wxje) AS wx2, SUM(xf_zfbje) AS zfb2, "
-                "SUM(xf_je) AS xsje2, SUM(xf_zlje) AS zlje2 FROM jxc_hyxf WHERE a_name = ? AND xf_rq >= ? "
-                "AND xf_rq <= ?"),
-            who);
+    // Only the money taken counts as topped up: a gift the posting credits to the card brought none.
+    addSums(
+        f,
+        QStringLiteral(
+            "SELECT SUM(xf_xj) AS xj2, SUM(xf_xyk) AS yhk2, SUM(xf_wxje) AS wx2, SUM(xf_zfbje) AS zfb2, "
+            "SUM(COALESCE(xf_xj, 0) + COALESCE(xf_xyk, 0) + COALESCE(xf_wxje, 0) + COALESCE(xf_zfbje, 0) "
+            "- COALESCE(xf_zlje, 0)) AS xsje2, SUM(xf_zlje) AS zlje2 FROM jxc_hyxf WHERE a_name = ? AND ") +
+            within("xf_rq"),
+        who);
     const auto n = [&f](const char* name) { return f.value(latin(name)).toDouble(); };
     f[QStringLiteral("yjje")] = Comm::NumText(n("rkje") + (n("thje") + n("xsje") - n("ckje")) + n("xsje2"));
     return f;

@@ -29,8 +29,9 @@ using Figures = QMap<QString, QString>;
 const QStringList& FigureNames();
 
 // The cashier's sales, till returns, cash in and out and member top-ups whose date text lies between
-// `from` ("yyyy-MM-dd": the whole start day counts) and `end` ("yyyy-MM-dd HH:mm:ss"). Returns lower
-// the amount to hand over: I + (T + S - O) + M.
+// `from` ("yyyy-MM-dd": the whole start day counts) and `end` ("yyyy-MM-dd HH:mm:ss"), after the end of
+// the cashier's last hand-over in that time when there is one. Top-ups count the money taken, not the
+// gifts credited. Returns lower the amount to hand over: I + (T + S - O) + M.
 Figures Recount(const QString& cashier, const QString& from, const QString& end);
 
 struct Row {

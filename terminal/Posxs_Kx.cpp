@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QSerialPortInfo>
 
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
@@ -46,10 +45,8 @@ TF_Posxs_Kx::TF_Posxs_Kx(QWidget* parent) : FormBase(parent) {
 
 void TF_Posxs_Kx::FormActivate() {
     comPort->clear();
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) comPort->addItem(p.portName());
-    if (comPort->count() == 0)
-        comPort->addItems(
-            {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
+    // The ports as the terminal settings and the devices name them: the display opens COM1 to COM8.
+    for (int port = 1; port <= 8; ++port) comPort->addItem(QStringLiteral("COM%1").arg(port));
     comPort->setCurrentIndex(0);
     for (NumberEdit* e : {tdj, tzj, tsk, tzl}) e->setValue(0);
     const DBO::Rows row =

@@ -114,7 +114,8 @@ void TF_PosPrinSet::FormActivate() {
         tjz2->setText(row.text(0, QStringLiteral("pp_jz2")));
         tkhs->setText(row.text(0, QStringLiteral("pp_khs")));
         tfs->setValue(row.text(0, QStringLiteral("pp_fs")).trimmed().toInt());
-        comKd->setCurrentIndex(row.integer(0, QStringLiteral("pp_kd")) == 0 ? 0 : 1);
+        // Only 0 chooses the narrow paper: an empty width prints at 80 mm, so the dialog shows that.
+        comKd->setCurrentIndex(row.text(0, QStringLiteral("pp_kd")).trimmed() == QLatin1String("0") ? 0 : 1);
     }
     tbt1->setFocus();
 }

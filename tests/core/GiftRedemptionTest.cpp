@@ -119,7 +119,7 @@ TEST_F(GiftRedemptionTest, RefusalsWriteNothing) {
     EXPECT_NE(differences(before, tableSnapshot()), QString());  // the arranged changes did land
 }
 
-TEST_F(GiftRedemptionTest, ChangeMovesByTheDifferenceAtTheCurrentPoints) {
+TEST_F(GiftRedemptionTest, ChangeMovesByTheDifferenceAtTheRedemptionsOwnPoints) {
     Comm::RedeemGift(kMember, kGift, 3);  // 6 points
     const qint64 id = lastRedemption();
     exec("UPDATE jxc_goods SET g_zpjf = 3 WHERE g_sn = ?", {kGift});
@@ -129,18 +129,18 @@ TEST_F(GiftRedemptionTest, ChangeMovesByTheDifferenceAtTheCurrentPoints) {
     EXPECT_EQ(points(kMember), 44);
     const QString more = Comm::ChangeGiftRedemption(id, 5);
     EXPECT_NE(more, same);
-    // Back 3 x 3, taken 5 x 3.
-    EXPECT_EQ(points(kMember), 38);
+    // Back the 6 taken, taken 5 x 2: the redemption keeps the points per unit it was made at.
+    EXPECT_EQ(points(kMember), 40);
     EXPECT_EQ(num("SELECT hz_sl FROM jxc_hyzp WHERE id = ?", {id}), 5);
-    EXPECT_EQ(num("SELECT hz_dhjf FROM jxc_hyzp WHERE id = ?", {id}), 15);
+    EXPECT_EQ(num("SELECT hz_dhjf FROM jxc_hyzp WHERE id = ?", {id}), 10);
     EXPECT_EQ(ledgerRow(more).section('|', 1, 3), QStringLiteral("2|8|兑换赠品修改"));
     EXPECT_EQ(stock(), 95);
     EXPECT_EQ(goodsTotal(), 95);
     EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"),
               QStringLiteral("修改赠品兑换单") + more + QStringLiteral("，共1种商品"));
-    // The test counts the whole new quantity against what is left (38 < 13 x 3).
-    EXPECT_THROW(Comm::ChangeGiftRedemption(id, 13), Comm::Refusal);
-    EXPECT_EQ(points(kMember), 38);
+    // The test counts the whole new quantity against what is left (40 < 21 x 2).
+    EXPECT_THROW(Comm::ChangeGiftRedemption(id, 21), Comm::Refusal);
+    EXPECT_EQ(points(kMember), 40);
 }
 
 TEST_F(GiftRedemptionTest, DeletionGivesBackTheStoredPointsUnderANewNumber) {
@@ -168,6 +168,24 @@ TEST_F(GiftRedemptionTest, ChangeAndDeletionCreditTheMemberWhoRedeemed) {
     EXPECT_EQ(points(kOther), 50);
     EXPECT_EQ(points(kMember), 50);
     EXPECT_THROW(Comm::DeleteGiftRedemption(id), Comm::Refusal);  // gone meanwhile
+}
+
+TEST_F(GiftRedemptionTest, AfterTheGiftMarkWasRemovedStockAndPointsGoBackWhereTheyCameFrom) {
+    Comm::RedeemGift(kMember, kGift, 5);  // 10 points, 5 out of the gift warehouse
+    const qint64 id = lastRedemption();
+    // The points rules take the goods off the gift list: no points, no gift warehouse.
+    exec("UPDATE jxc_goods SET g_zpjf = 0, g_iszp = 0, g_zpck = '' WHERE g_sn = ?", {kGift});
+    const QString changed = Comm::ChangeGiftRedemption(id, 2);
+    EXPECT_EQ(points(kMember), 46);  // 10 back, 2 x 2 taken
+    EXPECT_EQ(num("SELECT hz_dhjf FROM jxc_hyzp WHERE id = ?", {id}), 4);
+    EXPECT_EQ(ledgerRow(changed).section('|', 1, 1), QStringLiteral("-3"));
+    EXPECT_EQ(ledgerRow(changed).section('|', 6, 6), kWarehouse);
+    EXPECT_EQ(stock(), 98);
+    Comm::DeleteGiftRedemption(id);
+    EXPECT_EQ(points(kMember), 50);
+    EXPECT_EQ(stock(), 100);
+    EXPECT_EQ(goodsTotal(), 100);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_kcsp WHERE g_sn = ? AND ck_sn <> ?", {kGift, kWarehouse}), 0);
 }
 
 TEST_F(GiftRedemptionTest, AFailureAfterTheLedgerRowLeavesNothing) {

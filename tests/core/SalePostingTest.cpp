@@ -460,7 +460,8 @@ TEST_F(SalePostingTest, AReturnTakesBackWhatItsSaleGave) {
     EXPECT_EQ(nums("SELECT pos_sdjf, pos_jfye FROM jxc_xsthd"), (std::vector<double>{7, 1}));
     EXPECT_EQ(Comm::argFlag, "keep");
 
-    EXPECT_EQ(nums("SELECT xj_je FROM jxc_xjyh WHERE gl_djh = 'XT24030610001'"), (std::vector<double>{-65}));
+    // The cash pays back what left the drawer; the part refunded to the card never passes through it.
+    EXPECT_EQ(nums("SELECT xj_je FROM jxc_xjyh WHERE gl_djh = 'XT24030610001'"), (std::vector<double>{-45}));
     EXPECT_EQ(nums("SELECT k_yfje, k_sfje, k_ljje FROM jxc_ysyfk WHERE k_djlx = 'XT'"),
               (std::vector<double>{-65, -65, 0}));
     EXPECT_EQ(

@@ -341,7 +341,7 @@ TEST_F(SchemaTest, ProductTextsAndTipsFitTheirRows) {
     EXPECT_EQ(pp.text(0, "pp_bt1"), Para::makerShortName + q("旗舰店"));
     EXPECT_EQ(pp.text(0, "pp_jz1"), q("欢迎使用") + Para::makerShortName + q("进销存"));
     EXPECT_EQ(pp.text(0, "pp_jz2"), q("管理软件 ") + Para::makerShortName + q("是专家"));
-    EXPECT_TRUE(pp.value(0, "pp_kd").isNull());
+    EXPECT_EQ(pp.integer(0, "pp_kd"), 1);  // the 80 mm paper the receipts print on
     EXPECT_EQ(DBO::QueryValue("SELECT tm_title || '|' || tm_foot FROM jxc_tmdy"),
               Para::makerShortName + q("软件标题|") + Para::makerShortName + q("软件脚注"));
 

@@ -160,17 +160,17 @@ TEST_F(Qtxs_JcTest, RefusalsWriteNothing) {
         person->press(Qt::Key_F5);
         EXPECT_TRUE(ui.finished());
     }
-    tickAndCount(1, "3");
+    tickAndCount(0, "5");
     {
-        SCOPED_TRACE("another workplace used two of the three uses meanwhile");
+        SCOPED_TRACE("another workplace used two of the five uses meanwhile");
         UiScript ui;
         ui.info(QStringLiteral("消费次数大于剩余次数！"));
-        ASSERT_TRUE(MeanwhileOnAnotherConnection({"UPDATE jxc_hycs SET hc_cs = hc_cs - 2 WHERE id = 2"},
+        ASSERT_TRUE(MeanwhileOnAnotherConnection({"UPDATE jxc_hycs SET hc_cs = hc_cs - 2 WHERE id = 1"},
                                                  [&] { person->press(Qt::Key_F5); }));
         EXPECT_TRUE(ui.finished());
-        EXPECT_EQ(usesLeft(2), 1);
+        EXPECT_EQ(usesLeft(1), 3);
     }
-    exec("UPDATE jxc_hycs SET hc_cs = 3 WHERE id = 2");
+    exec("UPDATE jxc_hycs SET hc_cs = 5 WHERE id = 1");
     {
         SCOPED_TRACE("a failure while posting");
         TestDb::RefuseWrites("refuse_ledger", "jxc_goodslist", "INSERT");
@@ -179,14 +179,50 @@ TEST_F(Qtxs_JcTest, RefusalsWriteNothing) {
         person->press(Qt::Key_F5);
         EXPECT_TRUE(ui.finished());
         TestDb::DropRefusal("refuse_ledger", "jxc_goodslist");
-        EXPECT_EQ(usesLeft(2), 3);
-        EXPECT_EQ(count("SELECT hc_sycs FROM jxc_hycs WHERE id = 2"), 3) << "the count waits for another try";
+        EXPECT_EQ(usesLeft(1), 5);
+        EXPECT_EQ(count("SELECT hc_sycs FROM jxc_hycs WHERE id = 1"), 5) << "the count waits for another try";
     }
     EXPECT_EQ(sales(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxssp"), 0);
     EXPECT_EQ(count("SELECT hy_cs FROM jxc_hyxx WHERE hy_sn = '200001'"), 12);
-    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), 2);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Qtxs_JcTest, UsesBeyondTheStockAreAskedOrRefusedAsASaleIs) {
+    open();
+    tickAndCount(1, "3");  // three teas, two in the warehouse
+    const QString shortage = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G2”");
+    {
+        SCOPED_TRACE("issuing below zero not allowed");
+        Comm::settings.csKc = "0";
+        UiScript ui;
+        ui.info(shortage + QStringLiteral("：不能销售！"));
+        person->press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(sales(), 0);
+    }
+    Comm::settings.csKc = "1";
+    {
+        SCOPED_TRACE("allowed, the question answered no");
+        UiScript ui;
+        ui.ask(false, shortage + QStringLiteral("：销售将会出现负库存，是否继续？"));
+        person->press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(sales(), 0);
+        EXPECT_EQ(usesLeft(2), 3);
+        EXPECT_TRUE(w->isVisible());
+    }
+    {
+        SCOPED_TRACE("allowed, the question answered yes");
+        UiScript ui;
+        ui.ask(true);
+        person->press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+        EXPECT_EQ(sales(), 1);
+        EXPECT_EQ(usesLeft(2), 0);
+        EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), -1);
+    }
 }
 
 TEST_F(Qtxs_JcTest, TheMemberIsToldTheUsesTakenAndLeftTheWalkInNever) {

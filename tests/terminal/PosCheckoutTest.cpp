@@ -122,6 +122,29 @@ TEST_F(PosCheckoutTest, StoredValueAboveTheBalanceReadAtTheSaveIsRefusedAndNothi
     EXPECT_EQ(fingerprint(), before);
 }
 
+TEST_F(PosCheckoutTest, ASaleWithoutLinesIsRefusedAndNothingIsWritten) {
+    // The lines were deleted (closing the till, another station) after the total was shown.
+    PosCheckout::Sale s = cardMemberSale("17.5");
+    s.tender[PosTender::Cash] = 17.5;
+    const QString before = fingerprint();
+    try {
+        PosCheckout::Save(s);
+        ADD_FAILURE() << "saved";
+    } catch (const Comm::Refusal& r) {
+        EXPECT_EQ(r.message(), "单据中没有业务发生，不能保存！");
+    }
+    EXPECT_EQ(fingerprint(), before);
+}
+
+TEST_F(PosCheckoutTest, TheProfitIsStoredAtTheAmountDecimals) {
+    exec("UPDATE jxc_goods SET g_pjjj = 2.1 WHERE g_sn = 'G2'");
+    line("G2", 3, 4);  // 12 - 3 x 2.1: 5.699999... in binary
+    PosCheckout::Sale s = cardMemberSale("12");
+    s.tender[PosTender::Cash] = 12;
+    PosCheckout::Save(s);
+    EXPECT_EQ(value("SELECT ls_lr FROM jxc_lsxsd WHERE gl_djh = ?", {kSale}), "5.7");
+}
+
 TEST_F(PosCheckoutTest, ANumberAnotherProgramSavedUnderMovesTheLinesToAFreshOne) {
     exec(
         "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, ls_xsrq, ls_yfje, a_name, ls_zt, ls_status) VALUES (?, "

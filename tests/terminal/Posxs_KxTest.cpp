@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QSerialPortInfo>
 
 #include "platform/Modal.h"
 #include "terminal/Posxs_Kx.h"
@@ -8,24 +7,20 @@
 
 namespace {
 
-class Posxs_KxTest : public TerminalFixture {
-protected:
-    // The ports the dialog lists on this machine.
-    static QStringList ports() {
-        QStringList out;
-        for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) out << p.portName();
-        return out.isEmpty() ? QStringList{"COM1", "COM2", "COM3", "COM4"} : out;
-    }
-};
+class Posxs_KxTest : public TerminalFixture {};
 
 TEST_F(Posxs_KxTest, SavesTheChosenPortAsTheOnlyRow) {
-    const QStringList listed = ports();
+    // The ports the terminal settings and the display speak of, whatever the machine's own names.
+    const QStringList listed = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
     exec("INSERT INTO jxc_poskx (pos_com) VALUES ('X1'), ('X2')");
     ui->modal("TF_Posxs_Kx", [&](QDialog& d) {
         Person p(&d);
         // A stored port the system no longer lists leaves nothing selected.
         EXPECT_EQ(static_cast<TF_Posxs_Kx&>(d).comPort->currentIndex(), -1);
-        EXPECT_EQ(static_cast<TF_Posxs_Kx&>(d).comPort->count(), listed.size());
+        QStringList shown;
+        for (int i = 0; i < static_cast<TF_Posxs_Kx&>(d).comPort->count(); ++i)
+            shown << static_cast<TF_Posxs_Kx&>(d).comPort->itemText(i);
+        EXPECT_EQ(shown, listed);
         p.choose("comPort", listed.last());
         p.press(Qt::Key_F5);
         return d.result();

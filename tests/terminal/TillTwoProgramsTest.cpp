@@ -364,10 +364,11 @@ TEST_F(TillTwoProgramsTest, TwoTillsAndTheBackOfficeSellToOneCardMemberAndEveryt
                          stock - kStartStock);
     }
 
-    // The cash ledger: a row per head with what it received, its running balance the sum of them.
+    // The cash ledger: a row per head with what it received beyond the card, its running balance the
+    // sum of them.
     EXPECT_EQ(count("SELECT count(*) FROM jxc_xjyh x JOIN jxc_lsxsd h ON h.gl_djh = x.gl_djh"), heads);
     EXPECT_NEAR(num("SELECT sum(x.xj_je) FROM jxc_xjyh x JOIN jxc_lsxsd h ON h.gl_djh = x.gl_djh"),
-                num("SELECT sum(ls_sfje) FROM jxc_lsxsd"), 0.005);
+                num("SELECT sum(ls_sfje - COALESCE(pos_czk, 0)) FROM jxc_lsxsd"), 0.005);
     EXPECT_NEAR(
         num("SELECT xj_ljje FROM jxc_xjyh WHERE xj_kmmc = '现金' ORDER BY xj_rq DESC, id DESC LIMIT 1"),
         num("SELECT sum(xj_je) FROM jxc_xjyh WHERE xj_kmmc = '现金' AND xj_chk = '1'"), 0.005);
