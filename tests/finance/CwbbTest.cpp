@@ -20,6 +20,20 @@
 
 namespace cwbb_test {
 
+// Each row of the model as its fields joined by '|'.
+QStringList rows(const SqlRowModel& m, const QStringList& fields) {
+    QStringList out;
+    for (int r = 0; r < m.totalRowCount(); ++r) {
+        QStringList cells;
+        for (const QString& f : fields) {
+            const QVariant v = m.value(r, f);
+            cells << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
+        }
+        out << cells.join('|');
+    }
+    return out;
+}
+
 // RegisterFixture's suppliers 华联 (owing 500) and 百货 (balance 0 though it has ledger rows this month);
 // today is 2024-03-20. The members' side is CwbbMembersTest's, entered through the sales windows.
 class CwbbTest : public RegisterFixture {
@@ -52,18 +66,6 @@ protected:
             "gl_zje, gl_je, "
             "gl_lr, u_name) VALUES (?, 'XS1', ?, '10000001', '西湖龙井', '100001', 1, ?, ?, ?, ?, '钱付款')",
             {QString::fromLatin1(flag), QString::fromLatin1(date), cost, total, total, profit});
-    }
-    static QStringList rows(const SqlRowModel& m, const QStringList& fields) {
-        QStringList out;
-        for (int r = 0; r < m.totalRowCount(); ++r) {
-            QStringList cells;
-            for (const QString& f : fields) {
-                const QVariant v = m.value(r, f);
-                cells << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
-            }
-            out << cells.join('|');
-        }
-        return out;
     }
     static void clickTreeItem(QTreeWidget* tree, int index) {
         QTreeWidgetItem* item = tree->topLevelItem(index);
@@ -255,44 +257,30 @@ TEST_F(CwbbTest, ChartsDrawThePiesAndTheMonthsBetweenTheirBounds) {
 // The receivables of the members who bought: each member's newest ledger balance (王小明 60 on account
 // less the 50 owed back for his return, 李四 30), the walk-in customer's paid till sale at 0 left out.
 // The customer 百货商店 sharing 王小明's number, with a stale balance of its own, is never shown.
-class CwbbMembersTest : public MemberBusiness {
-protected:
-    static QStringList listed(const SqlRowModel& m, const QStringList& fields) {
-        QStringList out;
-        for (int r = 0; r < m.totalRowCount(); ++r) {
-            QStringList cells;
-            for (const QString& f : fields) {
-                const QVariant v = m.value(r, f);
-                cells << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
-            }
-            out << cells.join('|');
-        }
-        return out;
-    }
-};
+class CwbbMembersTest : public MemberBusiness {};
 
 TEST_F(CwbbMembersTest, MembersAreListedWithTheirNewestBalanceAndTheirOwnRows) {
     TF_Cwbb* w = F_Cwbb();
     w->FormActivate();
     Person p(w);
-    EXPECT_EQ(listed(*w->pageModel(TF_Cwbb::Parties), {"dwsn", "dwname", "dwlx", "ysje", "yfje"}),
+    EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwsn", "dwname", "dwlx", "ysje", "yfje"}),
               (QStringList{"200001|王小明|客户|10|0", "200002|李四|客户|30|0"}));
     EXPECT_EQ(p.find<QLabel>("dwname")->text(), "王小明");
-    EXPECT_EQ(listed(*w->pageLinesModel(TF_Cwbb::Parties), {"djh", "yfje", "sfje", "wfje", "u_name"}),
+    EXPECT_EQ(rows(*w->pageLinesModel(TF_Cwbb::Parties), {"djh", "yfje", "sfje", "wfje", "u_name"}),
               (QStringList{QStringLiteral("XT24032010001|-50|0|-50|默认员工"),
                            QStringLiteral("XS24032010001|100|40|60|赵业务")}));
     // Found by the member's short code or number; the customer's short code finds nothing.
     for (auto [typed, found] : {std::pair{"WX", "王小明"}, {"2000", "王小明,李四"}, {"BHSD", ""}}) {
         p.type("tkey", QString::fromUtf8(typed));
         p.click("btnSearch1");
-        EXPECT_EQ(listed(*w->pageModel(TF_Cwbb::Parties), {"dwname"}).join(','), QString::fromUtf8(found))
+        EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname"}).join(','), QString::fromUtf8(found))
             << typed;
     }
     // A card no longer in use leaves the list, as a disabled supplier does.
     exec("UPDATE jxc_hyxx SET hy_status = 0 WHERE hy_sn = '200002'");
     p.type("tkey", "");
     p.click("btnSearch1");
-    EXPECT_EQ(listed(*w->pageModel(TF_Cwbb::Parties), {"dwname"}), QStringList{"王小明"});
+    EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname"}), QStringList{"王小明"});
 }
 
 }  // namespace cwbb_test

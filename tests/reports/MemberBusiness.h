@@ -9,6 +9,7 @@
 //     50 still owed.
 // The customer 百货商店 of jxc_khxx shares 王小明's number and carries a stale balance of 500.
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include "core/Comm.h"
 #include "core/CommClock.h"

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/CommArgs.h"
 #include "core/CommSettings.h"

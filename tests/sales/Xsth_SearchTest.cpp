@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QPushButton>
 
 #include "core/CommArgs.h"
 #include "kit/ClassPanel.h"
