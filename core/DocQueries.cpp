@@ -28,6 +28,8 @@ struct Branch {
     const char* mark;    // the whole-return mark, or empty for ''
     const char* status;
     const char* dsort;
+    // The amounts are stored negative (customer returns): what is still open is a refund, below 0.
+    bool negative;
 };
 
 struct SideDef {
@@ -48,9 +50,9 @@ struct SideDef {
 const SideDef& sideDef(Side side) {
     static const SideDef purchase{
         {{"cj", "jxc_jhd", "j_sn", "j_jhrq", "j_chkrq", "j_checker", "j_yfje", "j_sfje", "j_yhje", "j_hkje",
-          "采购进货", "j_note", "j_sn2", "j_th", "j_status", "1"},
+          "采购进货", "j_note", "j_sn2", "j_th", "j_status", "1", false},
          {"ct", "jxc_thd", "gl_djh", "th_thrq", "th_chkrq", "th_checker", "th_yfje", "th_sfje", "", "th_hkje",
-          "采购退货", "th_note", "", "", "th_status", "2"}},
+          "采购退货", "th_note", "", "", "th_status", "2", false}},
         "djh",
         "j_sn2",
         "j_th",
@@ -66,9 +68,9 @@ const SideDef& sideDef(Side side) {
     // A sale's party is a member: kh_sn holds the member's number.
     static const SideDef sales{
         {{"xs", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_chkrq", "ls_checker", "ls_yfje", "ls_sfje", "ls_yhje",
-          "ls_hkje", "商品销售", "ls_note", "gl_djh2", "ls_th", "ls_status", "1"},
+          "ls_hkje", "商品销售", "ls_note", "gl_djh2", "ls_th", "ls_status", "1", false},
          {"xt", "jxc_xsthd", "gl_djh", "th_xsrq", "th_chkrq", "th_checker", "th_yfje", "th_sfje", "",
-          "th_hkje", "顾客退货", "th_note", "", "", "th_status", "2"}},
+          "th_hkje", "顾客退货", "th_note", "", "", "th_status", "2", true}},
         "gl_djh",
         "gl_djh2",
         "ls_th",
@@ -94,6 +96,12 @@ QString owed(const Branch& b) {
     QString e = nz(col(b.due)) + QStringLiteral(" - ") + nz(col(b.paid));
     if (*b.discount) e += QStringLiteral(" - ") + nz(col(b.discount));
     return e + QStringLiteral(" - ") + nz(col(b.later));
+}
+
+// The document is still open, on the side its amounts are stored: a customer return owing its refund
+// has a negative open amount, as the collection sees it.
+QString stillOpen(const Branch& b) {
+    return QStringLiteral("(%1) %2 0").arg(owed(b), b.negative ? QStringLiteral("<") : QStringLiteral(">"));
 }
 
 // Conditions joined with AND behind a WHERE, their values in `params`.
@@ -139,7 +147,7 @@ QString branchSelect(const SideDef& s, const Branch& b, const Filter& f, DBO::Pa
         keys << k;
     }
     w.keyword(keys, f.keyword);
-    if (f.kind == QLatin1String("qk")) w.add(QStringLiteral("(%1) > 0").arg(owed(b)));
+    if (f.kind == QLatin1String("qk")) w.add(stillOpen(b));
     if (!f.warehouseKey.isEmpty()) w.add(QStringLiteral("a.ck_sn = ?"), {f.warehouseKey});
     if (!f.operatorName.isEmpty()) w.add(QStringLiteral("a.a_name = ?"), {f.operatorName});
     bindingOf(w, f, QStringLiteral("a.ck_sn"));
@@ -170,8 +178,8 @@ void ledgerWhere(Where& w, Side side, const Filter& f, const QStringList& keywor
         // The rows of the documents that still owe.
         QStringList owing;
         for (const Branch& b : s.branches)
-            owing << QStringLiteral("SELECT a.%1 FROM %2 a WHERE a.%3 = 1 AND (%4) > 0")
-                         .arg(l1(b.number), l1(b.table), l1(b.status), owed(b));
+            owing << QStringLiteral("SELECT a.%1 FROM %2 a WHERE a.%3 = 1 AND %4")
+                         .arg(l1(b.number), l1(b.table), l1(b.status), stillOpen(b));
         w.add(flags + QStringLiteral(" AND gl.gl_djh IN (") + owing.join(QStringLiteral(" UNION ALL ")) +
               QLatin1Char(')'));
     } else if (!f.kind.isEmpty()) {

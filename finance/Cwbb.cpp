@@ -53,14 +53,30 @@ Comm::SqlPart partyIds(const QString& day, const QString& side) {
     return last.idsSql(Comm::DayBound::UpToEnd, day);
 }
 
+// Every member in use with its newest receivable balance: sales, returns and collections name
+// members, whose balance lives in the ledger alone.
+Comm::SqlPart memberBalances() {
+    Comm::LatestRows last{QStringLiteral("jxc_ysyfk"),
+                          {QStringLiteral("k_ghskh"), QStringLiteral("k_type")},
+                          QStringLiteral("k_rq")};
+    last.keySource = QStringLiteral(
+        "SELECT hy_sn AS k_ghskh, 'kh' AS k_type FROM jxc_hyxx WHERE COALESCE(hy_status, 0) <> 0");
+    return last.rowsSql(Comm::DayBound::Any, {}, {QStringLiteral("k_ljje")});
+}
+
 }  // namespace
 
 QString PartiesSql(const QString& keyword, DBO::Params& params) {
+    const Comm::SqlPart members = memberBalances();
+    params << members.params;
     QString sql = QStringLiteral(
-        "SELECT d.* FROM (SELECT kh_sn AS dwsn, kh_name AS dwname, kh_jm AS jm, kh_lwje AS ysje, 0 AS yfje, "
-        "'客户' AS dwlx FROM jxc_khxx WHERE COALESCE(kh_forbid, 0) = 0 AND kh_lwje <> 0 UNION ALL "
-        "SELECT ghs_sn, ghs_name, ghs_jm, 0, ghs_lwje, '供货商' FROM jxc_ghsxx "
-        "WHERE COALESCE(ghs_forbid, 0) = 0 AND ghs_lwje <> 0) d ");
+                      "SELECT d.* FROM (SELECT b.k_ghskh AS dwsn, h.hy_name AS dwname, h.hy_jm AS jm, "
+                      "b.k_ljje AS ysje, 0 AS yfje, '客户' AS dwlx FROM (") +
+                  members.sql +
+                  QStringLiteral(
+                      ") b JOIN jxc_hyxx h ON h.hy_sn = b.k_ghskh WHERE ABS(b.k_ljje) > 0.000001 UNION ALL "
+                      "SELECT ghs_sn, ghs_name, ghs_jm, 0, ghs_lwje, '供货商' FROM jxc_ghsxx "
+                      "WHERE COALESCE(ghs_forbid, 0) = 0 AND ghs_lwje <> 0) d ");
     if (!keyword.isEmpty()) {
         // A prefix match, unlike the other lists' "contains".
         QStringList any;
@@ -79,9 +95,9 @@ QString LedgerSql(const QString& partySn, const QString& partyType, const QStrin
     if (partyType == kSupplier)
         party = QStringLiteral("JOIN jxc_ghsxx p ON a.k_type = 'ghs' AND p.ghs_sn = a.k_ghskh ");
     else if (partyType == kCustomer)
-        party = QStringLiteral("JOIN jxc_khxx p ON a.k_type = 'kh' AND p.kh_sn = a.k_ghskh ");
+        party = QStringLiteral("JOIN jxc_hyxx p ON a.k_type = 'kh' AND p.hy_sn = a.k_ghskh ");
     else
-        party = QStringLiteral("JOIN jxc_khxx p ON 1 = 0 ");
+        party = QStringLiteral("JOIN jxc_hyxx p ON 1 = 0 ");
     QString owing;
     if (filter == QStringLiteral("仅欠款单据")) owing = QStringLiteral(" AND a.k_yfje - a.k_sfje <> 0");
     if (filter == QStringLiteral("不欠款的单据")) owing = QStringLiteral(" AND a.k_yfje - a.k_sfje = 0");

@@ -20,8 +20,9 @@ class MonthRange;
 
 namespace Cwbb {
 
-// Customers and suppliers not disabled whose balance is not 0 (dwsn, dwname, jm, ysje, yfje, dwlx), the
-// number, name or short code beginning with the keyword (empty: all), by type then number.
+// Members with a card in use and suppliers not disabled whose balance is not 0 (dwsn, dwname, jm, ysje,
+// yfje, dwlx; a member's balance is that of its newest ledger row, its type "客户"), the number, name or
+// short code beginning with the keyword (empty: all), by type then number.
 QString PartiesSql(const QString& keyword, DBO::Params& params);
 // The ledger rows of one party ("客户" or "供货商") in the period; `filter` is "所有单据", "仅欠款单据" or
 // "不欠款的单据". Newest first.

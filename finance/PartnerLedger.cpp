@@ -294,13 +294,17 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
         if (chkZero->isChecked()) sql.add(QStringLiteral(" WHERE ") + nonZero(QStringLiteral("o.k_ljje")));
         sql.add(QStringLiteral(" UNION ALL "));
     }
+    // Rows without a known staff member (a till sale without salesman) are listed too: the openings
+    // and closings count them.
     DBO::Params pp;
     const QString p = parties(pp);
     sql.add(QStringLiteral(
                 "SELECT a.id, a.k_ghskh, p.name AS %1, a.k_fkfs, a.k_djlx, a.k_djtxt, a.k_qcje, "
-                "a.k_yfje, a.k_sfje, a.k_yhje, a.k_ljje, a.k_rq, a.gl_djh, a.u_sn, u.u_name, a.a_name, "
+                "a.k_yfje, a.k_sfje, a.k_yhje, a.k_ljje, a.k_rq, a.gl_djh, a.u_sn, COALESCE(u.u_name, '') AS "
+                "u_name, "
+                "a.a_name, "
                 "a.k_note, 2 AS dsort FROM jxc_ysyfk a JOIN %2 p ON p.sn = a.k_ghskh "
-                "JOIN jxc_user u ON u.u_sn = a.u_sn WHERE a.k_type = ? AND a.k_rq >= ? AND a.k_rq <= ?")
+                "LEFT JOIN jxc_user u ON u.u_sn = a.u_sn WHERE a.k_type = ? AND a.k_rq >= ? AND a.k_rq <= ?")
                 .arg(m_side.partyAlias, p),
             pp);
     sql.params << m_side.side << from << s.end;

@@ -8,6 +8,7 @@
 #include "core/CommRights.h"
 #include "core/CommState.h"
 #include "kit/SqlRowModel.h"
+#include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 
 namespace Comm {
@@ -147,6 +148,34 @@ void FillOperatorWarehouseCombo(QComboBox* box) {
     FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                        QStringLiteral("id"), QStringLiteral("WHERE ") + OperatorListCondition(), {},
                        {OperatorListParam(adminSn)});
+}
+
+void FillOperatorWarehouseComboWithAll(QComboBox* box) {
+    if (!settings.operatorWarehouseBinding() || roleSn == kAdminRoleSn)
+        return FillOperatorWarehouseCombo(box);
+    FillWarehouseCombo(box, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), QStringLiteral("WHERE ") + OperatorListCondition(),
+                       kAllWarehouses, {OperatorListParam(adminSn)});
+}
+
+QString MemberPartiesSql() {
+    // Every member, cards disabled since included: their earlier documents are still looked for.
+    return QStringLiteral(
+        "SELECT hy_sn AS kh_sn, hy_bh, hy_name AS kh_name, hy_jm AS kh_jm, hy_mobile FROM jxc_hyxx ORDER BY "
+        "id");
+}
+
+std::vector<GridColumn> MemberPartyColumns() {
+    return {GridColumn::text(QStringLiteral("kh_sn"), QStringLiteral("会员编号"), 70),
+            GridColumn::text(QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), 90),
+            GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("会员姓名"), 130),
+            GridColumn::text(QStringLiteral("kh_jm"), QStringLiteral("简码"), 70),
+            GridColumn::text(QStringLiteral("hy_mobile"), QStringLiteral("移动电话"), 110)};
+}
+
+QStringList MemberPartySearch() {
+    return {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+            QStringLiteral("hy_bh"), QStringLiteral("hy_mobile")};
 }
 
 void FillDocumentWarehouseCombo(QComboBox* box) {

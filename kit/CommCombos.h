@@ -3,12 +3,15 @@
 // Table, column and order texts come from code only; a value a user typed is passed in `params`
 // and bound (the where clauses hold "?" for it).
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "core/CommDefaults.h"
 #include "core/DBO.h"
 
 class QComboBox;
 class SqlRowModel;
+struct GridColumn;
 
 namespace Comm {
 
@@ -53,6 +56,9 @@ void FillWarehouseCombo(QComboBox* box, const QString& table, const QString& tex
 // operator-warehouse binding is off or for the administrator role; otherwise only the warehouses whose
 // operator list holds him as a whole entry, without the "all" item.
 void FillOperatorWarehouseCombo(QComboBox* box);
+// As FillOperatorWarehouseCombo, but a bound operator gets "所有仓库" ("-1") first too, standing for his
+// own warehouses together: the window restricts "-1" to them.
+void FillOperatorWarehouseComboWithAll(QComboBox* box);
 // The warehouses a document may use: all by id, or with the operator-warehouse binding (not for the
 // administrator role) only those listing the operator; no "all" item. The default warehouse is
 // chosen, else the first.
@@ -74,6 +80,14 @@ void OpenSupplierList(const QString& order);
 void OpenCustomerList(const QString& order);
 // Closes both lists and returns them to their resource statements (a new login, tests).
 void ResetSharedLists();
+
+// The members a sale, a customer return or a collection can name, as the party pickers of the
+// statistics and filters list them: the number under `kh_sn` (as the documents store it), the card
+// `hy_bh`, the name under `kh_name`, the short code under `kh_jm` and the mobile `hy_mobile`, by id.
+QString MemberPartiesSql();
+// Their picker columns and the fields a typed text is looked for in.
+std::vector<GridColumn> MemberPartyColumns();
+QStringList MemberPartySearch();
 
 // Fills the settlement-mode box of the purchase ("cg") and sales ("xs") windows. Each item carries
 // its key ("1", "2", read with KeyedCombo::key); the documents store the item index (0 pays in

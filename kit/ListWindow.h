@@ -173,6 +173,8 @@ struct ReportPage {
     std::vector<ReportCombo> combos;
     // "仓库：": a warehouse box ("所有仓库" and the warehouses, a bound operator's alone); empty: none.
     QString warehouseLabel;
+    // A bound operator gets "所有仓库" too, for all his warehouses together (the statement restricts it).
+    bool allWarehousesWhenBound = false;
     // "商品类别：": a class field that opens the class tree panel; empty: none.
     QString classLabel;
     // "供货商：": a supplier field with its picker, which writes the picked supplier to argGhsSn.

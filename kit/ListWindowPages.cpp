@@ -415,7 +415,10 @@ int ListWindow::openPanelPage() const {
 
 void ListWindow::resetPageFilters(Page& p) {
     if (p.warehouse) {
-        Comm::FillOperatorWarehouseCombo(p.warehouse);
+        if (p.config.allWarehousesWhenBound)
+            Comm::FillOperatorWarehouseComboWithAll(p.warehouse);
+        else
+            Comm::FillOperatorWarehouseCombo(p.warehouse);
         p.warehouse->setCurrentIndex(0);
     }
     if (p.classPanel) p.classPanel->reset();

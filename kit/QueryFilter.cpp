@@ -47,6 +47,8 @@ PartyPickDialog::PartyPickDialog(PartyPickSetup setup, QWidget* parent)
     btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
     btnModi = ui.button("btnModi", QStringLiteral("修改(F9)"));
+    // A list without an editor of its own (the members) offers no change.
+    btnModi->setVisible(!m_setup.editor.isEmpty());
     Guarded::connect(tkey, &QLineEdit::textChanged, this, &PartyPickDialog::tkeyChange);
     Guarded::connect(grid, &DataGrid::rowActivated, this, &PartyPickDialog::btnOKClick);
     Guarded::connect(btnOK, &QPushButton::clicked, this, &PartyPickDialog::btnOKClick);
@@ -79,7 +81,7 @@ void PartyPickDialog::btnOKClick() {
 
 void PartyPickDialog::btnModiClick() {
     const int row = grid->currentRow();
-    if (grid->rowCount() == 0 || row < 0) return;
+    if (m_setup.editor.isEmpty() || grid->rowCount() == 0 || row < 0) return;
     const QString sn = m_model->text(row, m_setup.snField);
     {
         Comm::ArgGuard args(Comm::argExtra, sn);

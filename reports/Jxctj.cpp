@@ -106,6 +106,7 @@ ListSpec jxctjSpec(TF_Jxctj* self) {
     d.classLabel = QStringLiteral("商品类别：");
     d.texts = {{QStringLiteral("tkey"), QStringLiteral("商品相关信息："), 140, true}};
     d.warehouseLabel = QStringLiteral("仓库：");
+    d.allWarehousesWhenBound = true;
     d.columns = detailColumns();
     d.statement = [self](ReportSearch& s) { return self->detailStatement(s); };
     d.searchOnShow = false;

@@ -62,14 +62,8 @@ void TF_Spxstj_Cx::FormActivate() {
     comDj->setCurrentIndex(0);
     Comm::FillStaffCombo(comJbr, QStringLiteral("u_xs"), QStringLiteral("所有员工"));
     comJbr->setCurrentIndex(0);
-    QString sql = QStringLiteral("SELECT kh_sn, kh_name, kh_jm FROM jxc_khxx WHERE kh_forbid = 0");
-    DBO::Params params;
-    if (Comm::OwnListsRestricted())
-        sql += QStringLiteral(" AND ") + Comm::OwnWarehousesCondition(QStringLiteral("ck_sn"), params);
-    pnlKh->setSource(sql + QStringLiteral(" ORDER BY id"), params,
-                     {GridColumn::text(QStringLiteral("kh_sn"), QStringLiteral("客户编号"), 80),
-                      GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180)},
-                     {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")});
+    // The ledger rows' party is the member who bought; members belong to no warehouse.
+    pnlKh->setSource(Comm::MemberPartiesSql(), {}, Comm::MemberPartyColumns(), Comm::MemberPartySearch());
     tkh->setFocus();
 }
 

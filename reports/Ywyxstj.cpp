@@ -157,17 +157,18 @@ QString Customers(ReportSearch& s, const QString& staffSn) {
     QString joins;
     DBO::Params params;
     for (Piece& p : pieces) {
-        joins += p.sql + QStringLiteral("h.kh_sn ");
+        joins += p.sql + QStringLiteral("h.hy_sn ");
         params << p.params;
     }
     s.params = params;
-    // As the performance rows, with the refunds counted positive here.
+    // As the performance rows, with the refunds counted positive here. The documents name members, so
+    // every member is a row, those without business with zeros.
     return QStringLiteral(
                "SELECT * FROM (SELECT b.kh_sn, b.kh_name, b.yfje - b.thje AS hjje, "
                "b.sfje3 - b.thsfje + b.skje - b.yskje AS sfje, "
                "(b.yfje + b.thje + b.yskje) - (b.sfje3 + b.thsfje) - b.skje AS wfje FROM ("
-               "SELECT h.id, h.kh_sn, h.kh_name, %1 AS yfje, %2 AS sfje3, %3 AS thje, -%4 AS thsfje, "
-               "%5 AS skje, %6 AS yskje FROM jxc_khxx h ")
+               "SELECT h.id, h.hy_sn AS kh_sn, h.hy_name AS kh_name, %1 AS yfje, %2 AS sfje3, %3 AS thje, "
+               "-%4 AS thsfje, %5 AS skje, %6 AS yskje FROM jxc_hyxx h ")
                .arg(zero("s.yfje"), zero("s.xssfje"), zero("t.thje"), zero("t.thsfje"), zero("k.skje"),
                     zero("k.yskje")) +
            joins + QStringLiteral(") b) x ORDER BY kh_sn");
@@ -460,10 +461,10 @@ StatsFilterSetup ywyFilterSetup() {
     s.partyLabel = QStringLiteral("客户名称：");
     s.partyField = QStringLiteral("tKh");
     s.partyPanel = QStringLiteral("RzPanel_Kh");
-    s.partySql = QStringLiteral("SELECT * FROM jxc_khxx ORDER BY id");
-    s.partyColumns = {GridColumn::text("kh_sn", "编号", 70), GridColumn::text("kh_name", "客户名称", 160),
-                      GridColumn::text("kh_jm", "简码", 70)};
-    s.partySearch = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")};
+    // The documents' party is a member.
+    s.partySql = Comm::MemberPartiesSql();
+    s.partyColumns = Comm::MemberPartyColumns();
+    s.partySearch = Comm::MemberPartySearch();
     s.snField = QStringLiteral("kh_sn");
     s.nameField = QStringLiteral("kh_name");
     s.slot = &Comm::argKhSn;

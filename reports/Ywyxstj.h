@@ -14,7 +14,7 @@ namespace YwyxstjSql {
 // One row per named staff member (or the one chosen): sales, returns, collected, outstanding and
 // commission over the period; `search` holds the period and the staff key.
 QString Performance(ReportSearch& search);
-// The customers' business with one salesman over the period.
+// The members' business with one salesman over the period, every member a row.
 QString Customers(ReportSearch& search, const QString& staffSn);
 }  // namespace YwyxstjSql
 

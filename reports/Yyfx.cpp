@@ -59,13 +59,13 @@ void documents(std::vector<Source>& out, const QString& alias, const QString& he
              where});
 }
 
-// The partner-ledger rows of the period of parties not disabled: a count of one kind, the sums of a side.
+// The partner-ledger rows of the period of parties in use: a count of one kind, the sums of a side.
 void payments(std::vector<Source>& out, const QString& alias, const QString& type, const QString& kind,
-              const QString& parties, const QString& partyKey, const QString& forbid) {
+              const QString& parties, const QString& partyKey, const QString& inUse) {
     const QString from = QStringLiteral(
-                             " FROM jxc_ysyfk k JOIN %1 p ON p.%2 = k.k_ghskh WHERE COALESCE(p.%3, 0) = 0 "
+                             " FROM jxc_ysyfk k JOIN %1 p ON p.%2 = k.k_ghskh WHERE %3 "
                              "AND k.k_type = '%4' AND k.k_rq >= :from AND k.k_rq <= :end")
-                             .arg(parties, partyKey, forbid, type);
+                             .arg(parties, partyKey, inUse, type);
     out.push_back({alias, QStringLiteral("SELECT COUNT(*) AS n") + from +
                               QStringLiteral(" AND k.k_djlx = '") + kind + QLatin1Char('\'')});
     out.push_back(
@@ -111,9 +111,13 @@ const std::vector<Source>& sources() {
                             "AND k.g_sn <> '00000000' :wh(k.ck_sn)")});
         // Money takes no warehouse.
         payments(s, QStringLiteral("fk"), QStringLiteral("ghs"), QStringLiteral("FK"),
-                 QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_forbid"));
+                 QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"),
+                 QStringLiteral("COALESCE(p.ghs_forbid, 0) = 0"));
+        // The receivable side's parties are the members who bought (the walk-in one included), whose
+        // card is in use.
         payments(s, QStringLiteral("sk"), QStringLiteral("kh"), QStringLiteral("SK"),
-                 QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_forbid"));
+                 QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"),
+                 QStringLiteral("COALESCE(p.hy_status, 0) <> 0"));
         s.push_back(
             {QStringLiteral("gl"),
              QStringLiteral("SELECT SUM(gl.gl_zcb) AS cb, SUM(gl.gl_lr) AS lr, SUM(gl.gl_zje) AS zje "

@@ -16,20 +16,32 @@
 #include "finance/Cwbb.h"
 #include "kit/MonthRange.h"
 #include "tests/finance/RegisterFixture.h"
+#include "tests/reports/MemberBusiness.h"
 
 namespace cwbb_test {
 
-// RegisterFixture's suppliers 华联 (owing 500) and 百货 (balance 0 though it has ledger rows this month),
-// a customer 百货商店 owing 120 and a disabled customer; today is 2024-03-20.
+// Each row of the model as its fields joined by '|'.
+QStringList rows(const SqlRowModel& m, const QStringList& fields) {
+    QStringList out;
+    for (int r = 0; r < m.totalRowCount(); ++r) {
+        QStringList cells;
+        for (const QString& f : fields) {
+            const QVariant v = m.value(r, f);
+            cells << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
+        }
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// RegisterFixture's suppliers 华联 (owing 500) and 百货 (balance 0 though it has ledger rows this month);
+// today is 2024-03-20. The members' side is CwbbMembersTest's, entered through the sales windows.
 class CwbbTest : public RegisterFixture {
 protected:
     void SetUp() override {
         RegisterFixture::SetUp();
         exec("UPDATE jxc_ghsxx SET ghs_lwje = 500 WHERE ghs_sn = '300001'");
         exec("UPDATE jxc_ghsxx SET ghs_lwje = 0 WHERE ghs_sn = '300002'");
-        exec(
-            "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_forbid) VALUES "
-            "('400001', '百货商店', 'BHSD', 120, 0), ('400002', '停用客户', 'TY', 90, 1)");
         exec("INSERT INTO jxc_user (u_sn, u_name) VALUES ('100002', '钱付款')");
     }
 
@@ -55,18 +67,6 @@ protected:
             "gl_lr, u_name) VALUES (?, 'XS1', ?, '10000001', '西湖龙井', '100001', 1, ?, ?, ?, ?, '钱付款')",
             {QString::fromLatin1(flag), QString::fromLatin1(date), cost, total, total, profit});
     }
-    static QStringList rows(const SqlRowModel& m, const QStringList& fields) {
-        QStringList out;
-        for (int r = 0; r < m.totalRowCount(); ++r) {
-            QStringList cells;
-            for (const QString& f : fields) {
-                const QVariant v = m.value(r, f);
-                cells << (v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
-            }
-            out << cells.join('|');
-        }
-        return out;
-    }
     static void clickTreeItem(QTreeWidget* tree, int index) {
         QTreeWidgetItem* item = tree->topLevelItem(index);
         const QRect rect = tree->visualItemRect(item);
@@ -80,13 +80,16 @@ TEST_F(CwbbTest, PartiesByPrefixWithTheirLedgerRows) {
     ledger("CJ24030610001", "2024-03-06", "ghs", "YF", "300001", 300, 300);
     ledger("CJ24021010001", "2024-02-10", "ghs", "YF", "300001", 70, 0);
     ledger("CJ24030710001", "2024-03-07", "ghs", "YF", "300002", 80, 0);
-    ledger("XS24030810001", "2024-03-08", "kh", "XS", "400001", 120, 0);
+    exec("UPDATE jxc_ghsxx SET ghs_lwje = 60, ghs_forbid = 1 WHERE ghs_sn = '300002'");
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_forbid) VALUES ('300003', "
+        "'百货商场', 'BHSC', 80, 0)");
     TF_Cwbb* w = F_Cwbb();
     w->FormActivate();
     Person p(w);
-    // Suppliers first, by the type's text; a balance of 0 and a disabled party are left out.
+    // By number within the type; a balance of 0 and a disabled party are left out.
     EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname", "dwlx", "ysje", "yfje"}),
-              (QStringList{"华联|供货商|0|500", "百货商店|客户|120|0"}));
+              (QStringList{"华联|供货商|0|500", "百货商场|供货商|0|80"}));
     // The first party's rows of this month, newest first, with the handler's name.
     EXPECT_EQ(p.find<QLabel>("dwname")->text(), "华联");
     EXPECT_EQ(
@@ -97,15 +100,15 @@ TEST_F(CwbbTest, PartiesByPrefixWithTheirLedgerRows) {
               (QStringList{"FK24030510001", "CJ24030110001"}));
     p.choose("comGl", "不欠款的单据");
     EXPECT_EQ(rows(*w->pageLinesModel(TF_Cwbb::Parties), {"djh"}), QStringList{"CJ24030610001"});
-    // The arrow key moves to the customer and reloads.
+    // The arrow key moves to the next party and reloads: no rows of its own this month.
     p.choose("comGl", "所有单据");
     ASSERT_TRUE(p.clickCell("cxGrid11", 0, "dwname"));
     p.press(Qt::Key_Down);
-    EXPECT_EQ(p.find<QLabel>("dwname")->text(), "百货商店");
-    EXPECT_EQ(rows(*w->pageLinesModel(TF_Cwbb::Parties), {"djh"}), QStringList{"XS24030810001"});
+    EXPECT_EQ(p.find<QLabel>("dwname")->text(), "百货商场");
+    EXPECT_EQ(rows(*w->pageLinesModel(TF_Cwbb::Parties), {"djh"}), QStringList{});
     // A keyword finds what begins with it (number, name or short code), not what merely contains it.
     for (auto [typed, found] :
-         {std::pair{"百", "百货商店"}, {"hl", "华联"}, {"4000", "百货商店"}, {"货", ""}}) {
+         {std::pair{"百", "百货商场"}, {"hl", "华联"}, {"300003", "百货商场"}, {"货", ""}}) {
         p.type("tkey", QString::fromUtf8(typed));
         p.click("btnSearch1");
         EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname"}).join(','), QString::fromUtf8(found))
@@ -249,6 +252,35 @@ TEST_F(CwbbTest, ChartsDrawThePiesAndTheMonthsBetweenTheirBounds) {
     EXPECT_EQ(slices.size(), 2);
     EXPECT_EQ(pie->slices().value(0)->value(), 40);
     EXPECT_EQ(pie->slices().value(1)->value(), 20);
+}
+
+// The receivables of the members who bought: each member's newest ledger balance (王小明 60 on account
+// less the 50 owed back for his return, 李四 30), the walk-in customer's paid till sale at 0 left out.
+// The customer 百货商店 sharing 王小明's number, with a stale balance of its own, is never shown.
+class CwbbMembersTest : public MemberBusiness {};
+
+TEST_F(CwbbMembersTest, MembersAreListedWithTheirNewestBalanceAndTheirOwnRows) {
+    TF_Cwbb* w = F_Cwbb();
+    w->FormActivate();
+    Person p(w);
+    EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwsn", "dwname", "dwlx", "ysje", "yfje"}),
+              (QStringList{"200001|王小明|客户|10|0", "200002|李四|客户|30|0"}));
+    EXPECT_EQ(p.find<QLabel>("dwname")->text(), "王小明");
+    EXPECT_EQ(rows(*w->pageLinesModel(TF_Cwbb::Parties), {"djh", "yfje", "sfje", "wfje", "u_name"}),
+              (QStringList{QStringLiteral("XT24032010001|-50|0|-50|默认员工"),
+                           QStringLiteral("XS24032010001|100|40|60|赵业务")}));
+    // Found by the member's short code or number; the customer's short code finds nothing.
+    for (auto [typed, found] : {std::pair{"WX", "王小明"}, {"2000", "王小明,李四"}, {"BHSD", ""}}) {
+        p.type("tkey", QString::fromUtf8(typed));
+        p.click("btnSearch1");
+        EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname"}).join(','), QString::fromUtf8(found))
+            << typed;
+    }
+    // A card no longer in use leaves the list, as a disabled supplier does.
+    exec("UPDATE jxc_hyxx SET hy_status = 0 WHERE hy_sn = '200002'");
+    p.type("tkey", "");
+    p.click("btnSearch1");
+    EXPECT_EQ(rows(*w->pageModel(TF_Cwbb::Parties), {"dwname"}), QStringList{"王小明"});
 }
 
 }  // namespace cwbb_test

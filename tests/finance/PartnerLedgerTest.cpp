@@ -11,6 +11,7 @@
 #include "finance/Yskgl.h"
 #include "kit/SqlRowModel.h"
 #include "tests/finance/PartnerFixture.h"
+#include "tests/reports/MemberBusiness.h"
 
 namespace partner_ledger_test {
 
@@ -268,6 +269,35 @@ TEST_F(PartnerLedgerTest, ReceivablesListMembersAndCollectASaleThroughTheSalesDi
     menuItem(*w, "单据收款(&Z)")->trigger();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(num("SELECT ls_hkje FROM jxc_lsxsd"), 70);
+}
+
+// The till's sale without a salesman is a row of the walk-in customer's receivables like any other:
+// the detail lists it (no staff name) beside the members' rows, and the summary counts the same rows.
+class ReceivablesOfTheDayTest : public MemberBusiness {};
+
+TEST_F(ReceivablesOfTheDayTest, RowsWithoutStaffAreListedAndAgreeWithTheSummary) {
+    TF_Yskgl* w = F_Yskgl();
+    w->FormActivate();
+    const SqlRowModel* m = w->pageModel(0);
+    QStringList detail;
+    double owed = 0, paid = 0;
+    for (int r = 0; r < m->totalRowCount(); ++r) {
+        detail << m->text(r, "k_ghskh") + "|" + m->text(r, "gl_djh") + "|" + m->text(r, "u_name") + "|" +
+                      Comm::NumText(m->value(r, "k_ljje").toDouble());
+        owed += m->value(r, "k_yfje").toDouble();
+        paid += m->value(r, "k_sfje").toDouble();
+    }
+    EXPECT_EQ(detail, (QStringList{"100001|XS24032010003||0", "200001|XS24032010001|赵业务|60",
+                                   "200001|XT24032010001|默认员工|10", "200002|XS24032010002|赵业务|30"}));
+    Person(w).click("rHzb");
+    const SqlRowModel* sum = w->pageModel(1);
+    double sumOwed = 0, sumPaid = 0;
+    for (int r = 0; r < sum->totalRowCount(); ++r) {
+        sumOwed += sum->value(r, "yfje").toDouble();
+        sumPaid += sum->value(r, "sfje").toDouble();
+    }
+    EXPECT_EQ(Comm::NumText(owed) + "/" + Comm::NumText(paid), "130/90");
+    EXPECT_EQ(Comm::NumText(sumOwed) + "/" + Comm::NumText(sumPaid), "130/90");
 }
 
 }  // namespace partner_ledger_test

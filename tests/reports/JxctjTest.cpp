@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,6 +255,39 @@ TEST_F(JxctjTest, FitsA1280PixelScreenInEitherView) {
         p.click(view);
         EXPECT_LE(w.minimumSizeHint().width(), 1280) << view;
     }
+}
+
+// An operator bound to both shops' warehouses gets "所有仓库" too: it sums his two warehouses (the
+// transfer leaves and enters within them), never the third one he is not bound to.
+TEST_F(JxctjTest, ABoundOperatorSeesAllHisWarehousesTogether) {
+    exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('200003', '外仓', '100001,')");
+    exec("UPDATE jxc_ckxx SET ck_asn = '100002,' WHERE ck_sn IN ('200001', '200002')");
+    Add({"cj", "CJ24030910001", "2024-03-09", "10000001", "200003", 7, 10, 70, 0, 7, 70, 10});
+    exec("INSERT INTO jxc_role (r_sn, r_name, tjgl) VALUES ('100002', '统计', '1111111111111')");
+    Comm::csCgyh = QStringLiteral("1");
+    Comm::adminSn = QStringLiteral("100002");
+    Comm::roleSn = QStringLiteral("100002");
+    TF_Jxctj w;
+    w.FormActivate();
+    Person p(&w);
+    auto* box = p.find<QComboBox>("comCk");
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{"所有仓库", "总仓", "分仓"}));
+    EXPECT_EQ(box->currentText(), "所有仓库");
+    QStringList numbers;
+    for (int r = 0; r < w.pageModel(0)->totalRowCount(); ++r) numbers << w.pageModel(0)->text(r, "gl_djh");
+    EXPECT_FALSE(numbers.contains("CJ24030910001"));
+    EXPECT_EQ(numbers.count("DB24030810001"), 2);
+    p.click("rHzb");
+    // The tea's receipts over his two warehouses: the receipt of the 1st, the till return and the
+    // transfer's arrival (the outside warehouse's 7 not among them).
+    const SqlRowModel* sum = w.pageModel(1);
+    int tea = -1;
+    for (int r = 0; r < sum->totalRowCount(); ++r)
+        if (sum->text(r, "g_sn") == "10000001") tea = r;
+    ASSERT_GE(tea, 0);
+    EXPECT_EQ(sum->value(tea, "rksl").toDouble(), 10 + 1 + 3 - 2);
 }
 
 TEST_F(JxctjTest, RightsDecideColumnsAndButtons) {

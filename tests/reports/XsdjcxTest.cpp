@@ -67,27 +67,31 @@ TEST_F(XsdjcxTest, ASaleTimedInTheEveningIsFoundByItsDayWithTheMembersName) {
 
 TEST_F(XsdjcxTest, OwingDocumentsAndCollectingRefusals) {
     Comm::csZerocost = QStringLiteral("1");
-    // A customer return still to pay out 50.
-    exec("UPDATE jxc_xsthd SET th_yfje = 50, th_sfje = 0 WHERE gl_djh = ?", {kSaleReturn});
+    // The customer return's refund of 15 (stored negative, as its audit writes it) is still owed.
+    exec("UPDATE jxc_xsthd SET th_sfje = 0 WHERE gl_djh = ?", {kSaleReturn});
     TF_Xsdjcx w;
     w.FormActivate();
     Person p(&w);
     w.findChild<QAction*>("btnRQk")->trigger();
     EXPECT_EQ(column(w.pageModel(0), "gl_djh"), QStringList{kSaleReturn});
-    EXPECT_EQ(w.pageModel(0)->value(0, "wfje").toDouble(), 50);
-    const struct {
-        const char* kindItem;
-        const char* shown;
-    } cases[] = {
-        {"btnThd", "该单据不需要收款！"},  // received 0 is not above 50
-        {"btnJhd", "该单据不需要收款！"},  // the sale was paid in full
-    };
-    for (const auto& c : cases) {
-        w.findChild<QAction*>(c.kindItem)->trigger();
+    EXPECT_EQ(w.pageModel(0)->value(0, "wfje").toDouble(), -15);
+    // The collection opens for that return; the sale paid in full is refused.
+    {
+        w.findChild<QAction*>("btnThd")->trigger();
         UiScript ui;
-        ui.info(c.shown);
+        ui.modal("TF_Yskgl_Sk", [](QDialog&) {
+            EXPECT_EQ(Comm::argGoodsSn, kSaleReturn);
+            return 0;
+        });
         p.click("btn_Fukuan");
-        EXPECT_TRUE(ui.finished()) << c.kindItem;
+        EXPECT_TRUE(ui.finished());
+    }
+    {
+        w.findChild<QAction*>("btnJhd")->trigger();
+        UiScript ui;
+        ui.info("该单据不需要收款！");
+        p.click("btn_Fukuan");
+        EXPECT_TRUE(ui.finished());
     }
     // A sale still owing opens the collection for it; left without collecting, the list stays.
     exec("UPDATE jxc_lsxsd SET ls_sfje = 40 WHERE gl_djh = ?", {kSale});

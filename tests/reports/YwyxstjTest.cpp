@@ -38,7 +38,9 @@ protected:
             "INSERT INTO jxc_user (u_sn, u_name, u_tc, u_xs, u_cg, u_jy) VALUES ('200001', '张三', 5, 1, 1, "
             "0), "
             "('200002', '李四', 0, 1, 1, 0), ('200003', '', 0, 1, 1, 0)");
-        exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm) VALUES ('300001', '百货商店', 'BHSD')");
+        exec(
+            "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_jm, hy_status) VALUES ('300001', 'K300', "
+            "'百货商店', 'BHSD', 1)");
         exec(
             "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_tclb, g_tc) VALUES "
             "('N', '普通', 'PT', '个', 0, 0), ('K1', '按件', 'AJ', '个', 1, 2), "

@@ -37,7 +37,9 @@ protected:
         ReportsFixture::SetUp();
         Comm::Clock::set(QDateTime(QDate(2021, 3, 20), QTime(10, 0)));
         exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_asn) VALUES ('200002', '分仓', '100002,')");
-        exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_forbid) VALUES ('300001', '百货商店', 0)");
+        exec(
+            "INSERT INTO jxc_hyxx (hy_sn, hy_bh, hy_name, hy_status) VALUES ('300001', 'K300', '百货商店', "
+            "1)");
         exec(
             "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_status) VALUES "
             "('CJ21032010001', '100009', '200001', '2021-03-20', 1), "

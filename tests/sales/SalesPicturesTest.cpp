@@ -195,17 +195,9 @@ TEST_F(SalesPicturesTest, EveryWindowOpens) {
              Comm::argGoodsSn = QStringLiteral("XS24030110003");
              return F_Yskgl_Sk();
          }},
-        // The query filter and its customer picker.
+        // The query filter and its picker of the members the documents name.
         {"TF_Xsth_Search", [] { return F_Xsth_Search(); }},
-        {"TF_Xsth_Search_KhSele",
-         [] {
-             DBO::ExecSqlText(QStringLiteral(
-                 "INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_forbid, "
-                 "kt_name) VALUES ('200009', '西湖茶楼', 'XHCL', '王经理', '0571-88886666', "
-                 "'杭州市西湖区北山路12号', "
-                 "0, '批发客户')"));
-             return F_Xsth_Search_KhSele();
-         }},
+        {"TF_Xsth_Search_KhSele", [] { return F_Xsth_Search_KhSele(); }},
         // The goods issue taking over a member's sale with 2 of 6 issued, then its other tabs.
         {"TF_Spck",
          [] {
