@@ -292,6 +292,7 @@ void Run(const QDate& date, const std::function<void(int)>& progress) {
     Comm::WriteLog(QStringLiteral("数据结算：结算日期") + year);
     step(98);
     tx.commit();
+    DBO::RefreshStatistics();  // half the ledgers may be gone
     step(100);
 }
 

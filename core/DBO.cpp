@@ -115,6 +115,13 @@ QSet<QString>& directConnections() {
 
 // Closes the connection, dropping its prepared statements first (they belong to it).
 void closeConnection(const QString& connection) {
+    // SQLite's own check: samples again the tables this connection used whose sizes moved by much.
+    if (directConnections().contains(connection) && TransactionDepth(connection) == 0) {
+        try {
+            exec(connection, QStringLiteral("PRAGMA optimize"));
+        } catch (const DbError&) {  // a busy database keeps the statistics it has
+        }
+    }
     keptStatements().remove(connection);
     planStates().remove(connection);
     directConnections().remove(connection);
@@ -462,6 +469,7 @@ void openSqlite(const QString& connection, const QString& path, bool probeSchema
         // A page cache of 64 MB instead of 2 MB: the indexes of a goods ledger with a million rows stay
         // in memory, so a posting costs the same on a long ledger as on a short one.
         run(connection, QStringLiteral("PRAGMA cache_size=-65536"), {});
+        KeepStatistics(connection);
     } catch (const DbError& e) {
         directConnections().remove(connection);
         db.close();

@@ -123,6 +123,17 @@ bool ColumnExists(const QString& table, const QString& column, const QString& co
 // reaches a statement.
 QString CheckedIdentifier(const QString& name);
 
+// The planner's statistics. SQLite gathers none by itself, and without them it can walk a warehouse's
+// whole stock to find one scanned goods; PostgreSQL's autovacuum gathers them, but only after a while.
+// Opening an SQLite connection analyses the tables whose statistics are missing or far from their
+// size (a bounded sample each, so it stays cheap on any size); closing it runs SQLite's own check.
+// RefreshStatistics follows work that changes tables' sizes by much (imports, opening stock, settlement,
+// restore, recomputations), after its transaction: SQLite samples the tables named again, PostgreSQL
+// runs ANALYZE on them where the role may (all of its tables when none are named). Best effort: a busy
+// or refusing database leaves the statistics as they were.
+void KeepStatistics(const QString& connection = kMain);
+void RefreshStatistics(const QStringList& tables = {}, const QString& connection = kMain);
+
 // Nesting depth of the transaction open on a connection (0: none). Comm::Transaction keeps it; the
 // routines that ignore a failure read it to know whether they need a savepoint.
 int TransactionDepth(const QString& connection = kMain);
@@ -180,6 +191,8 @@ QString TableOptions(Kind kind);
 QString CountTablesSql(const QString& connection = kMain);
 // A select of the number of indexes named ? on the connection.
 QString CountIndexesSql(const QString& connection = kMain);
+// The names of every index of the working schema, one a row.
+QString IndexNamesSql(const QString& connection = kMain);
 // A select of every column of every table on the connection: table_name, column_name.
 QString AllColumnsSql(const QString& connection = kMain);
 // A select of the number of tables whose name begins with ?, a prefix of `prefixLength` characters.
@@ -208,6 +221,10 @@ QString Rare(const QString& condition, const QString& connection = kMain);
 // outer statement names the column (an opening looked up six times per party). SQLite runs a derived
 // table's lookups once already: nothing there.
 QString KeepApart(const QString& connection = kMain);
+// The join that keeps its tables in the order written, for a statement whose right plan must not wait
+// for statistics (a scanned code's goods first, then their stock row): SQLite's CROSS JOIN, which its
+// planner never reorders; PostgreSQL's plain JOIN, whose planner has the server's statistics.
+QString JoinInOrder(const QString& connection = kMain);
 // A column of the one row each group stands for, beside the sums of a statement grouped by that row's
 // key (a goods' own columns beside the sums of its stock rows): SQLite reads it off the group as it
 // stands; PostgreSQL takes only aggregates there, so the MAX of its one value.

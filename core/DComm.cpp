@@ -1,6 +1,7 @@
 #include "core/DComm.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <algorithm>
 
@@ -483,6 +484,13 @@ const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn",
 void EnsureSchemaIndexes() {
     const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);
     const Kind kind = DBO::Dialect::kind();
+    const auto indexNames = [] {
+        QSet<QString> names;
+        for (const QVariantList& row : DBO::OpenSelectSql(DBO::Dialect::IndexNamesSql()).data)
+            names.insert(row[0].toString());
+        return names;
+    };
+    const QSet<QString> before = indexNames();
     Comm::Transaction tx;
     for (const char* old : kSupersededIndexes)
         DBO::ExecSqlText(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(old));
@@ -502,6 +510,8 @@ void EnsureSchemaIndexes() {
     }
     ensureSearchIndexes(facts);
     tx.commit();
+    // SQLite weighs an index without statistics against its siblings' and can pass it over.
+    if (!(indexNames() - before).isEmpty()) DBO::RefreshStatistics();
 }
 
 void CreateTable(const QString& name) { createWorkingTable(tableNamed(name)); }
@@ -592,11 +602,14 @@ void EnsureDatabase() {
     // The write transaction serialises two programs starting on a new home; the second finds the
     // tables when it gets its turn.
     Comm::Transaction tx;
+    bool built = false;
     if (!holdsWorkingTables()) {
         RebuildAllTables();
         ensureSearchIndexes(ReadSchemaFacts(DBO::kMain));  // says so where the server could not make it
+        built = true;
     }
     tx.commit();
+    if (built) DBO::RefreshStatistics();
 }
 
 void EnsureAccountRegistry() {

@@ -417,7 +417,10 @@ void SetRestoreStepHook(std::function<bool()> hook) { restoreStepHook() = std::m
 
 Outcome RestoreDatabase(const QString& file) {
     const Source target = workingSource();
-    return restoreInto(file, target, target.postgres ? QString() : DBO::kMain);
+    const Outcome o = restoreInto(file, target, target.postgres ? QString() : DBO::kMain);
+    // A server's restore brings no statistics, and a file's may be those of a smaller shop.
+    if (o.ok) DBO::RefreshStatistics();
+    return o;
 }
 
 Outcome RestoreAccountSet(const QString& file, const QString& dbFileName) {

@@ -93,6 +93,12 @@ QString CountIndexesSql(const QString& connection) {
                : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
 }
 
+QString IndexNamesSql(const QString& connection) {
+    return isPostgres(connection)
+               ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+}
+
 QString AllColumnsSql(const QString& connection) {
     return isPostgres(connection)
                ? QStringLiteral(
@@ -588,6 +594,10 @@ bool WritesRowByRow(const QString& connection) { return !isPostgres(connection);
 
 QString KeepApart(const QString& connection) {
     return isPostgres(connection) ? QStringLiteral(" OFFSET 0") : QString();
+}
+
+QString JoinInOrder(const QString& connection) {
+    return isPostgres(connection) ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN");
 }
 
 QString GroupedColumn(const QString& column, const QString& connection) {

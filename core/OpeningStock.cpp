@@ -205,6 +205,7 @@ OpeningBulkResult EnterOpeningStockBulk(const QString& ckSn, const QString& gcSn
         }
         if (progress) progress(i + 1, goods.count());
     }
+    DBO::RefreshStatistics({QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_goodslist")});
     return result;
 }
 

@@ -185,6 +185,7 @@ RecomputeResult Recompute(const QString& warehouse, const QString& from,
                              .arg(sold, salesCounted ? QStringLiteral(" AND g_sn = '00000000'") : QString()));
         tx.commit();
     }
+    DBO::RefreshStatistics({QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_goodslist")});
     return result;
 }
 

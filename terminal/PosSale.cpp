@@ -90,11 +90,12 @@ DBO::Rows readGoods(const QString& gSn, const QString& level, bool withCost, con
 // "Goods of the sale warehouse" of the search: goods g with its stock row k in the warehouse; `goods` is
 // the FROM item that names jxc_goods as g (empty: the table itself).
 QString warehouseGoods(const QString& g, const QString& k, bool stockOnly, const QString& warehouse,
-                       DBO::Params& params, const QString& goods = QString()) {
+                       DBO::Params& params, const QString& goods = QString(),
+                       const QString& join = QStringLiteral("JOIN")) {
     params << warehouse;
-    return (goods.isEmpty() ? QStringLiteral("jxc_goods ") + g : goods) +
+    return (goods.isEmpty() ? QStringLiteral("jxc_goods ") + g : goods) + QLatin1Char(' ') + join +
            QStringLiteral(
-               " JOIN jxc_kcsp %2 ON %2.g_sn = %1.g_sn AND %2.ck_sn = ? WHERE %1.g_sn <> "
+               " jxc_kcsp %2 ON %2.g_sn = %1.g_sn AND %2.ck_sn = ? WHERE %1.g_sn <> "
                "'00000000' AND COALESCE(%1.g_jy, 0) = 0 ")
                .arg(g, k) +
            (stockOnly ? QStringLiteral("AND %1.kc_sl > 0 ").arg(k) : QString());
@@ -169,13 +170,15 @@ QString ScannedGoodsSql(const QString& text, const QString& warehouse, bool stoc
     // Any other goods is enough: the search index leads, and the first goods that holds the text ends it.
     const DBO::Dialect::IndexedSource others = DBO::Dialect::IndexedContainsSource(
         QStringLiteral("jxc_goods"), QStringLiteral("o"), kSearchedColumns, Comm::SearchForms(text));
-    sql +=
-        QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
-        warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params, others.from);
+    sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM ") +
+           warehouseGoods(QStringLiteral("o"), QStringLiteral("ko"), stockOnly, warehouse, params,
+                          others.from, DBO::Dialect::JoinInOrder());
     sql += QStringLiteral("AND o.id <> g.id AND ") + others.where;
     params << others.params;
+    // The goods found by their code lead, whatever the statistics say of the warehouse's stock rows.
     sql += QStringLiteral(") THEN 1 ELSE 0 END AS vm_others FROM ") +
-           warehouseGoods(QStringLiteral("g"), QStringLiteral("k"), stockOnly, warehouse, params);
+           warehouseGoods(QStringLiteral("g"), QStringLiteral("k"), stockOnly, warehouse, params, QString(),
+                          DBO::Dialect::JoinInOrder());
     sql += QStringLiteral("AND (g.g_sptm = ? OR g.g_sn = ?) ORDER BY g.g_sn, g.id LIMIT 2");
     params << text << text;
     return sql;

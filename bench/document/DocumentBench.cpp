@@ -54,7 +54,6 @@ void useShop(int ledgerRows) {
                 .arg(kGoods));
         Comm::EnsureMonthStockRows(kToday.toString("yyyy-MM"));
     });
-    DBO::ExecSqlText(QStringLiteral("ANALYZE"));
     Comm::ResetState();
     Comm::adminSn = QStringLiteral("100001");
     Comm::adminName = QStringLiteral("admin");

@@ -109,7 +109,9 @@ void UseOn(bool server, int size, const std::function<void()>& fill) {
     Comm::Transaction tx;
     fill();
     tx.commit();
-    DBO::ExecSqlText(QStringLiteral("ANALYZE"));
+    // A shop's server has its autovacuum analyse what the fill changed; the test server runs without it.
+    // On SQLite nothing is gathered by hand: the programs' own start-up below keeps the statistics.
+    if (server) DBO::ExecSqlText(QStringLiteral("ANALYZE"));
     // Measured on a connection as a program has it after starting, not on the one that built the shop.
     DBO::DisconnectDatabase();
     DBO::ConnectDatabase(QStringLiteral("jxc.db"), DBO::IfMissing::Create);

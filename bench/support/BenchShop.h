@@ -13,7 +13,9 @@ namespace BenchShop {
 bool OnServer();
 
 // Connects to the shop of the given size: one program home and database per size, made on first use
-// (schema, then `fill` inside one transaction, then fresh planner statistics) and kept for the whole run.
+// (schema, then `fill` inside one transaction, then the programs' own start-up on it, which keeps SQLite's
+// statistics; on the server an ANALYZE in place of the autovacuum the test server lacks) and kept for the
+// whole run.
 void Use(int size, const std::function<void()>& fill);
 
 // As Use, but on the server or on SQLite as asked, whatever the run's default: one run can compare both.

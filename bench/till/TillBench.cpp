@@ -19,33 +19,42 @@ constexpr int kGoods = 100000;
 constexpr int kSaleLines = 200000;
 
 // Goods are numbered from 1.
-QString barcode(qint64 i) { return QString::number(6900000000000LL + 1 + i % kGoods); }
+QString barcode(qint64 i, int goods = kGoods) { return QString::number(6900000000000LL + 1 + i % goods); }
 
-void fillShop() {
+// Goods with barcodes and stock in one warehouse, and sales lines with their ledger rows.
+void fillShop(int goods, int saleLines) {
     DBO::ExecSqlText(
-        BenchShop::Numbers(kGoods) +
+        BenchShop::Numbers(goods) +
         QStringLiteral(
             "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, g_sptm, g_kc, g_jj, g_pjjj, g_sj, "
             "g_dzll, g_lsj, g_cgpl, g_xspl, g_jy) SELECT CAST(10000000 + i AS TEXT), "
             "'G' || CAST(i AS TEXT), 'SP', '1000', 'PC', CAST(6900000000000 + i AS TEXT), 500, 4, 4, "
             "10, 1, 12, 0, 0, 0 FROM n"));
     DBO::ExecSqlText(
-        BenchShop::Numbers(kGoods) +
+        BenchShop::Numbers(goods) +
         QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_zsl, kc_xssl, g_sn, ck_sn) SELECT 500, 4, "
                        "500, 0, CAST(10000000 + i AS TEXT), '100001' FROM n"));
     DBO::ExecSqlText(
-        BenchShop::Numbers(kSaleLines) +
+        BenchShop::Numbers(saleLines) +
         QStringLiteral("INSERT INTO jxc_lsxssp (gl_djh, g_sn, a_name, ls_sl, ls_dj, ls_dzl, ls_taxdj, "
                        "ls_je, ls_zje, ls_cbj, ls_zcb, ls_cksl, t_zp) SELECT "
                        "'XS' || CAST(1000000 + i / 10 AS TEXT), CAST(10000000 + (i * 37) % %1 AS TEXT), "
                        "'admin', 1, 9.5, 1, 9.5, 9.5, 9.5, 4, 4, 1, '' FROM n")
-            .arg(kGoods));
+            .arg(goods));
     DBO::ExecSqlText(
-        BenchShop::Numbers(kSaleLines) +
+        BenchShop::Numbers(saleLines) +
         QStringLiteral("INSERT INTO jxc_goodslist (g_sn, ck_sn, gl_kdrq, gl_pjjj, gl_sl, gl_flag) SELECT "
                        "CAST(10000000 + (i * 37) % %1 AS TEXT), '100001', "
                        "'2024-01-' || CAST(10 + i % 20 AS TEXT), 4.2, 1, 'xs' FROM n")
-            .arg(kGoods));
+            .arg(goods));
+}
+
+void fillShop() { fillShop(kGoods, kSaleLines); }
+
+void signIn() {
+    Comm::adminSn = QStringLiteral("100001");
+    Comm::adminName = QStringLiteral("admin");
+    Comm::roleSn = Comm::kAdminRoleSn;
 }
 
 bool useShop(benchmark::State& state) {
@@ -54,10 +63,8 @@ bool useShop(benchmark::State& state) {
         state.SkipWithError("VELMORA_TEST_PG is not set");
         return false;
     }
-    BenchShop::UseOn(server, kGoods, fillShop);
-    Comm::adminSn = QStringLiteral("100001");
-    Comm::adminName = QStringLiteral("admin");
-    Comm::roleSn = Comm::kAdminRoleSn;
+    BenchShop::UseOn(server, kGoods, [] { fillShop(); });
+    signIn();
     return true;
 }
 
@@ -108,8 +115,43 @@ void BM_LookUpAndInsert(benchmark::State& state) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = 'XS99999999999'"));
 }
 
+// The scan on shops of 1,000 and 50,000 goods (two sales lines a goods), each built by inserting its rows
+// and then started as a program starts, with no statistics gathered by hand: the scan must not grow
+// with the goods. Arguments: 0 SQLite or 1 the server, then the number of goods.
+void BM_TillScanShopSize(benchmark::State& state) {
+    const bool server = state.range(0) != 0;
+    const int goods = static_cast<int>(state.range(1));
+    if (server && !BenchShop::OnServer()) {
+        state.SkipWithError("VELMORA_TEST_PG is not set");
+        return;
+    }
+    BenchShop::UseOn(server, goods, [goods] { fillShop(goods, 2 * goods); });
+    signIn();
+    TF_PosMainForm w;
+    w.FormActivate();
+    qint64 i = 0;
+    const qint64 serverStart = BenchShop::ServerCpuNs();
+    for (auto _ : state) {
+        w.setFilterGoods(barcode((i++ * 104729) % goods, goods));
+        if (i % 50 == 0) {
+            state.PauseTiming();
+            DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+            w.updateBottomHjje();
+            state.ResumeTiming();
+        }
+    }
+    serverCpu(state, serverStart);
+    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+}
+
 BENCHMARK(BM_LookUpAndInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TillScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TillScanShopSize)
+    ->Args({0, 1000})
+    ->Args({0, 50000})
+    ->Args({1, 1000})
+    ->Args({1, 50000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -300,6 +300,7 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
         }
         if (progress) progress(i + 1);
     }
+    if (s.imported > 0) DBO::RefreshStatistics();
     Prompt::Info(s.text());
     return s;
 }

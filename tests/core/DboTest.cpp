@@ -958,3 +958,32 @@ TEST_F(ConnectTest, AFailedStartLeavesNoHalfMadeDatabase) {
 }
 
 }  // namespace
+
+// The programs keep SQLite's statistics themselves: a table that grew far past what its statistics
+// counted is sampled again when a program next opens the database, and a later start leaves it be.
+TEST_F(DboTest, OpeningADatabaseSamplesTablesThatGrewPastTheirStatistics) {
+    SKIP_ON_POSTGRES("the server's autovacuum keeps its statistics");
+    const auto counted = [] {
+        return DBO::QueryInt(QStringLiteral(
+            "SELECT max(CAST(substr(stat, 1, instr(stat, ' ') - 1) AS INTEGER)) FROM sqlite_stat1 "
+            "WHERE tbl = 'jxc_goods'"));
+    };
+    const auto reopen = [] {
+        DBO::DisconnectDatabase();
+        DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    };
+    const int before = counted();
+    EXPECT_LT(before, 10);
+    exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                       "INSERT INTO jxc_goods (g_sn, g_name, g_sptm) SELECT CAST(20000000 + i AS TEXT), "
+                       "'G' || CAST(i AS TEXT), CAST(6900000000000 + i AS TEXT) FROM n"));
+    EXPECT_EQ(counted(), before);  // nothing samples while the program runs
+    reopen();
+    EXPECT_GT(counted(), 1000);  // a sample: near the rows, not exactly them
+    // Statistics that still hold are not gathered again: a row written into them stays.
+    exec(QStringLiteral(
+        "UPDATE sqlite_stat1 SET stat = '1400 1' WHERE tbl = 'jxc_goods' AND idx IS NOT NULL"));
+    reopen();
+    EXPECT_EQ(counted(), 1400);
+}

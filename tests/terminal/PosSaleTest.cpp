@@ -14,6 +14,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "terminal/PosMainForm.h"
+#include "terminal/PosSale.h"
 #include "tests/support/OtherDesk.h"
 #include "tests/support/Person.h"
 #include "tests/terminal/TerminalFixture.h"
@@ -566,3 +567,27 @@ TEST_F(PosMemberTest, TopUpNeedsAMemberAndShowsTheNewBalance) {
 }
 
 }  // namespace
+
+// A scanned code's goods lead the look-up even where the database has no statistics yet (a new or
+// just-filled shop): walking the warehouse's stock rows first grows with the goods.
+TEST_F(PosSaleTest, AScanLooksUpTheGoodsBeforeTheirStockWithoutStatistics) {
+    SKIP_ON_POSTGRES("the server plans with its autovacuum's statistics");
+    exec("DELETE FROM sqlite_stat1");
+    exec("ANALYZE sqlite_schema");  // the planner forgets what it had read
+    DBO::Params params;
+    const QString sql = PosSale::ScannedGoodsSql(QStringLiteral("6901000000011"), QStringLiteral("100001"),
+                                                 false, QString(), QStringLiteral("2024-03-05"), params);
+    const DBO::Rows plan = DBO::OpenSelectSql(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    QStringList loops;
+    for (int i = 0; i < plan.count(); ++i) {
+        const QString detail = plan.text(i, "detail");
+        if (plan.integer(i, "parent") == 0 && !detail.contains(QLatin1String("SUBQUERY"))) loops << detail;
+    }
+    ASSERT_FALSE(loops.isEmpty());
+    std::string all = loops.join(QStringLiteral(" | ")).toStdString();
+    // The first loop reads the goods by their code (one index or each of the two).
+    EXPECT_TRUE(loops.first().contains(QLatin1String("MULTI-INDEX OR")) ||
+                loops.first().startsWith(QLatin1String("SEARCH g ")))
+        << all;
+    EXPECT_FALSE(loops.first().contains(QLatin1String(" k "))) << all;
+}
