@@ -21,6 +21,7 @@
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
