@@ -174,10 +174,12 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
             // A share that no line can absorb would repeat the same pass for ever.
             if (lowered == 0 || share == 0) break;
         }
-        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                             .arg(DBO::CheckedIdentifier(d.header), DBO::CheckedIdentifier(d.headerPayable),
-                                  DBO::CheckedIdentifier(d.headerPaid), DBO::CheckedIdentifier(d.headerKey)),
-                         {total, total, docNo});
+        if (!d.header.isEmpty())
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                    .arg(DBO::CheckedIdentifier(d.header), DBO::CheckedIdentifier(d.headerPayable),
+                         DBO::CheckedIdentifier(d.headerPaid), DBO::CheckedIdentifier(d.headerKey)),
+                {total, total, docNo});
     }
     tx.commit();
 }

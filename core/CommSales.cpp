@@ -543,6 +543,26 @@ void SettleSaleDifference(const QString& glDjh, double received, double receivab
     SettlePaidDifference(doc, glDjh, received, receivable);
 }
 
+void SettleSaleReturnDifference(const QString& glDjh, double refunded, double due) {
+    // The return's header keeps its amounts negated: the caller writes them.
+    PaidDifferenceDoc doc{QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QStringLiteral("jxc_xsthsp"),
+                          QStringLiteral("gl_djh"),
+                          QStringLiteral("th_"),
+                          QString(),
+                          true,
+                          [] {
+                              return DBO::FieldValues{
+                                  {"th_dj", 0.0},   {"th_sl", 0.0},  {"a_name", adminName}, {"th_dzl", 1.0},
+                                  {"th_zhje", 0.0}, {"th_tax", 0.0}, {"th_taxdj", 0.0},     {"th_taxje", 0.0},
+                                  {"th_lsj", 0.0},  {"th_cbj", 0.0}, {"th_zcb", 0.0}};
+                          }};
+    SettlePaidDifference(doc, glDjh, refunded, due);
+}
+
 QString DefaultSalePrice(const QString& gSn) {
     QString price;
     if (csXsdj == QLatin1String("1"))

@@ -47,6 +47,9 @@ void PostGivenUpSaleReturn(const QString& glDjh, const QString& saleNo);
 // Balances the lines of a saved sale to the received amount: a discount line of goods "00000000"
 // (csXsjgts "1") or the difference spread over the ordinary lines (csXsjgts "0").
 void SettleSaleDifference(const QString& glDjh, double received, double receivable);
+// The same for a customer return's lines, before its header is written: the lines come to the
+// amount refunded, so its goods-ledger rows carry what went back to the customer.
+void SettleSaleReturnDifference(const QString& glDjh, double refunded, double due);
 
 // Default unit price of a new sales line: the last price the goods sold at (csXsdj "1"), else its
 // preset sale price; plain decimal text at price decimals.

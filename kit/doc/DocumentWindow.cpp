@@ -88,10 +88,13 @@ void DocumentWindow::keepLoadedReturn() {
     activated();
 }
 
-void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString& insertSql,
-                                          bool freshNumber) {
+std::optional<double> DocumentWindow::loadWholeReturnLines(const QString& sourceNo, bool freshNumber) {
     const DocumentKind::WholeReturn& k = m_kind.wholeReturn;
+    const QString refusal = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+    constexpr double least = 0.000001;
     QString number;
+    bool partial = false;
+    double total = 0;
     {
         Comm::Transaction tx;
         // The mark is read again under the write lock: another machine may have returned the source
@@ -101,17 +104,52 @@ void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString
                                .arg(DBO::CheckedIdentifier(k.table), DBO::CheckedIdentifier(k.numberColumn),
                                     DBO::CheckedIdentifier(k.flagColumn)),
                            {sourceNo}))
-            throw Comm::Refusal(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+            throw Comm::Refusal(refusal);
+        // What was given up or returned already stays out: the customer or supplier has it back.
+        const DBO::Rows rows =
+            DBO::OpenSelectSql(k.linesLeft, DBO::Params(k.linesLeft.count(QLatin1Char('?')), sourceNo));
+        const QString qty = m_kind.linePrefix + QStringLiteral("sl");
+        std::vector<int> taken;
+        bool goods = false;
+        for (int i = 0; i < rows.count(); ++i) {
+            // A discount line holds no quantity: it goes whole unless another return took it.
+            const bool discount = rows.text(i, QStringLiteral("g_sn")) == Comm::kDiscountGoodsSn;
+            const bool left = discount ? rows.integer(i, QStringLiteral("times")) == 0
+                                       : Comm::RoundAmount(rows.num(i, qty), 6) > least;
+            if (left) taken.push_back(i);
+            goods = goods || (left && !discount);
+            partial = partial || !left ||
+                      (!discount && rows.num(i, qty) < rows.num(i, QStringLiteral("sold")) - least);
+        }
+        if (!goods) throw Comm::Refusal(refusal);
         // A return the query fills on its own takes a number above every line in progress, so lines an
         // earlier start left unsaved are never joined by a second copy.
         number = freshNumber ? Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix,
                                                       Comm::Clock::todayText())
                              : numberForNewLines();
-        DBO::ExecSqlText(insertSql, {number, Comm::adminName, sourceNo});
+        const int decimals = Comm::AmountDecimals();
+        const QString totalColumn = m_kind.linePrefix + QStringLiteral("zje");
+        for (const int i : taken) {
+            const double sold = rows.num(i, QStringLiteral("sold"));
+            const double share = sold > least ? rows.num(i, qty) / sold : 1;
+            DBO::FieldValues values{{m_kind.numberColumn, number},
+                                    {QStringLiteral("a_name"), Comm::adminName}};
+            for (const QString& field : rows.fields) {
+                if (field == QLatin1String("sold") || field == QLatin1String("times")) continue;
+                QVariant v = rows.value(i, field);
+                if (share < 1 - least && k.scaledColumns.contains(field))
+                    v = Comm::RoundAmount(rows.num(i, field) * share, decimals);
+                if (field == totalColumn) total += v.toDouble();
+                values.push_back({field, v});
+            }
+            DBO::InsertFieldValues(m_kind.lineTable, values);
+        }
         tx.commit();
     }
     showNumber(number);
     Comm::argReturnOf = sourceNo;
+    if (!partial) return std::nullopt;
+    return LineMath::RoundedAmount(total);
 }
 
 void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
@@ -128,9 +166,12 @@ void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
     numberDate = Comm::Clock::todayText();
     dateCg->setDate(Comm::Clock::today());
     // The lines before the header: a refused or failed copy leaves the window's fields as they were.
-    loadWholeReturnLines(sourceNo, k.linesInsert, refill);
-    tyfje->setValue(r.num(0, "due"));
-    tsfje->setValue(r.num(0, "paid"));
+    const std::optional<double> rest = loadWholeReturnLines(sourceNo, refill);
+    // Only part of the source left: the return is due what its lines come to, and gives back no more
+    // than was paid.
+    const double due = rest ? *rest : r.num(0, "due");
+    tyfje->setValue(due);
+    tsfje->setValue(std::min(r.num(0, "paid"), due));
     tnote->setText(r.text(0, "note"));
     partyEdit->setText(r.text(0, "party_name"));
     setPartySn(r.text(0, "party_sn"));
@@ -432,6 +473,17 @@ void DocumentWindow::openGridViewData(const QString& djh) {
 int DocumentWindow::workingLineCount() {
     flushLines();
     return m_lines->isOpen() ? m_lines->rowCount() : 0;
+}
+
+QString DocumentWindow::workingLinesText() const {
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
+            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        {currentDocNo});
+    QStringList text;
+    for (int i = 0; i < rows.count(); ++i)
+        for (const QString& field : rows.fields) text << rows.text(i, field);
+    return text.join(QLatin1Char('\x1f'));
 }
 
 void DocumentWindow::flushLines() {

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/CommPosting.h"
@@ -281,9 +282,13 @@ struct DocumentKind {
         // The source's header by its number, with the columns due, paid, note, party_sn, party_name,
         // fpno, fpje, ck_name and u_name.
         QString headerStatement;
-        // The source's lines copied as the return's working lines (parameters: the return's number, the
-        // operator, the source's number).
-        QString linesInsert;
+        // The source's lines in their order, each with what is left of it to return: columns named as
+        // the return's line columns (its quantity column holds what is left: sold less what was given
+        // up and what other returns took back), plus `sold` (the line's quantity) and `times` (how many
+        // other returns took the line). Every parameter is the source's number.
+        QString linesLeft;
+        // The line columns that follow the quantity when only part of a line is left.
+        QStringList scaledColumns;
         // A return filled by the query on its own takes the goods into any warehouse (else the
         // warehouses activation offers).
         bool anyWarehouse = false;
@@ -397,11 +402,12 @@ public:
     // After a pending document was redated to `number`: the pending list shows it with its lines, and
     // the entry tab's number is drawn again.
     void showRedated(const QString& number);
-    // Copies a source document's lines as this return's working lines in one transaction, refused when
-    // the source was returned whole meanwhile: `insertSql` takes the new number, the operator and
-    // `sourceNo` as its parameters; `freshNumber` draws the number above every line in progress. argReturnOf
-    // names the source after the commit, until the save marks it returned or the window closes.
-    void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql, bool freshNumber = false);
+    // Copies what is left of a source document's lines (the kind's linesLeft) as this return's working
+    // lines in one transaction, refused when the source was returned whole meanwhile or nothing of it
+    // is left; `freshNumber` draws the number above every line in progress. argReturnOf names the
+    // source after the commit, until the save marks it returned or the window closes. Returns the sum
+    // of the copied lines' totals when only part of the source was left, else nothing.
+    std::optional<double> loadWholeReturnLines(const QString& sourceNo, bool freshNumber = false);
     // Loads the audited source document `sourceNo` as a whole return (the kind's wholeReturn): its
     // header's amounts, note, party, invoice, warehouse and handler, today's date, and its lines in
     // their order under the return's number; argReturnOf names it until the save marks it returned.
@@ -443,6 +449,8 @@ public:
     void addParty();
     void modifyParty();
     int workingLineCount();
+    // Every line of the entry number as text: compared before and after the line editor.
+    QString workingLinesText() const;
     // Scans refresh the list and the total once the burst of scans is over (the event loop turns);
     // everything that reads them first brings them up to date here.
     void flushLines();

@@ -231,8 +231,10 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
         const int row = cxGrid1->currentRow();
         // A double click is no way round the right the button follows.
         if (!m_kind.lineEditor || row < 0 || !btnModi->isEnabled()) return;
+        // Leaving the editor unchanged leaves the amounts as typed (a whole return's paid amount).
+        const QString before = workingLinesText();
         m_kind.lineEditor(*this, m_kind.unit, m_lines->text(row, m_kind.lineEditorField));
-        updateBottomJe();
+        if (workingLinesText() != before) updateBottomJe();
     };
     Guarded::connect(btnModi, &QPushButton::clicked, this, modify);
     Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, modify);

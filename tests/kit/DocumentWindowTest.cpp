@@ -589,9 +589,9 @@ TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingR
         "j.ghs_sn AS party_sn, 'P1' AS party_name, 'F1' AS fpno, 2 AS fpje, c.ck_name, "
         "'默认员工' AS u_name FROM jxc_jhd j LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn "
         "WHERE j.j_sn = ?");
-    whole.linesInsert = QStringLiteral(
-        "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
-        "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
+    whole.linesLeft = QStringLiteral(
+        "SELECT g_sn, jh_dj AS ls_dj, jh_sl AS ls_sl, jh_zje AS ls_zje, jh_sl AS sold, 0 AS times "
+        "FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
     auto w = open(kind);
     const QString number = w->currentDocNo;
     w->loadWholeReturn(QStringLiteral("CJ24030110001"), false);
