@@ -304,7 +304,8 @@ struct DocumentKind {
     // The line column the line editor gets as argGoodsSn: the goods, or for lines that stand for
     // other documents' lines that line's id2.
     QString lineEditorField = QStringLiteral("g_sn");
-    // Dialogs later issues plug in; their buttons stay hidden while they are empty.
+    // The dialogs each kind brings (picker, line editor, new goods, date change); a button whose
+    // dialog is empty stays hidden.
     std::function<void(DocumentWindow&, bool pending)> goodsPicker;
     std::function<void(DocumentWindow&, const QString& mode, const QString& goodsSn)> lineEditor;
     std::function<void(DocumentWindow&)> newGoods;

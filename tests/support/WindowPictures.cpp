@@ -13,13 +13,15 @@
 #include "platform/Skins.h"
 
 namespace {
+// The skin the programs apply at login, so the picture is what a shop sees; the test after it goes on
+// with the plain look. A table of pictures is taken under one application of it: applying a style sheet
+// restyles every widget alive, which cost more than the pictures themselves.
+struct Skinned {
+    Skinned() { Skins::Apply(Skins::kDefaultSkin); }
+    ~Skinned() { Skins::Reset(); }
+};
+
 bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
-    // The skin the programs apply at login, so the picture is what a shop sees; the test after it
-    // goes on with the plain look.
-    struct Skinned {
-        Skinned() { Skins::Apply(Skins::kDefaultSkin); }
-        ~Skinned() { Skins::Reset(); }
-    } skinned;
     try {
         if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
@@ -49,10 +51,12 @@ QWidget* g_owned = nullptr;
 }  // namespace
 
 bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
+    const Skinned skinned;
     return openForPicture(window, className, why, true);
 }
 
 bool OpenActivatedForPicture(QWidget& window, const QString& className, QString* why) {
+    const Skinned skinned;
     return openForPicture(window, className, why, false);
 }
 
@@ -62,6 +66,7 @@ QWidget* Owned(QWidget* window) {
 }
 
 void TakePictures(const std::vector<WindowPicture>& table) {
+    const Skinned skinned;
     for (const WindowPicture& p : table) {
         g_owned = nullptr;
         QWidget* w = p.window();
