@@ -253,10 +253,13 @@ BENCHMARK(BM_PurchaseBareWrites)
     ->ArgsProduct({{10000}, {kLargeLines}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The 3,000-line receipt audited; compare with its bare writes above.
+// The 3,000-line receipt audited; compare with its bare writes above. Its audit holds the write lock
+// all along, so the lines posted per second say how long a till waits behind a long document.
 void BM_PostLargeReceipt(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     rolledBack(state, [] { Comm::PostPurchase(kLargeReceipt); });
+    state.counters["lines/s"] =
+        benchmark::Counter(double(kLargeLines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->Unit(benchmark::kMillisecond);
 
