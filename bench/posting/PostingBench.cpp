@@ -261,7 +261,8 @@ void BM_PostLargeReceipt(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(double(kLargeLines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Real time: the server's part of the work is what keeps the lock held.
+BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PostPaymentToSupplierWith5000Rows(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));

@@ -45,6 +45,15 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return path;
     }
+    // The start's login, answered as the administrator (no password) does.
+    void logInAtTheTill() {
+        ui->modal("F_Login", [](QDialog& d) {
+            Person p(&d);
+            p.type("tpwd", "");
+            p.press(Qt::Key_Return);
+            return d.result();
+        });
+    }
     static QStringList visibleItems(QMenu* menu) {
         QStringList out;
         for (QAction* a : menu->actions())
@@ -73,12 +82,7 @@ TEST_F(PosMainFormTest, LoginThenStartUpOpensTheFirstSaleAndShowsZeroOnThePole) 
     exec("UPDATE jxc_ckxx SET ck_pos = 0");
     exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_pos, ck_default) VALUES ('100002', '门店仓', 1, 0)");
     TF_PosMainForm* w = till(false);
-    ui->modal("F_Login", [](QDialog& d) {
-        Person p(&d);
-        p.type("tpwd", "");
-        p.press(Qt::Key_Return);
-        return d.result();
-    });
+    logInAtTheTill();
     w->FormShow();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_log WHERE log_note = '登录POS系统' AND a_name = 'admin'"), 1);
@@ -137,12 +141,7 @@ TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndSt
     });
     while (!holding) QThread::msleep(5);
     TF_PosMainForm* w = till(false);
-    ui->modal("F_Login", [](QDialog& d) {
-        Person p(&d);
-        p.type("tpwd", "");
-        p.press(Qt::Key_Return);
-        return d.result();
-    });
+    logInAtTheTill();
     // The posting ends while the cashier reads the message.
     ui->info("其他电脑正在过账，请稍后再试", [&] { posted = true; });
     w->FormShow();
