@@ -95,6 +95,10 @@ QString DeletionRefusal(const QString& hySn) {
         DBO::QueryDouble(QStringLiteral("SELECT COALESCE(hy_zhje, 0) FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
     if (Comm::RoundAmount(balance, 6) != 0)
         return QStringLiteral("该会员卡内金额为") + balanceText(balance) + QStringLiteral("元，不能删除！");
+    // Count-card times are paid for as stored value is: the member may not go while any are left.
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_hycs WHERE hy_sn = ? AND COALESCE(hc_cs, 0) > 0"),
+                       {hySn}))
+        return QStringLiteral("该会员还有未使用的计次卡次数，不能删除！");
     return {};
 }
 

@@ -220,6 +220,8 @@ private:
     void deriveShiftStart();
 
     bool m_activated = false;
+    // The start's housekeeping met a failure of the database and said so: said once per start.
+    bool m_housekeepingTold = false;
     bool m_ending = false;
     QTimer m_clock;
 };

@@ -284,7 +284,8 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
             } catch (const Comm::Refusal& r) {
                 failure = r.message();
             } catch (const DbError& e) {
-                failure = QStringLiteral("导入失败,") + QString::fromStdString(e.what());
+                if (e.failure() != DbFailure::Statement) qWarning("database failure: %s", e.what());
+                failure = QStringLiteral("导入失败,") + e.sentence();
             }
             if (failure.isEmpty()) ++s.imported;
             DBO::ExecSqlText(

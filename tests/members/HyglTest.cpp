@@ -156,6 +156,11 @@ TEST_F(HyglTest, DeletionRefusesBusinessAndStoredValueAndTakesTheRewardBack) {
     exec(
         "INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_je) VALUES ('XF1', '100003', 100), ('XF2', '100003', -100)");
     exec("INSERT INTO jxc_hycs (hy_sn, g_sn, hc_cs) VALUES ('100003', '10010001', 3)");
+    // Count-card times left refuse as stored value does; used up, they no longer do.
+    ui->info(QStringLiteral("该会员还有未使用的计次卡次数，不能删除！"));
+    w->btnDeleClick();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxx WHERE hy_sn = '100003'"), 1);
+    exec("UPDATE jxc_hycs SET hc_cs = 0 WHERE hy_sn = '100003'");
     ASSERT_TRUE(Pictures::EnsureFolder());
     QFile picture(Pictures::PathOf(QStringLiteral("HY100003.jpg")));
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -168,7 +173,7 @@ TEST_F(HyglTest, DeletionRefusesBusinessAndStoredValueAndTakesTheRewardBack) {
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxx WHERE hy_sn = '100003'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxf WHERE hy_sn = '100003'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hycs WHERE hy_sn = '100003'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hycs WHERE hy_sn = '100003'"), 1);  // the used-up item stays
     EXPECT_FALSE(QFile::exists(picture.fileName()));
     EXPECT_DOUBLE_EQ(num("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = '100002'"), 115);
     EXPECT_DOUBLE_EQ(num("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '100002'"), 115);

@@ -137,4 +137,18 @@ TEST_F(Hygl_ImportTest, CardsFromTheSheetAreUniqueAndNeededWithoutNumbering) {
     EXPECT_EQ(column("SELECT hy_name FROM jxc_hyxx WHERE hy_bh = 'A1'"), QStringList{"甲"});
 }
 
+TEST_F(Hygl_ImportTest, ANegativeStoredValueIsRefused) {
+    Person p(w);
+    open(p, workbook({"会员姓名", "卡内金额"}, {{"甲", "-0.01"}, {"乙", "20"}, {"丙", ""}}));
+    p.click("btnNext");
+    UiScript ui;
+    ui.info("导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条\n\n取消导入0条");
+    p.click("btnImport");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(column("SELECT id_status FROM jxc_importdata ORDER BY id").value(0),
+              "导入失败,卡内金额不能为负数!");
+    EXPECT_EQ(column("SELECT hy_name, hy_zhje FROM jxc_hyxx WHERE hy_sn > '100002' ORDER BY hy_sn"),
+              (QStringList{"乙|20", "丙|0"}));
+}
+
 }  // namespace
