@@ -13,7 +13,8 @@
 #include "platform/Skins.h"
 
 namespace {
-bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
+bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate,
+                    const std::function<void(QWidget&)>& check = {}) {
     // The skin the programs apply at login, so the picture is what a shop sees; the test after it
     // goes on with the plain look.
     struct Skinned {
@@ -42,6 +43,7 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
             return false;
         }
     }
+    if (check) check(window);
     window.hide();
     return true;
 }
@@ -72,7 +74,7 @@ void TakePictures(const std::vector<WindowPicture>& table) {
             ADD_FAILURE() << p.name.toStdString() << ": no window";
             continue;
         }
-        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate))
+        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate, p.check))
             << p.name.toStdString() << ": " << why.toStdString();
     }
 }
