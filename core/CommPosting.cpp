@@ -24,6 +24,7 @@ QVariant postingField(const DBO::FieldValues& values, const char* column) {
 namespace Comm {
 
 qint64 AppendCashRow(const DBO::FieldValues& values) {
+    RequireCashAccount(postingField(values, "xj_kmmc").toString());
     const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_xjyh"), values);
     RecomputeCashLedger(postingField(values, "xj_kmmc").toString(), postingField(values, "xj_rq").toString(),
                         id);

@@ -474,7 +474,14 @@ void ListWindow::showPage(int index) {
     m_grid = m_pages.at(index)->grid;
     m_model = m_pages.at(index)->model;
     if (QRadioButton* b = m_pages.at(index)->switchButton) b->setChecked(true);
+    showPageCommands(index);
     applyPageRights(index);
+}
+
+void ListWindow::showPageCommands(int index) {
+    for (size_t i = 0; i < m_spec.actions.size(); ++i)
+        if (m_buttons[i] && m_spec.actions[i].page >= 0)
+            m_buttons[i]->setVisible(m_spec.actions[i].page == index);
 }
 
 bool ListWindow::sharesFilters(int index) const {

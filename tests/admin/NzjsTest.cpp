@@ -133,6 +133,10 @@ TEST_F(NzjsTest, WhatIsBookedOnTheSettlementDayAfterwardsFollowsTheCarriedBalanc
     m.partySn = QStringLiteral("K1");
     m.partyType = QStringLiteral("kh");
     m.account = QStringLiteral("银行");
+    // Postings book only on a listed account: the one the fixture's bank rows belong to.
+    exec(
+        "INSERT INTO jxc_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) VALUES "
+        "('100004', '银行合计', '银行', 0, '')");
     m.ledgerCode = QStringLiteral("XS");
     m.cashAmount = 5;
     m.payable = 10;

@@ -21,7 +21,8 @@ struct Skinned {
     ~Skinned() { Skins::Reset(); }
 };
 
-bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
+bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate,
+                    const std::function<void(QWidget&)>& check = {}) {
     try {
         if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
@@ -44,6 +45,7 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
             return false;
         }
     }
+    if (check) check(window);
     window.hide();
     return true;
 }
@@ -77,7 +79,7 @@ void TakePictures(const std::vector<WindowPicture>& table) {
             ADD_FAILURE() << p.name.toStdString() << ": no window";
             continue;
         }
-        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate))
+        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate, p.check))
             << p.name.toStdString() << ": " << why.toStdString();
     }
 }
