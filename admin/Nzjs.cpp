@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommLog.h"
 #include "core/CommRoutines.h"
 #include "core/CommSession.h"
@@ -442,7 +443,7 @@ void TF_Nzjs::btn_OKClick() {
         progress->setValue(0);
         btn_OK->setEnabled(true);
         openHistory();
-        Prompt::Info(QStringLiteral("结算失败，数据未作任何改动：") + QString::fromUtf8(e.what()));
+        Prompt::Info(QStringLiteral("结算失败，数据未作任何改动：") + Comm::FailureText(e));
         return;
     }
     openHistory();

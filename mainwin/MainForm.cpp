@@ -14,6 +14,7 @@
 #include "admin/Administration.h"
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommLoad.h"
 #include "core/CommLog.h"
 #include "core/CommMemberSettings.h"
@@ -360,7 +361,7 @@ void TF_MainForm::backupDatabase() {
         if (o.ok) return;
         reason = o.reason;
     } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
+        reason = Comm::FailureText(e);
     }
     try {
         Comm::WriteLog(QStringLiteral("自动备份失败：") + reason);
