@@ -36,12 +36,8 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     page.texts = {r.key};
     page.statement = r.statement;
     page.columns = r.columns;
-    page.alwaysCurrent = true;
     l.pages = {page};
-    for (ReportPage statistics : r.statistics) {
-        statistics.alwaysCurrent = true;
-        l.pages.push_back(statistics);
-    }
+    for (const ReportPage& statistics : r.statistics) l.pages.push_back(statistics);
     const bool single = r.statistics.empty();
     l.add = [](ListWindow& w) { frameOf(w).addDocument(); };
     l.modify = [](ListWindow& w) { frameOf(w).modifyDocument(); };
