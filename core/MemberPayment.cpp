@@ -102,6 +102,9 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
         if (RoundAmount(before + r.credited, 6) < 0)
             throw Refusal(QStringLiteral("卡内余额不足，不能退款！"));
     }
+    // Whatever the card gets beyond the money (a deposit factor's bonus, a gift paid at once) is the
+    // movement's discount, so xf_je + xf_yhje over a card's history is its balance.
+    const double bonus = uses ? 0.0 : stored(stored(r.credited) - p.paid);
 
     if (!uses)
         r.number = NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
@@ -115,7 +118,7 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
                             {"hy_sn", p.hySn},
                             {"xf_rq", Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                             {"xf_je", p.paid},
-                            {"xf_yhje", plan ? 0.0 : r.gift},
+                            {"xf_yhje", bonus},
                             {"xf_djq", 0.0},
                             {"xf_czk", 0.0},
                             {"xf_xj", t.cash},

@@ -90,7 +90,6 @@ ListSpec ledgerSpec(const PartnerSide& side, PartnerLedger* self,
     d.party.beforeTexts = true;
     d.texts = {{side.keyField, QStringLiteral("单据号/备注："), 120}};
     d.keyField = QStringLiteral("id");
-    d.alwaysCurrent = true;
     d.searchOnShow = false;
     d.statement = detail;
     d.layoutName = side.layoutName;

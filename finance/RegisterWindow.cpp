@@ -36,7 +36,6 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     page.texts = {r.key};
     page.statement = r.statement;
     page.columns = r.columns;
-    page.alwaysCurrent = true;
     l.pages = {page};
     l.add = [](ListWindow& w) { frameOf(w).addDocument(); };
     l.modify = [](ListWindow& w) { frameOf(w).modifyDocument(); };

@@ -102,7 +102,6 @@ ReportPage cashPage(int index, const QString& title, const QString& tab) {
     p.combos = {{index == 0 ? QStringLiteral("comYhzh") : QStringLiteral("comYhzh") + n,
                  QStringLiteral("账户名称："), fillAccountFilter}};
     p.texts = {{QStringLiteral("tKey") + n, QStringLiteral("单号/单据类型等："), 160}};
-    p.alwaysCurrent = true;
     return p;
 }
 

@@ -188,8 +188,6 @@ struct ReportPage {
     QString layoutName;  // saved layout Layout/<name>.ini of the grid; empty: none
     ReportLines lines;   // lines following the grid's current row; no statement: none
     QString switchName;  // object name of the page's radio button when the pages are switched
-    // A list with rows always has a current row, also after every reload (the first, when none was).
-    bool alwaysCurrent = false;
     // Turning to the page (not at activation): reset its filters first, then search.
     bool resetOnShow = false;
     bool searchOnShow = true;

@@ -242,14 +242,6 @@ void ListWindow::buildPage(const ReportPage& given, QWidget* host) {
     Guarded::connect(p.grid, &DataGrid::rowActivated, this, [this] {
         if (m_spec.modify) modifyRecord();
     });
-    if (config.alwaysCurrent) {
-        // As on a dataset, a list with rows always has a current record, also after a reload.
-        DataGrid* grid = p.grid;
-        Guarded::connect(p.model, &GridRowModel::rowsReloaded, this, [grid] {
-            // The first page tells whether there are rows; the total follows later.
-            if (grid->currentRow() < 0 && grid->rowCount() > 0) grid->setCurrentRow(0);
-        });
-    }
     if (config.lines.statement) buildPageLines(p, index);
     m_pages.push_back(std::move(page));
 }

@@ -40,6 +40,7 @@ ImportWizard::Config config() {
     c.templateFile = kTemplate;
     c.stageTitle = QStringLiteral("选择要导入的 会员资料");
     c.nameCaption = QStringLiteral("会员编号");
+    c.blankNamesCount = true;
     return c;
 }
 

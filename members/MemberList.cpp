@@ -110,10 +110,11 @@ void DeleteMember(const QString& hySn) {
         const QString referrer =
             DBO::QueryValue(QStringLiteral("SELECT hy_fsn FROM jxc_hyxx WHERE hy_sn = ?"), {hySn}).trimmed();
         const double reward = referralReward();
+        // The reward went to the spendable points alone, so only they give it back.
         if (!referrer.isEmpty() && reward != 0)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) - ?, hy_jf = "
-                                            "COALESCE(hy_jf, 0) - ? WHERE hy_sn = ?"),
-                             {reward, reward, referrer});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) - ? WHERE hy_sn = ?"),
+                {reward, referrer});
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyxf WHERE hy_sn = ?"), {hySn});
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
         t.commit();

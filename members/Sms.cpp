@@ -94,7 +94,7 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     cxGrid1 = send.make<DataGrid>("cxGrid1");
     send.add(cxGrid1, 1);
     cxGrid1->setColumns(
-        {GridColumn::hidden("id"), GridColumn::text("hy_sn", "会员编号", 90).count("记录数："),
+        {GridColumn::hidden("id"), GridColumn::text("hy_bh", "会员编号", 90).count("记录数："),
          GridColumn::text("hy_name", "会员姓名", 90), GridColumn::text("hy_mobile", "会员手机", 110),
          GridColumn::text("hy_sr", "会员生日", 90), GridColumn::text("hy_address", "地址", 200)});
     m_recipients = new SqlRowModel(this);
@@ -117,10 +117,10 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     pnlHy->setPaged(true);
     pnlHy->setMultiSelect(true);
     pnlHy->setSource(kPickSql, {},
-                     {GridColumn::text("hy_sn", "会员编号", 80), GridColumn::text("hy_name", "会员姓名", 90),
+                     {GridColumn::text("hy_bh", "会员编号", 80), GridColumn::text("hy_name", "会员姓名", 90),
                       GridColumn::text("hy_mobile", "手机", 110), GridColumn::text("hy_sr", "生日", 90),
-                      GridColumn::text("hy_address", "地址", 160)},
-                     {"hy_name", "hy_jm", "hy_sn", "hy_mobile", "hy_address"});
+                      GridColumn::text("hy_address", "地址", 160), GridColumn::hidden("hy_sn")},
+                     {"hy_name", "hy_jm", "hy_sn", "hy_bh", "hy_mobile", "hy_address"});
     auto* findRow = new QWidget(pnlHy);
     auto* findBox = new QHBoxLayout(findRow);
     findBox->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +159,7 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     log.add(cxGrid2, 1);
     cxGrid2->setColumns(
         {GridColumn::hidden("id"), GridColumn::text("gl_djh", "单据号", 125).count("记录数："),
-         GridColumn::text("sms_rq", "发信日期", 150), GridColumn::text("hy_sn", "会员编号", 75),
+         GridColumn::text("sms_rq", "发信日期", 150), GridColumn::text("hy_bh", "会员编号", 75),
          GridColumn::text("hy_name", "会员姓名", 75), GridColumn::text("hy_mobile", "手机", 110),
          GridColumn::text("hy_sr", "会员生日", 85), GridColumn::text("sms_note", "短信内容", 220),
          GridColumn::text("a_name", "操作员", 65)});
@@ -335,7 +335,8 @@ void TF_Sms::btnSearch1Click() {
     DBO::Params params{tdate1->date().toString(kDay),
                        tdate2->date().toString(kDay) + QStringLiteral(" 23:59:59")};
     QString sql = QStringLiteral(
-        "SELECT s.id, s.gl_djh, s.sms_rq, s.hy_sn, m.hy_name, s.hy_mobile, m.hy_sr, s.sms_note, s.a_name "
+        "SELECT s.id, s.gl_djh, s.sms_rq, s.hy_sn, m.hy_bh, m.hy_name, s.hy_mobile, m.hy_sr, s.sms_note, "
+        "s.a_name "
         "FROM jxc_smshy s LEFT JOIN jxc_hyxx m ON m.hy_sn = s.hy_sn WHERE s.sms_rq >= ? AND s.sms_rq <= ?");
     const QString key = Comm::SanitizeInput(tkey->text().trimmed());
     if (!key.isEmpty())

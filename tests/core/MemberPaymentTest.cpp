@@ -73,8 +73,9 @@ TEST_F(MemberPaymentTest, CreditsByModeAndGiftRuleAndStoresThePlan) {
         const char* planStart;
         const char* note;
     } cases[] = {
-        {MemberPaymentKind::CardOpening, "100002", 100, 110, 0, 0, 0, 0, "", "会员开户时充值"},
-        {MemberPaymentKind::TopUp, "100003", 100, 140, 0, 0, 0, 0, "", "续费备注"},
+        // A deposit factor's bonus is the movement's discount, as a gift at once is.
+        {MemberPaymentKind::CardOpening, "100002", 100, 110, 10, 0, 0, 0, "", "会员开户时充值"},
+        {MemberPaymentKind::TopUp, "100003", 100, 140, 20, 0, 0, 0, "", "续费备注"},
         {MemberPaymentKind::BatchTopUp, "100003", 100, 120, 0, 0, 0, 0, "", "续费备注"},
         {MemberPaymentKind::TopUp, "100004", 100, 120, 0, 0, 0, 0, "", "续费备注"},
         {MemberPaymentKind::TopUp, "100004", -20, 0, 0, 0, 0, 0, "", "续费备注"},  // a refund of all of it
