@@ -237,6 +237,7 @@ void DocumentWindow::reinitialise() {
     tfpje->setValue(0);
 
     dateAnswer = QStringLiteral("0");
+    futureDateAgreed.clear();
     m_settingDate = true;
     if (m_kind.dateAlwaysToday || !Comm::settings.docDateFromLastDoc() ||
         Comm::argDocNo == QLatin1String("0"))
@@ -560,7 +561,7 @@ void DocumentWindow::deleteLine() {
 }
 
 void DocumentWindow::moveWorkingLines(const QString& from, const QString& to) {
-    Comm::MoveOperatorLines(m_kind.lineTable, m_kind.numberColumn, from, to);
+    Comm::MoveDraftLines(m_kind.lineTable, m_kind.headerTable, m_kind.numberColumn, from, to);
 }
 
 void DocumentWindow::renewNumber(const QString& number) {
@@ -596,6 +597,12 @@ bool futureDateAccepted(const QString& d, const QString& t) {
 
 }  // namespace
 
+void DocumentWindow::putDateBack(const QDate& date) {
+    m_settingDate = true;
+    dateCg->setDate(date);
+    m_settingDate = false;
+}
+
 void DocumentWindow::dateCgChange() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString t = Comm::Clock::todayText();
@@ -604,19 +611,17 @@ void DocumentWindow::dateCgChange() {
         if (dateAnswer != QLatin1String("0") || d <= t) return;
         if (futureDateAccepted(d, t)) {
             dateAnswer = QStringLiteral("2");
+            futureDateAgreed = d;
             return;
         }
         dateAnswer = QStringLiteral("1");
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
+        putDateBack(Comm::Clock::today());
         return;
     }
-    if (d > t && !futureDateAccepted(d, t)) {
-        m_settingDate = true;
-        dateCg->setDate(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
-        m_settingDate = false;
-        return;
+    if (d > t && d != futureDateAgreed) {
+        if (!futureDateAccepted(d, t))
+            return putDateBack(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+        futureDateAgreed = d;
     }
     if (d == numberDate) return;
     numberDate = d;
@@ -628,11 +633,7 @@ void DocumentWindow::dateCgChange() {
 }
 
 void DocumentWindow::dateLeft() {
-    if (dateAnswer == QLatin1String("1")) {
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
-    }
+    if (dateAnswer == QLatin1String("1")) putDateBack(Comm::Clock::today());
     dateAnswer = QStringLiteral("0");
     try {
         renewProvisionalNumber();
@@ -761,6 +762,7 @@ void DocumentWindow::btnOKClick() {
     if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(t.noWarehouse);
     if (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty())
         return Prompt::Info(t.noWarehouse2.isEmpty() ? t.noWarehouse : t.noWarehouse2);
+    if (!dateSettledForSave()) return;
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
     if (!saveQuestions()) return;
@@ -819,6 +821,26 @@ void DocumentWindow::btnOKClick() {
     }
     skipActivation = QStringLiteral("0");
     FormActivate();
+}
+
+// A date after today is saved only once the user agreed to it, and under a number of its own: a date
+// typed and not yet left, or one asked about while its field was busy, is settled here.
+bool DocumentWindow::dateSettledForSave() {
+    const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString t = Comm::Clock::todayText();
+    if (d > t && d != futureDateAgreed) {
+        if (!futureDateAccepted(d, t)) {
+            putDateBack(m_kind.renumberOnDateLeave
+                            ? Comm::Clock::today()
+                            : QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+            dateAnswer = QStringLiteral("0");
+            if (dateCg->date().toString(QStringLiteral("yyyy-MM-dd")) != numberDate) renewProvisionalNumber();
+            return false;
+        }
+        futureDateAgreed = d;
+    }
+    if (d != numberDate) renewProvisionalNumber();
+    return true;
 }
 
 std::vector<RenewalTable> DocumentWindow::renewalTables() const {
