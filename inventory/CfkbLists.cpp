@@ -273,6 +273,9 @@ void TF_Cfkb::buildQueries() {
         q.printRight = [] { return Comm::canSeeCost; };
         auto* tab = new AuditedQueryTab(std::move(q), pageControl);
         tab->setObjectName(split ? QStringLiteral("queryCf") : QStringLiteral("queryKb"));
+        // Thirteen columns squeezed into the window cut the numbers, dates and names: they keep their
+        // widths and the list scrolls.
+        tab->grid(0)->setSqueezeToFit(false);
         (split ? queryCf : queryKb) = tab;
         pageControl->addTab(tab, split ? QStringLiteral("拆分查询") : QStringLiteral("捆绑查询"));
         Guarded::connect(tab, &AuditedQueryTab::exitRequested, this, &QDialog::reject);

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
+#include <exception>
 
 #include "platform/GuardedConnect.h"
 
@@ -30,11 +30,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Hide && m_pending && watched == popup()) {
             // Queued: the pop-up still sets its date as it closes.
-            QTimer::singleShot(0, this, Guarded::detail::guard([this] {
-                                   if (!m_pending) return;
-                                   m_pending = false;
-                                   m_changed(true);
-                               }));
+            QTimer::singleShot(0, this, [this] {
+                if (!m_pending) return;
+                m_pending = false;
+                try {
+                    m_changed(true);
+                } catch (const std::exception& e) {
+                    Guarded::report(e);
+                }
+            });
         }
         return QObject::eventFilter(watched, event);
     }
