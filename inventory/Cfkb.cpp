@@ -561,23 +561,13 @@ void TF_Cfkb::warehouseChanged(CfkbEntry& e) {
 // ---------------------------------------------------------------------------------------------
 // Date
 
-namespace {
-
-bool futureDateAccepted(const QString& d, const QString& t) {
-    return Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
-                       QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
-                       QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
-}
-
-}  // namespace
-
 void TF_Cfkb::dateChanged(CfkbEntry& e) {
     if (e.tabLoading == QLatin1String("1")) return;
     if (e.futureDateAnswer == QLatin1String("1") || e.futureDateAnswer == QLatin1String("2")) return;
     const QString d = e.date->date().toString(kCfkbDay);
     const QString t = Comm::Clock::todayText();
     if (d <= t) return;
-    if (futureDateAccepted(d, t)) {
+    if (FutureDateAccepted(d, t)) {
         e.futureDateAnswer = QStringLiteral("2");
         e.futureDateAgreed = d;
         return;
@@ -607,7 +597,7 @@ bool TF_Cfkb::dateSettled(CfkbEntry& e) {
     const QString d = e.date->date().toString(kCfkbDay);
     const QString t = Comm::Clock::todayText();
     if (d <= t || d == e.futureDateAgreed) return true;
-    if (futureDateAccepted(d, t)) {
+    if (FutureDateAccepted(d, t)) {
         e.futureDateAgreed = d;
         return true;
     }

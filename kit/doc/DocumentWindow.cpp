@@ -587,15 +587,11 @@ void DocumentWindow::showNumber(const QString& number) {
     openGridViewData(number);
 }
 
-namespace {
-
-bool futureDateAccepted(const QString& d, const QString& t) {
+bool FutureDateAccepted(const QString& d, const QString& t) {
     return Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
                        QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
 }
-
-}  // namespace
 
 void DocumentWindow::putDateBack(const QDate& date) {
     m_settingDate = true;
@@ -609,7 +605,7 @@ void DocumentWindow::dateCgChange() {
     if (m_kind.renumberOnDateLeave) {
         // Asked once until the field is left; the number follows there.
         if (dateAnswer != QLatin1String("0") || d <= t) return;
-        if (futureDateAccepted(d, t)) {
+        if (FutureDateAccepted(d, t)) {
             dateAnswer = QStringLiteral("2");
             futureDateAgreed = d;
             return;
@@ -619,7 +615,7 @@ void DocumentWindow::dateCgChange() {
         return;
     }
     if (d > t && d != futureDateAgreed) {
-        if (!futureDateAccepted(d, t))
+        if (!FutureDateAccepted(d, t))
             return putDateBack(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
         futureDateAgreed = d;
     }
@@ -829,7 +825,7 @@ bool DocumentWindow::dateSettledForSave() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString t = Comm::Clock::todayText();
     if (d > t && d != futureDateAgreed) {
-        if (!futureDateAccepted(d, t)) {
+        if (!FutureDateAccepted(d, t)) {
             putDateBack(m_kind.renumberOnDateLeave
                             ? Comm::Clock::today()
                             : QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));

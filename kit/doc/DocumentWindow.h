@@ -681,6 +681,9 @@ private:
     QPoint m_dragFrom;
 };
 
+// The question about a document date after today ("您选择的日期：" … "确认继续吗？"); true: go on.
+bool FutureDateAccepted(const QString& date, const QString& today);
+
 // The stock questions of the documents that take goods out of a warehouse.
 namespace DocStock {
 // With negative stock allowed (csKc) `text` is asked, else it is shown as a refusal. True: go on.
