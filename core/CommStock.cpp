@@ -16,6 +16,9 @@
 
 namespace {
 
+// The places the month totals of jxc_kcjs keep (numeric(28,6)).
+constexpr int kMonthDecimals = 6;
+
 enum class StockCardSign { Add, Subtract };
 enum class StockCardAveraging { Never, Always, WhenPositive };
 
@@ -111,7 +114,8 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
     const auto store = [&](const QString& warehouse, double qty, double amount) {
         DBO::ExecSqlText(
             QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = ? AND ck_sn = ?"),
-            {qty, amount, month, warehouse});
+            {Comm::RoundAmount(qty, kMonthDecimals), Comm::RoundAmount(amount, kMonthDecimals), month,
+             warehouse});
     };
     if (!ckSn.isEmpty() && rows.isEmpty()) store(ckSn, 0, 0);  // a warehouse without stock rows
     for (int i = 0; i < rows.count(); ++i)
@@ -722,9 +726,11 @@ void EnsureMonthStockRows(const QString& month) {
 void UpdateMonthStockTotals(const QString& ckSn, const QString& month) { storeMonthStockTotals(month, ckSn); }
 
 void AddToMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
+    // Rounded to the places the columns keep: a posting and its cancel otherwise leave 1e-15 behind.
     DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) + ?, js_zje = COALESCE(js_zje, 0) + ? "
-                       "WHERE ck_sn = ? AND js_rq = ?"),
+        QStringLiteral("UPDATE jxc_kcjs SET js_sl = %1, js_zje = %2 WHERE ck_sn = ? AND js_rq = ?")
+            .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(js_sl, 0) + ?"), kMonthDecimals),
+                 DBO::Dialect::RoundReal(QStringLiteral("COALESCE(js_zje, 0) + ?"), kMonthDecimals)),
         {quantity, value, ckSn, month});
 }
 

@@ -278,6 +278,7 @@ void DocumentWindow::reinitialise() {
     tfpje->setValue(0);
 
     dateAnswer = QStringLiteral("0");
+    futureDateAgreed.clear();
     m_settingDate = true;
     if (m_kind.dateAlwaysToday || !Comm::settings.docDateFromLastDoc() ||
         Comm::argDocNo == QLatin1String("0"))
@@ -612,7 +613,7 @@ void DocumentWindow::deleteLine() {
 }
 
 void DocumentWindow::moveWorkingLines(const QString& from, const QString& to) {
-    Comm::MoveOperatorLines(m_kind.lineTable, m_kind.numberColumn, from, to);
+    Comm::MoveDraftLines(m_kind.lineTable, m_kind.headerTable, m_kind.numberColumn, from, to);
 }
 
 void DocumentWindow::renewNumber(const QString& number) {
@@ -638,15 +639,17 @@ void DocumentWindow::showNumber(const QString& number) {
     openGridViewData(number);
 }
 
-namespace {
-
-bool futureDateAccepted(const QString& d, const QString& t) {
+bool FutureDateAccepted(const QString& d, const QString& t) {
     return Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
                        QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
 }
 
-}  // namespace
+void DocumentWindow::putDateBack(const QDate& date) {
+    m_settingDate = true;
+    dateCg->setDate(date);
+    m_settingDate = false;
+}
 
 void DocumentWindow::dateCgChange() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -654,21 +657,19 @@ void DocumentWindow::dateCgChange() {
     if (m_kind.renumberOnDateLeave) {
         // Asked once until the field is left; the number follows there.
         if (dateAnswer != QLatin1String("0") || d <= t) return;
-        if (futureDateAccepted(d, t)) {
+        if (FutureDateAccepted(d, t)) {
             dateAnswer = QStringLiteral("2");
+            futureDateAgreed = d;
             return;
         }
         dateAnswer = QStringLiteral("1");
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
+        putDateBack(Comm::Clock::today());
         return;
     }
-    if (d > t && !futureDateAccepted(d, t)) {
-        m_settingDate = true;
-        dateCg->setDate(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
-        m_settingDate = false;
-        return;
+    if (d > t && d != futureDateAgreed) {
+        if (!FutureDateAccepted(d, t))
+            return putDateBack(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+        futureDateAgreed = d;
     }
     if (d == numberDate) return;
     numberDate = d;
@@ -680,11 +681,7 @@ void DocumentWindow::dateCgChange() {
 }
 
 void DocumentWindow::dateLeft() {
-    if (dateAnswer == QLatin1String("1")) {
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
-    }
+    if (dateAnswer == QLatin1String("1")) putDateBack(Comm::Clock::today());
     dateAnswer = QStringLiteral("0");
     try {
         renewProvisionalNumber();
@@ -813,6 +810,7 @@ void DocumentWindow::btnOKClick() {
     if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(t.noWarehouse);
     if (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty())
         return Prompt::Info(t.noWarehouse2.isEmpty() ? t.noWarehouse : t.noWarehouse2);
+    if (!dateSettledForSave()) return;
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
     if (!saveQuestions()) return;
@@ -871,6 +869,26 @@ void DocumentWindow::btnOKClick() {
     }
     skipActivation = QStringLiteral("0");
     FormActivate();
+}
+
+// A date after today is saved only once the user agreed to it, and under a number of its own: a date
+// typed and not yet left, or one asked about while its field was busy, is settled here.
+bool DocumentWindow::dateSettledForSave() {
+    const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString t = Comm::Clock::todayText();
+    if (d > t && d != futureDateAgreed) {
+        if (!FutureDateAccepted(d, t)) {
+            putDateBack(m_kind.renumberOnDateLeave
+                            ? Comm::Clock::today()
+                            : QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+            dateAnswer = QStringLiteral("0");
+            if (dateCg->date().toString(QStringLiteral("yyyy-MM-dd")) != numberDate) renewProvisionalNumber();
+            return false;
+        }
+        futureDateAgreed = d;
+    }
+    if (d != numberDate) renewProvisionalNumber();
+    return true;
 }
 
 std::vector<RenewalTable> DocumentWindow::renewalTables() const {

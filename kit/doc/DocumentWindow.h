@@ -106,7 +106,7 @@ struct DocTexts {
     QString menuAudit = QStringLiteral("单据审核(&W)");
     QString menuView = QStringLiteral("查看单据(&X)");
     QString menuDeleteDocument = QStringLiteral("删除单据(&Y)");
-    QString menuChangeDate = QStringLiteral("更改日期(&Z)");
+    QString menuChangeDate = QStringLiteral("更改日期(&Z)");  // empty: only the button
     QString menuExport = QStringLiteral("导出Excel表(&E)");
     QString menuPendingAdd = QStringLiteral("增加商品(&X)");
     QString menuPendingModify = QStringLiteral("修改商品(&Y)");
@@ -362,6 +362,8 @@ public:
     QString skipActivation = QStringLiteral("0");
     // With renumberOnDateLeave: "0" nothing asked, "1" a date after today refused, "2" accepted.
     QString dateAnswer = QStringLiteral("0");
+    // The date after today the user last agreed to ("yyyy-MM-dd"); the save asks about any other one.
+    QString futureDateAgreed;
     QString continuousPrint = QStringLiteral("0");
 
     // ---- operations the window's dialogs call ----
@@ -398,7 +400,7 @@ public:
     QString numberForNewLines();
     void showNumber(const QString& number);
     // A new provisional number for the window's date (after a pending document was redated); the
-    // operator's working lines go along.
+    // operator's working lines go along, unless a saved document holds the number they stand under.
     void renewProvisionalNumber();
     // After a pending document was redated to `number`: the pending list shows it with its lines, and
     // the entry tab's number is drawn again.
@@ -627,6 +629,8 @@ private:
     void renewNumber(const QString& number);
     void focusMoved(QWidget* old, QWidget* now);
     void dateLeft();
+    void putDateBack(const QDate& date);
+    bool dateSettledForSave();
     bool returnLoaded() const;
     void keepLoadedReturn();
     void markReturnedWhole(const QString& number);
@@ -685,6 +689,9 @@ private:
     bool m_rightAdd = false;
     QPoint m_dragFrom;
 };
+
+// The question about a document date after today ("您选择的日期：" … "确认继续吗？"); true: go on.
+bool FutureDateAccepted(const QString& date, const QString& today);
 
 // The stock questions of the documents that take goods out of a warehouse.
 namespace DocStock {

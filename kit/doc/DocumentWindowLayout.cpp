@@ -30,6 +30,7 @@
 #include "kit/doc/PendingTab.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
+#include "platform/DatePopup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -244,8 +245,11 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     Guarded::connect(btnDjbz, &QPushButton::clicked, this, [this] {
         if (m_kind.remarkPicker) m_kind.remarkPicker(*this);
     });
-    Guarded::connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate) dateCgChange();
+    DatePopup::OnDateChanged(dateCg, this, [this](bool picked) {
+        if (m_settingDate) return;
+        dateCgChange();
+        // A day taken from the calendar takes its number at once, as a field left does.
+        if (picked && m_kind.renumberOnDateLeave) dateLeft();
     });
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { entryMenu()->popup(at); });

@@ -64,6 +64,8 @@ PendingSetup DocumentWindow::pendingSetup() const {
     if (k.party != PartyKind::None) {
         s.partyNameColumn = k.partyNameColumn;
         if (k.pendingByParty) s.partyColumns = {k.partyNameColumn, k.partyJmColumn, k.partyHeaderColumn};
+    } else {
+        s.numberCaption = QStringLiteral("单据编号：");
     }
     s.keyColumns = k.pendingKeyColumns.isEmpty() ? QStringList{k.numberColumn, QStringLiteral("ck_name"),
                                                                k.warehouseColumn, k.noteColumn}
@@ -260,7 +262,7 @@ QMenu* DocumentWindow::pendingMenu() {
     FormBuilder::menuItem(m_pendingMenu, t.menuDeleteDocument, this, [this] {
         deleteDocument();
     })->setEnabled(any && btnDeleDoc->isEnabled());
-    if (m_kind.dateChange)
+    if (m_kind.dateChange && !t.menuChangeDate.isEmpty())
         FormBuilder::menuItem(m_pendingMenu, t.menuChangeDate, this, [this] {
             btnModiDate->click();
         })->setEnabled(any && Comm::canChangeDocDate);

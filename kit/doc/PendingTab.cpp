@@ -185,9 +185,10 @@ void PendingTab::listLines() {
         lblParty->clear();
         return;
     }
-    lblParty->setText(m_setup.partyNameColumn.isEmpty()
-                          ? QString()
-                          : model->text(grid->currentRow(), m_setup.partyNameColumn));
+    lblParty->setText(!m_setup.partyNameColumn.isEmpty()
+                          ? model->text(grid->currentRow(), m_setup.partyNameColumn)
+                      : m_setup.numberCaption.isEmpty() ? QString()
+                                                        : m_setup.numberCaption + n);
     linesModel->setQuery(m_setup.linesStatement, {n});
     linesModel->open();
 }

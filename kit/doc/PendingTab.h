@@ -39,6 +39,7 @@ struct PendingSetup {
     QString statement;
     QString numberColumn, dateColumn;
     QString partyNameColumn;   // shown above the lines; empty: nothing shown
+    QString numberCaption;     // without a party: shown above the lines with the document's number
     QStringList partyColumns;  // the party text looks in these; empty: no party filter
     QStringList keyColumns;    // the free text looks in these
     QString linesStatement;    // the lines of one document, its number as the one bound value

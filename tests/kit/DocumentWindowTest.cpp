@@ -112,7 +112,8 @@ TEST_F(DocumentWindowTest, TransferWithoutPartyOverTwoWarehousesListsSavesAudits
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     EXPECT_EQ(w->cxGrid2->value(0, "ck_in_name").toString(), "二号仓");
     EXPECT_EQ(w->cxGrid3->rowCount(), 2);
-    EXPECT_TRUE(w->lblShParty->text().isEmpty());
+    // No party to name above the lines: the document's number stands there.
+    EXPECT_EQ(w->lblShParty->text(), QStringLiteral("单据编号：") + kFirstDb);
     for (const auto& [key, rows] : std::vector<std::pair<QString, int>>{{"三号", 0}, {"二号", 1}}) {
         p.type("tkey", key);
         p.press(Qt::Key_Return);
