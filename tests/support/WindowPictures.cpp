@@ -13,13 +13,14 @@
 #include "platform/Skins.h"
 
 namespace {
-bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
+bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate,
+                    const QString& skin = {}) {
     // The skin the programs apply at login, so the picture is what a shop sees; the test after it
     // goes on with the plain look.
     struct Skinned {
-        Skinned() { Skins::Apply(Skins::kDefaultSkin); }
+        explicit Skinned(const QString& name) { Skins::Apply(name.isEmpty() ? Skins::kDefaultSkin : name); }
         ~Skinned() { Skins::Reset(); }
-    } skinned;
+    } skinned(skin);
     try {
         if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
@@ -72,7 +73,7 @@ void TakePictures(const std::vector<WindowPicture>& table) {
             ADD_FAILURE() << p.name.toStdString() << ": no window";
             continue;
         }
-        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate))
+        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate, p.skin))
             << p.name.toStdString() << ": " << why.toStdString();
     }
 }

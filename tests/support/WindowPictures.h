@@ -17,6 +17,7 @@ struct WindowPicture {
     QString name;                      // the picture's file name: the class, or class_state
     std::function<QWidget*()> window;  // the window, prepared as the picture shows it
     bool activate = true;              // false: shown as prepared (its activation would undo that)
+    QString skin = {};                 // the skin it is shown in; empty: the one applied at login
 };
 // Takes the table's pictures in order, each checked on its own.
 void TakePictures(const std::vector<WindowPicture>& table);
