@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <memory>
 
