@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -398,7 +399,16 @@ void TF_MainForm::lockScreen() {
     FormActivate();
 }
 
-void TF_MainForm::showHelp() { Shell::Open(TF_Rjbz::HelpPage()); }
+void TF_MainForm::showHelp() {
+    const QUrl page = TF_Rjbz::HelpPage();
+    // A missing page is told by the desktop's road; a page no program on this machine opens is shown in
+    // the built-in help window instead.
+    if (!QFileInfo::exists(page.toLocalFile())) {
+        Shell::Open(page);
+        return;
+    }
+    if (!Shell::Open(page)) Modal::Show(*F_Rjbz());
+}
 
 bool TF_MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -208,7 +208,9 @@ void TF_PosMainForm::buildPanels(QWidget* central) {
     // Row numbers in a header-like column on the left.
     cxGrid2->setRowNumbers(40);
     cxGrid2->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid2->view()->setFocusPolicy(Qt::ClickFocus);
+    // A click picks the line for the keys that change it; the focus stays in the barcode field, so the
+    // next scan is never typed into the grid.
+    cxGrid2->view()->setFocusPolicy(Qt::NoFocus);
     ui.add(cxGrid2, 1);
 
     RzPanel_Middle = posPanel(central, "RzPanel_Middle");
@@ -389,8 +391,9 @@ void TF_PosMainForm::FormActivate() {
     }
     hyPicker->hide();
     Comm::ApplyNumberFormats(cxGrid1, {QStringLiteral("g_sj")}, {QStringLiteral("kc_sl")});
-    for (NumberEdit* e : {yxYj, yxDj}) e->setDecimals(Comm::settings.amountDecimals());
-    yxXsl->setDecimals(Comm::settings.quantityDecimals());
+    // The back office's price and quantity fields: their decimals and lengths.
+    for (NumberEdit* e : {yxYj, yxDj}) Comm::ApplyAmountFormat(e);
+    for (NumberEdit* e : {yxYsl, yxXsl}) Comm::ApplyQtyFormat(e);
     Comm::ApplyNumberFormats(cxGrid2,
                              {QStringLiteral("ls_dj"), QStringLiteral("ls_dhdj"), QStringLiteral("ls_zje")},
                              {QStringLiteral("ls_sl"), QStringLiteral("kc_sl")});

@@ -211,6 +211,8 @@ private:
     QString m_listedCard, m_listedSn, m_listedName;
     QString m_memberLevel;    // hl_sn of the member applied
     qint64 m_editedLine = 0;  // id of the line in the line editor
+    // The cashier typed the price last (the discount follows it), not the discount.
+    bool m_priceTypedLast = false;
     bool m_listedHasPassword = false;
     void deleteOpenLines();
     QString warehouseKey() const;

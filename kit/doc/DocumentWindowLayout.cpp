@@ -161,6 +161,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     });
     Guarded::connect(btnPartyAdd, &QPushButton::clicked, this, &DocumentWindow::addParty);
     Guarded::connect(btnPartyModi, &QPushButton::clicked, this, &DocumentWindow::modifyParty);
+    partyPicker->attach(partyEdit);
     Guarded::connect(partyEdit, &QLineEdit::textEdited, this,
                      [this](const QString& t) { runPartySearch(t); });
     Guarded::connect(btnSeleGhs, &QPushButton::clicked, this, [this] { runPartySearch(QString()); });
@@ -311,6 +312,7 @@ void DocumentWindow::buildPendingTab() {
         partyPicker2->search(ignored ? QString() : text);
         partyPicker2->move(partyEdit2->mapTo(partyPicker2->parentWidget(), QPoint(0, partyEdit2->height())));
     };
+    partyPicker2->attach(partyEdit2);
     Guarded::connect(partyEdit2, &QLineEdit::textEdited, this, openPicker2);
     Guarded::connect(tab->partyButton, &QPushButton::clicked, this,
                      [openPicker2] { openPicker2(QString()); });

@@ -65,7 +65,8 @@ TEST_F(SjqlTest, EachOptionRunsItsClearingAfterTheQuestion) {
         TF_Sjql w;
         toSecondPanel(w);
         w.rSele22->setChecked(true);
-        ui->ask(false).ask(true).info(QStringLiteral("删除完成！"));
+        ui->ask(false).ask(true).info(
+            QStringLiteral("删除完成！\r\n\r\n数据已清除，只保留admin用户且密码为空，请重新登录！"));
         answerLogin(*ui);  // the operator may be gone: the login comes again
         w.btnOK2->click();
         EXPECT_TRUE(ui->finished());

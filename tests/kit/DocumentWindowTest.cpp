@@ -207,6 +207,38 @@ TEST_F(DocumentWindowTest, MemberKindWritesTheMemberOffersNoSupplierEditorAndSho
     EXPECT_FALSE(w->tyfje->isVisible());
 }
 
+TEST_F(DocumentWindowTest, TheSupplierLookUpTakesAnOnlyMatchOnEnterAndItsListTakesTheArrows) {
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('300001', '青禾茶厂', 'QHCC', "
+        "0), "
+        "('300002', '青山瓷器', 'QSCQ', 0), ('300003', '白云纸业', 'BYZY', 0)");
+    auto w = open(ReceiptDemoKind());
+    Person p(w.get());
+    const int warehouse = w->comCk->currentIndex();
+    p.type("tghs", QStringLiteral("白云"));
+    ASSERT_TRUE(w->partyPicker->isVisible());
+    ASSERT_EQ(w->partyPicker->grid->rowCount(), 1);
+    p.press(Qt::Key_Return);
+    EXPECT_FALSE(w->partyPicker->isVisible());
+    EXPECT_EQ(w->partyEdit->text(), QStringLiteral("白云纸业"));
+
+    // Two matches: Enter alone leaves the list open; the arrows move in it, not in the form.
+    p.type("tghs", QStringLiteral("青"));
+    ASSERT_EQ(w->partyPicker->grid->rowCount(), 2);
+    p.press(Qt::Key_Return);
+    EXPECT_TRUE(w->partyPicker->isVisible());
+    EXPECT_EQ(p.focus(), w->partyEdit);
+    p.press(Qt::Key_Down);
+    p.press(Qt::Key_Down);
+    EXPECT_EQ(w->partyPicker->grid->currentRow(), 1);
+    EXPECT_EQ(w->comCk->currentIndex(), warehouse);
+    const QString second = w->partyPicker->grid->value(1, QStringLiteral("ghs_name")).toString();
+    p.press(Qt::Key_Return);
+    EXPECT_FALSE(w->partyPicker->isVisible());
+    EXPECT_EQ(w->partyEdit->text(), second);
+    EXPECT_EQ(w->comCk->currentIndex(), warehouse);
+}
+
 TEST_F(DocumentWindowTest, QuantityOnlyKindListsAndTotals) {
     auto w = open(ReceiptDemoKind());
     Person p(w.get());

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <memory>
 
@@ -72,6 +73,9 @@ TEST_F(HyxfTest, TheActualTopUpFollowsTheFactorAndIsCreditedThroughTheChargeWind
     bool hiddenBox = false;
     chargeWith([&](Person& c) {
         EXPECT_EQ(c.shown("lblYsje"), QStringLiteral("100"));
+        // One F5 and one Esc on screen: the charge window's.
+        EXPECT_FALSE(w->btnSave->isVisible());
+        EXPECT_FALSE(w->btnExit->isVisible());
         hiddenBox = c.find<QCheckBox>("chkPrint")->isHidden();
         c.type("edtXj", "0");
         c.tab();

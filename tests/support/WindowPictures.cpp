@@ -79,7 +79,10 @@ void TakePictures(const std::vector<WindowPicture>& table) {
             ADD_FAILURE() << p.name.toStdString() << ": no window";
             continue;
         }
-        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate, p.check))
-            << p.name.toStdString() << ": " << why.toStdString();
+        // A picture in another skin has it for itself; the next one is back in the login's.
+        if (!p.skin.isEmpty()) Skins::Apply(p.skin);
+        const bool opened = openForPicture(*w, p.name, &why, p.activate, p.check);
+        if (!p.skin.isEmpty()) Skins::Apply(Skins::kDefaultSkin);
+        EXPECT_TRUE(opened) << p.name.toStdString() << ": " << why.toStdString();
     }
 }
