@@ -576,4 +576,25 @@ QString DefaultSalePrice(const QString& gSn) {
     return NumText(RoundAmount(price.isEmpty() ? 0.0 : price.toDouble(), AmountDecimals()));
 }
 
+void RepriceSaleLine(const SaleLinePrice& l, const QString& saleNo) {
+    const double p = l.price, q = l.quantity, d = l.discount, u = l.listPrice;
+    Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ?, ls_sl = ?, ls_cksl = ?, ls_dj = ?, "
+                                    "ls_taxdj = ?, ls_dzl = ?, ls_zje = ?, ls_je = ?, ls_zhje = ?, "
+                                    "ls_zcb = ls_cbj * ? WHERE id = ?"),
+                     {p, q, q, u, u, d, q * p, q * p, q * p, q, l.id});
+    // The cashier's own lines only: another cashier's lines under the same number are not his.
+    if (l.wholeSale)
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ls_dj * ?, ls_je = ls_dj * ls_sl * ?, "
+                           "ls_zje = ls_taxdj * ls_sl * ?, ls_dzl = ? "
+                           "WHERE gl_djh = ? AND a_name = ? AND id <> ?"),
+            {d, d, d, d, saleNo, adminName, l.id});
+    if (l.permanent)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_sj = ? WHERE g_sn = (SELECT g_sn FROM "
+                                        "jxc_lsxssp WHERE id = ?)"),
+                         {p, l.id});
+    tx.commit();
+}
+
 }  // namespace Comm

@@ -55,6 +55,16 @@ void SettleSaleReturnDifference(const QString& glDjh, double refunded, double du
 // preset sale price; plain decimal text at price decimals.
 QString DefaultSalePrice(const QString& gSn);
 
+// The till's price and quantity of its sale line `id` (jxc_lsxssp): unit price `price`, quantity,
+// discount, list price `listPrice`. `wholeSale` gives the discount to every other line the logged-in
+// cashier holds under `saleNo`; `permanent` makes `price` the goods' sale price. One transaction.
+struct SaleLinePrice {
+    qint64 id = 0;
+    double price = 0, quantity = 0, discount = 0, listPrice = 0;
+    bool wholeSale = false, permanent = false;
+};
+void RepriceSaleLine(const SaleLinePrice& line, const QString& saleNo);
+
 // u_xspl += 1 on the staff row.
 void CountSaleUse(const QString& uSn);
 

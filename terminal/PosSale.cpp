@@ -565,26 +565,7 @@ void TF_PosMainForm::btnSaveClick() {
     const qint64 id = m_editedLine;
     const bool wholeSale = cbZdzk->isEnabled() && cbZdzk->isChecked();
     const bool permanent = !wholeSale && cbYjgb->isEnabled() && cbYjgb->isChecked();
-    {
-        Comm::Transaction tx;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ?, ls_sl = ?, ls_cksl = ?, ls_dj = ?, "
-                           "ls_taxdj = ?, ls_dzl = ?, ls_zje = ?, ls_je = ?, ls_zhje = ?, "
-                           "ls_zcb = ls_cbj * ? WHERE id = ?"),
-            {p, q, q, u, u, d, q * p, q * p, q * p, q, id});
-        // The cashier's own lines only: another cashier's lines under the same number are not his.
-        if (wholeSale)
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ls_dj * ?, ls_je = ls_dj * ls_sl * ?, "
-                               "ls_zje = ls_taxdj * ls_sl * ?, ls_dzl = ? "
-                               "WHERE gl_djh = ? AND a_name = ? AND id <> ?"),
-                {d, d, d, d, currentSaleNo, Comm::adminName, id});
-        if (permanent)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_sj = ? WHERE g_sn = (SELECT g_sn FROM "
-                                            "jxc_lsxssp WHERE id = ?)"),
-                             {p, id});
-        tx.commit();
-    }
+    Comm::RepriceSaleLine({id, p, q, d, u, wholeSale, permanent}, currentSaleNo);
     reopenOn(id);
     updateBottomHjje();
     reopenOn(id);

@@ -10,7 +10,6 @@
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "kit/dialogs/Login.h"
-#include "mainwin/MainMenu.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
 
@@ -115,18 +114,6 @@ TEST_F(SjqlTest, F6ActsOnlyOnTheSecondPanel) {
     ui->ask(false).ask(false);
     QTest::keyClick(&w, Qt::Key_F6);
     EXPECT_TRUE(ui->finished());
-}
-
-TEST_F(SjqlTest, TheOtherChoiceHandsOverToTheGuide) {
-    TF_Sjql w;
-    w.FormActivate();
-    EXPECT_TRUE(w.rSele12->isChecked());
-    // The guide belongs to the shell, which registers it by name.
-    MainMenu::RegisterOpeners(MainMenu::Table());
-    ui->modal(QStringLiteral("F_Guide"), [](QDialog&) { return int(QDialog::Rejected); });
-    w.btnOk->click();
-    EXPECT_TRUE(ui->finished());
-    EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/DataModule.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/Timings.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -392,6 +393,13 @@ TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
 }
 
 TEST_F(DboTest, AWriteBlockedByAnotherProgramFailsAfterTheLockTimeout) {
+    // A short wait of its own: that the write gives up counts here, not how long the programs wait.
+    struct ShortLockWait {
+        const int kept = Timings::current().lockWaitMs;
+        ShortLockWait() { Timings::current().lockWaitMs = 200; }
+        ~ShortLockWait() { Timings::current().lockWaitMs = kept; }
+    } shortWait;
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('held', 1)"));
     // Another program on the same database: one that is saving (it holds the write lock) and one that
     // holds a row without our guard.
