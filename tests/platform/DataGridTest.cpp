@@ -292,6 +292,32 @@ TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers)
     EXPECT_EQ(rows[2], (QStringList{"", "-3"}));
 }
 
+// A figure exports as the number the grid showed, a sum too, not the float the database added up.
+TEST(DataGridTest, ExportedFiguresAreRoundedToTheirShownDecimals) {
+    MemoryRowModel model{{"id", "wfje", "sl"}, {{1, 6.199999999999999, -0.5}, {2, 0.1 + 0.2, 0.25}}};
+    DataGrid grid;
+    grid.setColumns({GridColumn::hidden(QStringLiteral("id")),
+                     GridColumn::number(QStringLiteral("wfje"), QStringLiteral("欠款金额"),
+                                        QStringLiteral("￥,0.00;-￥,0.00"))
+                         .sum(),
+                     GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#0.00;-#.00"))
+                         .sum()});
+    grid.setModel(&model);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/due.xlsx");
+    ASSERT_TRUE(grid.exportXlsx(path));
+    SheetReader reader(path);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    }));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], (QStringList{"6.2", "-0.5"}));
+    EXPECT_EQ(rows[2], (QStringList{"0.3", "0.25"}));
+    EXPECT_EQ(rows[3], (QStringList{"6.5", "-0.25"}));
+}
+
 // A column the user ticks draws a box on every row, so an unticked row still shows it can be
 // ticked; a plain flag column leaves its 0 rows blank.
 TEST(DataGridTest, TickColumnsDrawABoxOnUntickedRows) {
