@@ -929,8 +929,9 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         while (i < m_columns.size() && m_columns[i].field.compare(c.field, Qt::CaseInsensitive) != 0) ++i;
         const QString pattern = i < m_footerPatterns.size() ? m_footerPatterns[i] : QString();
         const QVariant sum = i < m_footerValues.size() ? m_footerValues[i] : QVariant();
-        table.footerValues << (isGridNumber(sum) ? QVariant(NumberPattern(pattern).exportValue(sum.toDouble()))
-                                                 : sum);
+        table.footerValues << (isGridNumber(sum)
+                                   ? QVariant(NumberPattern(pattern).exportValue(sum.toDouble()))
+                                   : sum);
         table.footerPatterns << pattern;
     }
     if (!anyFooter) table.footer.clear();

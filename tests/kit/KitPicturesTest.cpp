@@ -124,8 +124,8 @@ TEST_F(KitPicturesTest, AGridInEverySkinReadsOnItsAlternateRows) {
         EXPECT_GE(contrast(colours.color(QPalette::AlternateBase), colours.color(QPalette::Text)), 4.5);
         EXPECT_GE(contrast(colours.color(QPalette::Base), colours.color(QPalette::Text)), 4.5);
         Skins::Reset();
-        pictures.push_back(
-            {QStringLiteral("TF_ListDemo_") + sheet, [] { return Owned(new TF_ListDemo); }, true, nullptr, name});
+        pictures.push_back({QStringLiteral("TF_ListDemo_") + sheet, [] { return Owned(new TF_ListDemo); },
+                            true, nullptr, name});
     }
     EXPECT_GE(sheets.size(), 6);
     TakePictures(pictures);

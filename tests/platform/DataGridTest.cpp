@@ -296,12 +296,13 @@ TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers)
 TEST(DataGridTest, ExportedFiguresAreRoundedToTheirShownDecimals) {
     MemoryRowModel model{{"id", "wfje", "sl"}, {{1, 6.199999999999999, -0.5}, {2, 0.1 + 0.2, 0.25}}};
     DataGrid grid;
-    grid.setColumns({GridColumn::hidden(QStringLiteral("id")),
-                     GridColumn::number(QStringLiteral("wfje"), QStringLiteral("欠款金额"),
-                                        QStringLiteral("￥,0.00;-￥,0.00"))
-                         .sum(),
-                     GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#0.00;-#.00"))
-                         .sum()});
+    grid.setColumns(
+        {GridColumn::hidden(QStringLiteral("id")),
+         GridColumn::number(QStringLiteral("wfje"), QStringLiteral("欠款金额"),
+                            QStringLiteral("￥,0.00;-￥,0.00"))
+             .sum(),
+         GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#0.00;-#.00"))
+             .sum()});
     grid.setModel(&model);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/due.xlsx");
