@@ -96,17 +96,18 @@ QString PatternOf(Format format) {
 
 Dataset Q_Sptj2(const SalesFilter& filter, MarginOver margin) {
     const QStringList sums = salesSums(margin);
-    // The sums are made apart: PostgreSQL would otherwise sort every row of the period by goods, so that
-    // its grouping hands the join and the order their goods in turn; hashing the rows and then sorting
-    // the summed goods costs a fraction of that.
+    // The latest supplier is the goods' own, set by its last posted purchase (a sale row's partner is
+    // the customer). The sums are made apart: PostgreSQL would otherwise sort every row of the period by
+    // goods, so that its grouping hands the join and the order their goods in turn; hashing the rows and then
+    // sorting the summed goods costs a fraction of that.
     return salesDataset(
         QStringLiteral("Q_Sptj2"),
         QStringLiteral(
-            "WITH t AS MATERIALIZED (%1) SELECT t.g_sn, g.g_name AS gname, t.ghsname, %2, %3 AS lrl "
-            "FROM t %4 ORDER BY t.g_sn")
-            .arg(perGoodsSums(filter, QStringLiteral("MAX(gl.ghs_name) AS ghsname, "), sums),
-                 eachSum(sums, QStringLiteral("t.%1")), marginOf(QStringLiteral("t.%1"), margin),
-                 goodsOfSums(filter)),
+            "WITH t AS MATERIALIZED (%1) SELECT t.g_sn, g.g_name AS gname, "
+            "COALESCE((SELECT s.ghs_name FROM jxc_ghsxx s WHERE s.ghs_sn = g.ghs_sn ORDER BY s.id LIMIT 1), "
+            "'') AS ghsname, %2, %3 AS lrl FROM t %4 ORDER BY t.g_sn")
+            .arg(perGoodsSums(filter, QString(), sums), eachSum(sums, QStringLiteral("t.%1")),
+                 marginOf(QStringLiteral("t.%1"), margin), goodsOfSums(filter)),
         filter,
         {{QStringLiteral("商品编号"), QStringLiteral("g_sn")},
          {QStringLiteral("商品名称"), QStringLiteral("gname")},

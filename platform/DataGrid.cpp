@@ -915,7 +915,7 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         if (f && f->numeric) {
             bool ok = isGridNumber(v);
             const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
-            if (ok) return d;
+            if (ok) return f->pattern.exportValue(d);
         }
         // A number column shown as read stays a number in the workbook.
         if (isGridNumber(v) && !(f && f->check)) return v.toDouble();
@@ -927,8 +927,12 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         anyFooter = anyFooter || !table.footer.last().isEmpty();
         size_t i = 0;
         while (i < m_columns.size() && m_columns[i].field.compare(c.field, Qt::CaseInsensitive) != 0) ++i;
-        table.footerValues << (i < m_footerValues.size() ? m_footerValues[i] : QVariant());
-        table.footerPatterns << (i < m_footerPatterns.size() ? m_footerPatterns[i] : QString());
+        const QString pattern = i < m_footerPatterns.size() ? m_footerPatterns[i] : QString();
+        const QVariant sum = i < m_footerValues.size() ? m_footerValues[i] : QVariant();
+        table.footerValues << (isGridNumber(sum)
+                                   ? QVariant(NumberPattern(pattern).exportValue(sum.toDouble()))
+                                   : sum);
+        table.footerPatterns << pattern;
     }
     if (!anyFooter) table.footer.clear();
     return XlsxWriter::Write(path, table, error);

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include "platform/DateTyping.h"
 
 namespace {
 const char* const kKeepsEnter = "velmoraKeepsEnter";
@@ -43,6 +46,7 @@ void FormBase::showEvent(QShowEvent* event) {
     // Qt's multi-line edits type Tab as text: a note would keep the tab and the focus stay put.
     tabsLeave<QPlainTextEdit>(this);
     tabsLeave<QTextEdit>(this);
+    for (QDateTimeEdit* d : findChildren<QDateTimeEdit*>()) DateTyping::Install(d);
     QDialog::showEvent(event);
 }
 

@@ -168,7 +168,7 @@ QString NumberPattern::spreadsheetFormat() const {
                 if (intPart.size() < 4) intPart.prepend(QString(4 - intPart.size(), QLatin1Char('#')));
                 intPart.insert(intPart.size() - 3, QLatin1Char(','));
             } else if (intPart.isEmpty()) {
-                intPart = QStringLiteral("#");
+                intPart = QStringLiteral("0");
             }
             number = intPart;
             if (s.decRequired + s.decOptional > 0)
@@ -178,6 +178,14 @@ QString NumberPattern::spreadsheetFormat() const {
         out << patternQuotedLiteral(s.prefix) + number + patternQuotedLiteral(s.suffix);
     }
     return out.join(QLatin1Char(';'));
+}
+
+double NumberPattern::exportValue(double value) const {
+    if (m_sections.empty() || !std::isfinite(value)) return value;
+    const Section& s = value < 0 && m_sections.size() >= 2 ? m_sections[1] : m_sections[0];
+    if (!s.hasDigits) return value;
+    const double rounded = fixedHalfUp(value, s.decRequired + s.decOptional).toDouble();
+    return value < 0 ? -rounded : rounded;
 }
 
 int NumberPattern::decimals() const {

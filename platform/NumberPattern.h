@@ -21,8 +21,12 @@ public:
         return NumberPattern(pattern).format(value);
     }
 
-    // The same pattern in a spreadsheet's number-format syntax (for the exported cells).
+    // The same pattern in a spreadsheet's number-format syntax (for the exported cells). A number
+    // between -1 and 1 keeps its leading 0 there, whatever the screen's negative section does.
     QString spreadsheetFormat() const;
+    // The value an exported cell holds: rounded to the decimals the pattern shows, as the grid rounds
+    // it, so the sheet holds 6.2 where the grid showed 6.20 of a stored 6.199999999999999.
+    double exportValue(double value) const;
 
     // Decimals the positive section shows at most (digit places after the point).
     int decimals() const;

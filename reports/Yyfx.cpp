@@ -217,6 +217,13 @@ QString SummarySql(const QString& from, const QString& end, const QString& wareh
            parts.join(QStringLiteral(" CROSS JOIN "));
 }
 
+namespace {
+QString yyfxAmountText(double v) {
+    const int n = Comm::AmountDecimals() >= 0 && Comm::AmountDecimals() <= 6 ? Comm::AmountDecimals() : 2;
+    return QString::number(Comm::RoundAmount(v, n), 'f', n);
+}
+}  // namespace
+
 std::map<QString, QString> SummaryTexts(const DBO::Rows& rows) {
     std::map<QString, QString> out;
     for (const Figure& f : Figures()) {
@@ -230,17 +237,16 @@ std::map<QString, QString> SummaryTexts(const DBO::Rows& rows) {
             case Shown::Number:
                 out[label] = Comm::NumText(v);
                 break;
+            // Every amount in one form: the amount decimals, with or without the unit.
             case Shown::Yuan:
-                out[label] = Comm::NumText(v) + QStringLiteral("元");
+            case Shown::FixedYuan:
+                out[label] = yyfxAmountText(v) + QStringLiteral("元");
                 break;
             case Shown::Fixed:
-                out[label] = QString::number(Comm::RoundAmount(v, 2), 'f', 2);
-                break;
-            case Shown::FixedYuan:
-                out[label] = QString::number(Comm::RoundAmount(v, 2), 'f', 2) + QStringLiteral("元");
+                out[label] = yyfxAmountText(v);
                 break;
             case Shown::StockValue:
-                out[label] = Comm::NumText(Comm::RoundAmount(v, Comm::settings.totalDecimals())) +
+                out[label] = yyfxAmountText(Comm::RoundAmount(v, Comm::settings.totalDecimals())) +
                              QStringLiteral("元");
                 break;
             case Shown::Percent:

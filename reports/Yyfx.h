@@ -24,10 +24,10 @@ namespace Yyfx {
 enum class Shown {
     Whole,       // a count
     Number,      // the shortest decimal form
-    Yuan,        // the shortest decimal form + "元"
-    Fixed,       // two decimals, no unit
-    FixedYuan,   // two decimals + "元"
-    StockValue,  // rounded to the totals decimals + "元"
+    Yuan,        // the amount decimals + "元"
+    Fixed,       // the amount decimals, no unit
+    FixedYuan,   // the amount decimals + "元"
+    StockValue,  // rounded to the totals decimals, shown with the amount decimals + "元"
     Percent,     // the shortest decimal form + "%"
 };
 

@@ -14,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -247,6 +248,39 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     ui->ask(false, QStringLiteral("2024-01-31日期已经结算过了，还要重新结算吗？"));
     w.btn_OK->click();
     EXPECT_TRUE(ui->finished());
+}
+
+// The date is typed as a person types it, with or without separators, over the whole field or
+// after Tab; the hint follows every typed date.
+TEST_F(NzjsTest, TypedDigitsTakeInTheSettlementDate) {
+    TF_Nzjs w;
+    w.FormActivate();
+    Person p(&w);
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"20240331", QDate(2024, 3, 31)},    {"2024-03-31", QDate(2024, 3, 31)},
+        {"2024-3-5", QDate(2024, 3, 5)},     {"2024/3/5", QDate(2024, 3, 5)},
+        {"2022.11.30", QDate(2022, 11, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.dateCg->setDate(QDate(2023, 12, 31));
+        p.type("dateCg", QString::fromLatin1(c.typed));
+        p.tab();
+        EXPECT_EQ(w.dateCg->date(), c.date);
+        EXPECT_EQ(w.ldate->text(), QStringLiteral("将删除： ") + c.date.toString(Qt::ISODate) +
+                                       QStringLiteral(" 及该日期之前的全部数据！"));
+    }
+    // Reached with Tab from the field before it, the first part takes the digits.
+    w.dateCg->setDate(QDate(2023, 12, 31));
+    p.click("chkBackup");
+    p.tab(true);
+    ASSERT_EQ(p.focus(), w.dateCg);
+    p.keys("20240229");
+    p.tab();
+    EXPECT_EQ(w.dateCg->date(), QDate(2024, 2, 29));
 }
 
 TEST_F(NzjsTest, TheSafetyCopyGoesToTheBackupFolderTheShopChose) {

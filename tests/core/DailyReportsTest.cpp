@@ -298,12 +298,12 @@ TEST_F(DailyReportsTest, ReportFilesHoldTheDatasetsOfThePeriod) {
                                   "销售退货单据表.xlsx", "入库日报.xlsx"}));
     for (const QString& p : paths) EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
 
-    // Net of the return: G0 4 sold for 40 at cost 16; G2 2 for 50 at cost 8.
-    EXPECT_EQ(readBook(paths[0]),
-              (std::vector<QStringList>{
-                  {"商品编号", "商品名称", "最近供货商名称", "销售数量", "总销售额", "毛利", "毛利率(%)"},
-                  {"G0", "商品G0", "无卡客户", "4", "40", "24", "60"},
-                  {"G2", "商品G2", "无卡客户", "2", "50", "42", "84"}}));
+    // Net of the return: G0 4 sold for 40 at cost 16; G2 2 for 50 at cost 8. Neither was ever bought,
+    // so neither has a latest supplier (the sales' customer is no supplier).
+    EXPECT_EQ(readBook(paths[0]), (std::vector<QStringList>{{"商品编号", "商品名称", "最近供货商名称",
+                                                             "销售数量", "总销售额", "毛利", "毛利率(%)"},
+                                                            {"G0", "商品G0", "", "4", "40", "24", "60"},
+                                                            {"G2", "商品G2", "", "2", "50", "42", "84"}}));
     EXPECT_EQ(readBook(paths[1]),
               (std::vector<QStringList>{{"类别名称", "销售数量", "总销售额", "毛利", "毛利率(%)"},
                                         {"食品", "4", "40", "24", "60"},

@@ -266,6 +266,20 @@ TEST(DataGridTest, SelectionReadsInRowOrderAndEditsGoThroughTheHandler) {
 
 namespace {
 
+// The rows of the grid's export as a spreadsheet reads them back.
+std::vector<QStringList> exportedRows(const DataGrid& grid) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/list.xlsx");
+    std::vector<QStringList> rows;
+    EXPECT_TRUE(grid.exportXlsx(path));
+    SheetReader reader(path);
+    EXPECT_TRUE(reader.readRows(0, [&](const QStringList& cells) {
+        rows.push_back(cells);
+        return true;
+    }));
+    return rows;
+}
+
 // A stored "a,b," list shows (and exports) its entries without the closing comma; a number column
 // without a pattern exports as a number.
 TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers) {
@@ -278,18 +292,29 @@ TEST(DataGridTest, ListColumnsDropTheClosingCommaAndPlainNumbersExportAsNumbers)
     grid.setModel(&model);
     EXPECT_EQ(grid.shownText(0, QStringLiteral("names")), QStringLiteral("王采购,李销售"));
     EXPECT_EQ(grid.shownText(1, QStringLiteral("names")), QString());
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/list.xlsx");
-    ASSERT_TRUE(grid.exportXlsx(path));
-    SheetReader reader(path);
-    std::vector<QStringList> rows;
-    ASSERT_TRUE(reader.readRows(0, [&](const QStringList& cells) {
-        rows.push_back(cells);
-        return true;
-    }));
+    const std::vector<QStringList> rows = exportedRows(grid);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], (QStringList{"王采购,李销售", "12.5"}));
     EXPECT_EQ(rows[2], (QStringList{"", "-3"}));
+}
+
+// A figure exports as the number the grid showed, a sum too, not the float the database added up.
+TEST(DataGridTest, ExportedFiguresAreRoundedToTheirShownDecimals) {
+    MemoryRowModel model{{"id", "wfje", "sl"}, {{1, 6.199999999999999, -0.5}, {2, 0.1 + 0.2, 0.25}}};
+    DataGrid grid;
+    grid.setColumns(
+        {GridColumn::hidden(QStringLiteral("id")),
+         GridColumn::number(QStringLiteral("wfje"), QStringLiteral("欠款金额"),
+                            QStringLiteral("￥,0.00;-￥,0.00"))
+             .sum(),
+         GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#0.00;-#.00"))
+             .sum()});
+    grid.setModel(&model);
+    const std::vector<QStringList> rows = exportedRows(grid);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], (QStringList{"6.2", "-0.5"}));
+    EXPECT_EQ(rows[2], (QStringList{"0.3", "0.25"}));
+    EXPECT_EQ(rows[3], (QStringList{"6.5", "-0.25"}));
 }
 
 // A column the user ticks draws a box on every row, so an unticked row still shows it can be

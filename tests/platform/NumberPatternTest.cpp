@@ -48,10 +48,36 @@ TEST(NumberPatternTest, FormatsAsTheSettingsPatternsShowNumbers) {
 TEST(NumberPatternTest, SpreadsheetFormatsKeepSymbolsGroupingAndDecimals) {
     EXPECT_EQ(NumberPattern(QStringLiteral("￥,0.00;-￥,0.00")).spreadsheetFormat(),
               QStringLiteral("\"￥\"#,##0.00;\"-￥\"#,##0.00"));
-    EXPECT_EQ(NumberPattern(QStringLiteral("#0.0;-#.0")).spreadsheetFormat(), QStringLiteral("0.0;\"-\"#.0"));
+    EXPECT_EQ(NumberPattern(QStringLiteral("#0.0;-#.0")).spreadsheetFormat(), QStringLiteral("0.0;\"-\"0.0"));
     EXPECT_EQ(NumberPattern(QStringLiteral("#,0;-#,0")).spreadsheetFormat(),
               QStringLiteral("#,##0;\"-\"#,##0"));
     EXPECT_EQ(NumberPattern().spreadsheetFormat(), QStringLiteral("General"));
+}
+
+// An exported cell holds what the grid showed: rounded to the pattern's decimals, and a sheet shows a
+// figure between -1 and 1 with its leading 0 even where the screen's negative section has none.
+TEST(NumberPatternTest, ExportedCellsHoldTheShownFigureWithItsLeadingZero) {
+    const struct {
+        const char* pattern;
+        double value;
+        double cell;
+        const char* sheetFormat;
+    } cases[] = {
+        {"￥,0.00;-￥,0.00", 6.199999999999999, 6.2, "\"￥\"#,##0.00;\"-￥\"#,##0.00"},
+        {"￥,0.00;-￥,0.00", 2.675, 2.68, "\"￥\"#,##0.00;\"-￥\"#,##0.00"},
+        {"#,0.00;-#,0.00", -0.5, -0.5, "#,##0.00;\"-\"#,##0.00"},
+        {"#0.00;-#.00", -0.5, -0.5, "0.00;\"-\"0.00"},
+        {"#0.00;-#.00", -0.004999, -0.0, "0.00;\"-\"0.00"},
+        {"#0.000;-#.000", 0.12345, 0.123, "0.000;\"-\"0.000"},
+        {"#;-#", -0.4, -0.0, "0;\"-\"0"},
+        {"", 6.199999999999999, 6.199999999999999, "General"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
+        const NumberPattern p(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(p.exportValue(c.value), c.cell);
+        EXPECT_EQ(p.spreadsheetFormat(), QString::fromUtf8(c.sheetFormat));
+    }
 }
 
 TEST(NumberEditTest, ChangingDecimalsOrSignReplacesTheOneValidator) {

@@ -60,6 +60,20 @@ TEST_F(SpxstjTest, NetSalesPerGoodsAgreeWithTheDailyFileAndTakeTheMarginOverTheT
     EXPECT_EQ(w.Q_Sptj2->totalRowCount(), 0);
 }
 
+// "最近供货商名称" is the supplier of the goods' last posted purchase, never the customer of its sales.
+TEST_F(SpxstjTest, TheLatestSupplierIsTheOneOfTheGoodsLastPostedPurchase) {
+    W w;
+    w.FormActivate();
+    w.cxPage->setCurrentIndex(W::GoodsPage);
+    EXPECT_EQ(column(w.Q_Sptj2, "ghsname"), QStringList{"普通供货商"});
+    receiptFrom("100009", "CJ24030810001", "2024-03-08", {{"G1", 4, 9}});
+    Person p(&w);
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(column(w.Q_Sptj2, "ghsname"), QStringList{"茶园"});
+    const ReportSets::Dataset mail = ReportSets::Q_Sptj2("2024-03-01", "2024-03-20");
+    EXPECT_EQ(DBO::OpenSelectSql(mail.sql, mail.params).text(0, "ghsname"), "茶园");
+}
+
 TEST_F(SpxstjTest, AClassMatchesItsSubClassesAndAllClassesMatchEveryGoods) {
     // 饮料 and 日用 under the root, 碳酸 under 饮料.
     exec("UPDATE jxc_goodsclass SET gc_key = 10 + gc_key, gc_pid = 1 WHERE gc_sn IN ('01', '02')");

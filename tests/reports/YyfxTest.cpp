@@ -126,11 +126,11 @@ TEST_F(YyfxTest, TodayLimitsTheDocumentsWhileTheStockStaysCurrent) {
     // Activation shows today; the receipt not audited and the one of the 10th do not count; the stock
     // leaves out the odd-goods code.
     const QStringList today{
-        "cgds=1",        "cgsl=5",        "cgje=500元", "cgthds=1",       "cgzsl=4",        "cgzje=400.00",
-        "xsds=2",        "xssl=4",        "xsje=410元", "xsthds=1",       "xszje=290.00",   "djzs=2",
-        "dczl=11",       "drzl=11",       "bsds=1",     "bsje=10元",      "byds=1",         "bysl=2",
-        "kczl=13",       "kczj=290元",    "ghsds=1",    "yfghs=500.00元", "sfghs=300.00元", "khds=1",
-        "yskh=360.00元", "sskh=200.50元", "xscb=235元", "xslr=55元",      "xsmll=18.97%"};
+        "cgds=1",        "cgsl=5",        "cgje=500.00元", "cgthds=1",       "cgzsl=4",        "cgzje=400.00",
+        "xsds=2",        "xssl=4",        "xsje=410.00元", "xsthds=1",       "xszje=290.00",   "djzs=2",
+        "dczl=11",       "drzl=11",       "bsds=1",        "bsje=10.00元",   "byds=1",         "bysl=2",
+        "kczl=13",       "kczj=290.00元", "ghsds=1",       "yfghs=500.00元", "sfghs=300.00元", "khds=1",
+        "yskh=360.00元", "sskh=200.50元", "xscb=235.00元", "xslr=55.00元",   "xsmll=18.97%"};
     EXPECT_EQ(figures(w, labels), today);
     EXPECT_EQ(shown(w, "date1"), "2021-03-20");
     EXPECT_EQ(shown(w, "date3"), "2021-03-20 10:00:00");
@@ -141,9 +141,9 @@ TEST_F(YyfxTest, TodayLimitsTheDocumentsWhileTheStockStaysCurrent) {
     EXPECT_EQ(w->pageFrom(TF_Yyfx::Summary)->date(), QDate(2021, 3, 1));
     p.press(Qt::Key_F2);
     EXPECT_EQ(shown(w, "cgds"), "2");
-    EXPECT_EQ(shown(w, "cgje"), "700元");
+    EXPECT_EQ(shown(w, "cgje"), "700.00元");
     EXPECT_EQ(shown(w, "ghsds"), "2");
-    EXPECT_EQ(shown(w, "kczj"), "290元");
+    EXPECT_EQ(shown(w, "kczj"), "290.00元");
     // F3 goes back to today.
     p.press(Qt::Key_F3);
     EXPECT_EQ(w->pageFrom(TF_Yyfx::Summary)->date(), QDate(2021, 3, 20));
@@ -164,8 +164,8 @@ TEST_F(YyfxTest, OneWarehouseCountsItsSentTransfersInBothTotals) {
     // Choosing a warehouse runs the statistics by itself.
     p.choose("comCk", "总仓");
     EXPECT_EQ(figures(w, {"djzs", "dczl", "drzl", "xsds", "xsje", "kczl", "kczj", "sfghs"}),
-              (QStringList{"djzs=1", "dczl=4", "drzl=4", "xsds=1", "xsje=360元", "kczl=10", "kczj=185元",
-                           "sfghs=300.00元"}));
+              (QStringList{"djzs=1", "dczl=4", "drzl=4", "xsds=1", "xsje=360.00元", "kczl=10",
+                           "kczj=185.00元", "sfghs=300.00元"}));
 }
 
 TEST_F(YyfxTest, TheSummaryMarginDividesByTotalsTheTablesByAmountsWithoutTax) {
