@@ -212,7 +212,7 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
         for (const char* label : {"cgds", "cgsl", "cgje", "ghsds", "yfghs", "sfghs", "kczl"})
             figures << QString::fromLatin1(label) + QLatin1Char('=') +
                            w.value(QString::fromLatin1(label))->text();
-        EXPECT_EQ(figures, (QStringList{"cgds=1", "cgsl=20", "cgje=600元", "ghsds=1", "yfghs=600.00元",
+        EXPECT_EQ(figures, (QStringList{"cgds=1", "cgsl=20", "cgje=600.00元", "ghsds=1", "yfghs=600.00元",
                                         "sfghs=250.00元", "kczl=20"}));
         p.press(Qt::Key_Escape);
     });
