@@ -71,7 +71,13 @@ std::vector<GridColumn> goodsGridColumns(const std::vector<DocColumn>& columns, 
     std::vector<GridColumn> out = DocGridColumns(columns);
     for (GridColumn& c : out)
         if (c.footer == GridColumn::Footer::Count) c.footerPrefix.clear();
-    if (!out.empty() && !firstFooter.isEmpty()) out.front().footerText(firstFooter);
+    // A first column that counts keeps its count behind the label.
+    if (!out.empty() && !firstFooter.isEmpty()) {
+        if (out.front().footer == GridColumn::Footer::Count)
+            out.front().footerPrefix = firstFooter;
+        else
+            out.front().footerText(firstFooter);
+    }
     return out;
 }
 

@@ -185,9 +185,9 @@ void PendingTab::listLines() {
         lblParty->clear();
         return;
     }
-    lblParty->setText(m_setup.partyNameColumn.isEmpty()
+    lblParty->setText(m_setup.labelColumn.isEmpty()
                           ? QString()
-                          : model->text(grid->currentRow(), m_setup.partyNameColumn));
+                          : m_setup.labelCaption + model->text(grid->currentRow(), m_setup.labelColumn));
     linesModel->setQuery(m_setup.linesStatement, {n});
     linesModel->open();
 }

@@ -38,7 +38,9 @@ struct PendingSetup {
     // fields below (alias them in the statement as needed); "ck_asn" carries the operator binding.
     QString statement;
     QString numberColumn, dateColumn;
-    QString partyNameColumn;   // shown above the lines; empty: nothing shown
+    QString partyNameColumn;  // the party picker's name column
+    // Shown above the lines: the caption, then the current row's column (empty: nothing shown).
+    QString labelCaption, labelColumn;
     QStringList partyColumns;  // the party text looks in these; empty: no party filter
     QStringList keyColumns;    // the free text looks in these
     QString linesStatement;    // the lines of one document, its number as the one bound value

@@ -43,6 +43,12 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
         }
     }
     window.hide();
+    // A shop's 1280×720 working area holds every window at its default size; a larger one scrolls.
+    if (window.isWindow() && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        (window.width() > 1280 || window.height() > 720)) {
+        if (why) *why = QStringLiteral("%1×%2 exceeds 1280×720").arg(window.width()).arg(window.height());
+        return false;
+    }
     return true;
 }
 QWidget* g_owned = nullptr;
