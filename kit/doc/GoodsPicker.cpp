@@ -189,6 +189,8 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     tree->setBelowRootOnly(true);
     cxGrid2 = new DataGrid(split);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    // Beside the class tree the list keeps its columns' widths and scrolls rather than squeezing them.
+    cxGrid2->setAutoWidth(false);
     split->addWidget(tree);
     split->addWidget(cxGrid2);
     split->setStretchFactor(1, 1);
