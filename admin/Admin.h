@@ -1,7 +1,7 @@
 #pragma once
 #include "kit/ListWindow.h"
 
-// The operator list: add, modify, delete, copy and paste operators.
+// "操作员设置": the operator list: add, modify, delete, copy and paste operators.
 class TF_Admin : public ListWindow {
     Q_OBJECT
 public:

@@ -36,6 +36,7 @@ protected:
     QString roleKey() const;
 };
 
+// "增加操作员".
 class TF_Admin_Add : public AdminForm {
     Q_OBJECT
 public:

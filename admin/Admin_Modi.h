@@ -1,7 +1,7 @@
 #pragma once
 #include "admin/Admin_Add.h"
 
-// Modifies the operator whose number is in Comm::argExtra (the list's current row).
+// "修改操作员": modifies the operator whose number is in Comm::argExtra (the list's current row).
 class TF_Admin_Modi : public AdminForm {
     Q_OBJECT
 public:

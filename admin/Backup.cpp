@@ -205,11 +205,14 @@ void TF_Backup::restorePage() {
         Prompt::Info(QStringLiteral("恢复路径必须填写！"));
         return;
     }
-    if (!BackupParts::restoreWithProgress(file, QString(), Comm::accountSetName, ProgressBar2)) return;
+    QString safetyCopy;
+    if (!BackupParts::restoreWithProgress(file, QString(), Comm::accountSetName, ProgressBar2, &safetyCopy))
+        return;
     // Written into the restored data: it tells who replaced it and from which file.
     Comm::WriteLog(QStringLiteral("恢复数据库，恢复文件：") + QFileInfo(file).fileName());
-    Prompt::Info(QStringLiteral("恢复完成！"));
-    // Operators, rights and settings now come from the restored data.
+    // Operators, rights and settings now come from the restored data: the login that follows says so.
+    Prompt::Info(QStringLiteral("恢复完成！恢复前的数据已备份为：") + QDir::toNativeSeparators(safetyCopy) +
+                 QStringLiteral("\r\n\r\n数据已恢复，请重新登录！"));
     ShowLoginAsAtStart();
     QDialog::accept();
 }

@@ -12,7 +12,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-// Back up and restore the working database and keep the automatic backup settings.
+// "备份/恢复数据库": back up and restore the working database and keep the automatic backup settings.
 class TF_Backup : public FormBase {
     Q_OBJECT
 public:

@@ -8,7 +8,8 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
-// A plain backup of the working database with the back-up-on-exit option (from the set-up guide).
+// "备份当前数据库": a plain backup of the working database with the back-up-on-exit option (from the set-up
+// guide).
 class TF_Backup2 : public FormBase {
     Q_OBJECT
 public:

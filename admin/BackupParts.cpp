@@ -102,7 +102,7 @@ bool backupWithProgress(const QString& folder, QProgressBar* bar) {
 }
 
 bool restoreWithProgress(const QString& file, const QString& dbFileName, const QString& stem,
-                         QProgressBar* bar) {
+                         QProgressBar* bar, QString* safetyCopy) {
     if (!Prompt::Ask(QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"))) return false;
     if (!DatabaseBackup::IsBackupOfThisSystem(file)) {
         Prompt::Info(DatabaseBackup::kNotABackupText);
@@ -114,11 +114,13 @@ bool restoreWithProgress(const QString& file, const QString& dbFileName, const Q
     DatabaseBackup::Outcome o = dbFileName.isEmpty()
                                     ? DatabaseBackup::BackupDatabase(AppPaths::home(), stem)
                                     : DatabaseBackup::BackupAccountSet(dbFileName, AppPaths::home(), stem);
-    if (!o.ok)
+    if (!o.ok) {
         o.reason = QStringLiteral("当前数据库无法备份，") + o.reason;
-    else
+    } else {
+        if (safetyCopy) *safetyCopy = o.path;
         o = dbFileName.isEmpty() ? DatabaseBackup::RestoreDatabase(file)
                                  : DatabaseBackup::RestoreAccountSet(file, dbFileName);
+    }
     bar->setRange(0, 100);
     bar->setValue(o.ok ? 100 : 0);
     if (!o.ok) Prompt::Info(QStringLiteral("恢复失败：") + o.reason);

@@ -28,7 +28,7 @@ bool backupWithProgress(const QString& folder, QProgressBar* bar);
 // The restore of both windows: the question, the read-only check of the file, a safety copy of the data
 // being replaced (into the program home, named `stem`), then the restore, with the bar busy meanwhile.
 // `dbFileName` empty: the working database; else that account set's. A failure is told here; true when
-// the data was restored (the caller tells the user).
+// the data was restored (the caller tells the user, naming the safety copy `*safetyCopy` holds then).
 bool restoreWithProgress(const QString& file, const QString& dbFileName, const QString& stem,
-                         QProgressBar* bar);
+                         QProgressBar* bar, QString* safetyCopy = nullptr);
 }  // namespace BackupParts

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommLog.h"
 #include "core/CommRoutines.h"
 #include "core/CommSession.h"
@@ -166,6 +168,34 @@ void purge(const Purge& p, const QString& cut) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?").arg(header, date), {cut});
 }
 
+// The till's sales and returns keep their day's serial past the settlement: the highest number of each
+// day that the run removes stays in the table that shares the kind's sequence (its held-sale lines
+// and return lines), so a sale made after a settlement on a working day gets a number never issued
+// before. Other kinds have no such table.
+void keepTillSerials(const QString& cut) {
+    struct Kept {
+        const char* table;
+        const char* kind;
+        const char* next;  // the kind after it: the numbers of the kind lie in [kind, next)
+        const char* removed;
+    };
+    const Kept kept[] = {
+        {"jxc_lsxssptemp", "XS", "XT",
+         "SELECT gl_djh AS n FROM jxc_lsxsd WHERE ls_xsrq <= ? UNION ALL "
+         "SELECT gl_djh AS n FROM jxc_posxsd WHERE pos_xsrq <= ?"},
+        {"jxc_posthsp", "XT", "XU", "SELECT gl_djh AS n FROM jxc_xsthd WHERE th_xsrq <= ?"},
+    };
+    for (const Kept& k : kept) {
+        const QString removed = QString::fromLatin1(k.removed);
+        DBO::Params params(removed.count(QLatin1Char('?')), QVariant(cut));
+        params << QString::fromLatin1(k.kind) << QString::fromLatin1(k.next);
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (gl_djh, g_sn) SELECT max(u.n), '' FROM (%2) u "
+                                        "WHERE u.n >= ? AND u.n < ? GROUP BY substr(u.n, 1, 8)")
+                             .arg(QString::fromLatin1(k.table), removed),
+                         params);
+    }
+}
+
 // The keep-row rule of a ledger: per key, the highest id among the rows (meeting `rule`) at the key's
 // latest date on or before the cut-off. Their ids go to the operator's scratch rows; every other row
 // on or before the cut-off is deleted. `rule` names columns of alias %1.
@@ -276,6 +306,7 @@ void Run(const QDate& date, const std::function<void(int)>& progress) {
         writeSummary(k, runDay, year, cut);
     }
     step(20);
+    keepTillSerials(cut);
     for (const Purge& p : purges()) {
         const bool orderTable = QByteArray(p.header) == "jxc_cgd" || QByteArray(p.header) == "jxc_xsd";
         if (orderTable && !(present(p.header) && present(p.lines))) continue;
@@ -423,8 +454,12 @@ void TF_Nzjs::btn_OKClick() {
     btn_OK->setEnabled(false);
     // Nothing is settled without the safety copy the user asked for.
     if (chkBackup->isChecked()) {
+        // Into the backup folder the shop chose, where its other copies are; the program home without one.
+        const QString chosen =
+            DBO::QueryValue(QStringLiteral("SELECT back_path FROM jxc_backup ORDER BY id LIMIT 1")).trimmed();
+        const QString folder = !chosen.isEmpty() && QFileInfo(chosen).isDir() ? chosen : AppPaths::home();
         const DatabaseBackup::Outcome o =
-            DatabaseBackup::BackupDatabase(AppPaths::home(), DatabaseBackup::SettlementStem());
+            DatabaseBackup::BackupDatabase(folder, DatabaseBackup::SettlementStem());
         if (!o.ok) {
             Prompt::Info(QStringLiteral("备份失败：") + o.reason);
             btn_OK->setEnabled(true);
@@ -442,7 +477,7 @@ void TF_Nzjs::btn_OKClick() {
         progress->setValue(0);
         btn_OK->setEnabled(true);
         openHistory();
-        Prompt::Info(QStringLiteral("结算失败，数据未作任何改动：") + QString::fromUtf8(e.what()));
+        Prompt::Info(QStringLiteral("结算失败，数据未作任何改动：") + Comm::FailureText(e));
         return;
     }
     openHistory();

@@ -24,6 +24,7 @@ bool SettledOnOrAfter(const QDate& date);
 
 }  // namespace Settlement
 
+// "数据结算".
 class TF_Nzjs : public FormBase {
     Q_OBJECT
 public:

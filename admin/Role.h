@@ -1,7 +1,7 @@
 #pragma once
 #include "kit/ListWindow.h"
 
-// The roles: add, modify and delete; the administrator's role stays as it is.
+// "角色管理": the roles: add, modify and delete; the administrator's role stays as it is.
 class TF_Role : public ListWindow {
     Q_OBJECT
 public:

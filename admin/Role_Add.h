@@ -12,7 +12,8 @@ namespace Comm {
 struct RightsModule;
 }
 
-// A role's name and rights; Comm::argMode "add" or "modi" (the role Comm::argExtra).
+// "增加角色" (also when changing a role): a role's name and rights; Comm::argMode "add" or "modi" (the role
+// Comm::argExtra).
 class TF_Role_Add : public FormBase {
     Q_OBJECT
 public:

@@ -166,7 +166,10 @@ void TF_Sjql::btnOK2Click() {
     Comm::WriteLog(QStringLiteral("软件数据清理：") +
                    (everything ? QStringLiteral("删除所有数据") : QStringLiteral("保留基本信息")));
     Comm::LoadSystemParameters();
-    Prompt::Info(QStringLiteral("删除完成！"));
+    // The login that follows says why it comes.
+    Prompt::Info(everything
+                     ? QStringLiteral("删除完成！\r\n\r\n数据已清除，只保留admin用户且密码为空，请重新登录！")
+                     : QStringLiteral("删除完成！"));
     accept();
     // The logged-in operator may be gone with the rebuilt operators.
     if (everything) ShowLoginAsAtStart();

@@ -5,8 +5,8 @@ class QFrame;
 class QPushButton;
 class QRadioButton;
 
-// Puts the database back to a clean state: hands over to the set-up guide, or clears the business data
-// (keeping the master data) or everything.
+// "软件数据清理(系统初始化)": puts the database back to a clean state: hands over to the set-up guide, or
+// clears the business data (keeping the master data) or everything.
 class TF_Sjql : public FormBase {
     Q_OBJECT
 public:

@@ -16,8 +16,8 @@ class QWidget;
 class Report;
 class SqlRowModel;
 
-// Today's reminders: goods reminders due in a period, goods below their minimum stock and members
-// with an open balance, each on its own page, with the counts in the foot.
+// "今日事件提醒": today's reminders: goods reminders due in a period, goods below their minimum stock and
+// members with an open balance, each on its own page, with the counts in the foot.
 class TF_Sjtx : public FormBase {
     Q_OBJECT
 public:

@@ -48,6 +48,7 @@ protected:
     virtual void saveValue() = 0;
 };
 
+// "添加商品提醒".
 class TF_Sjtxgl_Add : public ReminderForm {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 class QDateEdit;
 class PeriodButton;
 
-// The operation log for a period and a search text; clearing it needs its own right.
+// "查看日志": the operation log for a period and a search text; clearing it needs its own right.
 class TF_ViewLog : public ListWindow {
     Q_OBJECT
 public:

@@ -17,8 +17,8 @@ struct ZtRow {
     bool forbidden = false;
 };
 
-// The account sets: create, rename, mark default or forbidden, delete, back up and restore a set's
-// database. The working connection stays open; the registry's is open while the window is.
+// "帐套管理": the account sets: create, rename, mark default or forbidden, delete, back up and restore a
+// set's database. The working connection stays open; the registry's is open while the window is.
 class TF_Ztgl : public FormBase {
     Q_OBJECT
 public:

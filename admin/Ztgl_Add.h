@@ -29,7 +29,7 @@ protected:
     void onSaveKey() override;  // F5 saves without disabling the button
 };
 
-// A new set with its own empty database.
+// "建立新帐套": a new set with its own empty database.
 class TF_Ztgl_Add : public ZtglEditor {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
     void saveValue() override;
 };
 
-// Changes the set `row`.
+// "修改帐套": changes the set `row`.
 class TF_Ztgl_Modi : public ZtglEditor {
     Q_OBJECT
 public:

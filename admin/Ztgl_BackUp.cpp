@@ -73,9 +73,10 @@ void ZtglCopyDialog::btnOKClick() {
         Prompt::Info(m_restore ? QStringLiteral("恢复路径必须填写！") : QStringLiteral("备份路径必须填写！"));
         return;
     }
+    QString safetyCopy;
     if (m_restore) {
         // The same question, check and safety copy as the working database's restore.
-        if (!BackupParts::restoreWithProgress(path, row.dbName, row.name, ProgressBar1)) return;
+        if (!BackupParts::restoreWithProgress(path, row.dbName, row.name, ProgressBar1, &safetyCopy)) return;
     } else {
         ProgressBar1->setRange(0, 0);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -90,7 +91,9 @@ void ZtglCopyDialog::btnOKClick() {
     if (m_restore)
         Comm::WriteLog(QStringLiteral("恢复帐套数据：") + row.sn + QStringLiteral("，") + row.name +
                        QStringLiteral("，恢复文件：") + QFileInfo(path).fileName());
-    Prompt::Info(m_restore ? QStringLiteral("恢复完成！") : QStringLiteral("备份完成！"));
+    Prompt::Info(m_restore ? QStringLiteral("恢复完成！恢复前的数据已备份为：") +
+                                 QDir::toNativeSeparators(safetyCopy)
+                           : QStringLiteral("备份完成！"));
     accept();
 }
 

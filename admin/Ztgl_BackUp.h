@@ -29,12 +29,14 @@ private:
     bool m_restore;
 };
 
+// "帐套数据备份到文件".
 class TF_Ztgl_BackUp : public ZtglCopyDialog {
     Q_OBJECT
 public:
     explicit TF_Ztgl_BackUp(QWidget* parent = nullptr) : ZtglCopyDialog(false, parent) {}
 };
 
+// "从备份文件恢复帐套数据".
 class TF_Ztgl_Restore : public ZtglCopyDialog {
     Q_OBJECT
 public:

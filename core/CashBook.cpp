@@ -39,6 +39,8 @@ bool setDocumentCounting(const QString& number, bool counting) {
                        "ORDER BY xj_kmmc, xj_rq, id"),
         {number});
     if (rows.isEmpty()) return false;
+    if (counting)
+        for (int i = 0; i < rows.count(); ++i) Comm::RequireCashAccount(rows.text(i, "xj_kmmc"));
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xjyh SET xj_chk = ? WHERE gl_djh = ?"),
                      {counting ? QStringLiteral("1") : QStringLiteral("0"), number});
     // The later balances already are running sums: each changed row shifts them, no recompute.
@@ -58,9 +60,27 @@ DBO::Rows accountRow(qint64 id) {
 
 void refuseDuplicate(const QString& name, const QString& type, qint64 otherThan) {
     if (DBO::RowExists(
-            QStringLiteral("SELECT 1 FROM jxc_yhzh WHERE (yh_name = ? OR yh_type = ?) AND id <> ?"),
+            // Trimmed on both sides: a name or type typed without the blanks a stored one ends in is
+            // the same one.
+            QStringLiteral(
+                "SELECT 1 FROM jxc_yhzh WHERE (TRIM(yh_name) = ? OR TRIM(yh_type) = ?) AND id <> ?"),
             {name, type, otherThan}))
         throw Comm::Refusal(QStringLiteral("账户名称或账户类型不能重复！"));
+}
+
+// The documents that name an account to book their money on: purchases and their returns, sales and
+// their returns, collections and payments (registrations of other kinds name no account), vouchers.
+void renameInDocuments(const QString& oldName, const QString& name) {
+    static const char* const kAccountColumns[][3] = {
+        {"jxc_jhd", "j_kmmc", nullptr},    {"jxc_thd", "th_kmmc", nullptr},
+        {"jxc_lsxsd", "ls_kmmc", nullptr}, {"jxc_xsthd", "th_kmmc", nullptr},
+        {"jxc_yyfy", "fy_kmmc", nullptr},  {"jxc_ysyfk_dj", "k_fkfs", "k_djlx IN ('SK', 'FK')"},
+    };
+    for (const auto& c : kAccountColumns)
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3")
+                             .arg(QLatin1String(c[0]), QLatin1String(c[1]),
+                                  c[2] ? QStringLiteral(" AND ") + QLatin1String(c[2]) : QString()),
+                         {name, oldName});
 }
 
 // The account's opening row: its id and date, or id 0.
@@ -84,6 +104,8 @@ QString CashKindText(const QString& prefix) {
 
 QString SaveCashDocument(const CashDocument& doc) {
     Transaction tx;
+    RequireCashAccount(doc.account);
+    if (doc.kind == QLatin1String("XZ")) RequireCashAccount(doc.inAccount);
     const QString kind = CashKindText(doc.kind);
     if (doc.kind == QLatin1String("XZ") &&
         RoundAmount(doc.amount, 6) > RoundAmount(CashBalance(doc.account).toDouble(), 6))
@@ -106,6 +128,7 @@ bool ModifyCashDocument(qint64 id, const CashDocument& doc) {
     const DBO::Rows row =
         DBO::OpenSelectSql(QStringLiteral("SELECT gl_djh, xj_chk FROM jxc_xjyh WHERE id = ?"), {id});
     if (row.isEmpty() || row.text(0, "xj_chk") != QLatin1String("0")) return false;
+    RequireCashAccount(doc.account);
     const double signedAmount =
         row.text(0, "gl_djh").startsWith(QLatin1String("XJ")) ? doc.amount : -doc.amount;
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xjyh SET xj_rq = ?, u_name = ?, xj_je = ?, xj_kmmc = ?, "
@@ -180,8 +203,10 @@ void ModifyCashAccount(qint64 id, const CashAccount& account) {
                              QStringLiteral(" WHERE id = ?"),
                          amountChanges ? DBO::Params{name, note, adminName, account.opening, openingId}
                                        : DBO::Params{name, note, adminName, openingId});
-    // Documents elsewhere keep the name they were saved with; the ledger follows the account.
+    // The ledger and every document that books money on the account follow it, so a document
+    // audited after the rename, or audited again after a cancel, reaches the renamed account.
     DBO::ExecSqlText(QStringLiteral("UPDATE jxc_xjyh SET xj_kmmc = ? WHERE xj_kmmc = ?"), {name, oldName});
+    if (name != oldName) renameInDocuments(oldName, name);
     if (openingId > 0) RecomputeCashLedger(name, openingDate);
     tx.commit();
 }

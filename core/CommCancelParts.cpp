@@ -2,6 +2,7 @@
 
 #include "core/CommArgs.h"
 #include "core/CommChecks.h"
+#include "core/CommErrors.h"
 #include "core/CommRights.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
@@ -51,12 +52,21 @@ std::optional<CancelResult> confirmStop(const QString& question) {
     return CancelResult{CancelStatus::Declined, {}};
 }
 
-std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind) {
+std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind,
+                                         bool* accepted) {
+    if (accepted) *accepted = false;
     const QString message = StockShortage(docNo, ckSn, kind);
     if (message.isEmpty()) return std::nullopt;
     if (!settings.issueAtZeroStock()) return refuse(CancelStatus::Shortage, message);
-    if (Prompt::Ask(message)) return std::nullopt;
-    return CancelResult{CancelStatus::Shortage, message};
+    if (!Prompt::Ask(message)) return CancelResult{CancelStatus::Shortage, message};
+    if (accepted) *accepted = true;
+    return std::nullopt;
+}
+
+void recheckShortage(const QString& docNo, const QString& ckSn, const QString& kind, bool accepted) {
+    if (accepted) return;
+    const QString message = StockShortage(docNo, ckSn, kind);
+    if (!message.isEmpty()) throw Refusal(message);
 }
 
 QString notAuditedText(const QString& docNo) {

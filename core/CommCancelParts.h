@@ -21,8 +21,13 @@ QString hookAnswer(const QString& docNo);
 // The confirmation question, skipped during a bulk cancel; nullopt when it may go on.
 std::optional<CancelResult> confirmStop(const QString& question);
 // The stock test of a cancel that takes goods out again: a question while stock may go below zero
-// (csKc), else a refusal; nullopt when there is enough or the answer was yes.
-std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind);
+// (csKc), else a refusal; nullopt when there is enough or the answer was yes (`accepted` then says
+// whether the user agreed to a shortage).
+std::optional<CancelResult> shortageStop(const QString& docNo, const QString& ckSn, const QString& kind,
+                                         bool* accepted = nullptr);
+// The same test again inside the cancel's transaction, where nothing may be asked: a shortage the user
+// did not agree to before (stock sold meanwhile) refuses the cancel (Comm::Refusal).
+void recheckShortage(const QString& docNo, const QString& ckSn, const QString& kind, bool accepted);
 
 // The text of a number that is not (or no longer) an audited document.
 QString notAuditedText(const QString& docNo);

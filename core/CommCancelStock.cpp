@@ -42,11 +42,12 @@ const StockCancelKind& stockCancelKind(StockDocKind kind) {
 // A count cannot be taken back once its goods have moved in its warehouse after the count day, nor
 // once anything was booked for them after the count itself: putting back the quantities recorded at
 // count time would undo that later movement in the stock rows but not on the card or in the total.
-std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
+// The refusal's text; empty when the count may be taken back.
+QString laterBusiness(const QString& docNo) {
     const DBO::Rows h = DBO::OpenSelectSql(
         QStringLiteral("SELECT pd_rq, ck_sn FROM jxc_kcpd WHERE gl_djh = ? AND pd_status = 1 ORDER BY id"),
         {docNo});
-    if (h.isEmpty()) return std::nullopt;
+    if (h.isEmpty()) return {};
     const QString day = h.text(0, "pd_rq");
     const auto lastOwnRow = static_cast<qint64>(DBO::QueryDouble(
         QStringLiteral("SELECT COALESCE(max(id), 0) FROM jxc_goodslist WHERE gl_djh = ?"), {docNo}));
@@ -58,23 +59,27 @@ std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
         lastOwnRow > 0
             ? DBO::Params{h.text(0, "ck_sn"), lastOwnRow, docNo, docNo}
             : DBO::Params{h.text(0, "ck_sn"), lastOwnRow, docNo, day + QStringLiteral(" 23:59:59"), docNo});
-    if (later.isEmpty()) return std::nullopt;
-    return refuse(CancelStatus::LaterBusiness,
-                  QStringLiteral("在【") + day +
-                      QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") +
-                      later.text(0, "gl_djh") + QStringLiteral("】，\r\n\r\n该盘点单 ") + docNo +
-                      QStringLiteral(" 不能撤销！"));
+    if (later.isEmpty()) return {};
+    return QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") +
+           later.text(0, "gl_djh") + QStringLiteral("】，\r\n\r\n该盘点单 ") + docNo +
+           QStringLiteral(" 不能撤销！");
+}
+
+std::optional<CancelResult> laterBusinessStop(const QString& docNo) {
+    const QString text = laterBusiness(docNo);
+    if (text.isEmpty()) return std::nullopt;
+    return refuse(CancelStatus::LaterBusiness, text);
 }
 
 // Takes every ledger row of the document back out of stock, goods totals and month totals, removes
 // the rows and recomputes their cards, then re-averages the goods the kind averaged.
 void reverseStockDocument(StockDocKind kind, const QString& docNo) {
     const bool count = kind == StockDocKind::Stocktake;
-    // A count's rows carry the quantities the stock had when it was counted, on their count lines.
+    // A count's lines carry the quantities the stock had when it was counted and the count itself.
     const DBO::Rows rows = DBO::OpenSelectSql(
         count
             ? QStringLiteral("SELECT gl.g_sn, gl.ck_sn, gl.gl_sl, gl.gl_je, gl.gl_zje, gl.gl_dj, gl.gl_kdrq, "
-                             "l.kc_sl AS was_sl, l.kc_zsl AS was_zsl FROM jxc_goodslist gl "
+                             "l.pd_sl, l.kc_zsl AS was_zsl FROM jxc_goodslist gl "
                              "JOIN jxc_kcpdsp l ON l.gl_djh = gl.gl_djh AND l.id2 = gl.id2 "
                              "WHERE gl.gl_djh = ? ORDER BY gl.id")
             : QStringLiteral("SELECT g_sn, ck_sn, gl_sl, gl_je, gl_zje, gl_dj, gl_kdrq FROM jxc_goodslist "
@@ -84,10 +89,12 @@ void reverseStockDocument(StockDocKind kind, const QString& docNo) {
         const QString gSn = rows.text(i, "g_sn");
         const QString ckSn = rows.text(i, "ck_sn");
         const double sl = rows.num(i, "gl_sl");
+        // The audit moved the stock by the count against the recorded quantities; the same moves go
+        // back, so what was posted between entering the count and auditing it stays.
         if (count)
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ? WHERE g_sn = ? AND ck_sn = ?"),
-                {rows.num(i, "was_sl"), rows.num(i, "was_zsl"), gSn, ckSn});
+            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) - ?, "
+                                            "kc_zsl = COALESCE(kc_zsl, 0) - ? WHERE g_sn = ? AND ck_sn = ?"),
+                             {sl, rows.num(i, "pd_sl") - rows.num(i, "was_zsl"), gSn, ckSn});
         else
             Comm::AddToStockRow(gSn, ckSn, -sl, -sl, 0, rows.num(i, "gl_dj"));
         // A transfer only moves goods between warehouses: the goods total stays.
@@ -120,12 +127,14 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
         count ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
               : QStringLiteral("您的操作将取消当前选中的已审核单据：") + docNo + QStringLiteral("，确认吗？");
     if (auto stop = confirmStop(question)) return *stop;
+    QString receiving;
+    bool shortageAccepted = false;
     if (kind == StockDocKind::Transfer) {
         // Cancelling takes the goods back out of the receiving warehouse.
-        const QString receiving = DBO::QueryValue(
+        receiving = DBO::QueryValue(
             QStringLiteral("SELECT ck_in FROM jxc_kcdbd WHERE gl_djh = ? AND db_status = 1 ORDER BY id"),
             {docNo});
-        if (auto stop = shortageStop(docNo, receiving, QStringLiteral("DB"))) return *stop;
+        if (auto stop = shortageStop(docNo, receiving, QStringLiteral("DB"), &shortageAccepted)) return *stop;
     }
     if (count) {
         if (auto stop = laterBusinessStop(docNo)) return *stop;
@@ -134,6 +143,13 @@ CancelResult cancelStockAudit(StockDocKind kind, const QString& docNo) {
     return commitCancel([&] {
         if (!isAudited(k.header, QStringLiteral("gl_djh"), status, docNo))
             throw Comm::Refusal(notAuditedText(docNo));
+        // Again under the write lock: a till may have sold the goods since the checks above.
+        if (kind == StockDocKind::Transfer)
+            recheckShortage(docNo, receiving, QStringLiteral("DB"), shortageAccepted);
+        if (count) {
+            const QString later = laterBusiness(docNo);
+            if (!later.isEmpty()) throw Comm::Refusal(later);
+        }
         if (!count) Comm::WriteLog(k.logText + docNo);
         DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND %2 = 0").arg(k.header, status),
                          {docNo});

@@ -63,6 +63,8 @@ std::optional<Use> GoodsInUse(const QString& gsn) {
             {"jxc_hycsjl", "g_sn", "gl_djh"},  // count cards bought
             {"jxc_hycs", "g_sn", "hy_sn"},     // count-card times a member holds
             {"jxc_hyzp", "g_sn", "hy_sn"},     // gifts members took
+            // Picked but not yet saved (a counter's basket, a picker's lines): the operator's name.
+            {"jxc_tempspxf", "g_sn", "a_name"},
         },
         gsn);
 }

@@ -8,7 +8,7 @@
 namespace Comm {
 
 // What names the record: the table of the first row found and that row's document number (a member's
-// number for member records, a goods code for goods).
+// number for member records, a goods code for goods, the operator for goods picked and not yet saved).
 struct Use {
     QString table;
     QString number;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/CommErrors.h"
 #include "core/CommNumbers.h"
 #include "core/CommState.h"
 #include "core/CommStock.h"
@@ -223,6 +224,11 @@ QString InvoiceBalanceBefore(const QString& party, const QString& type, const QS
 void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate,
                             qint64 fromId) {
     recomputeMoneyLedger(invoiceLedger(), party, type, fromDate, fromId);
+}
+
+void RequireCashAccount(const QString& account) {
+    if (!DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_yhzh WHERE yh_name = ?"), {account}))
+        throw Refusal(QStringLiteral("收款账户不存在！"));
 }
 
 QString CashBalance(const QString& account) {

@@ -26,6 +26,9 @@ QString InvoiceBalanceBefore(const QString& party, const QString& type, const QS
 void RecomputeInvoiceLedger(const QString& party, const QString& type, const QString& fromDate,
                             qint64 fromId = 0);
 
+// Refuses (Comm::Refusal "收款账户不存在！") an account name the account list jxc_yhzh does not hold:
+// money booked there would sit where no list, filter or recompute finds it.
+void RequireCashAccount(const QString& account);
 // Latest balance of a cash or bank account over its audited rows, unrounded.
 QString CashBalance(const QString& account);
 // Rewrites xj_ljje of the account's audited rows forward; unaudited rows keep theirs.

@@ -10,6 +10,7 @@
 #include "core/CommStock.h"
 #include "core/CommStockDocPost.h"
 #include "core/DBO.h"
+#include "core/DBOBulk.h"
 
 namespace Comm {
 
@@ -90,6 +91,9 @@ void PostLossOverflow(const QString& number) {
     EnsureMonthStockRows(month);
     double total = 0;
     QList<PostedLedgerRow> posted;
+    std::vector<StockRowAddition> stock;
+    std::vector<DBO::KeyedRow> goods;
+    std::vector<MonthTotalMove> monthMoves;
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
         const double q = rows.num(i, "gl_sl");
@@ -97,12 +101,15 @@ void PostLossOverflow(const QString& number) {
         total += v;
         // Relative moves: a till selling meanwhile loses nothing. An overflow of goods the warehouse
         // never held makes its stock row (its cost then follows the card's recomputation below).
-        AddToStockRow(gSn, ckSn, q, q, 0, rows.num(i, "gl_dj"));
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ? WHERE g_sn = ?"),
-                         {q, gSn});
-        AddToMonthTotal(ckSn, month, q, v);
+        stock.push_back({gSn, q, q, 0, rows.num(i, "gl_dj")});
+        goods.push_back({{q}, {}, gSn});
+        monthMoves.push_back({ckSn, q, v});
         posted.append({rows.value(i, "id").toLongLong(), gSn, ckSn, date});
     }
+    AddToStockRows(ckSn, stock);
+    DBO::UpdateByKey(QStringLiteral("jxc_goods"), QStringLiteral("g_sn"),
+                     QStringLiteral("g_kc = COALESCE(g_kc, 0) + %1"), goods);
+    AddToMonthTotals(month, monthMoves);
     RecomputePostedRows(posted);
     WriteLog((k.isLoss() ? QStringLiteral("增加已审核商品报损单") : QStringLiteral("增加已审核商品报溢单")) +
              number + QStringLiteral("，共") + QString::number(rows.count()) + QStringLiteral("种商品"));

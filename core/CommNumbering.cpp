@@ -182,6 +182,15 @@ void MoveOperatorLines(const QString& lineTable, const QString& field, const QSt
                      {to, from, adminName});
 }
 
+void MoveDraftLines(const QString& lineTable, const QString& headerTable, const QString& field,
+                    const QString& from, const QString& to) {
+    const QString f = DBO::CheckedIdentifier(field);
+    DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND a_name = ? AND NOT EXISTS "
+                                    "(SELECT 1 FROM %3 h WHERE h.%2 = ?)")
+                         .arg(DBO::CheckedIdentifier(lineTable), f, DBO::CheckedIdentifier(headerTable)),
+                     {to, from, adminName, from});
+}
+
 void ResolveDocNoClash(const QString& number, const QString& kind) {
     const ClashTables* k = nullptr;
     for (const ClashTables& c : kClashTables)

@@ -64,6 +64,11 @@ QString NumberForNewLines(const QString& lineTable, const QString& field, const 
 // Moves the logged-in operator's lines of `lineTable` from number `from` to `to`.
 void MoveOperatorLines(const QString& lineTable, const QString& field, const QString& from,
                        const QString& to);
+// The same for a window's unsaved document: nothing moves while a header of `headerTable` holds
+// `from`, since those lines are that saved document's (a date change can give a pending document the
+// number an empty entry tab shows).
+void MoveDraftLines(const QString& lineTable, const QString& headerTable, const QString& field,
+                    const QString& from, const QString& to);
 
 // Settles a number of kind CJ, CT, XS or XT that stands in more than one header row: an audited
 // document keeps it, otherwise the first operator by name; every other operator's pending document

@@ -24,6 +24,7 @@ QVariant postingField(const DBO::FieldValues& values, const char* column) {
 namespace Comm {
 
 qint64 AppendCashRow(const DBO::FieldValues& values) {
+    RequireCashAccount(postingField(values, "xj_kmmc").toString());
     const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_xjyh"), values);
     RecomputeCashLedger(postingField(values, "xj_kmmc").toString(), postingField(values, "xj_rq").toString(),
                         id);
@@ -174,10 +175,12 @@ void SettlePaidDifference(const PaidDifferenceDoc& d, const QString& docNo, doub
             // A share that no line can absorb would repeat the same pass for ever.
             if (lowered == 0 || share == 0) break;
         }
-        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                             .arg(DBO::CheckedIdentifier(d.header), DBO::CheckedIdentifier(d.headerPayable),
-                                  DBO::CheckedIdentifier(d.headerPaid), DBO::CheckedIdentifier(d.headerKey)),
-                         {total, total, docNo});
+        if (!d.header.isEmpty())
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                    .arg(DBO::CheckedIdentifier(d.header), DBO::CheckedIdentifier(d.headerPayable),
+                         DBO::CheckedIdentifier(d.headerPaid), DBO::CheckedIdentifier(d.headerKey)),
+                {total, total, docNo});
     }
     tx.commit();
 }

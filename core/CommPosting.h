@@ -40,8 +40,9 @@ void AppendDocumentMoneyRows(const DocumentMoney& m);
 // How a saved document's lines are brought to the amount actually paid (purchase receipts and
 // sales): its tables and columns.
 struct PaidDifferenceDoc {
-    QString header, headerKey, headerPayable, headerPaid;  // jxc_jhd, j_sn, j_yfje, j_sfje
-    QString lines, lineKey, prefix;                        // jxc_jhsp, j_sn, "jh_"
+    // jxc_jhd, j_sn, j_yfje, j_sfje; no header: the caller writes the header's amounts itself
+    QString header, headerKey, headerPayable, headerPaid;
+    QString lines, lineKey, prefix;  // jxc_jhsp, j_sn, "jh_"
     // Condition of the lines that take no share and keep their prices (a sale's gift lines); empty: none.
     QString keepsPrices;
     // The unit price with tax is the line total over discount factor x quantity (sales), else over

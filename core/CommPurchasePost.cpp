@@ -15,6 +15,7 @@
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "core/DBOBulk.h"
 
 namespace {
 
@@ -224,35 +225,37 @@ int movePurchaseStock(const PurchaseDocKind& k, const QString& docNo, const Purc
     const std::vector<MovedRow> rows = readMovedRows(k, docNo);
     const QString goodsUpdate =
         k.isReturn
-            ? QStringLiteral(
-                  "UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) - 1, "
-                  "g_pjjj = ? WHERE g_sn = ?")
+            ? QStringLiteral("g_kc = COALESCE(g_kc, 0) + %1, g_cgpl = COALESCE(g_cgpl, 0) - 1, g_pjjj = %2")
             : QStringLiteral(
-                  "UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ?, g_cgpl = COALESCE(g_cgpl, 0) + 1, "
-                  "g_pjjj = ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?");
+                  "g_kc = COALESCE(g_kc, 0) + %1, g_cgpl = COALESCE(g_cgpl, 0) + 1, g_pjjj = %2, "
+                  "g_scjj = %3, ghs_sn = %4");
     QList<Comm::PostedLedgerRow> posted;
     QStringList goods;
+    std::vector<Comm::StockRowAddition> stock;
     for (const MovedRow& r : rows) {
         posted.append({r.id, r.gSn, h.ckSn, h.date});
         goods << r.gSn;
+        stock.push_back({r.gSn, r.received, r.sl, 0, r.dj});
     }
     Comm::MonthTotalChange monthTotal(h.ckSn, h.date.left(7), goods);
-    for (const MovedRow& r : rows) Comm::AddToStockRow(r.gSn, h.ckSn, r.received, r.sl, 0, r.dj);
+    Comm::AddToStockRows(h.ckSn, stock);
     Comm::RecomputePostedRows(posted);
     if (k.booksOnly) {
         monthTotal.apply();
         return static_cast<int>(rows.size());
     }
     const QHash<QString, double> averages = Comm::GoodsAverageCosts(goods);
+    std::vector<DBO::KeyedRow> goodsRows;
     for (const MovedRow& r : rows) {
         const double average = averages.value(r.gSn, -1);
         // No book stock left over all warehouses: the line's price is the best guess of the cost.
         const double pjjj = average < 0 ? r.dj : average;
         if (k.isReturn)
-            DBO::ExecSqlText(goodsUpdate, {r.received, pjjj, r.gSn});
+            goodsRows.push_back({{r.received, pjjj}, {}, r.gSn});
         else
-            DBO::ExecSqlText(goodsUpdate, {r.received, pjjj, r.dj, h.ghsSn, r.gSn});
+            goodsRows.push_back({{r.received, pjjj, r.dj}, {h.ghsSn}, r.gSn});
     }
+    DBO::UpdateByKey(QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), goodsUpdate, goodsRows);
     monthTotal.apply();
     return static_cast<int>(rows.size());
 }

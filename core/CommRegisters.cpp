@@ -77,6 +77,8 @@ PaidLater paidLaterOf(const RegisterKind& k, const QString& document) {
 }
 
 DBO::FieldValues changedFields(const RegisterKind& k, const RegistrationInput& in) {
+    // Its audit books the money on that account: one the list no longer shows is refused now.
+    if (k.money) RequireCashAccount(in.account);
     DBO::FieldValues f{{QStringLiteral("a_name"), adminName},
                        {QStringLiteral("u_sn"), in.staffSn},
                        {k.amountColumn, in.amount},

@@ -543,6 +543,26 @@ void SettleSaleDifference(const QString& glDjh, double received, double receivab
     SettlePaidDifference(doc, glDjh, received, receivable);
 }
 
+void SettleSaleReturnDifference(const QString& glDjh, double refunded, double due) {
+    // The return's header keeps its amounts negated: the caller writes them.
+    PaidDifferenceDoc doc{QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QStringLiteral("jxc_xsthsp"),
+                          QStringLiteral("gl_djh"),
+                          QStringLiteral("th_"),
+                          QString(),
+                          true,
+                          [] {
+                              return DBO::FieldValues{
+                                  {"th_dj", 0.0},   {"th_sl", 0.0},  {"a_name", adminName}, {"th_dzl", 1.0},
+                                  {"th_zhje", 0.0}, {"th_tax", 0.0}, {"th_taxdj", 0.0},     {"th_taxje", 0.0},
+                                  {"th_lsj", 0.0},  {"th_cbj", 0.0}, {"th_zcb", 0.0}};
+                          }};
+    SettlePaidDifference(doc, glDjh, refunded, due);
+}
+
 QString DefaultSalePrice(const QString& gSn) {
     QString price;
     if (csXsdj == QLatin1String("1"))
@@ -554,6 +574,27 @@ QString DefaultSalePrice(const QString& gSn) {
         price =
             DBO::QueryValue(QStringLiteral("SELECT g_sj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn});
     return NumText(RoundAmount(price.isEmpty() ? 0.0 : price.toDouble(), AmountDecimals()));
+}
+
+void RepriceSaleLine(const SaleLinePrice& l, const QString& saleNo) {
+    const double p = l.price, q = l.quantity, d = l.discount, u = l.listPrice;
+    Transaction tx;
+    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ?, ls_sl = ?, ls_cksl = ?, ls_dj = ?, "
+                                    "ls_taxdj = ?, ls_dzl = ?, ls_zje = ?, ls_je = ?, ls_zhje = ?, "
+                                    "ls_zcb = ls_cbj * ? WHERE id = ?"),
+                     {p, q, q, u, u, d, q * p, q * p, q * p, q, l.id});
+    // The cashier's own lines only: another cashier's lines under the same number are not his.
+    if (l.wholeSale)
+        DBO::ExecSqlText(
+            QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ls_dj * ?, ls_je = ls_dj * ls_sl * ?, "
+                           "ls_zje = ls_taxdj * ls_sl * ?, ls_dzl = ? "
+                           "WHERE gl_djh = ? AND a_name = ? AND id <> ?"),
+            {d, d, d, d, saleNo, adminName, l.id});
+    if (l.permanent)
+        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_sj = ? WHERE g_sn = (SELECT g_sn FROM "
+                                        "jxc_lsxssp WHERE id = ?)"),
+                         {p, l.id});
+    tx.commit();
 }
 
 }  // namespace Comm

@@ -47,10 +47,23 @@ void PostGivenUpSaleReturn(const QString& glDjh, const QString& saleNo);
 // Balances the lines of a saved sale to the received amount: a discount line of goods "00000000"
 // (csXsjgts "1") or the difference spread over the ordinary lines (csXsjgts "0").
 void SettleSaleDifference(const QString& glDjh, double received, double receivable);
+// The same for a customer return's lines, before its header is written: the lines come to the
+// amount refunded, so its goods-ledger rows carry what went back to the customer.
+void SettleSaleReturnDifference(const QString& glDjh, double refunded, double due);
 
 // Default unit price of a new sales line: the last price the goods sold at (csXsdj "1"), else its
 // preset sale price; plain decimal text at price decimals.
 QString DefaultSalePrice(const QString& gSn);
+
+// The till's price and quantity of its sale line `id` (jxc_lsxssp): unit price `price`, quantity,
+// discount, list price `listPrice`. `wholeSale` gives the discount to every other line the logged-in
+// cashier holds under `saleNo`; `permanent` makes `price` the goods' sale price. One transaction.
+struct SaleLinePrice {
+    qint64 id = 0;
+    double price = 0, quantity = 0, discount = 0, listPrice = 0;
+    bool wholeSale = false, permanent = false;
+};
+void RepriceSaleLine(const SaleLinePrice& line, const QString& saleNo);
 
 // u_xspl += 1 on the staff row.
 void CountSaleUse(const QString& uSn);

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The places the month totals of jxc_kcjs keep (numeric(28,6)).
+constexpr int kMonthDecimals = 6;
+
 enum class StockCardSign { Add, Subtract };
 enum class StockCardAveraging { Never, Always, WhenPositive };
 
@@ -111,7 +114,8 @@ void storeMonthStockTotals(const QString& month, const QString& ckSn) {
     const auto store = [&](const QString& warehouse, double qty, double amount) {
         DBO::ExecSqlText(
             QStringLiteral("UPDATE jxc_kcjs SET js_sl = ?, js_zje = ? WHERE js_rq = ? AND ck_sn = ?"),
-            {qty, amount, month, warehouse});
+            {Comm::RoundAmount(qty, kMonthDecimals), Comm::RoundAmount(amount, kMonthDecimals), month,
+             warehouse});
     };
     if (!ckSn.isEmpty() && rows.isEmpty()) store(ckSn, 0, 0);  // a warehouse without stock rows
     for (int i = 0; i < rows.count(); ++i)
@@ -221,10 +225,17 @@ void updateByKeys(const QString& table, const QString& column, const QStringList
 // Where a recomputation starts: at the date (optionally without the row the caller removes), or at
 // a row whose card before it is valid.
 enum class CardStart { Date, DateLeavingRowOut, Row, RowUnlessLater };
+// The writes of many cards' recomputations, made together once all of them are walked (each walk
+// reads only its own card, which no other one writes).
+struct CardWrites {
+    CardRowWriter rows;
+    QList<DBO::Params> costs;  // kc_cbj, g_sn, ck_sn
+};
 // `presetAverages`: the goods' g_pjjj read beforehand for many cards (a card without earlier rows
-// opens with it); null reads it when needed.
+// opens with it); null reads it when needed. `pending`: where the writes go; null writes them now.
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start, const QHash<QString, QString>* presetAverages = nullptr);
+                   CardStart start, const QHash<QString, QString>* presetAverages = nullptr,
+                   CardWrites* pending = nullptr);
 
 // Runs `read` over the goods in slices that every database takes as parameters: the slice's codes as
 // bound values and the "?, ?, ..." that stands for them.
@@ -349,9 +360,14 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
     });
     // A card whose new rows share one date starts at its first new row; should the card hold rows of a
     // later date, the posting is back-dated after all and that read turns into one from the date.
+    CardWrites writes;
     for (const auto& [key, c] : cards)
         recomputeCard(key.first, key.second, c.date, c.id,
-                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater, &presetAverages);
+                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater, &presetAverages,
+                      &writes);
+    writes.rows.flush();
+    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_cbj"),
+                 {QStringLiteral("g_sn"), QStringLiteral("ck_sn")}, writes.costs);
 }
 
 bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
@@ -529,7 +545,7 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
 namespace {
 
 void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start, const QHash<QString, QString>* presetAverages) {
+                   CardStart start, const QHash<QString, QString>* presetAverages, CardWrites* pending) {
     // One statement answers the opening (part 0) and the rows to recompute (part 1). Started at a
     // row, the opening is the row just before it in card order, and the card's index serves both
     // halves without passing over the rest of the day.
@@ -563,7 +579,7 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     if (start == CardStart::RowUnlessLater && !rows.isEmpty() &&
         rows.integer(rows.count() - 1, QStringLiteral("part")) == 1 &&
         rows.text(rows.count() - 1, QStringLiteral("gl_kdrq")) > date)
-        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date, presetAverages);
+        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date, presetAverages, pending);
 
     CardBalance b;
     int first = 0;
@@ -583,7 +599,8 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
     const int flag = rows.fieldIndex(QStringLiteral("gl_flag")),
               sl = rows.fieldIndex(QStringLiteral("gl_sl")), je = rows.fieldIndex(QStringLiteral("gl_je")),
               dj = rows.fieldIndex(QStringLiteral("gl_dj")), id = rows.fieldIndex(QStringLiteral("id"));
-    CardRowWriter writer;
+    CardRowWriter own;
+    CardRowWriter& writer = pending ? pending->rows : own;
     for (int i = first; i < rows.count(); ++i) {
         const QVariantList& r = rows.data[i];
         stepCard(
@@ -591,11 +608,14 @@ void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date,
             CardMove{r[id], r[flag].toString(), cardFigure(r[sl]), cardFigure(r[je]), cardFigure(r[dj]), {}},
             decimals, writer);
     }
-    writer.flush();
+    if (!pending) writer.flush();
 
     // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
     // cannot leave it stale; with fixed costs it keeps its own value.
-    if (!Comm::IsTrue(Comm::csCs009))
+    if (Comm::IsTrue(Comm::csCs009)) return;
+    if (pending)
+        pending->costs << DBO::Params{b.average, gSn, ckSn};
+    else
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
                          {b.average, gSn, ckSn});
 }
@@ -706,10 +726,43 @@ void EnsureMonthStockRows(const QString& month) {
 void UpdateMonthStockTotals(const QString& ckSn, const QString& month) { storeMonthStockTotals(month, ckSn); }
 
 void AddToMonthTotal(const QString& ckSn, const QString& month, double quantity, double value) {
+    // Rounded to the places the columns keep: a posting and its cancel otherwise leave 1e-15 behind.
     DBO::ExecSqlText(
-        QStringLiteral("UPDATE jxc_kcjs SET js_sl = COALESCE(js_sl, 0) + ?, js_zje = COALESCE(js_zje, 0) + ? "
-                       "WHERE ck_sn = ? AND js_rq = ?"),
+        QStringLiteral("UPDATE jxc_kcjs SET js_sl = %1, js_zje = %2 WHERE ck_sn = ? AND js_rq = ?")
+            .arg(DBO::Dialect::RoundReal(QStringLiteral("COALESCE(js_sl, 0) + ?"), kMonthDecimals),
+                 DBO::Dialect::RoundReal(QStringLiteral("COALESCE(js_zje, 0) + ?"), kMonthDecimals)),
         {quantity, value, ckSn, month});
+}
+
+void AddToMonthTotals(const QString& month, const std::vector<MonthTotalMove>& moves) {
+    if (moves.empty()) return;
+    if (DBO::Dialect::WritesRowByRow()) {
+        for (const MonthTotalMove& m : moves) AddToMonthTotal(m.ckSn, month, m.quantity, m.value);
+        return;
+    }
+    QStringList warehouses;
+    for (const MonthTotalMove& m : moves) warehouses << m.ckSn;
+    warehouses.removeDuplicates();
+    DBO::Params params{month};
+    for (const QString& ck : warehouses) params << ck;
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT id, ck_sn, js_sl, js_zje FROM jxc_kcjs WHERE js_rq = ? AND ck_sn IN (%1)")
+            .arg(QStringList(int(warehouses.size()), QStringLiteral("?")).join(QStringLiteral(", "))),
+        params);
+    // The additions one after the other, as the statements per move would make them.
+    std::vector<DBO::NumberRow> totals;
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString ck = rows.text(i, QStringLiteral("ck_sn"));
+        double quantity = rows.num(i, QStringLiteral("js_sl")), value = rows.num(i, QStringLiteral("js_zje"));
+        for (const MonthTotalMove& m : moves) {
+            if (m.ckSn != ck) continue;
+            quantity = quantity + m.quantity;
+            value = value + m.value;
+        }
+        totals.push_back({rows.value(i, QStringLiteral("id")).toLongLong(), {quantity, value}});
+    }
+    DBO::UpdateNumbersById(QStringLiteral("jxc_kcjs"), {QStringLiteral("js_sl"), QStringLiteral("js_zje")},
+                           totals);
 }
 
 MonthTotalChange::MonthTotalChange(QString ckSn, QString month, QStringList goods)
@@ -765,6 +818,62 @@ void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double
     DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"),
                      {addSl, costIfNew, addXssl, addZsl, gSn, ckSn});
+}
+
+void AddToStockRows(const QString& ckSn, const std::vector<StockRowAddition>& rows) {
+    if (DBO::Dialect::WritesRowByRow()) {
+        for (const StockRowAddition& r : rows)
+            AddToStockRow(r.gSn, ckSn, r.addSl, r.addZsl, r.addXssl, r.costIfNew);
+        return;
+    }
+    // In rounds: the first line of each goods, then the second, ..., so a goods' lines still add one
+    // after the other (the same sums), and a new stock row is made by its goods' first line as before.
+    std::vector<std::vector<const StockRowAddition*>> rounds;
+    QHash<QString, int> seen;
+    for (const StockRowAddition& r : rows) {
+        const int round = seen[r.gSn]++;
+        if (round >= int(rounds.size())) rounds.resize(size_t(round) + 1);
+        rounds[size_t(round)].push_back(&r);
+    }
+    const QString valueRow = QStringLiteral(
+        "(CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS "
+        "TEXT))");
+    constexpr size_t kRows = 150;
+    for (const std::vector<const StockRowAddition*>& round : rounds) {
+        QSet<QString> updated;
+        for (size_t from = 0; from < round.size(); from += kRows) {
+            const size_t n = std::min(kRows, round.size() - from);
+            DBO::Params params;
+            for (size_t i = from; i < from + n; ++i)
+                params << round[i]->addSl << round[i]->addZsl << round[i]->addXssl << round[i]->gSn;
+            params << ckSn;
+            const DBO::Rows hit = DBO::OpenSelectSql(
+                QStringLiteral("UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) + v.column1, "
+                               "kc_zsl = COALESCE(kc_zsl, 0) + v.column2, kc_xssl = COALESCE(kc_xssl, 0) + "
+                               "v.column3 FROM (VALUES %1) AS v WHERE jxc_kcsp.g_sn = v.column4 AND "
+                               "jxc_kcsp.ck_sn = ? RETURNING jxc_kcsp.g_sn")
+                    .arg(QStringList(int(n), valueRow).join(QStringLiteral(", "))),
+                params);
+            for (const QVariantList& h : hit.data) updated.insert(h[0].toString());
+        }
+        std::vector<const StockRowAddition*> missing;
+        for (const StockRowAddition* r : round)
+            if (!updated.contains(r->gSn)) missing.push_back(r);
+        for (size_t from = 0; from < missing.size(); from += kRows) {
+            const size_t n = std::min(kRows, missing.size() - from);
+            DBO::Params params;
+            for (size_t i = from; i < from + n; ++i)
+                params << missing[i]->addSl << missing[i]->costIfNew << missing[i]->addXssl
+                       << missing[i]->addZsl << missing[i]->gSn << ckSn;
+            // Listed in line order, so the new rows take their ids in the order the lines made them.
+            DBO::ExecSqlText(
+                QStringLiteral("INSERT INTO jxc_kcsp (kc_sl, kc_cbj, kc_xssl, kc_zsl, g_sn, ck_sn) "
+                               "VALUES %1")
+                    .arg(
+                        QStringList(int(n), QStringLiteral("(?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", "))),
+                params);
+        }
+    }
 }
 
 double GoodsAverageCost(const QString& gSn) { return GoodsAverageCosts({gSn}).value(gSn, -1); }

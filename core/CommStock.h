@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/DBO.h"
 
@@ -72,6 +73,14 @@ void UpdateMonthStockTotals(const QString& ckSn, const QString& month);
 // Moves the warehouse's stock total of the month by a difference (js_sl and js_zje).
 void AddToMonthTotal(const QString& ckSn, const QString& month, double quantity, double value);
 
+// One line's move of a warehouse's stock total (AddToMonthTotal's arguments).
+struct MonthTotalMove {
+    QString ckSn;
+    double quantity = 0, value = 0;
+};
+// AddToMonthTotal for each move in order, with the same sums; on a server one read and one write.
+void AddToMonthTotals(const QString& month, const std::vector<MonthTotalMove>& moves);
+
 // Keeps a warehouse's month total in step with the stock rows a posting or cancel touches, without
 // summing the whole warehouse: it makes sure the month's row exists, notes the quantity and value
 // (kc_sl, kc_sl x kc_cbj) of the goods before they change, and apply() adds what they moved.
@@ -106,6 +115,15 @@ QString CountCardStockShortage(const QString& ckSn, const QString& hySn);
 // with `costIfNew` as its kc_cbj when there is none.
 void AddToStockRow(const QString& gSn, const QString& ckSn, double addSl, double addZsl, double addXssl,
                    double costIfNew);
+
+// What AddToStockRow adds to one goods' stock row.
+struct StockRowAddition {
+    QString gSn;
+    double addSl = 0, addZsl = 0, addXssl = 0, costIfNew = 0;
+};
+// AddToStockRow for each row in order, with the same result; on a server in a few statements for the
+// whole document instead of one or two per line.
+void AddToStockRows(const QString& ckSn, const std::vector<StockRowAddition>& rows);
 
 // The goods-wide average cost over all warehouses: |R(sum(kc_cbj x kc_zsl) / sum(kc_zsl))| at price
 // decimals, or -1 when the book quantities sum to 0.

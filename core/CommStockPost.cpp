@@ -56,15 +56,20 @@ void PostTransfer(const QString& docNo) {
                        "WHERE gl_djh = ? AND gl_flag = 'db' ORDER BY id"),
         {docNo});
     QList<PostedLedgerRow> posted;
+    std::vector<StockRowAddition> incoming, outgoing;
+    std::vector<MonthTotalMove> monthMoves;
     for (int i = 0; i < rows.count(); ++i) {
         const QString gSn = rows.text(i, "g_sn");
         const QString ck = rows.text(i, "ck_sn");
         const double sl = rows.num(i, "gl_sl");
         // Stock moves by the difference, so a till selling from the source meanwhile loses nothing.
-        AddToStockRow(gSn, ck, sl, sl, 0, rows.num(i, "gl_dj"));
-        AddToMonthTotal(ck, month, sl, rows.num(i, "gl_je"));
+        (ck == ckIn ? incoming : outgoing).push_back({gSn, sl, sl, 0, rows.num(i, "gl_dj")});
+        monthMoves.push_back({ck, sl, rows.num(i, "gl_je")});
         posted.append({rows.value(i, "id").toLongLong(), gSn, ck, rows.text(i, "gl_kdrq")});
     }
+    AddToStockRows(ckIn, incoming);
+    AddToStockRows(ckOut, outgoing);
+    AddToMonthTotals(month, monthMoves);
     RecomputePostedRows(posted);
     WriteLog(QStringLiteral("增加已审核库存调拨单") + docNo + QStringLiteral("，共") +
              QString::number(rows.count() / 2) + QStringLiteral("种商品"));

@@ -84,7 +84,8 @@ void PostStocktake(const QString& number) {
     const QString month = date.left(7);
     EnsureMonthStockRows(month);
     const DBO::Rows rows = DBO::OpenSelectSql(
-        QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_zje, gl.gl_dj, l.pd_sl FROM jxc_goodslist gl "
+        QStringLiteral("SELECT gl.id, gl.g_sn, gl.gl_sl, gl.gl_zje, gl.gl_dj, l.pd_sl, l.kc_zsl AS was_zsl "
+                       "FROM jxc_goodslist gl "
                        "JOIN jxc_kcpdsp l ON l.gl_djh = gl.gl_djh AND l.id2 = gl.id2 "
                        "WHERE gl.gl_djh = ? AND gl.gl_flag = 'pd' ORDER BY gl.id"),
         {number});
@@ -94,10 +95,13 @@ void PostStocktake(const QString& number) {
         const QString gSn = rows.text(i, "g_sn");
         const double sl = rows.num(i, "gl_sl");
         const double counted = rows.num(i, "pd_sl");
-        // A counted goods the warehouse had no row of gets one: the count is what it holds now.
-        if (DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_sl = ?, kc_zsl = ? WHERE g_sn = ? AND "
-                                            "ck_sn = ?"),
-                             {counted, counted, gSn, ckSn}) == 0)
+        // The stock moves by what the ledger books, the count against the stock its line recorded: a
+        // movement posted since the line was entered (a loss, a till's sale) stays in the stock as it
+        // stays on the card. Where nothing moved, both quantities become the count.
+        if (DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_sl = COALESCE(kc_sl, 0) + ?, "
+                                            "kc_zsl = COALESCE(kc_zsl, 0) + ? WHERE g_sn = ? AND ck_sn = ?"),
+                             {sl, counted - rows.num(i, "was_zsl"), gSn, ckSn}) == 0)
+            // A counted goods the warehouse had no row of gets one: the count is what it holds now.
             AddToStockRow(gSn, ckSn, counted, counted, 0, rows.num(i, "gl_dj"));
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_kc = COALESCE(g_kc, 0) + ? WHERE g_sn = ?"),
                          {sl, gSn});

@@ -24,9 +24,13 @@ Transaction::Transaction(const QString& connection) : m_connection(connection) {
     if (level == 1) {
         const QStringList begin = DBO::Dialect::BeginWrite(connection);
         DBO::exec(connection, begin.first());
+        // Inside from here on: a connection lost while taking the write lock is not opened again under
+        // the rest of the begin, which would then run outside any transaction.
+        DBO::SetTransactionDepth(connection, level);
         try {
             for (qsizetype i = 1; i < begin.size(); ++i) DBO::exec(connection, begin[i]);
         } catch (const DbError&) {
+            DBO::SetTransactionDepth(connection, 0);
             endQuietly(connection, QStringLiteral("ROLLBACK"));
             throw;
         }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,19 @@ namespace {
 QString g_workbookPath;
 bool g_workbookIsXls = false;
 
+// How to open a server connection again after it broke (the server restarted, the network dropped).
+QHash<QString, std::function<void()>>& reopeners() {
+    static QHash<QString, std::function<void()>> reopen;
+    return reopen;
+}
+
 QSqlDatabase database(const QString& connection) {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!db.isValid() || !db.isOpen())
-        throw DbError(QStringLiteral("database connection %1 is not open").arg(connection));
+    if (!db.isValid() || !db.isOpen()) {
+        const QString text = QStringLiteral("database connection %1 is not open").arg(connection);
+        throw DbError(text, {},
+                      reopeners().contains(connection) ? DbFailure::ConnectionLost : DbFailure::Statement);
+    }
     return db;
 }
 
@@ -64,6 +74,63 @@ QString driverText(const QSqlError& e) {
         }
     }
     return t;
+}
+
+// Which failure of the database a refusal is (Statement: the statement's own fault).
+DbFailure failureOf(const QSqlError& e, bool server) {
+    const QString code = e.nativeErrorCode();
+    if (!server) {
+        bool ok = false;
+        const int rc = code.toInt(&ok);
+        if (!ok) return DbFailure::Statement;
+        switch (rc & 0xff) {  // extended codes carry the primary one in their low byte
+            case SQLITE_FULL:
+                return DbFailure::DiskFull;
+            case SQLITE_IOERR:
+                return DbFailure::IoError;
+            case SQLITE_READONLY:
+                return DbFailure::ReadOnly;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return DbFailure::LockTimeout;
+            default:
+                return DbFailure::Statement;
+        }
+    }
+    if (code == QLatin1String("53100")) return DbFailure::DiskFull;
+    if (code == QLatin1String("58030")) return DbFailure::IoError;
+    if (code == QLatin1String("25006")) return DbFailure::ReadOnly;
+    if (code == QLatin1String("55P03")) return DbFailure::LockTimeout;
+    // Connection exceptions, and the server shutting down or restarting under the session.
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return DbFailure::ConnectionLost;
+    return DbFailure::Statement;
+}
+
+// Whether the server still answers on the connection. libpq reports a connection that broke under a
+// statement without a SQLSTATE; a statement failing for its own reasons leaves the session answering
+// (an aborted transaction answers with its own SQLSTATE).
+bool serverAnswers(const QString& connection) {
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.isOpen()) return false;
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT 1"))) return true;
+    const QString code = probe.lastError().nativeErrorCode();
+    return !code.isEmpty() && failureOf(probe.lastError(), true) != DbFailure::ConnectionLost;
+}
+
+bool onServer(const QString& connection);
+
+// The refusal of a statement (or its prepare) as a DbError: the driver's words, the statement apart,
+// and which failure of the database it is.
+DbError statementFailure(const QString& connection, const QSqlError& e, const QString& sql) {
+    const bool server = onServer(connection);
+    DbFailure failure = failureOf(e, server);
+    if (server && failure == DbFailure::Statement && e.nativeErrorCode().isEmpty() &&
+        !serverAnswers(connection))
+        failure = DbFailure::ConnectionLost;
+    return DbError(driverText(e), sql, failure);
 }
 
 // Empty text binds as empty text (a null QString would bind as NULL); flags bind as 0/1.
@@ -107,6 +174,8 @@ QHash<QString, PlanState>& planStates() {
     return states;
 }
 
+bool onServer(const QString& connection) { return planStates().contains(connection); }
+
 // The SQLite connections opened here: their rows are read from the library itself (see readSqlite).
 QSet<QString>& directConnections() {
     static QSet<QString> connections;
@@ -122,6 +191,7 @@ void closeConnection(const QString& connection) {
         } catch (const DbError&) {  // a busy database keeps the statistics it has
         }
     }
+    reopeners().remove(connection);
     keptStatements().remove(connection);
     planStates().remove(connection);
     directConnections().remove(connection);
@@ -148,20 +218,28 @@ std::shared_ptr<QSqlQuery> keptStatement(const QString& connection, const QStrin
     if (!q) {
         q = std::make_shared<QSqlQuery>(database(connection));
         q->setForwardOnly(fetch == Fetch::RowByRow);
-        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
+        if (!q->prepare(sql)) throw statementFailure(connection, q->lastError(), sql);
         if (kept.size() >= kKeptStatements) kept.clear();
         kept.insert(key, q);
     }
     return q;
 }
 
+// A text holding NUL cannot be stored on the server (and the driver would cut the statement at it,
+// quoting the value's start in the error): refused on both databases, the value named nowhere.
+void refuseNul(const Params& params, const QString& sql) {
+    for (const QVariant& v : params)
+        if (v.typeId() == QMetaType::QString &&
+            static_cast<const QString*>(v.constData())->contains(QChar(0)))
+            throw DbError(QStringLiteral("文字中含有不能保存的控制字符，数据没有保存！"), sql);
+}
+
 template <typename Use>
-auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use,
-                   Fetch fetch = Fetch::RowByRow) {
+auto runStatement(const QString& connection, const QString& sql, const Params& params, Use use, Fetch fetch) {
     if (params.isEmpty()) {
         QSqlQuery q(database(connection));
         q.setForwardOnly(fetch == Fetch::RowByRow);
-        if (!q.exec(sql)) throw DbError(driverText(q.lastError()), sql);
+        if (!q.exec(sql)) throw statementFailure(connection, q.lastError(), sql);
         return use(q);
     }
     // Only prepared statements are planned by the mode; a statement without values is planned once.
@@ -175,8 +253,47 @@ auto withStatement(const QString& connection, const QString& sql, const Params& 
         QSqlQuery& query;
         ~ResetAfterUse() { query.finish(); }
     } reset{*q};
-    if (!q->exec()) throw DbError(driverText(q->lastError()), sql);
+    if (!q->exec()) throw statementFailure(connection, q->lastError(), sql);
     return use(*q);
+}
+
+// Opens a broken server connection again, once, and only outside a transaction: inside one, the
+// transaction is lost with it and its guard's rollback (at depth 0) comes here. Whether it opened.
+bool reopenAfterLoss(const QString& connection) {
+    const auto reopen = reopeners().find(connection);
+    if (reopen == reopeners().end() || TransactionDepth(connection) > 0) return false;
+    const std::function<void()> open = *reopen;
+    try {
+        open();
+        return true;
+    } catch (const DbError& e) {
+        // Kept for the next statement's one try: the server may be back by then.
+        reopeners()[connection] = open;
+        qWarning("database connection %s could not be opened again: %s", qPrintable(connection), e.what());
+        return false;
+    }
+}
+
+// A statement that changes nothing: sent again on the new connection, where it means the same.
+bool readsOnly(const QString& sql) {
+    const QString head = sql.trimmed().left(6);
+    return head.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0;
+}
+
+template <typename Use>
+auto withStatement(const QString& connection, const QString& sql, const Params& params, Use use,
+                   Fetch fetch = Fetch::RowByRow) {
+    refuseNul(params, sql);
+    try {
+        return runStatement(connection, sql, params, use, fetch);
+    } catch (const DbError& e) {
+        // Here the failed statement has let go of the connection, so it can be replaced. A write is
+        // never sent again by itself: it may have landed before its answer was lost.
+        if (e.failure() != DbFailure::ConnectionLost || !reopenAfterLoss(connection) || !readsOnly(sql))
+            throw;
+    }
+    return runStatement(connection, sql, params, use, fetch);
 }
 
 // A statement whose result nobody reads (session settings, probes).
@@ -322,9 +439,9 @@ private:
 DbError sqliteError(sqlite3_stmt* stmt, int code, const QString& sql) {
     const QString message =
         QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(stmt))));
-    return DbError(driverText(QSqlError(QStringLiteral("Unable to fetch row"), message,
-                                        QSqlError::ConnectionError, QString::number(code))),
-                   sql);
+    const QSqlError e(QStringLiteral("Unable to fetch row"), message, QSqlError::ConnectionError,
+                      QString::number(code));
+    return DbError(driverText(e), sql, failureOf(e, false));
 }
 
 // Binds, steps and reads the rows, at most `limit` of them (-1: every row). The statement is reset and its
@@ -345,6 +462,7 @@ Rows readSqlite(sqlite3_stmt* stmt, const QString& sql, const Params& params, in
     // As the driver: values for some places only is its refusal; a statement given none binds NULL.
     if (!values.isEmpty() && values.size() != sqlite3_bind_parameter_count(stmt))
         throw DbError(QStringLiteral("Parameter count mismatch"), sql);
+    refuseNul(values, sql);
     for (int i = 0; i < values.size(); ++i)
         if (const int rc = bindOnSqlite(stmt, i + 1, values[i]); rc != SQLITE_OK)
             throw sqliteError(stmt, rc, sql);
@@ -376,7 +494,7 @@ std::optional<Rows> selectOnSqlite(const QString& connection, const QString& sql
     if (params.isEmpty()) {
         q = std::make_shared<QSqlQuery>(database(connection));
         q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw DbError(driverText(q->lastError()), sql);
+        if (!q->prepare(sql)) throw statementFailure(connection, q->lastError(), sql);
     } else {
         q = keptStatement(connection, sql);
     }
@@ -539,6 +657,7 @@ void openPostgres(const QString& connection, const InstallSettings& s, const QSt
     run(connection, QStringLiteral("SET tcp_keepalives_interval = 10"), {});
     run(connection, QStringLiteral("SET tcp_keepalives_count = 3"), {});
     refuseNonByteOrder(connection, databaseName);
+    reopeners()[connection] = [connection, s, databaseName] { openPostgres(connection, s, databaseName); };
 }
 
 // "jxc.db" -> the configured database name; "jxc_7.db" -> name + "_7".

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QAnyStringView>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <algorithm>
@@ -184,6 +185,58 @@ void ForEachRow(const QString& sql, const Params& params, const std::function<vo
     int rc;
     while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) row(view);
     if (rc != SQLITE_DONE) throw failed();
+}
+
+void UpdateByKey(const QString& table, const QString& keyColumn, const QString& assignments,
+                 const std::vector<KeyedRow>& rows, const QString& connection) {
+    if (rows.empty()) return;
+    const QString t = CheckedIdentifier(table), key = CheckedIdentifier(keyColumn);
+    const qsizetype figures = qsizetype(rows.front().figures.size()), texts = rows.front().texts.size();
+    const auto filled = [&](const std::function<QString(qsizetype)>& place) {
+        QString set = assignments;
+        for (qsizetype i = 0; i < figures + texts; ++i) set = set.arg(place(i));
+        return set;
+    };
+    const auto values = [](const KeyedRow& r, Params& params) {
+        for (double f : r.figures) params << f;
+        for (const QString& text : r.texts) params << text;
+        params << r.key;
+    };
+    if (sqliteHandle(connection)) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(t, filled([](qsizetype) { return QStringLiteral("?"); }), key);
+        for (const KeyedRow& r : rows) {
+            Params params;
+            values(r, params);
+            exec(connection, sql, params);
+        }
+        return;
+    }
+    // Typed values: the server would otherwise take the bound figures of a VALUES list as text.
+    QStringList row;
+    for (qsizetype i = 0; i < figures; ++i) row << QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+    for (qsizetype i = 0; i <= texts; ++i) row << QStringLiteral("CAST(? AS TEXT)");
+    const QString valueRow = QLatin1Char('(') + row.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString set = filled([](qsizetype i) { return QStringLiteral("v.column%1").arg(i + 1); });
+    constexpr int kRowsPerStatement = 150;
+    Params params;
+    QSet<QString> keys;
+    const auto flush = [&] {
+        if (keys.isEmpty()) return;
+        exec(connection,
+             QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column%5")
+                 .arg(t, set, QStringList(int(keys.size()), valueRow).join(QStringLiteral(", ")), key)
+                 .arg(figures + texts + 1),
+             params);
+        params.clear();
+        keys.clear();
+    };
+    for (const KeyedRow& r : rows) {
+        if (keys.contains(r.key) || keys.size() >= kRowsPerStatement) flush();
+        keys.insert(r.key);
+        values(r, params);
+    }
+    flush();
 }
 
 void UpdateNumbersById(const QString& table, const QStringList& columns, std::vector<NumberRow>& rows,

@@ -24,6 +24,20 @@ struct NumberRow {
 void UpdateNumbersById(const QString& table, const QStringList& columns, std::vector<NumberRow>& rows,
                        const QString& connection = kMain);
 
+// A row of UpdateByKey: the figures and texts its assignments read, and the key of the row it changes.
+struct KeyedRow {
+    std::vector<double> figures;
+    QStringList texts;
+    QString key;
+};
+
+// For each row in order, "UPDATE table SET <assignments> WHERE <key column> = <row's key>": the
+// assignments read the row's figures, then its texts, as %1, %2, ... (each once, in that order). On
+// SQLite one statement runs per row; on a server up to 150 rows go in one statement, a row whose key
+// is already in it starting the next one, so the rows of one key still apply one after the other.
+void UpdateByKey(const QString& table, const QString& keyColumn, const QString& assignments,
+                 const std::vector<KeyedRow>& rows, const QString& connection = kMain);
+
 // A row as ForEachRow hands it over, its columns by position; valid during the call only.
 class RowView {
 public:

@@ -481,6 +481,43 @@ const char* const kSupersededIndexes[] = {"ix_jxc_kcsp_g_sn_ck_sn",
                                           "ix_jxc_fpdjb_fp_ghskh_fp_type_fp_rq_id",
                                           "ix_jxc_xjyh_xj_kmmc_xj_rq_id"};
 
+QStringList ForeignSchemaObjects(const SchemaFacts& facts, Kind kind) {
+    QSet<QString> indexes;
+    for (const TableDef& table : SchemaTables()) {
+        const QString name = QString::fromLatin1(table.name);
+        for (const IndexDef& index : tableIndexes(table)) {
+            if (createIndexSql(name, index, false, kind).isEmpty()) continue;
+            QStringList named = index.keys;
+            if (!index.expression.isEmpty()) named << QStringLiteral("expr");
+            if (index.hashed) named << QStringLiteral("hash");
+            indexes.insert(indexName(name, named, index.unique, index.folded));
+        }
+    }
+    for (const char* old : kSupersededIndexes) indexes.insert(QString::fromLatin1(old));
+    indexes.insert(QStringLiteral("ix_jxc_goods_g_sn"));  // before the goods codes became unique
+    // The search index's triggers, each exactly as this program writes it.
+    QHash<QString, QString> triggers;
+    for (const QString& table : DBO::Dialect::SearchIndexTables()) {
+        for (const QString& sql : DBO::Dialect::CreateSearchIndexSql(table, kind)) {
+            const QStringList words = sql.simplified().split(QLatin1Char(' '));
+            if (words.size() > 3 && words[1] == QLatin1String("TRIGGER"))
+                triggers.insert(words[2], sql.simplified());
+            if (words.size() > 6 && words[1] == QLatin1String("INDEX")) indexes.insert(words[5]);
+        }
+    }
+    QStringList foreign;
+    for (const SchemaObject& o : facts.objects) {
+        bool ours = false;
+        if (o.kind == QLatin1String("index"))
+            ours = indexes.contains(o.name) || o.name.startsWith(QLatin1String("sqlite_autoindex_")) ||
+                   (kind == Kind::Postgres && o.name.endsWith(QLatin1String("_pkey")));
+        else if (o.kind == QLatin1String("trigger"))
+            ours = triggers.value(o.name) == o.sql.simplified();
+        if (!ours) foreign << o.kind + QLatin1Char(' ') + o.name;
+    }
+    return foreign;
+}
+
 void EnsureSchemaIndexes() {
     const SchemaFacts facts = ReadSchemaFacts(DBO::kMain);
     const Kind kind = DBO::Dialect::kind();

@@ -41,10 +41,21 @@ void ClearBusinessData();
 // ClearBusinessData, then the per-warehouse stock rows as well. One transaction.
 void ClearBusinessDataAndStock();
 
-// What a database holds of the schema: each table with its columns (lower-cased), and its version stamp.
+// A trigger, view, index or other object a database holds besides its tables: its kind ("trigger",
+// "view", "index", or what else a server dump creates), name and, where the database keeps it, the
+// statement that made it.
+struct SchemaObject {
+    QString kind;
+    QString name;
+    QString sql;
+};
+
+// What a database holds of the schema: each table with its columns (lower-cased), and its version stamp;
+// a backup's reader also lists its other objects.
 struct SchemaFacts {
     QHash<QString, QSet<QString>> tables;
     QString stamp;
+    std::vector<SchemaObject> objects;
 };
 SchemaFacts ReadSchemaFacts(const QString& connection);
 // What a database lacks of the schema ("table", "table.column"), leaving out what the upgrade ladder
@@ -57,6 +68,10 @@ struct SchemaGaps {
     QString describe() const;
 };
 SchemaGaps MissingSchema(const SchemaFacts& facts, bool withColumns);
+// The objects of `facts` that the schema never makes (on the database kind `kind`): any view, a
+// trigger other than the search index's own as this program writes it, an index of a name the schema
+// (or an older version of it) does not give, anything else a server dump would create. Their names.
+QStringList ForeignSchemaObjects(const SchemaFacts& facts, DBO::Dialect::Kind kind);
 // The tables and "table.column"s the steps of the ladder due for `stamp` create or add.
 void LadderMakes(const QString& stamp, QSet<QString>& tables, QSet<QString>& columns);
 

@@ -750,6 +750,10 @@ const std::vector<Step>& steps() {
          {ifMissing("jxc_admin", "a_dbsn", {add("jxc_admin", {{"a_dbsn"}, {"a_ip"}, {"a_time"}})})}},
         // 78
         {"2021-07-15", nullptr, {ifMissing("jxc_goods", "g_tclr", {add("jxc_goods", {{"g_tclr", "0"}})})}},
+        // 79: the seeded account types ended in a blank, so the same type typed without it passed as new
+        {"2026-12-18",
+         nullptr,
+         {sql("UPDATE jxc_yhzh SET yh_type = TRIM(yh_type) WHERE yh_type <> TRIM(yh_type)")}},
     };
     return list;
 }

@@ -60,6 +60,13 @@ void TF_DataModule::ApplicationEvents1Exception(const std::exception& e) {
         ProgramExit::terminate(1);
         return;
     }
+    if (auto* db = dynamic_cast<const DbError*>(&e); db && db->failure() != DbFailure::Statement) {
+        // The database itself failed (disk, lock, connection): one sentence the cashier can act on; the
+        // driver's words are for whoever reads the log. The program goes on.
+        qWarning("database failure: %s [%s]", db->what(), qPrintable(db->statement()));
+        Prompt::Info(db->sentence());
+        return;
+    }
     QString text;
     if (auto* refusal = dynamic_cast<const Comm::Refusal*>(&e))
         text = refusal->message();

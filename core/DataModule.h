@@ -16,7 +16,9 @@ public:
 
     // The application-wide handler: shows the lower-cased text under "系统提示", or, when the text
     // names the database file, reports an unrecognised database and ends the program. An unreachable
-    // server and an unusable database (DatabaseUnusable: its own message) end the program too.
+    // server and an unusable database (DatabaseUnusable: its own message) end the program too. A failure
+    // of the database while working (full disk, I/O, read-only, lock wait, lost connection) is told in
+    // its one Chinese sentence, its driver text logged, and the program goes on.
     static void ApplicationEvents1Exception(const std::exception& e);
 };
 

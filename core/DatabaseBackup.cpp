@@ -231,7 +231,14 @@ std::optional<DComm::SchemaFacts> sqliteFacts(const QString& file) {
     try {
         const DBO::Rows check = DBO::select(c.name(), QStringLiteral("PRAGMA quick_check"));
         if (check.isEmpty() || check.data[0][0].toString() != QLatin1String("ok")) return std::nullopt;
-        return DComm::ReadSchemaFacts(c.name());
+        DComm::SchemaFacts facts = DComm::ReadSchemaFacts(c.name());
+        const DBO::Rows objects = DBO::select(
+            c.name(), QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type <> 'table'"));
+        for (int i = 0; i < objects.count(); ++i)
+            facts.objects.push_back({objects.text(i, QStringLiteral("type")),
+                                     objects.text(i, QStringLiteral("name")),
+                                     objects.text(i, QStringLiteral("sql"))});
+        return facts;
     } catch (const DbError&) {
         return std::nullopt;
     }
@@ -255,6 +262,21 @@ std::optional<DComm::SchemaFacts> dumpFacts(const QString& file, const InstallSe
             if (!first.isEmpty() && first != QLatin1String("CONSTRAINT")) columns.insert(first.toLower());
         }
     }
+    // Everything else the dump would create. Tables, their identity sequences and the search index's
+    // extension are the schema's; any other statement is listed by its kind and name.
+    static const QRegularExpression other(
+        QStringLiteral("^CREATE (?:OR REPLACE )?(?:UNIQUE )?(\\w+(?: TRIGGER| VIEW)?) (?:IF NOT EXISTS )?"
+                       "(?:[\\w\"]+\\.)?\"?([^\\s\"(]+)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = other.globalMatch(schema.output); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString kind = m.captured(1).toLower();
+        const QString name = m.captured(2);
+        if (kind == QLatin1String("table") || kind == QLatin1String("sequence")) continue;
+        if (kind == QLatin1String("extension") && name == QLatin1String("pg_trgm")) continue;
+        if (kind == QLatin1String("schema") && name == QLatin1String("public")) continue;
+        facts.objects.push_back({kind, name, m.captured(0)});
+    }
     // The version stamp, from the settings row's data.
     const ClientRun data = runClient(QStringLiteral("pg_restore"),
                                      {QStringLiteral("--data-only"), QStringLiteral("--table=jxc_xtcs"),
@@ -274,8 +296,14 @@ std::optional<DComm::SchemaFacts> dumpFacts(const QString& file, const InstallSe
 
 // A restore must never be refused half way for want of a table: the file holds every table and column
 // of the schema (what the upgrade ladder adds later excepted).
-bool wholeBackup(const std::optional<DComm::SchemaFacts>& facts) {
-    return facts && !facts->tables.isEmpty() && DComm::MissingSchema(*facts, true).none();
+// Nor may it bring anything the schema does not make: a trigger or view of its own would stay live and
+// act on the shop's data.
+bool wholeBackup(const std::optional<DComm::SchemaFacts>& facts, DBO::Dialect::Kind kind) {
+    if (!facts || facts->tables.isEmpty() || !DComm::MissingSchema(*facts, true).none()) return false;
+    const QStringList foreign = DComm::ForeignSchemaObjects(*facts, kind);
+    if (!foreign.isEmpty())
+        qWarning("backup refused, not made by this program: %s", qPrintable(foreign.join(", ")));
+    return foreign.isEmpty();
 }
 
 std::function<bool()>& restoreStepHook() {
@@ -409,8 +437,9 @@ int PurgeOldBackups(const QString& folder, int days) {
 
 bool IsBackupOfThisSystem(const QString& file) {
     if (!QFileInfo(file).isFile()) return false;
-    return wholeBackup(DBO::Dialect::isPostgres(DBO::kMain) ? dumpFacts(file, InstallSettings::load())
-                                                            : sqliteFacts(file));
+    const bool postgres = DBO::Dialect::isPostgres(DBO::kMain);
+    return wholeBackup(postgres ? dumpFacts(file, InstallSettings::load()) : sqliteFacts(file),
+                       postgres ? DBO::Dialect::Kind::Postgres : DBO::Dialect::Kind::Sqlite);
 }
 
 void SetRestoreStepHook(std::function<bool()> hook) { restoreStepHook() = std::move(hook); }

@@ -138,6 +138,42 @@ void IssueGiftLine(const GiftIssue& g) {
     AddToMonthTotal(g.ckSn, month, -g.quantity, -value);
 }
 
+void RedeemGiftLines(const QString& no, const QString& ckSn, const QString& memberNo) {
+    Transaction tx;
+    const auto linesSum = [&](const char* column) {
+        return DBO::QueryDouble(
+            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM jxc_dhzp WHERE gl_djh = ? AND a_name = ?")
+                .arg(QLatin1String(column)),
+            {no, adminName});
+    };
+    const double points = linesSum("dh_jf"), pieces = linesSum("dh_sl");
+    const bool ordinary = memberNo.isEmpty();
+    const QString hySn =
+        ordinary ? QString()
+                 : DBO::QueryValue(
+                       QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ? ORDER BY id LIMIT 1"),
+                       {memberNo});
+    if (!ordinary) {
+        const qint64 has = static_cast<qint64>(MemberPoints(hySn));
+        if (hySn.isEmpty() || has < static_cast<qint64>(points))
+            throw Refusal(QStringLiteral("积分不足，不能兑换！"));
+    }
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_dhd (gl_djh, hy_sn, dh_dhrq, dh_sl, dh_jf, dh_note, a_name, "
+                       "ck_sn) VALUES (?, ?, ?, ?, ?, '', ?, ?)"),
+        {no, hySn, Clock::todayText(), pieces, points, adminName, ckSn});
+    if (!hySn.isEmpty()) addMemberPoints(hySn, -points);
+    const DBO::Rows lines = DBO::OpenSelectSql(
+        QStringLiteral("SELECT d.g_sn, d.dh_sl, d.a_name, COALESCE(k.kc_cbj, 0) AS cost FROM jxc_dhzp d "
+                       "LEFT JOIN jxc_kcsp k ON k.g_sn = d.g_sn AND k.ck_sn = ? "
+                       "WHERE d.gl_djh = ? AND d.a_name = ? ORDER BY d.id"),
+        {ckSn, no, adminName});
+    for (int i = 0; i < lines.count(); ++i)
+        IssueGiftLine({no, lines.text(i, "g_sn"), ckSn, hySn, lines.num(i, "dh_sl"), lines.num(i, "cost"),
+                       QString(), lines.text(i, "a_name")});
+    tx.commit();
+}
+
 QString IssueGift(const QString& gSn, const QString& ckSn, const QString& hySn, double quantity,
                   const QString& note, const QString& logText) {
     const QString no =

@@ -36,6 +36,13 @@ struct GiftIssue {
 };
 void IssueGiftLine(const GiftIssue& issue);
 
+// Redeems the gift lines the logged-in cashier collected under `no` (jxc_dhzp) from warehouse `ckSn`:
+// one jxc_dhd row with their pieces and points, the member's points taken (`memberNo` empty: an
+// ordinary customer, nobody's points) and a 'dh' issue of each line at the warehouse's cost. One
+// transaction: the points are read, compared and taken inside it, so two tills cannot spend the same
+// points; points short is a Refusal with nothing written.
+void RedeemGiftLines(const QString& no, const QString& ckSn, const QString& memberNo);
+
 // The issue step shared by every gift exchange: one 'dh' ledger row of `quantity` for the goods from
 // warehouse `ckSn` for the member, the stock row, g_kc and the stock card moved by it, the log line
 // `logText` + DH number + count, and the warehouse's month total. Runs inside the caller's

@@ -1,5 +1,7 @@
 #include "core/MemberIssue.h"
 
+#include <algorithm>
+
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommLog.h"
@@ -48,6 +50,39 @@ QString AutoLevelFor(double points) {
     return lowest.isEmpty() ? QStringLiteral("0") : lowest;
 }
 
+ScratchLineSums OperatorScratchLines() {
+    const DBO::Rows sums = DBO::OpenSelectSql(
+        QStringLiteral(
+            "SELECT COUNT(*) AS n, COALESCE(SUM(t.hc_je), 0) AS je, COALESCE(SUM(t.hc_cs), 0) AS cs "
+            "FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ?"),
+        {adminName});
+    ScratchLineSums r;
+    r.lines = sums.integer(0, QStringLiteral("n"));
+    r.total = sums.num(0, QStringLiteral("je"));
+    r.uses = sums.integer(0, QStringLiteral("cs"));
+    return r;
+}
+
+QList<MemberTenders> SplitTenders(const MemberTenders& collected, const QList<double>& amounts) {
+    double sum = 0;
+    for (double a : amounts) sum += a;
+    const int decimals = AmountDecimals();
+    QList<MemberTenders> parts;
+    MemberTenders rest = collected;
+    for (qsizetype i = 0; i < amounts.size(); ++i) {
+        MemberTenders share;
+        const bool last = i == amounts.size() - 1;
+        for (double MemberTenders::*part : kTenderParts) {
+            const double portion = sum == 0 ? 0 : collected.*part * amounts[i] / sum;
+            share.*part = last ? rest.*part : RoundAmount(portion, decimals);
+            rest.*part -= share.*part;
+            share.*part = NumText(share.*part).toDouble();
+        }
+        parts << share;
+    }
+    return parts;
+}
+
 bool CardTaken(const QString& card) {
     return DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_hyxx WHERE hy_bh = ?"), {cardForm(card)});
 }
@@ -61,12 +96,12 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
 
     Transaction tx;
     if (CardTaken(card)) throw Refusal(kCardTakenText);
+    const ScratchLineSums lines = OperatorScratchLines();
+    if (NumText(lines.total) != NumText(c.linesCharged))
+        throw Refusal(QStringLiteral("计次项目已改变，收取的金额与计次项目不符，请重新保存！"));
     CardIssued r;
     r.hySn = NextSerial(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
-    const int uses = DBO::QueryInt(
-        QStringLiteral("SELECT COALESCE(SUM(t.hc_cs), 0) FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = "
-                       "t.g_sn WHERE t.a_name = ?"),
-        {adminName});
+    const int uses = lines.uses;
     const QString level = c.autoLevel ? AutoLevelFor(static_cast<double>(c.points)) : c.level;
 
     DBO::FieldValues v = {{"hy_sn", r.hySn},
@@ -107,12 +142,14 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
         DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) + ? WHERE hy_sn = ?"),
                          {reward, c.referrer});
 
+    // One collection pays both: the stored value and the lines each book their share of it.
+    const QList<MemberTenders> shares = SplitTenders(tenders, {std::max(c.storedValue, 0.0), lines.total});
     if (c.storedValue > 0) {
         MemberPayment p;
         p.kind = MemberPaymentKind::CardOpening;
         p.hySn = r.hySn;
         p.paid = c.storedValue;
-        p.tenders = tenders;
+        p.tenders = shares[0];
         p.modeSn = c.mode;
         r.payment = RecordMemberPayment(p);
         r.storedPoints = storedPoints;
@@ -123,6 +160,14 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
                              {storedPoints, storedPoints, now.isEmpty() ? level : now, r.hySn});
         }
     }
+    if (lines.lines != 0) {
+        MemberPayment p;
+        p.kind = MemberPaymentKind::CountCardTopUp;
+        p.hySn = r.hySn;
+        p.paid = lines.total;
+        p.tenders = shares[1];
+        RecordMemberPayment(p);
+    }
     WriteLog(QStringLiteral("新添加会员：") + card);
     tx.commit();
     return r;
@@ -130,16 +175,11 @@ CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders)
 
 CountCardTopUpDone TopUpCountCard(const QString& hySn, const MemberTenders& tenders) {
     Transaction tx;
-    // The scratch lines as the list shows them: those whose goods still exist.
-    const DBO::Rows sums = DBO::OpenSelectSql(
-        QStringLiteral(
-            "SELECT COUNT(*) AS n, COALESCE(SUM(t.hc_je), 0) AS je, COALESCE(SUM(t.hc_cs), 0) AS cs "
-            "FROM jxc_hycstmp t JOIN jxc_goods g ON g.g_sn = t.g_sn WHERE t.a_name = ?"),
-        {adminName});
+    const ScratchLineSums sums = OperatorScratchLines();
     CountCardTopUpDone r;
-    if (sums.integer(0, QStringLiteral("n")) == 0) return r;
-    r.total = sums.num(0, QStringLiteral("je"));
-    r.uses = sums.integer(0, QStringLiteral("cs"));
+    if (sums.lines == 0) return r;
+    r.total = sums.total;
+    r.uses = sums.uses;
     const QString card =
         DBO::QueryValue(QStringLiteral("SELECT hy_bh FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
     MemberPayment p;
@@ -194,7 +234,6 @@ BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int ch
     const QStringList cards = BatchCardNumbers(b);
     const QString level = b.autoLevel ? AutoLevelFor(static_cast<double>(b.points)) : b.level;
     const QString password = HashPassword(PasswordNormalForm(b.password));
-    const int decimals = AmountDecimals();
 
     Transaction tx;
     QStringList fresh;
@@ -206,7 +245,8 @@ BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int ch
     if (paid && r.added != chargedCards)
         throw Refusal(QStringLiteral("会员卡号已被占用，收取的金额与可添加的卡数不符，请重新添加！"));
 
-    MemberTenders rest = tenders;
+    const QList<MemberTenders> shares =
+        paid ? SplitTenders(tenders, QList<double>(r.added, b.storedValue)) : QList<MemberTenders>();
     for (int i = 0; i < r.added; ++i) {
         const QString card = fresh[i];
         const QString hySn = NextSerial(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
@@ -231,20 +271,12 @@ BatchIssued IssueBatch(const BatchCards& b, const MemberTenders& tenders, int ch
         zeroColumns(v);
         DBO::InsertFieldValues(QStringLiteral("jxc_hyxx"), v);
         if (!paid) continue;
-        // Each card books its own value; the tenders follow in proportion and the last card takes
-        // whatever rounding left, so the rows add up to what was collected.
-        MemberTenders share;
-        const bool last = i == r.added - 1;
-        for (double MemberTenders::*part : kTenderParts) {
-            share.*part = last ? rest.*part : RoundAmount(tenders.*part / r.added, decimals);
-            rest.*part -= share.*part;
-            share.*part = NumText(share.*part).toDouble();
-        }
+        // Each card books its own value and its share of the tenders.
         MemberPayment p;
         p.kind = MemberPaymentKind::CardOpening;  // no mode: the value stands with the card
         p.hySn = hySn;
         p.paid = b.storedValue;
-        p.tenders = share;
+        p.tenders = shares[i];
         r.numbers << RecordMemberPayment(p).number;
     }
     WriteLog(QStringLiteral("批量发卡添加会员：") + BatchSummary(r, QString()));

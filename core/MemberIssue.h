@@ -3,6 +3,7 @@
 // test, the member number and the rows of one card (member row, count-card lines, referral reward,
 // opening payment, points, log line) land in one write transaction, so two programs issuing at once
 // never store a card or member number twice and a failure leaves nothing half-written.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,8 +32,22 @@ struct NewMemberCard {
     std::array<QString, 6> custom;  // hy_email, hy_zjlx, hy_zjhm, hy_dwzy, hy_address, hy_qtxx
     qint64 points = 0;
     double storedValue = 0;
+    double linesCharged = 0;  // what the charge window asked for the scratch count-card lines
     bool usable = true, autoLevel = true, hasExpiry = false;
 };
+
+// The operator's scratch count-card lines as their list shows them (those whose goods exist).
+struct ScratchLineSums {
+    int lines = 0;
+    double total = 0;  // what they cost together
+    int uses = 0;      // the uses they bring
+};
+ScratchLineSums OperatorScratchLines();
+
+// Splits what one showing of the charge window collected over payments of `amounts`: each takes its
+// proportion of every tender and of the change at the amount decimals and the last one what rounding
+// left, so the parts add up to what was collected.
+QList<MemberTenders> SplitTenders(const MemberTenders& collected, const QList<double>& amounts);
 
 struct CardIssued {
     QString hySn;
@@ -43,9 +58,12 @@ struct CardIssued {
 // Whether a member already holds the card number (trimmed, normalised).
 bool CardTaken(const QString& card);
 
-// Issues one card with the operator's scratch count-card lines; with stored value above 0 the opening
-// payment is recorded with `tenders`. A card number taken meanwhile refuses (Refusal) with nothing
-// written. The top-up message is the caller's, after this returns.
+// Issues one card with the operator's scratch count-card lines. `tenders` is what the charge window
+// collected for the stored value and the lines together: with stored value above 0 the opening payment
+// is recorded, and with lines their payment is booked as a count-card top-up books it (movement and
+// cash rows of kind "计次卡续费"), the tenders split between the two. A card number taken meanwhile,
+// or lines that no longer cost what was charged, refuse (Refusal) with nothing written. The top-up
+// message is the caller's, after this returns.
 CardIssued IssueMemberCard(const NewMemberCard& c, const MemberTenders& tenders);
 
 struct BatchCards {

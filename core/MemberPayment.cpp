@@ -76,8 +76,8 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
     const qint64 points = opening || uses ? 0 : TopUpPoints(p.paid);
 
     Transaction tx;
-    const DBO::Rows member =
-        DBO::OpenSelectSql(QStringLiteral("SELECT hy_name, hh_sn FROM jxc_hyxx WHERE hy_sn = ?"), {p.hySn});
+    const DBO::Rows member = DBO::OpenSelectSql(
+        QStringLiteral("SELECT hy_name, hh_sn, hy_zhje FROM jxc_hyxx WHERE hy_sn = ?"), {p.hySn});
     if (member.isEmpty()) throw Refusal(QStringLiteral("该会员已不存在，不能续费！"));
     const QString name = member.text(0, QStringLiteral("hy_name"));
 
@@ -95,6 +95,16 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
         if (gift.mode == 0) r.credited = p.paid + gift.gift;
     }
     const bool plan = gift.found && gift.mode != 0;
+    // A refund pays out only what the card holds: the balance is read here, under the write lock, so a
+    // sale on the card at another till cannot slip in between. A new card's value is set, not added.
+    if (!uses && r.credited < 0) {
+        const double before = opening ? 0.0 : member.num(0, QStringLiteral("hy_zhje"));
+        if (RoundAmount(before + r.credited, 6) < 0)
+            throw Refusal(QStringLiteral("卡内余额不足，不能退款！"));
+    }
+    // Whatever the card gets beyond the money (a deposit factor's bonus, a gift paid at once) is the
+    // movement's discount, so xf_je + xf_yhje over a card's history is its balance.
+    const double bonus = uses ? 0.0 : stored(stored(r.credited) - p.paid);
 
     if (!uses)
         r.number = NextDocNoForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
@@ -108,7 +118,7 @@ MemberPaymentResult RecordMemberPayment(const MemberPayment& p) {
                             {"hy_sn", p.hySn},
                             {"xf_rq", Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                             {"xf_je", p.paid},
-                            {"xf_yhje", plan ? 0.0 : r.gift},
+                            {"xf_yhje", bonus},
                             {"xf_djq", 0.0},
                             {"xf_czk", 0.0},
                             {"xf_xj", t.cash},

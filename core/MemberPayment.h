@@ -56,8 +56,8 @@ TopUpGift TopUpGiftFor(double paid);
 // top-up (jf_jfgz "0") and jf_mfje is above 0, else none.
 qint64 TopUpPoints(double paid);
 
-// Records one payment (see above). A member that no longer exists refuses (Comm::Refusal) before
-// anything is written.
+// Records one payment (see above). A member that no longer exists, or a refund larger than the
+// card's stored value, refuses (Comm::Refusal) before anything is written.
 MemberPaymentResult RecordMemberPayment(const MemberPayment& payment);
 
 }  // namespace Comm

@@ -58,7 +58,13 @@ bool SendSms(const QString& text, const QString& mobile) {
     return PostSms(SmsGatewaySettings::load(), smsUser, smsPwd, mobile, text);
 }
 
-QString LoggedSmsText(const QString& text) { return text.left(250); }
+QString LoggedSmsText(const QString& text) {
+    constexpr int kWidth = 250;
+    if (text.size() <= kWidth) return text;
+    // Whoever reads the log must not take the cut text for what the member received.
+    const QString cut = QStringLiteral("…(已截断)");
+    return text.left(kWidth - cut.size()) + cut;
+}
 
 QString LogMemberSms(const QString& memberSn, const QString& mobile, const QString& text,
                      const QString& sentAt, const QString& number) {

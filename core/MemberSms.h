@@ -37,7 +37,8 @@ bool SmsCanSend(const QString& mobile);
 // answered (the composer counts the messages that did not go out).
 bool SendSms(const QString& text, const QString& mobile);
 
-// The text a log row keeps: sms_note holds 250 characters, so a longer message (sent whole) is cut.
+// The text a log row keeps: sms_note holds 250 characters, so a longer message (sent whole) is cut,
+// and then ends in "…(已截断)" to say so.
 QString LoggedSmsText(const QString& text);
 
 // Logs one message in jxc_smshy under `number`, or a fresh "SM" number when it is empty (in its own short

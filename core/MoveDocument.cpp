@@ -39,6 +39,16 @@ QString statusColumnOf(const QString& headerTable) {
     return {};
 }
 
+// Where a return of this kind marks the source it returns whole: the source's header, its flag and the
+// column naming the return.
+struct WholeReturnMark {
+    const char *kind, *table, *flag, *link;
+};
+constexpr WholeReturnMark kWholeReturnMarks[] = {
+    {"XT", "jxc_lsxsd", "ls_th", "ls_fdmc"},
+    {"CT", "jxc_jhd", "j_th", "j_dhdid"},
+};
+
 }  // namespace
 
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,
@@ -74,6 +84,12 @@ QString MoveDocument(const QString& headerTable, const QString& dateColumn, cons
     // Every operator's lines follow the document.
     DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(lines, numberColumn),
                      {number, oldNumber});
+    // So does the mark of a source it returns whole: deleting the return must find it to release it.
+    for (const WholeReturnMark& m : kWholeReturnMarks)
+        if (kind == QLatin1String(m.kind) && number != oldNumber)
+            DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3 = 1")
+                                 .arg(QLatin1String(m.table), QLatin1String(m.link), QLatin1String(m.flag)),
+                             {number, oldNumber});
     tx.commit();
     return number;
 }

@@ -14,7 +14,8 @@ QString DocNumberColumnOf(const QString& kind);
 
 // Moves the document `oldNumber` (header `headerTable`, date column `dateColumn`) and its lines of
 // every operator to `newNumber` and `newDate` (yyyy-MM-dd), taking a fresh number for that date when
-// `newNumber` has been taken meanwhile; `moreFields` are written into the header too. One transaction;
+// `newNumber` has been taken meanwhile; `moreFields` are written into the header too. A return that
+// returns a source whole takes the source's mark with it. One transaction;
 // returns the number the document got. A document audited meanwhile is refused (Comm::Refusal) with
 // nothing moved.
 QString MoveDocument(const QString& headerTable, const QString& dateColumn, const QString& oldNumber,

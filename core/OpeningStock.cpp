@@ -198,8 +198,7 @@ OpeningBulkResult EnterOpeningStockBulk(const QString& ckSn, const QString& gcSn
             EnterOpeningStock(gSn, ckSn, quantity, goods.num(i, QStringLiteral("g_jj")));
             ++result.entered;
         } catch (const std::exception& e) {
-            const QString why = dynamic_cast<const Refusal*>(&e) ? static_cast<const Refusal&>(e).message()
-                                                                 : QString::fromUtf8(e.what());
+            const QString why = FailureText(e);
             result.failed << gSn + QStringLiteral(" ") + goods.text(i, QStringLiteral("g_name")) +
                                  QStringLiteral("：") + why;
         }

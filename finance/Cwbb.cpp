@@ -305,7 +305,6 @@ ListSpec cwbbSpec(TF_Cwbb* self) {
     parties.queryName = QStringLiteral("btnSearch1");
     parties.queryCaption = QStringLiteral("查询");
     parties.keyField = QStringLiteral("dwsn");
-    parties.alwaysCurrent = true;
     parties.columns = {GridColumn::text("dwname", "往来单位", 220), GridColumn::text("dwlx", "单位类型", 80),
                        money("ysje", "我方应收金额", 120).sum(), money("yfje", "我方应付金额", 120).sum(),
                        GridColumn::hidden("dwsn")};
@@ -336,7 +335,6 @@ ListSpec cwbbSpec(TF_Cwbb* self) {
                              QStringLiteral("btnMenu2")};
     statement.queryName = QStringLiteral("btnSearch2");
     statement.keyField = QStringLiteral("g_sn");
-    statement.alwaysCurrent = true;
     statement.resetOnShow = true;
     statement.columns = {GridColumn::text("ts_note", "科目名称", 240), money("ts_dj", "发生金额", 130),
                          money("ts_zje", "累计金额", 130), GridColumn::hidden("g_sn")};

@@ -3,6 +3,7 @@
 #include "core/CommErrors.h"
 #include "core/CommLedgers.h"
 #include "core/CommNumbering.h"
+#include "core/CommPosting.h"
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
@@ -17,6 +18,11 @@ QString clean(const QString& text) { return Comm::SanitizeInput(text.trimmed());
 // The voucher's stored amount: an expense goes out negative.
 double signedAmount(const ExpenseVoucher& v) { return v.income ? v.amount : -v.amount; }
 
+// The voucher's account: "不记入账户" or one the account list shows.
+void requireAccount(const ExpenseVoucher& v) {
+    if (v.account != kNoAccount) Comm::RequireCashAccount(v.account);
+}
+
 // A text wider than its column is refused before the first write.
 void refuseLonger(const QString& text, int width, const QString& message) {
     if (text.size() > width) throw Comm::Refusal(message);
@@ -26,6 +32,7 @@ void refuseLonger(const QString& text, int width, const QString& message) {
 
 QString SaveExpenseVoucher(const ExpenseVoucher& v) {
     Comm::Transaction tx;
+    requireAccount(v);
     const QString prefix = v.income ? QStringLiteral("SR") : QStringLiteral("FY");
     const QString number =
         Comm::NextDocNoForDate(QStringLiteral("jxc_yyfy"), QStringLiteral("gl_djh"), prefix, v.date);
@@ -49,6 +56,7 @@ QString SaveExpenseVoucher(const ExpenseVoucher& v) {
 
 bool ModifyExpenseVoucher(qint64 id, const ExpenseVoucher& v) {
     Comm::Transaction tx;
+    requireAccount(v);
     const int changed = DBO::ExecSqlText(
         QStringLiteral(
             "UPDATE jxc_yyfy SET fy_rq = ?, fy_lx = ?, u_sn = ?, de_sn = ?, fy_kmmc = ?, fy_je = ?, "
@@ -83,13 +91,20 @@ bool AuditExpenseVoucher(const QString& number) {
     if (account != kNoAccount) {
         const QString kind = r.text(0, "fy_flag") == QLatin1String("1") ? QStringLiteral("费用付款")
                                                                         : QStringLiteral("收入收款");
-        DBO::ExecSqlText(
-            QStringLiteral("INSERT INTO jxc_xjyh (gl_djh, xj_rq, xj_chk, xj_dlx, u_name, xj_je, xj_ljje, "
-                           "xj_kmmc, ghs_name, xj_note, a_name, ghs_sn, ck_name) "
-                           "VALUES (?, ?, '1', ?, ?, ?, 0, ?, ?, ?, ?, '', '')"),
-            {number, r.text(0, "fy_rq"), kind, r.text(0, "u_name"), r.value(0, "fy_je"), account,
-             r.text(0, "de_name"), r.text(0, "fy_note"), Comm::adminName});
-        Comm::RecomputeCashLedger(account, r.text(0, "fy_rq"));
+        // Refused on an account the list no longer shows.
+        Comm::AppendCashRow({{"gl_djh", number},
+                             {"xj_rq", r.text(0, "fy_rq")},
+                             {"xj_chk", QStringLiteral("1")},
+                             {"xj_dlx", kind},
+                             {"u_name", r.text(0, "u_name")},
+                             {"xj_je", r.value(0, "fy_je")},
+                             {"xj_ljje", 0.0},
+                             {"xj_kmmc", account},
+                             {"ghs_name", r.text(0, "de_name")},
+                             {"xj_note", r.text(0, "fy_note")},
+                             {"a_name", Comm::adminName},
+                             {"ghs_sn", QString(QLatin1String(""))},
+                             {"ck_name", QString(QLatin1String(""))}});
     }
     tx.commit();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The recompute of TF_Fpcg, kept for the run.
+// "重新计算发票数据" (purchase invoices): the recompute of TF_Fpcg, kept for the run.
 class TF_Fpcg_Js : public InvoiceRecompute {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The hand purchase invoice dialog of TF_Fpcg, kept for the run.
+// "进货发票设置": the hand purchase invoice dialog of TF_Fpcg, kept for the run.
 class TF_Fpcg_Sele : public InvoiceEdit {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The invoice of a purchase document row of TF_Fpcg, kept for the run.
+// "采购发票设置": the invoice of a purchase document row of TF_Fpcg, kept for the run.
 class TF_Fpcg_Sele2 : public InvoiceRegister {
     Q_OBJECT
 public:

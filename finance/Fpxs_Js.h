@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The recompute of TF_Fpxs, kept for the run.
+// "重新计算发票数据" (sales invoices): the recompute of TF_Fpxs, kept for the run.
 class TF_Fpxs_Js : public InvoiceRecompute {
     Q_OBJECT
 public:

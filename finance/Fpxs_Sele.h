@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The hand sales invoice dialog of TF_Fpxs, kept for the run.
+// "销售发票设置" (a hand invoice): the hand sales invoice dialog of TF_Fpxs, kept for the run.
 class TF_Fpxs_Sele : public InvoiceEdit {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/InvoiceDialogs.h"
 
-// The invoice of a sales document row of TF_Fpxs, kept for the run.
+// "销售发票设置" (a document's invoice): the invoice of a sales document row of TF_Fpxs, kept for the run.
 class TF_Fpxs_Sele2 : public InvoiceRegister {
     Q_OBJECT
 public:

@@ -118,7 +118,6 @@ ReportPage voucherPage(int index, const QString& title) {
     const QString suffix = index == 0 ? QString() : n;
     p.combos = {{QStringLiteral("comFylx") + suffix, QStringLiteral("项目类型："), fillTypeFilter},
                 {QStringLiteral("comDept") + suffix, QStringLiteral("部门名称："), fillDeptFilter}};
-    p.alwaysCurrent = true;
     return p;
 }
 

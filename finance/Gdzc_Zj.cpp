@@ -84,7 +84,7 @@ bool TF_Gdzc_Zj::eventFilter(QObject* watched, QEvent* event) {
             try {
                 tbhExit();
             } catch (const std::exception& e) {
-                Prompt::Info(QString::fromStdString(e.what()));
+                Prompt::Info(Comm::FailureText(e));
             }
         }
     }

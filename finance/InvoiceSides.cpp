@@ -14,6 +14,8 @@
 namespace {
 
 void suppliers(QuickPicker& picker) {
+    // A panel narrower than its columns scrolls: the numbers show whole.
+    picker.grid->setSqueezeToFit(false);
     picker.setSource(QStringLiteral("SELECT * FROM jxc_ghsxx WHERE ghs_forbid = 0 ORDER BY id"), {},
                      {GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
                       GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
@@ -25,6 +27,7 @@ void suppliers(QuickPicker& picker) {
 
 // Members whose card has not expired.
 void members(QuickPicker& picker) {
+    picker.grid->setSqueezeToFit(false);
     const QString money = QStringLiteral("0.00");
     picker.setSource(
         QStringLiteral(

@@ -71,7 +71,6 @@ ListSpec invoiceSpec(const InvoiceSide& s, InvoiceWindow* w) {
     reg.queryName = QStringLiteral("btnSearch2");
     reg.party = partyOf(s, QStringLiteral("tkey21"), QStringLiteral("btnGhsSele2"), s.registerPicker);
     reg.texts = {{QStringLiteral("tkey22"), QStringLiteral("单据号/备注："), 130}};
-    reg.alwaysCurrent = true;
     reg.searchOnShow = true;
     reg.note = QStringLiteral("注：修改、删除功能只对单据号以“%1”开头的单据起作用。").arg(s.handPrefix);
     reg.statement = [w](ReportSearch& q) {
@@ -96,7 +95,6 @@ ListSpec invoiceSpec(const InvoiceSide& s, InvoiceWindow* w) {
     stats.queryName = QStringLiteral("btnSearch1");
     stats.party = partyOf(s, s.statisticsPartyField, QStringLiteral("btnGhsSele"), s.statisticsPicker);
     stats.texts = {{QStringLiteral("tkey2"), QStringLiteral("单据号/备注："), 130}};
-    stats.alwaysCurrent = true;
     stats.templateName = s.detailTemplate;
     stats.statement = [w](ReportSearch& q) {
         return Invoices::StatisticsDetail(w->side(), q, w->partyFiltered(InvoiceWindow::Statistics));

@@ -90,7 +90,6 @@ ListSpec ledgerSpec(const PartnerSide& side, PartnerLedger* self,
     d.party.beforeTexts = true;
     d.texts = {{side.keyField, QStringLiteral("单据号/备注："), 120}};
     d.keyField = QStringLiteral("id");
-    d.alwaysCurrent = true;
     d.searchOnShow = false;
     d.statement = detail;
     d.layoutName = side.layoutName;
@@ -100,11 +99,11 @@ ListSpec ledgerSpec(const PartnerSide& side, PartnerLedger* self,
                  GridColumn::text(side.partyAlias, side.partyNameCaption, 130),
                  GridColumn::text("k_rq", "日期", 85),
                  GridColumn::text("gl_djh", "单据号", 115),
-                 GridColumn::text("k_djtxt", "单据类型", 90),
-                 GridColumn::number("k_qcje", side.opening, money, 80).sum(),
-                 GridColumn::number("k_yfje", side.owed, money, 80).sum(),
-                 GridColumn::number("k_sfje", side.paid, money, 80).sum(),
-                 GridColumn::number("k_ljje", side.closing, money, 80),
+                 GridColumn::text("k_djtxt", "单据类型", 115),
+                 GridColumn::number("k_qcje", side.opening, money, 90).sum(),
+                 GridColumn::number("k_yfje", side.owed, money, 90).sum(),
+                 GridColumn::number("k_sfje", side.paid, money, 90).sum(),
+                 GridColumn::number("k_ljje", side.closing, money, 90),
                  GridColumn::text("k_fkfs", side.way, 80),
                  GridColumn::text("u_name", "经办人", 70),
                  GridColumn::text("a_name", "操作员", 70),
@@ -210,6 +209,8 @@ PartnerLedger::PartnerLedger(const PartnerSide& side, QWidget* parent)
     for (QCheckBox* box : {chkAll, chkZero})
         Guarded::connect(box, &QCheckBox::clicked, this, [this] { searchPage(currentPage()); });
     Guarded::connect(this, &ListWindow::pageShown, this, &PartnerLedger::viewChanged);
+    // Dates, numbers and amounts show whole: a view narrower than its columns scrolls.
+    for (int page : {0, 1}) pageGrid(page)->setSqueezeToFit(false);
     Guarded::connect(pageGrid(0), &DataGrid::rowActivated, this, [this] { btn_ChaKanClick(); });
     if (m_side.suppliers) {
         // A closing balance not 0 is drawn in red in both views.

@@ -36,13 +36,7 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     page.texts = {r.key};
     page.statement = r.statement;
     page.columns = r.columns;
-    page.alwaysCurrent = true;
     l.pages = {page};
-    for (ReportPage statistics : r.statistics) {
-        statistics.alwaysCurrent = true;
-        l.pages.push_back(statistics);
-    }
-    const bool single = r.statistics.empty();
     l.add = [](ListWindow& w) { frameOf(w).addDocument(); };
     l.modify = [](ListWindow& w) { frameOf(w).modifyDocument(); };
     l.remove = [](ListWindow& w, int) { return frameOf(w).deleteDocument(); };
@@ -64,12 +58,6 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
     check.menuText = [window] {
         return window->currentAudited() ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)");
     };
-    if (!single)  // the right-click items belong to the single list
-        for (ListAction* a : {&add, &modify, &remove}) a->menu.clear();
-    const ListAction cancel =
-        ListAction::custom(
-            r.cancelButton.first, r.cancelButton.second, {}, [window] { window->unCheck(); }, true)
-            .onlyWhen(right);
     l.actions = {
         add,
         modify,
@@ -78,7 +66,7 @@ ListSpec registerListSpec(const RegisterSpec& r, RegisterWindow* window) {
             QStringLiteral("btn_Check"), QStringLiteral("审核全部"), {}, [window] { window->auditAll(); },
             true)
             .onlyWhen(right),
-        single ? check : cancel,
+        check,
         ListAction::custom(
             QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), {},
             [window] { window->viewDocument(); }, true),
@@ -108,7 +96,6 @@ bool RegisterWindow::mayAudit() const { return Comm::HasRight(m_reg.rightModule,
 
 void RegisterWindow::activated() {
     for (const QString& field : m_reg.amountColumns) Comm::ApplyAmountFormatColumn(pageGrid(0), field);
-    if (m_reg.openingPage > 0) showPage(m_reg.openingPage);
 }
 
 bool RegisterWindow::listed(const QString& number) const {
@@ -118,7 +105,6 @@ bool RegisterWindow::listed(const QString& number) const {
 void RegisterWindow::reloadList() { refresh(); }
 
 void RegisterWindow::addDocument() {
-    if (!onRegisterPage()) return;
     if (partySlot().isEmpty()) return Prompt::Info(m_reg.partyMissing);
     RegisterDialog* dialog = m_reg.dialog();
     dialog->setSource(this);
@@ -137,7 +123,7 @@ void RegisterWindow::addDocument() {
 }
 
 void RegisterWindow::modifyDocument() {
-    if (!onRegisterPage() || currentRow() < 0) return;
+    if (currentRow() < 0) return;
     if (currentAudited()) return Prompt::Info(QStringLiteral("该单据已审核，不能修改！"));
     const QString number = currentNumber();
     RegisterDialog* dialog = m_reg.dialog();
@@ -152,7 +138,7 @@ void RegisterWindow::modifyDocument() {
 }
 
 bool RegisterWindow::deleteDocument() {
-    if (!onRegisterPage() || currentRow() < 0) return false;
+    if (currentRow() < 0) return false;
     if (currentAudited()) {
         Prompt::Info(QStringLiteral("该单据已审核，不能删除！"));
         return false;
@@ -178,7 +164,7 @@ bool RegisterWindow::checkDJ(const QString& number) {
 }
 
 void RegisterWindow::auditAll() {
-    if (!onRegisterPage() || grid()->totalRowCount() == 0 || !mayAudit()) return;
+    if (grid()->totalRowCount() == 0 || !mayAudit()) return;
     if (!Prompt::Ask(QStringLiteral(
             "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！")))
         return;
@@ -203,8 +189,7 @@ void RegisterWindow::auditOrCancel() {
 }
 
 void RegisterWindow::unCheck() {
-    // The detail view of the audited documents, or the single list.
-    if (currentRow() < 0 || !mayAudit() || (!singleList() && currentPage() != 1)) return;
+    if (currentRow() < 0 || !mayAudit()) return;
     const QString number = currentNumber();
     const auto heldPending = [&] {
         return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id")

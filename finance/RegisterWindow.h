@@ -43,18 +43,10 @@ struct RegisterSpec {
     std::function<void(const QString& number, Report&)> document;
     std::function<void(Report&)> list;
     bool printsEmptyList = true;
-
-    // The register-page-and-statistics-page layout: the frame's page then lists pending documents
-    // only (add, modify, delete, audit all) and these pages list the audited ones, the first of them
-    // in the detail view where `cancelButton` cancels an audit. Empty: the single list of pending and
-    // audited documents together with the right-click items.
-    std::vector<ReportPage> statistics;
-    std::pair<QString, QString> cancelButton{QStringLiteral("btn_UnCheck"), QStringLiteral("取消审核")};
-    int openingPage = 0;  // the page shown at activation
 };
 
-// The finance register frame on the list window: one page lists the documents of the period, newest
-// first, pending and audited together or, with statistics pages, pending only.
+// The finance register frame on the list window: one list of the documents of the period, newest
+// first, pending and audited together.
 class RegisterWindow : public ListWindow {
     Q_OBJECT
 public:
@@ -68,9 +60,6 @@ public:
     QString currentNumber() const { return currentText(m_reg.numberField); }
     bool currentAudited() const;
     bool mayAudit() const;
-    bool singleList() const { return m_reg.statistics.empty(); }
-    // Where the register's own operations work: the single list, or the register page.
-    bool onRegisterPage() const { return currentPage() == 0; }
 
     void addDocument();     // "增加"
     void modifyDocument();  // "修改", a double-click
@@ -79,7 +68,7 @@ public:
     void auditOrCancel();   // the right-click "审核(&Z)" / "取消审核(&Z)"
     // Audits `number` when the list holds it: the database's flag decides; the list is read again.
     bool checkDJ(const QString& number);
-    // Cancels the audit of the current row (the single list, or the detail page).
+    // Cancels the audit of the current row.
     void unCheck();
     // Previews one document by its number.
     void prinDj(const QString& number);

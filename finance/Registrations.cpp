@@ -500,7 +500,7 @@ QString RegistrationDialog::save() {
     in.amount = tje->value();
     in.writeOff = tmlje ? tmlje->value() : 0;
     in.staffSn = KeyedCombo::key(comUser, comUser->currentIndex());
-    // An account no longer in the list is saved empty.
+    // An account no longer in the list shows none: the save refuses it (its audit could book nowhere).
     in.account = comYhzh && comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QStringLiteral("");
     in.note = tnote->text().trimmed();
     if (adding()) return Comm::AddRegistration(m_kind, in);

@@ -171,7 +171,6 @@ ListSpec wlzwSpec(TF_WlzwGhs* self) {
     docs.texts = {{QStringLiteral("tKey1"), QStringLiteral("单据号："), 110}};
     docs.combos = {sortCombo("comSort")};
     docs.keyField = QStringLiteral("djh");
-    docs.alwaysCurrent = true;
     docs.columns = documentColumns();
     docs.statement = [self](ReportSearch& s) { return self->documentsStatementFor(s); };
     docs.lines.gridName = QStringLiteral("cxGrid4");

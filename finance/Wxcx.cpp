@@ -68,7 +68,6 @@ ListSpec wxcxSpec(TF_Wxcx* window) {
                         KeyedCombo::addKeyed(box, QStringLiteral("支付宝支付"), kAlipay);
                     }}};
     page.statement = payments;
-    page.alwaysCurrent = true;
     page.columns = {GridColumn::hidden("id"),
                     GridColumn::text("gl_djh", "单据号", 120).count("记录数："),
                     GridColumn::text("auth_code", "授权码", 150),

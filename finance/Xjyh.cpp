@@ -6,6 +6,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "core/CashBook.h"
 #include "core/CommArgs.h"
@@ -22,7 +25,9 @@
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
+#include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"
+#include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
@@ -97,7 +102,6 @@ ReportPage cashPage(int index, const QString& title, const QString& tab) {
     p.combos = {{index == 0 ? QStringLiteral("comYhzh") : QStringLiteral("comYhzh") + n,
                  QStringLiteral("账户名称："), fillAccountFilter}};
     p.texts = {{QStringLiteral("tKey") + n, QStringLiteral("单号/单据类型等："), 160}};
-    p.alwaysCurrent = true;
     return p;
 }
 
@@ -133,8 +137,18 @@ std::function<ListReport::Data(const DataGrid&)> listPrint(const QString& title,
     };
 }
 
+std::vector<GridColumn> summaryColumns() {
+    return {GridColumn::text("xj_kmmc", "账户名称", 160).count(QStringLiteral("记录数：")),
+            GridColumn::number("sfje", "发生金额", QStringLiteral("0.00"), 120).sum(),
+            GridColumn::number("ljje", "累计余额", QStringLiteral("0.00"), 120).sum()};
+}
+
+const auto summaryReport =
+    listPrint(QStringLiteral("现金及银行存款"),
+              {{"账户名称", "xj_kmmc"}, {"发生金额", "sfje", true}, {"累计余额", "ljje", true}}, true);
+
 ListSpec xjyhSpec(TF_Xjyh* w) {
-    ReportPage reg = cashPage(0, QStringLiteral("现金银行"), QStringLiteral("cxTab1"));
+    ReportPage reg = cashPage(TF_Xjyh::Register, QStringLiteral("现金银行"), QStringLiteral("cxTab1"));
     reg.statement = registerStatement;
     reg.columns = ledgerColumns(false);
     reg.layoutName = QStringLiteral("xjyh");
@@ -147,72 +161,69 @@ ListSpec xjyhSpec(TF_Xjyh* w) {
                                                                            {"往来单位", "ghs_name"},
                                                                            {"账户名称", "xj_kmmc"}});
 
-    ReportPage detail = cashPage(1, QStringLiteral("现金银行统计"), QStringLiteral("cxTab2"));
-    detail.statement = detailStatement;
-    detail.columns = ledgerColumns(true);
-    detail.layoutName = QStringLiteral("xjyhtj");
-    detail.builtInReport = listPrint(QStringLiteral("现金银行明细表"), {{"日期", "xj_rq"},
-                                                                        {"单据号", "gl_djh"},
-                                                                        {"单据类型", "xj_dlx"},
-                                                                        {"备注", "xj_note"},
-                                                                        {"发生金额", "xj_je", true},
-                                                                        {"往来单位", "ghs_name"},
-                                                                        {"账户名称", "xj_kmmc"},
-                                                                        {"累计余额", "xj_ljje", true}});
-
-    ReportPage summary = cashPage(2, QStringLiteral("现金银行汇总"), QStringLiteral("cxTab3"));
-    summary.keyField = QStringLiteral("xj_kmmc");
-    summary.statement = summaryStatement;
-    summary.columns = {GridColumn::text("xj_kmmc", "账户名称", 160).count(QStringLiteral("记录数：")),
-                       GridColumn::number("sfje", "发生金额", QStringLiteral("0.00"), 120).sum(),
-                       GridColumn::number("ljje", "累计余额", QStringLiteral("0.00"), 120).sum()};
-    summary.builtInReport =
-        listPrint(QStringLiteral("现金及银行存款"),
-                  {{"账户名称", "xj_kmmc"}, {"发生金额", "sfje", true}, {"累计余额", "ljje", true}}, true);
+    // The statistics page's detail; its summary is a grid of the window's own (summaryStatement).
+    ReportPage stats =
+        cashPage(TF_Xjyh::Statistics, QStringLiteral("现金银行统计"), QStringLiteral("cxTab2"));
+    stats.statement = detailStatement;
+    stats.columns = ledgerColumns(true);
+    stats.layoutName = QStringLiteral("xjyhtj");
+    stats.builtInReport = listPrint(QStringLiteral("现金银行明细表"), {{"日期", "xj_rq"},
+                                                                       {"单据号", "gl_djh"},
+                                                                       {"单据类型", "xj_dlx"},
+                                                                       {"备注", "xj_note"},
+                                                                       {"发生金额", "xj_je", true},
+                                                                       {"往来单位", "ghs_name"},
+                                                                       {"账户名称", "xj_kmmc"},
+                                                                       {"累计余额", "xj_ljje", true}});
 
     ListSpec l;
     l.className = QStringLiteral("TF_Xjyh");
     l.title = QStringLiteral("现金银行");
     l.size = QSize(1060, 600);
-    l.pages = {reg, detail, summary};
+    l.pages = {reg, stats};
     l.modify = [w](ListWindow&) { w->btn_ModiClick(); };
-    const auto onPage = [w](int page) { return [w, page] { return w->currentPage() == page; }; };
     const auto mayAudit = [] { return Comm::HasRight(QStringLiteral("rcgl"), 12); };
-    using K = ListAction::Kind;
+    constexpr int kReg = TF_Xjyh::Register, kStats = TF_Xjyh::Statistics;
+    const auto custom = [](const char* name, const char* caption, std::function<void()> run,
+                           bool needsRows = false) {
+        return ListAction::custom(QString::fromLatin1(name), QString::fromUtf8(caption), {}, std::move(run),
+                                  needsRows);
+    };
     ListAction check = ListAction::custom(
                            QStringLiteral("btn_Check"), QStringLiteral("审核"), QStringLiteral("审核(&Z)"),
                            [w] { w->btn_CheckClick(); }, true)
-                           .onlyWhen(mayAudit);
-    check.menuEnabled = onPage(TF_Xjyh::Register);
+                           .onlyWhen(mayAudit)
+                           .onPage(kReg);
     ListAction unCheck = ListAction::custom(
                              QStringLiteral("btn_UnChk"), QStringLiteral("取消审核"),
                              QStringLiteral("取消审核(&Z)"), [w] { w->btn_UnChkClick(); }, true)
-                             .onlyWhen(mayAudit);
-    unCheck.menuEnabled = onPage(TF_Xjyh::Detail);
+                             .onlyWhen(mayAudit)
+                             .onPage(kStats);
+    unCheck.menuShown = [w] { return !w->summaryShown(); };
+    using K = ListAction::Kind;
     l.actions = {
-        ListAction::custom(QStringLiteral("btn_Qcjz"), QStringLiteral("期初建账"), {},
-                           [w] { w->btn_QcjzClick(); }),
-        ListAction::custom(QStringLiteral("btn_Yhzz"), QStringLiteral("银行转账"), {},
-                           [w] { w->btn_YhzzClick(); }),
-        ListAction::custom(QStringLiteral("btn_Rukuan"), QStringLiteral("进款"), {},
-                           [w] { w->btn_RukuanClick(); }),
-        ListAction::custom(QStringLiteral("btn_Chuk"), QStringLiteral("出款"), {},
-                           [w] { w->btn_ChukClick(); }),
-        ListAction::custom(
-            QStringLiteral("btn_Modi"), QStringLiteral("修改"), {}, [w] { w->btn_ModiClick(); }, true),
-        ListAction::custom(
-            QStringLiteral("btn_Dele"), QStringLiteral("删除"), {}, [w] { w->btn_DeleClick(); }, true),
+        custom("btn_Qcjz", "期初建账", [w] { w->btn_QcjzClick(); }).onPage(kReg),
+        custom("btn_Yhzz", "银行转账", [w] { w->btn_YhzzClick(); }).onPage(kReg),
+        custom("btn_Rukuan", "进款", [w] { w->btn_RukuanClick(); }).onPage(kReg),
+        custom("btn_Chuk", "出款", [w] { w->btn_ChukClick(); }).onPage(kReg),
+        custom(
+            "btn_Modi", "修改", [w] { w->btn_ModiClick(); }, true)
+            .onPage(kReg),
+        custom(
+            "btn_Dele", "删除", [w] { w->btn_DeleClick(); }, true)
+            .onPage(kReg),
         check,
+        custom("btn_Export0", "导出", [w] { w->exportVisible(); }).onPage(kReg),
+        custom(
+            "btn_ChaKan", "查看单据", [w] { w->btn_ChaKanClick(); }, true)
+            .onPage(kReg),
+        custom("btn_Prin", "打印", [w] { w->btn_PrinClick(); }).onPage(kReg),
+        ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}).onPage(kReg),
         unCheck,
-        ListAction::custom(QStringLiteral("btn_Cxjs"), QStringLiteral("重新计算"), {},
-                           [w] { w->btn_CxjsClick(); }),
-        ListAction::custom(
-            QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), {}, [w] { w->btn_ChaKanClick(); },
-            true),
-        ListAction::of(K::Export, QStringLiteral("btn_Export"), QStringLiteral("导出"), {}, true),
-        ListAction::custom(
-            QStringLiteral("btn_Prin"), QStringLiteral("打印"), {}, [w] { w->btn_PrinClick(); }, true),
-        ListAction::of(K::Exit, QStringLiteral("btn_Exit"), QStringLiteral("退出"), {}),
+        custom("btn_Cxjs", "重新计算", [w] { w->btn_CxjsClick(); }).onPage(kStats),
+        custom("btn_Export", "导出", [w] { w->exportVisible(); }).onPage(kStats),
+        custom("btn_Prin2", "打印", [w] { w->btn_PrinClick(); }).onPage(kStats),
+        ListAction::of(K::Exit, QStringLiteral("btn_Exit2"), QStringLiteral("退出"), {}).onPage(kStats),
     };
     return l;
 }
@@ -224,6 +235,58 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : ListWindow(xjyhSpec(this), parent) {
     progress->setObjectName(QStringLiteral("progress"));
     progress->hide();
     topArea()->addWidget(progress);
+
+    // The summary stands in the detail's place, searched with the same filters.
+    m_summaryModel = new SqlRowModel(this);
+    m_summaryModel->setKeyField(QStringLiteral("xj_kmmc"));
+    m_summaryGrid = new DataGrid(pageWidget(Statistics));
+    m_summaryGrid->setObjectName(QStringLiteral("cxGrid3"));
+    m_summaryGrid->setColumns(summaryColumns());
+    m_summaryGrid->setModel(m_summaryModel);
+    m_summaryGrid->hide();
+    // Dates, numbers and amounts show whole: a view narrower than its columns scrolls.
+    for (DataGrid* g : {pageGrid(Register), pageGrid(Statistics), m_summaryGrid}) g->setSqueezeToFit(false);
+    QVBoxLayout* page = pageLayout(Statistics);
+    page->insertWidget(page->indexOf(pageGrid(Statistics)) + 1, m_summaryGrid, 1);
+    auto* bar = qobject_cast<QBoxLayout*>(page->itemAt(0)->layout());
+    rMxb = new QRadioButton(QStringLiteral("明细表"), pageWidget(Statistics));
+    rMxb->setObjectName(QStringLiteral("rMxb"));
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), pageWidget(Statistics));
+    rHzb->setObjectName(QStringLiteral("rHzb"));
+    bar->insertWidget(0, rHzb);
+    bar->insertWidget(0, rMxb);
+    for (QRadioButton* r : {rMxb, rHzb})
+        Guarded::connect(r, &QRadioButton::clicked, this, [this, r] {
+            showSummary(r == rHzb);
+            searchPage(Statistics);
+        });
+}
+
+void TF_Xjyh::FormActivate() {
+    showSummary(false);  // the detail, before the activation searches
+    ListWindow::FormActivate();
+}
+
+bool TF_Xjyh::summaryShown() const { return m_summaryGrid->isVisibleTo(pageWidget(Statistics)); }
+
+void TF_Xjyh::showSummary(bool on) {
+    m_summaryGrid->setVisible(on);
+    pageGrid(Statistics)->setVisible(!on);
+    rHzb->setChecked(on);
+    rMxb->setChecked(!on);
+}
+
+DataGrid* TF_Xjyh::visibleGrid() const {
+    return currentPage() == Statistics && summaryShown() ? m_summaryGrid : pageGrid(currentPage());
+}
+
+void TF_Xjyh::searchPage(int index) {
+    if (index != Statistics || !summaryShown()) return ListWindow::searchPage(index);
+    ReportSearch search = pageSearch(index);
+    const QString sql = summaryStatement(search);
+    m_summaryModel->setQuery(sql, search.params);
+    m_summaryModel->open();
+    emit pageSearched(index);
 }
 
 bool TF_Xjyh::refused(const QString& module, int position, const QString& function) const {
@@ -233,16 +296,16 @@ bool TF_Xjyh::refused(const QString& module, int position, const QString& functi
 }
 
 void TF_Xjyh::activated() {
-    for (int page : {Register, Detail})
+    for (int page : {Register, Statistics})
         for (const char* field : {"xj_je", "xj_ljje"}) {
             Comm::ApplyAmountFormatColumn(pageGrid(page), QString::fromLatin1(field));
             Comm::ApplyAmountFooterFormat(pageGrid(page), QString::fromLatin1(field));
         }
     for (const char* field : {"sfje", "ljje"}) {
-        Comm::ApplyAmountFormatColumn(pageGrid(Summary), QString::fromLatin1(field));
-        Comm::ApplyAmountFooterFormat(pageGrid(Summary), QString::fromLatin1(field));
+        Comm::ApplyAmountFormatColumn(m_summaryGrid, QString::fromLatin1(field));
+        Comm::ApplyAmountFooterFormat(m_summaryGrid, QString::fromLatin1(field));
     }
-    showPage(Detail);  // the statistics page opens, searched
+    showPage(Statistics);  // the statistics page opens on its detail, searched
 }
 
 void TF_Xjyh::refreshRegister() { searchPage(Register); }
@@ -271,9 +334,9 @@ void TF_Xjyh::modifyDocument(QDialog* dialog) {
 void TF_Xjyh::btn_QcjzClick() {
     if (refused(QStringLiteral("rcgl"), 7, QStringLiteral("期初建账"))) return;
     Modal::Show(*F_Yhzh());
-    // Accounts may have been added, renamed or deleted.
-    for (int page : {Register, Detail, Summary}) fillAccountFilter(pageCombo(page));
-    refreshRegister();
+    // Accounts may have been added, renamed or deleted: the page it was opened from reads them again.
+    for (int page : {Register, Statistics}) fillAccountFilter(pageCombo(page));
+    searchPage(currentPage());
 }
 
 void TF_Xjyh::btn_YhzzClick() { addDocument(F_Xjyh_Zz()); }
@@ -316,7 +379,7 @@ void TF_Xjyh::checkDj(const QString& number) {
 }
 
 void TF_Xjyh::btn_UnChkClick() {
-    if (currentPage() != Detail || currentRow() < 0) return;
+    if (currentPage() != Statistics || summaryShown() || currentRow() < 0) return;
     if (refused(QStringLiteral("rcgl"), 12, QStringLiteral("取消审核"))) return;
     const QString number = currentText(QStringLiteral("gl_djh"));
     if (!Comm::CashAuditCancellable(number))
@@ -325,14 +388,14 @@ void TF_Xjyh::btn_UnChkClick() {
     try {
         Comm::CancelCashAudit(number);
     } catch (...) {
-        searchPage(Detail);
+        searchPage(Statistics);
         throw;
     }
-    searchPage(Detail);
+    searchPage(Statistics);
 }
 
 void TF_Xjyh::btn_CxjsClick() {
-    const int page = currentPage() == Summary ? Summary : Detail;
+    const int page = Statistics;
     if (refused(QStringLiteral("rcgl"), 7, QStringLiteral("重新计算"))) return;
     QComboBox* account = pageCombo(page);
     const QString from = pageFrom(page)->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -378,8 +441,18 @@ void TF_Xjyh::setPrinPara(qint64 id) {
 }
 
 void TF_Xjyh::btn_PrinClick() {
-    if (grid()->totalRowCount() == 0) return;
-    printPage(currentPage());
+    if (visibleGrid()->totalRowCount() == 0) return;
+    if (currentPage() != Statistics || !summaryShown()) return printPage(currentPage());
+    Comm::PrintVariables vars;
+    vars.set(QStringLiteral("date1"), pageFrom(Statistics)->date().toString(QStringLiteral("yyyy-MM-dd")));
+    vars.set(QStringLiteral("date2"), pageTo(Statistics)->date().toString(QStringLiteral("yyyy-MM-dd")));
+    Report report;
+    ListReport::Fill(report, summaryReport(*m_summaryGrid), vars);
+    report.preview(this);
+}
+
+void TF_Xjyh::exportVisible() {
+    if (visibleGrid()->totalRowCount() > 0) ExportGridToXlsx(*visibleGrid());
 }
 
 TF_Xjyh* F_Xjyh() { return Kept<TF_Xjyh>::get(); }

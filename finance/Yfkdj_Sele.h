@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/Registrations.h"
 
-// The companion dialog of TF_Yfkdj, kept for the run.
+// "增加应付款" / "修改应付款": the companion dialog of TF_Yfkdj, kept for the run.
 class TF_Yfkdj_Sele : public RegistrationDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/Registrations.h"
 
-// The companion dialog of TF_Yfkfk, kept for the run.
+// "增加付款" / "修改付款": the companion dialog of TF_Yfkfk, kept for the run.
 class TF_Yfkfk_Sele : public RegistrationDialog {
     Q_OBJECT
 public:

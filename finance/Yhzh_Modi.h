@@ -1,6 +1,7 @@
 #pragma once
 #include "finance/Yhzh_Add.h"
 
+// "修改银行账户".
 class TF_Yhzh_Modi : public AccountDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/Registrations.h"
 
-// The companion dialog of TF_Yskdj, kept for the run.
+// "增加应收款" / "修改应收款": the companion dialog of TF_Yskdj, kept for the run.
 class TF_Yskdj_Sele : public RegistrationDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "finance/Registrations.h"
 
-// The companion dialog of TF_Ysksk, kept for the run.
+// "增加收款" / "修改收款": the companion dialog of TF_Ysksk, kept for the run.
 class TF_Ysksk_Sele : public RegistrationDialog {
     Q_OBJECT
 public:

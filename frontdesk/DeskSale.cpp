@@ -178,6 +178,8 @@ QString RecordReturn(const Return& r) {
                        "COALESCE(t.ts_zcb, 0) FROM jxc_tempspxf t WHERE %1 ORDER BY t.id")
             .arg(where),
         p);
+    // A lowered refund becomes a discount on the return, as on a sale.
+    if (r.amount < sum - kCent) Comm::SettleSaleReturnDifference(number, r.amount, sum);
     const QString today = Comm::Clock::todayText();
     DBO::InsertFieldValues(QStringLiteral("jxc_xsthd"),
                            {{QStringLiteral("gl_djh"), number},

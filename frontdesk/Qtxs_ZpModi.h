@@ -1,7 +1,7 @@
 #pragma once
 #include "frontdesk/GiftDialog.h"
 
-// The change of one redemption's quantity.
+// "赠品管理" (changing a redemption): the change of one redemption's quantity.
 class TF_Qtxs_ZpModi : public GiftDialog {
 public:
     explicit TF_Qtxs_ZpModi(QWidget* parent = nullptr) : GiftDialog("TF_Qtxs_ZpModi", true, parent) {}

@@ -96,6 +96,8 @@ DocTexts lossOverflowTexts() {
     t.changeDate = QStringLiteral("更改日期");
     t.menuAudit = QStringLiteral("审核单据(&Y)");
     t.menuDeleteDocument = QStringLiteral("删除单据(&Z)");
+    // The date changes through the tab's button; the menu holds no item that would share an accelerator.
+    t.menuChangeDate.clear();
     t.noLines = QStringLiteral("请选择商品！");
     t.noHandler = QStringLiteral("请选择经办人！");
     t.noWarehouse = QStringLiteral("请选择仓库！");

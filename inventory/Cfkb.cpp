@@ -35,6 +35,7 @@
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
+#include "platform/DatePopup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -298,7 +299,11 @@ void TF_Cfkb::buildEntry(CfkbEntry& e, FormBuilder& page) {
     Guarded::connect(e.goodsPanel, &QuickPicker::picked, this, [this, &e](int row) { btnOkClick(e, row); });
     Guarded::connect(e.tsl, &NumberEdit::valueChanged, this, [this, &e] { quantityChanged(e); });
     Guarded::connect(e.comCk, &QComboBox::currentIndexChanged, this, [this, &e] { warehouseChanged(e); });
-    Guarded::connect(e.date, &QDateEdit::dateChanged, this, [this, &e] { dateChanged(e); });
+    DatePopup::OnDateChanged(e.date, this, [this, &e](bool picked) {
+        dateChanged(e);
+        // A day taken from the calendar takes its number at once, as a field left does.
+        if (picked) dateLeft(e);
+    });
     Guarded::connect(e.date, &QDateEdit::editingFinished, this, [this, &e] { dateLeft(e); });
     Guarded::connect(e.btnAdd, &QPushButton::clicked, this, [this, &e] { addLines(e); });
     Guarded::connect(e.btnModi, &QPushButton::clicked, this, [this, &e] { modifyLine(e); });
@@ -347,6 +352,7 @@ void TF_Cfkb::initEntry(CfkbEntry& e) {
     e.tabLoading = QStringLiteral("1");
     e.headGoodsSn.clear();
     e.futureDateAnswer = QStringLiteral("0");
+    e.futureDateAgreed.clear();
     e.goodsPanel->hide();
     {
         const QSignalBlocker quiet(e.tfind);
@@ -561,10 +567,9 @@ void TF_Cfkb::dateChanged(CfkbEntry& e) {
     const QString d = e.date->date().toString(kCfkbDay);
     const QString t = Comm::Clock::todayText();
     if (d <= t) return;
-    if (Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                    QStringLiteral("大于计算机的当前日期：") + t + QStringLiteral("，") +
-                    QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"))) {
+    if (FutureDateAccepted(d, t)) {
         e.futureDateAnswer = QStringLiteral("2");
+        e.futureDateAgreed = d;
         return;
     }
     e.futureDateAnswer = QStringLiteral("1");
@@ -587,6 +592,24 @@ void TF_Cfkb::dateLeft(CfkbEntry& e) {
     }
 }
 
+// The save takes a date after today only once the user agreed to it; refused, today comes back.
+bool TF_Cfkb::dateSettled(CfkbEntry& e) {
+    const QString d = e.date->date().toString(kCfkbDay);
+    const QString t = Comm::Clock::todayText();
+    if (d <= t || d == e.futureDateAgreed) return true;
+    if (FutureDateAccepted(d, t)) {
+        e.futureDateAgreed = d;
+        return true;
+    }
+    {
+        const QSignalBlocker quiet(e.date);
+        e.date->setDate(Comm::Clock::today());
+    }
+    e.futureDateAnswer = QStringLiteral("0");
+    if (t != e.numberDate) renumber(e);
+    return false;
+}
+
 // The number of the date shown, drawn over the saved documents and then over other operators' working
 // lines, with the operator's lines moved along.
 void TF_Cfkb::renumber(CfkbEntry& e) {
@@ -598,7 +621,7 @@ void TF_Cfkb::renumber(CfkbEntry& e) {
         fresh = Comm::NextDocNoForDate(e.header, QStringLiteral("gl_djh"), e.prefix, d);
         if (Comm::DocNoTaken(e.lines, QStringLiteral("gl_djh"), fresh))
             fresh = Comm::NextDocNoForDate(e.lines, QStringLiteral("gl_djh"), e.prefix, d);
-        Comm::MoveOperatorLines(e.lines, QStringLiteral("gl_djh"), old, fresh);
+        Comm::MoveDraftLines(e.lines, e.header, QStringLiteral("gl_djh"), old, fresh);
         tx.commit();
     }
     e.numberDate = d;
@@ -716,6 +739,7 @@ void TF_Cfkb::save(CfkbEntry& e) {
     if (e.comUser->currentText().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择经办人！"));
     if (e.comCk->currentText().trimmed().isEmpty()) return Prompt::Info(QStringLiteral("请选择仓库！"));
     // The audit-on-save setting counts as on unless it says "0" or "False" (empty too).
+    if (!dateSettled(e)) return;
     const bool atOnce = Comm::csShdj != QLatin1String("0") && Comm::csShdj != QLatin1String("False");
     if (!Prompt::Ask(u(atOnce ? t.askAtOnce : t.askPending))) return;
     const QString date = e.date->date().toString(kCfkbDay);

@@ -37,6 +37,7 @@ struct CfkbEntry {
     QString tabLoading;        // "1" while the tab is initialised
     QString futureDateAnswer;  // "0" not asked, "1" refused, "2" accepted
     QString numberDate;        // the date the shown number belongs to (yyyy-MM-dd)
+    QString futureDateAgreed;  // the date after today the user last agreed to
     double cost = 0, stock = 0, total = 0;
     bool costShown = false;  // the cost and stock labels hold figures (not emptied)
 
@@ -101,6 +102,7 @@ public:
     void warehouseChanged(CfkbEntry& e);
     void dateChanged(CfkbEntry& e);
     void dateLeft(CfkbEntry& e);
+    bool dateSettled(CfkbEntry& e);
 
     // ---- pending tabs (CfkbLists.cpp) ----
     void btnSearchClick();

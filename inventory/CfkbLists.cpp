@@ -23,6 +23,7 @@
 #include "inventory/Cfkb_Cx.h"
 #include "inventory/Cfkb_Sele.h"
 #include "kit/CommCombos.h"
+#include "kit/DetailList.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -102,6 +103,7 @@ PendingSetup pendingSetup(bool split) {
     s.dateColumn = k.date;
     s.keyColumns = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
                     QStringLiteral("gg_name")};
+    s.numberCaption = QStringLiteral("单据编号：");
     s.linesStatement = linesStatement(k);
     s.columns = {
         {"gl_djh", "单据号", F::Text, 120, ShownWhen::Always, false, GridColumn::Footer::Count},
@@ -144,6 +146,31 @@ QLayout* layoutHolding(QLayout* root, QWidget* w) {
     return nullptr;
 }
 
+// The audited documents' columns: figures in the formats of the document lists, cost and totals only
+// for an operator who may see costs.
+std::vector<DocColumn> queryColumns(bool split) {
+    using F = DocColumn::Format;
+    const ListKind k = listKind(split);
+    std::vector<DocColumn> c{
+        {"gl_djh", split ? "拆分单号" : "捆绑单号", F::Text, 130, ShownWhen::Always, false,
+         GridColumn::Footer::Count},
+        {k.date, "日期", F::Text, 90},
+        {"ck_name", "仓库", F::Text, 90},
+        {"g_sn", "商品编号", F::Text, 100},
+        {"g_name", "商品名称", F::Text, 150},
+        {k.p + QStringLiteral("cbj"), "成本价", F::Price, 80, ShownWhen::Cost},
+        {k.p + QStringLiteral("sl"), "数量", F::Qty, 70, ShownWhen::Always, false, GridColumn::Footer::Sum},
+        {"zje", "总金额", F::Amount, 90, ShownWhen::Cost, false, GridColumn::Footer::Sum}};
+    if (split) {
+        c.push_back({"cf_checker", "审核人", F::Text, 70});
+        c.push_back({"cf_chkrq", "审核日期", F::Text, 90});
+    }
+    c.push_back({"u_name", "经办人", F::Text, 70});
+    c.push_back({"a_name", "操作员", F::Text, 70});
+    c.push_back({k.p + QStringLiteral("note"), "备注", F::Text, 150});
+    return c;
+}
+
 // The audited documents of a kind over the lines of the one under the cursor.
 AuditedQueryView queryView(bool split) {
     const ListKind k = listKind(split);
@@ -152,22 +179,7 @@ AuditedQueryView queryView(bool split) {
     v.title = QStringLiteral("单据表");
     v.gridName = split ? QStringLiteral("cxGridCfd") : QStringLiteral("cxGridKbd");
     v.linesGridName = split ? QStringLiteral("cxGridCfsp1") : QStringLiteral("cxGridKbsp1");
-    const QString p = k.p;
-    v.columns = {GridColumn::text("gl_djh", split ? "拆分单号" : "捆绑单号", 120).count("记录数："),
-                 GridColumn::text(k.date, "日期", 90),
-                 GridColumn::text("ck_name", "仓库", 90),
-                 GridColumn::text("g_sn", "商品编号", 100),
-                 GridColumn::text("g_name", "商品名称", 150),
-                 GridColumn::number(p + QStringLiteral("cbj"), "成本价", QStringLiteral("0.00"), 80),
-                 GridColumn::number(p + QStringLiteral("sl"), "数量", QStringLiteral("0.##"), 70).sum(),
-                 GridColumn::number("zje", "总金额", QStringLiteral("0.00"), 90).sum()};
-    if (split) {
-        v.columns.push_back(GridColumn::text("cf_checker", "审核人", 70));
-        v.columns.push_back(GridColumn::text("cf_chkrq", "审核日期", 90));
-    }
-    v.columns.push_back(GridColumn::text("u_name", "经办人", 70));
-    v.columns.push_back(GridColumn::text("a_name", "操作员", 70));
-    v.columns.push_back(GridColumn::text(p + QStringLiteral("note"), "备注", 150));
+    v.columns = DocGridColumns(queryColumns(split));
     v.lineColumns = DocGridColumns(lineColumns(k));
     v.statement = [k](ReportSearch& s) {
         s.where(QStringLiteral("h.%1status = 1").arg(k.p)).period(QStringLiteral("h.") + k.date).binding("c");
@@ -261,6 +273,9 @@ void TF_Cfkb::buildQueries() {
         q.printRight = [] { return Comm::canSeeCost; };
         auto* tab = new AuditedQueryTab(std::move(q), pageControl);
         tab->setObjectName(split ? QStringLiteral("queryCf") : QStringLiteral("queryKb"));
+        // Thirteen columns squeezed into the window cut the numbers, dates and names: they keep their
+        // widths and the list scrolls.
+        tab->grid(0)->setSqueezeToFit(false);
         (split ? queryCf : queryKb) = tab;
         pageControl->addTab(tab, split ? QStringLiteral("拆分查询") : QStringLiteral("捆绑查询"));
         Guarded::connect(tab, &AuditedQueryTab::exitRequested, this, &QDialog::reject);
@@ -271,15 +286,13 @@ void TF_Cfkb::buildQueries() {
 // Cost and totals of the audited lists show only to an operator who may see costs.
 void TF_Cfkb::queryShown(bool split) {
     AuditedQueryTab* tab = split ? queryCf : queryKb;
-    const QString p = split ? QStringLiteral("cf_") : QStringLiteral("kb_");
-    for (const QString& f : {p + QStringLiteral("cbj"), QStringLiteral("zje")})
-        tab->grid(0)->setColumnVisible(f, Comm::canSeeCost);
+    ApplyDocColumnRules(tab->grid(0), queryColumns(split));
+    ApplyDocColumnRules(tab->lines(0)->grid(), lineColumns(listKind(split)));
 }
 
 void TF_Cfkb::pendingChanged(bool split) {
     PendingTab* tab = pending(split);
     const bool any = !pendingNumber(split).isEmpty();
-    tab->lblParty->setText(any ? QStringLiteral("单据编号：") + pendingNumber(split) : QString());
     for (QPushButton* b : {tab->btnShAdd, tab->btnShModi, tab->btnShDele}) b->setEnabled(any);
     tab->btnCheckAll->setEnabled(Comm::HasRight(QStringLiteral("kcgl"), 11));
     tab->btnModiDate->setEnabled(Comm::canChangeDocDate);

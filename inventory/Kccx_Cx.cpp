@@ -39,6 +39,10 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : FormBase(parent) {
     pnlGhs->setMinimumHeight(180);
     ui.add(pnlGhs, 1);
     pnlGhs->hide();
+    // The list sits above the dialog's own "确定(F5)" and "退出(Esc)": a second pair would only repeat
+    // them. A double click, or F5 in the list, takes a supplier; Esc there closes the list.
+    pnlGhs->btnOK->hide();
+    pnlGhs->btnExit->hide();
     btnOK = ui.button("btnOK", QStringLiteral("确定(F5)"));
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
     resize(420, 380);

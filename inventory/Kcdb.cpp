@@ -78,6 +78,56 @@ std::vector<DocColumn> transferLineColumns() {
     };
 }
 
+// The query tab's goods totals, the transfers of one goods below them, and the line list: their figures
+// in the formats of the document lists.
+std::vector<DocColumn> totalsColumns() {
+    return {
+        {"g_sn", "商品编号", F::Text, 100, ShownWhen::Always, false, kCount},
+        {"g_name", "商品名称", F::Text, 150},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格型号", F::Text, 75},
+        {"color_name", "颜色", F::Text, 55},
+        {"sl", "调拨数量", F::Qty, 75, ShownWhen::Always, false, kSum},
+        {"zje", "总金额", F::Amount, 90, ShownWhen::Always, false, kSum},
+        {"g_sccs", "生产厂商", F::Text, 100},
+        {"g_bz", "备注", F::Text, 100},
+    };
+}
+
+std::vector<DocColumn> totalsLineColumns() {
+    return {
+        {"gl_djh", "单据号", F::Text, 140, ShownWhen::Always, false, kCount},
+        {"db_dbrq", "调拨日期", F::Text, 90},
+        {"ck_out_name", "调出仓库", F::Text, 90},
+        {"ck_in_name", "调入仓库", F::Text, 90},
+        {"db_dj", "单价", F::Price, 70},
+        {"db_sj", "售价", F::Price, 70},
+        {"db_sl", "数量", F::Qty, 65, ShownWhen::Always, false, kSum},
+        {"db_zje", "总金额", F::Amount, 85, ShownWhen::Always, false, kSum},
+        {"u_name", "经办人", F::Text, 75},
+    };
+}
+
+std::vector<DocColumn> detailColumns() {
+    return {
+        {"gl_djh", "单据号", F::Text, 140, ShownWhen::Always, false, kCount},
+        {"db_dbrq", "调拨日期", F::Text, 90},
+        {"ck_out_name", "调出仓库", F::Text, 90},
+        {"ck_in_name", "调入仓库", F::Text, 90},
+        {"g_sn", "商品编号", F::Text, 90},
+        {"g_name", "商品名称", F::Text, 140},
+        {"dw_name", "单位", F::Text, 45},
+        {"gg_name", "规格型号", F::Text, 70},
+        {"color_name", "颜色", F::Text, 50},
+        {"db_dj", "单价", F::Price, 70},
+        {"db_sj", "售价", F::Price, 70},
+        {"db_sl", "数量", F::Qty, 65, ShownWhen::Always, false, kSum},
+        {"db_zje", "总金额", F::Amount, 85, ShownWhen::Always, false, kSum},
+        {"u_name", "经办人", F::Text, 75},
+        {"db_note", "备注", F::Text, 120},
+    };
+}
+
 std::vector<DocColumn> transferPendingColumns() {
     return {
         {"gl_djh", "单据号", F::Text, 140, ShownWhen::Always, false, kCount},
@@ -118,6 +168,8 @@ DocTexts transferTexts() {
     t.printList = QStringLiteral("打印");
     t.menuAudit = QStringLiteral("审核单据(&Y)");
     t.menuDeleteDocument = QStringLiteral("删除单据(&Z)");
+    // The date changes through the tab's button; the menu holds no item that would share an accelerator.
+    t.menuChangeDate.clear();
     t.noLines = QStringLiteral("没有调拨商品，不能保存！");
     t.noHandler = QStringLiteral("请选择经办人！");
     t.noWarehouse = QStringLiteral("请选择调出仓库！");
@@ -196,24 +248,8 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
     totals.gridName = QStringLiteral("cxGrid6");
     totals.linesGridName = QStringLiteral("cxGrid7");
     totals.keyField = QStringLiteral("g_sn");
-    totals.columns = {GridColumn::text("g_sn", "商品编号", 100).count("记录数："),
-                      GridColumn::text("g_name", "商品名称", 150),
-                      GridColumn::text("dw_name", "单位", 45),
-                      GridColumn::text("gg_name", "规格型号", 75),
-                      GridColumn::text("color_name", "颜色", 55),
-                      GridColumn::number("sl", "调拨数量", {}, 75).sum(),
-                      GridColumn::number("zje", "总金额", {}, 90).sum(),
-                      GridColumn::text("g_sccs", "生产厂商", 100),
-                      GridColumn::text("g_bz", "备注", 100)};
-    totals.lineColumns = {GridColumn::text("gl_djh", "单据号", 140).count("记录数："),
-                          GridColumn::text("db_dbrq", "调拨日期", 90),
-                          GridColumn::text("ck_out_name", "调出仓库", 90),
-                          GridColumn::text("ck_in_name", "调入仓库", 90),
-                          GridColumn::number("db_dj", "单价", {}, 70),
-                          GridColumn::number("db_sj", "售价", {}, 70),
-                          GridColumn::number("db_sl", "数量", {}, 65).sum(),
-                          GridColumn::number("db_zje", "总金额", {}, 85).sum(),
-                          GridColumn::text("u_name", "经办人", 75)};
+    totals.columns = DocGridColumns(totalsColumns());
+    totals.lineColumns = DocGridColumns(totalsLineColumns());
     // Summed per goods and cut to the page first, then named: a page looks up the names of its own
     // rows only, and a count or a sum never reads the goods.
     totals.statement = [](ReportSearch& s) {
@@ -245,21 +281,7 @@ AuditedQuerySetup transferQuery(TF_Kcdb* w) {
     lines.name = QStringLiteral("rbMxb");
     lines.title = QStringLiteral("明细表");
     lines.gridName = QStringLiteral("cxGrid8");
-    lines.columns = {GridColumn::text("gl_djh", "单据号", 140).count("记录数："),
-                     GridColumn::text("db_dbrq", "调拨日期", 90),
-                     GridColumn::text("ck_out_name", "调出仓库", 90),
-                     GridColumn::text("ck_in_name", "调入仓库", 90),
-                     GridColumn::text("g_sn", "商品编号", 90),
-                     GridColumn::text("g_name", "商品名称", 140),
-                     GridColumn::text("dw_name", "单位", 45),
-                     GridColumn::text("gg_name", "规格型号", 70),
-                     GridColumn::text("color_name", "颜色", 50),
-                     GridColumn::number("db_dj", "单价", {}, 70),
-                     GridColumn::number("db_sj", "售价", {}, 70),
-                     GridColumn::number("db_sl", "数量", {}, 65).sum(),
-                     GridColumn::number("db_zje", "总金额", {}, 85).sum(),
-                     GridColumn::text("u_name", "经办人", 75),
-                     GridColumn::text("db_note", "备注", 120)};
+    lines.columns = DocGridColumns(detailColumns());
     lines.statement = [](ReportSearch& s) {
         auditedTransfers(s);
         return QStringLiteral(
@@ -415,6 +437,11 @@ void TF_Kcdb::activated() {
     // The goods come into the second warehouse unless the user picks another.
     if (comCk2->count() > 1) comCk2->setCurrentIndex(1);
     if (comCk2->currentIndex() < 0 && comCk2->count() > 0) comCk2->setCurrentIndex(0);
+    // The query lists take the figures' formats of the settings now in force, then the price basis.
+    ApplyDocColumnRules(queryTab->lines(0)->grid(), transferLineColumns());
+    ApplyDocColumnRules(queryTab->grid(1), totalsColumns());
+    ApplyDocColumnRules(queryTab->lines(1)->grid(), totalsLineColumns());
+    ApplyDocColumnRules(queryTab->grid(2), detailColumns());
     for (DataGrid* grid :
          {cxGrid1, cxGrid3, queryTab->lines(0)->grid(), queryTab->lines(1)->grid(), queryTab->grid(2)})
         showPriceColumns(grid);

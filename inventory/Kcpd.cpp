@@ -86,6 +86,8 @@ DocTexts countTexts() {
     t.menuAudit = QStringLiteral("审核单据(&Z)");
     t.menuView = QStringLiteral("查看单据(&X)");
     t.menuDeleteDocument = QStringLiteral("删除单据(&Y)");
+    // The date changes through the tab's button; the menu holds no item that would share an accelerator.
+    t.menuChangeDate.clear();
     t.askAuditAll = QStringLiteral(
         "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     t.pickerClose = QStringLiteral("当前单据还未保存，是否保存？");

@@ -67,7 +67,7 @@ void TF_Qcjz_Dele::btnOKClick() {
                                      QStringLiteral(" 不能删除！"));
         } catch (const std::exception& e) {
             mResult->appendPlainText(QStringLiteral("商品编号：") + r.gSn + QStringLiteral(" 商品名称：") +
-                                     r.name + QStringLiteral("  删除失败：") + QString::fromUtf8(e.what()));
+                                     r.name + QStringLiteral("  删除失败：") + Comm::FailureText(e));
         }
     }
     deleted += count;

@@ -53,6 +53,11 @@ ListAction& ListAction::onlyWhen(std::function<bool()> rule) {
     return *this;
 }
 
+ListAction& ListAction::onPage(int index) {
+    page = index;
+    return *this;
+}
+
 ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m_spec(std::move(listSpec)) {
     setObjectName(m_spec.className);
     setWindowTitle(m_spec.title);
@@ -116,6 +121,7 @@ ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m
         m_grid = m_pages.front()->grid;
         m_model = m_pages.front()->model;
         m_menu = new QMenu(this);
+        showPageCommands(0);
         return;
     }
     m_model = new SqlRowModel(this);
@@ -321,7 +327,8 @@ QMenu* ListWindow::buildMenu() {
     m_menu->clear();
     const bool rows = m_grid->rowCount() > 0;
     for (const ListAction& a : m_spec.actions) {
-        if (a.menu.isEmpty() || (a.menuShown && !a.menuShown())) continue;
+        if (a.menu.isEmpty() || (a.menuShown && !a.menuShown()) || (a.page >= 0 && a.page != m_page))
+            continue;
         // A command whose button the window hides is not offered in the pop-up either.
         const size_t index = static_cast<size_t>(&a - m_spec.actions.data());
         if (m_buttons[index] && m_buttons[index]->isHidden()) continue;

@@ -48,12 +48,15 @@ struct ListAction {
     std::function<bool()> menuEnabled;
     // Whether the pop-up offers the item at all (the grid of one page of several); empty: always.
     std::function<bool()> menuShown;
+    // A report window's page whose button bar and pop-up hold the command alone; -1: every page.
+    int page = -1;
 
     static ListAction of(Kind kind, const QString& name, const QString& button, const QString& menu,
                          bool needsRows = false);
     static ListAction custom(const QString& name, const QString& button, const QString& menu,
                              std::function<void()> run, bool needsRows = false);
     ListAction& onlyWhen(std::function<bool()> rule);
+    ListAction& onPage(int index);
 };
 
 // The filters of a report page at one search, and the conditions its statement collects from them.
@@ -185,8 +188,6 @@ struct ReportPage {
     QString layoutName;  // saved layout Layout/<name>.ini of the grid; empty: none
     ReportLines lines;   // lines following the grid's current row; no statement: none
     QString switchName;  // object name of the page's radio button when the pages are switched
-    // A list with rows always has a current row, also after every reload (the first, when none was).
-    bool alwaysCurrent = false;
     // Turning to the page (not at activation): reset its filters first, then search.
     bool resetOnShow = false;
     bool searchOnShow = true;
@@ -385,6 +386,8 @@ private:
     void pageTurned(int index);
     void activatePages();
     void applyPageRights(int index);
+    // Each page shows its own commands (ListAction::page).
+    void showPageCommands(int index);
     void applyRights();
     GridFilter quickFilter() const;
     QBoxLayout* m_top = nullptr;

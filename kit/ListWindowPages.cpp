@@ -243,14 +243,6 @@ void ListWindow::buildPage(const ReportPage& given, QWidget* host) {
     Guarded::connect(p.grid, &DataGrid::rowActivated, this, [this] {
         if (m_spec.modify) modifyRecord();
     });
-    if (config.alwaysCurrent) {
-        // As on a dataset, a list with rows always has a current record, also after a reload.
-        DataGrid* grid = p.grid;
-        Guarded::connect(p.model, &GridRowModel::rowsReloaded, this, [grid] {
-            // The first page tells whether there are rows; the total follows later.
-            if (grid->currentRow() < 0 && grid->rowCount() > 0) grid->setCurrentRow(0);
-        });
-    }
     if (config.lines.statement) buildPageLines(p, index);
     m_pages.push_back(std::move(page));
 }
@@ -480,7 +472,14 @@ void ListWindow::showPage(int index) {
     m_grid = m_pages.at(index)->grid;
     m_model = m_pages.at(index)->model;
     if (QRadioButton* b = m_pages.at(index)->switchButton) b->setChecked(true);
+    showPageCommands(index);
     applyPageRights(index);
+}
+
+void ListWindow::showPageCommands(int index) {
+    for (size_t i = 0; i < m_spec.actions.size(); ++i)
+        if (m_buttons[i] && m_spec.actions[i].page >= 0)
+            m_buttons[i]->setVisible(m_spec.actions[i].page == index);
 }
 
 bool ListWindow::sharesFilters(int index) const {

@@ -3,7 +3,8 @@
 
 class QLabel;
 
-// The about box: the product picture and the maker's address; a click on the picture or Esc closes it.
+// The about box, frameless without a caption, opened by "关于软件" in "软件帮助": the product picture and
+// the maker's address; a click on the picture or Esc closes it.
 class TF_About : public FormBase {
     Q_OBJECT
 public:

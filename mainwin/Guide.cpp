@@ -344,18 +344,35 @@ void TF_Guide::btnNext3Click() {
         Prompt::Info(Comm::kAdminOnlyText);
         return;
     }
-    if (!Prompt::Ask(QStringLiteral("您确定要进行数据清理操做吗？"))) return;
-    if (rClear1->isChecked())
-        DComm::RebuildAllTables();
-    else if (rClear2->isChecked())
-        DComm::ClearBusinessDataAndStock();
-    else
-        DComm::ClearBusinessData();
     const QRadioButton* chosen = rClear1->isChecked() ? rClear1 : rClear2->isChecked() ? rClear2 : rClear3;
-    Comm::WriteLog(QStringLiteral("使用向导清理数据：") + chosen->text());
+    // Says what goes before it goes; the company details just entered in step 2 stay.
+    if (!Prompt::Ask(chosen->text() + QStringLiteral("\r\n第二步填写的单位信息将保留。\r\n\r\n") +
+                     QStringLiteral("您确定要进行数据清理操做吗？")))
+        return;
+    {
+        const DBO::Rows company = DBO::OpenSelectSql(
+            QStringLiteral("SELECT c_name, c_jc, c_tele, c_address FROM jxc_company ORDER BY id LIMIT 1"));
+        Comm::Transaction tx;
+        if (rClear1->isChecked())
+            DComm::RebuildAllTables();
+        else if (rClear2->isChecked())
+            DComm::ClearBusinessDataAndStock();
+        else
+            DComm::ClearBusinessData();
+        if (!company.isEmpty()) {
+            const auto field = [&](const char* f) { return company.text(0, QString::fromLatin1(f)); };
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_company SET c_name = ?, c_jc = ?, c_tele = ?, c_address = ? "
+                               "WHERE id = (SELECT MIN(id) FROM jxc_company)"),
+                {field("c_name"), field("c_jc"), field("c_tele"), field("c_address")});
+        }
+        Comm::WriteLog(QStringLiteral("使用向导清理数据：") + chosen->text());
+        tx.commit();
+    }
     Comm::LoadSystemParameters();
     if (rClear1->isChecked()) {
         // The logged-in operator may be gone with the rebuilt operators.
+        Prompt::Info(QStringLiteral("数据已清除，只保留admin用户且密码为空，请重新登录！"));
         ShowLoginAsAtStart();
         if (ProgramExit::requested()) {
             reject();

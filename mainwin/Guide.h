@@ -12,8 +12,8 @@ class QRadioButton;
 class QStackedWidget;
 struct MenuEntry;
 
-// The five-step set-up guide: how the program is used, the company, an optional clearing, the master
-// data in set-up order, and the first stock or purchase.
+// "使用向导": the five-step set-up guide: how the program is used, the company, an optional clearing, the
+// master data in set-up order, and the first stock or purchase.
 class TF_Guide : public FormBase {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "admin/Administration.h"
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommLoad.h"
 #include "core/CommLog.h"
 #include "core/CommMemberSettings.h"
@@ -360,7 +362,7 @@ void TF_MainForm::backupDatabase() {
         if (o.ok) return;
         reason = o.reason;
     } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
+        reason = Comm::FailureText(e);
     }
     try {
         Comm::WriteLog(QStringLiteral("自动备份失败：") + reason);
@@ -397,7 +399,16 @@ void TF_MainForm::lockScreen() {
     FormActivate();
 }
 
-void TF_MainForm::showHelp() { Shell::Open(TF_Rjbz::HelpPage()); }
+void TF_MainForm::showHelp() {
+    const QUrl page = TF_Rjbz::HelpPage();
+    // A missing page is told by the desktop's road; a page no program on this machine opens is shown in
+    // the built-in help window instead.
+    if (!QFileInfo::exists(page.toLocalFile())) {
+        Shell::Open(page);
+        return;
+    }
+    if (!Shell::Open(page)) Modal::Show(*F_Rjbz());
+}
 
 bool TF_MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -13,9 +13,10 @@ class QStackedWidget;
 class QToolButton;
 class QWidget;
 
-// The back office's main window: seven panels of menu buttons built from the menu table, the top bar,
-// the status bar, F1 help, F2 screen lock and Esc exit. Its creation touches no database object:
-// everything that reads the database runs when the start-up opens it, before it shows.
+// "Velmora用品进销存管理系统" (after the maker's short name, before the version): the back office's main
+// window: seven panels of menu buttons built from the menu table, the top bar, the status bar, F1 help, F2
+// screen lock and Esc exit. Its creation touches no database object: everything that reads the database runs
+// when the start-up opens it, before it shows.
 class TF_MainForm : public QMainWindow, public OpensAfterLogin {
     Q_OBJECT
 public:

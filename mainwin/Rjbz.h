@@ -7,7 +7,8 @@ class QTabWidget;
 class QTextBrowser;
 class QToolButton;
 
-// The help hub: the shipped help page, the maker's support page, the tip of the day and the about box.
+// "软件帮助": the help hub: the shipped help page, the maker's support page, the tip of the day and the about
+// box.
 class TF_Rjbz : public FormBase {
     Q_OBJECT
 public:

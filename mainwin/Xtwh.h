@@ -6,7 +6,7 @@
 
 class QGridLayout;
 
-// The maintenance hub: one button per administration window, each behind its own gate. A button
+// "系统维护": the maintenance hub: one button per administration window, each behind its own gate. A button
 // whose window is not part of this build is left hidden.
 class TF_Xtwh : public FormBase {
     Q_OBJECT

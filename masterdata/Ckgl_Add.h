@@ -40,6 +40,7 @@ private:
     QString m_rootCaption;
 };
 
+// "增加仓库".
 class TF_Ckgl_Add : public CkglForm {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/Ckgl_Add.h"
 
-// Modifies the warehouse whose number is in Comm::argExtra (the list's current row).
+// "修改仓库": modifies the warehouse whose number is in Comm::argExtra (the list's current row).
 class TF_Ckgl_Modi : public CkglForm {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/CodeList.h"
 
-// The supplier types (jxc_ghstype) suppliers refer to by name.
+// "基本资料设置", tab "供货商类型设置": the supplier types (jxc_ghstype) suppliers refer to by name.
 class TF_Ghsgl_Type : public CodeListDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/Ghslx_Add.h"
 
-// Changes one contact record, set by the account view before showing.
+// "供货商联系记录" (changing one): changes one contact record, set by the account view before showing.
 class TF_Ghslx_Modi : public GhslxForm {
     Q_OBJECT
 public:

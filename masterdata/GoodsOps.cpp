@@ -53,10 +53,19 @@ DBO::Rows PriceLabelRows(const PriceLabelScope& scope, const QString& company) {
     return DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY g.g_sn, g.id"), params);
 }
 
+namespace {
+// Why goods in use cannot go, after "该商品" or the goods' name: a document that names them, or an
+// operator's picked lines (the sale would go on without them in the ledger).
+QString inUseText(const Comm::Use& use) {
+    if (use.table == QLatin1String("jxc_tempspxf"))
+        return QStringLiteral("正在操作员") + use.number + QStringLiteral("的待选商品中，不能删除！");
+    return QStringLiteral("已发生过业务，单据号：") + use.number + QStringLiteral(" 不能删除！");
+}
+}  // namespace
+
 QString GoodsDeleteRefusal(const QString& gsn) {
     if (gsn == kDiscountGoods) return QStringLiteral("该商品为系统内置商品，不能删除！");
-    if (const auto use = Comm::GoodsInUse(gsn))
-        return QStringLiteral("该商品已发生过业务，单据号：") + use->number + QStringLiteral(" 不能删除！");
+    if (const auto use = Comm::GoodsInUse(gsn)) return QStringLiteral("该商品") + inUseText(*use);
     return {};
 }
 
@@ -79,8 +88,7 @@ BatchDeleteResult DeleteGoodsBatch(const std::vector<Goods>& goods) {
             continue;
         }
         if (const auto use = Comm::GoodsInUse(g.sn)) {
-            result.refusals << head + QStringLiteral("  已发生过业务，单据号：") + use->number +
-                                   QStringLiteral(" 不能删除！");
+            result.refusals << head + QStringLiteral("  ") + inUseText(*use);
             continue;
         }
         Comm::DeleteGoodsRows(g.sn);

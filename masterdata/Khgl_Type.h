@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/CodeList.h"
 
-// The customer types (jxc_khtype) customers refer to by name.
+// "基本资料设置", tab "客户类型设置": the customer types (jxc_khtype) customers refer to by name.
 class TF_Khgl_Type : public CodeListDialog {
     Q_OBJECT
 public:

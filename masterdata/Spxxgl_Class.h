@@ -4,7 +4,7 @@
 class GoodsClassTree;
 class QLabel;
 
-// Picks the class the selected goods move to; returns its code in argGoodsSn (empty: none).
+// "修改商品类别": picks the class the selected goods move to; returns its code in argGoodsSn (empty: none).
 class TF_Spxxgl_Class : public FormBase {
     Q_OBJECT
 public:

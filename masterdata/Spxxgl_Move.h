@@ -7,7 +7,8 @@ class GoodsClassTree;
 class QComboBox;
 class QLabel;
 
-// Moves a goods class: under the chosen class, or right after or before it among its siblings.
+// "商品类别移动": moves a goods class: under the chosen class, or right after or before it among its
+// siblings.
 class TF_Spxxgl_Move : public FormBase {
     Q_OBJECT
 public:

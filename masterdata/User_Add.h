@@ -37,6 +37,7 @@ protected:
     Staff::Person entered() const;
 };
 
+// "增加员工".
 class TF_User_Add : public UserForm {
     Q_OBJECT
 public:

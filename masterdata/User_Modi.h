@@ -1,7 +1,8 @@
 #pragma once
 #include "masterdata/User_Add.h"
 
-// Modifies the staff member whose id is in Comm::argExtra (the list's or the picker's current row).
+// "修改员工": modifies the staff member whose id is in Comm::argExtra (the list's or the picker's current
+// row).
 class TF_User_Modi : public UserForm {
     Q_OBJECT
 public:

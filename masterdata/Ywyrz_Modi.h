@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/Ywyrz_Add.h"
 
-// Changes the date and text of the log entry whose id is in Comm::argExtra.
+// "业务员日志" (changing an entry): changes the date and text of the log entry whose id is in Comm::argExtra.
 class TF_Ywyrz_Modi : public YwyrzForm {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/CodeList.h"
 
-// The zones (jxc_zone) suppliers and customers refer to by name.
+// "基本资料设置", tab "所属地区设置": the zones (jxc_zone) suppliers and customers refer to by name.
 class TF_Zone : public CodeListDialog {
     Q_OBJECT
 public:

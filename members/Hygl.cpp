@@ -103,7 +103,7 @@ std::vector<GridColumn> listColumns(const QStringList& customCaptions) {
 }
 
 std::vector<GridColumn> salesColumns() {
-    std::vector<GridColumn> c = {GridColumn::text("xsrq", "消费日期", 130).count("记录数："),
+    std::vector<GridColumn> c = {GridColumn::text("xsrq", "消费日期", 150).count("记录数："),
                                  GridColumn::text("hy_bh", "会员卡号", 90),
                                  GridColumn::text("hy_name", "会员姓名", 80),
                                  GridColumn::text("gl_djh", "单据号", 110)};
@@ -122,7 +122,7 @@ std::vector<GridColumn> salesColumns() {
 
 std::vector<GridColumn> topUpColumns() {
     return {GridColumn::hidden("id"),
-            GridColumn::text("xf_rq", "交费日期", 130).count("记录数："),
+            GridColumn::text("xf_rq", "交费日期", 150).count("记录数："),
             GridColumn::text("hy_bh", "会员卡号", 90),
             GridColumn::text("hy_name", "会员姓名", 80),
             GridColumn::number("xf_je", "续费金额", "0.00", 75).sum(),
@@ -380,7 +380,6 @@ void TF_Hygl::FormActivate() {
     tdate32->setDate(month.to);
     for (QLineEdit* key : {tkey, tkey2, tkey3, tkey4}) key->clear();
     readCaptions();
-    Comm::LoadGridLayout(kListLayout, cxGrid1);
     Comm::LoadGridLayout(kSalesLayout, cxGrid2);
     Comm::LoadGridLayout(kTopUpLayout, cxGrid3);
     Comm::FillKeyedCombo(comHl, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"),
@@ -389,10 +388,6 @@ void TF_Hygl::FormActivate() {
     comStatus->setCurrentIndex(0);
     btnSms->setEnabled(Comm::settings.smsOnMemberMoves());
     btnQueryClick();
-    for (const char* f : {"hy_zje", "hy_zhje"}) {
-        Comm::ApplyAmountFormatColumn(cxGrid1, money(f));
-        Comm::ApplyAmountFooterFormat(cxGrid1, money(f));
-    }
 }
 
 void TF_Hygl::readCaptions() {
@@ -406,7 +401,13 @@ void TF_Hygl::readCaptions() {
         if (index >= 0 && index < captions.size())
             captions[index] = rows.text(i, QStringLiteral("hz_name")).trimmed();
     }
+    // New captions make new columns: the saved layout and the amount formats go on them again.
     cxGrid1->setColumns(listColumns(captions));
+    Comm::LoadGridLayout(kListLayout, cxGrid1);
+    for (const char* f : {"hy_zje", "hy_zhje"}) {
+        Comm::ApplyAmountFormatColumn(cxGrid1, money(f));
+        Comm::ApplyAmountFooterFormat(cxGrid1, money(f));
+    }
 }
 
 bool TF_Hygl::allowed() const {

@@ -40,6 +40,7 @@ ImportWizard::Config config() {
     c.templateFile = kTemplate;
     c.stageTitle = QStringLiteral("选择要导入的 会员资料");
     c.nameCaption = QStringLiteral("会员编号");
+    c.blankNamesCount = true;
     return c;
 }
 
@@ -196,6 +197,9 @@ void TF_Hygl_Import::importLine(const Import::Line& line) {
         throw Comm::Refusal(QStringLiteral("导入失败,会员名称已经存在!"));
     const double points = figure(line, "hy_jf");
     const double stored = figure(line, "hy_zhje");
+    // Stored value comes only with a movement row behind it; a debt on the card would be money the
+    // shop pays out at the next sale.
+    if (stored < 0) throw Comm::Refusal(QStringLiteral("导入失败,卡内金额不能为负数!"));
     const double spent = figure(line, "hy_zje");
     const QString referrer = cell("hy_hyidkh", 32);
     const QString address = cell("hy_address", 64);

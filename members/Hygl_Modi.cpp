@@ -38,10 +38,13 @@ TF_Hygl_Modi::TF_Hygl_Modi(QWidget* parent)
     QTabWidget* tabs = ui.tabs("pageControl");
     FormBuilder main = ui.page(tabs, "TabSheet1", QStringLiteral("修改会员信息"));
     form = new MemberForm(main, this, false);
-    // Card number, points, stored value, join date and referrer are shown only.
-    for (QWidget* shown :
-         std::initializer_list<QWidget*>{form->edtBh, form->edtJf, form->edtZhje, form->dateJr, form->edtJsr})
-        shown->setEnabled(false);
+    // Card number, points, stored value, join date and referrer are shown only: read-only, so a click
+    // on one takes the focus there and keys typed then change nothing (a disabled field left them to
+    // the field that had the focus).
+    for (QLineEdit* shown : {form->edtBh, static_cast<QLineEdit*>(form->edtJf),
+                             static_cast<QLineEdit*>(form->edtZhje), form->edtJsr})
+        shown->setReadOnly(true);
+    form->dateJr->setReadOnly(true);
     // The edit keeps the fixed captions whatever the card issue named the custom fields.
     for (int i = 0; i < 6; ++i) form->lblZdy[i]->setText(QString::fromUtf8(kCustomCaptions[i]));
     form->addTips(main);

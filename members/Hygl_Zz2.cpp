@@ -70,6 +70,8 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(QWidget* parent) : MemberDialog("TF_Hygl_Zz2", QStringL
 
     Guarded::connect(btnQuery, &QPushButton::clicked, this, &TF_Hygl_Zz2::btnQueryClick);
     Guarded::connect(edtBh, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // Typing over the picked card drops the pick: money goes only to a member shown.
+        if (m_picked) clearPick();
         if (!pnlHy->isHidden()) pnlHy->search(t.trimmed());
     });
     Guarded::connect(edtBh, &QLineEdit::returnPressed, this, [this] {
@@ -93,8 +95,7 @@ void TF_Hygl_Zz2::FormActivate() {
     const DBO::Rows m = showMember();
     m_balance = m.isEmpty() ? 0 : m.num(0, QStringLiteral("hy_zhje"));
     m_giving = m.isEmpty() ? QString() : m.text(0, QStringLiteral("hy_bh"));
-    m_picked = false;
-    for (QLabel* l : {lblBh2, lblName2, lblYe2, lblZje2}) l->clear();
+    clearPick();
     edtBh->clear();
     Comm::ApplyAmountFormat(edtJe);
     rbAll->setChecked(true);
@@ -120,6 +121,12 @@ void TF_Hygl_Zz2::wholeBalance() {
     edtJe->setReadOnly(true);
 }
 
+void TF_Hygl_Zz2::clearPick() {
+    m_picked = false;
+    m_receiving.clear();
+    for (QLabel* l : {lblBh2, lblName2, lblYe2, lblZje2}) l->clear();
+}
+
 void TF_Hygl_Zz2::btnQueryClick() { pnlHy->search(edtBh->text().trimmed()); }
 
 void TF_Hygl_Zz2::takeRow(int row) {
@@ -129,6 +136,7 @@ void TF_Hygl_Zz2::takeRow(int row) {
     lblName2->setText(v("hy_name").toString());
     lblYe2->setText(amountText(v("hy_zhje").toDouble()));
     lblZje2->setText(amountText(v("hy_zje").toDouble()));
+    m_receiving = v("hy_sn").toString();
     m_picked = true;
 }
 
@@ -142,10 +150,10 @@ void TF_Hygl_Zz2::btnOKClick() {
         Prompt::Info(QStringLiteral("转入会员不能与转出会员相同，请重新输入！"));
         return;
     }
-    // The member that passes this test is the one credited, whatever row the list stands on.
+    // The member shown is the one credited, while it still holds the card it was picked by.
     const QString receiving = DBO::QueryValue(
-        QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ? AND hy_sn <> ? ORDER BY id LIMIT 1"),
-        {card, hySn});
+        QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_sn = ? AND hy_bh = ? AND hy_sn <> ?"),
+        {m_receiving, card, hySn});
     if (receiving.isEmpty()) {
         Prompt::Info(QStringLiteral("转入会员不存在，请重新输入！"));
         return;

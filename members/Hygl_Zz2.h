@@ -33,11 +33,13 @@ protected:
 
 private:
     void takeRow(int row);
+    void clearPick();
     void wholeBalance();
 
     double m_balance = 0;
     QString m_giving;  // the giving card
     bool m_picked = false;
+    QString m_receiving;  // the picked member's number
 };
 
 TF_Hygl_Zz2* F_Hygl_Zz2();

@@ -1,7 +1,7 @@
 #pragma once
 #include "members/GoodsMarkDialog.h"
 
-// The special goods added from the all-goods list.
+// "特殊商品积分" (adding): the special goods added from the all-goods list.
 class TF_Hyksz_Add : public GoodsMarkDialog {
 public:
     explicit TF_Hyksz_Add(QWidget* parent = nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 #include "members/GoodsMarkDialog.h"
 
-// The special goods changed in the special list.
+// "特殊商品积分" (changing): the special goods changed in the special list.
 class TF_Hyksz_Modi : public GoodsMarkDialog {
 public:
     explicit TF_Hyksz_Modi(QWidget* parent = nullptr)

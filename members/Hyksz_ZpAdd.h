@@ -1,7 +1,7 @@
 #pragma once
 #include "members/GoodsMarkDialog.h"
 
-// The gift goods added from the all-goods list.
+// "赠品设置" (adding): the gift goods added from the all-goods list.
 class TF_Hyksz_ZpAdd : public GoodsMarkDialog {
 public:
     explicit TF_Hyksz_ZpAdd(QWidget* parent = nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 #include "members/GoodsMarkDialog.h"
 
-// The gift goods changed in the gift list.
+// "赠品设置" (changing): the gift goods changed in the gift list.
 class TF_Hyksz_ZpModi : public GoodsMarkDialog {
 public:
     explicit TF_Hyksz_ZpModi(QWidget* parent = nullptr)

@@ -19,11 +19,12 @@ TF_Hyzs_Sele::TF_Hyzs_Sele(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("TF_Hyzs_Sele"));
     setWindowTitle(QStringLiteral("充值赠送设置"));
     FormBuilder ui(this);
+    // Made in the order shown: Enter walks the fields in the order they were made.
     hs_czje = ui.make<NumberEdit>("hs_czje");
     hs_zsje = ui.make<NumberEdit>("hs_zsje");
-    hs_myje = ui.make<NumberEdit>("hs_myje");
     comZsfs = ui.make<QComboBox>("comZsfs");
     for (int mode = 0; mode < 3; ++mode) comZsfs->addItem(Members::GiftModeCaption(mode));
+    hs_myje = ui.make<NumberEdit>("hs_myje");
     const auto yuan = [this] { return new QLabel(QStringLiteral("元"), this); };
     ui.row(QStringLiteral("充值："), hs_czje, yuan());
     ui.row(QStringLiteral("赠送："), hs_zsje, yuan());

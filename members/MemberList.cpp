@@ -95,6 +95,10 @@ QString DeletionRefusal(const QString& hySn) {
         DBO::QueryDouble(QStringLiteral("SELECT COALESCE(hy_zhje, 0) FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
     if (Comm::RoundAmount(balance, 6) != 0)
         return QStringLiteral("该会员卡内金额为") + balanceText(balance) + QStringLiteral("元，不能删除！");
+    // Count-card times are paid for as stored value is: the member may not go while any are left.
+    if (DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_hycs WHERE hy_sn = ? AND COALESCE(hc_cs, 0) > 0"),
+                       {hySn}))
+        return QStringLiteral("该会员还有未使用的计次卡次数，不能删除！");
     return {};
 }
 
@@ -106,10 +110,11 @@ void DeleteMember(const QString& hySn) {
         const QString referrer =
             DBO::QueryValue(QStringLiteral("SELECT hy_fsn FROM jxc_hyxx WHERE hy_sn = ?"), {hySn}).trimmed();
         const double reward = referralReward();
+        // The reward went to the spendable points alone, so only they give it back.
         if (!referrer.isEmpty() && reward != 0)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_hyxx SET hy_zjf = COALESCE(hy_zjf, 0) - ?, hy_jf = "
-                                            "COALESCE(hy_jf, 0) - ? WHERE hy_sn = ?"),
-                             {reward, reward, referrer});
+            DBO::ExecSqlText(
+                QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) - ? WHERE hy_sn = ?"),
+                {reward, referrer});
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyxf WHERE hy_sn = ?"), {hySn});
         DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_hyxx WHERE hy_sn = ?"), {hySn});
         t.commit();

@@ -11,14 +11,13 @@
 #include <algorithm>
 
 #include "core/CommClock.h"
-#include "core/CommLog.h"
 #include "core/CommMemberSettings.h"
 #include "core/CommNumbering.h"
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
-#include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/MemberSms.h"
+#include "core/SmsBatch.h"
 #include "kit/Kept.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
@@ -39,7 +38,6 @@ namespace {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kGreeting = QStringLiteral("尊敬的{hyname}您好：");
 const QString kLogTable = QStringLiteral("jxc_smshy");
-const QString kHeaderTable = QStringLiteral("jxc_sms");
 const QString kNumberField = QStringLiteral("gl_djh");
 const QString kKind = QStringLiteral("SM");
 
@@ -52,20 +50,6 @@ const QString kRecipientsSql = QStringLiteral(
     "SELECT s.id, s.hy_sn, m.hy_bh, m.hy_name, s.hy_mobile, m.hy_sr, m.hy_address, m.hy_zhje, m.hy_jf "
     "FROM jxc_smshy s LEFT JOIN jxc_hyxx m ON m.hy_sn = s.hy_sn WHERE s.gl_djh = ? AND s.a_name = ? "
     "ORDER BY s.id");
-
-// The batch number of `date` that nobody else holds: past every number of that day in the log and in
-// the saved headers.
-QString nextFreeNumber(const QString& date) {
-    const QString inLog = Comm::NextDocNoForDate(kLogTable, kNumberField, kKind, date);
-    const QString inHeaders = Comm::NextDocNoForDate(kHeaderTable, kNumberField, kKind, date);
-    return std::max(inLog, inHeaders);
-}
-
-// Whether another operator's rows or a saved header hold the number.
-bool numberHeld(const QString& number) {
-    return Comm::DocNoTaken(kLogTable, kNumberField, number) ||
-           DBO::RowExists(QStringLiteral("SELECT 1 FROM jxc_sms WHERE gl_djh = ?"), {number});
-}
 
 }  // namespace
 
@@ -94,7 +78,7 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     cxGrid1 = send.make<DataGrid>("cxGrid1");
     send.add(cxGrid1, 1);
     cxGrid1->setColumns(
-        {GridColumn::hidden("id"), GridColumn::text("hy_sn", "会员编号", 90).count("记录数："),
+        {GridColumn::hidden("id"), GridColumn::text("hy_bh", "会员编号", 90).count("记录数："),
          GridColumn::text("hy_name", "会员姓名", 90), GridColumn::text("hy_mobile", "会员手机", 110),
          GridColumn::text("hy_sr", "会员生日", 90), GridColumn::text("hy_address", "地址", 200)});
     m_recipients = new SqlRowModel(this);
@@ -117,10 +101,10 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     pnlHy->setPaged(true);
     pnlHy->setMultiSelect(true);
     pnlHy->setSource(kPickSql, {},
-                     {GridColumn::text("hy_sn", "会员编号", 80), GridColumn::text("hy_name", "会员姓名", 90),
+                     {GridColumn::text("hy_bh", "会员编号", 80), GridColumn::text("hy_name", "会员姓名", 90),
                       GridColumn::text("hy_mobile", "手机", 110), GridColumn::text("hy_sr", "生日", 90),
-                      GridColumn::text("hy_address", "地址", 160)},
-                     {"hy_name", "hy_jm", "hy_sn", "hy_mobile", "hy_address"});
+                      GridColumn::text("hy_address", "地址", 160), GridColumn::hidden("hy_sn")},
+                     {"hy_name", "hy_jm", "hy_sn", "hy_bh", "hy_mobile", "hy_address"});
     auto* findRow = new QWidget(pnlHy);
     auto* findBox = new QHBoxLayout(findRow);
     findBox->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +143,7 @@ TF_Sms::TF_Sms(QWidget* parent) : FormBase(parent) {
     log.add(cxGrid2, 1);
     cxGrid2->setColumns(
         {GridColumn::hidden("id"), GridColumn::text("gl_djh", "单据号", 125).count("记录数："),
-         GridColumn::text("sms_rq", "发信日期", 150), GridColumn::text("hy_sn", "会员编号", 75),
+         GridColumn::text("sms_rq", "发信日期", 150), GridColumn::text("hy_bh", "会员编号", 75),
          GridColumn::text("hy_name", "会员姓名", 75), GridColumn::text("hy_mobile", "手机", 110),
          GridColumn::text("hy_sr", "会员生日", 85), GridColumn::text("sms_note", "短信内容", 220),
          GridColumn::text("a_name", "操作员", 65)});
@@ -225,12 +209,7 @@ void TF_Sms::loadRecipients() {
 
 void TF_Sms::dateChanged() {
     const QString date = dateSend->date().toString(kDay);
-    Comm::Transaction tx;
-    const QString number = nextFreeNumber(date);
-    Comm::MoveOperatorLines(kLogTable, kNumberField, m_number, number);
-    DBO::ExecSqlText(QStringLiteral("UPDATE jxc_sms SET gl_djh = ? WHERE gl_djh = ? AND a_name = ?"),
-                     {number, m_number, Comm::adminName});
-    tx.commit();
+    const QString number = Comm::RenumberSmsBatch(m_number, date);
     m_number = number;
     lblDjh->setText(number);
     loadRecipients();
@@ -255,15 +234,7 @@ void TF_Sms::takePicked(const std::vector<int>& rows) {
         members.emplace_back(pnlHy->grid->value(row, QStringLiteral("hy_sn")).toString(),
                              pnlHy->grid->value(row, QStringLiteral("hy_mobile")).toString());
     std::sort(members.begin(), members.end());
-    Comm::Transaction tx;
-    for (const auto& [sn, mobile] : members)
-        DBO::InsertFieldValues(kLogTable, {{"gl_djh", m_number},
-                                           {"hy_sn", sn},
-                                           {"hy_mobile", mobile},
-                                           {"sms_rq", QString()},
-                                           {"sms_note", QString()},
-                                           {"a_name", Comm::adminName}});
-    tx.commit();
+    Comm::AddSmsRecipients(m_number, members);
     loadRecipients();
 }
 
@@ -271,7 +242,7 @@ void TF_Sms::btnDele1Click() {
     const int row = cxGrid1->currentRow();
     if (row < 0 || m_recipients->rowCount() == 0) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除当前选中的会员吗！"))) return;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_smshy WHERE id = ?"), {cxGrid1->value(row, "id")});
+    Comm::DeleteSmsRecipient(cxGrid1->value(row, "id").toLongLong());
     loadRecipients();
 }
 
@@ -293,32 +264,15 @@ bool TF_Sms::sendBatch() {
         Prompt::Info(QStringLiteral("您还没有定义短信参数，\r\n\r\n请在“已发短信”界面定义短信参数！"));
         return false;
     }
-    {
-        // A number that another operator's rows or a saved batch took meanwhile goes to the next free
-        // one of the date, this operator's rows with it: two batches never share a header.
-        Comm::Transaction tx;
-        if (numberHeld(m_number)) {
-            const QString number = nextFreeNumber(dateSend->date().toString(kDay));
-            Comm::MoveOperatorLines(kLogTable, kNumberField, m_number, number);
-            m_number = number;
-        }
-        DBO::InsertFieldValues(kHeaderTable, {{"gl_djh", m_number},
-                                              {"sms_rq", dateSend->date().toString(kDay)},
-                                              {"sms_note", text},
-                                              {"a_name", Comm::adminName}});
-        Comm::WriteLog(QStringLiteral("增加短信单") + m_number + QStringLiteral("，共") +
-                       QString::number(recipients) + QStringLiteral("个会员"));
-        tx.commit();
-    }
+    m_number = Comm::SaveSmsBatch(m_number, dateSend->date().toString(kDay), text, recipients);
     loadRecipients();
     const DBO::Rows rows = m_recipients->allRows();
     int unreached = 0;
     for (int i = 0; i < rows.count(); ++i) {
         const QString message = Comm::SignedSms(Comm::FillSmsTemplate(text, Comm::MemberSmsValues(rows, i)));
         if (!F_Sms_Send()->sendSms(message, rows.text(i, QStringLiteral("hy_mobile")))) ++unreached;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_smshy SET sms_rq = ?, sms_note = ? WHERE id = ?"),
-            {Comm::Clock::nowText(), Comm::LoggedSmsText(message), rows.value(i, QStringLiteral("id"))});
+        Comm::RecordSmsSent(rows.value(i, QStringLiteral("id")).toLongLong(), Comm::Clock::nowText(),
+                            message);
     }
     if (unreached == 0)
         Prompt::Info(QStringLiteral("短信发送成功，共") + QString::number(recipients) +
@@ -335,7 +289,8 @@ void TF_Sms::btnSearch1Click() {
     DBO::Params params{tdate1->date().toString(kDay),
                        tdate2->date().toString(kDay) + QStringLiteral(" 23:59:59")};
     QString sql = QStringLiteral(
-        "SELECT s.id, s.gl_djh, s.sms_rq, s.hy_sn, m.hy_name, s.hy_mobile, m.hy_sr, s.sms_note, s.a_name "
+        "SELECT s.id, s.gl_djh, s.sms_rq, s.hy_sn, m.hy_bh, m.hy_name, s.hy_mobile, m.hy_sr, s.sms_note, "
+        "s.a_name "
         "FROM jxc_smshy s LEFT JOIN jxc_hyxx m ON m.hy_sn = s.hy_sn WHERE s.sms_rq >= ? AND s.sms_rq <= ?");
     const QString key = Comm::SanitizeInput(tkey->text().trimmed());
     if (!key.isEmpty())
@@ -354,23 +309,14 @@ void TF_Sms::btnDele2Click() {
     if (row < 0) return;
     if (!Prompt::Ask(QStringLiteral("您确定要删除选中的信息吗！"))) return;
     const QString number = cxGrid2->value(row, QStringLiteral("gl_djh")).toString();
-    Comm::Transaction tx;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_smshy WHERE id = ?"), {cxGrid2->value(row, "id")});
-    // The batch header goes with its last row.
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_sms WHERE gl_djh = ? AND NOT EXISTS "
-                                    "(SELECT 1 FROM jxc_smshy WHERE gl_djh = ?)"),
-                     {number, number});
-    tx.commit();
+    Comm::DeleteSmsLogRow(cxGrid2->value(row, "id").toLongLong(), number);
     btnSearch1Click();
 }
 
 void TF_Sms::btnDeleAllClick() {
     if (m_log->rowCount() == 0) return;
     if (!Prompt::Ask(QStringLiteral("您的操作将删除全部短信信息！确认吗？"))) return;
-    Comm::Transaction tx;
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_smshy"));
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_sms"));
-    tx.commit();
+    Comm::DeleteAllSms();
     btnSearch1Click();
     loadRecipients();
 }
@@ -428,16 +374,10 @@ void TF_Sms::reject() {
             case Prompt::Answer::Yes:
                 if (!sendBatch()) return;
                 break;
-            case Prompt::Answer::No: {
-                Comm::Transaction tx;
-                DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_smshy WHERE gl_djh = ? AND a_name = ?"),
-                                 {m_number, Comm::adminName});
-                DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_sms WHERE gl_djh = ? AND a_name = ?"),
-                                 {m_number, Comm::adminName});
-                tx.commit();
+            case Prompt::Answer::No:
+                Comm::DiscardSmsBatch(m_number);
                 loadRecipients();
                 break;
-            }
             case Prompt::Answer::Cancel:
                 return;
         }

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "platform/Prompt.h"
@@ -9,7 +10,12 @@ namespace {
 Application::ExceptionHandler g_exceptionHandler;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { installChineseTranslations(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Calendars, spin boxes and standard dialogs name months and days in Chinese whatever the
+    // machine's own language is.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installChineseTranslations();
+}
 
 bool Application::installChineseTranslations() {
     auto* translator = new QTranslator(QCoreApplication::instance());

@@ -4,7 +4,8 @@
 #include <functional>
 
 // The application object of both programs: every exception that escapes an event handler is routed
-// to one handler (the data module's) instead of ending the program, and Qt's own texts speak Chinese.
+// to one handler (the data module's) instead of ending the program, and Qt's own texts and the default
+// locale (month and day names) are Chinese.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

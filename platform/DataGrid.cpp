@@ -492,6 +492,11 @@ void DataGrid::setModel(GridRowModel* model) {
                 applySortIndicator();
         });
         connect(model, &GridRowModel::rowsReloaded, this, &DataGrid::footerOutdated);
+        // As on a dataset, a list with rows always has a current row after it loads or searches, so
+        // the actions on "the current row" never silently find none.
+        connect(model, &GridRowModel::rowsReloaded, this, [this] {
+            if (currentRow() < 0 && rowCount() > 0) setCurrentRow(0);
+        });
         connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; });
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {

@@ -1,5 +1,6 @@
 #include "purchasing/CgjhSele.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -8,7 +9,7 @@
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/PurchaseLines.h"
 #include "kit/Kept.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"
@@ -97,39 +98,22 @@ void TF_Cgjh_Sele::btnOKClick() {
 void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
     DocumentWindow* w = m_window;
     const double received = Comm::settings.goodsReceiptOn() ? 0 : l.sl;
-    const DBO::Params values{l.dj, l.sl, l.zje, l.je, l.tax, l.taxdj, l.taxje, l.dzl};
-    const QString lineSets = QStringLiteral(
-        "jh_dj = ?, jh_sl = ?, jh_zje = ?, jh_je = ?, jh_tax = ?, jh_taxdj = ?, jh_taxje = ?, jh_dzl = ?, "
-        "jh_rksl = ?, jh_bz = ?");
 
     if (m_mode == kModeAdd || m_mode == kModeBasket) {
-        writeBasket(m_mode == kModeAdd, values + DBO::Params{remark});
+        writeBasket(m_mode == kModeAdd,
+                    DBO::Params{l.dj, l.sl, l.zje, l.je, l.tax, l.taxdj, l.taxje, l.dzl, remark});
         return;
     }
     if (!w) return;
 
+    const Comm::PurchaseLineFigures figures{l.dj,    l.sl,    l.zje, l.je,     l.tax,
+                                            l.taxdj, l.taxje, l.dzl, received, remark};
     if (m_mode == kModeNew) {
-        const QString before = w->currentDocNo;
-        try {
-            Comm::Transaction tx;
-            // Another operator may have started lines under the shown number meanwhile.
-            w->takeFreshNumberIfHeld();
-            DBO::ExecSqlText(
-                QStringLiteral("INSERT INTO jxc_jhsp (jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, "
-                               "jh_taxje, jh_dzl, jh_rksl, jh_bz, jh_qxsl, j_sn, g_sn, a_name) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                values + DBO::Params{received, remark, w->currentDocNo, m_goodsSn, Comm::adminName});
-            tx.commit();
-        } catch (...) {
-            // Nothing landed: the window goes back to the number its lines still stand under.
-            if (w->currentDocNo != before) {
-                w->currentDocNo = before;
-                w->jsn->setText(before);
-            }
-            w->openGridViewData(before);
-            throw;
-        }
-        w->openGridViewData(w->currentDocNo);
+        // Another operator may have started lines under the shown number meanwhile.
+        const QString number = Comm::AddPurchaseLine(w->currentDocNo, w->kind().prefix,
+                                                     w->dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                     m_goodsSn, figures);
+        w->showNumber(number);
         if (w->cxGrid1->rowCount() > 0) w->cxGrid1->setCurrentRow(w->cxGrid1->rowCount() - 1);
         w->showLineButtons();
         return;
@@ -137,16 +121,15 @@ void TF_Cgjh_Sele::write(const LineMath::Line& l, const QString& remark) {
 
     if (m_lineId == 0) return;
     if (m_mode == kModeWorking) {
-        Comm::Transaction tx;
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_jhsp SET ") + lineSets + QStringLiteral(" WHERE id = ?"),
-                         values + DBO::Params{received, remark, m_lineId});
-        tx.commit();
+        Comm::UpdatePurchaseLine(m_lineId, figures);
         w->openGridViewData(w->currentDocNo);
         w->cxGrid1->locate(QStringLiteral("id"), QString::number(m_lineId));
     } else if (m_mode == kModePendingLine) {
-        writePendingLine(
-            QStringLiteral("UPDATE jxc_jhsp SET ") + lineSets + QStringLiteral(", a_name = ? WHERE id = ?"),
-            values + DBO::Params{received, remark, Comm::adminName, m_lineId});
+        writePendingLine(QStringLiteral("UPDATE jxc_jhsp SET jh_dj = ?, jh_sl = ?, jh_zje = ?, jh_je = ?, "
+                                        "jh_tax = ?, jh_taxdj = ?, jh_taxje = ?, jh_dzl = ?, jh_rksl = ?, "
+                                        "jh_bz = ?, a_name = ? WHERE id = ?"),
+                         DBO::Params{l.dj, l.sl, l.zje, l.je, l.tax, l.taxdj, l.taxje, l.dzl, received,
+                                     remark, Comm::adminName, m_lineId});
     }
 }
 

@@ -139,6 +139,8 @@ DocumentKind PurchaseReturnKind() {
     k.barcodePanel = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
+    // A return is dated the day the goods come back, whatever the last document carried.
+    k.dateAlwaysToday = true;
     k.fixedSettlement = QStringLiteral("余款记入应付帐款");
     k.staffFlag = QStringLiteral("u_cg");
     k.pickerCaller = QStringLiteral("th");
@@ -177,17 +179,20 @@ DocumentKind PurchaseReturnKind() {
     whole.numberColumn = QStringLiteral("j_sn");
     whole.flagColumn = QStringLiteral("j_th");
     whole.linkColumn = QStringLiteral("j_dhdid");
+    // The payable net of the receipt's discount: what the supplier was owed.
     whole.headerStatement = QStringLiteral(
-        "SELECT j.j_yfje AS due, j.j_sfje AS paid, j.j_note AS note, j.ghs_sn AS party_sn, "
-        "g.ghs_name AS party_name, j.j_fpno AS fpno, j.j_fpje AS fpje, c.ck_name, u.u_name "
-        "FROM jxc_jhd j LEFT JOIN jxc_ghsxx g ON g.ghs_sn = j.ghs_sn "
+        "SELECT j.j_yfje - COALESCE(j.j_yhje, 0) AS due, j.j_sfje AS paid, j.j_note AS note, "
+        "j.ghs_sn AS party_sn, g.ghs_name AS party_name, j.j_fpno AS fpno, j.j_fpje AS fpje, c.ck_name, "
+        "u.u_name FROM jxc_jhd j LEFT JOIN jxc_ghsxx g ON g.ghs_sn = j.ghs_sn "
         "LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn LEFT JOIN jxc_user u ON u.u_sn = j.u_sn "
         "WHERE j.j_sn = ? ORDER BY j.id");
-    whole.linesInsert = QStringLiteral(
-        "INSERT INTO jxc_thsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_zje, th_je, th_tax, "
-        "th_taxdj, th_taxje, th_dzl, th_bz) SELECT ?, ?, g_sn, jh_dj, jh_sl, jh_zje, "
-        "jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, COALESCE(jh_bz, '') FROM jxc_jhsp "
-        "WHERE j_sn = ? ORDER BY id");
+    // Received less what a receipt cancellation gave up.
+    whole.linesLeft = QStringLiteral(
+        "SELECT g_sn, jh_dj AS th_dj, jh_sl - COALESCE(jh_qxsl, 0) AS th_sl, jh_zje AS th_zje, jh_je AS "
+        "th_je, "
+        "jh_tax AS th_tax, jh_taxdj AS th_taxdj, jh_taxje AS th_taxje, jh_dzl AS th_dzl, "
+        "COALESCE(jh_bz, '') AS th_bz, jh_sl AS sold, 0 AS times FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
+    whole.scaledColumns = {QStringLiteral("th_zje"), QStringLiteral("th_je"), QStringLiteral("th_taxje")};
     whole.query = WindowNames::TF_Jthcx;
     whole.button = QStringLiteral("整单退货");
     whole.mode = QStringLiteral("cgth");

@@ -134,7 +134,6 @@ ListSpec DocQueryWindow::buildSpec(const DocQuerySetup& setup, DocQueryWindow* s
                     },
                     true}};
     docs.keyField = setup.numberField;
-    docs.alwaysCurrent = true;
     docs.columns = setup.documentColumns;
     docs.statement = [self, sql](ReportSearch& s) {
         return sql(DocQueries::Documents(self->m_setup.side, self->filter()), s);
@@ -166,7 +165,6 @@ ListSpec DocQueryWindow::buildSpec(const DocQuerySetup& setup, DocQueryWindow* s
     summary.switchName = QStringLiteral("rHzb");
     summary.period = false;
     summary.keyField = QStringLiteral("g_sn");
-    summary.alwaysCurrent = true;
     summary.columns = setup.summaryColumns;
     summary.statement = [self, sql](ReportSearch& s) {
         return sql(DocQueries::Summary(self->m_setup.side, self->filter()), s);

@@ -111,7 +111,6 @@ ListSpec jxctjSpec(TF_Jxctj* self) {
     d.columns = detailColumns();
     d.statement = [self](ReportSearch& s) { return self->detailStatement(s); };
     d.searchOnShow = false;
-    d.alwaysCurrent = true;
     d.builtInReport = [self](const DataGrid& g) { return self->printed(g, QStringLiteral("进销存明细表")); };
     d.printRight = seesBoth;
     for (const char* f : {"gl_sqje", "rkdj", "rkje", "gl_pjjj", "gl_kczje"})

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/CommClock.h"
+#include "core/CommErrors.h"
 #include "core/CommNumbers.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
@@ -170,7 +171,7 @@ TF_Jxctj_Tb::Run TF_Jxctj_Tb::reprice(const QString& start, const QString& wareh
             updateglist(pairs.text(run.done, "g_sn"), pairs.text(run.done, "ck_sn"));
             tx.commit();
         } catch (const std::exception& e) {
-            run.failure = QString::fromUtf8(e.what());
+            run.failure = Comm::FailureText(e);
             break;
         }
         progress->setValue(run.done + 1);

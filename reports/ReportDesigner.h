@@ -12,8 +12,8 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 
-// The template editor: the XML of report/<file> (the file arrives in argExtra) beside a live preview
-// by our report engine. A document template previews with its kind's newest document. Saving writes
+// "报表设计": the template editor: the XML of report/<file> (the file arrives in argExtra) beside a live
+// preview by our report engine. A document template previews with its kind's newest document. Saving writes
 // the file only when the text is a template; a missing file starts from the shipped default.
 class TF_ReportDesigner : public FormBase {
     Q_OBJECT

@@ -90,7 +90,6 @@ ListSpec rkrbybSpec(TF_Rkrbyb* self) {
     d.party.beforeTexts = true;
     d.texts = {{QStringLiteral("tKey1"), QStringLiteral("商品信息："), 140}};
     d.keyField = QStringLiteral("g_sn");
-    d.alwaysCurrent = true;
     d.columns = summaryColumns(ReportSets::Q_GhsDJ({}, {}));
     d.statement = [self](ReportSearch& s) { return self->dailyStatement(s); };
     d.lines = lines(false);
@@ -112,7 +111,6 @@ ListSpec rkrbybSpec(TF_Rkrbyb* self) {
     m.party.beforeTexts = true;
     m.texts = {{QStringLiteral("tKey2"), QStringLiteral("商品信息："), 140}};
     m.keyField = QStringLiteral("g_sn");
-    m.alwaysCurrent = true;
     m.columns = summaryColumns(ReportSets::Q_GHsGh({}, {}));
     m.statement = [self](ReportSearch& s) { return self->monthlyStatement(s); };
     m.lines = lines(true);

@@ -212,7 +212,6 @@ ReportPage salesTab(TF_Spxstj* self) {
     p.name = QStringLiteral("TabSheet1");
     p.title = QStringLiteral("商品销售统计表");
     p.keyField = QStringLiteral("id");
-    p.alwaysCurrent = true;
     p.classLabel = QStringLiteral("商品类别：");
     p.texts = {{QStringLiteral("tHy"), QStringLiteral("会员卡号或姓名："), 120},
                {QStringLiteral("tGoods"), QStringLiteral("商品名称或编号："), 120}};
@@ -241,7 +240,6 @@ ReportPage supplierTab(TF_Spxstj* self) {
     p.name = QStringLiteral("TabSheet2");
     p.title = QStringLiteral("按供货商统计");
     p.keyField = QStringLiteral("ghs_sn");
-    p.alwaysCurrent = true;
     p.classLabel = QStringLiteral("商品类别：");
     p.party.label = QStringLiteral("供货商：");
     p.party.source = [](QuickPicker& picker) {

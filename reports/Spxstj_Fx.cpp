@@ -176,13 +176,12 @@ Sums indexedFigures(const Periods& p, const QString& classSn, const QString& goo
             const QString date = QStringLiteral("b.") + QLatin1String(s.date);
             QStringList cols{QString::number(scope), QStringLiteral("0")};
             DBO::Params marks;
-            for (const QString& field : {QLatin1String(s.quantity), QLatin1String(s.amount)})
-                cols << sum(s, QStringLiteral("a.") + field);
+            for (const char* field : {s.quantity, s.amount})
+                cols << sum(s, QStringLiteral("a.") + QLatin1String(field));
             for (int period = 1; period < 3; ++period)
-                for (const QString& field : {QLatin1String(s.quantity), QLatin1String(s.amount)}) {
-                    cols << sum(
-                        s,
-                        QStringLiteral("CASE WHEN %1 >= ? AND %1 < ? THEN a.%2 ELSE 0 END").arg(date, field));
+                for (const char* field : {s.quantity, s.amount}) {
+                    cols << sum(s, QStringLiteral("CASE WHEN %1 >= ? AND %1 < ? THEN a.%2 ELSE 0 END")
+                                       .arg(date, QLatin1String(field)));
                     marks << ranges[period].first << ranges[period].second;
                 }
             row(s, cols.join(QStringLiteral(", ")), marks, p.year, p.nextYear, scopes[scope - 1].first,

@@ -47,7 +47,6 @@ ListSpec ywycgSpec(TF_Ywycgtj* self) {
     docs.staffAll = kAllHandlers;
     docs.staffFlag = QStringLiteral("u_cg");
     docs.keyField = QStringLiteral("djh");
-    docs.alwaysCurrent = true;
     docs.columns = {GridColumn::text("rq", "开单日期", 90).footerText(QStringLiteral("记录数：")),
                     GridColumn::text("u_name", "业务员", 70).count({}),
                     GridColumn::text("zflx", "业务类型", 70),

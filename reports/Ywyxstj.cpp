@@ -217,7 +217,6 @@ ListSpec ywySpec(TF_Ywyxstj* self) {
     docs.staffAll = kAllStaff;
     docs.staffFlag = QStringLiteral("u_xs");
     docs.keyField = QStringLiteral("djh");
-    docs.alwaysCurrent = true;
     docs.columns = {GridColumn::text("djh", "单据号", 120).count(QStringLiteral("记录数：")),
                     GridColumn::text("rq", "开单日期", 150),
                     GridColumn::text("uname", "业务员", 70),
@@ -388,7 +387,6 @@ ListSpec ywySpec(TF_Ywyxstj* self) {
     perf.staffAll = kAllStaff;
     perf.staffFlag = QStringLiteral("u_xs");
     perf.keyField = QStringLiteral("u_sn");
-    perf.alwaysCurrent = true;
     const QString red = QStringLiteral("red");
     const QString trade = QStringLiteral("销售商品往来金额"), settled = QStringLiteral("结账金额"),
                   commission = QStringLiteral("员工提成");

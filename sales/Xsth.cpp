@@ -148,6 +148,8 @@ DocumentKind SaleReturnKind() {
     k.partyAndNoteFiltered = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
+    // A return is dated the day the goods come back, whatever the last document carried.
+    k.dateAlwaysToday = true;
     k.fixedSettlement = QStringLiteral("余款记入应收帐款");
     k.staffFlag = QStringLiteral("u_xs");
     k.pickerCaller = QStringLiteral("xsth");
@@ -193,17 +195,24 @@ DocumentKind SaleReturnKind() {
     whole.numberColumn = QStringLiteral("gl_djh");
     whole.flagColumn = QStringLiteral("ls_th");
     whole.linkColumn = QStringLiteral("ls_fdmc");
+    // The receivable net of the sale's discount: what the customer was charged.
     whole.headerStatement = QStringLiteral(
-        "SELECT s.ls_yfje AS due, s.ls_sfje AS paid, s.ls_note AS note, s.kh_sn AS party_sn, "
-        "h.hy_name AS party_name, s.ls_fpno AS fpno, s.ls_fpje AS fpje, c.ck_name, u.u_name "
-        "FROM jxc_lsxsd s LEFT JOIN jxc_hyxx h ON h.hy_sn = s.kh_sn "
+        "SELECT s.ls_yfje - COALESCE(s.ls_yhje, 0) AS due, s.ls_sfje AS paid, s.ls_note AS note, "
+        "s.kh_sn AS party_sn, h.hy_name AS party_name, s.ls_fpno AS fpno, s.ls_fpje AS fpje, c.ck_name, "
+        "u.u_name FROM jxc_lsxsd s LEFT JOIN jxc_hyxx h ON h.hy_sn = s.kh_sn "
         "LEFT JOIN jxc_ckxx c ON c.ck_sn = s.ck_sn LEFT JOIN jxc_user u ON u.u_sn = s.u_sn "
         "WHERE s.gl_djh = ? ORDER BY s.id");
-    whole.linesInsert = QStringLiteral(
-        "INSERT INTO jxc_xsthsp (gl_djh, a_name, g_sn, th_dj, th_sl, th_dzl, th_zje, th_je, "
-        "th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, th_bz) SELECT ?, ?, g_sn, "
-        "ls_dj, ls_sl, ls_dzl, ls_zje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, "
-        "ls_zcb, COALESCE(ls_bz, '') FROM jxc_lsxssp WHERE gl_djh = ? ORDER BY id");
+    // Sold less what an issue cancellation gave up and what the till's returns of the sale took back.
+    whole.linesLeft = QStringLiteral(
+        "SELECT l.g_sn, l.ls_dj AS th_dj, l.ls_sl - COALESCE(l.ls_qxsl, 0) - COALESCE(r.taken, 0) AS th_sl, "
+        "l.ls_dzl AS th_dzl, l.ls_zje AS th_zje, l.ls_je AS th_je, l.ls_tax AS th_tax, "
+        "l.ls_taxdj AS th_taxdj, l.ls_taxje AS th_taxje, l.ls_lsj AS th_lsj, l.ls_cbj AS th_cbj, "
+        "l.ls_zcb AS th_zcb, COALESCE(l.ls_bz, '') AS th_bz, l.ls_sl AS sold, COALESCE(r.times, 0) AS times "
+        "FROM jxc_lsxssp l LEFT JOIN (SELECT s.id2, SUM(s.th_sl) AS taken, COUNT(*) AS times "
+        "FROM jxc_xsthsp s JOIN jxc_xsthd h ON h.gl_djh = s.gl_djh WHERE h.th_fdmc = ? GROUP BY s.id2) r "
+        "ON r.id2 = l.id WHERE l.gl_djh = ? ORDER BY l.id");
+    whole.scaledColumns = {QStringLiteral("th_zje"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
+                           QStringLiteral("th_zcb")};
     whole.anyWarehouse = true;
     whole.query = WindowNames::TF_Xsdjcx;
     whole.button = QStringLiteral("整单退货(F7)");

@@ -5,8 +5,8 @@
 
 class QLabel;
 
-// The splash: shown modally at start, it steps its status texts on a timer and closes itself
-// (Timings::splashMs for the whole showing).
+// "Velmora用品进销存管理系统" (after the maker's short name): the splash: shown modally at start, it steps
+// its status texts on a timer and closes itself (Timings::splashMs for the whole showing).
 class TF_Loading : public FormBase {
     Q_OBJECT
 public:

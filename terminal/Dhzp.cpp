@@ -274,41 +274,8 @@ bool TF_Dhzp::btnOKClick() {
         Prompt::Info(QStringLiteral("请选择会员！"));
         return false;
     }
-    const QString ck = warehouseKey();
     try {
-        // One transaction: the points are read, compared and taken inside it, so two tills cannot
-        // spend the same points, and a failure leaves nothing.
-        Comm::Transaction tx;
-        const double points = linesSum("dh_jf"), pieces = linesSum("dh_sl");
-        const QString hySn =
-            ordinary ? QString()
-                     : DBO::QueryValue(
-                           QStringLiteral("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = ? ORDER BY id LIMIT 1"),
-                           {lHybh->text()});
-        if (!ordinary) {
-            const qint64 has = static_cast<qint64>(DBO::QueryDouble(
-                QStringLiteral("SELECT COALESCE(hy_jf, 0) FROM jxc_hyxx WHERE hy_sn = ? ORDER BY id LIMIT 1"),
-                {hySn}));
-            if (hySn.isEmpty() || has < static_cast<qint64>(points))
-                throw Comm::Refusal(QStringLiteral("积分不足，不能兑换！"));
-        }
-        DBO::ExecSqlText(
-            QStringLiteral("INSERT INTO jxc_dhd (gl_djh, hy_sn, dh_dhrq, dh_sl, dh_jf, dh_note, a_name, "
-                           "ck_sn) VALUES (?, ?, ?, ?, ?, '', ?, ?)"),
-            {currentNo, hySn, Comm::Clock::todayText(), pieces, points, Comm::adminName, ck});
-        if (!hySn.isEmpty())
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_hyxx SET hy_jf = COALESCE(hy_jf, 0) - ? WHERE hy_sn = ?"),
-                {points, hySn});
-        const DBO::Rows lines = DBO::OpenSelectSql(
-            QStringLiteral("SELECT d.g_sn, d.dh_sl, d.a_name, COALESCE(k.kc_cbj, 0) AS cost FROM jxc_dhzp d "
-                           "LEFT JOIN jxc_kcsp k ON k.g_sn = d.g_sn AND k.ck_sn = ? "
-                           "WHERE d.gl_djh = ? AND d.a_name = ? ORDER BY d.id"),
-            {ck, currentNo, Comm::adminName});
-        for (int i = 0; i < lines.count(); ++i)
-            Comm::IssueGiftLine({currentNo, lines.text(i, "g_sn"), ck, hySn, lines.num(i, "dh_sl"),
-                                 lines.num(i, "cost"), QString(), lines.text(i, "a_name")});
-        tx.commit();
+        Comm::RedeemGiftLines(currentNo, warehouseKey(), ordinary ? QString() : lHybh->text());
     } catch (const Comm::Refusal& e) {
         Prompt::Info(QString::fromStdString(e.what()));
         return false;

@@ -68,6 +68,20 @@ TF_PosMainForm* F_PosMainForm = nullptr;
 
 namespace {
 
+// The start's housekeeping writes wait for a posting on another computer; when its lock does not come
+// within the wait (or the server connection broke) the cashier is told once and the till starts all
+// the same: the step is left for the next start.
+void housekeeping(const std::function<void()>& step, bool& told) {
+    try {
+        step();
+    } catch (const DbError& e) {
+        if (e.failure() == DbFailure::Statement) throw;
+        qWarning("start-up step left for the next start: %s", e.what());
+        if (!told) Prompt::Info(e.sentence());
+        told = true;
+    }
+}
+
 // 合计数量 and 合计金额 of the cashier's open sale: every line but the whole-sale discount goods.
 const QString kLineTotals = QStringLiteral(
     "SELECT COUNT(*) AS vm_n, SUM(ls_sl) AS vm_sl, SUM(ls_zje) AS vm_je FROM jxc_lsxssp "
@@ -194,7 +208,9 @@ void TF_PosMainForm::buildPanels(QWidget* central) {
     // Row numbers in a header-like column on the left.
     cxGrid2->setRowNumbers(40);
     cxGrid2->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid2->view()->setFocusPolicy(Qt::ClickFocus);
+    // A click picks the line for the keys that change it; the focus stays in the barcode field, so the
+    // next scan is never typed into the grid.
+    cxGrid2->view()->setFocusPolicy(Qt::NoFocus);
     ui.add(cxGrid2, 1);
 
     RzPanel_Middle = posPanel(central, "RzPanel_Middle");
@@ -322,7 +338,8 @@ void TF_PosMainForm::FormShow() {
         Modal::Show(login);
     }
     if (ProgramExit::requested()) return;  // the login was abandoned
-    Comm::WriteLog(QStringLiteral("登录POS系统"));
+    m_housekeepingTold = false;
+    housekeeping([] { Comm::WriteLog(QStringLiteral("登录POS系统")); }, m_housekeepingTold);
     showFullScreen();
     FormActivate();
 }
@@ -339,15 +356,16 @@ void TF_PosMainForm::FormActivate() {
     }
     // The formats were fixed at start (the splash); nothing here follows the system's regional settings.
     Comm::LoadSystemParameters();
-    Comm::EnsureMonthStockRows(Comm::Clock::today().toString(QStringLiteral("yyyy-MM")));
+    housekeeping([] { Comm::EnsureMonthStockRows(Comm::Clock::today().toString(QStringLiteral("yyyy-MM"))); },
+                 m_housekeepingTold);
     showKeyNames();
     statusRj->setText(Para::makerShortName + QStringLiteral("软件"));
     deriveShiftStart();
     compName->setText(Comm::companyShortName);
     setWindowTitle(Para::makerShortName + QStringLiteral("Velmora用品进销存POS管理系统 ") +
                    Para::versionText);
-    PosComm::ExpireSpecialPrices();
-    PosComm::PurgeOldHeldSales();
+    housekeeping(&PosComm::ExpireSpecialPrices, m_housekeepingTold);
+    housekeeping(&PosComm::PurgeOldHeldSales, m_housekeepingTold);
     setPoscs();
     ComKxInit();
     Q_Hyxx2->setQuery(
@@ -359,11 +377,23 @@ void TF_PosMainForm::FormActivate() {
             "ORDER BY h.hy_sn"),
         {Comm::Clock::todayText()});
     Q_Hyxx2->open();
-    setInitValue();
+    // The first sale's number is drawn under the write lock: behind a long posting on another computer
+    // the cashier is told and the till tries again once he has read it, rather than ending.
+    for (;;) {
+        try {
+            setInitValue();
+            break;
+        } catch (const DbError& e) {
+            if (e.failure() == DbFailure::Statement) throw;
+            qWarning("no sale number yet: %s", e.what());
+            Prompt::Info(e.sentence());
+        }
+    }
     hyPicker->hide();
     Comm::ApplyNumberFormats(cxGrid1, {QStringLiteral("g_sj")}, {QStringLiteral("kc_sl")});
-    for (NumberEdit* e : {yxYj, yxDj}) e->setDecimals(Comm::settings.amountDecimals());
-    yxXsl->setDecimals(Comm::settings.quantityDecimals());
+    // The back office's price and quantity fields: their decimals and lengths.
+    for (NumberEdit* e : {yxYj, yxDj}) Comm::ApplyAmountFormat(e);
+    for (NumberEdit* e : {yxYsl, yxXsl}) Comm::ApplyQtyFormat(e);
     Comm::ApplyNumberFormats(cxGrid2,
                              {QStringLiteral("ls_dj"), QStringLiteral("ls_dhdj"), QStringLiteral("ls_zje")},
                              {QStringLiteral("ls_sl"), QStringLiteral("kc_sl")});

@@ -211,6 +211,8 @@ private:
     QString m_listedCard, m_listedSn, m_listedName;
     QString m_memberLevel;    // hl_sn of the member applied
     qint64 m_editedLine = 0;  // id of the line in the line editor
+    // The cashier typed the price last (the discount follows it), not the discount.
+    bool m_priceTypedLast = false;
     bool m_listedHasPassword = false;
     void deleteOpenLines();
     QString warehouseKey() const;
@@ -220,6 +222,8 @@ private:
     void deriveShiftStart();
 
     bool m_activated = false;
+    // The start's housekeeping met a failure of the database and said so: said once per start.
+    bool m_housekeepingTold = false;
     bool m_ending = false;
     QTimer m_clock;
 };

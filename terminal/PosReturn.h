@@ -10,6 +10,7 @@ namespace PosReturn {
 
 // What the return keeps of the sale it was loaded from.
 struct Sale {
+    QString saleNo;  // stored on the return (th_fdmc): later returns of the sale see what it took back
     QString uSn, ckSn, khSn, hySn;
     QString memberNo;  // hy_bh, shown
     QString saleDate;  // ls_xsrq, shown
@@ -31,9 +32,14 @@ bool RefundsToCard(const Sale& sale);
 // The sale's number as FindSale reads it from the field's text.
 QString SaleNumber(const QString& typed);
 
+// What the card may still take back of sale `saleNo`: what the sale paid from it less the card
+// refunds of its earlier returns (never below 0).
+double CardRefundLeft(const QString& saleNo);
+
 // One write transaction: the return number checked again (another till's lines or a booked return
-// under it take a fresh one), the operator's lines under it replaced by every line of the sale.
-// Returns the number the lines stand under.
+// under it take a fresh one), the operator's lines under it replaced by what is left of each line of
+// the sale (sold less what its earlier returns took back), each line naming its sale line (id2).
+// A sale with nothing left is refused. Returns the number the lines stand under.
 QString CopySaleLines(const QString& saleNo, const QString& returnNo);
 
 // Sum of th_zje over the lines of `returnNo` (0 without lines).
@@ -50,9 +56,11 @@ struct Refund {
 
 // One write transaction: the number renewed when another till took it meanwhile (the operator's lines
 // move with it), the negative terminal lines, the terminal head with the refund split, the audited
-// return head with its profit, its posting and the till's marker on its ledger rows. A stored-value
-// refund without a card to take it is refused. Nothing is written when any step fails. Returns the
-// number the return was booked under.
+// return head with its profit, its posting and the till's marker on its ledger rows. The lines are
+// checked against what is left of the sale, and the stored-value refund against what the sale paid
+// from the card, under the write lock, so two tills cannot return one sale twice; a stored-value
+// refund without a card to take it is refused too. Nothing is written when any step fails. Returns
+// the number the return was booked under.
 QString Confirm(const QString& returnNo, const Sale& sale, const Refund& refund);
 
 }  // namespace PosReturn

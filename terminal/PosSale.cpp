@@ -237,7 +237,9 @@ void TF_PosMainForm::buildSellingPanels(QWidget* central) {
         yxDj = ui.make<NumberEdit>("yxDj");
         ui.row(QStringLiteral("商品单价："), yxDj);
         yxZk = ui.make<NumberEdit>("yxZk");
+        // As the back office's discount field: four decimals in six characters.
         yxZk->setDecimals(4);
+        yxZk->setMaxLength(6);
         ui.row(QStringLiteral("折扣率："), yxZk);
         yxYsl = ui.make<NumberEdit>("yxYsl");
         yxYsl->setReadOnly(true);
@@ -488,6 +490,7 @@ void TF_PosMainForm::posYxsp(const QString& mode) {
     if (Q_Posxs->rowCount() == 0) return;
     cxGrid2->setCurrentRow(row);
     m_editedLine = Q_Posxs->value(row, QStringLiteral("id")).toLongLong();
+    m_priceTypedLast = false;
     const auto num = [&](const char* f) { return Q_Posxs->value(row, QString::fromLatin1(f)).toDouble(); };
     yxName->setText(Q_Posxs->value(row, QStringLiteral("g_name")).toString());
     yxYj->setValue(num("ls_dj"));
@@ -519,14 +522,37 @@ void TF_PosMainForm::closeYxsp() {
 
 void TF_PosMainForm::btnSaveClick() {
     for (NumberEdit* e : {yxDj, yxZk, yxXsl}) e->takeTyped();
-    const double p = yxDj->value(), q = yxXsl->value(), d = yxZk->value();
+    const double p = yxDj->value(), q = yxXsl->value();
+    double d = yxZk->value();
     double u = yxYj->value();
+    // A price typed above the original is the line's new price, not a discount above 1.
+    if (m_priceTypedLast && u > 0 && p > u) {
+        u = p;
+        d = 1;
+    }
     if (p < 0) {
         Prompt::Info(QStringLiteral("单价不能为负数，请重新输入！"));
         return;
     }
     if (q <= 0) {
         Prompt::Info(QStringLiteral("数量必须大于0，请重新输入！"));
+        return;
+    }
+    // A discount is a factor: 1 sells at the price, 0.8 at 80 per cent; 100 is not a discount.
+    if (!(d > 0 && d <= 1)) {
+        Prompt::Info(QStringLiteral("折扣率必须大于0且不能大于1，请重新输入！"));
+        return;
+    }
+    if (!Comm::FigureFits(p)) {
+        Prompt::Info(QStringLiteral("单价超出范围，请重新输入！"));
+        return;
+    }
+    if (!Comm::FigureFits(q)) {
+        Prompt::Info(QStringLiteral("数量超出范围，请重新输入！"));
+        return;
+    }
+    if (!Comm::FigureFits(q * p)) {
+        Prompt::Info(QStringLiteral("金额超出范围，请重新输入！"));
         return;
     }
     if (d < Comm::settings.lowestDiscount()) {
@@ -539,26 +565,7 @@ void TF_PosMainForm::btnSaveClick() {
     const qint64 id = m_editedLine;
     const bool wholeSale = cbZdzk->isEnabled() && cbZdzk->isChecked();
     const bool permanent = !wholeSale && cbYjgb->isEnabled() && cbYjgb->isChecked();
-    {
-        Comm::Transaction tx;
-        DBO::ExecSqlText(
-            QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ?, ls_sl = ?, ls_cksl = ?, ls_dj = ?, "
-                           "ls_taxdj = ?, ls_dzl = ?, ls_zje = ?, ls_je = ?, ls_zhje = ?, "
-                           "ls_zcb = ls_cbj * ? WHERE id = ?"),
-            {p, q, q, u, u, d, q * p, q * p, q * p, q, id});
-        // The cashier's own lines only: another cashier's lines under the same number are not his.
-        if (wholeSale)
-            DBO::ExecSqlText(
-                QStringLiteral("UPDATE jxc_lsxssp SET ls_dhdj = ls_dj * ?, ls_je = ls_dj * ls_sl * ?, "
-                               "ls_zje = ls_taxdj * ls_sl * ?, ls_dzl = ? "
-                               "WHERE gl_djh = ? AND a_name = ? AND id <> ?"),
-                {d, d, d, d, currentSaleNo, Comm::adminName, id});
-        if (permanent)
-            DBO::ExecSqlText(QStringLiteral("UPDATE jxc_goods SET g_sj = ? WHERE g_sn = (SELECT g_sn FROM "
-                                            "jxc_lsxssp WHERE id = ?)"),
-                             {p, id});
-        tx.commit();
-    }
+    Comm::RepriceSaleLine({id, p, q, d, u, wholeSale, permanent}, currentSaleNo);
     reopenOn(id);
     updateBottomHjje();
     reopenOn(id);
@@ -774,6 +781,10 @@ bool TF_PosMainForm::sellingEvent(QObject* watched, QEvent* event) {
         if (w == RzPanel_Middle || cxGrid2->isAncestorOf(w)) closeYxsp();
     }
     if (type == QEvent::KeyRelease && (watched == yxZk || watched == yxDj)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                            (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (typing) m_priceTypedLast = watched == yxDj;
         const double u = yxYj->value();
         if (watched == yxZk)
             yxDj->setValue(Comm::RoundAmount(yxZk->value() * u, 2));

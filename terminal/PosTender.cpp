@@ -35,6 +35,7 @@ void Model::start(const QString& total, int decimals, const QString& balanceShow
     balanceText = balanceShown.trimmed().isEmpty() ? QStringLiteral("0") : balanceShown.trimmed();
     balance = balanceText.toDouble();
     tender.fill(0);
+    typed.fill(false);
     roundOff = 0;
     changeText = QStringLiteral("0");
     tender[Cash] = due;
@@ -62,51 +63,72 @@ void Model::setJeChg() {
     if (changeText == QLatin1String("-0.00")) changeText = QStringLiteral("0.00");
 }
 
+void Model::clearFilled(int keep) {
+    for (int i = 0; i < kTenders; ++i)
+        if (i != keep && !typed[i]) tender[i] = 0;
+}
+
 void Model::enter(Tender x) {
     if (tenderUpdating) return;
-    if (!combined) {
+    if (!combined && !typed[x] && cents(tender[x]) == 0) {
         tenderUpdating = true;
-        tender.fill(0);
-        tender[x] = due;
+        clearFilled(x);
+        double rest = cents(due - roundOff - sum());
+        if (x == Stored) rest = std::min(rest, std::max(balance, 0.0));
+        tender[x] = std::max(rest, 0.0);
         tenderUpdating = false;
     }
     setJeChg();
 }
 
-void Model::keyReleased(Tender x, double typed) {
-    tender[x] = typed;
+void Model::keyReleased(Tender x, double value) {
+    tender[x] = value;
+    typed[x] = true;
     if (tenderUpdating) return;
     tenderUpdating = true;
     if (x == Stored) tender[x] = std::min(tender[x], std::max(balance, 0.0));
-    if (!combined && tender[x] > 0)
-        for (int i = 0; i < kTenders; ++i)
-            if (i != x) tender[i] = 0;
+    if (!combined && tender[x] > 0) clearFilled(x);
     tenderUpdating = false;
     setJeChg();
 }
 
-void Model::roundOffReleased(double typed) {
-    roundOff = typed;
+void Model::roundOffReleased(double value) {
+    roundOff = value;
     if (tenderUpdating) return;
     tenderUpdating = true;
     if (roundOff > maxRoundOff) roundOff = maxRoundOff;
+    if (roundOff < 0) roundOff = 0;
+    // Only an amount the dialog filled in follows the round-off; a typed one stays as typed.
     for (int i = 0; i < kTenders; ++i) {
-        if (!(tender[i] > 0)) continue;
-        tender[i] = cents(due - roundOff - (sum() - tender[i]));
+        if (typed[i] || !(tender[i] > 0)) continue;
+        tender[i] = std::max(cents(due - roundOff - (sum() - tender[i])), 0.0);
         break;
     }
     tenderUpdating = false;
     setJeChg();
 }
 
+void Model::setCombined(bool on) {
+    if (combined == on) return;
+    combined = on;
+    if (tenderUpdating) return;
+    clearFilled();
+    setJeChg();
+}
+
 QString Model::refusal() const {
     for (double t : tender)
         if (cents(t) < 0) return QStringLiteral("付款金额不能为负数，不能保存！");
+    if (cents(roundOff) < 0) return QStringLiteral("抹零金额不能为负数，不能保存！");
     if (change() < 0) return QStringLiteral("付款金额不足，不能保存！");
     if (cents(roundOff) > cents(maxRoundOff))
         return QStringLiteral("您的最大抹零金额为：") + Comm::NumText(maxRoundOff) +
                QStringLiteral("元，不能超过这一数值！");
     if (tender[Cash] > due && tender[Cash] > kHighestCash) return QStringLiteral("付款金额太高，不能保存！");
+    // Only cash gives change: a card, voucher or scan payment above what is due would pay out money.
+    if (cents(sum() - tender[Cash]) > cents(due - roundOff))
+        return QStringLiteral(
+            "银行卡、储值卡、代金券、微信和支付宝的合计不能超过应付金额，只有现金可以找零！");
     return {};
 }
 

@@ -20,12 +20,16 @@ public:
     // operator's largest round-off. Cash takes the due, or the card pays what its balance covers.
     void start(const QString& total, int decimals, const QString& balanceText, double maxRoundOff);
 
-    // The cashier enters tender field `x`: without combined payment the whole due moves there.
+    // The cashier enters tender field `x`: without combined payment a field he has not typed in and that
+    // stands at 0 takes what is still due (the card no more than its balance); the amounts the dialog
+    // put elsewhere give way to it, what he typed stays.
     void enter(Tender x);
-    // A key was released in tender field `x`, which now holds `typed`.
-    void keyReleased(Tender x, double typed);
-    // A key was released in the round-off field, which now holds `typed`.
-    void roundOffReleased(double typed);
+    // A key was released in tender field `x`, which now holds `value`: it counts as typed from now on.
+    void keyReleased(Tender x, double value);
+    // A key was released in the round-off field, which now holds `value` (never below 0).
+    void roundOffReleased(double value);
+    // Combined payment on or off: the amounts the dialog filled in go, so only typed tenders remain.
+    void setCombined(bool on);
     // Change := every tender + round-off - due, as shown with two decimals.
     void setJeChg();
 
@@ -43,6 +47,8 @@ public:
     bool storedEnabled = false;
     double maxRoundOff = 0;
     std::array<double, kTenders> tender{};
+    // Whether the cashier typed the tender (or the gateway confirmed it); the others are the dialog's.
+    std::array<bool, kTenders> typed{};
     double roundOff = 0;
     QString changeText = QStringLiteral("0");
     bool combined = false;  // 使用联合结账
@@ -51,6 +57,10 @@ public:
 
     double change() const { return changeText.toDouble(); }
     double sum() const;  // the six tenders
+
+private:
+    // The tenders the dialog filled in, not the cashier, other than `keep`, back to 0.
+    void clearFilled(int keep = -1);
 };
 
 }  // namespace PosTender

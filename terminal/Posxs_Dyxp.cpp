@@ -37,7 +37,6 @@ ListSpec dyxpSpec(TF_Posxs_Dyxp* self) {
     page.name = QStringLiteral("TabSheet1");
     page.title = l.title;
     page.periodOnActivation = false;
-    page.alwaysCurrent = true;
     page.statement = sales;
     page.columns = {GridColumn::text("gl_djh", "销售单号", 120).count("记录数："),
                     GridColumn::text("ls_xsrq", "销售时间", 150),

@@ -69,6 +69,7 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : FormBase(parent), m_report(std::make
     TenderFields::Name(m_fields, {tfkje, tczk, tyhk, tdjq, twxje, tzfbje});
     tmlje = ui.make<NumberEdit>("tmlje");
     tmlje->setMinimumWidth(170);
+    tmlje->setNegativeAllowed(false);
     tnote = ui.make<QLineEdit>("tnote");
     tnote->setMaxLength(32);
     btnWxzf2 = ui.make<QPushButton>("btnWxzf2");
@@ -104,7 +105,10 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : FormBase(parent), m_report(std::make
 
     for (NumberEdit* e : m_fields) e->installEventFilter(this);
     tmlje->installEventFilter(this);
-    Guarded::connect(chkLh, &QCheckBox::toggled, this, [this](bool on) { tenders.combined = on; });
+    Guarded::connect(chkLh, &QCheckBox::toggled, this, [this](bool on) {
+        tenders.setCombined(on);
+        showTenders();
+    });
     Guarded::connect(btnWxzf2, &QPushButton::clicked, this, &TF_Posxs_Fk::btnWxzf2Click);
     Guarded::connect(btnSave, &QPushButton::clicked, this, &TF_Posxs_Fk::btnSaveClick);
     Guarded::connect(btnExit, &QPushButton::clicked, this, &TF_Posxs_Fk::btnExitClick);
@@ -151,7 +155,13 @@ void TF_Posxs_Fk::showTenders() {
 }
 
 void TF_Posxs_Fk::takeFields() {
-    for (int i = 0; i < PosTender::kTenders; ++i) tenders.tender[i] = m_fields[i]->value();
+    // A figure that reached a field without a key release (pasted) still counts as the cashier's.
+    for (int i = 0; i < PosTender::kTenders; ++i) {
+        const double v = m_fields[i]->value();
+        if (v == tenders.tender[i]) continue;
+        tenders.tender[i] = v;
+        tenders.typed[i] = true;
+    }
     tenders.roundOff = tmlje->value();
     tenders.setJeChg();
     zlje->setText(tenders.changeText);

@@ -59,7 +59,6 @@ ListSpec jgSpec(TF_Posxs_Jg* self) {
     page.periodNames = {QStringLiteral("tdate1"), QStringLiteral("tdate2"), QStringLiteral("btnMenu")};
     page.queryName = QStringLiteral("btnSearch2");
     page.periodOnActivation = false;
-    page.alwaysCurrent = true;
     page.texts = {{QStringLiteral("tkey"), QString(), 180}};
     page.statement = holds;
     page.columns = {GridColumn::text("gl_djh", "单据编号", 120).count("记录数："),

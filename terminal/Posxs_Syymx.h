@@ -5,8 +5,9 @@
 
 class Report;
 
-// The logged-in cashier's detail: per goods, the quantities and amounts of his finished till sales of a
-// period less his till returns; printed on the receipt paper's width and exported.
+// "打印当前收银员“<cashier>”明细": the logged-in cashier's detail: per goods, the quantities and amounts of
+// his finished till sales of a period less his till returns; printed on the receipt paper's width and
+// exported.
 class TF_Posxs_Syymx : public ListWindow {
     Q_OBJECT
 public:

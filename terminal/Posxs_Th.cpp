@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <algorithm>
 
 #include "core/CommArgs.h"
 #include "core/CommNumbering.h"
@@ -166,10 +167,10 @@ void TF_Posxs_Th::setPosxsd() {
     }
     // A refused sale leaves the return as it was: its lines still go with the sale they came from.
     if (!f.refusal.isEmpty()) return Prompt::Info(f.refusal);
+    returnNo = PosReturn::CopySaleLines(f.sale.saleNo, returnNo);
     hy_bh->setText(f.sale.memberNo);
     pos_xsrq->setText(f.sale.saleDate);
     kept = f.sale;
-    returnNo = PosReturn::CopySaleLines(PosReturn::SaleNumber(txsdh->text()), returnNo);
     gldjh->setText(returnNo);
     openGridViewData(returnNo);
 }
@@ -244,7 +245,10 @@ bool TF_Posxs_Th::btnOkClick() {
     refund.amount =
         PosReturn::RoundRefundUp(PosReturn::LinesTotal(returnNo), Comm::settings.posPayDecimals());
     TF_Posxs_Thje* thje = F_Posxs_Thje();
-    thje->setRefund(refund.amount, PosReturn::RefundsToCard(kept));
+    // The card takes back no more than the sale paid from it, less what earlier returns put back.
+    thje->setRefund(refund.amount, PosReturn::RefundsToCard(kept)
+                                       ? std::min(refund.amount, PosReturn::CardRefundLeft(kept.saleNo))
+                                       : 0.0);
     Modal::Show(*thje);
     if (Comm::argDocKind.isEmpty()) return false;  // not confirmed: the lines stay
     Comm::argDocKind.clear();

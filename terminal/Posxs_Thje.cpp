@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/CommArgs.h"
 #include "core/CommNumbers.h"
@@ -58,11 +59,12 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : FormBase(parent), m_report(std::
 
 TF_Posxs_Thje::~TF_Posxs_Thje() = default;
 
-void TF_Posxs_Thje::setRefund(double amount, bool storedValue) {
+void TF_Posxs_Thje::setRefund(double amount, double cardLimit) {
     m_refund = amount;
+    m_cardLimit = cardLimit;
     posyfje->setText(Comm::NumText(amount));
     tfkje->setValue(amount);
-    tczk->setEnabled(storedValue);
+    tczk->setEnabled(cardLimit > 0);
 }
 
 void TF_Posxs_Thje::FormActivate() {
@@ -82,7 +84,8 @@ std::array<double, PosTender::kTenders> TF_Posxs_Thje::tenders() const {
 }
 
 void TF_Posxs_Thje::tenderChanged(NumberEdit* field) {
-    if (field == tczk && tczk->value() > m_refund) tczk->setValue(m_refund);
+    const double cardCap = std::min(m_refund, m_cardLimit);
+    if (field == tczk && tczk->value() > cardCap) tczk->setValue(cardCap);
     double sum = 0;
     for (double t : tenders()) sum += t;
     QString change = QString::number(Comm::RoundAmount(sum - m_refund, 2), 'f', 2);

@@ -22,12 +22,13 @@ public:
     explicit TF_Posxs_Thje(QWidget* parent = nullptr);
     ~TF_Posxs_Thje() override;
 
-    // The refund R as amount and cash; the stored-value field on only when a card member takes it.
-    void setRefund(double amount, bool storedValue);
+    // The refund R as amount and cash; the stored-value field on only when the card may take some of
+    // it back (cardLimit > 0), and capped at the lower of R and cardLimit.
+    void setRefund(double amount, double cardLimit);
     void FormActivate() override;
     void btnOkClick();
     void btnExitClick();
-    // Change := every tender - R, after the stored value is capped at R.
+    // Change := every tender - R, after the stored value is capped at R and the card's limit.
     void tenderChanged(NumberEdit* field);
 
     double refund() const { return m_refund; }
@@ -56,6 +57,7 @@ protected:
 private:
     std::array<NumberEdit*, PosTender::kTenders> m_fields{};
     double m_refund = 0;
+    double m_cardLimit = 0;
     std::unique_ptr<Report> m_report;
 };
 

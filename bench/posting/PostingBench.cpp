@@ -253,12 +253,16 @@ BENCHMARK(BM_PurchaseBareWrites)
     ->ArgsProduct({{10000}, {kLargeLines}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The 3,000-line receipt audited; compare with its bare writes above.
+// The 3,000-line receipt audited; compare with its bare writes above. Its audit holds the write lock
+// all along, so the lines posted per second say how long a till waits behind a long document.
 void BM_PostLargeReceipt(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     rolledBack(state, [] { Comm::PostPurchase(kLargeReceipt); });
+    state.counters["lines/s"] =
+        benchmark::Counter(double(kLargeLines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Real time: the server's part of the work is what keeps the lock held.
+BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PostPaymentToSupplierWith5000Rows(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));

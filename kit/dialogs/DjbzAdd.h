@@ -6,9 +6,9 @@
 class QLineEdit;
 class QPushButton;
 
-// Adds or renames one frequently used document remark (jxc_djbz). The remark picker sets `btnFlag`
-// ("1" add, "2" rename) and, to rename, `djSn`: the number of its current remark; then shows it
-// modally and reloads its list.
+// "增加常用备注信息" / "修改常用备注信息": adds or renames one frequently used document remark (jxc_djbz).
+// The remark picker sets `btnFlag` ("1" add, "2" rename) and, to rename, `djSn`: the number of its
+// current remark; then shows it modally and reloads its list.
 class TF_Djbz_Add : public FormBase {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/FormBase.h"
 
-// The note shown before the user rearranges a list's columns. OK confirms the change.
+// "列表信息界面布局调整操作提示": the note shown before the user rearranges a list's columns. OK confirms the
+// change.
 class TF_GridMsg : public FormBase {
     Q_OBJECT
 public:

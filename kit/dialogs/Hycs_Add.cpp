@@ -176,7 +176,7 @@ std::vector<GridColumn> Columns() {
     return {GridColumn::hidden("id"),
             GridColumn::text("g_sn", "商品编号", 100),
             GridColumn::text("g_name", "计次商品", 120),
-            GridColumn::text("hc_rq", "添加日期", 130),
+            GridColumn::text("hc_rq", "添加日期", 150),
             GridColumn::number("hc_je", "续费金额", "0.00", 70),
             GridColumn::number("hc_cs", "使用次数", "0", 60),
             GridColumn::text("a_name", "操作员", 60),

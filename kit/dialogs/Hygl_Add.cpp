@@ -311,14 +311,17 @@ void TF_Hygl_Add::btnSaveClick() {
     c.autoLevel = form->chkSj->isChecked();
     c.hasExpiry = form->chkQx->isChecked();
 
-    // The money is taken before anything is written: a cancelled charge leaves no card behind.
+    // The money is taken before anything is written: a cancelled charge leaves no card behind. One
+    // showing asks for the stored value and the count-card lines together.
+    c.linesCharged = Comm::OperatorScratchLines().total;
+    const double due = Comm::NumText(stored + c.linesCharged).toDouble();
     Comm::MemberTenders tenders;
     TF_Hygl_Sf* charge = F_Hygl_Sf();
-    if (stored > 0) {
+    if (due > 0) {
         Comm::ArgGuard args{
             {Comm::argDocKind, QString()}, {Comm::argContext, QString()}, {Comm::argFlag, QString()}};
         args.clearOnExit(Comm::argMode);
-        charge->setAmountDue(stored);
+        charge->setAmountDue(due);
         Modal::Show(*charge);
         if (Comm::argMode != QLatin1String("1")) return;
         tenders = charge->tenders();

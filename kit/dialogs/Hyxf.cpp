@@ -102,6 +102,16 @@ void TF_Hyxf::btnSaveClick() {
         args.clearOnExit(Comm::argMode);
         charge->setAmountDue(amount);
         charge->hideReceiptBox();
+        // The charge window's own F5 and Esc act while it shows: the buttons behind it step aside.
+        struct Aside {
+            QPushButton *save, *exit;
+            ~Aside() {
+                save->show();
+                exit->show();
+            }
+        } aside{btnSave, btnExit};
+        btnSave->hide();
+        btnExit->hide();
         Modal::Show(*charge);
         if (Comm::argMode != QLatin1String("1")) return;
     }

@@ -6,9 +6,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The operator login of both programs. Comm::argMode "hb" is a change of operator (Cancel keeps the
-// old one); Comm::argFlag "PosLogin" is the terminal's (no log line, settings load or upgrade).
-// Closing it without an accepted login ends the program, except Cancel in a change of operator.
+// "Velmora用品进销存管理系统 ---- 操作员登录" (after the maker's short name): the operator login of both
+// programs. Comm::argMode "hb" is a change of operator (Cancel keeps the old one); Comm::argFlag "PosLogin"
+// is the terminal's (no log line, settings load or upgrade). Closing it without an accepted login ends the
+// program, except Cancel in a change of operator.
 class TF_Login : public FormBase {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The logged-in operator changes his own password (both programs).
+// "修改密码": the logged-in operator changes his own password (both programs).
 class TF_PwdModi : public FormBase {
     Q_OBJECT
 public:

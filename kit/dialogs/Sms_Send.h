@@ -2,9 +2,9 @@
 #include <QString>
 #include <QWidget>
 
-// The SMS sender every window sends through: created on first use, kept, never shown. It sends only
-// when the switch, the account, the password and the mobile number allow (Comm::SendSms), so the
-// automatic senders and the composer follow the same rule.
+// No caption: the SMS sender every window sends through, created on first use, kept, never shown.
+// It sends only when the switch, the account, the password and the mobile number allow
+// (Comm::SendSms), so the automatic senders and the composer follow the same rule.
 class TF_Sms_Send : public QWidget {
     Q_OBJECT
 public:

@@ -6,9 +6,9 @@
 class QLabel;
 class QTimer;
 
-// The toast: a small frameless window that slides up at the bottom right of the screen's work area,
-// stays there for a while, slides down and closes itself. It never blocks: the caller sets `tipMsg`
-// and calls show(). Its lengths come from Timings.
+// "系统提示": the toast: a small frameless window that slides up at the bottom right of the screen's work
+// area, stays there for a while, slides down and closes itself. It never blocks: the caller sets `tipMsg` and
+// calls show(). Its lengths come from Timings.
 class TF_Tips : public QDialog {
     Q_OBJECT
 public:

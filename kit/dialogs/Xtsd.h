@@ -5,7 +5,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The screen lock: only the logged-in operator's password opens it; closing it otherwise is ignored.
+// The screen lock, frameless without a caption, headed "系统已锁定，请输入密码解锁": only the logged-in
+// operator's password opens it; closing it otherwise is ignored.
 class TF_Xtsd : public FormBase {
     Q_OBJECT
 public:

@@ -285,10 +285,11 @@ void AuditedQueryTab::search() {
     View* v = m_views[size_t(m_view)];
     ReportSearch s = filtersInForce();
     const QString sql = config.statement(s);
+    // Moving to the first row reads its lines (the grid may do it as the rows arrive); where the row
+    // does not move, read them here.
+    const int linesRead = m_linesRead;
     v->model->setQuery(sql, s.params);
     v->model->open();
-    // Moving to the first row reads its lines; where the row does not move, read them here.
-    const int linesRead = m_linesRead;
     if (v->grid->rowCount() > 0) v->grid->setCurrentRow(0);
     if (m_linesRead == linesRead) showLines(m_view);
     emit searched();

@@ -88,10 +88,13 @@ void DocumentWindow::keepLoadedReturn() {
     activated();
 }
 
-void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString& insertSql,
-                                          bool freshNumber) {
+std::optional<double> DocumentWindow::loadWholeReturnLines(const QString& sourceNo, bool freshNumber) {
     const DocumentKind::WholeReturn& k = m_kind.wholeReturn;
+    const QString refusal = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+    constexpr double least = 0.000001;
     QString number;
+    bool partial = false;
+    double total = 0;
     {
         Comm::Transaction tx;
         // The mark is read again under the write lock: another machine may have returned the source
@@ -101,17 +104,52 @@ void DocumentWindow::loadWholeReturnLines(const QString& sourceNo, const QString
                                .arg(DBO::CheckedIdentifier(k.table), DBO::CheckedIdentifier(k.numberColumn),
                                     DBO::CheckedIdentifier(k.flagColumn)),
                            {sourceNo}))
-            throw Comm::Refusal(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+            throw Comm::Refusal(refusal);
+        // What was given up or returned already stays out: the customer or supplier has it back.
+        const DBO::Rows rows =
+            DBO::OpenSelectSql(k.linesLeft, DBO::Params(k.linesLeft.count(QLatin1Char('?')), sourceNo));
+        const QString qty = m_kind.linePrefix + QStringLiteral("sl");
+        std::vector<int> taken;
+        bool goods = false;
+        for (int i = 0; i < rows.count(); ++i) {
+            // A discount line holds no quantity: it goes whole unless another return took it.
+            const bool discount = rows.text(i, QStringLiteral("g_sn")) == Comm::kDiscountGoodsSn;
+            const bool left = discount ? rows.integer(i, QStringLiteral("times")) == 0
+                                       : Comm::RoundAmount(rows.num(i, qty), 6) > least;
+            if (left) taken.push_back(i);
+            goods = goods || (left && !discount);
+            partial = partial || !left ||
+                      (!discount && rows.num(i, qty) < rows.num(i, QStringLiteral("sold")) - least);
+        }
+        if (!goods) throw Comm::Refusal(refusal);
         // A return the query fills on its own takes a number above every line in progress, so lines an
         // earlier start left unsaved are never joined by a second copy.
         number = freshNumber ? Comm::NextDocNoForDate(m_kind.lineTable, m_kind.numberColumn, m_kind.prefix,
                                                       Comm::Clock::todayText())
                              : numberForNewLines();
-        DBO::ExecSqlText(insertSql, {number, Comm::adminName, sourceNo});
+        const int decimals = Comm::AmountDecimals();
+        const QString totalColumn = m_kind.linePrefix + QStringLiteral("zje");
+        for (const int i : taken) {
+            const double sold = rows.num(i, QStringLiteral("sold"));
+            const double share = sold > least ? rows.num(i, qty) / sold : 1;
+            DBO::FieldValues values{{m_kind.numberColumn, number},
+                                    {QStringLiteral("a_name"), Comm::adminName}};
+            for (const QString& field : rows.fields) {
+                if (field == QLatin1String("sold") || field == QLatin1String("times")) continue;
+                QVariant v = rows.value(i, field);
+                if (share < 1 - least && k.scaledColumns.contains(field))
+                    v = Comm::RoundAmount(rows.num(i, field) * share, decimals);
+                if (field == totalColumn) total += v.toDouble();
+                values.push_back({field, v});
+            }
+            DBO::InsertFieldValues(m_kind.lineTable, values);
+        }
         tx.commit();
     }
     showNumber(number);
     Comm::argReturnOf = sourceNo;
+    if (!partial) return std::nullopt;
+    return LineMath::RoundedAmount(total);
 }
 
 void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
@@ -128,9 +166,12 @@ void DocumentWindow::loadWholeReturn(const QString& sourceNo, bool refill) {
     numberDate = Comm::Clock::todayText();
     dateCg->setDate(Comm::Clock::today());
     // The lines before the header: a refused or failed copy leaves the window's fields as they were.
-    loadWholeReturnLines(sourceNo, k.linesInsert, refill);
-    tyfje->setValue(r.num(0, "due"));
-    tsfje->setValue(r.num(0, "paid"));
+    const std::optional<double> rest = loadWholeReturnLines(sourceNo, refill);
+    // Only part of the source left: the return is due what its lines come to, and gives back no more
+    // than was paid.
+    const double due = rest ? *rest : r.num(0, "due");
+    tyfje->setValue(due);
+    tsfje->setValue(std::min(r.num(0, "paid"), due));
     tnote->setText(r.text(0, "note"));
     partyEdit->setText(r.text(0, "party_name"));
     setPartySn(r.text(0, "party_sn"));
@@ -237,6 +278,7 @@ void DocumentWindow::reinitialise() {
     tfpje->setValue(0);
 
     dateAnswer = QStringLiteral("0");
+    futureDateAgreed.clear();
     m_settingDate = true;
     if (m_kind.dateAlwaysToday || !Comm::settings.docDateFromLastDoc() ||
         Comm::argDocNo == QLatin1String("0"))
@@ -434,6 +476,17 @@ int DocumentWindow::workingLineCount() {
     return m_lines->isOpen() ? m_lines->rowCount() : 0;
 }
 
+QString DocumentWindow::workingLinesText() const {
+    const DBO::Rows rows = DBO::OpenSelectSql(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY id")
+            .arg(DBO::CheckedIdentifier(m_kind.lineTable), DBO::CheckedIdentifier(m_kind.numberColumn)),
+        {currentDocNo});
+    QStringList text;
+    for (int i = 0; i < rows.count(); ++i)
+        for (const QString& field : rows.fields) text << rows.text(i, field);
+    return text.join(QLatin1Char('\x1f'));
+}
+
 void DocumentWindow::flushLines() {
     if (!m_linesStale) return;
     openGridViewData(currentDocNo);
@@ -561,7 +614,7 @@ void DocumentWindow::deleteLine() {
 }
 
 void DocumentWindow::moveWorkingLines(const QString& from, const QString& to) {
-    Comm::MoveOperatorLines(m_kind.lineTable, m_kind.numberColumn, from, to);
+    Comm::MoveDraftLines(m_kind.lineTable, m_kind.headerTable, m_kind.numberColumn, from, to);
 }
 
 void DocumentWindow::renewNumber(const QString& number) {
@@ -587,15 +640,17 @@ void DocumentWindow::showNumber(const QString& number) {
     openGridViewData(number);
 }
 
-namespace {
-
-bool futureDateAccepted(const QString& d, const QString& t) {
+bool FutureDateAccepted(const QString& d, const QString& t) {
     return Prompt::Ask(QStringLiteral("您选择的日期：") + d + QStringLiteral("，") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：") + t +
                        QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
 }
 
-}  // namespace
+void DocumentWindow::putDateBack(const QDate& date) {
+    m_settingDate = true;
+    dateCg->setDate(date);
+    m_settingDate = false;
+}
 
 void DocumentWindow::dateCgChange() {
     const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -603,21 +658,19 @@ void DocumentWindow::dateCgChange() {
     if (m_kind.renumberOnDateLeave) {
         // Asked once until the field is left; the number follows there.
         if (dateAnswer != QLatin1String("0") || d <= t) return;
-        if (futureDateAccepted(d, t)) {
+        if (FutureDateAccepted(d, t)) {
             dateAnswer = QStringLiteral("2");
+            futureDateAgreed = d;
             return;
         }
         dateAnswer = QStringLiteral("1");
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
+        putDateBack(Comm::Clock::today());
         return;
     }
-    if (d > t && !futureDateAccepted(d, t)) {
-        m_settingDate = true;
-        dateCg->setDate(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
-        m_settingDate = false;
-        return;
+    if (d > t && d != futureDateAgreed) {
+        if (!FutureDateAccepted(d, t))
+            return putDateBack(QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+        futureDateAgreed = d;
     }
     if (d == numberDate) return;
     numberDate = d;
@@ -629,11 +682,7 @@ void DocumentWindow::dateCgChange() {
 }
 
 void DocumentWindow::dateLeft() {
-    if (dateAnswer == QLatin1String("1")) {
-        m_settingDate = true;
-        dateCg->setDate(Comm::Clock::today());
-        m_settingDate = false;
-    }
+    if (dateAnswer == QLatin1String("1")) putDateBack(Comm::Clock::today());
     dateAnswer = QStringLiteral("0");
     try {
         renewProvisionalNumber();
@@ -762,6 +811,7 @@ void DocumentWindow::btnOKClick() {
     if (comCk->currentText().trimmed().isEmpty()) return Prompt::Info(t.noWarehouse);
     if (!m_kind.warehouse2Column.isEmpty() && comCk2->currentText().trimmed().isEmpty())
         return Prompt::Info(t.noWarehouse2.isEmpty() ? t.noWarehouse : t.noWarehouse2);
+    if (!dateSettledForSave()) return;
     const QString refused = saveCheck();
     if (!refused.isEmpty()) return Prompt::Info(refused);
     if (!saveQuestions()) return;
@@ -820,6 +870,26 @@ void DocumentWindow::btnOKClick() {
     }
     skipActivation = QStringLiteral("0");
     FormActivate();
+}
+
+// A date after today is saved only once the user agreed to it, and under a number of its own: a date
+// typed and not yet left, or one asked about while its field was busy, is settled here.
+bool DocumentWindow::dateSettledForSave() {
+    const QString d = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString t = Comm::Clock::todayText();
+    if (d > t && d != futureDateAgreed) {
+        if (!FutureDateAccepted(d, t)) {
+            putDateBack(m_kind.renumberOnDateLeave
+                            ? Comm::Clock::today()
+                            : QDate::fromString(numberDate, QStringLiteral("yyyy-MM-dd")));
+            dateAnswer = QStringLiteral("0");
+            if (dateCg->date().toString(QStringLiteral("yyyy-MM-dd")) != numberDate) renewProvisionalNumber();
+            return false;
+        }
+        futureDateAgreed = d;
+    }
+    if (d != numberDate) renewProvisionalNumber();
+    return true;
 }
 
 std::vector<RenewalTable> DocumentWindow::renewalTables() const {

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/CommPosting.h"
@@ -105,7 +106,7 @@ struct DocTexts {
     QString menuAudit = QStringLiteral("单据审核(&W)");
     QString menuView = QStringLiteral("查看单据(&X)");
     QString menuDeleteDocument = QStringLiteral("删除单据(&Y)");
-    QString menuChangeDate = QStringLiteral("更改日期(&Z)");
+    QString menuChangeDate = QStringLiteral("更改日期(&Z)");  // empty: only the button
     QString menuExport = QStringLiteral("导出Excel表(&E)");
     QString menuPendingAdd = QStringLiteral("增加商品(&X)");
     QString menuPendingModify = QStringLiteral("修改商品(&Y)");
@@ -284,9 +285,13 @@ struct DocumentKind {
         // The source's header by its number, with the columns due, paid, note, party_sn, party_name,
         // fpno, fpje, ck_name and u_name.
         QString headerStatement;
-        // The source's lines copied as the return's working lines (parameters: the return's number, the
-        // operator, the source's number).
-        QString linesInsert;
+        // The source's lines in their order, each with what is left of it to return: columns named as
+        // the return's line columns (its quantity column holds what is left: sold less what was given
+        // up and what other returns took back), plus `sold` (the line's quantity) and `times` (how many
+        // other returns took the line). Every parameter is the source's number.
+        QString linesLeft;
+        // The line columns that follow the quantity when only part of a line is left.
+        QStringList scaledColumns;
         // A return filled by the query on its own takes the goods into any warehouse (else the
         // warehouses activation offers).
         bool anyWarehouse = false;
@@ -302,7 +307,8 @@ struct DocumentKind {
     // The line column the line editor gets as argGoodsSn: the goods, or for lines that stand for
     // other documents' lines that line's id2.
     QString lineEditorField = QStringLiteral("g_sn");
-    // Dialogs later issues plug in; their buttons stay hidden while they are empty.
+    // The dialogs each kind brings (picker, line editor, new goods, date change); a button whose
+    // dialog is empty stays hidden.
     std::function<void(DocumentWindow&, bool pending)> goodsPicker;
     std::function<void(DocumentWindow&, const QString& mode, const QString& goodsSn)> lineEditor;
     std::function<void(DocumentWindow&)> newGoods;
@@ -359,6 +365,8 @@ public:
     QString skipActivation = QStringLiteral("0");
     // With renumberOnDateLeave: "0" nothing asked, "1" a date after today refused, "2" accepted.
     QString dateAnswer = QStringLiteral("0");
+    // The date after today the user last agreed to ("yyyy-MM-dd"); the save asks about any other one.
+    QString futureDateAgreed;
     QString continuousPrint = QStringLiteral("0");
 
     // ---- operations the window's dialogs call ----
@@ -395,16 +403,17 @@ public:
     QString numberForNewLines();
     void showNumber(const QString& number);
     // A new provisional number for the window's date (after a pending document was redated); the
-    // operator's working lines go along.
+    // operator's working lines go along, unless a saved document holds the number they stand under.
     void renewProvisionalNumber();
     // After a pending document was redated to `number`: the pending list shows it with its lines, and
     // the entry tab's number is drawn again.
     void showRedated(const QString& number);
-    // Copies a source document's lines as this return's working lines in one transaction, refused when
-    // the source was returned whole meanwhile: `insertSql` takes the new number, the operator and
-    // `sourceNo` as its parameters; `freshNumber` draws the number above every line in progress. argReturnOf
-    // names the source after the commit, until the save marks it returned or the window closes.
-    void loadWholeReturnLines(const QString& sourceNo, const QString& insertSql, bool freshNumber = false);
+    // Copies what is left of a source document's lines (the kind's linesLeft) as this return's working
+    // lines in one transaction, refused when the source was returned whole meanwhile or nothing of it
+    // is left; `freshNumber` draws the number above every line in progress. argReturnOf names the
+    // source after the commit, until the save marks it returned or the window closes. Returns the sum
+    // of the copied lines' totals when only part of the source was left, else nothing.
+    std::optional<double> loadWholeReturnLines(const QString& sourceNo, bool freshNumber = false);
     // Loads the audited source document `sourceNo` as a whole return (the kind's wholeReturn): its
     // header's amounts, note, party, invoice, warehouse and handler, today's date, and its lines in
     // their order under the return's number; argReturnOf names it until the save marks it returned.
@@ -446,6 +455,8 @@ public:
     void addParty();
     void modifyParty();
     int workingLineCount();
+    // Every line of the entry number as text: compared before and after the line editor.
+    QString workingLinesText() const;
     // Scans refresh the list and the total once the burst of scans is over (the event loop turns);
     // everything that reads them first brings them up to date here.
     void flushLines();
@@ -621,6 +632,8 @@ private:
     void renewNumber(const QString& number);
     void focusMoved(QWidget* old, QWidget* now);
     void dateLeft();
+    void putDateBack(const QDate& date);
+    bool dateSettledForSave();
     bool returnLoaded() const;
     void keepLoadedReturn();
     void markReturnedWhole(const QString& number);
@@ -679,6 +692,9 @@ private:
     bool m_rightAdd = false;
     QPoint m_dragFrom;
 };
+
+// The question about a document date after today ("您选择的日期：" … "确认继续吗？"); true: go on.
+bool FutureDateAccepted(const QString& date, const QString& today);
 
 // The stock questions of the documents that take goods out of a warehouse.
 namespace DocStock {

@@ -30,6 +30,7 @@
 #include "kit/doc/PendingTab.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
+#include "platform/DatePopup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyFilter.h"
@@ -160,6 +161,7 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     });
     Guarded::connect(btnPartyAdd, &QPushButton::clicked, this, &DocumentWindow::addParty);
     Guarded::connect(btnPartyModi, &QPushButton::clicked, this, &DocumentWindow::modifyParty);
+    partyPicker->attach(partyEdit);
     Guarded::connect(partyEdit, &QLineEdit::textEdited, this,
                      [this](const QString& t) { runPartySearch(t); });
     Guarded::connect(btnSeleGhs, &QPushButton::clicked, this, [this] { runPartySearch(QString()); });
@@ -231,8 +233,10 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
         const int row = cxGrid1->currentRow();
         // A double click is no way round the right the button follows.
         if (!m_kind.lineEditor || row < 0 || !btnModi->isEnabled()) return;
+        // Leaving the editor unchanged leaves the amounts as typed (a whole return's paid amount).
+        const QString before = workingLinesText();
         m_kind.lineEditor(*this, m_kind.unit, m_lines->text(row, m_kind.lineEditorField));
-        updateBottomJe();
+        if (workingLinesText() != before) updateBottomJe();
     };
     Guarded::connect(btnModi, &QPushButton::clicked, this, modify);
     Guarded::connect(cxGrid1, &DataGrid::rowActivated, this, modify);
@@ -242,8 +246,11 @@ void DocumentWindow::buildEntryTab(FormBuilder& ui) {
     Guarded::connect(btnDjbz, &QPushButton::clicked, this, [this] {
         if (m_kind.remarkPicker) m_kind.remarkPicker(*this);
     });
-    Guarded::connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate) dateCgChange();
+    DatePopup::OnDateChanged(dateCg, this, [this](bool picked) {
+        if (m_settingDate) return;
+        dateCgChange();
+        // A day taken from the calendar takes its number at once, as a field left does.
+        if (picked && m_kind.renumberOnDateLeave) dateLeft();
     });
     Guarded::connect(cxGrid1, &DataGrid::menuRequested, this,
                      [this](const QPoint& at) { entryMenu()->popup(at); });
@@ -305,6 +312,7 @@ void DocumentWindow::buildPendingTab() {
         partyPicker2->search(ignored ? QString() : text);
         partyPicker2->move(partyEdit2->mapTo(partyPicker2->parentWidget(), QPoint(0, partyEdit2->height())));
     };
+    partyPicker2->attach(partyEdit2);
     Guarded::connect(partyEdit2, &QLineEdit::textEdited, this, openPicker2);
     Guarded::connect(tab->partyButton, &QPushButton::clicked, this,
                      [openPicker2] { openPicker2(QString()); });

@@ -72,6 +72,8 @@ PendingSetup DocumentWindow::pendingSetup() const {
             s.labelCaption = k.partyCaption;
         }
         if (k.pendingByParty) s.partyColumns = {k.partyNameColumn, k.partyJmColumn, k.partyHeaderColumn};
+    } else {
+        s.numberCaption = QStringLiteral("单据编号：");
     }
     s.keyColumns = k.pendingKeyColumns.isEmpty() ? QStringList{k.numberColumn, QStringLiteral("ck_name"),
                                                                k.warehouseColumn, k.noteColumn}
@@ -269,7 +271,7 @@ QMenu* DocumentWindow::pendingMenu() {
     FormBuilder::menuItem(m_pendingMenu, t.menuDeleteDocument, this, [this] {
         deleteDocument();
     })->setEnabled(any && btnDeleDoc->isEnabled());
-    if (m_kind.dateChange)
+    if (m_kind.dateChange && !t.menuChangeDate.isEmpty())
         FormBuilder::menuItem(m_pendingMenu, t.menuChangeDate, this, [this] {
             btnModiDate->click();
         })->setEnabled(any && Comm::canChangeDocDate);

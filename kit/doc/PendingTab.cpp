@@ -185,9 +185,10 @@ void PendingTab::listLines() {
         lblParty->clear();
         return;
     }
-    lblParty->setText(m_setup.labelColumn.isEmpty()
-                          ? QString()
-                          : m_setup.labelCaption + model->text(grid->currentRow(), m_setup.labelColumn));
+    lblParty->setText(!m_setup.labelColumn.isEmpty()
+                          ? m_setup.labelCaption + model->text(grid->currentRow(), m_setup.labelColumn)
+                      : m_setup.numberCaption.isEmpty() ? QString()
+                                                        : m_setup.numberCaption + n);
     linesModel->setQuery(m_setup.linesStatement, {n});
     linesModel->open();
 }

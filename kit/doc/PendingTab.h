@@ -39,8 +39,9 @@ struct PendingSetup {
     QString statement;
     QString numberColumn, dateColumn;
     QString partyNameColumn;  // the party picker's name column
-    // Shown above the lines: the caption, then the current row's column (empty: nothing shown).
+    // Shown above the lines: the caption, then the current row's column (empty: the number caption).
     QString labelCaption, labelColumn;
+    QString numberCaption;     // without a label column: shown above the lines with the document's number
     QStringList partyColumns;  // the party text looks in these; empty: no party filter
     QStringList keyColumns;    // the free text looks in these
     QString linesStatement;    // the lines of one document, its number as the one bound value

@@ -1,8 +1,11 @@
 #include "kit/doc/QuickPicker.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/CommSanitize.h"
 #include "kit/SqlRowModel.h"
@@ -53,6 +56,7 @@ void QuickPicker::setMultiSelect(bool on) {
 }
 
 void QuickPicker::search(const QString& text) {
+    m_chosen = false;
     if (!m_model->isOpen()) m_model->open();
     const QStringList wanted = Comm::SearchForms(text);
     if (wanted.isEmpty())
@@ -88,6 +92,46 @@ bool QuickPicker::handleSave() {
 bool QuickPicker::handleExit() {
     if (isHidden()) return false;
     hide();
+    return true;
+}
+
+void QuickPicker::attach(QLineEdit* field) { field->installEventFilter(this); }
+
+bool QuickPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || isHidden() || m_multi)
+        return QFrame::eventFilter(watched, event);
+    const int rows = grid->rowCount();
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+            step = 1;
+            break;
+        case Qt::Key_PageUp:
+            step = -10;
+            break;
+        case Qt::Key_PageDown:
+            step = 10;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (rows == 0) return false;
+            // Taken: Enter then goes on to the form (the next field).
+            if (rows == 1 || m_chosen) {
+                if (rows == 1) grid->setCurrentRow(0);
+                pick();
+                return false;
+            }
+            return true;
+        default:
+            return QFrame::eventFilter(watched, event);
+    }
+    if (rows > 0) {
+        grid->setCurrentRow(std::clamp(grid->currentRow() + step, 0, rows - 1));
+        m_chosen = true;
+    }
     return true;
 }
 

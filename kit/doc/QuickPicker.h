@@ -7,6 +7,7 @@
 
 class DataGrid;
 class GridColumn;
+class QLineEdit;
 class QPushButton;
 class SqlRowModel;
 
@@ -37,10 +38,17 @@ public:
     // The owner's keys while the panel is visible; false when the panel is hidden.
     bool handleSave();
     bool handleExit();
+    // The field the person types the search into: while the panel shows, the arrow and page keys move
+    // in its list (never in the field or the form behind it), and Enter takes the only match or the
+    // row the arrows chose; with several matches and no choice yet the list stays open.
+    void attach(QLineEdit* field);
 
     DataGrid* grid = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The row taken; read its values through grid->value(row, field) before the next search.
@@ -52,4 +60,5 @@ private:
     SqlRowModel* m_model = nullptr;
     QStringList m_searchFields;
     bool m_multi = false;
+    bool m_chosen = false;  // the arrows moved in the list since the last search
 };

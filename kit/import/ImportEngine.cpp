@@ -71,7 +71,8 @@ struct SheetRows {
     }
 };
 
-SheetRows readNamedRows(const QString& path, const QString& table, const QString& nameField) {
+SheetRows readNamedRows(const QString& path, const QString& table, const QString& nameField,
+                        bool blanksCount) {
     SheetRows out;
     const QHash<QString, int> sheetColumns = mappedColumns();
     QList<int> used = sheetColumns.values();
@@ -89,7 +90,7 @@ SheetRows readNamedRows(const QString& path, const QString& table, const QString
             if (const SheetReader::Fault f = row.fault(c); f != SheetReader::Fault::None)
                 kept.faults.emplace_back(pos, f);
         }
-        if (Line(kept.cells, kept.faults, out.columns, table).named(nameField))
+        if (Line(kept.cells, kept.faults, out.columns, table).named(nameField, blanksCount))
             out.rows.push_back(std::move(kept));
     });
     if (!out.refusal.isEmpty()) out.rows.clear();
@@ -160,8 +161,8 @@ QString Line::raw(const QString& fieldId) const {
 
 QString Line::text(const QString& fieldId) const { return raw(fieldId).trimmed(); }
 
-bool Line::named(const QString& fieldId) const {
-    if (!text(fieldId).isEmpty()) return true;
+bool Line::named(const QString& fieldId, bool blanksCount) const {
+    if (!(blanksCount ? raw(fieldId) : text(fieldId)).isEmpty()) return true;
     const int c = m_columns.value(fieldId, -1);
     return std::any_of(m_faults.begin(), m_faults.end(), [c](const auto& f) { return f.first == c; });
 }
@@ -208,9 +209,9 @@ int Line::whole(const QString& fieldId, int empty) const {
 }
 
 int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked,
-          const StagedText& text) {
+          const StagedText& text, bool blankNamesCount) {
     // Read (and refuse) the workbook before the first write.
-    const SheetRows sheet = readNamedRows(path, table, nameField);
+    const SheetRows sheet = readNamedRows(path, table, nameField, blankNamesCount);
     if (!sheet.refusal.isEmpty()) {
         Prompt::Info(sheet.refusal);
         return -1;
@@ -237,7 +238,7 @@ QString Summary::text() const {
 
 Summary Run(const QString& path, const QString& table, const QString& nameField,
             const std::function<void(const Line&)>& importLine, const Review& review,
-            const std::function<void(int)>& progress) {
+            const std::function<void(int)>& progress, bool blankNamesCount) {
     Summary s;
     const DBO::Rows staged = DBO::OpenSelectSql(
         QStringLiteral("SELECT id, id_sele, id_image, id_status FROM jxc_importdata ORDER BY id"));
@@ -245,7 +246,7 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
         Prompt::Info(kNoData);
         return s;
     }
-    const SheetRows sheet = readNamedRows(path, table, nameField);
+    const SheetRows sheet = readNamedRows(path, table, nameField, blankNamesCount);
     if (!sheet.refusal.isEmpty()) {
         Prompt::Info(sheet.refusal);
         s.total = -1;
@@ -284,7 +285,8 @@ Summary Run(const QString& path, const QString& table, const QString& nameField,
             } catch (const Comm::Refusal& r) {
                 failure = r.message();
             } catch (const DbError& e) {
-                failure = QStringLiteral("导入失败,") + QString::fromStdString(e.what());
+                if (e.failure() != DbFailure::Statement) qWarning("database failure: %s", e.what());
+                failure = QStringLiteral("导入失败,") + e.sentence();
             }
             if (failure.isEmpty()) ++s.imported;
             DBO::ExecSqlText(

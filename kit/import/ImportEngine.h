@@ -45,8 +45,9 @@ public:
     void setNote(const QString& note) const { m_note = note; }
     const QString& note() const { return m_note; }
     bool mapped(const QString& fieldId) const { return m_columns.contains(fieldId); }
-    // Whether the row counts as a line: the name cell has text, or holds a formula or an error.
-    bool named(const QString& fieldId) const;
+    // Whether the row counts as a line: the name cell has text, or holds a formula or an error. With
+    // `blanksCount` a name of blanks only counts too (the import then fails it with its reason).
+    bool named(const QString& fieldId, bool blanksCount = false) const;
     // The cell trimmed, as shown (staged lists); empty when unmapped.
     QString text(const QString& fieldId) const;
     // The cell as it stands (not trimmed).
@@ -82,11 +83,11 @@ struct PositionalRows {
 PositionalRows ReadByPosition(const QString& path, int columns);
 
 using StagedText = std::function<QString(const Line& line, int index)>;
-// Empties jxc_importdata and stages one line per sheet row that is named (nameField); `index` counts
-// those rows from 0. The sheet is read whole before the staging writes. Returns the number of lines,
-// or -1 after the workbook's refusal was shown.
+// Empties jxc_importdata and stages one line per sheet row that is named (nameField, blank names
+// counting with `blankNamesCount`); `index` counts those rows from 0. The sheet is read whole before
+// the staging writes. Returns the number of lines, or -1 after the workbook's refusal was shown.
 int Stage(const QString& path, const QString& table, const QString& nameField, bool ticked,
-          const StagedText& text);
+          const StagedText& text, bool blankNamesCount = false);
 
 struct Summary {
     int total = 0, imported = 0, cancelled = 0;
@@ -107,6 +108,6 @@ struct Summary {
 using Review = std::function<bool(const std::vector<Line>& lines)>;
 Summary Run(const QString& path, const QString& table, const QString& nameField,
             const std::function<void(const Line&)>& importLine, const Review& review = {},
-            const std::function<void(int done)>& progress = {});
+            const std::function<void(int done)>& progress = {}, bool blankNamesCount = false);
 
 }  // namespace Import

@@ -246,8 +246,9 @@ void ImportWizard::btnNextClick() {
         Prompt::Info(refusal);
         return;
     }
-    const int lines = Import::Stage(m_path, m_config.table, m_config.nameField, cbAll->isChecked(),
-                                    [this](const Import::Line& l, int i) { return stagedText(l, i); });
+    const int lines = Import::Stage(
+        m_path, m_config.table, m_config.nameField, cbAll->isChecked(),
+        [this](const Import::Line& l, int i) { return stagedText(l, i); }, m_config.blankNamesCount);
     if (lines < 0) return;
     gbData->setTitle(m_config.stageTitle + QStringLiteral("（共") + QString::number(lines) +
                      QStringLiteral("条记录）"));
@@ -309,7 +310,8 @@ void ImportWizard::btnImportClick() {
         [this](int done) {
             refreshLine(done - 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        },
+        m_config.blankNamesCount);
     // The lines stay as imported until they are staged again: a second press would import them twice.
     // Only a workbook that could not be read leaves the button for another try.
     m_imported = s.total >= 0;

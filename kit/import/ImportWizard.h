@@ -30,6 +30,8 @@ public:
         QString stageTitle;    // "选择要导入的 商品资料" ...
         QString stageNote;     // shown above the staged lines; may be empty
         QString nameCaption;   // the staged lines' heading
+        // A name of blanks only is staged too, and the import fails it, so the summary counts it.
+        bool blankNamesCount = false;
     };
     ImportWizard(const Config& config, QWidget* parent = nullptr);
 

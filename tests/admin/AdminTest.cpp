@@ -9,15 +9,11 @@
 #include "admin/Admin.h"
 #include "admin/Admin_Add.h"
 #include "admin/Admin_Modi.h"
-#include "admin/Administration.h"
 #include "core/CommPassword.h"
 #include "core/CommRights.h"
 #include "core/CommRoutines.h"
-#include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
-#include "kit/WindowNames.h"
 #include "kit/dialogs/PwdModi.h"
-#include "mainwin/MainMenu.h"
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
@@ -279,24 +275,6 @@ TEST(AdminListEntry, RenamesWholeEntriesOnly) {
     EXPECT_EQ(Comm::RenameListEntry("admin,张三,张三丰,", "张三", "李四"), "admin,李四,张三丰,");
     EXPECT_EQ(Comm::RenameListEntry("张三丰,", "张三", "李四"), "张三丰,");
     EXPECT_EQ(Comm::RenameListEntry("", "张三", "李四"), "");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(AdminMenu, OperatorsOnTheBasicDataPanelAndTheRestByName) {
-    const std::vector<MenuEntry> table = MainMenu::Table();
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn3"; });
-    ASSERT_NE(row, table.end());
-    EXPECT_EQ(row->windowClass, Administration::Names::TF_Admin);
-    EXPECT_EQ(row->rights, QStringList{"qtcz:6"});
-    MainMenu::RegisterOpeners(table);
-    for (const WindowName& name : {Administration::Names::TF_Admin, Administration::Names::TF_Role,
-                                   Administration::Names::TF_ViewLog, WindowNames::TF_PwdModi})
-        EXPECT_TRUE(Openers::IsRegistered(name)) << name.latin1();
-    Openers::Clear();
 }
 
 }  // namespace

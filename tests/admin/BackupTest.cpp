@@ -173,7 +173,7 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
 
     w.tPath1->setText(b.path);
     bool loginShown = false;
-    ui->ask(true).info(QStringLiteral("恢复完成！")).modal(QStringLiteral("F_Login"), [&](QDialog& d) {
+    ui->ask(true).info().modal(QStringLiteral("F_Login"), [&](QDialog& d) {
         loginShown = true;
         auto& login = static_cast<TF_Login&>(d);
         login.btnOK->click();  // admin, empty password
@@ -186,9 +186,14 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
     EXPECT_FALSE(hasGoods(QStringLiteral("AFTER")));
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT log_note FROM jxc_log WHERE log_note LIKE '恢复%'")),
               QStringLiteral("恢复数据库，恢复文件：") + QFileInfo(b.path).fileName());
-    // The data it replaced was kept in the program home first.
-    EXPECT_TRUE(QFileInfo::exists(
-        AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()))));
+    // The data it replaced was kept in the program home first, and the message named the copy and why
+    // the login follows.
+    const QString copy = AppPaths::path(DatabaseBackup::FileName(Comm::accountSetName, Comm::Clock::now()));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(ui->shown().contains(QStringLiteral("系统提示|恢复完成！恢复前的数据已备份为：") +
+                                     QDir::toNativeSeparators(copy) +
+                                     QStringLiteral("\r\n\r\n数据已恢复，请重新登录！")))
+        << ui->shown().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(BackupTest, EscHidesTheExplanationBeforeClosing) {

@@ -2,9 +2,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
+#include "admin/BackupParts.h"
 #include "admin/Nzjs.h"
 #include "core/CommClock.h"
+#include "core/CommNumbering.h"
 #include "core/CommPosting.h"
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
@@ -133,6 +136,10 @@ TEST_F(NzjsTest, WhatIsBookedOnTheSettlementDayAfterwardsFollowsTheCarriedBalanc
     m.partySn = QStringLiteral("K1");
     m.partyType = QStringLiteral("kh");
     m.account = QStringLiteral("银行");
+    // Postings book only on a listed account: the one the fixture's bank rows belong to.
+    exec(
+        "INSERT INTO jxc_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) VALUES "
+        "('100004', '银行合计', '银行', 0, '')");
     m.ledgerCode = QStringLiteral("XS");
     m.cashAmount = 5;
     m.payable = 10;
@@ -151,6 +158,36 @@ TEST_F(NzjsTest, WhatIsBookedOnTheSettlementDayAfterwardsFollowsTheCarriedBalanc
     EXPECT_EQ(
         rows("SELECT gl_djh, xj_ljje FROM jxc_xjyh WHERE xj_kmmc = '银行' AND xj_rq < '2025' ORDER BY id"),
         "|150;XS24033110001|155;CJ24033110001|160");
+}
+
+TEST_F(NzjsTest, ASaleOrReturnAfterASettlementOnAWorkingDayGetsANumberNeverIssuedBefore) {
+    const auto next = [](const char* table, const char* kind) {
+        return Comm::NextDocNo(QString::fromLatin1(table), QStringLiteral("gl_djh"),
+                               QString::fromLatin1(kind));
+    };
+    // Two till sales and a return of the day, numbered as the till numbers them.
+    for (int i = 0; i < 2; ++i) {
+        const QString no = next("jxc_lsxsd", "XS");
+        exec("INSERT INTO jxc_lsxsd (gl_djh, ls_xsrq, ls_yfje, ls_status, ls_zt) VALUES (?, ?, 10, 1, 'pos')",
+             {no, QStringLiteral("2024-05-06")});
+        exec("INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, a_name) VALUES (?, 'G1', 1, 'admin')", {no});
+    }
+    const QString back = next("jxc_xsthd", "XT");
+    exec("INSERT INTO jxc_xsthd (gl_djh, th_xsrq, th_yfje, th_status) VALUES (?, '2024-05-06', 10, 1)",
+         {back});
+    ASSERT_EQ(back, "XT24050610001");
+
+    Settlement::Run(QDate(2024, 5, 6));
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_lsxsd"), 0);
+    EXPECT_EQ(next("jxc_lsxsd", "XS"), "XS24050610003");
+    EXPECT_EQ(next("jxc_lsxssp", "XS"), "XS24050610003");
+    EXPECT_TRUE(Comm::DocNoTaken(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                                 QStringLiteral("XS24050610002")));
+    EXPECT_EQ(next("jxc_xsthd", "XT"), "XT24050610002");
+    // Other days keep their own sequence.
+    EXPECT_EQ(Comm::NextDocNoForDate(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),
+                                     QStringLiteral("XS"), QStringLiteral("2024-05-07")),
+              "XS24050710001");
 }
 
 TEST_F(NzjsTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
@@ -210,6 +247,26 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     ui->ask(false, QStringLiteral("2024-01-31日期已经结算过了，还要重新结算吗？"));
     w.btn_OK->click();
     EXPECT_TRUE(ui->finished());
+}
+
+TEST_F(NzjsTest, TheSafetyCopyGoesToTheBackupFolderTheShopChose) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupParts::saveSettings(folder.path(), false, 0, 30, false);
+    TF_Nzjs w;
+    w.FormActivate();
+    w.dateCg->setDate(QDate(2024, 3, 31));
+    const QString backup =
+        QDir(folder.path())
+            .filePath(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
+    ui->ask(true)
+        .info(QStringLiteral("备份成功！备份文件保存在：") + backup)
+        .info(QStringLiteral("结算完成！"));
+    w.btn_OK->click();
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(
+        AppPaths::path(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()))));
 }
 
 TEST_F(NzjsTest, AFailedSafetyCopyStopsTheRun) {

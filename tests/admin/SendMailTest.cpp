@@ -13,8 +13,6 @@
 #include "core/CommMemberSettings.h"
 #include "core/InstallSettings.h"
 #include "kit/Kept.h"
-#include "kit/dialogs/Login.h"
-#include "mainwin/MainForm.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"
 
@@ -188,43 +186,6 @@ TEST_F(SendMailTest, ClosingTheProgramMidExchangeEndsTheThreadAndLeavesNoFiles) 
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     EXPECT_EQ(eDate(), QStringLiteral("2026-12-01"));
     EXPECT_TRUE(failureLines().isEmpty());
-}
-
-// The main window mails 120 s (here: the shortened delay) after its latest activation, once.
-TEST_F(SendMailTest, TheMainWindowsTimerSendsOnceWhenTheMailIsDueAndNeverWhenNot) {
-    SmtpSink sink({true, false});
-    exec("UPDATE jxc_txdisp SET t_mryt = '0', t_sjtx = '1'");  // no tip, no reminders
-    for (const bool due : {false, true}) {
-        SCOPED_TRACE(due);
-        mailbox(sinkHost(sink.port()));
-        if (!due) exec("UPDATE jxc_email SET e_send = 0");
-        QSignalSpy done(F_SendMail(), &TF_SendMail::sendmailFinished);
-        // The real start: the login, then the first activation.
-        ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
-            auto& login = static_cast<TF_Login&>(d);
-            login.btnOK->click();
-            return login.result();
-        });
-        TF_MainForm w;
-        w.openAfterLogin();
-        EXPECT_EQ(done.wait(due ? 20000 : 500), due);
-        // Nothing further: the timer fired once.
-        QTest::qWait(300);
-        EXPECT_EQ(done.size(), due ? 1 : 0);
-        EXPECT_EQ(sink.mails().size(), due ? 1 : 0);
-        EXPECT_TRUE(ui->finished());
-    }
-
-    // Mail switched off before the countdown ends: the next activation disarms it.
-    mailbox(sinkHost(sink.port()));
-    TF_MainForm w;
-    w.FormActivate();
-    exec("UPDATE jxc_email SET e_send = 0");
-    w.FormActivate();
-    QSignalSpy done(F_SendMail(), &TF_SendMail::sendmailFinished);
-    EXPECT_FALSE(done.wait(500));
-    EXPECT_EQ(sink.mails().size(), 1);
-    EXPECT_TRUE(ui->finished());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "kit/dialogs/Login.h"
-#include "mainwin/MainMenu.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
 
@@ -65,7 +64,8 @@ TEST_F(SjqlTest, EachOptionRunsItsClearingAfterTheQuestion) {
         TF_Sjql w;
         toSecondPanel(w);
         w.rSele22->setChecked(true);
-        ui->ask(false).ask(true).info(QStringLiteral("删除完成！"));
+        ui->ask(false).ask(true).info(
+            QStringLiteral("删除完成！\r\n\r\n数据已清除，只保留admin用户且密码为空，请重新登录！"));
         answerLogin(*ui);  // the operator may be gone: the login comes again
         w.btnOK2->click();
         EXPECT_TRUE(ui->finished());
@@ -114,18 +114,6 @@ TEST_F(SjqlTest, F6ActsOnlyOnTheSecondPanel) {
     ui->ask(false).ask(false);
     QTest::keyClick(&w, Qt::Key_F6);
     EXPECT_TRUE(ui->finished());
-}
-
-TEST_F(SjqlTest, TheOtherChoiceHandsOverToTheGuide) {
-    TF_Sjql w;
-    w.FormActivate();
-    EXPECT_TRUE(w.rSele12->isChecked());
-    // The guide belongs to the shell, which registers it by name.
-    MainMenu::RegisterOpeners(MainMenu::Table());
-    ui->modal(QStringLiteral("F_Guide"), [](QDialog&) { return int(QDialog::Rejected); });
-    w.btnOk->click();
-    EXPECT_TRUE(ui->finished());
-    EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "core/CommSettings.h"
 #include "core/DComm.h"
 #include "core/InstallSettings.h"
-#include "kit/MenuEntry.h"
-#include "mainwin/MainMenu.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"
@@ -476,33 +474,6 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     EXPECT_EQ(sink.mails().size(), 2);
     EXPECT_TRUE(refusing.mails().isEmpty());
     EXPECT_FALSE(plain.commands().contains("AUTH")) << "the code went to a server without encryption";
-}
-
-// The basic-data panel's row opens the window with right qtcz 12 only.
-TEST_F(XtcsTest, OpensFromItsMenuRowWithItsRight) {
-    const std::vector<MenuEntry> table = MainMenu::Table();
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [](const MenuEntry& e) { return e.control == "btn_Menu6_Btn4"; });
-    ASSERT_NE(row, table.end());
-    exec(
-        "INSERT INTO jxc_role (r_sn, r_name, qtcz) VALUES ('100002', '店长', '111111111110'), "
-        "('100003', '会计', '000000000001')");
-    Comm::roleSn = QStringLiteral("100002");
-    {
-        UiScript ui;
-        ui.info(QStringLiteral("您没有权限进行系统设置！\r\n\r\n或者没有可用的仓库。"));
-        EXPECT_FALSE(OpenMenuEntry(*row));
-        EXPECT_TRUE(ui.finished());
-    }
-    Comm::roleSn = QStringLiteral("100003");
-    UiScript ui;
-    ui.modal("TF_Xtcs", [](QDialog& d) {
-        EXPECT_EQ(static_cast<TF_Xtcs&>(d).tname->text(), "老街百货有限公司");
-        EXPECT_TRUE(static_cast<TF_Xtcs&>(d).RzGroupBox_EMail->isHidden());
-        return int(QDialog::Rejected);
-    });
-    EXPECT_TRUE(OpenMenuEntry(*row));
-    EXPECT_TRUE(ui.finished());
 }
 
 TEST_F(XtcsTest, MailGroupOnlyForTheAdministratorAndTheSharedMailboxHidesTheOwnAccountFields) {

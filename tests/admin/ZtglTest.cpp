@@ -163,8 +163,14 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
         ui->ask(false, question);  // "no" restores nothing
         r.btnOK->click();
         ui->ask(true, question);
-        ui->info(QStringLiteral("恢复完成！"));
+        ui->info();
         r.btnOK->click();
+        // The message names the safety copy of the data it replaced.
+        const QStringList copies =
+            QDir(AppPaths::home()).entryList({QStringLiteral("Shop1*.DAT")}, QDir::Files);
+        EXPECT_EQ(ui->lastText(),
+                  QStringLiteral("恢复完成！恢复前的数据已备份为：") +
+                      QDir::toNativeSeparators(QDir(AppPaths::home()).filePath(copies.value(0))));
         return r.result();
     });
     w.btnRestore->trigger();

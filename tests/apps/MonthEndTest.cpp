@@ -189,8 +189,9 @@ TEST_F(MonthEndTest, APartPaymentFromTheBankAnExpenseAndTheMonthsFiguresAgree) {
     // 现金银行's summary: each account's month and its balance.
     open(main, "menu8_btn", "btn_Menu8_Right2", QStringLiteral("TF_Xjyh"), [&](QDialog& d, Person& p) {
         auto& w = static_cast<TF_Xjyh&>(d);
-        w.pageTabs()->setCurrentIndex(TF_Xjyh::Summary);
-        const DataGrid& grid = *w.pageGrid(TF_Xjyh::Summary);
+        w.pageTabs()->setCurrentIndex(TF_Xjyh::Statistics);
+        p.click("rHzb");
+        const DataGrid& grid = *w.summaryGrid();
         QStringList shown;
         for (int r = 0; r < grid.rowCount(); ++r)
             shown << grid.shownText(r, QStringLiteral("xj_kmmc")) + QLatin1Char('|') +

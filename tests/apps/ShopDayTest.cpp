@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/BooksCheck.h"
 #include "core/CommClock.h"
 #include "core/CommState.h"
 #include "core/DBO.h"
@@ -21,7 +22,9 @@
 #include "inventory/Kccx.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
+#include "kit/ListWindow.h"
 #include "kit/Openers.h"
+#include "kit/SqlRowModel.h"
 #include "kit/dialogs/Login.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPicker.h"
@@ -32,6 +35,7 @@
 #include "reports/Spxstj.h"
 #include "startup/StartUp.h"
 #include "terminal/PosMainForm.h"
+#include "terminal/Posxs_Th.h"
 #include "tests/apps/PanelWindows.h"
 #include "tests/masterdata/PrintQString.h"
 #include "tests/support/DbFixture.h"
@@ -130,6 +134,22 @@ protected:
                            "k.g_sn WHERE g.g_name = ?"),
             {name});
     }
+    static double supplierBalance() {
+        return DBO::QueryDouble(QStringLiteral("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_name = ?"),
+                                {kSupplier});
+    }
+    static double storedValue() {
+        return DBO::QueryDouble(QStringLiteral("SELECT hy_zhje FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
+    }
+    static double cashAccount(const QString& account) {
+        return DBO::QueryDouble(
+            QStringLiteral("SELECT xj_ljje FROM jxc_xjyh WHERE xj_kmmc = ? AND xj_chk = '1' "
+                           "ORDER BY xj_rq DESC, id DESC LIMIT 1"),
+            {account});
+    }
+    static double averageCost(const QString& name) {
+        return DBO::QueryDouble(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_name = ?"), {name});
+    }
     static double ledgerBalance(const QString& name) {
         return DBO::QueryDouble(
             QStringLiteral("SELECT gl_kc FROM jxc_goodslist l JOIN jxc_goods g ON g.g_sn = l.g_sn "
@@ -142,6 +162,13 @@ protected:
         EXPECT_DOUBLE_EQ(stockOf(name), qty);
         EXPECT_DOUBLE_EQ(warehouseStock(name), qty);
         EXPECT_DOUBLE_EQ(ledgerBalance(name), qty);
+    }
+
+    // After every step the books agree with each other.
+    static void expectBooksAgree(const char* step) {
+        const QList<Comm::BooksDisagreement> all = Comm::BooksDisagreements();
+        EXPECT_TRUE(all.isEmpty()) << "after " << step << ":\n"
+                                   << Comm::BooksDisagreementsText(all).toStdString();
     }
 
     // ---- The owner's morning in the back office ----
@@ -231,8 +258,8 @@ protected:
     }
 
     // 10 teas scanned one by one and 6 cups picked from the list, from the new supplier, saved
-    // pending and audited from the pending tab.
-    void buyStock(TF_MainForm& main) {
+    // pending and audited from the pending tab; paid in full, or nothing paid and the rest owed.
+    void buyStock(TF_MainForm& main, bool onAccount = false) {
         open(main, "menu1_btn", "btn_Menu1_Btn1", QStringLiteral("TF_Cgjh"), [&](QDialog& d, Person& p) {
             auto& w = static_cast<DocumentWindow&>(d);
             p.click(QStringLiteral("tSptm"));
@@ -258,6 +285,11 @@ protected:
             p.press(Qt::Key_F5);  // takes the supplier the list shows
             EXPECT_EQ(p.shown(QStringLiteral("tghs")), kSupplier);
             EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥375.00"));
+            if (onAccount) {
+                p.choose(QStringLiteral("comJsfs"), QStringLiteral("余款记入应付帐"));
+                p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
+                p.tab();
+            }
             ui->enter();  // saved pending
             p.press(Qt::Key_F5);
             EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 0")), 1);
@@ -272,14 +304,12 @@ protected:
         EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 1")), 1);
         expectStock(kTea, 10);
         expectStock(kCup, 6);
-        // Paid in full at the receipt (the default settlement): the supplier is owed nothing.
-        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_name = ?"),
-                                          {kSupplier}),
-                         0);
+        // Paid in full at the receipt (the default settlement) the supplier is owed nothing.
+        EXPECT_DOUBLE_EQ(supplierBalance(), onAccount ? 375 : 0);
     }
 
-    // Two cups to the member at the counter, paid in cash.
-    void sellAtTheCounter(TF_MainForm& main) {
+    // Two cups to the member at the counter, paid in cash, or `fromCard` of it from the stored value.
+    void sellAtTheCounter(TF_MainForm& main, double fromCard = 0) {
         open(main, "menu2_btn", "btn_Menu2_Btn1", QStringLiteral("TF_Qtxs"), [&](QDialog&, Person& desk) {
             desk.type(QStringLiteral("tbh"), kCard);
             desk.press(Qt::Key_Return);
@@ -300,9 +330,13 @@ protected:
                     return pd.result();
                 });
                 sale.press(Qt::Key_F8);
-                ui->modal(QStringLiteral("TF_Qtxs_Fk"), [](QDialog& fd) {
+                ui->modal(QStringLiteral("TF_Qtxs_Fk"), [&](QDialog& fd) {
                     Person fp(&fd);
-                    fp.type(QStringLiteral("txj"), QStringLiteral("100"));
+                    if (fromCard > 0) {
+                        fp.type(QStringLiteral("tczk"), QString::number(fromCard));
+                        fp.tab();
+                    }
+                    fp.type(QStringLiteral("txj"), QString::number(fromCard > 0 ? 50 - fromCard : 100));
                     fp.tab();
                     fp.press(Qt::Key_F5);
                     return fd.isVisible() ? 0 : fd.result();
@@ -325,6 +359,7 @@ protected:
         // A new shop earns no points until it sets its rule (one point per 0 spent: none).
         EXPECT_DOUBLE_EQ(
             DBO::QueryDouble(QStringLiteral("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 0);
+        if (fromCard > 0) return;  // the day that pays from the card checks its own cash
         // Cash: 375 paid to the supplier, 50 taken at the counter.
         EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -325);
         EXPECT_DOUBLE_EQ(
@@ -389,6 +424,137 @@ protected:
         EXPECT_DOUBLE_EQ(h.num(0, "jb_sjje"), 48);
     }
 
+    // The receipt's debt: document payment switched on in the settings, 200 of it paid from the bank in
+    // 应付帐表 and the payment audited in 付款登记.
+    void payTheSupplier(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn4", QStringLiteral("TF_Xtcs"), [&](QDialog& d, Person& p) {
+            d.findChild<QTabWidget*>(QStringLiteral("cxPage"))->setCurrentIndex(1);  // "系统参数"
+            p.click(QStringLiteral("chkBarunique"));
+            p.press(Qt::Key_F5);
+        });
+        const QString receipt = DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd"));
+        open(main, "menu8_btn", "btn_Menu8_Btn6", QStringLiteral("TF_Yfkgl"), [&](QDialog& d, Person& p) {
+            const DataGrid& grid = *static_cast<ListWindow&>(d).pageGrid(0);
+            int row = -1;
+            for (int r = 0; r < grid.rowCount(); ++r)
+                if (grid.shownText(r, QStringLiteral("gl_djh")) == receipt) row = r;
+            ASSERT_GE(row, 0);
+            p.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("gl_djh"));
+            ui->modal(QStringLiteral("TF_Yfkgl_Fk"), [&](QDialog& fd) {
+                Person f(&fd);
+                f.choose(QStringLiteral("comYhzh"), QStringLiteral("工行帐号"));
+                f.type(QStringLiteral("tje"), QStringLiteral("200"));
+                f.press(Qt::Key_F5);
+                return fd.result();
+            });
+            p.click(QStringLiteral("btn_Fukuan"));
+            p.press(Qt::Key_Escape);
+        });
+        open(main, "menu8_btn", "btn_Menu8_Btn5", QStringLiteral("TF_Yfkfk"), [&](QDialog&, Person& p) {
+            ui->enter();  // audit every listed payment
+            ui->enter(QStringLiteral("审核完成，共 1 个单据，\r\n\r\n审核成功 1 个单据。"));
+            p.click(QStringLiteral("btn_Check"));
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // 100 put on the member's card in cash from 会员管理.
+    void topUpTheCard(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn8", QStringLiteral("TF_Hygl"), [&](QDialog&, Person& list) {
+            const auto* grid = list.find<DataGrid>(QStringLiteral("cxGrid1"));
+            int row = -1;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->shownText(r, QStringLiteral("hy_bh")) == kCard) row = r;
+            ASSERT_GE(row, 0);
+            list.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("hy_bh"));
+            ui->modal(QStringLiteral("TF_Hyxf"), [](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("edtJe"), QStringLiteral("100"));
+                p.press(Qt::Key_F5);
+                return d.result();
+            });
+            ui->modal(QStringLiteral("TF_Hygl_Sf"), [](QDialog& d) {
+                Person p(&d);
+                p.press(Qt::Key_F5);  // all of it in cash, as offered
+                return d.result();
+            });
+            list.click(QStringLiteral("btnHyxf"));
+            list.press(Qt::Key_Escape);
+        });
+    }
+
+    // A cashier's shift: `teas` scanned and paid with `tendered` in cash, optionally one tea brought back
+    // with the supervisor's word and refunded in cash, then the hand-over of `handOver`.
+    void tillShift(QWidget& window, int teas, int tendered, bool oneBack, double handOver, int endHour) {
+        auto& till = static_cast<TF_PosMainForm&>(window);
+        Person cashier(&till);
+        cashier.click(QStringLiteral("tbh"));
+        for (int i = 0; i < teas; ++i) cashier.scan(kTeaBarcode);
+        const QString sale = till.currentSaleNo;
+        ui->modal(QStringLiteral("TF_Posxs_Fk"), [&](QDialog& d) {
+            Person p(&d);
+            p.type(QStringLiteral("tfkje"), QString::number(tendered));
+            p.press(Qt::Key_F5);
+            return d.isVisible() ? 0 : d.result();
+        });
+        cashier.press(Qt::Key_F5);
+        expectBooksAgree("a till sale");
+        if (oneBack) {
+            ui->modal(QStringLiteral("TF_Posxs_Login"), [](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("tpwd"), QString());
+                p.press(Qt::Key_Return);
+                return d.result();
+            });
+            ui->modal(QStringLiteral("TF_Posxs_Th"), [&](QDialog& d) {
+                auto& th = static_cast<TF_Posxs_Th&>(d);
+                Person p(&d);
+                p.type(QStringLiteral("txsdh"), sale);
+                p.press(Qt::Key_Return);
+                // Each scan is a line of its own: all but one tea stay sold.
+                while (th.Q_Posth->rowCount() > 1) {
+                    EXPECT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 1, QStringLiteral("g_name")));
+                    ui->enter(QStringLiteral("您确定要删除该商品信息吗！"));
+                    p.press(Qt::Key_F3);
+                }
+                ui->modal(QStringLiteral("TF_Posxs_Thje"), [](QDialog& r) {
+                    Person rp(&r);
+                    rp.press(Qt::Key_F5);  // all of it in cash, as offered
+                    return r.isVisible() ? 0 : r.result();
+                });
+                p.press(Qt::Key_F5);
+                p.press(Qt::Key_Escape);
+                return d.result();
+            });
+            cashier.click(QStringLiteral("btnXtgn"));
+            QMenu* menu = till.menuOf(QStringLiteral("btnXtgn"));
+            EXPECT_TRUE(menu && menu->isVisible());
+            if (menu) QTest::keyClick(menu, Qt::Key_Y);
+            expectBooksAgree("a till return");
+        }
+        setClock(endHour, 0);
+        ui->modal(QStringLiteral("TF_Posxs_Hb"), [&](QDialog& d) {
+            Person p(&d);
+            EXPECT_EQ(p.shown(QStringLiteral("tsjje")).toDouble(), handOver);
+            ui->enter(QStringLiteral("您确认要换班吗？"));
+            ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog& preview) {
+                preview.reject();
+                return preview.result();
+            });
+            p.press(Qt::Key_F5);
+            ui->enter(QStringLiteral("是否要退出POS系统？"));
+            return d.result();
+        });
+        cashier.click(QStringLiteral("btnXtsz"));
+        QMenu* menu = till.menuOf(QStringLiteral("btnXtsz"));
+        ASSERT_TRUE(menu && menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Y);
+        EXPECT_DOUBLE_EQ(
+            DBO::QueryDouble(QStringLiteral("SELECT jb_yjje FROM jxc_poshb ORDER BY id DESC LIMIT 1")),
+            handOver);
+        expectBooksAgree("a hand-over");
+    }
+
     // ---- The evening in the back office ----
 
     void readTheFigures(TF_MainForm& main) {
@@ -430,14 +596,68 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
                    addMember(main);
                    addGoods(main);
                    buyStock(main);
+                   expectBooksAgree("the purchase");
                    sellAtTheCounter(main);
+                   expectBooksAgree("the counter sale");
                });
     setClock(10, 0);
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
-               [&](QWidget& till) { sellAtTheTill(till); });
+               [&](QWidget& till) {
+                   sellAtTheTill(till);
+                   expectBooksAgree("the till's shift");
+               });
     setClock(19, 0);
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) { readTheFigures(static_cast<TF_MainForm&>(window)); });
+}
+
+// A whole day's money across the windows, with the books checked after every step and the figures a
+// shop checks computed by hand: 10 teas at 30 and 6 cups at 12.50 bought on account (375 owed), 200 of
+// it paid from the bank, 100 put on the member's card, two cups sold at the counter for 50 (30 from the
+// card, 20 in cash); at the till two teas sold for 96 and one brought back (48): the first hand-over
+// counts every row of its day, so it also holds the morning's top-up taken by the same operator (148);
+// the next shift one tea, hand-over 48.
+TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
+    runProgram([] { return F_MainForm = new TF_MainForm; },
+               [&](QWidget& window) {
+                   auto& main = static_cast<TF_MainForm&>(window);
+                   addSupplier(main);
+                   addMember(main);
+                   addGoods(main);
+                   buyStock(main, true);
+                   expectBooksAgree("a purchase on account");
+                   payTheSupplier(main);
+                   EXPECT_DOUBLE_EQ(supplierBalance(), 175);
+                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("工行帐号")), -200);
+                   expectBooksAgree("the supplier's payment");
+                   topUpTheCard(main);
+                   EXPECT_DOUBLE_EQ(storedValue(), 100);
+                   expectBooksAgree("a stored-value top-up");
+                   sellAtTheCounter(main, 30);
+                   EXPECT_DOUBLE_EQ(storedValue(), 70);
+                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("现金")),
+                                    120);  // 100 topped up, 20 at the counter
+                   expectBooksAgree("a counter sale partly from the card");
+               });
+    setClock(10, 0);
+    runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
+               [&](QWidget& till) { tillShift(till, 2, 100, true, 148, 14); });
+    setClock(15, 0);
+    runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
+               [&](QWidget& till) { tillShift(till, 1, 50, false, 48, 18); });
+    setClock(19, 0);
+    runProgram([] { return F_MainForm = new TF_MainForm; },
+               [&](QWidget&) {
+                   expectStock(kTea, 8);
+                   expectStock(kCup, 4);
+                   EXPECT_DOUBLE_EQ(averageCost(kTea), 30);
+                   EXPECT_DOUBLE_EQ(averageCost(kCup), 12.5);
+                   EXPECT_DOUBLE_EQ(supplierBalance(), 175);
+                   EXPECT_DOUBLE_EQ(storedValue(), 70);
+                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("现金")),
+                                    216);  // 120, then 96 - 48 + 48 at the till
+                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("工行帐号")), -200);
+               });
 }
 
 }  // namespace

@@ -18,23 +18,24 @@ TEST_F(CommInUseTest, GoodsNamedByAnyDocumentKindOrLedgerRowIsInUse) {
         const char* number;
     };
     const Case cases[] = {
-        {"jxc_jhsp", "j_sn", "CJ1"},      {"jxc_lsxssp", "gl_djh", "XS1"},  {"jxc_thsp", "gl_djh", "CT1"},
-        {"jxc_rksp", "gl_djh", "RK1"},    {"jxc_xsthsp", "gl_djh", "XT1"},  {"jxc_cksp", "gl_djh", "CK1"},
-        {"jxc_posxssp", "gl_djh", "PS1"}, {"jxc_posthsp", "gl_djh", "PT1"}, {"jxc_dbsp", "gl_djh", "DB1"},
-        {"jxc_kcpdsp", "gl_djh", "PD1"},  {"jxc_bssp", "gl_djh", "BS1"},    {"jxc_bysp", "gl_djh", "BY1"},
-        {"jxc_cfd", "gl_djh", "CF1"},     {"jxc_cfsp", "gl_djh", "CF2"},    {"jxc_kbd", "gl_djh", "KB1"},
-        {"jxc_kbsp", "gl_djh", "KB2"},    {"jxc_dhzp", "gl_djh", "DH1"},    {"jxc_khjhsp", "gl_djh", "JH1"},
-        {"jxc_hycsjl", "gl_djh", "JC1"},  {"jxc_hycs", "hy_sn", "200001"},  {"jxc_hyzp", "hy_sn", "200002"},
+        {"jxc_jhsp", "j_sn", "CJ1"},        {"jxc_lsxssp", "gl_djh", "XS1"},  {"jxc_thsp", "gl_djh", "CT1"},
+        {"jxc_rksp", "gl_djh", "RK1"},      {"jxc_xsthsp", "gl_djh", "XT1"},  {"jxc_cksp", "gl_djh", "CK1"},
+        {"jxc_posxssp", "gl_djh", "PS1"},   {"jxc_posthsp", "gl_djh", "PT1"}, {"jxc_dbsp", "gl_djh", "DB1"},
+        {"jxc_kcpdsp", "gl_djh", "PD1"},    {"jxc_bssp", "gl_djh", "BS1"},    {"jxc_bysp", "gl_djh", "BY1"},
+        {"jxc_cfd", "gl_djh", "CF1"},       {"jxc_cfsp", "gl_djh", "CF2"},    {"jxc_kbd", "gl_djh", "KB1"},
+        {"jxc_kbsp", "gl_djh", "KB2"},      {"jxc_dhzp", "gl_djh", "DH1"},    {"jxc_khjhsp", "gl_djh", "JH1"},
+        {"jxc_hycsjl", "gl_djh", "JC1"},    {"jxc_hycs", "hy_sn", "200001"},  {"jxc_hyzp", "hy_sn", "200002"},
+        {"jxc_tempspxf", "a_name", "店员"},  // in a basket: sold later, it needs its goods
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
         exec(QStringLiteral("INSERT INTO %1 (g_sn, %2) VALUES ('G1', ?)")
                  .arg(table, QLatin1String(c.numberColumn)),
-             {QString::fromLatin1(c.number)});
+             {QString::fromUtf8(c.number)});
         const auto use = Comm::GoodsInUse(QStringLiteral("G1"));
         ASSERT_TRUE(use);
-        EXPECT_EQ(use->number, QString::fromLatin1(c.number));
+        EXPECT_EQ(use->number, QString::fromUtf8(c.number));
         EXPECT_EQ(use->table, table);
         exec(QStringLiteral("DELETE FROM %1").arg(table));
     }

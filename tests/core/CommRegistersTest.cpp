@@ -119,11 +119,18 @@ TEST_F(CommRegistersTest, AModifyRecordsTheOperatorKeepsTheNumberAndLeavesAnAudi
     const qint64 id = value("SELECT id FROM jxc_ysyfk_dj").toLongLong();
     logIn(QStringLiteral("wang"));
     Comm::RegistrationInput in = input("200001", "2024-03-09", 60, 2);
-    in.account = QString();  // an account no longer listed is stored empty
+    // An account the list no longer shows (the dialog then shows none) is refused, not stored empty:
+    // its audit would book the money where no list finds it.
+    for (const QString& gone : {QString(), QStringLiteral("旧账户")}) {
+        in.account = gone;
+        EXPECT_THROW(Comm::ModifyRegistration(Comm::CollectionKind(), id, in), Comm::Refusal);
+    }
+    EXPECT_EQ(text("SELECT k_rq || k_fkfs FROM jxc_ysyfk_dj"), "2024-03-05现金");
+    in.account = QStringLiteral("工行帐号");
     EXPECT_TRUE(Comm::ModifyRegistration(Comm::CollectionKind(), id, in));
     EXPECT_EQ(text("SELECT gl_djh || '|' || a_name || '|' || k_rq || '|' || k_fkfs || '|' || k_note "
                    "FROM jxc_ysyfk_dj"),
-              no + "|wang|2024-03-09||说明");
+              no + "|wang|2024-03-09|工行帐号|说明");
     EXPECT_EQ(num("SELECT k_sfje + k_mlje FROM jxc_ysyfk_dj"), 62);
     Comm::AuditRegistration(no);
     EXPECT_FALSE(Comm::ModifyRegistration(Comm::CollectionKind(), id, input("200001", "2024-03-09", 1)));

@@ -12,6 +12,7 @@
 #include "core/DBO.h"
 #include "core/DComm.h"
 #include "core/DatabaseBackup.h"
+#include "core/DialectSearch.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -207,6 +208,59 @@ TEST_F(DatabaseBackupTest, RestoreRefusesABackupLackingATableOrAColumn) {
     }
     EXPECT_TRUE(hasGoods(QStringLiteral("AFTER")));
     EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT count(*) FROM jxc_goods")), goods);
+}
+
+// Nor may a backup bring objects of its own: a trigger or view would stay live after the restore and act
+// on the shop's data (here: empty the goods at the next log line).
+TEST_F(DatabaseBackupTest, RestoreRefusesABackupCarryingForeignObjects) {
+    addGoods(QStringLiteral("KEEP"));
+    struct Case {
+        const char* name;
+        QStringList make, drop;
+    };
+    std::vector<Case> cases;
+    if (TestDb::onPostgres()) {
+        cases.push_back(
+            {"trigger",
+             {"CREATE FUNCTION vm_wipe() RETURNS trigger LANGUAGE plpgsql AS "
+              "$$BEGIN DELETE FROM jxc_goods; RETURN NULL; END$$",
+              "CREATE TRIGGER vm_wipe AFTER INSERT ON jxc_log FOR EACH ROW EXECUTE FUNCTION vm_wipe()"},
+             {"DROP TRIGGER vm_wipe ON jxc_log", "DROP FUNCTION vm_wipe()"}});
+    } else {
+        cases.push_back({"trigger",
+                         {"CREATE TRIGGER vm_wipe AFTER INSERT ON jxc_log BEGIN DELETE FROM jxc_goods; END"},
+                         {"DROP TRIGGER vm_wipe"}});
+        // The search index's own trigger name with another body.
+        cases.push_back({"search trigger",
+                         {"DROP TRIGGER search_jxc_goods_ai",
+                          "CREATE TRIGGER search_jxc_goods_ai AFTER INSERT ON jxc_goods BEGIN "
+                          "DELETE FROM jxc_kcsp; END"},
+                         {"DROP TRIGGER search_jxc_goods_ai",
+                          DBO::Dialect::CreateSearchIndexSql("jxc_goods", DBO::Dialect::Kind::Sqlite)[2]}});
+    }
+    cases.push_back({"view", {"CREATE VIEW vm_view AS SELECT g_sn FROM jxc_goods"}, {"DROP VIEW vm_view"}});
+    cases.push_back(
+        {"index", {"CREATE INDEX vm_index ON jxc_goods (g_name, g_sn)"}, {"DROP INDEX vm_index"}});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.make) DBO::ExecSqlText(sql);
+        const DatabaseBackup::Outcome b =
+            DatabaseBackup::BackupDatabase(folder(), QStringLiteral("F%1").arg(++n));
+        ASSERT_TRUE(b.ok) << b.reason.toStdString();
+        for (const QString& sql : c.drop) DBO::ExecSqlText(sql);
+        DBO::ForgetPreparedStatements();
+        EXPECT_FALSE(DatabaseBackup::IsBackupOfThisSystem(b.path));
+        const DatabaseBackup::Outcome r = DatabaseBackup::RestoreDatabase(b.path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, DatabaseBackup::kNotABackupText);
+    }
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_log (log_note) VALUES ('x')"));
+    EXPECT_TRUE(hasGoods(QStringLiteral("KEEP")));
+    // The working database, search trigger put back as the program writes it, is a backup's like again.
+    const DatabaseBackup::Outcome b = DatabaseBackup::BackupDatabase(folder(), QStringLiteral("G"));
+    ASSERT_TRUE(b.ok);
+    EXPECT_TRUE(DatabaseBackup::IsBackupOfThisSystem(b.path));
 }
 
 // A restore cut short after the check (a failure between its steps) leaves the working data whole.

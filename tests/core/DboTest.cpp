@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "core/DataModule.h"
 #include "core/InstallSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/Timings.h"
 #include "tests/support/DbFixture.h"
 
 namespace {
@@ -391,6 +393,13 @@ TEST_F(DboTest, ARefusedStatementNeverShowsItsBoundValues) {
 }
 
 TEST_F(DboTest, AWriteBlockedByAnotherProgramFailsAfterTheLockTimeout) {
+    // A short wait of its own: that the write gives up counts here, not how long the programs wait.
+    struct ShortLockWait {
+        const int kept = Timings::current().lockWaitMs;
+        ShortLockWait() { Timings::current().lockWaitMs = 200; }
+        ~ShortLockWait() { Timings::current().lockWaitMs = kept; }
+    } shortWait;
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
     DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('held', 1)"));
     // Another program on the same database: one that is saving (it holds the write lock) and one that
     // holds a row without our guard.
@@ -402,13 +411,18 @@ TEST_F(DboTest, AWriteBlockedByAnotherProgramFailsAfterTheLockTimeout) {
     for (const QStringList& blocker : {saving, holdingARow}) {
         QSqlQuery q(other);
         for (const QString& sql : blocker) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        EXPECT_THROW(
-            {
-                Comm::Transaction tx;
-                DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = 2 WHERE name = 'held'"));
-                tx.commit();
-            },
-            DbError);
+        try {
+            Comm::Transaction tx;
+            DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = 2 WHERE name = 'held'"));
+            tx.commit();
+            ADD_FAILURE() << "the write went through";
+        } catch (const DbError& e) {
+            // The cashier reads one Chinese sentence and the program goes on.
+            EXPECT_EQ(e.failure(), DbFailure::LockTimeout) << e.what();
+            ui->info(QStringLiteral("其他电脑正在过账，请稍后再试"));
+            TF_DataModule::ApplicationEvents1Exception(e);
+        }
+        EXPECT_TRUE(exitRequests().empty());
         EXPECT_EQ(Comm::Transaction::depth(), 0);
         ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
     }
@@ -420,6 +434,155 @@ TEST_F(DboTest, AWriteBlockedByAnotherProgramFailsAfterTheLockTimeout) {
     DBO::ExecSqlText(QStringLiteral("UPDATE t_probe SET qty = 3 WHERE name = 'held'"));
     tx.commit();
     EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT qty FROM t_probe")), QStringLiteral("3"));
+}
+
+// A full disk and a database that takes no writes reach the person as one Chinese sentence each; the
+// driver's English goes to the log.
+TEST_F(DboTest, FailuresOfTheDatabaseAreToldInChineseAndTheDriversTextIsLogged) {
+    struct Case {
+        const char* name;
+        QString setUp, undo;
+        DbFailure failure;
+        QString sentence;
+    };
+    std::vector<Case> cases;
+    if (TestDb::onPostgres()) {
+        cases.push_back({"read-only", QStringLiteral("SET default_transaction_read_only = on"),
+                         QStringLiteral("SET default_transaction_read_only = off"), DbFailure::ReadOnly,
+                         QStringLiteral("数据库文件是只读的，不能写入！")});
+    } else {
+        cases.push_back({"read-only", QStringLiteral("PRAGMA query_only = 1"),
+                         QStringLiteral("PRAGMA query_only = 0"), DbFailure::ReadOnly,
+                         QStringLiteral("数据库文件是只读的，不能写入！")});
+        // No page left to grow into: what a full disk does to the file.
+        const int pages = DBO::QueryInt(QStringLiteral("PRAGMA page_count"));
+        cases.push_back({"full disk", QStringLiteral("PRAGMA max_page_count = %1").arg(pages),
+                         QStringLiteral("PRAGMA max_page_count = 1073741823"), DbFailure::DiskFull,
+                         QStringLiteral("磁盘空间不足，数据没有保存！")});
+    }
+    const QString wide(2000, QLatin1Char('x'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBO::ExecSqlText(c.setUp);
+        CapturedMessages::all().clear();
+        CapturedMessages capture;
+        try {
+            Comm::Transaction tx;
+            for (int i = 0; i < 200; ++i)
+                DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES (?, 1)"),
+                                 {wide.left(60)});
+            DBO::ExecSqlText(QStringLiteral("CREATE TABLE t_big AS SELECT * FROM t_probe"));
+            for (int i = 0; i < 8; ++i)
+                DBO::ExecSqlText(QStringLiteral("INSERT INTO t_big SELECT * FROM t_big"));
+            tx.commit();
+            ADD_FAILURE() << "the writes went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.failure(), c.failure) << e.what();
+            ui->info(c.sentence);
+            TF_DataModule::ApplicationEvents1Exception(e);
+            EXPECT_TRUE(ui->finished());
+            const QString logged = CapturedMessages::all().join(QLatin1Char('\n'));
+            EXPECT_TRUE(logged.contains(e.text())) << logged.toStdString();
+        }
+        DBO::ExecSqlText(c.undo);
+        EXPECT_EQ(count(), 0);
+    }
+    EXPECT_TRUE(exitRequests().empty());
+
+    // Whatever the driver's text holds (the file's name too), these never end the program.
+    const struct {
+        DbFailure failure;
+        const char* sentence;
+    } told[] = {{DbFailure::DiskFull, "磁盘空间不足，数据没有保存！"},
+                {DbFailure::IoError, "读写数据库文件出错！"},
+                {DbFailure::ReadOnly, "数据库文件是只读的，不能写入！"},
+                {DbFailure::LockTimeout, "其他电脑正在过账，请稍后再试"},
+                {DbFailure::ConnectionLost, "与数据库服务器的连接已中断，请重试"}};
+    for (const auto& t : told) {
+        ui->info(QString::fromUtf8(t.sentence));
+        TF_DataModule::ApplicationEvents1Exception(
+            DbError(QStringLiteral("disk I/O error (/x/data/jxc.db)"), {}, t.failure));
+    }
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(exitRequests().empty());
+}
+
+// A text holding NUL is refused before the database sees it, and nothing of it shows in the error.
+TEST_F(DboTest, ATextHoldingNulIsRefusedWithoutQuotingIt) {
+    const QString value = QStringLiteral("vm-secret") + QChar(0) + QStringLiteral("tail");
+    for (const char* sql :
+         {"INSERT INTO t_probe (name, qty) VALUES (?, 1)", "SELECT count(*) FROM t_probe WHERE name = ?"}) {
+        try {
+            DBO::OpenSelectSql(QString::fromLatin1(sql), {value});
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.text().contains(QStringLiteral("vm-secret"))) << e.what();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("tail"))) << e.what();
+        }
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+// The server restarted (here: our session ended by the server) under a running program: a read is sent
+// again on the new connection, a write is not (it may have landed); it is told, and the next one works.
+TEST_F(DboTest, ALostServerConnectionIsOpenedAgainWithoutSendingAWriteTwice) {
+    SKIP_ON_SQLITE("a file has no connection to lose");
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(DBO::kMain, QStringLiteral("t_killer"));
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    const auto endOurSession = [&] {
+        const QString pid = DBO::QueryValue(QStringLiteral("SELECT pg_backend_pid()"));
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.toInt())))
+            << q.lastError().text().toStdString();
+        // Until the server has ended it, the session would still answer.
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(q.exec(
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid.toInt())));
+            if (q.next() && q.value(0).toInt() == 0) break;
+            QThread::msleep(10);
+        }
+    };
+    CapturedMessages capture;
+
+    endOurSession();
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT 40 + 2")), QStringLiteral("42"));
+
+    endOurSession();
+    try {
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('once', 1)"));
+        ADD_FAILURE() << "a write went through a lost connection";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.failure(), DbFailure::ConnectionLost) << e.what();
+        ui->info(QStringLiteral("与数据库服务器的连接已中断，请重试"));
+        TF_DataModule::ApplicationEvents1Exception(e);
+    }
+    EXPECT_EQ(count(), 0);
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('once', 1)"));
+    EXPECT_EQ(count(), 1);
+
+    // Lost inside a transaction: the transaction is gone with it; the next one goes through.
+    EXPECT_THROW(
+        {
+            Comm::Transaction tx;
+            DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('lost', 1)"));
+            endOurSession();
+            DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('lost', 2)"));
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+    {
+        Comm::Transaction tx;
+        DBO::ExecSqlText(QStringLiteral("INSERT INTO t_probe (name, qty) VALUES ('next', 1)"));
+        tx.commit();
+    }
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t_probe")),
+              QStringLiteral("once,next"));
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(exitRequests().empty());
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("t_killer"));
 }
 
 TEST_F(DboTest, AFailedCommitRollsBackAndLeavesNoTransactionOpen) {

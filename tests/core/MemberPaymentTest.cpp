@@ -73,11 +73,12 @@ TEST_F(MemberPaymentTest, CreditsByModeAndGiftRuleAndStoresThePlan) {
         const char* planStart;
         const char* note;
     } cases[] = {
-        {MemberPaymentKind::CardOpening, "100002", 100, 110, 0, 0, 0, 0, "", "会员开户时充值"},
-        {MemberPaymentKind::TopUp, "100003", 100, 140, 0, 0, 0, 0, "", "续费备注"},
+        // A deposit factor's bonus is the movement's discount, as a gift at once is.
+        {MemberPaymentKind::CardOpening, "100002", 100, 110, 10, 0, 0, 0, "", "会员开户时充值"},
+        {MemberPaymentKind::TopUp, "100003", 100, 140, 20, 0, 0, 0, "", "续费备注"},
         {MemberPaymentKind::BatchTopUp, "100003", 100, 120, 0, 0, 0, 0, "", "续费备注"},
         {MemberPaymentKind::TopUp, "100004", 100, 120, 0, 0, 0, 0, "", "续费备注"},
-        {MemberPaymentKind::TopUp, "100004", -50, -30, 0, 0, 0, 0, "", "续费备注"},
+        {MemberPaymentKind::TopUp, "100004", -20, 0, 0, 0, 0, 0, "", "续费备注"},  // a refund of all of it
         {MemberPaymentKind::CardOpening, "100005", 500, 550, 50, 0, 0, 50, "2024-04-12", "会员开户时充值"},
         {MemberPaymentKind::TopUp, "100005", 500, 570, 50, 0, 0, 50, "2024-04-12", "续费备注"},
         {MemberPaymentKind::BatchTopUp, "100005", 500, 570, 50, 0, 0, 50, "2024-04-12", "续费备注"},
@@ -128,7 +129,22 @@ TEST_F(MemberPaymentTest, CreditsByModeAndGiftRuleAndStoresThePlan) {
     EXPECT_DOUBLE_EQ(num("SELECT xj_ljje FROM jxc_xjyh ORDER BY id DESC LIMIT 1"),
                      num("SELECT SUM(xj_je) FROM jxc_xjyh WHERE xj_kmmc = '现金'"));
     EXPECT_DOUBLE_EQ(num("SELECT SUM(xj_je) FROM jxc_xjyh"),
-                     100 + 100 + 100 + 100 - 50 + 1500 + 300 + 300 + 499);
+                     100 + 100 + 100 + 100 - 20 + 1500 + 300 + 300 + 499);
+
+    // A refund of more than the card holds is refused before anything is written, the balance read
+    // inside the payment (a sale at a till may have spent it since the window showed it).
+    exec("UPDATE jxc_hyxx SET hy_zhje = 20 WHERE hy_sn = '100004'");
+    const int movements = count("SELECT count(*) FROM jxc_hyxf");
+    for (const double paid : {-20.01, -500.0}) {
+        try {
+            Comm::RecordMemberPayment(payment(MemberPaymentKind::TopUp, "100004", paid));
+            ADD_FAILURE() << "refund of " << paid << " taken";
+        } catch (const Comm::Refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("卡内余额不足，不能退款！"));
+        }
+    }
+    EXPECT_DOUBLE_EQ(balance("100004"), 20);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_hyxf"), movements);
 }
 
 TEST_F(MemberPaymentTest, TendersAreKeptButTheBatchBooksCashAndEverythingGoesToTheCashAccount) {

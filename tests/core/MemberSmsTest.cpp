@@ -164,7 +164,7 @@ TEST_F(MemberSmsTest, ALongMessageIsSentWholeAndLoggedCutAndASilentGatewayEndsIn
     EXPECT_TRUE(
         stub.requests()[0].body.contains(Comm::SmsFormEncode(Comm::smsCznote + QStringLiteral("【小店】"))));
     EXPECT_EQ(text(QStringLiteral("SELECT sms_note FROM jxc_smshy WHERE gl_djh = ?"), {number}),
-              QString(250, QChar(u'长')));
+              QString(250 - 6, QChar(u'长')) + QStringLiteral("…(已截断)"));
 
     // A gateway that takes the connection and never answers: the read time-out ends the request, the
     // message is logged all the same.

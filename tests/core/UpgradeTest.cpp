@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kLastStamp = QStringLiteral("2021-07-15");
+const QString kLastStamp = QStringLiteral("2026-12-18");
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -123,14 +123,14 @@ private:
 
 TEST(UpgradeLadder, RunsTheStepsWhoseGuardIsLaterThanTheStampInListOrder) {
     QList<int> all, from64, from66;
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= 79; ++n) {
         all << n;
         if (n >= 64) from64 << n;
         if (n >= 66) from66 << n;
     }
     QList<int> from50Without51{50}, from60Without61{60};
-    for (int n = 52; n <= 78; ++n) from50Without51 << n;
-    for (int n = 62; n <= 78; ++n) from60Without61 << n;
+    for (int n = 52; n <= 79; ++n) from50Without51 << n;
+    for (int n = 62; n <= 79; ++n) from60Without61 << n;
 
     const struct {
         const char* stamp;
@@ -138,8 +138,9 @@ TEST(UpgradeLadder, RunsTheStepsWhoseGuardIsLaterThanTheStampInListOrder) {
     } cases[] = {
         {"", all},
         {"1900-01-01", all},
-        {"2021-07-15", {}},
-        {"2021-06-15", {77, 78}},
+        {"2026-12-18", {}},
+        {"2021-07-15", {79}},
+        {"2021-06-15", {77, 78, 79}},
         {"2020-06-18", from64},  // 64 and 65 share a guard
         {"2020-06-19", from66},
         {"2019-03-02", from50Without51},  // a pass that ended at 51 runs 50 again
@@ -149,7 +150,7 @@ TEST(UpgradeLadder, RunsTheStepsWhoseGuardIsLaterThanTheStampInListOrder) {
 
     // The stamps written later than their guard.
     QStringList later;
-    for (int n = 1; n <= 78; ++n) {
+    for (int n = 1; n <= 79; ++n) {
         const DComm::UpgradeStepFacts step = DComm::UpgradeStep(n);
         if (step.stamp != step.guard) later << QString::number(n) + ":" + step.stamp;
     }
@@ -196,7 +197,7 @@ TEST_F(UpgradeTest, NewDatabaseEndsAtTheLastStampWithItsSchemaAndRunsNothingTheN
     EXPECT_EQ(stampNow(), kLastStamp);
 }
 
-TEST_F(UpgradeTest, StampOfMidJune2021RunsOnlyTheLastTwoSteps) {
+TEST_F(UpgradeTest, StampOfMidJune2021RunsOnlyTheLastThreeSteps) {
     setStamp("2021-06-15");
     dropColumns({"jxc_admin.a_dbsn", "jxc_admin.a_ip", "jxc_admin.a_time", "jxc_goods.g_tclr",
                  "jxc_admin.a_jy"});  // the last of step 75, which must not run
@@ -210,6 +211,16 @@ TEST_F(UpgradeTest, StampOfMidJune2021RunsOnlyTheLastTwoSteps) {
     EXPECT_FALSE(hasColumn("jxc_admin.a_jy"));
     EXPECT_EQ(valueOf("SELECT count(*) FROM jxc_goods WHERE g_tssp IS NULL"), "1");
     EXPECT_EQ(stampNow(), kLastStamp);
+}
+
+// The seeded account types ended in a blank; a type typed without it must read as the same one.
+TEST_F(UpgradeTest, SeededAccountTypesLoseTheirTrailingBlank) {
+    setStamp("2021-07-15");
+    ASSERT_EQ(valueOf("SELECT yh_type FROM jxc_yhzh WHERE yh_sn = '100002'"), u("工行合计 "));
+    DComm::UpgradeDatabase();
+    EXPECT_EQ(valueOf("SELECT count(*) FROM jxc_yhzh WHERE yh_type <> TRIM(yh_type)"), "0");
+    EXPECT_EQ(valueOf("SELECT yh_type FROM jxc_yhzh WHERE yh_sn = '100002'"), u("工行合计"));
+    EXPECT_EQ(valueOf("SELECT yh_name FROM jxc_yhzh WHERE yh_sn = '100002'"), u("工行帐号"));
 }
 
 TEST_F(UpgradeTest, StepsSharingAGuardRunTogetherOrNotAtAll) {
@@ -365,7 +376,7 @@ TEST_F(UpgradeTest, EveryStepAddsItsColumnsToADatabaseThatLacksThem) {
         "('XS0001', '2015-01-05', 'kh', 'XS', 9, 'clerk'), ('SK0001', '2015-01-06', 'kh', 'SK', 3, 'boss')");
     DBO::ExecSqlText("UPDATE jxc_xtcs SET cs_cgdj = 3");  // a setting no step adds
 
-    for (int n = 78; n >= 1; --n) {
+    for (int n = 79; n >= 1; --n) {
         const DComm::UpgradeStepFacts step = DComm::UpgradeStep(n);
         if (step.columns.isEmpty()) continue;
         SCOPED_TRACE(n);

@@ -52,7 +52,9 @@
 #include "finance/Yskgl_Js.h"
 #include "finance/Ysksk.h"
 #include "finance/Ysksk_Sele.h"
+#include "kit/doc/QuickPicker.h"
 #include "tests/finance/WxcxFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/WindowPictures.h"
 
 namespace {
@@ -62,6 +64,19 @@ namespace {
 class FinancePicturesTest : public WxcxFixture {};
 
 // A companion dialog as "增加" opens it for the party of the slot.
+// A check that the grid of that name shows rows and none of their formatted figures in `fields` is cut
+// at the window's own size.
+std::function<void(QWidget&)> whole(const char* grid, const QStringList& fields) {
+    return [grid, fields](QWidget& w) {
+        const auto* g = w.findChild<DataGrid*>(QString::fromLatin1(grid));
+        ASSERT_NE(g, nullptr) << grid;
+        EXPECT_GT(g->rowCount(), 0) << grid;
+        const QStringList cut = Person::cutCells(g, fields);
+        EXPECT_TRUE(cut.isEmpty()) << w.objectName().toStdString() << " " << grid << ": "
+                                   << cut.join(" | ").toStdString();
+    };
+}
+
 std::function<QWidget*()> adding(QWidget* (*dialog)(), QString& slot, const char* party) {
     return [dialog, &slot, party] {
         slot = QString::fromLatin1(party);
@@ -165,11 +180,15 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
             return static_cast<QWidget*>(F_Cwbb());
         };
     };
-    // A page of the cash ledger.
-    const auto cashPage = [](int page) {
-        return [page] {
+    // A page of the cash ledger, the statistics page in its summary when asked.
+    const auto cashPage = [](int page, bool summary = false) {
+        return [page, summary] {
             F_Xjyh()->FormActivate();
             F_Xjyh()->showPage(page);
+            if (summary) {
+                F_Xjyh()->showSummary(true);
+                F_Xjyh()->searchPage(page);
+            }
             return static_cast<QWidget*>(F_Xjyh());
         };
     };
@@ -268,6 +287,9 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
             return static_cast<QWidget*>(dialog());
         };
     };
+    const QStringList kLedgerFigures{"k_rq", "gl_djh", "k_qcje", "k_yfje", "k_sfje", "k_ljje"};
+    const QStringList kSummaryFigures{"qcje", "yfje", "sfje", "wfje"};
+    const QStringList kCashFigures{"xj_rq", "gl_djh", "xj_je"};
     TakePictures({
         {"TF_Fyjsr", [] { return F_Fyjsr(); }},
         {"TF_Fyjsr_summary", expenses(true), false},
@@ -310,8 +332,10 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
              return static_cast<QWidget*>(F_Gdzc_Zj());
          }},
         {"TF_Xjyh", [] { return F_Xjyh(); }},
-        {"TF_Xjyh_register", cashPage(TF_Xjyh::Register), false},
-        {"TF_Xjyh_summary", cashPage(TF_Xjyh::Summary), false},
+        {"TF_Xjyh_register", cashPage(TF_Xjyh::Register), false, whole("cxGrid1", kCashFigures)},
+        {"TF_Xjyh_statistics", cashPage(TF_Xjyh::Statistics), false,
+         whole("cxGrid2", kCashFigures + QStringList{"xj_ljje"})},
+        {"TF_Xjyh_summary", cashPage(TF_Xjyh::Statistics, true), false, whole("cxGrid3", {"sfje", "ljje"})},
         {"TF_Xjyh_Jk", adding([] { return static_cast<QWidget*>(F_Xjyh_Jk()); }, Comm::argKhSn, "")},
         {"TF_Xjyh_Ck", adding([] { return static_cast<QWidget*>(F_Xjyh_Ck()); }, Comm::argKhSn, "")},
         {"TF_Xjyh_Zz", adding([] { return static_cast<QWidget*>(F_Xjyh_Zz()); }, Comm::argKhSn, "")},
@@ -319,10 +343,10 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         {"TF_Yhzh_Add", [] { return static_cast<QWidget*>(F_Yhzh_Add()); }},
         {"TF_Yhzh_Modi", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Modi()); })},
         {"TF_Yhzh_Qcjz", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Qcjz()); })},
-        {"TF_Yskgl", [] { return F_Yskgl(); }},
-        {"TF_Yfkgl", [] { return F_Yfkgl(); }},
-        {"TF_Yskgl_summary", summary(F_Yskgl()), false},
-        {"TF_Yfkgl_summary", summary(F_Yfkgl()), false},
+        {"TF_Yskgl", [] { return F_Yskgl(); }, true, whole("cxGrid1", kLedgerFigures)},
+        {"TF_Yfkgl", [] { return F_Yfkgl(); }, true, whole("cxGrid1", kLedgerFigures)},
+        {"TF_Yskgl_summary", summary(F_Yskgl()), false, whole("cxGrid2", kSummaryFigures)},
+        {"TF_Yfkgl_summary", summary(F_Yfkgl()), false, whole("cxGrid2", kSummaryFigures)},
         {"TF_Yskgl_Js",
          [] {
              F_Yskgl_Js()->prepare({}, {}, QDate(2030, 1, 1));
@@ -362,6 +386,22 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         {"TF_Yfkfk_Sele",
          adding([] { return static_cast<QWidget*>(F_Yfkfk_Sele()); }, Comm::argGhsSn, "300001")},
         {"TF_Fpcg", [] { return F_Fpcg(); }},
+        // The supplier picker of the register page, as a key typed into the party field shows it.
+        {"TF_Fpcg_picker",
+         [fpcg] {
+             InvoiceWindow* w = fpcg();
+             w->FormActivate();
+             w->pageTabs()->setCurrentIndex(0);
+             w->pageSupplierPicker(0)->search(QString());
+             return static_cast<QWidget*>(w);
+         },
+         false,
+         [](QWidget& w) {
+             const DataGrid* grid = static_cast<ListWindow&>(w).pageSupplierPicker(0)->grid;
+             EXPECT_GT(grid->rowCount(), 0);
+             const QStringList cut = Person::cutCells(grid, {"ghs_sn", "ghs_name"});
+             EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+         }},
         {"TF_Fpcg_registerSummary", invoicePage(fpcg, 0, true), false},
         {"TF_Fpcg_statistics", invoicePage(fpcg, 1, false), false},
         {"TF_Fpcg_statisticsSummary", invoicePage(fpcg, 1, true), false},

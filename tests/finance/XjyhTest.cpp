@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "core/CashBook.h"
@@ -50,6 +53,12 @@ protected:
             out << w.pageModel(page)->text(r, QString::fromLatin1(field));
         return out;
     }
+    static QStringList summed(const TF_Xjyh& w, const char* field) {
+        QStringList out;
+        for (int r = 0; r < w.summaryGrid()->totalRowCount(); ++r)
+            out << w.summaryModel()->text(r, QString::fromLatin1(field));
+        return out;
+    }
     // Makes the row of that number the current one of the page.
     static void choose(TF_Xjyh& w, Person& p, int page, const QString& number) {
         w.showPage(page);
@@ -76,16 +85,75 @@ TEST_F(XjyhTest, TheDailyPanelOpensTheLedgerOnlyWithTheCashRight) {
     exec("UPDATE jxc_role SET rcgl = '111111100000' WHERE r_sn = '100002'");
     ui->modal("TF_Xjyh", [](QDialog& d) {
         // Activation shows the statistics page.
-        EXPECT_EQ(d.findChild<QTabWidget*>("PageControl1")->currentIndex(), int(TF_Xjyh::Detail));
+        EXPECT_EQ(d.findChild<QTabWidget*>("PageControl1")->currentIndex(), int(TF_Xjyh::Statistics));
         return 0;
     });
     EXPECT_TRUE(OpenMenuEntry(*e));
+}
+
+// The register page holds the document buttons, the statistics page its own; the statistics page
+// switches between the detail and the summary, and "期初建账" reads the page it was opened from again.
+TEST_F(XjyhTest, EachPageShowsItsOwnButtonsAndTheStatisticsSwitchesDetailAndSummary) {
+    const QString receipt = document("XJ", 100, "2024-03-10", true);
+    const QString transfer = document("XZ", 40, "2024-03-12", false);
+    TF_Xjyh* w = open();
+    Person p(w);
+    const QStringList registerButtons{"btn_Qcjz",   "btn_Yhzz", "btn_Rukuan", "btn_Chuk",
+                                      "btn_Modi",   "btn_Dele", "btn_Check",  "btn_Export0",
+                                      "btn_ChaKan", "btn_Prin", "btn_Exit"};
+    const QStringList statisticsButtons{"btn_UnChk", "btn_Cxjs", "btn_Export", "btn_Prin2", "btn_Exit2"};
+    const auto shown = [&](const QStringList& names) {
+        QStringList out;
+        for (const QString& n : names)
+            if (!p.find<QPushButton>(n)->isHidden()) out << n;
+        return out;
+    };
+    ASSERT_EQ(w->currentPage(), int(TF_Xjyh::Statistics));
+    EXPECT_TRUE(w->rMxb->isChecked());
+    EXPECT_EQ(shown(statisticsButtons), statisticsButtons);
+    EXPECT_EQ(shown(registerButtons), QStringList());
+    EXPECT_EQ(listed(*w, TF_Xjyh::Statistics), (QStringList{"", "", "", receipt}));  // the openings and it
+
+    p.click("rHzb");
+    EXPECT_TRUE(w->summaryShown());
+    EXPECT_TRUE(w->pageGrid(TF_Xjyh::Statistics)->isHidden());
+    EXPECT_EQ(summed(*w, "xj_kmmc"), (QStringList{"工行帐号", "建行帐号", "现金"}));
+    EXPECT_EQ(summed(*w, "sfje"), (QStringList{"0", "0", "600"}));  // the opening of 500 is in March
+    EXPECT_EQ(summed(*w, "ljje"), (QStringList{"0", "0", "600"}));
+    // No cancel on a summary line: nothing asks.
+    for (QAction* a : w->buildMenu()->actions()) EXPECT_NE(a->text(), QStringLiteral("取消审核(&Z)"));
+    w->btn_UnChkClick();
+    p.click("rMxb");
+    EXPECT_FALSE(w->summaryShown());
+    EXPECT_EQ(listed(*w, TF_Xjyh::Statistics).size(), 4);
+
+    w->showPage(TF_Xjyh::Register);
+    EXPECT_EQ(shown(registerButtons), registerButtons);
+    EXPECT_EQ(shown(statisticsButtons), QStringList());
+    // The accounts window renames the transfer's in-account: the register list shows the new name.
+    ui->modal("TF_Yhzh", [this](QDialog& d) {
+        Person q(&d);
+        auto& accounts = static_cast<ListWindow&>(d);
+        for (int r = 0; r < accounts.grid()->totalRowCount(); ++r)
+            if (accounts.model()->text(r, "yh_name") == "工行帐号")
+                q.clickCell(QStringLiteral("cxGrid1"), r, QStringLiteral("yh_name"));
+        dialog("TF_Yhzh_Modi", [](Person& m) { m.type("tname", "工商银行"); });
+        q.click("btnModi");
+        q.press(Qt::Key_Escape);
+        return d.result();
+    });
+    p.click("btn_Qcjz");
+    EXPECT_EQ(listed(*w, TF_Xjyh::Register, "xj_kmmc"), (QStringList{"工商银行", "现金"}));
+    EXPECT_GE(w->pageCombo(TF_Xjyh::Register)->findText("工商银行"), 0);
+    EXPECT_EQ(w->pageCombo(TF_Xjyh::Register)->findText("工行帐号"), -1);
+    EXPECT_EQ(text("SELECT count(*) FROM jxc_xjyh WHERE gl_djh = ?", {transfer}), "2");
 }
 
 TEST_F(XjyhTest, AReceiptTypedIntoItsDialogIsAuditedIntoCashAndLiftsEveryLaterRow) {
     const QString later = document("XC", 50, "2024-03-15", true);  // 450 after it
     TF_Xjyh* w = open();
     Person p(w);
+    w->showPage(TF_Xjyh::Register);
     dialog("TF_Xjyh_Jk", [](Person& q) {
         EXPECT_EQ(q.shown("comYhzh"), "现金");
         q.type("tfyje", "100");
@@ -116,14 +184,15 @@ TEST_F(XjyhTest, AReceiptTypedIntoItsDialogIsAuditedIntoCashAndLiftsEveryLaterRo
     EXPECT_DOUBLE_EQ(balance("现金"), 520);
     EXPECT_TRUE(listed(*w, TF_Xjyh::Register).isEmpty());
     p.press(Qt::Key_F2);  // the register page's search
-    w->showPage(TF_Xjyh::Detail);
-    EXPECT_TRUE(listed(*w, TF_Xjyh::Detail).contains("XC24032010001"));
+    w->showPage(TF_Xjyh::Statistics);
+    EXPECT_TRUE(listed(*w, TF_Xjyh::Statistics).contains("XC24032010001"));
 }
 
 TEST_F(XjyhTest, RefusedInputKeepsTheDialogOpenAndWritesNothing) {
     const QString pending = document("XC", 80, "2024-03-05", false);  // not counted by the transfer
     TF_Xjyh* w = open();
     Person p(w);
+    w->showPage(TF_Xjyh::Register);
     ui->modal("TF_Xjyh_Jk", [this](QDialog& d) {
         Person q(&d);
         q.type("tnote", "零");
@@ -210,15 +279,15 @@ TEST_F(XjyhTest, DeleteFromAStaleListAndCancelOfForeignRowsAreRefused) {
     EXPECT_DOUBLE_EQ(balance("现金"), 430);
     EXPECT_DOUBLE_EQ(balance("工行帐号"), 50);
 
-    choose(*w, p, TF_Xjyh::Detail, "CJ24031110001");
+    choose(*w, p, TF_Xjyh::Statistics, "CJ24031110001");
     ui->info("只能取消审核出款、入款和转账信息！");
     p.click("btn_UnChk");
-    choose(*w, p, TF_Xjyh::Detail, transfer);
+    choose(*w, p, TF_Xjyh::Statistics, transfer);
     ui->enter("您确定要取消审核当前信息吗！");
     p.click("btn_UnChk");
     EXPECT_DOUBLE_EQ(balance("现金"), 480);
     EXPECT_DOUBLE_EQ(balance("工行帐号"), 0);
-    EXPECT_FALSE(listed(*w, TF_Xjyh::Detail).contains(transfer));
+    EXPECT_FALSE(listed(*w, TF_Xjyh::Statistics).contains(transfer));
     // Pending again: deleted from the register page, both rows.
     choose(*w, p, TF_Xjyh::Register, transfer);
     ui->enter("您确定要删除该信息吗！");
@@ -241,7 +310,7 @@ TEST_F(XjyhTest, HandlersTestTheirRightsAndTheAuditNeedsPositionTwelve) {
     w->btn_DeleClick();
     ui->info("您没有权限进行期初建账！");
     w->btn_QcjzClick();
-    w->showPage(TF_Xjyh::Detail);
+    w->showPage(TF_Xjyh::Statistics);
     ui->info("您没有权限进行重新计算！");
     w->btn_CxjsClick();
     w->showPage(TF_Xjyh::Register);
@@ -262,11 +331,12 @@ TEST_F(XjyhTest, RecomputeAsksWithTheAccountAndStartAndRewritesBalances) {
         .info("重新计算完成！");
     p.click("btn_Cxjs");
     EXPECT_DOUBLE_EQ(balance("现金"), 600);
-    EXPECT_EQ(listed(*w, TF_Xjyh::Detail, "xj_ljje"), (QStringList{"500", "600"}));
+    EXPECT_EQ(listed(*w, TF_Xjyh::Statistics, "xj_ljje"), (QStringList{"500", "600"}));
     // The summary: each account's closing balance at the period's end.
-    w->showPage(TF_Xjyh::Summary);
-    EXPECT_EQ(listed(*w, TF_Xjyh::Summary, "xj_kmmc"), (QStringList{"工行帐号", "建行帐号", "现金"}));
-    EXPECT_EQ(listed(*w, TF_Xjyh::Summary, "ljje"), (QStringList{"0", "0", "600"}));
+    p.choose("comYhzh2", "全部账户");
+    p.click("rHzb");
+    EXPECT_EQ(summed(*w, "xj_kmmc"), (QStringList{"工行帐号", "建行帐号", "现金"}));
+    EXPECT_EQ(summed(*w, "ljje"), (QStringList{"0", "0", "600"}));
 }
 
 TEST_F(XjyhTest, VouchersPrintCapitalsAndBoxesForRowsAndUnsavedDialogs) {
@@ -307,6 +377,7 @@ TEST_F(XjyhTest, VouchersPrintCapitalsAndBoxesForRowsAndUnsavedDialogs) {
     // F4 in the receipt dialog previews the unsaved receipt; hidden, and F4 dead, under csBcqdy.
     TF_Xjyh* w = open();
     Person p(w);
+    w->showPage(TF_Xjyh::Register);
     ui->modal("TF_Xjyh_Jk", [this](QDialog& d) {
         Person q(&d);
         q.type("tfyje", "12.5");

@@ -155,7 +155,9 @@ TEST_F(Qtxs_ThTest, TheAmountMayBeLoweredNotRaisedAndGoesBackAsTheTenderChosen) 
         EXPECT_EQ(h.integer(0, "th_status"), 1);
         EXPECT_EQ(h.text(0, "th_zt"), "qtxs");
         EXPECT_DOUBLE_EQ(h.num(0, "th_lr"), 30 - c.refund);  // the cup's average purchase price is 30
-        EXPECT_DOUBLE_EQ(num("SELECT sum(th_zje) FROM jxc_xsthsp WHERE gl_djh = ?", {number}), 100);
+        // A lowered refund is settled into the lines: the goods ledger carries what went back.
+        EXPECT_DOUBLE_EQ(num("SELECT sum(th_zje) FROM jxc_xsthsp WHERE gl_djh = ?", {number}), c.refund);
+        EXPECT_DOUBLE_EQ(num("SELECT sum(gl_zje) FROM jxc_goodslist WHERE gl_djh = ?", {number}), -c.refund);
         EXPECT_DOUBLE_EQ(num("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = ?", {QLatin1String(c.member)}),
                          balance + (c.stored ? c.refund : 0));
         EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'xt' AND gl_djh = ?", {number}),
@@ -164,6 +166,23 @@ TEST_F(Qtxs_ThTest, TheAmountMayBeLoweredNotRaisedAndGoesBackAsTheTenderChosen) 
     EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1' AND ck_sn = '100001'"), 2)
         << "the last unit sold comes back too";
     EXPECT_EQ(count("SELECT u_xspl FROM jxc_user WHERE u_sn = '100001'"), 2) << "one use per return";
+}
+
+TEST_F(Qtxs_ThTest, ALoweredRefundTakesADiscountLineWhereTheSettingSaysSo) {
+    Comm::csXsjgts = "1";
+    open("200001");
+    basketRow("200001", "G1", 100, 1);
+    w->refreshBasket();
+    person->type("thjje", "80");
+    person->tab();
+    person->click("rbXj");
+    person->press(Qt::Key_F5);
+    const QString number = w->deskReturnNo;
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_DOUBLE_EQ(num("SELECT th_zje FROM jxc_xsthsp WHERE gl_djh = ? AND g_sn = '00000000'", {number}),
+                     -20);
+    EXPECT_DOUBLE_EQ(num("SELECT sum(gl_zje) FROM jxc_goodslist WHERE gl_djh = ?", {number}), -80);
+    EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd WHERE gl_djh = ?", {number}), -80);
 }
 
 TEST_F(Qtxs_ThTest, RoundedTotalsPointsLabelAndAFailureInsideThePosting) {

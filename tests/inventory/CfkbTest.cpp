@@ -19,6 +19,7 @@
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Sele.h"
 #include "inventory/Inventory.h"
+#include "kit/DetailList.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
@@ -180,6 +181,14 @@ TEST_F(CfkbTest, ASplitThroughTheWizardIsSavedAndAuditedAtOnce) {
     EXPECT_EQ(p.shown("gldjh"), "CF24032010002");
     EXPECT_EQ(w->cf.panels->currentIndex(), 0);
     EXPECT_EQ(w->cf.model->rowCount(), 0);
+
+    // "拆分查询" shows it whole, its quantity as its lines show theirs.
+    w->pageControl->setCurrentIndex(4);
+    ASSERT_EQ(w->queryCf->grid(0)->rowCount(), 1);
+    EXPECT_EQ(Person::cutCells(w->queryCf->grid(0), {"gl_djh", "cf_cfrq", "cf_chkrq", "u_name", "cf_sl"}),
+              QStringList());
+    EXPECT_NE(w->queryCf->grid(0)->shownText(0, "cf_sl"), QStringLiteral("2"));
+    EXPECT_EQ(w->queryCf->grid(0)->shownText(0, "cf_sl"), w->queryCf->lines(0)->grid()->shownText(0, "sl"));
 }
 
 TEST_F(CfkbTest, StepOneRefusesWithoutGoodsAQuantityOrAboveStock) {

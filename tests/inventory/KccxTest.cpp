@@ -170,7 +170,8 @@ TEST_F(KccxTest, TheSummedListsFooterAddsUpItsListedRowsWhateverNarrowsIt) {
             Person q(&d);
             if (*supplier) {
                 q.type("tGhs", QString::fromUtf8(supplier));
-                q.click(static_cast<TF_Kccx_Cx&>(d).pnlGhs->btnOK);
+                q.clickCell("gridPicker", 0, "ghs_name");
+                q.press(Qt::Key_F5);
             }
             if (*op) q.choose("comKc", QString::fromLatin1(op));
             if (*quantity) q.type("tkc", QString::fromLatin1(quantity));
@@ -253,9 +254,18 @@ TEST_F(KccxTest, FindBySupplierAndQuantityForTheOneQueryAfterIt) {
         UiScript ui;
         ui.modal("TF_Kccx_Cx", [&](QDialog& d) {
             Person q(&d);
+            // One "确定(F5)" and "退出(Esc)" pair, the dialog's, with the supplier list open.
+            int pairs = 0;
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == QStringLiteral("确定(F5)")) ++pairs;
+            EXPECT_EQ(pairs, 1);
             if (*c.supplier) {
                 q.type("tGhs", QString::fromUtf8(c.supplier));
-                if (c.pick) q.click(static_cast<TF_Kccx_Cx&>(d).pnlGhs->btnOK);
+                if (c.pick) {
+                    // A click on the supplier, then F5 in the list takes it.
+                    q.clickCell("gridPicker", 0, "ghs_name");
+                    q.press(Qt::Key_F5);
+                }
             }
             if (*c.op) q.choose("comKc", QString::fromLatin1(c.op));
             if (*c.quantity) q.type("tkc", QString::fromLatin1(c.quantity));

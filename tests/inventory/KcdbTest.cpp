@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <optional>
@@ -20,9 +21,11 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/DBO.h"
+#include "inventory/Bsby.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Cx.h"
+#include "inventory/Kcpd.h"
 #include "kit/DetailList.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
@@ -423,6 +426,86 @@ TEST_F(KcdbTest, ChangeDateMovesThePendingTransfer) {
     EXPECT_EQ(text("SELECT gl_djh FROM jxc_dbsp"), "DB24031810001");
     EXPECT_EQ(w->pendingNumber(), "DB24031810001");
     EXPECT_EQ(w->currentDocNo, kFirst);
+}
+
+// A date after today picked on the calendar pop-up is asked about once, after the pop-up closed, and
+// "否" puts the transfer's date back for good: it is saved under today's date and number.
+TEST_F(KcdbTest, AFutureDatePickedFromTheCalendarIsAskedOnceAndNoKeepsToday) {
+    Person p(w);
+    p.click("tSptm");
+    p.scan(QStringLiteral("6901"));
+    target("三号仓");
+    UiScript ui;
+    ui.esc(QStringLiteral(
+        "您选择的日期：2024-03-23，\r\n\r\n大于计算机的当前日期：2024-03-20，\r\n\r\n确认继续吗？"));
+    p.pickOnCalendar("dateCg", 3);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 20));
+    EXPECT_EQ(w->jsn->text(), kFirst);
+    // Agreed to, another day after today keeps its date and takes its number.
+    ui.enter(QStringLiteral(
+        "您选择的日期：2024-03-22，\r\n\r\n大于计算机的当前日期：2024-03-20，\r\n\r\n确认继续吗？"));
+    p.pickOnCalendar("dateCg", 2);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(w->jsn->text(), QStringLiteral("DB24032210001"));
+    EXPECT_EQ(text("SELECT gl_djh FROM jxc_dbsp"), "DB24032210001");
+    p.pickOnCalendar("dateCg", -2);
+    EXPECT_EQ(w->jsn->text(), kFirst);
+    save();
+    EXPECT_EQ(text("SELECT gl_djh || ' ' || db_dbrq FROM jxc_kcdbd"), kFirst + QStringLiteral(" 2024-03-20"));
+    EXPECT_EQ(text("SELECT gl_djh FROM jxc_dbsp"), kFirst);
+}
+
+// The query tab's goods totals and line list show their figures as the document list does; a pending
+// transfer's lines carry its number; the pending menus of the stock documents give every item an
+// accelerator of its own.
+TEST_F(KcdbTest, QueryFiguresPendingNumberAndMenuAccelerators) {
+    Comm::csShdj = "1";
+    Comm::csPossk = "1";
+    Person p(w);
+    p.click("tSptm");
+    p.scan(QStringLiteral("6901"));
+    p.scan(QStringLiteral("6901"));
+    target("三号仓");
+    save(kAuditsAtOnce);
+    p.click("tSptm");
+    p.scan(QStringLiteral("6902"));
+    target("三号仓");
+    Comm::csShdj = "0";
+    save();
+
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
+    AuditedQueryTab* q = w->queryTab;
+    ASSERT_EQ(q->lines(0)->grid()->rowCount(), 1);
+    const QString quantity = q->lines(0)->grid()->shownText(0, "db_sl");
+    const QString amount = q->lines(0)->grid()->shownText(0, "db_zje");
+    EXPECT_NE(quantity, QStringLiteral("2"));
+    p.click("rbHzb");
+    ASSERT_EQ(q->grid(1)->rowCount(), 1);
+    EXPECT_EQ(q->grid(1)->shownText(0, "sl"), quantity);
+    EXPECT_EQ(q->grid(1)->shownText(0, "zje"), amount);
+    EXPECT_EQ(q->lines(1)->grid()->shownText(0, "db_sl"), quantity);
+    EXPECT_EQ(q->lines(1)->grid()->shownText(0, "db_zje"), amount);
+    p.click("rbMxb");
+    ASSERT_EQ(q->grid(2)->rowCount(), 1);
+    EXPECT_EQ(q->grid(2)->shownText(0, "db_sl"), quantity);
+    EXPECT_EQ(q->grid(2)->shownText(0, "db_zje"), amount);
+
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    EXPECT_EQ(Person::shown(w->findChild<QLabel*>(QStringLiteral("lblShGhs"))),
+              QStringLiteral("单据编号：DB24032010002"));
+
+    for (DocumentWindow* window : std::initializer_list<DocumentWindow*>{w, F_Kcpd(), F_Bsby()}) {
+        window->FormActivate();
+        QStringList keys;
+        for (QAction* a : window->pendingMenu()->actions()) {
+            const int at = a->text().indexOf(QLatin1Char('&'));
+            if (at >= 0) keys << a->text().mid(at + 1, 1);
+        }
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size())
+            << keys.join(' ').toStdString();
+    }
 }
 
 // The stock panel's row opens the window for any of the rights 1, 8 or 12; opened from the business

@@ -22,10 +22,15 @@
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
+#include "core/OpeningStock.h"
+#include "inventory/Bsby.h"
+#include "inventory/Bsby_Add.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcpd.h"
+#include "inventory/Kcpd_Add.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
+#include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
@@ -64,11 +69,15 @@ protected:
     // A line as the picker leaves it, under the entry tab's number unless another is given.
     void line(const Counted& c, const QString& op = QStringLiteral("admin"), QString number = {}) {
         if (number.isEmpty()) number = w->currentDocNo;
+        // The book quantity is recorded as the stock row holds it, as the picker records it.
+        const DBO::Rows book = DBO::OpenSelectSql(
+            QStringLiteral("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = '100001'"),
+            {QString::fromLatin1(c.goods)});
         exec(
             "INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, kc_zsl, pd_dj, pd_zje, a_name) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {number, QString::fromLatin1(c.goods), c.counted, c.stock, c.stock, c.cost,
-             c.cost * (c.counted - c.stock), op});
+            {number, QString::fromLatin1(c.goods), c.counted, c.stock,
+             book.isEmpty() ? c.stock : book.num(0, "kc_zsl"), c.cost, c.cost * (c.counted - c.stock), op});
         w->openGridViewData(w->currentDocNo);
     }
     // A saved pending count of 主仓库 with its lines.
@@ -114,6 +123,57 @@ protected:
     static QString stockRow(const char* goods, const char* ck = "100001") {
         return pair(QStringLiteral("SELECT kc_sl, kc_zsl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ?"),
                     {QString::fromLatin1(goods), QString::fromLatin1(ck)});
+    }
+    // A goods counted as a person counts it: F2, the goods clicked in the picker, "加入所选商品" (F8), the
+    // counted quantity typed into the counting dialog and F5 there, F5 in the picker.
+    void countThroughPicker(const QString& goods, const QString& counted) {
+        UiScript ui;
+        ui.modal("TF_Kcpd_Add", [&](QDialog& d) {
+            auto& picker = static_cast<TF_Kcpd_Add&>(d);
+            Person p(&picker);
+            const int row = picker.goodsModel1()->findRow(QStringLiteral("g_sn"), goods);
+            EXPECT_GE(row, 0) << goods.toStdString();
+            p.clickCell("cxGrid1", row, "g_sn");
+            ui.modal("TF_Kcpd_Sele", [counted](QDialog& s) {
+                Person q(&s);
+                q.type("tsl", counted);
+                q.press(Qt::Key_F5);
+                return s.result();
+            });
+            p.press(Qt::Key_F8);
+            p.press(Qt::Key_F5);
+            return d.result();
+        });
+        Person(w).press(Qt::Key_F2);
+        EXPECT_TRUE(ui.finished());
+    }
+    // The day typed over the day section of the count's date, and the field left.
+    void typeDay(const char* day) {
+        Person p(w);
+        w->dateCg->setFocus();
+        w->dateCg->setSelectedSection(QDateTimeEdit::DaySection);
+        p.keys(QString::fromLatin1(day));
+        p.tab();
+    }
+    // 白瓷盘 T9, entered as opening stock of 20 at 1.1 in 主仓库: its card, stock row, goods total and
+    // month row agree from the start.
+    static void openingGoods() {
+        exec(
+            "INSERT INTO jxc_goods (g_sn, g_name, g_jm, dw_name, g_jj, g_sj, g_pjjj, g_kc, g_jy, gc_sn) "
+            "VALUES ('T9', '白瓷盘', 'BCP', '个', 1.1, 3, 1.1, 0, 0, '')");
+        Comm::EnterOpeningStock(QStringLiteral("T9"), QStringLiteral("100001"), 20, 1.1);
+    }
+    // The books of a goods in 主仓库: stock, book stock, the balance of its card's last row, the goods
+    // total and the sum over the warehouses.
+    static QString books(const char* goods) {
+        const QString g = QString::fromLatin1(goods);
+        const auto n = [&](const char* sql) { return QString::number(num(sql, {g})); };
+        return n("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = '100001'") + QLatin1Char('/') +
+               n("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = '100001'") + QLatin1Char('/') +
+               n("SELECT gl_kc FROM jxc_goodslist WHERE g_sn = ? AND ck_sn = '100001' ORDER BY gl_kdrq DESC, "
+                 "id DESC LIMIT 1") +
+               QLatin1Char('/') + n("SELECT g_kc FROM jxc_goods WHERE g_sn = ?") + QLatin1Char('/') +
+               n("SELECT sum(kc_sl) FROM jxc_kcsp WHERE g_sn = ?");
     }
     static QString laterText(const QString& date, const QString& later, const QString& count) {
         return QStringLiteral("在【") + date +
@@ -414,24 +474,161 @@ TEST_F(KcpdTest, AuditsAndCancelsFollowTheirRights) {
     EXPECT_FALSE(w->btnCancelAll->isHidden());
 }
 
-// A cancel puts back the quantities the lines recorded when they were made, not those just before the
-// audit, and takes the rows and the voucher away.
-TEST_F(KcpdTest, CancelRestoresTheLineSnapshots) {
-    pending(kFirst, QStringLiteral("2024-03-18"), {{"T1", 7, 10, 4}});
-    exec("UPDATE jxc_kcsp SET kc_sl = 9, kc_zsl = 8 WHERE g_sn = 'T1' AND ck_sn = '100001'");
-    w->checkDj(kFirst);
-    EXPECT_EQ(stockRow("T1"), "7/7");
+// A loss audited between entering a count and auditing it stays in the stock: the audit moves the
+// stock by what it books (the count against the stock its line recorded), so stock, card, goods total
+// and the warehouses' sum agree, and so does the month's value, to its places. The cancel takes the
+// same moves back: where nothing moved but the count, the quantities the line recorded come back.
+TEST_F(KcpdTest, ALossAuditedBetweenEnteringAndAuditingACountStaysInTheStock) {
+    openingGoods();
+    countThroughPicker(QStringLiteral("T9"), QStringLiteral("17"));
+    save();
+    EXPECT_EQ(pair(QStringLiteral("SELECT pd_sl, kc_sl FROM jxc_kcpdsp WHERE g_sn = 'T9'")), "17/20");
+
+    {
+        TF_Bsby* loss = F_Bsby();
+        loss->FormActivate();
+        Comm::csShdj = "1";
+        UiScript ui;
+        ui.modal("TF_Bsby_Add", [&](QDialog& d) {
+            auto& picker = static_cast<TF_Bsby_Add&>(d);
+            Person p(&picker);
+            p.clickCell("cxGrid1", picker.goodsModel1()->findRow(QStringLiteral("g_sn"), "T9"), "g_sn");
+            ui.modal("TF_Bsby_Sele", [](QDialog& e) {
+                Person q(&e);
+                q.type("tsl", QStringLiteral("1"));
+                q.press(Qt::Key_F5);
+                return e.result();
+            });
+            p.click("btnSele");
+            p.press(Qt::Key_F5);
+            return d.result();
+        });
+        Person p(loss);
+        p.press(Qt::Key_F2);
+        ui.ask(true,
+               QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！"));
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+        Comm::csShdj = "0";
+    }
+    EXPECT_EQ(books("T9"), "19/19/19/19/19");
+    const auto month = [](const char* column) {
+        return num(QStringLiteral("SELECT %1 FROM jxc_kcjs WHERE ck_sn = '100001' AND js_rq = '2024-03'")
+                       .arg(QLatin1String(column)));
+    };
+    const double quantity = month("js_sl");
+    const double value = month("js_zje");
+
+    showPending();
+    {
+        UiScript ui;
+        ui.ask(true,
+               QStringLiteral(
+                   "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+        w->btnCheckAll->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(text("SELECT pd_status FROM jxc_kcpd"), "1");
+    EXPECT_EQ(num("SELECT gl_sl FROM jxc_goodslist WHERE gl_flag = 'pd'"), -3);
+    EXPECT_EQ(books("T9"), "16/16/16/16/16");
+    EXPECT_EQ(month("js_sl"), Comm::RoundAmount(quantity - 3, 6));
+    // The month's value in the places the month row keeps: no binary remainder of 3 × 1.1.
+    EXPECT_EQ(month("js_zje"), Comm::RoundAmount(value - 3 * 1.1, 6));
+
     w->pageControl->setCurrentIndex(w->tabOf(TabRole::Query));
     ASSERT_EQ(w->queryTab->grid(0)->rowCount(), 1);
+    {
+        UiScript ui;
+        ui.ask(true, QStringLiteral("您的操作将取消当前的单据，确认吗？"));
+        w->queryTab->cancelButton()->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(text("SELECT pd_status FROM jxc_kcpd"), "0");
+    EXPECT_EQ(books("T9"), "19/19/19/19/19");
+    EXPECT_EQ(month("js_sl"), quantity);
+    EXPECT_EQ(month("js_zje"), value);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'pd'") +
+                  count("SELECT count(*) FROM jxc_yyfy WHERE gl_djh LIKE 'PD%'"),
+              0);
+}
+
+// Redating a pending count to today while the entry tab is empty gives it the number the entry tab
+// showed: its lines stay with it (pending tab, audit all), the entry tab draws the next number and
+// shows no line, and closing the window asks nothing.
+TEST_F(KcpdTest, RedatingAPendingCountToTodayKeepsItsLinesWithIt) {
+    Comm::canChangeDocDate = true;
+    typeDay("19");
+    countThroughPicker(QStringLiteral("T1"), QStringLiteral("8"));
+    EXPECT_EQ(w->currentDocNo, QStringLiteral("PD24031910001"));
+    save();
+    EXPECT_EQ(w->currentDocNo, kFirst);
+    EXPECT_EQ(w->cxGrid1->rowCount(), 0);
+
+    showPending();
     UiScript ui;
-    ui.ask(true, QStringLiteral("您的操作将取消当前的单据，确认吗？"));
-    w->queryTab->cancelButton()->click();
+    ui.modal("F_ModiDate", [](QDialog& d) {
+        auto& dlg = static_cast<TF_ModiDate&>(d);
+        Person p(&dlg);
+        dlg.dateCg->setFocus();
+        dlg.dateCg->setSelectedSection(QDateTimeEdit::DaySection);
+        p.keys(QStringLiteral("20"));
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    Person(w).click("btnModiDate");
     EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(stockRow("T1"), "10/10");
-    EXPECT_EQ(text("SELECT pd_status || pd_checker || pd_chkrq FROM jxc_kcpd"), "0");
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist") + count("SELECT count(*) FROM jxc_yyfy"), 0);
-    EXPECT_EQ(text("SELECT g_kc FROM jxc_goods WHERE g_sn = 'T1'"), "100");
-    EXPECT_EQ(w->queryTab->grid(0)->rowCount(), 0);
+
+    EXPECT_EQ(text("SELECT gl_djh || ' ' || pd_rq FROM jxc_kcpd"), kFirst + QStringLiteral(" 2024-03-20"));
+    EXPECT_EQ(text("SELECT gl_djh || ' ' || g_sn FROM jxc_kcpdsp"), kFirst + QStringLiteral(" T1"));
+    EXPECT_EQ(w->cxGrid3->rowCount(), 1);
+    EXPECT_EQ(w->currentDocNo, QStringLiteral("PD24032010002"));
+    EXPECT_EQ(w->jsn->text(), w->currentDocNo);
+    EXPECT_EQ(w->cxGrid1->rowCount(), 0);
+
+    ui.ask(true, QStringLiteral(
+                     "您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+    w->btnCheckAll->click();
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(text("SELECT pd_status FROM jxc_kcpd"), "1");
+    EXPECT_EQ(stockRow("T1"), "8/8");
+    EXPECT_TRUE(w->FormClose());
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcpdsp"), 1);
+}
+
+// A date after today picked on the calendar pop-up is asked about once, after the pop-up closed; "否"
+// puts today back for good, and the count is saved under today's date and number. A future date typed
+// and not left, refused at the save, is not saved either.
+TEST_F(KcpdTest, AFutureDatePickedFromTheCalendarAndRefusedGivesToday) {
+    countThroughPicker(QStringLiteral("T1"), QStringLiteral("8"));
+    Person p(w);
+    UiScript ui;
+    ui.esc(QStringLiteral(
+        "您选择的日期：2024-03-25，\r\n\r\n大于计算机的当前日期：2024-03-20，\r\n\r\n确认继续吗？"));
+    p.pickOnCalendar("dateCg", 5);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 20));
+    p.tab();
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 20));
+    EXPECT_EQ(w->jsn->text(), kFirst);
+
+    // Typed over the day, refused once the field is left; typed again and saved without leaving it:
+    // the save asks, and "否" saves nothing.
+    w->dateCg->setFocus();
+    w->dateCg->setSelectedSection(QDateTimeEdit::DaySection);
+    ui.esc(QStringLiteral(
+        "您选择的日期：2024-03-26，\r\n\r\n大于计算机的当前日期：2024-03-20，\r\n\r\n确认继续吗？"));
+    p.keys(QStringLiteral("26"));
+    w->dateCg->setSelectedSection(QDateTimeEdit::DaySection);
+    p.keys(QStringLiteral("27"));
+    ui.esc(QStringLiteral(
+        "您选择的日期：2024-03-27，\r\n\r\n大于计算机的当前日期：2024-03-20，\r\n\r\n确认继续吗？"));
+    p.press(Qt::Key_F5);
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 20));
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_kcpd"), 0);
+
+    save();
+    EXPECT_EQ(text("SELECT gl_djh || ' ' || pd_rq FROM jxc_kcpd"), kFirst + QStringLiteral(" 2024-03-20"));
 }
 
 // Everything audited after the last count is taken back in number order, each with its own questions

@@ -112,7 +112,8 @@ TEST_F(DocumentWindowTest, TransferWithoutPartyOverTwoWarehousesListsSavesAudits
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     EXPECT_EQ(w->cxGrid2->value(0, "ck_in_name").toString(), "二号仓");
     EXPECT_EQ(w->cxGrid3->rowCount(), 2);
-    EXPECT_TRUE(w->lblShParty->text().isEmpty());
+    // No party to name above the lines: the document's number stands there.
+    EXPECT_EQ(w->lblShParty->text(), QStringLiteral("单据编号：") + kFirstDb);
     for (const auto& [key, rows] : std::vector<std::pair<QString, int>>{{"三号", 0}, {"二号", 1}}) {
         p.type("tkey", key);
         p.press(Qt::Key_Return);
@@ -204,6 +205,38 @@ TEST_F(DocumentWindowTest, MemberKindWritesTheMemberOffersNoSupplierEditorAndSho
     w->FormActivate();
     EXPECT_FALSE(w->cxGrid1->isColumnVisible("ls_dj"));
     EXPECT_FALSE(w->tyfje->isVisible());
+}
+
+TEST_F(DocumentWindowTest, TheSupplierLookUpTakesAnOnlyMatchOnEnterAndItsListTakesTheArrows) {
+    exec(
+        "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('300001', '青禾茶厂', 'QHCC', "
+        "0), "
+        "('300002', '青山瓷器', 'QSCQ', 0), ('300003', '白云纸业', 'BYZY', 0)");
+    auto w = open(ReceiptDemoKind());
+    Person p(w.get());
+    const int warehouse = w->comCk->currentIndex();
+    p.type("tghs", QStringLiteral("白云"));
+    ASSERT_TRUE(w->partyPicker->isVisible());
+    ASSERT_EQ(w->partyPicker->grid->rowCount(), 1);
+    p.press(Qt::Key_Return);
+    EXPECT_FALSE(w->partyPicker->isVisible());
+    EXPECT_EQ(w->partyEdit->text(), QStringLiteral("白云纸业"));
+
+    // Two matches: Enter alone leaves the list open; the arrows move in it, not in the form.
+    p.type("tghs", QStringLiteral("青"));
+    ASSERT_EQ(w->partyPicker->grid->rowCount(), 2);
+    p.press(Qt::Key_Return);
+    EXPECT_TRUE(w->partyPicker->isVisible());
+    EXPECT_EQ(p.focus(), w->partyEdit);
+    p.press(Qt::Key_Down);
+    p.press(Qt::Key_Down);
+    EXPECT_EQ(w->partyPicker->grid->currentRow(), 1);
+    EXPECT_EQ(w->comCk->currentIndex(), warehouse);
+    const QString second = w->partyPicker->grid->value(1, QStringLiteral("ghs_name")).toString();
+    p.press(Qt::Key_Return);
+    EXPECT_FALSE(w->partyPicker->isVisible());
+    EXPECT_EQ(w->partyEdit->text(), second);
+    EXPECT_EQ(w->comCk->currentIndex(), warehouse);
 }
 
 TEST_F(DocumentWindowTest, QuantityOnlyKindListsAndTotals) {
@@ -589,9 +622,9 @@ TEST_F(DocumentWindowTest, WholeReturnKeepsItsLoadMarksTheSourceOnceAndDeletingR
         "j.ghs_sn AS party_sn, 'P1' AS party_name, 'F1' AS fpno, 2 AS fpje, c.ck_name, "
         "'默认员工' AS u_name FROM jxc_jhd j LEFT JOIN jxc_ckxx c ON c.ck_sn = j.ck_sn "
         "WHERE j.j_sn = ?");
-    whole.linesInsert = QStringLiteral(
-        "INSERT INTO jxc_lsxssp (gl_djh, a_name, g_sn, ls_dj, ls_sl, ls_zje) SELECT ?, ?, g_sn, "
-        "jh_dj, jh_sl, jh_zje FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
+    whole.linesLeft = QStringLiteral(
+        "SELECT g_sn, jh_dj AS ls_dj, jh_sl AS ls_sl, jh_zje AS ls_zje, jh_sl AS sold, 0 AS times "
+        "FROM jxc_jhsp WHERE j_sn = ? ORDER BY id");
     auto w = open(kind);
     const QString number = w->currentDocNo;
     w->loadWholeReturn(QStringLiteral("CJ24030110001"), false);

@@ -23,6 +23,7 @@
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/dialogs/Hycs_Modi.h"
 #include "kit/dialogs/Hygl_Add.h"
+#include "kit/dialogs/Hyxf.h"
 #include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"
 #include "kit/doc/QuickPicker.h"
@@ -197,7 +198,7 @@ TEST_F(Hygl_AddTest, ACardWithStoredValueLinesReferrerAndMessageLandsWhole) {
     charge(true, &asked);
     p.press(Qt::Key_F5);
     EXPECT_TRUE(ui->finished());
-    EXPECT_EQ(asked, QStringLiteral("95"));
+    EXPECT_EQ(asked, QStringLiteral("165"));  // the stored value and the two lines together
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Comm::argCaller, QStringLiteral("ok"));
 
@@ -218,11 +219,74 @@ TEST_F(Hygl_AddTest, ACardWithStoredValueLinesReferrerAndMessageLandsWhole) {
     // The reward raises the referrer's spendable points only.
     EXPECT_DOUBLE_EQ(num("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = '100002'"), 15);
     EXPECT_DOUBLE_EQ(num("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '100002'"), 40);
-    EXPECT_DOUBLE_EQ(num("SELECT xf_je FROM jxc_hyxf WHERE hy_sn = ?", {sn}), 95);
-    EXPECT_DOUBLE_EQ(num("SELECT xj_je FROM jxc_xjyh WHERE ghs_sn = ?", {sn}), 95);
+    // The stored value and the lines each book their own movement and cash row, the cash split.
+    EXPECT_DOUBLE_EQ(num("SELECT xf_je FROM jxc_hyxf WHERE hy_sn = ? AND gl_djh LIKE 'XF%'", {sn}), 95);
+    EXPECT_DOUBLE_EQ(num("SELECT xf_xj FROM jxc_hyxf WHERE hy_sn = ? AND gl_djh LIKE 'XF%'", {sn}), 95);
+    EXPECT_DOUBLE_EQ(num("SELECT xf_yhje FROM jxc_hyxf WHERE hy_sn = ? AND gl_djh LIKE 'XF%'", {sn}), 19);
+    EXPECT_DOUBLE_EQ(num("SELECT xf_je FROM jxc_hyxf WHERE hy_sn = ? AND xf_zt = '计次卡续费'", {sn}), 70);
+    EXPECT_DOUBLE_EQ(num("SELECT xf_xj FROM jxc_hyxf WHERE hy_sn = ? AND xf_zt = '计次卡续费'", {sn}), 70);
+    EXPECT_DOUBLE_EQ(num("SELECT xj_je FROM jxc_xjyh WHERE ghs_sn = ? AND xj_dlx = '会员开户时充值'", {sn}),
+                     95);
+    EXPECT_DOUBLE_EQ(num("SELECT xj_je FROM jxc_xjyh WHERE ghs_sn = ? AND xj_dlx = '计次卡续费'", {sn}), 70);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note = '新添加会员：C9'"), 1);
     EXPECT_EQ(value("SELECT sms_note FROM jxc_smshy WHERE hy_sn = ?", {sn}),
               QStringLiteral("张三(C9)开卡充值95元，积分90【小店】"));
+}
+
+TEST_F(Hygl_AddTest, CountCardLinesBoughtWithANewCardAreChargedAndBookedAsATopUp) {
+    Person p(w);
+    p.type(QStringLiteral("edtBh"), QStringLiteral("C9"));
+    p.type(QStringLiteral("edtName"), QStringLiteral("张三"));
+    addLine(p, QStringLiteral("5"), QStringLiteral("50"));
+    addLine(p, QStringLiteral("3"), QStringLiteral("20"));
+    QString asked;
+    charge(true, &asked, QStringLiteral("0"));  // 100 by bank card: 30 change
+    p.press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(asked, QStringLiteral("70"));
+    const QString sn = value("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = 'C9'");
+    EXPECT_DOUBLE_EQ(num("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = ?", {sn}), 0);
+    EXPECT_EQ(num("SELECT hy_cs FROM jxc_hyxx WHERE hy_sn = ?", {sn}), 8);
+    const DBO::Rows moves =
+        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_hyxf WHERE hy_sn = ?"), {sn});
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.text(0, "xf_zt"), QStringLiteral("计次卡续费"));
+    EXPECT_EQ(moves.text(0, "gl_djh"), QString());
+    EXPECT_DOUBLE_EQ(moves.num(0, "xf_je"), 70);
+    EXPECT_DOUBLE_EQ(moves.num(0, "xf_yhje"), 0);
+    EXPECT_DOUBLE_EQ(moves.num(0, "xf_xyk"), 100);
+    EXPECT_DOUBLE_EQ(moves.num(0, "xf_zlje"), 30);
+    const DBO::Rows cash =
+        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_xjyh WHERE ghs_sn = ?"), {sn});
+    ASSERT_EQ(cash.count(), 1);
+    EXPECT_EQ(cash.text(0, "xj_dlx"), QStringLiteral("计次卡续费"));
+    EXPECT_EQ(cash.text(0, "xj_kmmc"), QStringLiteral("现金"));
+    EXPECT_DOUBLE_EQ(cash.num(0, "xj_je"), 70);
+}
+
+TEST_F(Hygl_AddTest, ADepositFactorsBonusIsInTheHistorySoItAddsUpToTheBalance) {
+    Person p(w);
+    p.type(QStringLiteral("edtBh"), QStringLiteral("C9"));
+    p.type(QStringLiteral("edtName"), QStringLiteral("张三"));
+    p.choose(QStringLiteral("comYhfs"), QStringLiteral("存一百得一百二"));
+    p.type(QStringLiteral("edtZhje"), QStringLiteral("100"));
+    charge(true);
+    p.press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    const QString sn = value("SELECT hy_sn FROM jxc_hyxx WHERE hy_bh = 'C9'");
+    // Then a top-up of 50 through its window: 60 credited.
+    Comm::argMode = sn;
+    TF_Hyxf* top = F_Hyxf();
+    top->FormActivate();
+    Person t(top);
+    t.type(QStringLiteral("edtJe"), QStringLiteral("50"));
+    charge(true);
+    t.press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_DOUBLE_EQ(num("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = ?", {sn}), 180);
+    EXPECT_DOUBLE_EQ(num("SELECT SUM(xf_je) FROM jxc_hyxf WHERE hy_sn = ?", {sn}), 150);
+    EXPECT_DOUBLE_EQ(num("SELECT SUM(xf_je + xf_yhje) FROM jxc_hyxf WHERE hy_sn = ?", {sn}), 180);
+    EXPECT_DOUBLE_EQ(num("SELECT SUM(xj_je) FROM jxc_xjyh WHERE ghs_sn = ?", {sn}), 150);  // money paid
 }
 
 TEST_F(Hygl_AddTest, APhotoTakenBeforeTheCardHasANumberIsFiledUnderItAfterTheSave) {

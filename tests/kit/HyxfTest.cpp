@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <memory>
 
@@ -72,6 +73,9 @@ TEST_F(HyxfTest, TheActualTopUpFollowsTheFactorAndIsCreditedThroughTheChargeWind
     bool hiddenBox = false;
     chargeWith([&](Person& c) {
         EXPECT_EQ(c.shown("lblYsje"), QStringLiteral("100"));
+        // One F5 and one Esc on screen: the charge window's.
+        EXPECT_FALSE(w->btnSave->isVisible());
+        EXPECT_FALSE(w->btnExit->isVisible());
         hiddenBox = c.find<QCheckBox>("chkPrint")->isHidden();
         c.type("edtXj", "0");
         c.tab();
@@ -108,13 +112,22 @@ TEST_F(HyxfTest, NothingIsWrittenForZeroOrACancelledPaymentAndARefundIsTaken) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_hyxf"), 0);
     EXPECT_DOUBLE_EQ(balance(), 30);
 
-    // A refund: −50 paid back in cash lowers the card and the cash account.
+    // A refund pays out only what the card holds: −50 would take 60 off the 30 and is refused unwritten.
     p.type("edtJe", "-50");
     chargeWith([](Person& c) { c.press(Qt::Key_F5); });
+    ui->info(QStringLiteral("卡内余额不足，不能退款！"));
     p.press(Qt::Key_F5);
-    EXPECT_DOUBLE_EQ(balance(), 30 - 60);
-    EXPECT_DOUBLE_EQ(num("SELECT xj_je FROM jxc_xjyh WHERE gl_djh LIKE 'XF%'"), -50);
-    EXPECT_DOUBLE_EQ(num("SELECT xf_xj FROM jxc_hyxf"), -50);
+    EXPECT_DOUBLE_EQ(balance(), 30);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_hyxf"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xjyh WHERE gl_djh LIKE 'XF%'"), 0);
+
+    // −25 paid back in cash takes exactly the 30 and lowers the cash account.
+    p.type("edtJe", "-25");
+    chargeWith([](Person& c) { c.press(Qt::Key_F5); });
+    p.press(Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(balance(), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT xj_je FROM jxc_xjyh WHERE gl_djh LIKE 'XF%'"), -25);
+    EXPECT_DOUBLE_EQ(num("SELECT xf_xj FROM jxc_hyxf"), -25);
     EXPECT_TRUE(ui->finished());
 }
 

@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -38,6 +40,8 @@
 #include "kit/dialogs/Wxfk.h"
 #include "kit/dialogs/Xtsd.h"
 #include "kit/report/PrinSele.h"
+#include "platform/DataGrid.h"
+#include "platform/Skins.h"
 #include "tests/kit/DocKinds.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/kit/ListDemo.h"
@@ -89,6 +93,42 @@ QWidget* demoDocument(DocumentKind kind) {
                                                                 {p + "sl", 3}});
     w->openGridViewData(w->currentDocNo);
     return w;
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Grids paint every second row in the alternate colour: each shipped sheet sets one its text reads on.
+TEST_F(KitPicturesTest, AGridInEverySkinReadsOnItsAlternateRows) {
+    std::vector<WindowPicture> pictures;
+    QStringList sheets;
+    for (const QString& name : Skins::Names()) {
+        const QString sheet = Skins::SheetOf(name);
+        if (sheets.contains(sheet)) continue;
+        sheets << sheet;
+        SCOPED_TRACE(sheet.toStdString());
+        EXPECT_TRUE(Skins::StyleSheet(name).contains(QStringLiteral("alternate-background-color")));
+        Skins::Apply(name);
+        DataGrid grid;
+        grid.show();
+        const QPalette colours = grid.view()->palette();
+        EXPECT_GE(contrast(colours.color(QPalette::AlternateBase), colours.color(QPalette::Text)), 4.5);
+        EXPECT_GE(contrast(colours.color(QPalette::Base), colours.color(QPalette::Text)), 4.5);
+        Skins::Reset();
+        pictures.push_back({QStringLiteral("TF_ListDemo_") + sheet, [] { return Owned(new TF_ListDemo); },
+                            true, nullptr, name});
+    }
+    EXPECT_GE(sheets.size(), 6);
+    TakePictures(pictures);
 }
 
 TEST_F(KitPicturesTest, EveryWindowOpens) {

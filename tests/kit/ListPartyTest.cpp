@@ -29,7 +29,6 @@ public:
         page.party.nameField = QStringLiteral("hy_name");
         page.party.clearSlotOnActivation = true;
         page.party.beforeTexts = true;
-        page.alwaysCurrent = true;
         page.party.source = [](QuickPicker& picker) {
             picker.setSource(QStringLiteral("SELECT hy_sn, hy_bh, hy_name FROM jxc_hyxx ORDER BY hy_sn"), {},
                              {GridColumn::text("hy_sn", "编号"), GridColumn::text("hy_name", "会员名称")},

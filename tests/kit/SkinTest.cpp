@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
 
 #include "core/CommState.h"
 #include "core/DBO.h"
@@ -39,6 +43,34 @@ TEST_F(SkinTest, EveryOfferedNameHasASheetAndUnknownNamesFallBack) {
     own.write("QWidget { color: red; }");
     own.close();
     EXPECT_EQ(Skins::StyleSheet(QStringLiteral("Black")), QStringLiteral("QWidget { color: red; }"));
+}
+
+TEST_F(SkinTest, EverySheetDrawsShownOnlyAndSwitchedOffFieldsApart) {
+    QSet<QString> sheets;
+    for (const QString& name : Skins::Names()) {
+        if (sheets.contains(Skins::SheetOf(name))) continue;
+        sheets.insert(Skins::SheetOf(name));
+        SCOPED_TRACE(name.toStdString());
+        Skins::Apply(name);
+        QWidget form;
+        auto* box = new QVBoxLayout(&form);
+        auto* open = new QLineEdit(&form);
+        auto* shown = new QLineEdit(&form);
+        shown->setReadOnly(true);
+        auto* off = new QLineEdit(&form);
+        off->setEnabled(false);
+        auto* date = new QDateEdit(&form);
+        date->setReadOnly(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{open, shown, off, date}) box->addWidget(w);
+        form.resize(200, 140);
+        form.ensurePolished();
+        // The ground inside the border, left of any text.
+        const auto ground = [](QWidget* w) { return w->grab().toImage().pixelColor(3, w->height() / 2); };
+        EXPECT_NE(ground(shown), ground(open));
+        EXPECT_NE(ground(off), ground(open));
+        EXPECT_NE(ground(date), ground(open));
+    }
+    Skins::Reset();
 }
 
 TEST_F(SkinTest, ThePreviewIsStoredOnlyByTheButton) {

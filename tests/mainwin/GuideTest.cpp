@@ -13,6 +13,7 @@
 #include "masterdata/MasterData.h"
 #include "platform/FormBase.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -106,17 +107,22 @@ TEST_F(GuideTest, EachClearingOptionRunsItsRoutineAfterTheQuestion) {
         plantShop();
         TF_Guide w;
         toClearingStep(w);
-        w.findChild<QRadioButton*>(QString::fromLatin1(c.option))->setChecked(true);
-        ui->ask(false, QStringLiteral("您确定要进行数据清理操做吗？"));
+        auto* option = w.findChild<QRadioButton*>(QString::fromLatin1(c.option));
+        option->setChecked(true);
+        // The question names what goes.
+        const QString question = option->text() + QStringLiteral("\r\n第二步填写的单位信息将保留。\r\n\r\n") +
+                                 QStringLiteral("您确定要进行数据清理操做吗？");
+        ui->ask(false, question);
         w.btnNext3->click();
         EXPECT_EQ(w.step(), 3);
         EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
-        ui->ask(true);
+        ui->ask(true, question);
         if (c.login)
-            ui->modal(QStringLiteral("F_Login"), [](QDialog& d) {
-                static_cast<TF_Login&>(d).btnOK->click();
-                return d.result();
-            });
+            ui->info(QStringLiteral("数据已清除，只保留admin用户且密码为空，请重新登录！"))
+                .modal(QStringLiteral("F_Login"), [](QDialog& d) {
+                    static_cast<TF_Login&>(d).btnOK->click();
+                    return d.result();
+                });
         w.btnNext3->click();
         EXPECT_TRUE(ui->finished());
         EXPECT_EQ(w.step(), 4);
@@ -124,7 +130,43 @@ TEST_F(GuideTest, EachClearingOptionRunsItsRoutineAfterTheQuestion) {
         EXPECT_EQ(count("SELECT count(*) FROM jxc_kcsp"), c.stockRows);
         EXPECT_EQ(count("SELECT COALESCE(SUM(g_kc), 0) FROM jxc_goods"), c.stockTotal);
         EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), c.documents);
+        // The company entered in step 2 stays, whatever was cleared.
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT c_name FROM jxc_company ORDER BY id LIMIT 1")),
+                  QStringLiteral("好邻居超市"));
     }
+}
+
+TEST_F(GuideTest, TheCompanyTypedInStepTwoOutlivesTheDefaultClearingAndTheLoginSaysWhy) {
+    TF_Guide w;
+    w.FormActivate();
+    Person p(&w);
+    w.rUse->setChecked(true);
+    p.click("btnOK1");
+    p.type("tname", QStringLiteral("好邻居超市"));
+    p.type("tjc", QStringLiteral("好邻居"));
+    p.type("ttele", QStringLiteral("0571-8888"));
+    p.type("taddress", QStringLiteral("文一路8号"));
+    p.click("btnNext2");
+    ASSERT_EQ(w.step(), 3);
+    EXPECT_TRUE(w.rClear1->isChecked());
+    ui->enter(w.rClear1->text() + QStringLiteral("\r\n第二步填写的单位信息将保留。\r\n\r\n") +
+              QStringLiteral("您确定要进行数据清理操做吗？"))
+        .enter(QStringLiteral("数据已清除，只保留admin用户且密码为空，请重新登录！"))
+        .modal(QStringLiteral("F_Login"), [](QDialog& d) {
+            static_cast<TF_Login&>(d).btnOK->click();
+            return d.result();
+        });
+    p.click("btnNext3");
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(w.step(), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_sn = 'G1'"), 0);
+    const DBO::Rows c = DBO::OpenSelectSql(
+        QStringLiteral("SELECT c_name, c_jc, c_tele, c_address FROM jxc_company ORDER BY id"));
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c.text(0, QStringLiteral("c_name")), QStringLiteral("好邻居超市"));
+    EXPECT_EQ(c.text(0, QStringLiteral("c_jc")), QStringLiteral("好邻居"));
+    EXPECT_EQ(c.text(0, QStringLiteral("c_tele")), QStringLiteral("0571-8888"));
+    EXPECT_EQ(c.text(0, QStringLiteral("c_address")), QStringLiteral("文一路8号"));
 }
 
 TEST_F(GuideTest, SkippingAsksAndOnlyTheAdministratorClears) {

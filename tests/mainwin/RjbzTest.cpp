@@ -98,4 +98,20 @@ TEST_F(RjbzTest, F1OfTheMainWindowOpensTheSameHelpPage) {
     EXPECT_TRUE(ui->finished());
 }
 
+TEST_F(RjbzTest, F1ShowsTheBuiltInHelpPageWhenNoProgramOpensTheFile) {
+    Shell::setHandler([this](const QUrl& url) {
+        opened << url;
+        return false;
+    });
+    TF_MainForm main;
+    ui->modal(QStringLiteral("F_Rjbz"), [](QDialog& d) {
+        EXPECT_EQ(static_cast<TF_Rjbz&>(d).Web1->source(), TF_Rjbz::HelpPage());
+        EXPECT_TRUE(static_cast<TF_Rjbz&>(d).Web1->toPlainText().contains(QStringLiteral("帮助正文")));
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(&main, Qt::Key_F1);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(opened.size(), 1);
+}
+
 }  // namespace

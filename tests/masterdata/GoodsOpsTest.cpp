@@ -40,6 +40,9 @@ TEST_F(GoodsOpsTest, DeleteProbeInItsOrder) {
     DBO::ExecSqlText("INSERT INTO jxc_jhsp (j_sn, g_sn) VALUES ('JH-1', '1'), ('JH-0', '1')");
     EXPECT_EQ(GoodsDeleteRefusal("1"), "该商品已发生过业务，单据号：JH-1 不能删除！");
     EXPECT_EQ(GoodsDeleteRefusal("00000000"), "该商品为系统内置商品，不能删除！");
+    goods("2");
+    DBO::ExecSqlText("INSERT INTO jxc_tempspxf (g_sn, ts_sl, a_name) VALUES ('2', 1, '店员')");
+    EXPECT_EQ(GoodsDeleteRefusal("2"), "该商品正在操作员店员的待选商品中，不能删除！");
 }
 
 TEST_F(GoodsOpsTest, DeleteTakesLedgerStockAndPictureButNoPathOutside) {

@@ -120,6 +120,40 @@ TEST_F(HyglTest, AReloadKeepsTheAdvancedConditionsAndF2DropsThem) {
     EXPECT_EQ(listed(w), (QStringList{"VIP9", "C002", "C001"}));
 }
 
+TEST_F(HyglTest, AListJustOpenedOrSearchedHasItsFirstMemberCurrent) {
+    TF_Hygl* w = F_Hygl();
+    w->FormActivate();
+    Person p(w);
+    // 修改会员 pressed at once edits the first listed member.
+    QString edited;
+    ui->modal(QStringLiteral("TF_Hygl_Modi"), [&edited](QDialog& d) {
+        edited = Person(&d).shown(QStringLiteral("edtBh"));
+        return QDialog::Rejected;
+    });
+    p.click(QStringLiteral("btnModi"));
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(edited, QStringLiteral("VIP9"));
+    // A search whose one row is an unusable member: the status item offers to make it usable.
+    p.type(QStringLiteral("tkey"), QStringLiteral("李"));
+    p.press(Qt::Key_F2);
+    EXPECT_EQ(w->cxGrid1->value(w->cxGrid1->currentRow(), QStringLiteral("hy_sn")).toString(),
+              QStringLiteral("100003"));
+    EXPECT_EQ(w->statusCaption("V"), QStringLiteral("设置会员状态为“可用”(&V)"));
+}
+
+TEST_F(HyglTest, TheAmountFormatsStayAfterAMemberIsAdded) {
+    Comm::csXsws = 3;
+    TF_Hygl* w = F_Hygl();
+    w->FormActivate();
+    const QString pattern = w->cxGrid1->column(QStringLiteral("hy_zhje"))->pattern;
+    EXPECT_NE(pattern, QStringLiteral("0.00"));
+    ui->modal(QStringLiteral("TF_Hygl_Add"), [](QDialog&) { return QDialog::Rejected; });
+    w->btnAddClick();
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(w->cxGrid1->column(QStringLiteral("hy_zhje"))->pattern, pattern);
+    EXPECT_EQ(w->cxGrid1->column(QStringLiteral("hy_zje"))->pattern, pattern);
+}
+
 TEST_F(HyglTest, StatusChangeFollowsTheShownStatusOnly) {
     TF_Hygl* w = F_Hygl();
     w->FormActivate();
@@ -151,11 +185,16 @@ TEST_F(HyglTest, DeletionRefusesBusinessAndStoredValueAndTakesTheRewardBack) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxx"), 4);
 
     // Top-ups at balance 0: the member goes with its movements and picture; count-card items stay;
-    // the referrer loses the reward from both point columns.
+    // the referrer loses the reward from its spendable points, where the card issue put it.
     exec("UPDATE jxc_hyxx SET hy_zhje = 0 WHERE hy_sn = '100003'");
     exec(
         "INSERT INTO jxc_hyxf (gl_djh, hy_sn, xf_je) VALUES ('XF1', '100003', 100), ('XF2', '100003', -100)");
     exec("INSERT INTO jxc_hycs (hy_sn, g_sn, hc_cs) VALUES ('100003', '10010001', 3)");
+    // Count-card times left refuse as stored value does; used up, they no longer do.
+    ui->info(QStringLiteral("该会员还有未使用的计次卡次数，不能删除！"));
+    w->btnDeleClick();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxx WHERE hy_sn = '100003'"), 1);
+    exec("UPDATE jxc_hycs SET hc_cs = 0 WHERE hy_sn = '100003'");
     ASSERT_TRUE(Pictures::EnsureFolder());
     QFile picture(Pictures::PathOf(QStringLiteral("HY100003.jpg")));
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -168,10 +207,10 @@ TEST_F(HyglTest, DeletionRefusesBusinessAndStoredValueAndTakesTheRewardBack) {
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxx WHERE hy_sn = '100003'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyxf WHERE hy_sn = '100003'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hycs WHERE hy_sn = '100003'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hycs WHERE hy_sn = '100003'"), 1);  // the used-up item stays
     EXPECT_FALSE(QFile::exists(picture.fileName()));
     EXPECT_DOUBLE_EQ(num("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = '100002'"), 115);
-    EXPECT_DOUBLE_EQ(num("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '100002'"), 115);
+    EXPECT_DOUBLE_EQ(num("SELECT hy_zjf FROM jxc_hyxx WHERE hy_sn = '100002'"), 120);
     EXPECT_EQ(listed(w), (QStringList{"VIP9", "C001"}));
 }
 

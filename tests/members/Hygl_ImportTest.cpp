@@ -110,6 +110,25 @@ TEST_F(Hygl_ImportTest, NumberedMembersWithNotesReferrersAndAFailingLine) {
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(Hygl_ImportTest, ANameOfBlanksIsStagedAndFailsInTheSummary) {
+    Person p(w);
+    open(p, workbook({"会员卡号", "会员姓名", "性别"},
+                     {{"A1", "张三", "男"}, {"A2", "   ", "男"}, {"A3", "李四", "男"}}));
+    p.click("chkAutoBH");  // the cards come from the sheet
+    p.click("btnNext");
+    EXPECT_EQ(column("SELECT id_exceldata FROM jxc_importdata ORDER BY id"),
+              (QStringList{"[A1]张三", "[A2]", "[A3]李四"}));
+    UiScript ui;
+    ui.info("导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条\n\n取消导入0条");
+    p.click("btnImport");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(column("SELECT id_status FROM jxc_importdata ORDER BY id"),
+              (QStringList{"加入日期为空，将使用默认日期!", "导入失败,会员名称不能为空!",
+                           "加入日期为空，将使用默认日期!"}));
+    EXPECT_EQ(column("SELECT hy_bh FROM jxc_hyxx WHERE hy_sn > '100002' ORDER BY hy_sn"),
+              (QStringList{"A1", "A3"}));
+}
+
 TEST_F(Hygl_ImportTest, CardsFromTheSheetAreUniqueAndNeededWithoutNumbering) {
     Person p(w);
     open(p, workbook({"会员姓名", "卡号"}, {{"甲", "A1"}, {"乙", "A1"}}));
@@ -135,6 +154,20 @@ TEST_F(Hygl_ImportTest, CardsFromTheSheetAreUniqueAndNeededWithoutNumbering) {
     EXPECT_EQ(column("SELECT id_status FROM jxc_importdata ORDER BY id"),
               (QStringList{"性别为空，将使用默认性别!", "导入失败,会员卡号不能重复!"}));
     EXPECT_EQ(column("SELECT hy_name FROM jxc_hyxx WHERE hy_bh = 'A1'"), QStringList{"甲"});
+}
+
+TEST_F(Hygl_ImportTest, ANegativeStoredValueIsRefused) {
+    Person p(w);
+    open(p, workbook({"会员姓名", "卡内金额"}, {{"甲", "-0.01"}, {"乙", "20"}, {"丙", ""}}));
+    p.click("btnNext");
+    UiScript ui;
+    ui.info("导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条\n\n取消导入0条");
+    p.click("btnImport");
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(column("SELECT id_status FROM jxc_importdata ORDER BY id").value(0),
+              "导入失败,卡内金额不能为负数!");
+    EXPECT_EQ(column("SELECT hy_name, hy_zhje FROM jxc_hyxx WHERE hy_sn > '100002' ORDER BY hy_sn"),
+              (QStringList{"乙|20", "丙|0"}));
 }
 
 }  // namespace

@@ -51,6 +51,24 @@ protected:
     TF_Hygl_Modi* w = nullptr;
 };
 
+TEST_F(Hygl_ModiTest, AShownOnlyFieldTakesNoKeysAndLeavesTheOthersAlone) {
+    Person p(w);
+    for (const char* shown : {"edtBh", "edtJf", "edtZhje", "edtJsr"}) {
+        SCOPED_TRACE(shown);
+        p.click(QString::fromLatin1(shown));
+        p.keys(QStringLiteral("99"));
+        EXPECT_EQ(p.focus()->objectName(), QString::fromLatin1(shown));
+    }
+    EXPECT_EQ(p.shown(QStringLiteral("edtBh")), QStringLiteral("C001"));
+    EXPECT_EQ(p.shown(QStringLiteral("edtName")), QStringLiteral("张三"));
+    p.press(Qt::Key_F5);
+    EXPECT_TRUE(ui->finished());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(field("hy_bh"), QStringLiteral("C001"));
+    EXPECT_EQ(field("hy_name"), QStringLiteral("张三"));
+    EXPECT_DOUBLE_EQ(num("SELECT hy_zhje FROM jxc_hyxx WHERE hy_sn = '100002'"), 80);
+}
+
 TEST_F(Hygl_ModiTest, PasswordsAreKeptReplacedOrRefused) {
     const QString before = field("hy_mm");
     Person p(w);

@@ -123,7 +123,7 @@ TEST_F(Hygl_Zz2Test, RefusedTransfersWriteNothing) {
         const char* message;
     } cases[] = {
         {"", nullptr, "请选择转入会员！"},
-        {"A01", nullptr, "转入会员不能与转出会员相同，请重新输入！"},
+        {"A01", nullptr, "请选择转入会员！"},
         {"B02", "120", "转出金额不能大于会员卡余额！"},
         {"B02", "0", "转账金额必须大于0！"},
     };
@@ -131,7 +131,7 @@ TEST_F(Hygl_Zz2Test, RefusedTransfersWriteNothing) {
         SCOPED_TRACE(c.message);
         transfer(QString::fromLatin1(c.card), [&](Person& p) {
             if (QByteArrayView(c.card) == "A01") {
-                // The list never offers the giving card: typed over a picked row, it is still refused.
+                // The list never offers the giving card: typed over a picked row, the pick is gone.
                 p.type(QStringLiteral("edtBh"), QStringLiteral("B02"));
                 p.press(Qt::Key_Return);
                 p.type(QStringLiteral("edtBh"), QStringLiteral("A01"));
@@ -173,6 +173,31 @@ TEST_F(Hygl_Zz2Test, TheMemberCheckedIsTheOneCreditedAndAMemberWithoutMobileGets
     EXPECT_DOUBLE_EQ(balance("100004"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_smshy"), 1);
     EXPECT_EQ(value("SELECT hy_sn FROM jxc_smshy"), QStringLiteral("100002"));
+}
+
+TEST_F(Hygl_Zz2Test, ACardTypedOverThePickedOneDropsThePickUntilItIsPickedItself) {
+    transfer(QStringLiteral("B02"), [&](Person& p) {
+        EXPECT_EQ(p.shown(QStringLiteral("lblName2")), QStringLiteral("李四"));
+        p.click(QStringLiteral("rbPart"));
+        p.type(QStringLiteral("edtJe"), QStringLiteral("20"));
+        p.type(QStringLiteral("edtBh"), QStringLiteral("C03"));
+        // The panel no longer shows B02 and the save is refused.
+        EXPECT_EQ(p.shown(QStringLiteral("lblBh2")), QString());
+        EXPECT_EQ(p.shown(QStringLiteral("lblName2")), QString());
+        ui->enter(QStringLiteral("请选择转入会员！"));
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui->finished());
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_hyxf"), 0);
+        // Picked with Enter, the typed card is shown and is the one credited.
+        p.press(Qt::Key_Return);
+        EXPECT_EQ(p.shown(QStringLiteral("lblName2")), QStringLiteral("王五"));
+        ui->enter(QStringLiteral("转账成功"));
+        p.press(Qt::Key_F5);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_DOUBLE_EQ(balance("100002"), 60);
+    EXPECT_DOUBLE_EQ(balance("100003"), 5);
+    EXPECT_DOUBLE_EQ(balance("100004"), 20);
 }
 
 TEST_F(Hygl_Zz2Test, ACardChangeNeedsTheOldPasswordAndAFreeNumber) {

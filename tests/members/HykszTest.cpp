@@ -201,10 +201,31 @@ TEST_F(HykszTest, GiftRulesAreNumberedAndTheirTopUpAmountsStayUnique) {
               QStringLiteral("充值200元赠送30元"));
     EXPECT_THROW(Members::SaveGiftRule(0, {-1, 0, 0, 0}), Comm::Refusal);
 
+    // Enter walks the dialog in the order shown, "每月赠送：" after the mode.
+    ui->modal("TF_Hyzs_Sele", [](QDialog& d) {
+        Person p(&d);
+        p.type("hs_czje", "300");
+        p.press(Qt::Key_Return);
+        p.keys("40");
+        p.press(Qt::Key_Return);
+        EXPECT_EQ(p.focus()->objectName(), QStringLiteral("comZsfs"));
+        p.press(Qt::Key_Down);
+        p.press(Qt::Key_Return);
+        EXPECT_EQ(p.focus()->objectName(), QStringLiteral("hs_myje"));
+        p.keys("20");
+        p.press(Qt::Key_F5);
+        return d.result();
+    });
+    list->addRecord();
+    EXPECT_TRUE(ui->finished());
+    EXPECT_DOUBLE_EQ(num("SELECT hs_zsje FROM jxc_hyczzs WHERE hs_czje = 300"), 40);
+    EXPECT_DOUBLE_EQ(num("SELECT hs_zsfs FROM jxc_hyczzs WHERE hs_czje = 300"), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT hs_myje FROM jxc_hyczzs WHERE hs_czje = 300"), 20);
+
     // Deleting the kind-2 mode keeps the rules.
     const QString mode = Members::AddMode({QStringLiteral("充值送"), Members::ModeKind::TopUpGifts});
     Members::DeleteMode(mode);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyczzs"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_hyczzs"), 3);
 }
 
 }  // namespace

@@ -142,7 +142,9 @@ TEST_F(SmsTest, AComposedBatchGoesToEachPickedMemberWithTheirOwnValues) {
     pick(p, w, QString(), 1);
     EXPECT_TRUE(w->pnlHy->isHidden());
     EXPECT_EQ(recipients(number), (QStringList{"100002", "100003"}));
-    EXPECT_EQ(w->cxGrid1->footerText("hy_sn"), QStringLiteral("记录数：2"));
+    EXPECT_EQ(w->cxGrid1->footerText("hy_bh"), QStringLiteral("记录数：2"));
+    // "会员编号" shows the card number operators know, not the internal number.
+    EXPECT_EQ(w->cxGrid1->shownText(0, "hy_bh"), QStringLiteral("C001"));
     ui->enter(QStringLiteral("请输入短信内容！"));
     p.press(Qt::Key_F5);
 

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
 #include <future>
 #include <thread>
@@ -20,8 +21,10 @@
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/DocumentWindow.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
+#include "purchasing/Cgjh.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
@@ -650,6 +653,55 @@ TEST_F(CgthTest, WholeReturnFromTheQueryAloneOpensTheReturnWindowOnAFreshDocumen
     });
     EXPECT_TRUE(Purchasing::ReturnReceiptWhole("CJ24030110001"));
     EXPECT_TRUE(ui.finished());
+}
+
+// A receipt settled at less than its payable, entered and audited in the purchase window, goes back
+// whole at what the supplier was owed: the supplier's account stands where it stood before.
+TEST_F(CgthTest, ADiscountSettledReceiptReturnedWholeTakesBackWhatWasOwed) {
+    Comm::csCgje = "1";  // the paid amount is typed
+    Comm::csXsjgts = "1";
+    const double owed =
+        num("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'");
+    TF_Cgjh* receipt = F_Cgjh();
+    receipt->FormActivate();
+    {
+        Person p(receipt);
+        p.click("tSptm");
+        for (const char* code : {"6901", "6901", "6902"}) p.scan(QString::fromLatin1(code));
+        receipt->partyEdit->clear();
+        QTest::keyClicks(receipt->partyEdit, QStringLiteral("QHPF"));
+        ASSERT_TRUE(receipt->partyPicker->pick());
+        p.choose("comJsfs", "按实付款结算");
+        p.type("tsfje", "20");
+        p.tab();
+        UiScript ui;
+        ui.enter(
+            QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以"
+                           "在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！"));
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    const QString no = value("SELECT j_sn FROM jxc_jhd ORDER BY id DESC LIMIT 1");
+    receipt->checkDj(no);
+    ASSERT_GT(num("SELECT j_yfje FROM jxc_jhd WHERE j_sn = ?", {no}), 20);
+
+    Comm::argMode = QStringLiteral("cgth");
+    EXPECT_TRUE(Purchasing::ReturnReceiptWhole(no));
+    Comm::argMode.clear();
+    w->FormActivate();
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 20);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 20);
+    EXPECT_DOUBLE_EQ(w->cxGrid1->footerText("th_zje").toDouble(), 20);
+    {
+        UiScript ui;
+        ui.ask(true, kPending);
+        w->btnOKClick();
+        EXPECT_TRUE(ui.finished());
+    }
+    w->checkDj(value("SELECT gl_djh FROM jxc_thd ORDER BY id DESC LIMIT 1"));
+    EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'"),
+                     owed);
+    EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(kc_sl), 0) FROM jxc_kcsp WHERE g_sn IN ('G1', 'G2')"), 0);
 }
 
 }  // namespace return_window_test

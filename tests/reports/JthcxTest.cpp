@@ -123,7 +123,7 @@ TEST_F(JthcxTest, WholeReturnRefusalsAndTheFilledReturnWindow) {
         UiScript ui;
         ui.modal("TF_Cgth", [&numbers](QDialog& d) {
             auto& r = static_cast<TF_Cgth&>(d);
-            EXPECT_EQ(r.tyfje->value(), 100);
+            EXPECT_EQ(r.tyfje->value(), 90);  // the payable net of the receipt's discount
             EXPECT_FALSE(r.comCk->isEnabled());
             numbers << r.currentDocNo;
             return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +16,12 @@
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/ModiDate.h"
+#include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/NumberEdit.h"
 #include "sales/Sales.h"
+#include "sales/Spck.h"
+#include "sales/Spxs.h"
 #include "sales/Xsth.h"
 #include "sales/Xsth_Check.h"
 #include "tests/sales/SalesFixture.h"
@@ -448,6 +452,210 @@ TEST_F(XsthTest, F7AsksTheSalesQueryForASaleAndKeepsWhatItLoaded) {
     EXPECT_EQ(w->workingLineCount(), 2);
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
     EXPECT_FALSE(w->partyEdit->isEnabled());
+}
+
+// ---- Whole returns of sales made through the sale window ----
+
+const QString kSalePending = QStringLiteral(
+    "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n售单”"
+    "面板中，进行修改及审核操作！");
+const QString kIssueAtOnce = QStringLiteral(
+    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！");
+const QString kGiveUp = QStringLiteral(
+    "您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n将会自动生成一个新的销售"
+    "单据\r\n\r\n冲平未出库商品的数量，确认吗？");
+const QStringList kFiveTeasTwoCups = {"6901", "6901", "6901", "6901", "6901", "6902", "6902"};
+
+class XsthWholeTest : public XsthTest {
+protected:
+    // A sale to the member through the sale window: the codes scanned, the settlement chosen and the
+    // received amount typed when given; saved and audited there. Returns its number.
+    static QString sell(const QStringList& codes, const char* settlement = nullptr,
+                        const char* received = nullptr) {
+        TF_Spxs* s = F_Spxs();
+        s->FormActivate();
+        Person p(s);
+        p.type("tkh", "ZS");
+        p.press(Qt::Key_F5);
+        p.click("tSptm");
+        for (const QString& c : codes) p.scan(c);
+        QCoreApplication::processEvents();
+        if (settlement) p.choose("comJsfs", QString::fromUtf8(settlement));
+        if (received) {
+            p.type("tsfje", QLatin1String(received));
+            p.tab();
+        }
+        UiScript ui;
+        ui.ask(true, kSalePending);
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+        const QString no = value("SELECT gl_djh FROM jxc_lsxsd ORDER BY id DESC LIMIT 1");
+        s->checkDj(no);
+        return no;
+    }
+    // The sales query's "整单退货" for this window.
+    void returnWhole(const QString& saleNo) {
+        Comm::argMode = QStringLiteral("xsth");
+        EXPECT_TRUE(Sales::ReturnSaleWhole(saleNo));
+        Comm::argMode.clear();
+        w->FormActivate();
+    }
+    // Saves the loaded return pending and audits it; returns its number.
+    QString saveAndAudit() {
+        savePending();
+        const QString number = value("SELECT gl_djh FROM jxc_xsthd ORDER BY id DESC LIMIT 1");
+        w->checkDj(number);
+        return number;
+    }
+    static double receivable() {
+        return num("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'");
+    }
+    static double consumed() { return num("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = '200001'"); }
+};
+
+TEST_F(XsthWholeTest, ADiscountSettledSaleReturnedWholeGivesBackWhatWasCharged) {
+    Comm::csXsje = "1";
+    // Five teas at 10 and five cups at 9 settled at 90: a discount line, or the lines lowered.
+    for (const char* mode : {"1", "0"}) {
+        SCOPED_TRACE(mode);
+        Comm::csXsjgts = QLatin1String(mode);
+        const double owed = receivable(), total = consumed();
+        const QString sale =
+            sell(kFiveTeasTwoCups + QStringList{"6902", "6902", "6902"}, "按实付款结算", "90");
+        returnWhole(sale);
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 90);
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), 90);
+        EXPECT_DOUBLE_EQ(w->cxGrid1->footerText("th_zje").toDouble(), 90);
+        const QString number = saveAndAudit();
+        EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd WHERE gl_djh = ?", {number}), -90);
+        // The member's books stand where they stood before the sale.
+        EXPECT_DOUBLE_EQ(receivable(), owed);
+        EXPECT_DOUBLE_EQ(consumed(), total);
+        EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), 100);
+    }
+}
+
+TEST_F(XsthWholeTest, AfterAnIssueCancellationOnlyTheIssuedRestIsReturned) {
+    Comm::csSpck = "1";
+    // Five teas (50) and two cups (18), paid as due; one tea issued, the rest given up.
+    const QString sale = sell(kFiveTeasTwoCups);
+    const QString untouched = sell({"6902"});
+    Comm::csShdj = "1";
+    TF_Spck* ck = F_Spck();
+    ck->FormActivate();
+    {
+        Person p(ck);
+        p.click(ck->tSptm);
+        p.scan(QStringLiteral("6901"));
+        ck->flushLines();
+        UiScript ui;
+        ui.ask(true, kIssueAtOnce);
+        p.press(Qt::Key_F5);
+        for (const QString& no : {sale, untouched}) {
+            ck->pageControl->setCurrentWidget(ck->sourceTab);
+            ck->sourceTab->grid(0)->setCurrentRow(ck->sourceTab->model(0)->findRow("gl_djh", no));
+            ui.enter(kGiveUp);
+            p.click(ck->sourceTab->actionButton(1));
+        }
+        EXPECT_TRUE(ui.finished());
+    }
+    Comm::csShdj = "0";
+    const double owed = receivable();
+    // The return window is opened afterwards.
+    w->FormActivate();
+    choose();
+    returnWhole(sale);
+    const DBO::Rows l =
+        DBO::OpenSelectSql("SELECT g_sn, th_sl, th_zje FROM jxc_xsthsp WHERE gl_djh = ?", {w->currentDocNo});
+    ASSERT_EQ(l.count(), 1);
+    EXPECT_EQ(l.text(0, "g_sn"), "G1");
+    EXPECT_DOUBLE_EQ(l.num(0, "th_sl"), 1);
+    EXPECT_DOUBLE_EQ(l.num(0, "th_zje"), 10);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 10);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 10);
+    saveAndAudit();
+    // Back on the shelf is what left it; the customer has the 68 paid back, 10 in cash and 58 as credit.
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 100);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), 100);
+    EXPECT_DOUBLE_EQ(receivable(), owed);
+
+    // A sale given up entirely has nothing left to return.
+    Comm::argMode = QStringLiteral("xsth");
+    EXPECT_THROW(Sales::ReturnSaleWhole(untouched), Comm::Refusal);
+    Comm::argMode.clear();
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp WHERE a_name = 'li' AND gl_djh NOT IN (SELECT gl_djh "
+                    "FROM jxc_xsthd)"),
+              0);
+}
+
+TEST_F(XsthWholeTest, EscFromTheLineEditorLeavesThePaidAmount) {
+    // Sold on credit: nothing was paid. The return's paid amount follows its due, on an edit only.
+    Comm::csXsje = "1";
+    const QString sale = sell({"6901", "6901"}, "余款记入应收帐", "0");
+    Comm::csXsje = "0";
+    returnWhole(sale);
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 20);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 0);
+    w->cxGrid1->setCurrentRow(0);
+    const auto edit = [&](const std::function<void(Person&)>& act) {
+        UiScript ui;
+        ui.modal("F_Xsth_Sele", [&](QDialog& d) {
+            Person p(&d);
+            act(p);
+            return d.result();
+        });
+        w->btnModi->click();
+        EXPECT_TRUE(ui.finished());
+    };
+    edit([](Person& p) { p.press(Qt::Key_Escape); });
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 0);
+    edit([](Person& p) {
+        p.type("tsl", "1");
+        p.press(Qt::Key_F5);
+    });
+    EXPECT_DOUBLE_EQ(w->tyfje->value(), 10);
+    EXPECT_DOUBLE_EQ(w->tsfje->value(), 10);
+}
+
+TEST_F(XsthWholeTest, ARedatedWholeReturnTakesTheMarkAlongAndDeletingItReleasesTheSale) {
+    Comm::canChangeDocDate = true;
+    const QString sale = sell({"6901"});
+    returnWhole(sale);
+    savePending();
+    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd WHERE gl_djh = ?", {sale}), kFirst);
+    openPending();
+    {
+        UiScript ui;
+        ui.modal("F_ModiDate", [&](QDialog&) {
+            TF_ModiDate& d = *F_ModiDate();
+            d.dateCg->setDate(QDate(2024, 3, 1));  // the picker's own control
+            Person(&d).press(Qt::Key_F5);
+            return d.result();
+        });
+        w->btnModiDate->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(value("SELECT ls_th || '|' || ls_fdmc FROM jxc_lsxsd WHERE gl_djh = ?", {sale}),
+              "1|XT24030110001");
+    {
+        UiScript ui;
+        ui.ask(true, "您确定要删除“待审核”单据吗！");
+        w->deleteDocument();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
+    EXPECT_EQ(value("SELECT ls_th || '|' || ls_fdmc FROM jxc_lsxsd WHERE gl_djh = ?", {sale}), "0|");
+    returnWhole(sale);
+    EXPECT_EQ(w->workingLineCount(), 1);
+}
+
+TEST_F(XsthWholeTest, EveryReturnIsDatedTodayEvenWhenDatesCarryOver) {
+    Comm::csDjrq = "1";  // new documents take the previous document's date
+    line("G1", 1, 10);
+    w->dateCg->setDate(QDate(2024, 3, 1));
+    savePending();
+    w->FormActivate();
+    EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 5));
 }
 
 }  // namespace customer_return_test

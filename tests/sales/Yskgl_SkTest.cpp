@@ -164,6 +164,12 @@ TEST_F(Yskgl_SkTest, ReturnsClearingsAndNegativeAmounts) {
                     p.type("tje", "7");
                     p.click("chkQk");  // proposes what is owed again
                 }
+                if (c.number == kReturn) {
+                    // The return's account is gone: the dialog shows none and saves only with one.
+                    ui.info("收款账户不存在！");
+                    p.press(Qt::Key_F5);
+                    p.choose("comYhzh", "现金");
+                }
                 if (!c.typed.isEmpty()) p.type("tje", c.typed);
                 p.press(Qt::Key_F5);
             },

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -126,6 +128,27 @@ void Person::keys(const QString& text) {
         }
     }
     commit();
+    settle();
+}
+
+void Person::pickOnCalendar(const QString& dateField, int days) {
+    auto* field = find<QDateTimeEdit>(dateField);
+    if (!field) return;
+    // The arrow is the field's right end.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+    settle();
+    QCalendarWidget* calendar = field->calendarWidget();
+    auto* days_ = calendar ? calendar->findChild<QTableView*>() : nullptr;
+    if (!days_ || !calendar->isVisible()) {
+        ADD_FAILURE() << "no calendar pop-up on " << dateField.toStdString();
+        return;
+    }
+    for (int i = 0; i < std::abs(days); ++i) {
+        QTest::keyClick(days_, days > 0 ? Qt::Key_Right : Qt::Key_Left);
+        settle();
+    }
+    QTest::keyClick(days_, Qt::Key_Return);
+    settle();
     settle();
 }
 

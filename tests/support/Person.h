@@ -64,6 +64,9 @@ public:
     // editor, keystrokes replace its text, `leave` (Tab or Enter) ends it.
     void typeInCell(const QString& grid, int row, const QString& field, const QString& text,
                     Qt::Key leave = Qt::Key_Return);
+    // Picks a day on a date field's calendar pop-up: a click on the field's arrow opens it, the arrow
+    // keys move its cursor `days` days on from the date shown, Enter takes the day and closes it.
+    void pickOnCalendar(const QString& dateField, int days);
     // Chooses a combo's entry with keys: the arrow keys walk a list until it shows `text`; an
     // editable box gets the text typed. Fails the test when the list has no such entry.
     void choose(const QString& combo, const QString& text);

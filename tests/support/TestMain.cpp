@@ -1,6 +1,9 @@
 // The main of every test executable: a headless application with short timings, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "platform/Application.h"
 #include "platform/Timings.h"
 
@@ -10,5 +13,8 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     // Real lengths would only make the tests slow (splash, password hashing, timers).
     Timings::current() = Timings::shortened();
+    // A grid cell clicked again opens its editor after the double-click time, which the harness
+    // waits out; the tests' clicks come from one hand, never two apart by less than this.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
     return RUN_ALL_TESTS();
 }

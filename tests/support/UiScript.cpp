@@ -46,6 +46,12 @@ UiScript::~UiScript() {
     if (!m_steps.empty()) ADD_FAILURE() << m_steps.size() << " scripted prompt(s) or window(s) never came";
 }
 
+UiScript& UiScript::info(const QString& expectedText, std::function<void()> then) {
+    info(expectedText);
+    m_steps.back().then = std::move(then);
+    return *this;
+}
+
 UiScript& UiScript::info(const QString& expectedText) {
     m_steps.push_back({false, Prompt::Kind::Info, expectedText, {Prompt::Answer::Yes, {}}, {}});
     return *this;
@@ -125,6 +131,7 @@ Prompt::Reply UiScript::onPrompt(const Prompt::Request& r) {
     if (!step.expected.isEmpty()) {
         EXPECT_EQ(r.text.toStdString(), step.expected.toStdString());
     }
+    if (step.then) step.then();
     if (step.key) return pressOnBox(r, step.key);
     return step.reply;
 }

@@ -18,6 +18,8 @@ public:
 
     // Expects a notice; with text, its text must be exactly that.
     UiScript& info(const QString& expectedText = {});
+    // The same, and runs `then` once it is answered (what the person does while the box is up).
+    UiScript& info(const QString& expectedText, std::function<void()> then);
     // Expects a yes/no question and answers it.
     UiScript& ask(bool yes, const QString& expectedText = {});
     UiScript& askYesNoCancel(Prompt::Answer answer, const QString& expectedText = {});
@@ -47,6 +49,7 @@ private:
         Prompt::Reply reply;
         std::function<int(QDialog&)> body;
         int key = 0;  // answered by this key on the real box
+        std::function<void()> then;
     };
     UiScript& byKey(int key, const QString& expectedText);
     static Prompt::Reply pressOnBox(const Prompt::Request& r, int key);

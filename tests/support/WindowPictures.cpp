@@ -15,13 +15,16 @@
 #include "tests/support/Person.h"
 
 namespace {
-bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate) {
-    // The skin the programs apply at login, so the picture is what a shop sees; the test after it
-    // goes on with the plain look.
-    struct Skinned {
-        Skinned() { Skins::Apply(Skins::kDefaultSkin); }
-        ~Skinned() { Skins::Reset(); }
-    } skinned;
+// The skin the programs apply at login, so the picture is what a shop sees; the test after it goes on
+// with the plain look. A table of pictures is taken under one application of it: applying a style sheet
+// restyles every widget alive, which cost more than the pictures themselves.
+struct Skinned {
+    Skinned() { Skins::Apply(Skins::kDefaultSkin); }
+    ~Skinned() { Skins::Reset(); }
+};
+
+bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate,
+                    const std::function<void(QWidget&)>& check = {}) {
     try {
         if (auto* form = qobject_cast<FormBase*>(&window); form && activate) form->FormActivate();
         window.show();
@@ -54,6 +57,7 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
                 figures << c.field;
         cut << Person::cutCaptions(grid) << Person::cutCells(grid, figures);
     }
+    if (check) check(window);
     window.hide();
     if (!cut.isEmpty()) {
         if (why) *why = QStringLiteral("cut short: ") + cut.join(QStringLiteral(" | "));
@@ -71,10 +75,12 @@ QWidget* g_owned = nullptr;
 }  // namespace
 
 bool OpenForPicture(QWidget& window, const QString& className, QString* why) {
+    const Skinned skinned;
     return openForPicture(window, className, why, true);
 }
 
 bool OpenActivatedForPicture(QWidget& window, const QString& className, QString* why) {
+    const Skinned skinned;
     return openForPicture(window, className, why, false);
 }
 
@@ -84,6 +90,7 @@ QWidget* Owned(QWidget* window) {
 }
 
 void TakePictures(const std::vector<WindowPicture>& table) {
+    const Skinned skinned;
     for (const WindowPicture& p : table) {
         g_owned = nullptr;
         QWidget* w = p.window();
@@ -94,7 +101,10 @@ void TakePictures(const std::vector<WindowPicture>& table) {
             ADD_FAILURE() << p.name.toStdString() << ": no window";
             continue;
         }
-        EXPECT_TRUE(openForPicture(*w, p.name, &why, p.activate))
-            << p.name.toStdString() << ": " << why.toStdString();
+        // A picture in another skin has it for itself; the next one is back in the login's.
+        if (!p.skin.isEmpty()) Skins::Apply(p.skin);
+        const bool opened = openForPicture(*w, p.name, &why, p.activate, p.check);
+        if (!p.skin.isEmpty()) Skins::Apply(Skins::kDefaultSkin);
+        EXPECT_TRUE(opened) << p.name.toStdString() << ": " << why.toStdString();
     }
 }

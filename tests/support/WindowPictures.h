@@ -17,6 +17,9 @@ struct WindowPicture {
     QString name;                      // the picture's file name: the class, or class_state
     std::function<QWidget*()> window;  // the window, prepared as the picture shows it
     bool activate = true;              // false: shown as prepared (its activation would undo that)
+    // Runs while the window shows under the skin, at its own size (what a shop sees cut or whole).
+    std::function<void(QWidget&)> check = nullptr;
+    QString skin = {};  // the skin it is shown in; empty: the one applied at login
 };
 // Takes the table's pictures in order, each checked on its own.
 void TakePictures(const std::vector<WindowPicture>& table);

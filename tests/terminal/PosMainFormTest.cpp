@@ -8,12 +8,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "core/CommArgs.h"
 #include "core/CommPassword.h"
 #include "core/CommSettings.h"
+#include "core/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
@@ -37,6 +44,15 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return path;
+    }
+    // The start's login, answered as the administrator (no password) does.
+    void logInAtTheTill() {
+        ui->modal("F_Login", [](QDialog& d) {
+            Person p(&d);
+            p.type("tpwd", "");
+            p.press(Qt::Key_Return);
+            return d.result();
+        });
     }
     static QStringList visibleItems(QMenu* menu) {
         QStringList out;
@@ -66,12 +82,7 @@ TEST_F(PosMainFormTest, LoginThenStartUpOpensTheFirstSaleAndShowsZeroOnThePole) 
     exec("UPDATE jxc_ckxx SET ck_pos = 0");
     exec("INSERT INTO jxc_ckxx (ck_sn, ck_name, ck_pos, ck_default) VALUES ('100002', '门店仓', 1, 0)");
     TF_PosMainForm* w = till(false);
-    ui->modal("F_Login", [](QDialog& d) {
-        Person p(&d);
-        p.type("tpwd", "");
-        p.press(Qt::Key_Return);
-        return d.result();
-    });
+    logInAtTheTill();
     w->FormShow();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_log WHERE log_note = '登录POS系统' AND a_name = 'admin'"), 1);
@@ -91,6 +102,55 @@ TEST_F(PosMainFormTest, LoginThenStartUpOpensTheFirstSaleAndShowsZeroOnThePole) 
     EXPECT_FALSE(w->cxGrid2->isColumnVisible("ls_dzl"));
     EXPECT_FALSE(w->cxGrid2->isColumnVisible("ls_dhdj"));
     EXPECT_EQ(pole.received(), QByteArray("\x0C\x1Bs2\x1BQA0.00\r"));
+}
+
+// Another computer posts a long document while the till starts, longer than the till's lock wait: the
+// till waits, the cashier is told once, and the till opens its first sale once the posting is done;
+// nothing ends.
+TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndStarts) {
+    std::atomic<bool> holding{false}, posted{false};
+    const QSqlDatabase main = QSqlDatabase::database(DBO::kMain, false);
+    const QString driver = main.driverName(), name = main.databaseName(), host = main.hostName(),
+                  user = main.userName(), password = main.password();
+    const int port = main.port();
+    const bool postgres = DBO::Dialect::isPostgres();
+    // Another program: its own connection, made and used in its own thread.
+    std::thread poster([&] {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(driver, QStringLiteral("t_poster"));
+            other.setDatabaseName(name);
+            if (postgres) {
+                other.setHostName(host);
+                other.setPort(port);
+                other.setUserName(user);
+                other.setPassword(password);
+            }
+            EXPECT_TRUE(other.open());
+            QSqlQuery q(other);
+            const QStringList posting = postgres
+                                            ? QStringList{"BEGIN", "SELECT pg_advisory_xact_lock(7315000)"}
+                                            : QStringList{"BEGIN IMMEDIATE"};
+            for (const QString& sql : posting) EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            holding = true;
+            while (!posted) QThread::msleep(5);
+            EXPECT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+            q = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("t_poster"));
+    });
+    while (!holding) QThread::msleep(5);
+    TF_PosMainForm* w = till(false);
+    logInAtTheTill();
+    // The posting ends while the cashier reads the message.
+    ui->info("其他电脑正在过账，请稍后再试", [&] { posted = true; });
+    w->FormShow();
+    posted = true;
+    poster.join();
+    EXPECT_TRUE(ui->finished());
+    EXPECT_TRUE(exitRequests().empty());
+    EXPECT_TRUE(w->isFullScreen());
+    EXPECT_EQ(w->currentSaleNo, "XS24032010001");
 }
 
 TEST_F(PosMainFormTest, ShiftStartsAtTheCashiersFirstTimedRecordAfterAnotherCashier) {

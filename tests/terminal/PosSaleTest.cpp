@@ -294,27 +294,42 @@ TEST_F(PosLineEditTest, PriceAndQuantityEditsTheirRefusalsAndThePermanentPrice) 
     sale(p, w);
     struct Refusal {
         Qt::Key key;
-        const char* field;
-        const char* typed;
+        std::vector<std::pair<const char*, const char*>> typed;  // field, text
         const char* message;
     };
+    const char* range = "折扣率必须大于0且不能大于1，请重新输入！";
     const Refusal refusals[] = {
-        {Qt::Key_F3, "yxZk", "0.5", "商品的最低折扣为：“0.7”，\r\n\r\n打折率不能低于最低折扣！"},
-        {Qt::Key_F3, "yxDj", "-1", "单价不能为负数，请重新输入！"},
-        {Qt::Key_Slash, "yxXsl", "0", "数量必须大于0，请重新输入！"},
+        {Qt::Key_F3, {{"yxZk", "0.5"}}, "商品的最低折扣为：“0.7”，\r\n\r\n打折率不能低于最低折扣！"},
+        {Qt::Key_F3, {{"yxDj", "-1"}}, "单价不能为负数，请重新输入！"},
+        {Qt::Key_Slash, {{"yxXsl", "0"}}, "数量必须大于0，请重新输入！"},
+        // A discount is a factor in (0, 1]: 100 is not "100 per cent off" but a hundred times the price.
+        {Qt::Key_F3, {{"yxZk", "100"}}, range},
+        {Qt::Key_F3, {{"yxZk", "0"}}, range},
+        {Qt::Key_F3, {{"yxZk", "1.2"}}, range},
+        // The fields take as many characters as the back office's; a product the columns cannot hold
+        // is refused.
+        {Qt::Key_F3, {{"yxDj", "9999999999999"}, {"yxXsl", "99999"}}, "金额超出范围，请重新输入！"},
     };
     for (const Refusal& r : refusals) {
-        SCOPED_TRACE(r.typed);
+        SCOPED_TRACE(r.message);
         p.press(r.key);
-        p.type(r.field, r.typed);
-        ui->info(r.message);
+        for (const auto& [field, text] : r.typed) p.type(QLatin1String(field), QLatin1String(text));
+        p.press(Qt::Key_F7);
+        ui->info(QString::fromUtf8(r.message));
         p.press(Qt::Key_F5);
         EXPECT_TRUE(ui->finished());
         EXPECT_TRUE(w->RzPanel_Yxsp->isVisible());
         p.press(Qt::Key_Escape);
         EXPECT_FALSE(w->RzPanel_Yxsp->isVisible());
+        EXPECT_EQ(p.focus(), w->tbh);
     }
     EXPECT_EQ(lines(w).back(), line("100001", 1, 12.5, 1, 12.5));
+    EXPECT_DOUBLE_EQ(num("SELECT g_sj FROM jxc_goods WHERE g_sn = '100001'"), 12.5);
+    // A number longer than the back office's price field is cut to its length as typed.
+    p.press(Qt::Key_F3);
+    p.type("yxDj", "1000000000000000000000000000000");
+    EXPECT_EQ(w->yxDj->text().size(), w->yxDj->maxLength());
+    p.press(Qt::Key_Escape);
 
     // Quantity mode: price, discount and the boxes are shut; Enter in the new quantity saves.
     p.press(Qt::Key_Slash);
@@ -334,6 +349,11 @@ TEST_F(PosLineEditTest, PriceAndQuantityEditsTheirRefusalsAndThePermanentPrice) 
     p.press(Qt::Key_F5);
     EXPECT_EQ(lines(w).back(), line("100001", 3, 12.5, 0.88, 33));
     EXPECT_DOUBLE_EQ(num("SELECT g_sj FROM jxc_goods WHERE g_sn = '100001'"), 11);
+    // A price typed above the original is the new price at no discount.
+    p.press(Qt::Key_F3);
+    p.type("yxDj", "15");
+    p.press(Qt::Key_F5);
+    EXPECT_EQ(lines(w).back(), line("100001", 3, 15, 1, 45));
 
     // A discount already below the lowest is refused in quantity mode too.
     exec("UPDATE jxc_lsxssp SET ls_dzl = 0.5 WHERE g_sn = '100001' AND a_name = 'admin'");
@@ -343,6 +363,31 @@ TEST_F(PosLineEditTest, PriceAndQuantityEditsTheirRefusalsAndThePermanentPrice) 
     ui->info("商品的最低折扣为：“0.7”，\r\n\r\n打折率不能低于最低折扣！");
     p.press(Qt::Key_F5);
     EXPECT_TRUE(ui->finished());
+}
+
+TEST_F(PosSaleTest, ScansAfterALineEditReachTheBarcodeField) {
+    goods("100002", "玻璃茶杯", "6901000000028", 6, 40);
+    goods("100003", "茶盘", "6901000000035", 30, 5);
+    TF_PosMainForm* w = till();
+    Person p(w);
+    p.click("tbh");
+    p.scan("6901000000011");
+    // 修改数量, saved with a click on its button.
+    p.press(Qt::Key_Slash);
+    p.keys("2");
+    p.click("btnYxSave");
+    EXPECT_EQ(p.focus(), w->tbh);
+    p.scan("6901000000028");
+    // A line picked in the grid, then 修改数量 saved with Enter.
+    ASSERT_TRUE(p.clickCell("cxGrid2", 0, QStringLiteral("g_name")));
+    EXPECT_EQ(p.focus(), w->tbh);
+    p.press(Qt::Key_Slash);
+    p.keys("3");
+    p.press(Qt::Key_Return);
+    EXPECT_EQ(p.focus(), w->tbh);
+    p.scan("6901000000035");
+    EXPECT_EQ(lines(w), (std::vector<Line>{line("100001", 3, 12.5, 1, 37.5), line("100002", 1, 6, 1, 6),
+                                           line("100003", 1, 30, 1, 30)}));
 }
 
 TEST_F(PosLineEditTest, PriceChangesNeedASupervisorWhileTheTillMayNotChangePrices) {

@@ -93,6 +93,19 @@ TEST(PosTenderTest, EnteringAndTypingMoveTheAmountsAndTheChecksFollow) {
          "45.00", "付款金额不能为负数，不能保存！"},
         {"the round-off is cut to the limit and the first tender takes the rest",
          [](Model& m) { m.roundOffReleased(0.5); }, "0.00", ""},
+        {"a card or bank amount above the due is refused: only cash makes change",
+         [](Model& m) {
+             m.setCombined(true);
+             m.keyReleased(Stored, 30);
+             m.keyReleased(Bank, 60);
+         },
+         "10.00", "银行卡、储值卡、代金券、微信和支付宝的合计不能超过应付金额，只有现金可以找零！"},
+        {"typed tenders stay when the cashier enters another field, which takes the rest",
+         [](Model& m) {
+             m.keyReleased(Cash, 10);
+             m.enter(Bank);
+         },
+         "0.00", ""},
         {"a round-off above a limit set after it is refused",
          [](Model& m) {
              m.roundOffReleased(0.3);
@@ -125,10 +138,33 @@ TEST(PosTenderTest, TheRoundOffAdjustsTheFirstPositiveTenderOnly) {
     EXPECT_EQ(m.changeText, "-79.80");
 }
 
+TEST(PosTenderTest, OnlyFilledInAmountsGiveWayAndFollowTheRoundOff) {
+    Model m;
+    m.start(QStringLiteral("80"), 2, QStringLiteral("0"), 1);
+    m.keyReleased(Cash, 10);
+    m.enter(Bank);
+    EXPECT_DOUBLE_EQ(m.tender[Cash], 10);
+    EXPECT_DOUBLE_EQ(m.tender[Bank], 70);
+    // The filled-in bank amount follows the round-off; a negative one counts as none.
+    m.roundOffReleased(-5);
+    EXPECT_DOUBLE_EQ(m.roundOff, 0);
+    m.roundOffReleased(0.5);
+    EXPECT_DOUBLE_EQ(m.tender[Bank], 69.5);
+    EXPECT_DOUBLE_EQ(m.tender[Cash], 10);
+    // A field already holding an amount is not refilled; combined payment drops what was filled in.
+    m.enter(Cash);
+    EXPECT_DOUBLE_EQ(m.tender[Cash], 10);
+    m.setCombined(true);
+    EXPECT_DOUBLE_EQ(m.tender[Bank], 0);
+    EXPECT_EQ(m.changeText, "-69.50");
+    m.enter(Voucher);
+    EXPECT_DOUBLE_EQ(m.tender[Voucher], 0);
+}
+
 TEST(PosTenderTest, TheBalanceQuestionComesForACardBelowTheDueWhateverWasTendered) {
     Model m;
     m.start(QStringLiteral("80"), 2, QStringLiteral("30"), 0);
-    m.enter(Cash);
+    m.keyReleased(Cash, 80);
     EXPECT_DOUBLE_EQ(m.tender[Stored], 0);
     EXPECT_TRUE(m.asksBalance(QStringLiteral("200001")));
     EXPECT_FALSE(m.asksBalance(QStringLiteral("100001")));

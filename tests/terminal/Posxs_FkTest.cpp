@@ -100,16 +100,87 @@ TEST_F(Posxs_FkTest, WithoutCombinedPaymentEnteringAFieldTakesTheWholeDue) {
         ui->info(QStringLiteral("付款金额不足，不能保存！"));
         p.press(Qt::Key_F5);
         EXPECT_TRUE(d.isVisible());
-        // The round-off is cut to the limit of 1 and the first tender takes the rest.
+        // The round-off is cut to the limit of 1; the typed bank amount stays as typed.
         p.type("tmlje", "1.5");
         EXPECT_DOUBLE_EQ(d.tmlje->value(), 1);
-        EXPECT_DOUBLE_EQ(d.tyhk->value(), 79);
+        EXPECT_DOUBLE_EQ(d.tyhk->value(), 20);
+        EXPECT_EQ(p.shown("zlje"), "-59.00");
+        p.type("tyhk", "79");
+        EXPECT_EQ(p.shown("zlje"), "0.00");
         p.press(Qt::Key_F5);
     });
     EXPECT_TRUE(ui->finished());
     EXPECT_DOUBLE_EQ(head("pos_yhk"), 79);
     EXPECT_DOUBLE_EQ(head("ls_sfje"), 79);
     EXPECT_DOUBLE_EQ(head("pos_mlje"), 1);
+}
+
+TEST_F(Posxs_FkTest, TypedTendersStayAndCombinedPaymentLeavesNoTenderTheCashierDidNotType) {
+    TF_PosMainForm* w = open({{"G1", 1, 50}, {"G2", 2, 15}});
+    checkout(w, [](Person& p, TF_Posxs_Fk& d) {
+        p.type("tfkje", "10");
+        p.tab();
+        // The card is shut for the walk-in customer: Tab lands on the bank card, which takes the rest.
+        EXPECT_EQ(p.focus(), d.tyhk);
+        EXPECT_DOUBLE_EQ(d.tfkje->value(), 10);
+        EXPECT_DOUBLE_EQ(d.tyhk->value(), 70);
+        p.tab();
+        EXPECT_DOUBLE_EQ(d.tfkje->value(), 10);
+        EXPECT_DOUBLE_EQ(d.tyhk->value(), 0);
+        EXPECT_DOUBLE_EQ(d.tdjq->value(), 70);
+        EXPECT_EQ(p.shown("zlje"), "0.00");
+        // Combined payment: the voucher the dialog filled in goes, the cashier pays it all in cash.
+        p.press(Qt::Key_F8);
+        EXPECT_DOUBLE_EQ(d.tdjq->value(), 0);
+        EXPECT_EQ(p.shown("zlje"), "-70.00");
+        p.type("tfkje", "100");
+        EXPECT_EQ(p.shown("zlje"), "20.00");
+        p.press(Qt::Key_F5);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_DOUBLE_EQ(head("pos_xj"), 100);
+    EXPECT_DOUBLE_EQ(
+        head("pos_yhk") + head("pos_djq") + head("pos_czk") + head("pos_wxje") + head("pos_zfbje"), 0);
+    EXPECT_DOUBLE_EQ(head("pos_zlje"), 20);
+}
+
+TEST_F(Posxs_FkTest, BadTendersAndRoundOffsAreRefusedAndNothingIsStored) {
+    TF_PosMainForm* w = open({{"G1", 1, 50}, {"G2", 2, 15}});
+    const QString nonCash =
+        QStringLiteral("银行卡、储值卡、代金券、微信和支付宝的合计不能超过应付金额，只有现金可以找零！");
+    checkout(w, [&](Person& p, TF_Posxs_Fk& d) {
+        const struct {
+            const char* field;
+            const char* typed;
+            QString message;
+        } cases[] = {
+            {"tyhk", "9999999999999", nonCash},
+            {"tzfbje", "80.01", nonCash},
+            {"tfkje", "100000", QStringLiteral("付款金额太高，不能保存！")},
+            {"tdjq", "-5", QStringLiteral("付款金额不能为负数，不能保存！")},
+        };
+        p.press(Qt::Key_F8);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            p.type(QLatin1String(c.field), QLatin1String(c.typed));
+            ui->info(c.message);
+            p.press(Qt::Key_F5);
+            EXPECT_TRUE(ui->finished());
+            EXPECT_TRUE(d.isVisible());
+            p.type(QLatin1String(c.field), "0");
+        }
+        // The round-off takes no minus: "-5" arrives as 5 and is cut to the limit of 1.
+        p.type("tmlje", "-5");
+        EXPECT_DOUBLE_EQ(d.tmlje->value(), 1);
+        // With the round-off, a bank card for the whole due would pay out the round-off as change.
+        p.type("tyhk", "80");
+        ui->info(nonCash);
+        p.press(Qt::Key_F5);
+        p.press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui->finished());
+    EXPECT_EQ(heads(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist"), 0);
 }
 
 TEST_F(Posxs_FkTest, ACardBelowTheDueIsAskedAboutAndNoStopsTheSave) {

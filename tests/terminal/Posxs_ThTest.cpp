@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "core/CommClock.h"
 #include "core/CommErrors.h"
 #include "core/CommPassword.h"
+#include "core/CommSales.h"
 #include "core/CommSession.h"
+#include "core/MemberPayment.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/PosReceipt.h"
 #include "kit/report/Report.h"
@@ -30,8 +33,8 @@ namespace {
 const QString kReturn1 = QStringLiteral("XT24032010001");
 const QString kReturn2 = QStringLiteral("XT24032010002");
 
-// A till sale kSale to the card member (balance 100), paid in cash: 2 cups at 50 and 5 teas at 15.
-// admin is a supervisor with the password "8888".
+// A till sale kSale to the card member (balance 100), paid 135 in cash and 40 from the card: 2 cups at
+// 50 and 5 teas at 15. admin is a supervisor with the password "8888".
 class Posxs_ThTest : public CheckoutFixture {
 protected:
     void SetUp() override {
@@ -43,7 +46,17 @@ protected:
         line("G1", 2, 50);
         line("G2", 5, 15);
         PosCheckout::Sale s = cardMemberSale("175");
-        s.tender[PosTender::Cash] = 175;
+        s.tender[PosTender::Cash] = 135;
+        s.tender[PosTender::Stored] = 40;
+        PosCheckout::Save(s);
+    }
+    // Another till sale `saleNo` of one tea at the till's checkout, to `member`, paid as `tender`.
+    static void sellTea(const QString& saleNo, const QString& member, PosTender::Tender tender) {
+        line("G2", 1, 15, saleNo);
+        PosCheckout::Sale s = cardMemberSale("15");
+        s.saleNo = saleNo;
+        s.memberSn = member;
+        s.tender[tender] = 15;
         PosCheckout::Save(s);
     }
     // The return dialog's next showing, driven by `act`.
@@ -140,8 +153,8 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
             EXPECT_EQ(r.shown("posyfje"), "50");
             EXPECT_TRUE(d.tczk->isEnabled());
             EXPECT_EQ(r.shown("zlje"), "0");
-            r.type("tczk", "80");  // capped at the refund
-            EXPECT_DOUBLE_EQ(d.tczk->value(), 50);
+            r.type("tczk", "80");  // capped at what the sale paid from the card
+            EXPECT_DOUBLE_EQ(d.tczk->value(), 40);
             r.type("tczk", "0");
             r.type("tfkje", "30");
             EXPECT_EQ(r.shown("zlje"), "-20.00");
@@ -183,6 +196,7 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
     ASSERT_EQ(head.count(), 1);
     EXPECT_DOUBLE_EQ(head.num(0, "th_yfje"), -50);
     EXPECT_DOUBLE_EQ(head.num(0, "pos_czk"), -20);
+    EXPECT_EQ(head.text(0, "th_fdmc"), kSale);
     EXPECT_EQ(head.integer(0, "th_status"), 1);
     EXPECT_EQ(head.text(0, "th_checker"), "admin");
     EXPECT_DOUBLE_EQ(head.num(0, "th_lr"), 30 - 50);  // the cup's average purchase price less the refund
@@ -193,21 +207,36 @@ TEST_F(Posxs_ThTest, ASupervisorLetsTheCashierReturnPartOfASaleRefundedInCashAnd
                     {kReturn1}),
               1);
     EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 9);
-    EXPECT_DOUBLE_EQ(memberBalance(), 120);
+    EXPECT_DOUBLE_EQ(memberBalance(), 100 - 40 + 20);
 }
 
 TEST_F(Posxs_ThTest, ASaleThatCannotBeReturnedLeavesTheReturnEmpty) {
-    // An upgraded database carries the gift-money mark on the sale head.
-    exec("ALTER TABLE jxc_lsxsd ADD COLUMN pos_zftype TEXT");
+    // A consumption gift plan bought in February pays its month out at the next sale, which the sale
+    // posting marks: such a sale cannot be returned at the till.
     exec(
-        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th, pos_zftype) VALUES "
-        "('XS24032010002', '200001', '200001', 'pos', 0, '1'), "
-        "('XS24032010003', '200001', '200001', 'pos', 1, ''), "
-        "('XS24032010004', '200001', '200001', '', 0, '')");
+        "INSERT INTO jxc_hyczzs (hs_sn, hs_zsfs, hs_txt, hs_myje, hs_czje, hs_zsje, hs_note) VALUES "
+        "('100001', 2, '消费赠送', 10, 300, 60, '充300送60')");
     exec(
-        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje, a_name) SELECT gl_djh, 'G1', 1, 50, 'admin' "
-        "FROM jxc_lsxsd WHERE gl_djh <> ?",
-        {kSale});
+        "INSERT INTO jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) VALUES ('100009', '充值赠送', "
+        "2, 1, "
+        "0, 0)");
+    exec("UPDATE jxc_hyxx SET hh_sn = '100009' WHERE hy_sn = '200001'");
+    Comm::Clock::set(QDateTime(QDate(2024, 2, 15), QTime(9, 0)));
+    Comm::MemberPayment topUp;
+    topUp.hySn = QStringLiteral("200001");
+    topUp.paid = 300;
+    topUp.tenders.cash = 300;
+    Comm::RecordMemberPayment(topUp);
+    Comm::Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    sellTea(QStringLiteral("XS24032010002"), QStringLiteral("200001"), PosTender::Cash);
+    ASSERT_EQ(value("SELECT ls_zftype FROM jxc_lsxsd WHERE gl_djh = 'XS24032010002'"), "1");
+    // The back office's whole return of a till sale marks it so.
+    sellTea(QStringLiteral("XS24032010003"), QStringLiteral("200001"), PosTender::Cash);
+    exec("UPDATE jxc_lsxsd SET ls_th = 1, ls_fdmc = 'XT24032010009' WHERE gl_djh = 'XS24032010003'");
+    // A back-office sale is no till sale.
+    exec(
+        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th) VALUES "
+        "('XS24032010004', '200001', '200001', '', 0)");
     const struct {
         const char* typed;
         const char* message;
@@ -236,22 +265,24 @@ TEST_F(Posxs_ThTest, ASaleThatCannotBeReturnedLeavesTheReturnEmpty) {
     EXPECT_EQ(booked(), 0);
 }
 
-TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedOnlyWhereACardTakesIt) {
-    // The walk-in customer's posting moves no card: a refund onto it would reach nobody.
-    exec(
-        "INSERT INTO jxc_lsxsd (gl_djh, hy_sn, kh_sn, ls_zt, ls_th) VALUES "
-        "('XS24032010002', '100001', '100001', 'pos', 0), ('XS24032010003', '', '', 'pos', 0)");
-    exec(
-        "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, a_name) SELECT gl_djh, 'G2', "
-        "15, "
-        "1, 1, 15, 'admin' FROM jxc_lsxsd WHERE gl_djh <> ?",
-        {kSale});
-    for (const auto& [sale, offered] : {std::pair{"XS24032010002", false}, std::pair{"XS24032010003", false},
-                                        std::pair{"XS24032010001", true}}) {
+TEST_F(Posxs_ThTest, TheCardTakesBackNoMoreThanTheSalePaidFromIt) {
+    // The walk-in customer's posting moves no card; a sale paid in cash put nothing on the card.
+    sellTea(QStringLiteral("XS24032010002"), Comm::kWalkInMemberSn, PosTender::Cash);
+    sellTea(QStringLiteral("XS24032010003"), QStringLiteral("200001"), PosTender::Cash);
+    const struct {
+        const char* sale;
+        bool offered;
+        double cap;  // what the stored-value field takes at most
+    } cases[] = {{"XS24032010002", false, 0}, {"XS24032010003", false, 0}, {"XS24032010001", true, 40}};
+    for (const auto& c : cases) {
         inReturn([&](Person& p, TF_Posxs_Th&) {
-            load(p, QString::fromLatin1(sale));
+            load(p, QString::fromLatin1(c.sale));
             refund([&](Person& r, TF_Posxs_Thje& d) {
-                EXPECT_EQ(d.tczk->isEnabled(), offered) << sale;
+                EXPECT_EQ(d.tczk->isEnabled(), c.offered) << c.sale;
+                if (c.offered) {
+                    r.type("tczk", "175");
+                    EXPECT_DOUBLE_EQ(d.tczk->value(), c.cap) << c.sale;
+                }
                 r.press(Qt::Key_Escape);
             });
             p.press(Qt::Key_F5);
@@ -262,22 +293,41 @@ TEST_F(Posxs_ThTest, TheStoredValueRefundIsOfferedOnlyWhereACardTakesIt) {
     }
     EXPECT_EQ(booked(), 0);
 
-    // Nor does the booking take one for the walk-in: nothing is written.
-    const QString number = PosReturn::CopySaleLines(QStringLiteral("XS24032010002"), kReturn1);
-    PosReturn::Sale walkIn;
-    walkIn.hySn = walkIn.khSn = walkIn.ckSn = walkIn.uSn = QStringLiteral("100001");
-    PosReturn::Refund r;
-    r.amount = 15;
-    r.tender[PosTender::Cash] = 5;
-    r.tender[PosTender::Stored] = 10;
-    EXPECT_THROW(PosReturn::Confirm(number, walkIn, r), Comm::Refusal);
-    EXPECT_EQ(booked(), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'xt'"), 0);
-    r.tender = {};
-    r.tender[PosTender::Cash] = 15;
-    EXPECT_EQ(PosReturn::Confirm(number, walkIn, r), number);
-    EXPECT_DOUBLE_EQ(num("SELECT pos_czk FROM jxc_xsthd WHERE gl_djh = ?", {number}), 0);
+    // Nor does the booking put a refund on the card beyond that: nothing is written.
+    for (const char* sale : {"XS24032010002", "XS24032010003"}) {
+        const PosReturn::Found f = PosReturn::FindSale(QString::fromLatin1(sale));
+        const QString number = PosReturn::CopySaleLines(f.sale.saleNo, kReturn1);
+        PosReturn::Refund r;
+        r.amount = 15;
+        r.tender[PosTender::Cash] = 10;
+        r.tender[PosTender::Stored] = 5;
+        EXPECT_THROW(PosReturn::Confirm(number, f.sale, r), Comm::Refusal) << sale;
+        EXPECT_EQ(booked(), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd WHERE pos_yfje < 0"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'xt'"), 0);
+    }
+    // The card sale: 30 of its 40 go back with one cup, then only 10 are left for the other.
+    const PosReturn::Found f = PosReturn::FindSale(kSale);
+    const auto cup = [&](double stored) {
+        const QString number = PosReturn::CopySaleLines(kSale, kReturn1);
+        // The cashier drops the teas (F3) and keeps one cup.
+        exec("DELETE FROM jxc_xsthsp WHERE gl_djh = ? AND g_sn = 'G2'", {number});
+        EXPECT_DOUBLE_EQ(num("SELECT th_sl FROM jxc_xsthsp WHERE gl_djh = ?", {number}),
+                         count("SELECT count(*) FROM jxc_xsthd") == 0 ? 2 : 1);
+        exec("UPDATE jxc_xsthsp SET th_sl = 1, th_zje = 50, th_je = 50, th_zcb = 30 WHERE gl_djh = ?",
+             {number});
+        PosReturn::Refund r;
+        r.amount = 50;
+        r.tender[PosTender::Cash] = 50 - stored;
+        r.tender[PosTender::Stored] = stored;
+        return PosReturn::Confirm(number, f.sale, r);
+    };
+    EXPECT_EQ(cup(30), kReturn1);
+    EXPECT_DOUBLE_EQ(PosReturn::CardRefundLeft(kSale), 10);
+    EXPECT_THROW(cup(20), Comm::Refusal);
+    EXPECT_EQ(cup(10), kReturn2);
+    EXPECT_DOUBLE_EQ(PosReturn::CardRefundLeft(kSale), 0);
+    EXPECT_DOUBLE_EQ(memberBalance(), 100 - 40 + 30 + 10);
 }
 
 TEST_F(Posxs_ThTest, EscInTheRefundWritesNothingAndTheClosingQuestionDecides) {
@@ -312,7 +362,7 @@ TEST_F(Posxs_ThTest, EscInTheRefundWritesNothingAndTheClosingQuestionDecides) {
     EXPECT_DOUBLE_EQ(num("SELECT pos_xj FROM jxc_posxsd WHERE gl_djh = ?", {kReturn1}), -175);
 }
 
-TEST_F(Posxs_ThTest, AFailedBookingWritesNothingAndASecondReturnOfTheSaleIsTaken) {
+TEST_F(Posxs_ThTest, AFailedBookingWritesNothingAndASaleGoesBackNoMoreThanOnce) {
     inReturn([this](Person& p, TF_Posxs_Th& th) {
         load(p);
         TestDb::RefuseWrites("refuse_ledger", "jxc_goodslist", "INSERT");
@@ -321,24 +371,71 @@ TEST_F(Posxs_ThTest, AFailedBookingWritesNothingAndASecondReturnOfTheSaleIsTaken
         p.press(Qt::Key_F5);
         TestDb::DropRefusal("refuse_ledger", "jxc_goodslist");
         EXPECT_EQ(booked(), 0);
-        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd"), 0);
-        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxssp"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxsd WHERE pos_yfje < 0"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM jxc_posxssp WHERE pos_sl < 0"), 0);
         EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 8);
         EXPECT_EQ(th.Q_Posth->rowCount(), 2);
+
+        // One cup of the two goes back.
+        p.press(Qt::Key_F4);
+        p.type("txsl", "1");
+        p.press(Qt::Key_F7);
+        ui->enter("您确定要删除该商品信息吗！");
+        p.clickCell("cxGrid1", 1, "g_name");
+        p.press(Qt::Key_F3);
         refundInCash();
         p.press(Qt::Key_F5);
         EXPECT_EQ(booked(), 1);
 
-        // The same sale once more: each return is bounded by the sale as loaded.
+        // The sale once more: only the other cup and the teas are offered, the cup at its share.
         load(p);
-        EXPECT_EQ(th.Q_Posth->rowCount(), 2);
+        ASSERT_EQ(th.Q_Posth->rowCount(), 2);
+        EXPECT_EQ(th.cxGrid1->footerText("th_zje"), "125.00");
+        p.clickCell("cxGrid1", 0, "g_name");
+        p.press(Qt::Key_F4);
+        EXPECT_EQ(p.shown("lYsl"), "1");
+        ui->info("退货数量不能大于销售数量！");
+        p.type("txsl", "2");
+        p.press(Qt::Key_F7);
+        p.press(Qt::Key_Escape);
         refundInCash();
         p.press(Qt::Key_F5);
+
+        // A third time nothing is left.
+        ui->info("该销售单已全部退货！");
+        load(p);
+        EXPECT_EQ(th.Q_Posth->rowCount(), 0);
+        EXPECT_EQ(p.shown("hy_bh"), "");
         p.press(Qt::Key_Escape);
     });
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(booked(), 2);
-    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 12);
+    EXPECT_DOUBLE_EQ(num("SELECT sum(th_yfje) FROM jxc_xsthd"), -175);
+    EXPECT_DOUBLE_EQ(num("SELECT sum(pos_yfje) FROM jxc_posxsd WHERE pos_yfje < 0"), -175);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G2'"), 10);
+}
+
+TEST_F(Posxs_ThTest, TwoTillsReturningOneSaleAtOnceGiveItBackOnce) {
+    // Both tills load the whole sale; the second to confirm is refused and writes nothing.
+    const PosReturn::Found f = PosReturn::FindSale(kSale);
+    const QString mine = PosReturn::CopySaleLines(kSale, kReturn1);
+    Comm::adminName = QStringLiteral("李四");
+    const QString theirs = PosReturn::CopySaleLines(kSale, kReturn1);
+    EXPECT_NE(theirs, mine);
+    PosReturn::Refund r;
+    r.amount = 175;
+    r.tender[PosTender::Cash] = 175;
+    PosReturn::Confirm(theirs, f.sale, r);
+    Comm::adminName = QStringLiteral("admin");
+    try {
+        PosReturn::Confirm(mine, f.sale, r);
+        ADD_FAILURE() << "the sale went back twice";
+    } catch (const Comm::Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("该销售单已全部退货！"));
+    }
+    EXPECT_EQ(booked(), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
 }
 
 TEST_F(Posxs_ThTest, ANumberAnotherTillTookGivesWayToAFreshOne) {
@@ -353,6 +450,7 @@ TEST_F(Posxs_ThTest, ANumberAnotherTillTookGivesWayToAFreshOne) {
     exec("INSERT INTO jxc_xsthd (gl_djh, kh_sn, a_name, th_status) VALUES (?, '100001', '李四', 1)",
          {kReturn2});
     PosReturn::Sale sale;
+    sale.saleNo = kSale;
     sale.hySn = sale.khSn = QStringLiteral("200001");
     sale.ckSn = sale.uSn = QStringLiteral("100001");
     PosReturn::Refund r;
@@ -422,7 +520,7 @@ TEST_F(Posxs_ThTest, TheReturnReceiptShowsTheRefundAndItsLines) {
     // A sale's receipt names no kind.
     ASSERT_TRUE(PosReceipt::Prepare(report, kSale, PosReceipt::LoadSettings()));
     EXPECT_EQ(report.variables().value("djlx"), "");
-    EXPECT_EQ(report.variables().value("zffs"), "现金结账");
+    EXPECT_EQ(report.variables().value("zffs"), "联合结账");
 }
 
 }  // namespace

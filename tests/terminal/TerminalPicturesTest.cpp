@@ -123,7 +123,7 @@ TEST_F(TerminalPicturesTest, EveryWindowOpens) {
          false},
         {"TF_Posxs_Thje",
          [] {
-             F_Posxs_Thje()->setRefund(37.5, true);
+             F_Posxs_Thje()->setRefund(37.5, 37.5);
              return F_Posxs_Thje();
          }},
         {"TF_Posxs_Hb",
