@@ -34,7 +34,7 @@ const QString kFdDay = QStringLiteral("yyyy-MM-dd");
 XlsxWriter::Table sheetOf(const QString& name, const DBO::Rows& rows) {
     XlsxWriter::Table t;
     t.sheetName = name;
-    for (const QString& f : rows.fields) t.columns.push_back({f, {}, 14});
+    for (const QString& f : rows.fields) t.columns.push_back({f, {}, 14, {}});
     t.rowCount = rows.count();
     t.cell = [&rows](int r, int c) { return rows.data[static_cast<size_t>(r)][c]; };
     return t;

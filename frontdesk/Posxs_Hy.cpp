@@ -98,7 +98,7 @@ ListSpec hySpec() {
     goods.period = false;
     goods.statement = memberGoodsRows;
     goods.columns = {GridColumn::text("gl_djh", "单据号", 110).count("记录数："),
-                     GridColumn::text("gl_kdrq", "开单日期", 90),
+                     GridColumn::text("gl_kdrq", "开单日期", 150),
                      GridColumn::text("g_sn", "商品编号", 90),
                      GridColumn::text("g_name", "商品名称", 140),
                      GridColumn::text("gg_name", "规格型号"),

@@ -89,9 +89,9 @@ ListSpec lszSpec() {
                      GridColumn::text("dw_name", "单位", 50),
                      GridColumn::text("gg_name", "规格型号"),
                      GridColumn::text("color_name", "颜色"),
-                     GridColumn::text("t_ph", "生产批号")};
-    goods.columns[12].visible = false;
-    goods.columns[13].visible = false;
+                     GridColumn::text("t_ph", "生产批号"),
+                     GridColumn::text("t_yxq", "有效期至")};
+    for (size_t hidden : {12, 13, 14}) goods.columns[hidden].visible = false;
     for (const char* f : {"ls_dj", "ls_dzl", "ls_zje"})
         goods.columnRights.push_back({QString::fromLatin1(f), SalePrice});
     l.pages = {docs, goods};

@@ -48,6 +48,7 @@ namespace {
 
 const QString kWalkInCard = QStringLiteral("0000");
 const QString kNoMember = QStringLiteral("请先选择会员！");
+const QString kNoMemberToAdd = QStringLiteral("请先选择会员，再添加消费！");
 constexpr int kNoteWidth = 200;
 
 // A card that has not expired: no expiry date, or one not earlier than today.
@@ -291,11 +292,15 @@ TF_Qtxs::TF_Qtxs(QWidget* parent) : FormBase(parent) {
 void TF_Qtxs::FormActivate() {
     setWindowState(windowState() | Qt::WindowMaximized);
     RzPanel_Hy->hide();
+    // Each caption belongs to its field's row ("100001" the first), not to its place in the table.
     const DBO::Rows labels =
         DBO::OpenSelectSql(QStringLiteral("SELECT hz_sn, hz_name FROM jxc_hyzdy ORDER BY hz_sn"));
-    for (int i = 0; i < labels.count() && i < 6; ++i)
-        customCaptions[i]->setText(labels.text(i, QStringLiteral("hz_name")).trimmed() +
-                                   QStringLiteral("："));
+    for (int i = 0; i < labels.count(); ++i) {
+        const int field = labels.text(i, QStringLiteral("hz_sn")).trimmed().toInt() - 100001;
+        if (field >= 0 && field < 6)
+            customCaptions[field]->setText(labels.text(i, QStringLiteral("hz_name")).trimmed() +
+                                           QStringLiteral("："));
+    }
     applyRights();
     btnClearClick();
     RzPanel_Hy->setSource(QStringLiteral("SELECT ") + kMemberColumns + kMemberJoins +
@@ -507,7 +512,7 @@ void TF_Qtxs::btnHyxfClick() {
 
 void TF_Qtxs::btnAddClick() {
     if (deskMemberSn.isEmpty()) {
-        Prompt::Info(kNoMember);
+        Prompt::Info(kNoMemberToAdd);
         return;
     }
     {
@@ -523,7 +528,7 @@ void TF_Qtxs::btnAddClick() {
 
 void TF_Qtxs::btnJcClick() {
     if (deskMemberSn.isEmpty()) {
-        Prompt::Info(QStringLiteral("请先选择会员，再添加消费！"));
+        Prompt::Info(kNoMemberToAdd);
         return;
     }
     {

@@ -74,9 +74,12 @@ GoodsPickerConfig CounterPickerConfig(bool returning) {
     // Picks not yet confirmed: rows kept for a member are the sale window's basket.
     c.scope = {QStringLiteral("COALESCE(t.hy_sn, '') = ?"), {QString(QLatin1String(""))}};
     c.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+    // A return's picks go back, not into a consumption.
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
-                  QStringLiteral("在右侧确认所选商品后按“确定(F5)”加入消费")};
-    c.addHint = QStringLiteral("把左侧选中的商品添加到本次消费中");
+                  returning ? QStringLiteral("在右侧确认所选商品后按“确定(F5)”加入退货")
+                            : QStringLiteral("在右侧确认所选商品后按“确定(F5)”加入消费")};
+    c.addHint = returning ? QStringLiteral("把左侧选中的商品添加到本次退货中")
+                          : QStringLiteral("把左侧选中的商品添加到本次消费中");
     c.list = [returning, searchFields = c.searchFields](GoodsPicker& p,
                                                         const std::optional<QString>& classCode) {
         SaleGoodsQuery q;

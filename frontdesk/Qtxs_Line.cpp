@@ -19,6 +19,7 @@
 #include "platform/GuardedConnect.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
+#include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
 
 TF_Qtxs_Sele* F_Qtxs_Sele() { return Kept<TF_Qtxs_Sele>::get(); }
@@ -92,7 +93,10 @@ void DeskLineEditor::showLine(double price, double quantity, double rate) {
 
 void DeskLineEditor::showDiscountedPrice() {
     const LineMath::Line l = figures();
-    lzhj->setText(Comm::NumText(discounted(l)));
+    // Shown as every price of the dialog is; the figure itself stays unrounded.
+    lzhj->setText(
+        NumberPattern(Comm::AmountPattern(Comm::settings.amountDecimals(), Comm::settings.currencySymbol()))
+            .format(discounted(l)));
 }
 
 bool DeskLineEditor::figuresAccepted() {

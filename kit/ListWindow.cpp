@@ -276,8 +276,12 @@ void ExportGridToXlsx(const DataGrid& grid) {
     QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), SuggestedExportPath(grid),
                                     QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".xlsx");
+    // The chosen name keeps its stem; whatever extension it was typed with becomes ".xlsx".
+    const QFileInfo chosen(path);
+    if (chosen.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path = chosen.dir().filePath(
+            (chosen.suffix().isEmpty() ? chosen.fileName() : chosen.completeBaseName()) +
+            QStringLiteral(".xlsx"));
     QString error;
     if (!grid.exportXlsx(path, &error)) Prompt::Info(error);
 }
@@ -325,6 +329,9 @@ QMenu* ListWindow::buildMenu() {
     for (const ListAction& a : m_spec.actions) {
         if (a.menu.isEmpty() || (a.menuShown && !a.menuShown()) || (a.page >= 0 && a.page != m_page))
             continue;
+        // A command whose button the window hides is not offered in the pop-up either.
+        const size_t index = static_cast<size_t>(&a - m_spec.actions.data());
+        if (m_buttons[index] && m_buttons[index]->isHidden()) continue;
         QAction* item = m_menu->addAction(a.menuText && rows ? a.menuText() : a.menu);
         item->setEnabled((!a.needsRows || rows) && (!a.allowed || a.allowed()) &&
                          (!a.menuEnabled || (rows && a.menuEnabled())));

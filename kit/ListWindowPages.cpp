@@ -1,5 +1,6 @@
 // The report pages of a list window: period, cashier, staff and text filters over a grid each, with
 // their search, rights, export and print.
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -385,10 +386,15 @@ void ListWindow::showPageLines(int index) {
 }
 
 void ListWindow::buildPageSwitch() {
+    // One group of their own: auto-exclusivity searches the parent's children, and a chart page's own
+    // radios there would leave two switches checked at once.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
     for (int i = 0; i < pageCount(); ++i) {
         Page& p = *m_pages[i];
         p.switchButton = new QRadioButton(p.config.title, this);
         p.switchButton->setObjectName(p.config.switchName);
+        group->addButton(p.switchButton);
         switchArea()->addWidget(p.switchButton);
         Guarded::connect(p.switchButton, &QRadioButton::clicked, this, [this, i] { showPage(i); });
     }

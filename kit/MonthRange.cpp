@@ -8,8 +8,19 @@
 
 namespace {
 
+// A month reads with two digits, "01" as the statements and captions write it.
+class TwoDigitSpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    }
+};
+
 QSpinBox* monthRangeField(QWidget* host, const QString& name, int low, int high, int width) {
-    auto* s = new QSpinBox(host);
+    QSpinBox* s = high == 12 ? new TwoDigitSpin(host) : new QSpinBox(host);
     s->setObjectName(name);
     s->setRange(low, high);
     s->setMinimumWidth(width);

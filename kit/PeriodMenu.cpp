@@ -61,6 +61,8 @@ PeriodButton::PeriodButton(QDateEdit* from, QDateEdit* to, QWidget* parent)
     };
     for (const auto& item : items) {
         const Period::Preset preset = item.preset;
+        if (preset == Period::Preset::LastSevenDays || preset == Period::Preset::ThisMonth)
+            menu->addSeparator();
         connect(menu->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
                 [this, preset] { choose(preset); });
     }

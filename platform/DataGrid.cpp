@@ -893,8 +893,8 @@ std::vector<DataGrid::ShownColumn> DataGrid::shownColumns() const {
     for (const GridColumn& c : m_columns) {
         const int l = modelColumn(c.field);
         if (!c.visible || l < 0) continue;
-        out.push_back(
-            {c.field, c.caption, c.pattern, header->sectionSize(l), c.numeric || !c.pattern.isEmpty()});
+        out.push_back({c.field, c.caption, c.pattern, header->sectionSize(l),
+                       c.numeric || !c.pattern.isEmpty(), c.band});
     }
     return out;
 }
@@ -904,7 +904,7 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
     std::vector<int> modelCols;
     XlsxWriter::Table table;
     for (const ShownColumn& c : shown) {
-        table.columns.push_back({c.caption, c.pattern, std::max(6.0, c.width / 7.0)});
+        table.columns.push_back({c.caption, c.pattern, std::max(6.0, c.width / 7.0), c.band});
         modelCols.push_back(modelColumn(c.field));
     }
     table.rowCount = totalRowCount();

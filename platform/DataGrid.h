@@ -129,6 +129,7 @@ public:
         QString pattern;
         int width = 0;
         bool numeric = false;  // right-aligned, exported as a number
+        QString band;          // caption of the band above the column; empty: none
     };
     std::vector<ShownColumn> shownColumns() const;  // visible columns in shown order
     // Writes the shown columns, all rows and the footer to a real .xlsx file.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 #include "platform/NumberPattern.h"
 
@@ -41,11 +42,30 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
     }
 
     const auto columns = static_cast<lxw_col_t>(table.columns.size());
+    lxw_row_t row = 0;
+    // Bands (a quantity and an amount under one caption) head their columns as the grid shows them.
+    if (std::any_of(table.columns.begin(), table.columns.end(),
+                    [](const Column& c) { return !c.band.isEmpty(); })) {
+        lxw_format* centred = workbook_add_format(book);
+        format_set_bold(centred);
+        format_set_align(centred, LXW_ALIGN_CENTER);
+        for (lxw_col_t c = 0; c < columns;) {
+            lxw_col_t last = c;
+            const QString& band = table.columns[c].band;
+            while (!band.isEmpty() && last + 1 < columns && table.columns[last + 1].band == band) ++last;
+            if (last > c)
+                worksheet_merge_range(sheet, row, c, row, last, band.toUtf8().constData(), centred);
+            else if (!band.isEmpty())
+                worksheet_write_string(sheet, row, c, band.toUtf8().constData(), centred);
+            c = last + 1;
+        }
+        ++row;
+    }
     for (lxw_col_t c = 0; c < columns; ++c) {
         worksheet_set_column(sheet, c, c, table.columns[c].width, nullptr);
-        worksheet_write_string(sheet, 0, c, table.columns[c].caption.toUtf8().constData(), bold);
+        worksheet_write_string(sheet, row, c, table.columns[c].caption.toUtf8().constData(), bold);
     }
-    lxw_row_t row = 1;
+    ++row;
     for (int r = 0; r < table.rowCount; ++r, ++row) {
         for (lxw_col_t c = 0; c < columns; ++c) {
             const QVariant v = table.cell(r, static_cast<int>(c));

@@ -5,7 +5,8 @@
 #include <functional>
 #include <vector>
 
-// Writes one table to a real ".xlsx" workbook: a heading row of captions, the rows (numbers as
+// Writes one table to a real ".xlsx" workbook: a row of band captions when any column has one, a
+// heading row of captions, the rows (numbers as
 // numbers in the column's display pattern, everything else as text) and an optional footer row of
 // texts and numbers. Rows are written one at a time, so a long list is not copied first.
 namespace XlsxWriter {
@@ -14,6 +15,7 @@ struct Column {
     QString caption;
     QString pattern;    // display pattern of number cells (NumberPattern syntax), may be empty
     double width = 12;  // in characters
+    QString band;       // caption of a band over this and its neighbours with the same band; empty: none
 };
 
 struct Table {

@@ -267,6 +267,7 @@ DocumentKind receiptKind() {
     k.linePrefix = QStringLiteral("rk_");
     k.party = PartyKind::Supplier;
     k.pendingByParty = false;
+    k.pendingLabelColumn = QStringLiteral("ck_name");
     k.partyAddOpener = {};
     k.partyModifyOpener = {};
     k.warehouseCaption = QStringLiteral("收货仓库：");

@@ -114,6 +114,7 @@ ListSpec DocQueryWindow::buildSpec(const DocQuerySetup& setup, DocQueryWindow* s
         return q.sql;
     };
     ReportPage docs;
+    docs.note = setup.documentsNote;
     docs.name = QStringLiteral("TabSheet1");
     docs.title = QStringLiteral("单据表");
     docs.switchName = QStringLiteral("rDjb");
@@ -219,6 +220,8 @@ ListSpec DocQueryWindow::buildSpec(const DocQuerySetup& setup, DocQueryWindow* s
     l.size = QSize(1060, 680);
     l.sharedFilters = true;
     l.pageSwitch = true;
+    // Four forms' switches beside the filters would leave the window wider than a 1280 screen.
+    l.switchRow = setup.chart;
     l.pages = {docs, summary, detail};
     if (setup.chart) {
         ReportPage chart;
@@ -286,6 +289,7 @@ DocQueryWindow::DocQueryWindow(DocQuerySetup setup, QWidget* parent)
     pageGrid(Summary)->setObjectName(QStringLiteral("cxGrid4"));
     pageGrid(Detail)->setObjectName(QStringLiteral("cxGrid5"));
     for (const QString& f : m_setup.hiddenDocumentFields) pageGrid(Documents)->setColumnVisible(f, false);
+    if (m_setup.chart) switchArea()->addStretch();
     for (int page : {Documents, Summary, Detail}) pageGrid(page)->setAutoWidth(false);
     pageLinesGrid(Documents)->setAutoWidth(false);
     pageLinesGrid(Summary)->setAutoWidth(false);

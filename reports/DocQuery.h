@@ -63,6 +63,7 @@ struct DocQuerySetup {
     QStringList exportMenus;                            // documents, their lines, summary, the goods' rows
     std::vector<GridColumn> documentColumns, lineColumns, summaryColumns, goodsRowColumns, detailColumns;
     QStringList hiddenDocumentFields;
+    QString documentsNote;  // a line under the document table; empty: none
     // Printed lists: the built-in documents and summary reports, the detail's template.
     QString documentsTitle, summaryTitle, detailTemplate;
     std::vector<std::pair<QString, QString>> documentReportFields;  // caption, field

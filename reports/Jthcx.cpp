@@ -51,6 +51,7 @@ DocQuerySetup setup() {
     s.numberField = QStringLiteral("djh");
     s.partyNameField = QStringLiteral("ghs_name");
     s.markField = QStringLiteral("j_th");
+    s.documentsNote = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
     s.receiptType = QStringLiteral("采购进货");
     s.keywordLabel = QStringLiteral("按供货商/单据号/单据备注查询：");
     s.kindMenu = {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"), QStringLiteral("退货单(&Y)"),

@@ -43,16 +43,17 @@ std::vector<GridColumn> detailColumns() {
     const char* other = "其他信息";
     GridColumn colour = info("color_name", "颜色", 50, goods);
     colour.visible = false;
-    return {info("gl_djh", "单据号", 120, goods).count(QStringLiteral("记录数：")),
-            info("gl_kdrq", "开单日期", 140, goods),
-            info("ghs_name", "相关单位", 110, goods),
-            info("g_sn", "商品编号", 90, goods),
-            info("g_name", "商品名称", 130, goods),
-            info("gc_name", "商品类别", 80, goods),
-            info("dw_name", "单位", 45, goods),
-            info("gg_name", "规格型号", 80, goods),
-            info("dnote", "单据类型", 90, goods),
-            info("ck_name", "仓库", 80, goods),
+    // Narrow enough that the first quantities stand in sight at the window's default width.
+    return {info("gl_djh", "单据号", 115, goods).count(QStringLiteral("记录数：")),
+            info("gl_kdrq", "开单日期", 135, goods),
+            info("ghs_name", "相关单位", 105, goods),
+            info("g_sn", "商品编号", 75, goods),
+            info("g_name", "商品名称", 110, goods),
+            info("gc_name", "商品类别", 65, goods),
+            info("dw_name", "单位", 40, goods),
+            info("gg_name", "规格型号", 65, goods),
+            info("dnote", "单据类型", 75, goods),
+            info("ck_name", "仓库", 55, goods),
             colour,  // hidden: placed last so the band stays whole
             qty("gl_sqsl", "数量", "上期"),
             money("gl_sqje", "金额", "上期"),

@@ -278,7 +278,7 @@ ReportPage supplierTab(TF_Spxstj* self) {
     p.lines.gridName = QStringLiteral("cxGrid22");
     p.lines.columns = join({supplierLineColumns(), {GridColumn::hidden("id")}});
     // Low windows keep the upper list readable; tall ones share the height.
-    p.lines.height = [](int windowHeight) { return windowHeight <= 650 ? 260 : windowHeight / 2 + 40; };
+    p.lines.height = [](int windowHeight) { return windowHeight <= 720 ? 260 : windowHeight / 2 - 40; };
     p.lines.statement = [](const SqlRowModel& rows, int row, ReportSearch& s, QString& caption) {
         caption = QStringLiteral("供货商商品销售明细：") + rows.text(row, QStringLiteral("ghs_name"));
         const QString supplier = rows.text(row, QStringLiteral("ghs_sn"));

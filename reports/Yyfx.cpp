@@ -619,6 +619,9 @@ void TF_Yyfx::drawChart(int page) {
 }
 
 void TF_Yyfx::pageEntered(int page) {
+    // The summary is a sheet of figures, not a list: it prints but has nothing to export.
+    if (auto* exporting = findChild<QPushButton*>(QStringLiteral("btn_Export")))
+        exporting->setVisible(page != Summary);
     if (page == Summary) return;
     if (page == Daily) {
         // "本月"

@@ -252,6 +252,7 @@ DocumentKind issueKind() {
     k.party = PartyKind::None;
     k.partyHeaderColumn = QStringLiteral("kh_sn");
     k.pendingByParty = false;
+    k.pendingLabelColumn = QStringLiteral("ck_name");
     k.partyAddOpener = {};
     k.partyModifyOpener = {};
     k.warehouseCaption = QStringLiteral("出货仓库：");

@@ -39,6 +39,7 @@ LineEditorSetup saleLineSetup() {
     s.kindTag = QStringLiteral("xs");
     s.lastPrice = false;
     s.negativeQuantity = true;  // a negative quantity takes goods back
+    s.discountHintOnFocus = true;
     Sales::SetSaleHistoryTabs(s);
     s.moreRows = [](QWidget* parent, QGridLayout* f, int row) {
         auto named = [](QWidget* w, const char* name) {

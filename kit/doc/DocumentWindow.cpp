@@ -513,7 +513,8 @@ void DocumentWindow::updateBottomJe() {
                              .arg(m_kind.linePrefix, DBO::CheckedIdentifier(m_kind.lineTable),
                                   DBO::CheckedIdentifier(m_kind.numberColumn)),
                          {currentDocNo, Comm::kDiscountGoodsSn});
-    due = LineMath::RoundedAmount(due);
+    // Only a shop that rounds its totals sees the sum rounded; otherwise it stands as the lines make it.
+    if (Comm::settings.ownTotalDecimals()) due = Comm::RoundAmount(due, Comm::settings.totalDecimals());
     tyfje->setValue(due);
     if (m_kind.paidFollowsDue && m_kind.paidFollowsDue()) tsfje->setValue(due);
 }

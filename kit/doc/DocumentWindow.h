@@ -172,6 +172,9 @@ struct DocumentKind {
     QString partyAllCheck = QStringLiteral("查询全部供货商");
     QString partyCurrentText = QStringLiteral("当前供货商");
     bool pendingByParty = true;  // the pending tab offers the party filter
+    // The pending row's column shown above its lines after warehouseCaption; empty: the party's name
+    // after partyCaption.
+    QString pendingLabelColumn;
     // The lookup panel's rows: the shared list opened in the order ("0" oldest first, "1" newest
     // first); empty: the supplier list.
     std::function<SqlRowModel*(const QString& order)> partyList;

@@ -61,8 +61,16 @@ PendingSetup DocumentWindow::pendingSetup() const {
     s.statement = pendingStatement();
     s.numberColumn = k.numberColumn;
     s.dateColumn = k.dateColumn;
+    if (!k.pendingLabelColumn.isEmpty()) {
+        s.labelColumn = k.pendingLabelColumn;
+        s.labelCaption = k.warehouseCaption;
+    }
     if (k.party != PartyKind::None) {
         s.partyNameColumn = k.partyNameColumn;
+        if (s.labelColumn.isEmpty()) {
+            s.labelColumn = k.partyNameColumn;
+            s.labelCaption = k.partyCaption;
+        }
         if (k.pendingByParty) s.partyColumns = {k.partyNameColumn, k.partyJmColumn, k.partyHeaderColumn};
     } else {
         s.numberCaption = QStringLiteral("单据编号：");
@@ -150,7 +158,8 @@ void DocumentWindow::deleteDocument() {
     if (number.isEmpty() || !btnDeleDoc->isEnabled() ||
         !Comm::HasRight(m_kind.rightsModule, m_kind.rightDelete))
         return;
-    if (!Prompt::Ask(m_kind.texts.askDeleteDocument)) return;
+    // Answered either way, the list is searched again.
+    if (!Prompt::Ask(m_kind.texts.askDeleteDocument)) return btnSearch2Click();
     const DocumentKind& k = kindOf(number);
     const QString header = DBO::CheckedIdentifier(k.headerTable);
     const QString n = DBO::CheckedIdentifier(k.numberColumn);

@@ -71,7 +71,13 @@ std::vector<GridColumn> goodsGridColumns(const std::vector<DocColumn>& columns, 
     std::vector<GridColumn> out = DocGridColumns(columns);
     for (GridColumn& c : out)
         if (c.footer == GridColumn::Footer::Count) c.footerPrefix.clear();
-    if (!out.empty() && !firstFooter.isEmpty()) out.front().footerText(firstFooter);
+    // A first column that counts keeps its count behind the label.
+    if (!out.empty() && !firstFooter.isEmpty()) {
+        if (out.front().footer == GridColumn::Footer::Count)
+            out.front().footerPrefix = firstFooter;
+        else
+            out.front().footerText(firstFooter);
+    }
     return out;
 }
 
@@ -183,6 +189,8 @@ GoodsPicker::GoodsPicker(GoodsPickerConfig config, QWidget* parent)
     tree->setBelowRootOnly(true);
     cxGrid2 = new DataGrid(split);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    // Beside the class tree the list keeps its columns' widths and scrolls rather than squeezing them.
+    cxGrid2->setAutoWidth(false);
     split->addWidget(tree);
     split->addWidget(cxGrid2);
     split->setStretchFactor(1, 1);

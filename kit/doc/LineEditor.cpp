@@ -1,5 +1,6 @@
 #include "kit/doc/LineEditor.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,15 @@ void LineEditor::build() {
     f->addWidget(discountCaption, 2, 0);
     f->addWidget(tdzl, 2, 1);
     f->addWidget(hint, 3, 1, 1, 2);
+    if (m_setup.discountHintOnFocus) {
+        // Its place stays kept, so the figures do not move as the focus comes and goes.
+        QSizePolicy kept = hint->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        hint->setSizePolicy(kept);
+        connect(qApp, &QApplication::focusChanged, hint, [this, hint](QWidget*, QWidget* now) {
+            if (tdzl->isVisible()) hint->setVisible(now == tdzl);
+        });
+    }
     if (m_setup.total) {
         tzje = figureEdit("tzje", fields);
         QLabel* totalCaption = GoodsPanel::caption(QStringLiteral("总计："), fields);
@@ -308,6 +318,7 @@ void LineEditor::applyFormatsAndRights() {
         if (w) w->setVisible(prices);
     for (QWidget* w : m_taxRow) w->setVisible(tax);
     for (QWidget* w : m_discountRow) w->setVisible(discount);
+    if (m_setup.discountHintOnFocus) m_discountRow[2]->setVisible(discount && tdzl->hasFocus());
     for (QWidget* w : m_remarkRow) w->setVisible(full);
     goodsPanel->setLastPriceVisible(prices);
     pageControl->setVisible(full && prices);

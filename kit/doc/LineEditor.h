@@ -48,6 +48,7 @@ struct LineEditorSetup {
     // The discount row whatever the discount setting says (a counter line always has its member's
     // rate); with priceAndQuantityOnly: price, quantity and discount, still no tax row.
     bool discountAlways = false;
+    bool discountHintOnFocus = false;  // the discount's hint shows only while the discount has the focus
     int remarkLimit = 64;
     QString historyTab = QStringLiteral("该商品进货记录");
     QString quoteTab = QStringLiteral("报价记录");

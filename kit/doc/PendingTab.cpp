@@ -185,8 +185,8 @@ void PendingTab::listLines() {
         lblParty->clear();
         return;
     }
-    lblParty->setText(!m_setup.partyNameColumn.isEmpty()
-                          ? model->text(grid->currentRow(), m_setup.partyNameColumn)
+    lblParty->setText(!m_setup.labelColumn.isEmpty()
+                          ? m_setup.labelCaption + model->text(grid->currentRow(), m_setup.labelColumn)
                       : m_setup.numberCaption.isEmpty() ? QString()
                                                         : m_setup.numberCaption + n);
     linesModel->setQuery(m_setup.linesStatement, {n});

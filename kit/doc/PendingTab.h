@@ -38,8 +38,10 @@ struct PendingSetup {
     // fields below (alias them in the statement as needed); "ck_asn" carries the operator binding.
     QString statement;
     QString numberColumn, dateColumn;
-    QString partyNameColumn;   // shown above the lines; empty: nothing shown
-    QString numberCaption;     // without a party: shown above the lines with the document's number
+    QString partyNameColumn;  // the party picker's name column
+    // Shown above the lines: the caption, then the current row's column (empty: the number caption).
+    QString labelCaption, labelColumn;
+    QString numberCaption;     // without a label column: shown above the lines with the document's number
     QStringList partyColumns;  // the party text looks in these; empty: no party filter
     QStringList keyColumns;    // the free text looks in these
     QString linesStatement;    // the lines of one document, its number as the one bound value

@@ -48,7 +48,7 @@ TEST_F(WxcxTest, ThisMonthNewestFirstInYuanAndTheFiltersNarrowIt) {
     const QString path = home() + "/付款.txt";
     ui->choose(path);
     p.click("btn_Export0");
-    SheetReader reader(path + ".xlsx");
+    SheetReader reader(home() + "/付款.xlsx");  // the typed extension gives way to the workbook's
     ASSERT_TRUE(reader.ok()) << reader.errorText().toStdString();
     std::vector<QStringList> rows;
     reader.readRows(0, [&](const QStringList& cells) {

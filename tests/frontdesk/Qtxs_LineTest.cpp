@@ -92,7 +92,7 @@ TEST_F(Qtxs_LineTest, TheLevelRateAppliesOnTopOfTheMemberPrice) {
         EXPECT_DOUBLE_EQ(d.tdj->value(), 50);
         EXPECT_DOUBLE_EQ(d.tdzl->value(), 0.9);
         EXPECT_DOUBLE_EQ(d.tzje->value(), 45);
-        EXPECT_EQ(d.lzhj->text(), "45");
+        EXPECT_EQ(d.lzhj->text(), "45.00");
         EXPECT_EQ(d.lblKc->text(), "10");
         p.press(Qt::Key_F5);
     }));
@@ -122,7 +122,7 @@ TEST_F(Qtxs_LineTest, ATypedTotalGivesTheRateOrTheQuantity) {
             p.type("tzje", "90");
             EXPECT_DOUBLE_EQ(d.tdzl->value(), rateFollows ? 0.9 : 1);
             EXPECT_DOUBLE_EQ(d.tsl->value(), rateFollows ? 1 : 0.9);
-            EXPECT_EQ(d.lzhj->text(), rateFollows ? "90" : "100");
+            EXPECT_EQ(d.lzhj->text(), rateFollows ? "90.00" : "100.00");
             p.press(Qt::Key_F5);
         }));
         EXPECT_TRUE(ui.finished());
@@ -198,7 +198,7 @@ TEST_F(Qtxs_LineTest, TheEditorRewritesTheRowAndAsksOnlyAboutStock) {
     EXPECT_TRUE(modify(cup, ui2, [](TF_Qtxs_Modi& d, Person& p) {
         p.type("tzje", "45");
         EXPECT_DOUBLE_EQ(d.tdzl->value(), 0.9);
-        EXPECT_EQ(d.lzhj->text(), "45");
+        EXPECT_EQ(d.lzhj->text(), "45.00");
         p.press(Qt::Key_F5);
     }));
     EXPECT_TRUE(ui2.finished());
@@ -219,7 +219,7 @@ TEST_F(Qtxs_LineTest, RoundedTotalsAdjustTheRate) {
     const qint64 id = lastRowId();
     UiScript ui;
     EXPECT_TRUE(modify(id, ui, [&](TF_Qtxs_Modi& d, Person& p) {
-        EXPECT_EQ(d.lzhj->text(), "10");
+        EXPECT_EQ(d.lzhj->text(), "10.00");
         p.type("tdzl", "0.45");
         ui.enter(QStringLiteral("打折后售价小于进价，继续销售吗?"));
         p.press(Qt::Key_F5);

@@ -197,7 +197,7 @@ TEST_F(DocumentWindowTest, MemberKindWritesTheMemberOffersNoSupplierEditorAndSho
     p.type("tghs2", "张");
     p.click("btnSearch2");
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
-    EXPECT_EQ(w->lblShParty->text(), "张三");
+    EXPECT_EQ(w->lblShParty->text(), "客户：张三");
 
     // Without the sale-price right the prices go, whatever the cost right says.
     Comm::canSeeCost = true;

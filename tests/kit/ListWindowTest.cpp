@@ -153,10 +153,11 @@ TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     w.searchEdit()->setText("0571");
     w.quickSearch();
     const QString path = home() + "/仓库";
-    ui->choose(path);
+    ui->choose(path + ".txt");  // another extension typed: the workbook's replaces it
     Comm::Clock::set(QDateTime(QDate(2030, 1, 10), QTime(9, 0)));
     w.findChild<QPushButton*>("btn_Export")->click();
     EXPECT_EQ(ui->lastSuggestion().toStdString(), (home() + "/仓库管理_2030-01-10.xlsx").toStdString());
+    EXPECT_FALSE(QFile::exists(path + ".txt.xlsx"));
     const std::vector<QStringList> rows = CraftedWorkbook::Rows(path + ".xlsx");
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (QStringList{"仓库名称", "负责人", "联系电话", "仓库编号"}));

@@ -54,7 +54,7 @@ TEST_F(MainwinPicturesTest, EveryWindowOpens) {
              });
              w->openAfterLogin();  // the start-up's way: the login, then the window
              w->setWindowState(Qt::WindowNoState);
-             w->resize(1280, 760);
+             w->resize(1280, 720);  // a 1280×720 working area
              return static_cast<QWidget*>(w);
          },
          false},

@@ -54,7 +54,7 @@ protected:
     QString workbook(const QStringList& headings, const Sheet& rows) {
         const QString path = m_dir.filePath(QStringLiteral("w%1.xlsx").arg(++m_files));
         XlsxWriter::Table t;
-        for (const QString& h : headings) t.columns.push_back({h, {}, 12});
+        for (const QString& h : headings) t.columns.push_back({h, {}, 12, {}});
         t.rowCount = static_cast<int>(rows.size());
         t.cell = [&rows](int r, int c) -> QVariant {
             const QStringList& row = rows[static_cast<size_t>(r)];

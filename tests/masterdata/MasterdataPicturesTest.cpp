@@ -171,7 +171,7 @@ protected:
     QString workbook(const QStringList& headings, const std::vector<QStringList>& rows) {
         const QString path = m_dir.filePath(QStringLiteral("w%1.xlsx").arg(++m_files));
         XlsxWriter::Table t;
-        for (const QString& h : headings) t.columns.push_back({h, {}, 12});
+        for (const QString& h : headings) t.columns.push_back({h, {}, 12, {}});
         t.rowCount = static_cast<int>(rows.size());
         t.cell = [&rows](int r, int c) -> QVariant { return rows[static_cast<size_t>(r)].value(c); };
         EXPECT_TRUE(XlsxWriter::Write(path, t));

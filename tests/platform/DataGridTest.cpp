@@ -211,6 +211,11 @@ TEST(DataGridTest, ExportWritesWhatTheGridShows) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/goods.xlsx");
     GoodsGrid g;
+    // A band over the name and the price heads them in the sheet as on screen.
+    std::vector<GridColumn> banded = goodsColumns();
+    banded[2].inBand(QStringLiteral("商品信息"));
+    banded[3].inBand(QStringLiteral("商品信息"));
+    g.grid.setColumns(banded);
     g.grid.setColumnVisible(QStringLiteral("g_kc"), false);
     g.grid.setFilter(GridFilter::anyOf({QStringLiteral("g_name")}, QStringLiteral("苹果")));
     QString error;
@@ -222,12 +227,15 @@ TEST(DataGridTest, ExportWritesWhatTheGridShows) {
         rows.push_back(cells);
         return true;
     }));
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (QStringList{"商品编号", "商品名称", "预设进价", "禁用"}));
-    EXPECT_EQ(rows[1], (QStringList{"A01", "苹果", "1234.5"}));  // a number cell, not text
-    EXPECT_EQ(rows[2], (QStringList{"a04", "苹果干", "0.5"}));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].value(0), QString());
+    EXPECT_EQ(rows[0].value(1), QStringLiteral("商品信息"));
+    EXPECT_EQ(rows[0].value(3), QString());
+    EXPECT_EQ(rows[1], (QStringList{"商品编号", "商品名称", "预设进价", "禁用"}));
+    EXPECT_EQ(rows[2], (QStringList{"A01", "苹果", "1234.5"}));  // a number cell, not text
+    EXPECT_EQ(rows[3], (QStringList{"a04", "苹果干", "0.5"}));
     // The footer's count and sum are number cells (their prefix lives in the cell's format).
-    EXPECT_EQ(rows[3], (QStringList{"商品合计:", "2", "1235"}));
+    EXPECT_EQ(rows[4], (QStringList{"商品合计:", "2", "1235"}));
 }
 
 TEST(DataGridTest, SelectionReadsInRowOrderAndEditsGoThroughTheHandler) {

@@ -117,8 +117,8 @@ TEST(SheetReaderTest, WhatTheWriterWritesReadsBackTheSame) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/out.xlsx");
     XlsxWriter::Table table;
-    table.columns = {{QStringLiteral("名称"), {}, 10},
-                     {QStringLiteral("金额"), QStringLiteral("￥,0.00;-￥,0.00"), 10}};
+    table.columns = {{QStringLiteral("名称"), {}, 10, {}},
+                     {QStringLiteral("金额"), QStringLiteral("￥,0.00;-￥,0.00"), 10, {}}};
     table.rowCount = 3000;
     table.cell = [](int r, int c) -> QVariant {
         return c == 0 ? QVariant(QStringLiteral("商品%1").arg(r)) : QVariant(r * 1.25);

@@ -222,7 +222,7 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     openPending();
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     EXPECT_EQ(w->cxGrid3->rowCount(), 2);
-    EXPECT_EQ(w->lblShParty->text(), "青禾批发");
+    EXPECT_EQ(w->lblShParty->text(), "供货商：青禾批发");
     EXPECT_EQ(w->cxGrid2->footerText("j_sn"), "记录数：1");
     // The party filter and the free text.
     w->partyEdit2->setText("批发");

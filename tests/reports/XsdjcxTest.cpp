@@ -169,6 +169,18 @@ TEST_F(XsdjcxTest, DailyChartAndTheChartOfOneGoods) {
     ui.info("整单退货不能在统计图界面完成！");
     w.btn_ZdthClick();
     EXPECT_TRUE(ui.finished());
+    // After the chart's own radios were used, the form switches still check one at a time.
+    const auto checkedSwitches = [&w] {
+        QStringList on;
+        for (const char* name : {"rDjb", "rHzb", "rMxb", "rTjt"})
+            if (w.findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked()) on << name;
+        return on;
+    };
+    for (const char* name : {"rMxb", "rDjb", "rTjt", "rHzb"}) {
+        p.click(name);
+        EXPECT_EQ(checkedSwitches(), QStringList{QString::fromLatin1(name)});
+        EXPECT_TRUE(w.rQxt->isChecked());  // the chart's own choice is left alone
+    }
 }
 
 TEST_F(XsdjcxTest, ColumnsFollowRightsAndSettingsAndAdvancedKeysAreCleared) {

@@ -9,8 +9,10 @@
 #include <exception>
 #include <memory>
 
+#include "platform/DataGrid.h"
 #include "platform/FormBase.h"
 #include "platform/Skins.h"
+#include "tests/support/Person.h"
 
 namespace {
 // The skin the programs apply at login, so the picture is what a shop sees; the test after it goes on
@@ -45,8 +47,28 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
             return false;
         }
     }
+    // Figures and captions of the rows in sight are never cut short: a grid is wide enough for them.
+    QStringList cut;
+    for (const DataGrid* grid : window.findChildren<DataGrid*>()) {
+        if (!grid->isVisible() || !grid->model()) continue;
+        QStringList figures;
+        for (const GridColumn& c : grid->columns())
+            if (c.visible && (c.numeric || !c.pattern.isEmpty()) && grid->model()->fieldIndex(c.field) >= 0)
+                figures << c.field;
+        cut << Person::cutCaptions(grid) << Person::cutCells(grid, figures);
+    }
     if (check) check(window);
     window.hide();
+    if (!cut.isEmpty()) {
+        if (why) *why = QStringLiteral("cut short: ") + cut.join(QStringLiteral(" | "));
+        return false;
+    }
+    // A shop's 1280×720 working area holds every window at its default size; a larger one scrolls.
+    if (window.isWindow() && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        (window.width() > 1280 || window.height() > 720)) {
+        if (why) *why = QStringLiteral("%1×%2 exceeds 1280×720").arg(window.width()).arg(window.height());
+        return false;
+    }
     return true;
 }
 QWidget* g_owned = nullptr;
