@@ -75,15 +75,15 @@ void serverCpu(benchmark::State& state, qint64 start) {
             double(BenchShop::ServerCpuNs() - start) / 1e6 / double(std::max<int64_t>(1, state.iterations()));
 }
 
-void BM_TillScan(benchmark::State& state) {
-    if (!useShop(state)) return;
+// Scans barcode after barcode of a shop of `goods` goods at the till, each one priced and stored.
+void scanAtTheTill(benchmark::State& state, int goods) {
     TF_PosMainForm w;
     w.FormActivate();
     qint64 i = 0;
     const qint64 serverStart = BenchShop::ServerCpuNs();
     for (auto _ : state) {
         // A different goods each time, so no cache of the previous scan answers.
-        w.setFilterGoods(barcode((i++ * 104729) % kGoods));
+        w.setFilterGoods(barcode((i++ * 104729) % goods, goods));
         if (i % 50 == 0) {
             state.PauseTiming();
             DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
@@ -95,6 +95,11 @@ void BM_TillScan(benchmark::State& state) {
     // after every 50th scan.
     serverCpu(state, serverStart);
     DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+}
+
+void BM_TillScan(benchmark::State& state) {
+    if (!useShop(state)) return;
+    scanAtTheTill(state, kGoods);
 }
 
 void BM_LookUpAndInsert(benchmark::State& state) {
@@ -130,21 +135,7 @@ void BM_TillScanShopSize(benchmark::State& state) {
     }
     BenchShop::UseOn(server, goods, [goods] { fillShop(goods, 2 * goods); });
     signIn();
-    TF_PosMainForm w;
-    w.FormActivate();
-    qint64 i = 0;
-    const qint64 serverStart = BenchShop::ServerCpuNs();
-    for (auto _ : state) {
-        w.setFilterGoods(barcode((i++ * 104729) % goods, goods));
-        if (i % 50 == 0) {
-            state.PauseTiming();
-            DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
-            w.updateBottomHjje();
-            state.ResumeTiming();
-        }
-    }
-    serverCpu(state, serverStart);
-    DBO::ExecSqlText(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {w.currentSaleNo});
+    scanAtTheTill(state, goods);
 }
 
 BENCHMARK(BM_LookUpAndInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
