@@ -162,11 +162,12 @@ QString Customers(ReportSearch& s, const QString& staffSn) {
     }
     s.params = params;
     // As the performance rows, with the refunds counted positive here. The documents name members, so
-    // every member is a row, those without business with zeros.
+    // every member is a row, those without business with zeros. What is open is what was sold less what
+    // came back: a return's refund still owed lowers it, as it lowers the sum sold.
     return QStringLiteral(
                "SELECT * FROM (SELECT b.kh_sn, b.kh_name, b.yfje - b.thje AS hjje, "
                "b.sfje3 - b.thsfje + b.skje - b.yskje AS sfje, "
-               "(b.yfje + b.thje + b.yskje) - (b.sfje3 + b.thsfje) - b.skje AS wfje FROM ("
+               "(b.yfje - b.thje + b.yskje) - (b.sfje3 - b.thsfje) - b.skje AS wfje FROM ("
                "SELECT h.id, h.hy_sn AS kh_sn, h.hy_name AS kh_name, %1 AS yfje, %2 AS sfje3, %3 AS thje, "
                "-%4 AS thsfje, %5 AS skje, %6 AS yskje FROM jxc_hyxx h ")
                .arg(zero("s.yfje"), zero("s.xssfje"), zero("t.thje"), zero("t.thsfje"), zero("k.skje"),

@@ -110,8 +110,10 @@ private:
         s.tender[PosTender::Cash] = 30;
         PosCheckout::Save(s);
     }
-    // The return of one tea by 王小明, nothing paid back yet.
-    static void customerReturn() {
+
+protected:
+    // The return of one tea by 王小明, nothing paid back yet, taken by `staff`.
+    static void customerReturn(const QString& staff = QStringLiteral("默认员工")) {
         TF_Xsth* w = F_Xsth();
         w->FormActivate();
         w->partyEdit->setText(QStringLiteral("王小明"));
@@ -124,7 +126,7 @@ private:
         w->openGridViewData(w->currentDocNo);
         w->updateBottomJe();
         Person p(w);
-        p.choose("comUser", QStringLiteral("默认员工"));
+        p.choose("comUser", staff);
         p.type("tsfje", QStringLiteral("0"));
         p.tab();
         UiScript ui;

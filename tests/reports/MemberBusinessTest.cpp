@@ -94,6 +94,27 @@ TEST_F(MemberBusinessTest, SalesmanRowAndItsMembersAgree) {
               "150|60|90");
 }
 
+// A return taken by the salesman himself, its refund of 50 still owed: 王小明's sum sold falls to 50 and
+// what is open to 10 (50 sold less 40 received), never rises by the refund.
+TEST_F(MemberBusinessTest, AReturnOwingItsRefundLowersWhatIsOpen) {
+    customerReturn(QStringLiteral("赵业务"));
+    TF_Ywyxstj w;
+    w.FormActivate();
+    w.pageTabs()->setCurrentIndex(TF_Ywyxstj::Performance);
+    SqlRowModel* m = w.pageModel(TF_Ywyxstj::Performance);
+    int row = -1;
+    for (int r = 0; r < m->totalRowCount(); ++r)
+        if (m->text(r, "u_sn") == "100002") row = r;
+    ASSERT_GE(row, 0);
+    w.pageGrid(TF_Ywyxstj::Performance)->setCurrentRow(row);
+    SqlRowModel* members = w.pageLinesModel(TF_Ywyxstj::Performance);
+    int wang = -1;
+    for (int r = 0; r < members->totalRowCount(); ++r)
+        if (members->text(r, "kh_name") == QStringLiteral("王小明")) wang = r;
+    ASSERT_GE(wang, 0);
+    EXPECT_EQ(rows(members, {"kh_name", "hjje", "sfje", "wfje"}).at(wang), "王小明|50|40|10");
+}
+
 // "欠款单据查询" lists what still owes on either side: both sales on account and the return whose refund
 // is still owed, at its stored sign; the till's paid sale is not among them.
 TEST_F(MemberBusinessTest, ArrearsListTheReturnOwingItsRefund) {
