@@ -171,6 +171,27 @@ protected:
                                    << Comm::BooksDisagreementsText(all).toStdString();
     }
 
+    // The hand-over through 换班: the slip shows `amount`, the cashier confirms, closes the slip's
+    // preview and leaves the till for the next cashier through the system menu.
+    void handOverShift(TF_PosMainForm& till, Person& cashier, double amount) {
+        ui->modal(QStringLiteral("TF_Posxs_Hb"), [&](QDialog& d) {
+            Person p(&d);
+            EXPECT_DOUBLE_EQ(p.shown(QStringLiteral("tsjje")).toDouble(), amount);
+            ui->enter(QStringLiteral("您确认要换班吗？"));
+            ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog& preview) {
+                preview.reject();
+                return preview.result();
+            });
+            p.press(Qt::Key_F5);
+            ui->enter(QStringLiteral("是否要退出POS系统？"));
+            return d.result();
+        });
+        cashier.click(QStringLiteral("btnXtsz"));
+        QMenu* menu = till.menuOf(QStringLiteral("btnXtsz"));
+        ASSERT_TRUE(menu && menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Y);
+    }
+
     // ---- The owner's morning in the back office ----
 
     void addSupplier(TF_MainForm& main) {
@@ -395,23 +416,7 @@ protected:
         EXPECT_DOUBLE_EQ(s.num(0, "ls_yfje"), 48);
 
         setClock(18, 0);
-        ui->modal(QStringLiteral("TF_Posxs_Hb"), [&](QDialog& d) {
-            Person p(&d);
-            EXPECT_EQ(p.shown(QStringLiteral("tsjje")).toDouble(), 48);
-            ui->enter(QStringLiteral("您确认要换班吗？"));
-            // The slip is previewed before it prints; the cashier closes the preview.
-            ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog& preview) {
-                preview.reject();
-                return preview.result();
-            });
-            p.press(Qt::Key_F5);
-            ui->enter(QStringLiteral("是否要退出POS系统？"));
-            return d.result();
-        });
-        cashier.click(QStringLiteral("btnXtsz"));
-        QMenu* menu = till.menuOf(QStringLiteral("btnXtsz"));
-        ASSERT_TRUE(menu && menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_Y);
+        handOverShift(till, cashier, 48);
         EXPECT_EQ(exitRequests(), std::vector<int>{0});  // the till closed for the next cashier
         // 50 taken in cash, 2 given back: 48 to hand over, and handed over.
         const DBO::Rows h = DBO::OpenSelectSql(
@@ -533,22 +538,7 @@ protected:
             expectBooksAgree("a till return");
         }
         setClock(endHour, 0);
-        ui->modal(QStringLiteral("TF_Posxs_Hb"), [&](QDialog& d) {
-            Person p(&d);
-            EXPECT_EQ(p.shown(QStringLiteral("tsjje")).toDouble(), handOver);
-            ui->enter(QStringLiteral("您确认要换班吗？"));
-            ui->modal(QStringLiteral("dlgPrintPreview"), [](QDialog& preview) {
-                preview.reject();
-                return preview.result();
-            });
-            p.press(Qt::Key_F5);
-            ui->enter(QStringLiteral("是否要退出POS系统？"));
-            return d.result();
-        });
-        cashier.click(QStringLiteral("btnXtsz"));
-        QMenu* menu = till.menuOf(QStringLiteral("btnXtsz"));
-        ASSERT_TRUE(menu && menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_Y);
+        handOverShift(till, cashier, handOver);
         EXPECT_DOUBLE_EQ(
             DBO::QueryDouble(QStringLiteral("SELECT jb_yjje FROM jxc_poshb ORDER BY id DESC LIMIT 1")),
             handOver);
