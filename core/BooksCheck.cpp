@@ -111,19 +111,23 @@ void moneyLedgers(QList<BooksDisagreement>& out) {
 
 // A member's stored value is what its movements credited (a count-card top-up buys uses, not value)
 // less what its audited sales paid from it, plus what they gave back as cash back; a return moves the
-// other way (its stored-value part is stored negative).
+// other way (its stored-value part is stored negative). The period settlement deletes the sales up to
+// its date but keeps the movements, so a member with movements in a settled period is not checked.
 void storedValues(QList<BooksDisagreement>& out) {
-    collect(out, QStringLiteral("stored value"),
-            QStringLiteral(
-                "SELECT m.hy_sn AS k, "
-                "COALESCE((SELECT SUM(CASE WHEN x.xf_zt = '计次卡续费' THEN 0 ELSE COALESCE(x.xf_je, 0) + "
-                "COALESCE(x.xf_yhje, 0) END) FROM jxc_hyxf x WHERE x.hy_sn = m.hy_sn), 0) "
-                "- COALESCE((SELECT SUM(COALESCE(s.pos_czk, 0) - COALESCE(s.pos_jfye, 0)) FROM jxc_lsxsd s "
-                "WHERE s.kh_sn = m.hy_sn AND s.ls_status = 1), 0) "
-                "- COALESCE((SELECT SUM(COALESCE(t.pos_czk, 0) + COALESCE(t.pos_jfye, 0)) FROM jxc_xsthd t "
-                "WHERE t.kh_sn = m.hy_sn AND t.th_status = 1), 0) AS e, "
-                "COALESCE(m.hy_zhje, 0) AS f FROM jxc_hyxx m WHERE m.hy_sn <> ? ORDER BY m.hy_sn"),
-            {kWalkInMemberSn}, kMoneyTolerance);
+    collect(
+        out, QStringLiteral("stored value"),
+        QStringLiteral(
+            "SELECT m.hy_sn AS k, "
+            "COALESCE((SELECT SUM(CASE WHEN x.xf_zt = '计次卡续费' THEN 0 ELSE COALESCE(x.xf_je, 0) + "
+            "COALESCE(x.xf_yhje, 0) END) FROM jxc_hyxf x WHERE x.hy_sn = m.hy_sn), 0) "
+            "- COALESCE((SELECT SUM(COALESCE(s.pos_czk, 0) - COALESCE(s.pos_jfye, 0)) FROM jxc_lsxsd s "
+            "WHERE s.kh_sn = m.hy_sn AND s.ls_status = 1), 0) "
+            "- COALESCE((SELECT SUM(COALESCE(t.pos_czk, 0) + COALESCE(t.pos_jfye, 0)) FROM jxc_xsthd t "
+            "WHERE t.kh_sn = m.hy_sn AND t.th_status = 1), 0) AS e, "
+            "COALESCE(m.hy_zhje, 0) AS f FROM jxc_hyxx m WHERE m.hy_sn <> ? AND NOT EXISTS (SELECT 1 "
+            "FROM jxc_hyxf x WHERE x.hy_sn = m.hy_sn AND x.xf_rq <= (SELECT MAX(n.nj_year) || ' 23:59:59' "
+            "FROM jxc_nj n)) ORDER BY m.hy_sn"),
+        {kWalkInMemberSn}, kMoneyTolerance);
 }
 
 // The goods documents whose audit writes one ledger row per line (a transfer two: out and in).

@@ -25,7 +25,8 @@ struct BooksDisagreement {
 //   ghs_lwje against that last balance;
 // - "cash account": an account's last audited running balance against the sum of its audited rows;
 // - "stored value": a member's hy_zhje against its movements (top-ups with their bonus, transfers,
-//   gifts) less the stored value its audited sales took and plus what its returns gave back;
+//   gifts) less the stored value its audited sales took and plus what its returns gave back (members
+//   with movements in a settled period are left out: the settlement deleted the sales that spent them);
 // - "document rows": an audited goods document's ledger quantity against its lines (none, or twice);
 //   "rows without document": ledger rows whose number is no audited document of their kind;
 // - "line-less sale": an audited sale without lines.

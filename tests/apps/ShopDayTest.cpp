@@ -49,6 +49,8 @@ const QString kTea = QStringLiteral("明前龙井");  // with a barcode
 const QString kTeaBarcode = QStringLiteral("6920000000017");
 const QString kCup = QStringLiteral("白瓷盖碗");  // without one
 const QString kCard = QStringLiteral("VIP001");
+const QString kFirstWarehouse = QStringLiteral("主仓库");
+const QString kSecondWarehouse = QStringLiteral("二号仓");
 
 class ShopDayTest : public DbFixture {
 protected:
@@ -545,6 +547,417 @@ protected:
         expectBooksAgree("a hand-over");
     }
 
+    // ---- The shop grows: a second warehouse, returns, wholesale, counts ----
+
+    static double warehouseStockOf(const QString& name, const QString& warehouse) {
+        return DBO::QueryDouble(
+            QStringLiteral(
+                "SELECT COALESCE(SUM(k.kc_sl), 0) FROM jxc_kcsp k JOIN jxc_goods g ON g.g_sn = "
+                "k.g_sn JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn WHERE g.g_name = ? AND c.ck_name = ?"),
+            {name, warehouse});
+    }
+    static double warehouseCost(const QString& name, const QString& warehouse) {
+        return DBO::QueryDouble(
+            QStringLiteral(
+                "SELECT k.kc_cbj FROM jxc_kcsp k JOIN jxc_goods g ON g.g_sn = k.g_sn JOIN jxc_ckxx "
+                "c ON c.ck_sn = k.ck_sn WHERE g.g_name = ? AND c.ck_name = ?"),
+            {name, warehouse});
+    }
+    static double cardBalance(const QString& name, const QString& warehouse) {
+        return DBO::QueryDouble(
+            QStringLiteral(
+                "SELECT l.gl_kc FROM jxc_goodslist l JOIN jxc_goods g ON g.g_sn = l.g_sn JOIN jxc_ckxx "
+                "c ON c.ck_sn = l.ck_sn WHERE g.g_name = ? AND c.ck_name = ? ORDER BY l.gl_kdrq DESC, "
+                "l.id DESC LIMIT 1"),
+            {name, warehouse});
+    }
+    // Stock and unit cost of a goods in each warehouse, as its stock rows and its goods ledger card
+    // there hold them, and the totals the goods keep.
+    static void expectWarehouses(const QString& name, double first, double second, double cost) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_DOUBLE_EQ(stockOf(name), first + second);
+        EXPECT_DOUBLE_EQ(warehouseStockOf(name, kFirstWarehouse), first);
+        EXPECT_DOUBLE_EQ(warehouseStockOf(name, kSecondWarehouse), second);
+        EXPECT_DOUBLE_EQ(cardBalance(name, kFirstWarehouse), first);
+        EXPECT_DOUBLE_EQ(cardBalance(name, kSecondWarehouse), second);
+        EXPECT_DOUBLE_EQ(warehouseCost(name, kFirstWarehouse), cost);
+        if (second != 0) EXPECT_DOUBLE_EQ(warehouseCost(name, kSecondWarehouse), cost);
+        EXPECT_DOUBLE_EQ(averageCost(name), cost);
+    }
+    static double receivable() {
+        return DBO::QueryDouble(
+            QStringLiteral("SELECT k_ljje FROM jxc_ysyfk y JOIN jxc_hyxx m ON m.hy_sn = y.k_ghskh WHERE "
+                           "y.k_type = 'kh' AND m.hy_bh = ? ORDER BY y.k_rq DESC, y.id DESC LIMIT 1"),
+            {kCard});
+    }
+    static double points() {
+        return DBO::QueryDouble(QStringLiteral("SELECT hy_jf FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
+    }
+    // The pending tab of a document window: every listed document audited at once.
+    void auditAllPending(QDialog& window, Person& p) {
+        auto& w = static_cast<DocumentWindow&>(window);
+        w.pageControl->setCurrentIndex(w.tabOf(TabRole::Pending));  // lists what is pending
+        ASSERT_GE(w.cxGrid2->rowCount(), 1);
+        ui->enter();  // audit every listed document
+        p.click(QStringLiteral("btnCheckAll"));
+        EXPECT_EQ(w.cxGrid2->rowCount(), 0);
+    }
+
+    void addWarehouse(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn5", QStringLiteral("TF_Ckgl"), [&](QDialog&, Person& list) {
+            ui->modal(QStringLiteral("TF_Ckgl_Add"), [&](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("tname"), kSecondWarehouse);
+                p.type(QStringLiteral("tfzr"), QStringLiteral("钱多多"));
+                // The operators' tree: the owner ticked under its root.
+                p.click(QStringLiteral("chkTree"));
+                p.press(Qt::Key_Home);
+                p.press(Qt::Key_Down);
+                p.press(Qt::Key_Space);
+                p.press(Qt::Key_F5);
+                return d.result();
+            });
+            list.click(QStringLiteral("btn_Add"));
+            list.press(Qt::Key_Escape);
+        });
+        EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT ck_aname FROM jxc_ckxx WHERE ck_name = ?"),
+                                  {kSecondWarehouse}),
+                  QStringLiteral("admin,"));
+    }
+
+    // One point for every 10 spent, from 会员卡设置's points page.
+    void setPointsRule(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn10", QStringLiteral("TF_Hyksz"), [&](QDialog& d, Person& p) {
+            d.findChild<QTabWidget*>(QStringLiteral("cxPage"))->setCurrentIndex(1);  // "积分设置"
+            p.choose(QStringLiteral("comJfgz"), QStringLiteral("消费时积分"));
+            p.type(QStringLiteral("tmfje"), QStringLiteral("10"));
+            p.tab();
+            ui->enter(QStringLiteral("保存成功！"));
+            p.click(QStringLiteral("btnSave1"));
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // Two teas scanned back to the supplier at their price, nothing received for them now: the debt
+    // falls by 60. Saved pending and audited from the pending tab.
+    void returnToSupplier(TF_MainForm& main) {
+        open(main, "menu1_btn", "btn_Menu1_Btn2", QStringLiteral("TF_Cgth"), [&](QDialog& d, Person& p) {
+            p.type(QStringLiteral("tghs"), QStringLiteral("QHCY"));
+            p.press(Qt::Key_F5);
+            EXPECT_EQ(p.shown(QStringLiteral("tghs")), kSupplier);
+            pickGoods(QStringLiteral("TF_Cgth_Add"), QStringLiteral("F_Cgth_Sele"), QStringLiteral("龙井"), 2,
+                      p);
+            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥60.00"));
+            p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
+            p.tab();
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // A wholesale sale to the member of `teas` teas and `cups` cups scanned or picked; `received` paid in
+    // cash, the rest on account. Saved pending and audited from the pending tab. Returns its number.
+    QString sellWholesale(TF_MainForm& main, int teas, int cups, double received) {
+        open(main, "menu2_btn", "btn_Menu2_Btn3", QStringLiteral("TF_Spxs"), [&](QDialog& d, Person& p) {
+            p.type(QStringLiteral("tkh"), QStringLiteral("ZM"));
+            p.press(Qt::Key_F5);
+            p.click(QStringLiteral("tSptm"));
+            for (int i = 0; i < teas; ++i) p.scan(kTeaBarcode);
+            if (cups > 0)
+                pickGoods(QStringLiteral("TF_Spxs_Add"), QStringLiteral("F_Spxs_Sele"),
+                          QStringLiteral("盖碗"), cups, p);
+            p.choose(QStringLiteral("comJsfs"), QStringLiteral("余款记入应收帐"));
+            p.type(QStringLiteral("tsfje"), QString::number(received));
+            p.tab();
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+        return DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd ORDER BY id DESC LIMIT 1"));
+    }
+    // The goods picker of a document window (F2): the goods found by a part of its name, `qty` typed in
+    // the quantity dialog, added (F8) and taken (F5).
+    void pickGoods(const QString& picker, const QString& quantity, const QString& part, int qty,
+                   Person& window) {
+        ui->modal(picker, [&](QDialog& pd) {
+            Person pp(&pd);
+            pp.type(QStringLiteral("tkey"), part);
+            pp.press(Qt::Key_Return);
+            ui->modal(quantity, [qty](QDialog& ld) {
+                Person lp(&ld);
+                lp.type(QStringLiteral("tsl"), QString::number(qty));
+                lp.press(Qt::Key_F5);
+                return ld.result();
+            });
+            pp.press(Qt::Key_F8);
+            pp.press(Qt::Key_F5);
+            return pd.result();
+        });
+        window.press(Qt::Key_F2);
+    }
+
+    // The member brings back one tea of the wholesale sale; nothing paid back, the debt falls.
+    void customerReturnsPart(TF_MainForm& main) {
+        open(main, "menu2_btn", "btn_Menu2_Btn4", QStringLiteral("TF_Xsth"), [&](QDialog& d, Person& p) {
+            p.type(QStringLiteral("tkh"), QStringLiteral("ZM"));
+            p.press(Qt::Key_F5);
+            pickGoods(QStringLiteral("TF_Xsth_Add"), QStringLiteral("F_Xsth_Sele"), QStringLiteral("龙井"), 1,
+                      p);
+            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥48.00"));
+            p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
+            p.tab();
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // The whole of sale `number` brought back: F7 asks the sales query, the sale is chosen there and
+    // returned whole; the return is saved and audited.
+    void customerReturnsWhole(TF_MainForm& main, const QString& number) {
+        open(main, "menu2_btn", "btn_Menu2_Btn4", QStringLiteral("TF_Xsth"), [&](QDialog& d, Person& p) {
+            ui->modal(QStringLiteral("TF_Xsdjcx"), [&](QDialog& q) {
+                Person qp(&q);
+                qp.press(Qt::Key_F2);
+                if (clickDocument(qp, q, QStringLiteral("gl_djh"), number))
+                    qp.click(QStringLiteral("btn_Zdth"));
+                return q.result();
+            });
+            p.press(Qt::Key_F7);
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // 收款登记: what the member owes collected in cash, less a write-off of 6.
+    void collectWithWriteOff(TF_MainForm& main, double cash, double writeOff) {
+        open(main, "menu8_btn", "btn_Menu8_Btn2", QStringLiteral("TF_Ysksk"), [&](QDialog&, Person& p) {
+            p.type(QStringLiteral("tKhName1"), QStringLiteral("ZM"));
+            p.press(Qt::Key_F5);
+            ui->modal(QStringLiteral("TF_Ysksk_Sele"), [&](QDialog& d) {
+                Person q(&d);
+                EXPECT_DOUBLE_EQ(q.shown(QStringLiteral("lblYe")).toDouble(), cash + writeOff);
+                q.type(QStringLiteral("tje"), QString::number(cash));
+                q.tab();
+                q.type(QStringLiteral("tmlje"), QString::number(writeOff));
+                q.tab();
+                q.press(Qt::Key_F5);
+                return d.result();
+            });
+            p.click(QStringLiteral("btn_Add"));
+            ui->enter();  // audit every listed receipt
+            ui->enter();  // what the audit did
+            p.click(QStringLiteral("btn_Check"));
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // Three teas from the first warehouse to the second, audited from the pending tab.
+    void transferTeas(TF_MainForm& main) {
+        open(main, "menu3_btn", "btn_Menu3_Btn1", QStringLiteral("TF_Kcdb"), [&](QDialog& d, Person& p) {
+            p.choose(QStringLiteral("comCk2"), kSecondWarehouse);
+            p.click(QStringLiteral("tSptm"));
+            for (int i = 0; i < 3; ++i) p.scan(kTeaBarcode);
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // The second warehouse counted: two teas found where the books hold three. Before the count is
+    // audited one tea there is written off as broken; the count then takes only its own difference.
+    void countWithALossBeforeItsAudit(TF_MainForm& main) {
+        const QString tea = goodsSn(kTea);
+        open(main, "menu3_btn", "btn_Menu3_Btn4", QStringLiteral("TF_Kcpd"), [&](QDialog&, Person& p) {
+            p.choose(QStringLiteral("comCk"), kSecondWarehouse);
+            ui->modal(QStringLiteral("TF_Kcpd_Add"), [&](QDialog& pd) {
+                Person pp(&pd);
+                const DataGrid* grid = pp.find<DataGrid>(QStringLiteral("cxGrid1"));
+                int row = -1;
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (grid->value(r, QStringLiteral("g_sn")).toString() == tea) row = r;
+                EXPECT_GE(row, 0);
+                pp.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("g_sn"));
+                ui->modal(QStringLiteral("TF_Kcpd_Sele"), [](QDialog& s) {
+                    Person q(&s);
+                    q.type(QStringLiteral("tsl"), QStringLiteral("2"));
+                    q.press(Qt::Key_F5);
+                    return s.result();
+                });
+                pp.press(Qt::Key_F8);
+                pp.press(Qt::Key_F5);
+                return pd.result();
+            });
+            p.press(Qt::Key_F2);
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            p.press(Qt::Key_Escape);
+        });
+        expectBooksAgree("a count saved pending");
+        open(main, "menu3_btn", "btn_Menu3_Btn3", QStringLiteral("TF_Bsby"), [&](QDialog& d, Person& p) {
+            p.choose(QStringLiteral("comCk"), kSecondWarehouse);
+            ui->modal(QStringLiteral("TF_Bsby_Add"), [&](QDialog& pd) {
+                Person pp(&pd);
+                const DataGrid* grid = pp.find<DataGrid>(QStringLiteral("cxGrid1"));
+                int row = -1;
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (grid->value(r, QStringLiteral("g_sn")).toString() == tea) row = r;
+                EXPECT_GE(row, 0);
+                pp.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("g_sn"));
+                ui->modal(QStringLiteral("TF_Bsby_Sele"), [](QDialog& s) {
+                    Person q(&s);
+                    q.type(QStringLiteral("tsl"), QStringLiteral("1"));
+                    q.press(Qt::Key_F5);
+                    return s.result();
+                });
+                pp.click(QStringLiteral("btnSele"));
+                pp.press(Qt::Key_F5);
+                return pd.result();
+            });
+            p.press(Qt::Key_F2);
+            ui->enter();  // saved pending
+            p.press(Qt::Key_F5);
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+        expectBooksAgree("a loss before the count's audit");
+        open(main, "menu3_btn", "btn_Menu3_Btn4", QStringLiteral("TF_Kcpd"), [&](QDialog& d, Person& p) {
+            auditAllPending(d, p);
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // A cashier's shift with a member: the card typed in, two teas scanned for 100 in cash; a walk-in's
+    // tea held while the next customer waits and recalled, 50 in cash; one tea of the member's sale
+    // brought back with the supervisor's word and refunded in cash; the hand-over of `handOver`.
+    void memberShift(QWidget& window, double handOver, int endHour) {
+        auto& till = static_cast<TF_PosMainForm&>(window);
+        Person cashier(&till);
+        const auto pay = [&](int tendered, bool member) {
+            ui->modal(QStringLiteral("TF_Posxs_Fk"), [this, tendered, member](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("tfkje"), QString::number(tendered));
+                // The card holds less than the sale: the member pays in cash.
+                if (member)
+                    ui->enter(
+                        QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。"
+                                       "\r\n\r\n确认结账吗？"));
+                p.press(Qt::Key_F5);
+                return d.isVisible() ? 0 : d.result();
+            });
+            cashier.press(Qt::Key_F5);
+        };
+        cashier.type(QStringLiteral("hy_bh"), kCard);
+        cashier.press(Qt::Key_Return);
+        EXPECT_EQ(till.hyName->text(), QStringLiteral("赵敏"));
+        cashier.click(QStringLiteral("tbh"));
+        for (int i = 0; i < 2; ++i) cashier.scan(kTeaBarcode);
+        const QString memberSale = till.currentSaleNo;
+        EXPECT_EQ(till.hjje->text(), QStringLiteral("96"));
+        pay(100, true);
+        expectBooksAgree("a member's sale at the till");
+
+        cashier.click(QStringLiteral("tbh"));
+        cashier.scan(kTeaBarcode);
+        const QString held = till.currentSaleNo;
+        ui->info(QStringLiteral("挂单成功！"));
+        cashier.press(Qt::Key_F8);
+        EXPECT_EQ(till.cxGrid2->rowCount(), 0);
+        expectBooksAgree("a held sale");
+        ui->modal(QStringLiteral("TF_Posxs_Jg"), [](QDialog& d) {
+            Person p(&d);
+            p.press(Qt::Key_F5);
+            return d.result();
+        });
+        cashier.press(Qt::Key_F9);
+        EXPECT_EQ(till.currentSaleNo, held);
+        EXPECT_EQ(till.hjje->text(), QStringLiteral("48"));
+        pay(50, false);
+        expectBooksAgree("a recalled sale");
+
+        ui->modal(QStringLiteral("TF_Posxs_Login"), [](QDialog& d) {
+            Person p(&d);
+            p.type(QStringLiteral("tpwd"), QString());
+            p.press(Qt::Key_Return);
+            return d.result();
+        });
+        ui->modal(QStringLiteral("TF_Posxs_Th"), [&](QDialog& d) {
+            auto& th = static_cast<TF_Posxs_Th&>(d);
+            Person p(&d);
+            p.type(QStringLiteral("txsdh"), memberSale);
+            p.press(Qt::Key_Return);
+            while (th.Q_Posth->rowCount() > 1) {
+                EXPECT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 1, QStringLiteral("g_name")));
+                ui->enter(QStringLiteral("您确定要删除该商品信息吗！"));
+                p.press(Qt::Key_F3);
+            }
+            ui->modal(QStringLiteral("TF_Posxs_Thje"), [](QDialog& r) {
+                Person rp(&r);
+                rp.press(Qt::Key_F5);  // all of it in cash, as offered
+                return r.isVisible() ? 0 : r.result();
+            });
+            p.press(Qt::Key_F5);
+            p.press(Qt::Key_Escape);
+            return d.result();
+        });
+        cashier.click(QStringLiteral("btnXtgn"));
+        QMenu* menu = till.menuOf(QStringLiteral("btnXtgn"));
+        EXPECT_TRUE(menu && menu->isVisible());
+        if (menu) QTest::keyClick(menu, Qt::Key_Y);
+        expectBooksAgree("a till return");
+
+        setClock(endHour, 0);
+        handOverShift(till, cashier, handOver);
+        expectBooksAgree("a hand-over");
+    }
+
+    // A query window's document row by its number, clicked; false when it is not listed.
+    static bool clickDocument(Person& p, QDialog& window, const QString& numberField, const QString& number) {
+        const DataGrid& grid = *static_cast<ListWindow&>(window).pageGrid(0);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.shownText(r, numberField) == number)
+                return p.clickCell(grid.objectName(), r, numberField);
+        ADD_FAILURE() << "no document " << number.toStdString();
+        return false;
+    }
+    // The audit of document `number` taken back from its query window.
+    void cancelAudit(TF_MainForm& main, const char* selector, const char* button, const QString& window,
+                     const QString& numberField, const QString& number) {
+        open(main, selector, button, window, [&](QDialog& d, Person& p) {
+            p.press(Qt::Key_F2);
+            if (!clickDocument(p, d, numberField, number)) return;
+            ui->enter();  // the cancel's question
+            p.click(QStringLiteral("btn_UnChk"));
+            p.press(Qt::Key_Escape);
+        });
+    }
+
+    // 数据结算 from the maintenance hub: the books closed up to today, without the safety copy.
+    void settleThePeriod(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn9", QStringLiteral("F_Xtwh"), [&](QDialog&, Person& hub) {
+            ui->modal(QStringLiteral("F_Nzjs"), [&](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("dateCg"), QStringLiteral("2026-05-04"));
+                p.tab();
+                p.click(QStringLiteral("chkBackup"));
+                ui->enter();  // settle?
+                ui->enter(QStringLiteral("结算完成！"));
+                p.click(QStringLiteral("btn_OK"));
+                p.press(Qt::Key_Escape);
+                return d.result();
+            });
+            hub.click(QStringLiteral("btnJs"));
+            hub.press(Qt::Key_Escape);
+        });
+    }
+
     // ---- The evening in the back office ----
 
     void readTheFigures(TF_MainForm& main) {
@@ -601,51 +1014,116 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
                [&](QWidget& window) { readTheFigures(static_cast<TF_MainForm&>(window)); });
 }
 
-// A whole day's money across the windows, with the books checked after every step and the figures a
-// shop checks computed by hand: 10 teas at 30 and 6 cups at 12.50 bought on account (375 owed), 200 of
-// it paid from the bank, 100 put on the member's card, two cups sold at the counter for 50 (30 from the
-// card, 20 in cash); at the till two teas sold for 96 and one brought back (48): the first hand-over
-// counts every row of its day, so it also holds the morning's top-up taken by the same operator (148);
-// the next shift one tea, hand-over 48.
+// A whole day's money and stock across the windows, with the books checked after every step and the
+// figures a shop checks computed by hand. Teas cost 30 and sell at 48, cups cost 12.50 and sell at 25.
+// Morning: 10 teas and 6 cups bought on account (375 owed), 200 of it paid from the bank, 2 teas sent
+// back (115 owed); 100 put on the member's card, two cups sold at the counter for 50 (30 from the card,
+// 20 in cash); one point for every 10 spent from now on; 2 teas sold wholesale to the member on account
+// (96 owed, 9 points), one brought back (48 owed); a cup sold wholesale for 25 in cash and brought back
+// whole; 42 collected in cash and 6 written off (nothing owed); 3 teas moved to the second warehouse,
+// counted there as 2 with one broken before the count's audit (1 left there).
+// The till: the member's 2 teas for 96, a held and recalled tea for 48, one of the member's teas back;
+// then a second shift selling one tea. Evening: the return to the supplier and the cup's return are
+// cancelled, and the period is settled.
 TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
+    const auto cash = [] { return cashAccount(QStringLiteral("现金")); };
+    QString cupSale, cupReturn;
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
                    auto& main = static_cast<TF_MainForm&>(window);
                    addSupplier(main);
                    addMember(main);
                    addGoods(main);
+                   addWarehouse(main);
+                   expectBooksAgree("setting up the shop");
                    buyStock(main, true);
                    expectBooksAgree("a purchase on account");
                    payTheSupplier(main);
                    EXPECT_DOUBLE_EQ(supplierBalance(), 175);
                    EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("工行帐号")), -200);
                    expectBooksAgree("the supplier's payment");
+                   returnToSupplier(main);
+                   expectWarehouses(kTea, 8, 0, 30);
+                   EXPECT_DOUBLE_EQ(supplierBalance(), 115);
+                   expectBooksAgree("a return to the supplier");
                    topUpTheCard(main);
                    EXPECT_DOUBLE_EQ(storedValue(), 100);
                    expectBooksAgree("a stored-value top-up");
                    sellAtTheCounter(main, 30);
                    EXPECT_DOUBLE_EQ(storedValue(), 70);
-                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("现金")),
-                                    120);  // 100 topped up, 20 at the counter
+                   EXPECT_DOUBLE_EQ(cash(), 120);  // 100 topped up, 20 at the counter
                    expectBooksAgree("a counter sale partly from the card");
+                   setPointsRule(main);
+                   sellWholesale(main, 2, 0, 0);
+                   expectWarehouses(kTea, 6, 0, 30);
+                   EXPECT_DOUBLE_EQ(receivable(), 96);
+                   EXPECT_DOUBLE_EQ(points(), 9);
+                   expectBooksAgree("a wholesale sale on account");
+                   customerReturnsPart(main);
+                   expectWarehouses(kTea, 7, 0, 30);
+                   EXPECT_DOUBLE_EQ(receivable(), 48);
+                   EXPECT_DOUBLE_EQ(points(), 4);  // a return takes 4.8 back, rounded
+                   expectBooksAgree("a part of it brought back");
+                   cupSale = sellWholesale(main, 0, 1, 25);
+                   expectWarehouses(kCup, 3, 0, 12.5);
+                   EXPECT_DOUBLE_EQ(cash(), 145);
+                   expectBooksAgree("a wholesale sale in cash");
+                   customerReturnsWhole(main, cupSale);
+                   cupReturn = DBO::QueryValue(
+                       QStringLiteral("SELECT gl_djh FROM jxc_xsthd ORDER BY id DESC LIMIT 1"));
+                   expectWarehouses(kCup, 4, 0, 12.5);
+                   EXPECT_DOUBLE_EQ(cash(), 120);
+                   EXPECT_DOUBLE_EQ(points(), 3);  // 2 earned, 2.5 taken back rounded
+                   expectBooksAgree("a sale brought back whole");
+                   collectWithWriteOff(main, 42, 6);
+                   EXPECT_DOUBLE_EQ(receivable(), 0);
+                   EXPECT_DOUBLE_EQ(cash(), 162);
+                   expectBooksAgree("a collection with a write-off");
+                   transferTeas(main);
+                   expectWarehouses(kTea, 4, 3, 30);
+                   expectBooksAgree("a transfer");
+                   countWithALossBeforeItsAudit(main);
+                   expectWarehouses(kTea, 4, 1, 30);
+                   expectBooksAgree("a count");
                });
     setClock(10, 0);
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
-               [&](QWidget& till) { tillShift(till, 2, 100, true, 148, 14); });
+               [&](QWidget& till) { memberShift(till, 196, 14); });
     setClock(15, 0);
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
                [&](QWidget& till) { tillShift(till, 1, 50, false, 48, 18); });
     setClock(19, 0);
     runProgram([] { return F_MainForm = new TF_MainForm; },
-               [&](QWidget&) {
-                   expectStock(kTea, 8);
-                   expectStock(kCup, 4);
-                   EXPECT_DOUBLE_EQ(averageCost(kTea), 30);
-                   EXPECT_DOUBLE_EQ(averageCost(kCup), 12.5);
+               [&](QWidget& window) {
+                   auto& main = static_cast<TF_MainForm&>(window);
+                   expectWarehouses(kTea, 1, 1, 30);
+                   EXPECT_DOUBLE_EQ(cash(), 306);  // 162, then 96 + 48 - 48 and 48 at the till
+                   EXPECT_DOUBLE_EQ(points(), 7);  // 9 for the member's teas, 5 for the one back
+                   const QString supplierReturn =
+                       DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_thd WHERE th_status = 1"));
+                   cancelAudit(main, "menu1_btn", "btn_Menu1_Btn4", QStringLiteral("TF_Jthcx"),
+                               QStringLiteral("djh"), supplierReturn);
+                   expectWarehouses(kTea, 3, 1, 30);
+                   EXPECT_DOUBLE_EQ(supplierBalance(), 175);
+                   expectBooksAgree("the return to the supplier cancelled");
+                   cancelAudit(main, "menu2_btn", "btn_Menu2_Btn6", QStringLiteral("TF_Xsdjcx"),
+                               QStringLiteral("gl_djh"), cupReturn);
+                   expectWarehouses(kCup, 3, 0, 12.5);
+                   EXPECT_DOUBLE_EQ(cash(), 331);
+                   EXPECT_DOUBLE_EQ(points(), 10);
+                   expectBooksAgree("the cup's return cancelled");
+                   settleThePeriod(main);
+                   // The day's documents are gone into the settlement's summary; the books carry on.
+                   EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_lsxsd")), 0);
+                   EXPECT_GT(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_nj")), 0);
+                   expectBooksAgree("the period settled");
+                   expectWarehouses(kTea, 3, 1, 30);
+                   expectWarehouses(kCup, 3, 0, 12.5);
                    EXPECT_DOUBLE_EQ(supplierBalance(), 175);
                    EXPECT_DOUBLE_EQ(storedValue(), 70);
-                   EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("现金")),
-                                    216);  // 120, then 96 - 48 + 48 at the till
+                   EXPECT_DOUBLE_EQ(points(), 10);
+                   EXPECT_DOUBLE_EQ(receivable(), 0);
+                   EXPECT_DOUBLE_EQ(cash(), 331);
                    EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("工行帐号")), -200);
                });
 }
