@@ -915,6 +915,9 @@ protected:
 
         setClock(endHour, 0);
         handOverShift(till, cashier, handOver);
+        EXPECT_DOUBLE_EQ(
+            DBO::QueryDouble(QStringLiteral("SELECT jb_yjje FROM jxc_poshb ORDER BY id DESC LIMIT 1")),
+            handOver);
         expectBooksAgree("a hand-over");
     }
 
@@ -956,6 +959,21 @@ protected:
             hub.click(QStringLiteral("btnJs"));
             hub.press(Qt::Key_Escape);
         });
+    }
+
+    // The transfer's audit taken back from its query tab, declined at the negative-stock question.
+    void refuseTransferCancel(TF_MainForm& main) {
+        open(main, "menu3_btn", "btn_Menu3_Btn1", QStringLiteral("TF_Kcdb"), [&](QDialog& d, Person& p) {
+            auto& w = static_cast<DocumentWindow&>(d);
+            w.pageControl->setCurrentIndex(w.tabOf(TabRole::Query));
+            p.press(Qt::Key_F2);
+            ui->enter();  // the cancel's question
+            ui->esc(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goodsSn(kTea) +
+                    QStringLiteral("”：出库将会出现负库存，是否继续？"));
+            p.click(QStringLiteral("btnUnCheck"));
+            p.press(Qt::Key_Escape);
+        });
+        EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT db_status FROM jxc_kcdbd")), 1);
     }
 
     // ---- The evening in the back office ----
@@ -1024,7 +1042,8 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
 // counted there as 2 with one broken before the count's audit (1 left there).
 // The till: the member's 2 teas for 96, a held and recalled tea for 48, one of the member's teas back;
 // then a second shift selling one tea. Evening: the return to the supplier and the cup's return are
-// cancelled, and the period is settled.
+// cancelled, the transfer's cancel is declined at its negative-stock question, and the period is
+// settled.
 TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
     const auto cash = [] { return cashAccount(QStringLiteral("现金")); };
     QString cupSale, cupReturn;
@@ -1112,6 +1131,11 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
                    EXPECT_DOUBLE_EQ(cash(), 331);
                    EXPECT_DOUBLE_EQ(points(), 10);
                    expectBooksAgree("the cup's return cancelled");
+                   // The transfer's cancel would take 3 teas from a warehouse holding 1: the owner
+                   // declines the negative stock and nothing moves.
+                   refuseTransferCancel(main);
+                   expectWarehouses(kTea, 3, 1, 30);
+                   expectBooksAgree("a declined cancel of the transfer");
                    settleThePeriod(main);
                    // The day's documents are gone into the settlement's summary; the books carry on.
                    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_lsxsd")), 0);
