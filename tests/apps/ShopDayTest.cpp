@@ -490,55 +490,58 @@ protected:
         });
     }
 
-    // A cashier's shift: `teas` scanned and paid with `tendered` in cash, optionally one tea brought back
-    // with the supervisor's word and refunded in cash, then the hand-over of `handOver`.
-    void tillShift(QWidget& window, int teas, int tendered, bool oneBack, double handOver, int endHour) {
-        auto& till = static_cast<TF_PosMainForm&>(window);
-        Person cashier(&till);
-        cashier.click(QStringLiteral("tbh"));
-        for (int i = 0; i < teas; ++i) cashier.scan(kTeaBarcode);
-        const QString sale = till.currentSaleNo;
-        ui->modal(QStringLiteral("TF_Posxs_Fk"), [&](QDialog& d) {
+    // F5 at the till and the payment window: `tendered` typed in cash and F5. A member whose card holds
+    // less than the sale is asked to pay in cash and says yes.
+    void payAtTill(Person& cashier, int tendered, bool memberPaysCash = false) {
+        ui->modal(QStringLiteral("TF_Posxs_Fk"), [this, tendered, memberPaysCash](QDialog& d) {
             Person p(&d);
             p.type(QStringLiteral("tfkje"), QString::number(tendered));
+            if (memberPaysCash)
+                ui->enter(
+                    QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。"
+                                   "\r\n\r\n确认结账吗？"));
             p.press(Qt::Key_F5);
             return d.isVisible() ? 0 : d.result();
         });
         cashier.press(Qt::Key_F5);
-        expectBooksAgree("a till sale");
-        if (oneBack) {
-            ui->modal(QStringLiteral("TF_Posxs_Login"), [](QDialog& d) {
-                Person p(&d);
-                p.type(QStringLiteral("tpwd"), QString());
-                p.press(Qt::Key_Return);
-                return d.result();
+    }
+
+    // 退货 with the supervisor's word: sale `sale` loaded, all its lines but the first deleted (each scan
+    // is a line of its own, so one tea comes back), refunded in cash as offered.
+    void returnAllButOneLine(TF_PosMainForm& till, Person& cashier, const QString& sale) {
+        ui->modal(QStringLiteral("TF_Posxs_Login"), [](QDialog& d) {
+            Person p(&d);
+            p.type(QStringLiteral("tpwd"), QString());
+            p.press(Qt::Key_Return);
+            return d.result();
+        });
+        ui->modal(QStringLiteral("TF_Posxs_Th"), [&](QDialog& d) {
+            auto& th = static_cast<TF_Posxs_Th&>(d);
+            Person p(&d);
+            p.type(QStringLiteral("txsdh"), sale);
+            p.press(Qt::Key_Return);
+            while (th.Q_Posth->rowCount() > 1) {
+                EXPECT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 1, QStringLiteral("g_name")));
+                ui->enter(QStringLiteral("您确定要删除该商品信息吗！"));
+                p.press(Qt::Key_F3);
+            }
+            ui->modal(QStringLiteral("TF_Posxs_Thje"), [](QDialog& r) {
+                Person rp(&r);
+                rp.press(Qt::Key_F5);  // all of it in cash, as offered
+                return r.isVisible() ? 0 : r.result();
             });
-            ui->modal(QStringLiteral("TF_Posxs_Th"), [&](QDialog& d) {
-                auto& th = static_cast<TF_Posxs_Th&>(d);
-                Person p(&d);
-                p.type(QStringLiteral("txsdh"), sale);
-                p.press(Qt::Key_Return);
-                // Each scan is a line of its own: all but one tea stay sold.
-                while (th.Q_Posth->rowCount() > 1) {
-                    EXPECT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 1, QStringLiteral("g_name")));
-                    ui->enter(QStringLiteral("您确定要删除该商品信息吗！"));
-                    p.press(Qt::Key_F3);
-                }
-                ui->modal(QStringLiteral("TF_Posxs_Thje"), [](QDialog& r) {
-                    Person rp(&r);
-                    rp.press(Qt::Key_F5);  // all of it in cash, as offered
-                    return r.isVisible() ? 0 : r.result();
-                });
-                p.press(Qt::Key_F5);
-                p.press(Qt::Key_Escape);
-                return d.result();
-            });
-            cashier.click(QStringLiteral("btnXtgn"));
-            QMenu* menu = till.menuOf(QStringLiteral("btnXtgn"));
-            EXPECT_TRUE(menu && menu->isVisible());
-            if (menu) QTest::keyClick(menu, Qt::Key_Y);
-            expectBooksAgree("a till return");
-        }
+            p.press(Qt::Key_F5);
+            p.press(Qt::Key_Escape);
+            return d.result();
+        });
+        cashier.click(QStringLiteral("btnXtgn"));
+        QMenu* menu = till.menuOf(QStringLiteral("btnXtgn"));
+        EXPECT_TRUE(menu && menu->isVisible());
+        if (menu) QTest::keyClick(menu, Qt::Key_Y);
+    }
+
+    // The shift ends at `endHour` with the hand-over of `handOver`, shown and stored.
+    void endShift(TF_PosMainForm& till, Person& cashier, double handOver, int endHour) {
         setClock(endHour, 0);
         handOverShift(till, cashier, handOver);
         EXPECT_DOUBLE_EQ(
@@ -547,28 +550,27 @@ protected:
         expectBooksAgree("a hand-over");
     }
 
+    // A cashier's shift: `teas` scanned and paid with `tendered` in cash, then the hand-over of `handOver`.
+    void tillShift(QWidget& window, int teas, int tendered, double handOver, int endHour) {
+        auto& till = static_cast<TF_PosMainForm&>(window);
+        Person cashier(&till);
+        cashier.click(QStringLiteral("tbh"));
+        for (int i = 0; i < teas; ++i) cashier.scan(kTeaBarcode);
+        payAtTill(cashier, tendered);
+        expectBooksAgree("a till sale");
+        endShift(till, cashier, handOver, endHour);
+    }
+
     // ---- The shop grows: a second warehouse, returns, wholesale, counts ----
 
-    static double warehouseStockOf(const QString& name, const QString& warehouse) {
-        return DBO::QueryDouble(
+    // The goods' stock row in a warehouse, its unit cost and the balance of its goods ledger card there.
+    static DBO::Rows warehouseBooks(const QString& name, const QString& warehouse) {
+        return DBO::OpenSelectSql(
             QStringLiteral(
-                "SELECT COALESCE(SUM(k.kc_sl), 0) FROM jxc_kcsp k JOIN jxc_goods g ON g.g_sn = "
-                "k.g_sn JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn WHERE g.g_name = ? AND c.ck_name = ?"),
-            {name, warehouse});
-    }
-    static double warehouseCost(const QString& name, const QString& warehouse) {
-        return DBO::QueryDouble(
-            QStringLiteral(
-                "SELECT k.kc_cbj FROM jxc_kcsp k JOIN jxc_goods g ON g.g_sn = k.g_sn JOIN jxc_ckxx "
-                "c ON c.ck_sn = k.ck_sn WHERE g.g_name = ? AND c.ck_name = ?"),
-            {name, warehouse});
-    }
-    static double cardBalance(const QString& name, const QString& warehouse) {
-        return DBO::QueryDouble(
-            QStringLiteral(
-                "SELECT l.gl_kc FROM jxc_goodslist l JOIN jxc_goods g ON g.g_sn = l.g_sn JOIN jxc_ckxx "
-                "c ON c.ck_sn = l.ck_sn WHERE g.g_name = ? AND c.ck_name = ? ORDER BY l.gl_kdrq DESC, "
-                "l.id DESC LIMIT 1"),
+                "SELECT k.kc_sl, k.kc_cbj, (SELECT l.gl_kc FROM jxc_goodslist l WHERE l.g_sn = k.g_sn "
+                "AND l.ck_sn = k.ck_sn ORDER BY l.gl_kdrq DESC, l.id DESC LIMIT 1) AS card FROM "
+                "jxc_kcsp k JOIN jxc_goods g ON g.g_sn = k.g_sn JOIN jxc_ckxx c ON c.ck_sn = k.ck_sn "
+                "WHERE g.g_name = ? AND c.ck_name = ?"),
             {name, warehouse});
     }
     // Stock and unit cost of a goods in each warehouse, as its stock rows and its goods ledger card
@@ -576,13 +578,19 @@ protected:
     static void expectWarehouses(const QString& name, double first, double second, double cost) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_DOUBLE_EQ(stockOf(name), first + second);
-        EXPECT_DOUBLE_EQ(warehouseStockOf(name, kFirstWarehouse), first);
-        EXPECT_DOUBLE_EQ(warehouseStockOf(name, kSecondWarehouse), second);
-        EXPECT_DOUBLE_EQ(cardBalance(name, kFirstWarehouse), first);
-        EXPECT_DOUBLE_EQ(cardBalance(name, kSecondWarehouse), second);
-        EXPECT_DOUBLE_EQ(warehouseCost(name, kFirstWarehouse), cost);
-        if (second != 0) EXPECT_DOUBLE_EQ(warehouseCost(name, kSecondWarehouse), cost);
         EXPECT_DOUBLE_EQ(averageCost(name), cost);
+        for (const auto& [warehouse, qty] :
+             {std::pair{kFirstWarehouse, first}, std::pair{kSecondWarehouse, second}}) {
+            SCOPED_TRACE(warehouse.toStdString());
+            const DBO::Rows r = warehouseBooks(name, warehouse);
+            if (r.isEmpty()) {
+                EXPECT_DOUBLE_EQ(qty, 0);
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(r.num(0, "kc_sl"), qty);
+            EXPECT_DOUBLE_EQ(r.num(0, "card"), qty);
+            EXPECT_DOUBLE_EQ(r.num(0, "kc_cbj"), cost);
+        }
     }
     static double receivable() {
         return DBO::QueryDouble(
@@ -645,8 +653,8 @@ protected:
             p.type(QStringLiteral("tghs"), QStringLiteral("QHCY"));
             p.press(Qt::Key_F5);
             EXPECT_EQ(p.shown(QStringLiteral("tghs")), kSupplier);
-            pickGoods(QStringLiteral("TF_Cgth_Add"), QStringLiteral("F_Cgth_Sele"), QStringLiteral("龙井"), 2,
-                      p);
+            pickGoods(QStringLiteral("TF_Cgth_Add"), QStringLiteral("F_Cgth_Sele"),
+                      byName(QStringLiteral("龙井")), 2, p);
             EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥60.00"));
             p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
             p.tab();
@@ -667,7 +675,7 @@ protected:
             for (int i = 0; i < teas; ++i) p.scan(kTeaBarcode);
             if (cups > 0)
                 pickGoods(QStringLiteral("TF_Spxs_Add"), QStringLiteral("F_Spxs_Sele"),
-                          QStringLiteral("盖碗"), cups, p);
+                          byName(QStringLiteral("盖碗")), cups, p);
             p.choose(QStringLiteral("comJsfs"), QStringLiteral("余款记入应收帐"));
             p.type(QStringLiteral("tsfje"), QString::number(received));
             p.tab();
@@ -678,14 +686,13 @@ protected:
         });
         return DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd ORDER BY id DESC LIMIT 1"));
     }
-    // The goods picker of a document window (F2): the goods found by a part of its name, `qty` typed in
-    // the quantity dialog, added (F8) and taken (F5).
-    void pickGoods(const QString& picker, const QString& quantity, const QString& part, int qty,
-                   Person& window) {
+    // The goods picker of a document window (F2): the goods found by `find`, `qty` typed in the quantity
+    // dialog, added (F8) and taken (F5).
+    void pickGoods(const QString& picker, const QString& quantity, const std::function<void(Person&)>& find,
+                   int qty, Person& window) {
         ui->modal(picker, [&](QDialog& pd) {
             Person pp(&pd);
-            pp.type(QStringLiteral("tkey"), part);
-            pp.press(Qt::Key_Return);
+            find(pp);
             ui->modal(quantity, [qty](QDialog& ld) {
                 Person lp(&ld);
                 lp.type(QStringLiteral("tsl"), QString::number(qty));
@@ -698,14 +705,33 @@ protected:
         });
         window.press(Qt::Key_F2);
     }
+    // Finds goods in a picker by a part of its name typed into the search field.
+    static std::function<void(Person&)> byName(const QString& part) {
+        return [part](Person& p) {
+            p.type(QStringLiteral("tkey"), part);
+            p.press(Qt::Key_Return);
+        };
+    }
+    // Finds goods in a picker that lists a warehouse's goods by a click on its row.
+    static std::function<void(Person&)> byRow(const QString& goods) {
+        return [goods](Person& p) {
+            const QString sn = goodsSn(goods);
+            const auto* grid = p.find<DataGrid>(QStringLiteral("cxGrid1"));
+            int row = -1;
+            for (int r = 0; grid && r < grid->rowCount(); ++r)
+                if (grid->value(r, QStringLiteral("g_sn")).toString() == sn) row = r;
+            EXPECT_GE(row, 0) << goods.toStdString();
+            p.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("g_sn"));
+        };
+    }
 
     // The member brings back one tea of the wholesale sale; nothing paid back, the debt falls.
     void customerReturnsPart(TF_MainForm& main) {
         open(main, "menu2_btn", "btn_Menu2_Btn4", QStringLiteral("TF_Xsth"), [&](QDialog& d, Person& p) {
             p.type(QStringLiteral("tkh"), QStringLiteral("ZM"));
             p.press(Qt::Key_F5);
-            pickGoods(QStringLiteral("TF_Xsth_Add"), QStringLiteral("F_Xsth_Sele"), QStringLiteral("龙井"), 1,
-                      p);
+            pickGoods(QStringLiteral("TF_Xsth_Add"), QStringLiteral("F_Xsth_Sele"),
+                      byName(QStringLiteral("龙井")), 1, p);
             EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥48.00"));
             p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
             p.tab();
@@ -774,28 +800,9 @@ protected:
     // The second warehouse counted: two teas found where the books hold three. Before the count is
     // audited one tea there is written off as broken; the count then takes only its own difference.
     void countWithALossBeforeItsAudit(TF_MainForm& main) {
-        const QString tea = goodsSn(kTea);
         open(main, "menu3_btn", "btn_Menu3_Btn4", QStringLiteral("TF_Kcpd"), [&](QDialog&, Person& p) {
             p.choose(QStringLiteral("comCk"), kSecondWarehouse);
-            ui->modal(QStringLiteral("TF_Kcpd_Add"), [&](QDialog& pd) {
-                Person pp(&pd);
-                const DataGrid* grid = pp.find<DataGrid>(QStringLiteral("cxGrid1"));
-                int row = -1;
-                for (int r = 0; r < grid->rowCount(); ++r)
-                    if (grid->value(r, QStringLiteral("g_sn")).toString() == tea) row = r;
-                EXPECT_GE(row, 0);
-                pp.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("g_sn"));
-                ui->modal(QStringLiteral("TF_Kcpd_Sele"), [](QDialog& s) {
-                    Person q(&s);
-                    q.type(QStringLiteral("tsl"), QStringLiteral("2"));
-                    q.press(Qt::Key_F5);
-                    return s.result();
-                });
-                pp.press(Qt::Key_F8);
-                pp.press(Qt::Key_F5);
-                return pd.result();
-            });
-            p.press(Qt::Key_F2);
+            pickGoods(QStringLiteral("TF_Kcpd_Add"), QStringLiteral("TF_Kcpd_Sele"), byRow(kTea), 2, p);
             ui->enter();  // saved pending
             p.press(Qt::Key_F5);
             p.press(Qt::Key_Escape);
@@ -803,25 +810,7 @@ protected:
         expectBooksAgree("a count saved pending");
         open(main, "menu3_btn", "btn_Menu3_Btn3", QStringLiteral("TF_Bsby"), [&](QDialog& d, Person& p) {
             p.choose(QStringLiteral("comCk"), kSecondWarehouse);
-            ui->modal(QStringLiteral("TF_Bsby_Add"), [&](QDialog& pd) {
-                Person pp(&pd);
-                const DataGrid* grid = pp.find<DataGrid>(QStringLiteral("cxGrid1"));
-                int row = -1;
-                for (int r = 0; r < grid->rowCount(); ++r)
-                    if (grid->value(r, QStringLiteral("g_sn")).toString() == tea) row = r;
-                EXPECT_GE(row, 0);
-                pp.clickCell(QStringLiteral("cxGrid1"), row, QStringLiteral("g_sn"));
-                ui->modal(QStringLiteral("TF_Bsby_Sele"), [](QDialog& s) {
-                    Person q(&s);
-                    q.type(QStringLiteral("tsl"), QStringLiteral("1"));
-                    q.press(Qt::Key_F5);
-                    return s.result();
-                });
-                pp.click(QStringLiteral("btnSele"));
-                pp.press(Qt::Key_F5);
-                return pd.result();
-            });
-            p.press(Qt::Key_F2);
+            pickGoods(QStringLiteral("TF_Bsby_Add"), QStringLiteral("TF_Bsby_Sele"), byRow(kTea), 1, p);
             ui->enter();  // saved pending
             p.press(Qt::Key_F5);
             auditAllPending(d, p);
@@ -840,20 +829,6 @@ protected:
     void memberShift(QWidget& window, double handOver, int endHour) {
         auto& till = static_cast<TF_PosMainForm&>(window);
         Person cashier(&till);
-        const auto pay = [&](int tendered, bool member) {
-            ui->modal(QStringLiteral("TF_Posxs_Fk"), [this, tendered, member](QDialog& d) {
-                Person p(&d);
-                p.type(QStringLiteral("tfkje"), QString::number(tendered));
-                // The card holds less than the sale: the member pays in cash.
-                if (member)
-                    ui->enter(
-                        QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。"
-                                       "\r\n\r\n确认结账吗？"));
-                p.press(Qt::Key_F5);
-                return d.isVisible() ? 0 : d.result();
-            });
-            cashier.press(Qt::Key_F5);
-        };
         cashier.type(QStringLiteral("hy_bh"), kCard);
         cashier.press(Qt::Key_Return);
         EXPECT_EQ(till.hyName->text(), QStringLiteral("赵敏"));
@@ -861,7 +836,7 @@ protected:
         for (int i = 0; i < 2; ++i) cashier.scan(kTeaBarcode);
         const QString memberSale = till.currentSaleNo;
         EXPECT_EQ(till.hjje->text(), QStringLiteral("96"));
-        pay(100, true);
+        payAtTill(cashier, 100, true);
         expectBooksAgree("a member's sale at the till");
 
         cashier.click(QStringLiteral("tbh"));
@@ -879,46 +854,13 @@ protected:
         cashier.press(Qt::Key_F9);
         EXPECT_EQ(till.currentSaleNo, held);
         EXPECT_EQ(till.hjje->text(), QStringLiteral("48"));
-        pay(50, false);
+        payAtTill(cashier, 50);
         expectBooksAgree("a recalled sale");
 
-        ui->modal(QStringLiteral("TF_Posxs_Login"), [](QDialog& d) {
-            Person p(&d);
-            p.type(QStringLiteral("tpwd"), QString());
-            p.press(Qt::Key_Return);
-            return d.result();
-        });
-        ui->modal(QStringLiteral("TF_Posxs_Th"), [&](QDialog& d) {
-            auto& th = static_cast<TF_Posxs_Th&>(d);
-            Person p(&d);
-            p.type(QStringLiteral("txsdh"), memberSale);
-            p.press(Qt::Key_Return);
-            while (th.Q_Posth->rowCount() > 1) {
-                EXPECT_TRUE(p.clickCell(QStringLiteral("cxGrid1"), 1, QStringLiteral("g_name")));
-                ui->enter(QStringLiteral("您确定要删除该商品信息吗！"));
-                p.press(Qt::Key_F3);
-            }
-            ui->modal(QStringLiteral("TF_Posxs_Thje"), [](QDialog& r) {
-                Person rp(&r);
-                rp.press(Qt::Key_F5);  // all of it in cash, as offered
-                return r.isVisible() ? 0 : r.result();
-            });
-            p.press(Qt::Key_F5);
-            p.press(Qt::Key_Escape);
-            return d.result();
-        });
-        cashier.click(QStringLiteral("btnXtgn"));
-        QMenu* menu = till.menuOf(QStringLiteral("btnXtgn"));
-        EXPECT_TRUE(menu && menu->isVisible());
-        if (menu) QTest::keyClick(menu, Qt::Key_Y);
+        returnAllButOneLine(till, cashier, memberSale);
         expectBooksAgree("a till return");
 
-        setClock(endHour, 0);
-        handOverShift(till, cashier, handOver);
-        EXPECT_DOUBLE_EQ(
-            DBO::QueryDouble(QStringLiteral("SELECT jb_yjje FROM jxc_poshb ORDER BY id DESC LIMIT 1")),
-            handOver);
-        expectBooksAgree("a hand-over");
+        endShift(till, cashier, handOver, endHour);
     }
 
     // A query window's document row by its number, clicked; false when it is not listed.
@@ -1110,7 +1052,7 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
                [&](QWidget& till) { memberShift(till, 196, 14); });
     setClock(15, 0);
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
-               [&](QWidget& till) { tillShift(till, 1, 50, false, 48, 18); });
+               [&](QWidget& till) { tillShift(till, 1, 50, 48, 18); });
     setClock(19, 0);
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
