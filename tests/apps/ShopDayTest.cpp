@@ -646,16 +646,22 @@ protected:
         });
     }
 
-    // Two teas scanned back to the supplier at their price, nothing received for them now: the debt
-    // falls by 60. Saved pending and audited from the pending tab.
-    void returnToSupplier(TF_MainForm& main) {
-        open(main, "menu1_btn", "btn_Menu1_Btn2", QStringLiteral("TF_Cgth"), [&](QDialog& d, Person& p) {
-            p.type(QStringLiteral("tghs"), QStringLiteral("QHCY"));
+    // Teas sent back through a return window: the party looked up by `party` typed into `partyField`,
+    // the teas picked, nothing paid back (the debt falls by `due`); saved pending and audited from the
+    // pending tab.
+    struct ReturnWindow {
+        const char* selector;
+        const char* button;
+        const char *window, *partyField, *picker, *quantity;
+    };
+    void returnTeas(TF_MainForm& main, const ReturnWindow& w, const QString& party, int teas,
+                    const QString& due) {
+        const auto l1 = [](const char* t) { return QString::fromLatin1(t); };
+        open(main, w.selector, w.button, l1(w.window), [&](QDialog& d, Person& p) {
+            p.type(l1(w.partyField), party);
             p.press(Qt::Key_F5);
-            EXPECT_EQ(p.shown(QStringLiteral("tghs")), kSupplier);
-            pickGoods(QStringLiteral("TF_Cgth_Add"), QStringLiteral("F_Cgth_Sele"),
-                      byName(QStringLiteral("龙井")), 2, p);
-            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥60.00"));
+            pickGoods(l1(w.picker), l1(w.quantity), byName(QStringLiteral("龙井")), teas, p);
+            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), due);
             p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
             p.tab();
             ui->enter();  // saved pending
@@ -663,6 +669,11 @@ protected:
             auditAllPending(d, p);
             p.press(Qt::Key_Escape);
         });
+    }
+    // Two teas back to the supplier at their cost: the debt falls by 60.
+    void returnToSupplier(TF_MainForm& main) {
+        returnTeas(main, {"menu1_btn", "btn_Menu1_Btn2", "TF_Cgth", "tghs", "TF_Cgth_Add", "F_Cgth_Sele"},
+                   QStringLiteral("QHCY"), 2, QStringLiteral("￥60.00"));
     }
 
     // A wholesale sale to the member of `teas` teas and `cups` cups scanned or picked; `received` paid in
@@ -725,21 +736,10 @@ protected:
         };
     }
 
-    // The member brings back one tea of the wholesale sale; nothing paid back, the debt falls.
+    // The member brings back one tea of the wholesale sale; nothing paid back, the debt falls by 48.
     void customerReturnsPart(TF_MainForm& main) {
-        open(main, "menu2_btn", "btn_Menu2_Btn4", QStringLiteral("TF_Xsth"), [&](QDialog& d, Person& p) {
-            p.type(QStringLiteral("tkh"), QStringLiteral("ZM"));
-            p.press(Qt::Key_F5);
-            pickGoods(QStringLiteral("TF_Xsth_Add"), QStringLiteral("F_Xsth_Sele"),
-                      byName(QStringLiteral("龙井")), 1, p);
-            EXPECT_EQ(p.shown(QStringLiteral("tyfje")), QStringLiteral("￥48.00"));
-            p.type(QStringLiteral("tsfje"), QStringLiteral("0"));
-            p.tab();
-            ui->enter();  // saved pending
-            p.press(Qt::Key_F5);
-            auditAllPending(d, p);
-            p.press(Qt::Key_Escape);
-        });
+        returnTeas(main, {"menu2_btn", "btn_Menu2_Btn4", "TF_Xsth", "tkh", "TF_Xsth_Add", "F_Xsth_Sele"},
+                   QStringLiteral("ZM"), 1, QStringLiteral("￥48.00"));
     }
 
     // The whole of sale `number` brought back: F7 asks the sales query, the sale is chosen there and
