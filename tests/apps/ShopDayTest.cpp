@@ -1048,8 +1048,9 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
                    expectBooksAgree("a count");
                });
     setClock(10, 0);
+    // The first hand-over counts every row of its operator's day: the morning's top-up of 100 too.
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
-               [&](QWidget& till) { memberShift(till, 196, 14); });
+               [&](QWidget& till) { memberShift(till, 100 + 96 + 48 - 48, 14); });
     setClock(15, 0);
     runProgram([] { return F_PosMainForm = new TF_PosMainForm; },
                [&](QWidget& till) { tillShift(till, 1, 50, 48, 18); });
