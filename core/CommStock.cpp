@@ -222,20 +222,35 @@ void updateByKeys(const QString& table, const QString& column, const QStringList
     }
 }
 
-// Where a recomputation starts: at the date (optionally without the row the caller removes), or at
-// a row whose card before it is valid.
-enum class CardStart { Date, DateLeavingRowOut, Row, RowUnlessLater };
+// Where a card's recomputation starts: its rows from `date` on, or, with `fromId`, its rows of that date
+// from row `fromId` on (the rows before it are valid). `leftOut` is a row the walk skips because its
+// caller is about to delete it; 0 for none.
+struct CardRange {
+    QString gSn, ckSn, date;
+    qint64 fromId = 0, leftOut = 0;
+};
+// A card's rows as its walk needs them: the balance after the row just before the range, when the card
+// has one, and the range's rows in card order.
+struct CardRangeRows {
+    std::optional<CardBalance> opening;
+    std::vector<CardMove> moves;
+    QString lastDate;  // gl_kdrq of the range's newest row
+};
+// Reads the ranges of many cards, a few hundred cards to a statement, so a posting reads its cards in a
+// handful of statements instead of one per line.
+std::vector<CardRangeRows> readCardRanges(const std::vector<CardRange>& ranges);
+
 // The writes of many cards' recomputations, made together once all of them are walked (each walk
-// reads only its own card, which no other one writes).
+// covers only its own card, which no other one writes).
 struct CardWrites {
     CardRowWriter rows;
     QList<DBO::Params> costs;  // kc_cbj, g_sn, ck_sn
+    void flush();
 };
-// `presetAverages`: the goods' g_pjjj read beforehand for many cards (a card without earlier rows
-// opens with it); null reads it when needed. `pending`: where the writes go; null writes them now.
-void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start, const QHash<QString, QString>* presetAverages = nullptr,
-                   CardWrites* pending = nullptr);
+// Walks a card's range from its opening (without one, from the goods' preset average g_pjjj as stored)
+// and notes the new balances and, unless costs are fixed, the card's final average for kc_cbj.
+void walkCard(const CardRange& range, const CardRangeRows& rows, const QString& presetAverage,
+              CardWrites& writes);
 
 // Runs `read` over the goods in slices that every database takes as parameters: the slice's codes as
 // bound values and the "?, ?, ..." that stands for them.
@@ -323,7 +338,16 @@ void RecomputeGoodsLedger(const QString& rowId, const QString& mode) {
 
 void RecomputeGoodsCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
                         bool leaveRowOut) {
-    recomputeCard(gSn, ckSn, date, rowId, leaveRowOut ? CardStart::DateLeavingRowOut : CardStart::Date);
+    const CardRange range{gSn, ckSn, date, 0, leaveRowOut ? rowId : 0};
+    const CardRangeRows rows = readCardRanges({range}).front();
+    CardWrites writes;
+    walkCard(range, rows,
+             rows.opening
+                 ? QString()
+                 : DBO::QueryValue(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"),
+                                   {gSn}),
+             writes);
+    writes.flush();
 }
 
 void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
@@ -359,15 +383,28 @@ void RecomputePostedRows(const QList<PostedLedgerRow>& rows) {
             presetAverages.insert(r.text(i, QStringLiteral("g_sn")), r.text(i, QStringLiteral("g_pjjj")));
     });
     // A card whose new rows share one date starts at its first new row; should the card hold rows of a
-    // later date, the posting is back-dated after all and that read turns into one from the date.
-    CardWrites writes;
+    // later date, the posting is back-dated after all and that card is read again from the date.
+    std::vector<CardRange> ranges;
     for (const auto& [key, c] : cards)
-        recomputeCard(key.first, key.second, c.date, c.id,
-                      c.date != c.lastDate ? CardStart::Date : CardStart::RowUnlessLater, &presetAverages,
-                      &writes);
-    writes.rows.flush();
-    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_cbj"),
-                 {QStringLiteral("g_sn"), QStringLiteral("ck_sn")}, writes.costs);
+        ranges.push_back(CardRange{key.first, key.second, c.date, c.date != c.lastDate ? 0 : c.id, 0});
+    std::vector<CardRangeRows> read = readCardRanges(ranges);
+    std::vector<CardRange> again;
+    std::vector<size_t> againAt;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i].fromId == 0 || read[i].lastDate <= ranges[i].date) continue;
+        again.push_back(ranges[i]);
+        again.back().fromId = 0;
+        againAt.push_back(i);
+    }
+    const std::vector<CardRangeRows> reread = readCardRanges(again);
+    for (size_t j = 0; j < again.size(); ++j) {
+        ranges[againAt[j]] = again[j];
+        read[againAt[j]] = reread[j];
+    }
+    CardWrites writes;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        walkCard(ranges[i], read[i], presetAverages.value(ranges[i].gSn), writes);
+    writes.flush();
 }
 
 bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
@@ -544,80 +581,75 @@ bool RecomputeGoodsCards(const QList<StockCard>& cards, const QString& date) {
 
 namespace {
 
-void recomputeCard(const QString& gSn, const QString& ckSn, const QString& date, qint64 rowId,
-                   CardStart start, const QHash<QString, QString>* presetAverages, CardWrites* pending) {
-    // One statement answers the opening (part 0) and the rows to recompute (part 1). Started at a
-    // row, the opening is the row just before it in card order, and the card's index serves both
-    // halves without passing over the rest of the day.
-    const QString columns =
-        QStringLiteral("id, gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj, gl_kc, gl_pjjj, gl_kczje");
-    QString sql;
-    DBO::Params params;
-    const bool fromRow = start == CardStart::Row || start == CardStart::RowUnlessLater;
-    if (fromRow) {
-        sql = QStringLiteral(
-                  "SELECT 0 AS part, %2 FROM (SELECT %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq <= ? AND NOT "
-                  "(gl_kdrq = ? AND id >= ?) ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
-                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq = ? AND id >= ? "
-                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq > ?")
-                  .arg(kCardWhere, columns);
-        params = {gSn, ckSn, date, date, rowId, gSn, ckSn, date, rowId, gSn, ckSn, date};
-    } else {
-        sql = QStringLiteral(
-                  "SELECT 0 AS part, %2 FROM (SELECT %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq < ? "
-                  "ORDER BY gl_kdrq DESC, id DESC LIMIT 1) o "
-                  "UNION ALL SELECT 1 AS part, %2 FROM jxc_goodslist WHERE %1 AND gl_kdrq >= ?")
-                  .arg(kCardWhere, columns);
-        params = {gSn, ckSn, date, gSn, ckSn, date};
-        if (start == CardStart::DateLeavingRowOut) {
-            sql += QStringLiteral(" AND id <> ?");
-            params << rowId;
+std::vector<CardRangeRows> readCardRanges(const std::vector<CardRange>& ranges) {
+    std::vector<CardRangeRows> out(ranges.size());
+    // Per card the opening (part 0), sought back from the range's start, and the range (part 1): the
+    // rows of its first date from `fromId` on, then its later dates. Each is a seek into the card's
+    // (g_sn, ck_sn, gl_kdrq, id) index, so a busy day's rows before `fromId` are not passed over.
+    const QString columns = QStringLiteral(
+        "l.id, l.gl_kdrq, l.gl_flag, l.gl_sl, l.gl_je, l.gl_dj, l.gl_kc, "
+        "l.gl_pjjj, l.gl_kczje");
+    const QString card = QStringLiteral("l.g_sn = c.g_sn AND l.ck_sn = c.ck_sn");
+    const QString join = QLatin1Char(' ') + DBO::Dialect::JoinInOrder() + QLatin1Char(' ');
+    const QString sql = QStringLiteral(
+        "WITH vm_card (n, g_sn, ck_sn, d, rid, skip) AS (VALUES %1) "
+        "SELECT o.n, 0 AS part, %2 FROM (SELECT c.n, (SELECT s.id FROM jxc_goodslist s WHERE "
+        "s.g_sn = c.g_sn AND s.ck_sn = c.ck_sn AND s.gl_kdrq <= c.d AND NOT (s.gl_kdrq = c.d AND "
+        "s.id >= c.rid) ORDER BY s.gl_kdrq DESC, s.id DESC LIMIT 1) AS oid FROM vm_card c%4) o%5"
+        "jxc_goodslist l ON l.id = o.oid "
+        "UNION ALL SELECT c.n, 1 AS part, %2 FROM vm_card c%5jxc_goodslist l ON %3 AND l.gl_kdrq = c.d "
+        "AND l.id >= c.rid AND l.id <> c.skip "
+        "UNION ALL SELECT c.n, 1 AS part, %2 FROM vm_card c%5jxc_goodslist l ON %3 AND l.gl_kdrq > c.d "
+        "AND l.id <> c.skip "
+        "ORDER BY n, part, gl_kdrq, id");
+    const QString valueRow = QStringLiteral(
+        "(CAST(? AS INTEGER), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS BIGINT), "
+        "CAST(? AS BIGINT))");
+    constexpr size_t kCards = 400;
+    for (size_t from = 0; from < ranges.size(); from += kCards) {
+        const size_t n = std::min(kCards, ranges.size() - from);
+        DBO::Params params;
+        for (size_t i = from; i < from + n; ++i) {
+            const CardRange& r = ranges[i];
+            params << qint64(i) << r.gSn << r.ckSn << r.date << r.fromId << r.leftOut;
         }
+        QString flag;
+        DBO::ForEachRow(
+            sql.arg(QStringList(int(n), valueRow).join(QStringLiteral(", ")), columns, card,
+                    DBO::Dialect::KeepApart(), join),
+            params, [&](const DBO::RowView& r) {
+                CardRangeRows& rows = out[size_t(r.integer(0))];
+                if (r.integer(1) == 0) {
+                    rows.opening = CardBalance{r.number(8), r.number(10), r.number(9)};
+                    return;
+                }
+                if (!r.textEquals(4, flag)) flag = r.text(4);
+                rows.moves.push_back(CardMove{r.integer(2), flag, r.number(5), r.number(6), r.number(7), {}});
+                rows.lastDate = r.text(3);
+            });
     }
-    const DBO::Rows rows = DBO::OpenSelectSql(sql + QStringLiteral(" ORDER BY part, gl_kdrq, id"), params);
-    // Rows are in card order, so the last one tells whether any lies after the date.
-    if (start == CardStart::RowUnlessLater && !rows.isEmpty() &&
-        rows.integer(rows.count() - 1, QStringLiteral("part")) == 1 &&
-        rows.text(rows.count() - 1, QStringLiteral("gl_kdrq")) > date)
-        return recomputeCard(gSn, ckSn, date, rowId, CardStart::Date, presetAverages, pending);
+    return out;
+}
 
+void walkCard(const CardRange& range, const CardRangeRows& rows, const QString& presetAverage,
+              CardWrites& writes) {
     CardBalance b;
-    int first = 0;
-    if (!rows.isEmpty() && rows.integer(0, QStringLiteral("part")) == 0) {
-        b.qty = rows.num(0, QStringLiteral("gl_kc"));
-        b.average = rows.num(0, QStringLiteral("gl_pjjj"));
-        b.value = rows.num(0, QStringLiteral("gl_kczje"));
-        first = 1;
-    } else if (presetAverages) {
-        b.average = stockCardNumber(presetAverages->value(gSn));
-    } else {
-        b.average = stockCardNumber(DBO::QueryValue(
-            QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ? ORDER BY id"), {gSn}));
-    }
-
+    if (rows.opening)
+        b = *rows.opening;
+    else
+        b.average = stockCardNumber(presetAverage);
     const CardDecimals decimals;
-    const int flag = rows.fieldIndex(QStringLiteral("gl_flag")),
-              sl = rows.fieldIndex(QStringLiteral("gl_sl")), je = rows.fieldIndex(QStringLiteral("gl_je")),
-              dj = rows.fieldIndex(QStringLiteral("gl_dj")), id = rows.fieldIndex(QStringLiteral("id"));
-    CardRowWriter own;
-    CardRowWriter& writer = pending ? pending->rows : own;
-    for (int i = first; i < rows.count(); ++i) {
-        const QVariantList& r = rows.data[i];
-        stepCard(
-            b,
-            CardMove{r[id], r[flag].toString(), cardFigure(r[sl]), cardFigure(r[je]), cardFigure(r[dj]), {}},
-            decimals, writer);
-    }
-    if (!pending) writer.flush();
-
+    for (const CardMove& m : rows.moves) stepCard(b, m, decimals, writes.rows);
     // kc_cbj follows the card whatever code the recomputation started at, so a back-dated issue
     // cannot leave it stale; with fixed costs it keeps its own value.
-    if (Comm::IsTrue(Comm::csCs009)) return;
-    if (pending)
-        pending->costs << DBO::Params{b.average, gSn, ckSn};
-    else
-        DBO::ExecSqlText(QStringLiteral("UPDATE jxc_kcsp SET kc_cbj = ? WHERE g_sn = ? AND ck_sn = ?"),
-                         {b.average, gSn, ckSn});
+    if (!Comm::IsTrue(Comm::csCs009)) writes.costs << DBO::Params{b.average, range.gSn, range.ckSn};
+}
+
+void CardWrites::flush() {
+    rows.flush();
+    updateByKeys(QStringLiteral("jxc_kcsp"), QStringLiteral("kc_cbj"),
+                 {QStringLiteral("g_sn"), QStringLiteral("ck_sn")}, costs);
+    costs.clear();
 }
 
 }  // namespace

@@ -5,8 +5,23 @@
 // sees the same database. On PostgreSQL set VELMORA_TEST_PG as for the tests
 // ("host=... port=... user=... password=...").
 //
-// Besides the 50-line receipts, a receipt of 3,000 goods dated today: its audit holds the write lock, so
-// it should cost little more than the writes it makes.
+// Besides the 50-line receipts, receipts of 1,000 and 3,000 goods dated today, audited on both databases
+// in one run (BM_PostLargeReceipt/<lines>/<0: SQLite, 1: server>). An audit holds the write lock from its
+// first write to its commit and a till's scan waits at most 5 s for it (Timings::lockWaitMs), so the goal
+// is a 3,000-line audit well under that on the server, at little more than the writes it makes: each
+// card is read with a few hundred others in one statement and written with them, not line by line.
+//
+// Lock held by the audit: real time per iteration, Release, 10,000-row ledger, the medians of three rounds
+// (5, 5 and 7 runs, before and after taking turns) on the shared 8-core machine at a load average of
+// 14-18, before and after the cards were read together:
+//   server, 3,000 lines   2,263 / 2,780 / 2,878 ms  ->  1,192 / 1,101 / 1,548 ms
+//   server, 1,000 lines     868 / 1,155 / 1,121 ms  ->    368 /   421 /   386 ms
+//   SQLite, 3,000 lines     334 /   441 /   387 ms  ->    272 /   874 /   340 ms
+//   SQLite, 1,000 lines     202 /   174 /   142 ms  ->    145 /   777 /   248 ms
+// The server now posts 1,900-2,700 lines/s where it posted 900-1,300. On SQLite, where a read costs no
+// round trip, nothing changed beyond the load's swings (processor time per 3,000-line audit 300-410 ms
+// before, 265-405 ms after). The 50-line receipts on the server: 108 -> 32 ms dated today, 235 -> 211 ms
+// thirty days back on the 1,000,000-row ledger.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,8 +39,10 @@ namespace {
 constexpr int kGoods = 50000;
 constexpr int kLines = 50;
 constexpr int kLargeLines = 3000;
+constexpr int kMidLines = 1000;
 const QString kReceipt = QStringLiteral("CJ25010210001");
 const QString kLargeReceipt = QStringLiteral("CJ25010210002");
+const QString kMidReceipt = QStringLiteral("CJ25010210003");
 const QDate kToday(2025, 1, 2);
 const QString kSupplier = QStringLiteral("200001");
 
@@ -83,7 +100,7 @@ void fillShop(int ledgerRows) {
     for (const auto& [no, date, lines] :
          {Receipt{kReceipt, kToday, kLines},
           Receipt{QStringLiteral("CJ24120310001"), kToday.addDays(-30), kLines},
-          Receipt{kLargeReceipt, kToday, kLargeLines}}) {
+          Receipt{kLargeReceipt, kToday, kLargeLines}, Receipt{kMidReceipt, kToday, kMidLines}}) {
         exec(QStringLiteral(
                  "INSERT INTO jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
                  "j_sn2, j_fpno, j_fpje, j_status, j_jsfs, j_kmmc) VALUES (?, ?, '100001', ?, 5000, 4000, "
@@ -115,13 +132,29 @@ void vacuumPostingTables() {
                        "jxc_ysyfk", "jxc_ghsxx", "jxc_kcjs", "jxc_log", "jxc_user"});
 }
 
-void useShop(int ledgerRows) {
-    BenchShop::Use(ledgerRows, [ledgerRows] { fillShop(ledgerRows); });
+// The shop on the run's default database (useShop) or on the one asked for (useShopOn: false for SQLite,
+// true for the server, which needs VELMORA_TEST_PG).
+void prepareShop() {
     // Each case starts without the dead rows the iterations before it rolled back.
     vacuumPostingTables();
     Comm::ResetState();
     Comm::adminName = QStringLiteral("admin");
     Comm::Clock::set(QDateTime(kToday, QTime(10, 0)));
+}
+
+void useShop(int ledgerRows) {
+    BenchShop::Use(ledgerRows, [ledgerRows] { fillShop(ledgerRows); });
+    prepareShop();
+}
+
+bool useShopOn(benchmark::State& state, bool server, int ledgerRows) {
+    if (server && !BenchShop::OnServer()) {
+        state.SkipWithError("VELMORA_TEST_PG is not set");
+        return false;
+    }
+    BenchShop::UseOn(server, ledgerRows, [ledgerRows] { fillShop(ledgerRows); });
+    prepareShop();
+    return true;
 }
 
 template <typename Work>
@@ -253,16 +286,23 @@ BENCHMARK(BM_PurchaseBareWrites)
     ->ArgsProduct({{10000}, {kLargeLines}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The 3,000-line receipt audited; compare with its bare writes above. Its audit holds the write lock
-// all along, so the lines posted per second say how long a till waits behind a long document.
+// A 1,000- or 3,000-line receipt audited (first argument) on SQLite (second argument 0) or on the server
+// (1), whatever the run's default; compare with its bare writes above. Its audit holds the write lock
+// all along, so the time per iteration is how long a till waits behind it, and the lines posted per
+// second say how that grows with the document.
 void BM_PostLargeReceipt(benchmark::State& state) {
-    useShop(static_cast<int>(state.range(0)));
-    rolledBack(state, [] { Comm::PostPurchase(kLargeReceipt); });
+    const int lines = static_cast<int>(state.range(0));
+    if (!useShopOn(state, state.range(1) != 0, 10000)) return;
+    const QString no = lines == kLargeLines ? kLargeReceipt : kMidReceipt;
+    rolledBack(state, [&no] { Comm::PostPurchase(no); });
     state.counters["lines/s"] =
-        benchmark::Counter(double(kLargeLines) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 // Real time: the server's part of the work is what keeps the lock held.
-BENCHMARK(BM_PostLargeReceipt)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostLargeReceipt)
+    ->ArgsProduct({{kMidLines, kLargeLines}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PostPaymentToSupplierWith5000Rows(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
