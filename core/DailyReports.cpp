@@ -21,7 +21,7 @@ void writeDataset(const QString& path, const ReportSets::Dataset& set) {
     std::vector<bool> numeric;
     for (const ReportSets::Column& c : set.columns) {
         const double width = std::max<double>(10, c.caption.size() * 2 + 2);
-        table.columns.push_back({c.caption, ReportSets::PatternOf(c.format), width});
+        table.columns.push_back({c.caption, ReportSets::PatternOf(c.format), width, QString()});
         fieldOf.push_back(rows.fieldIndex(c.field));
         numeric.push_back(c.format != ReportSets::Format::Text);
         if (fieldOf.back() < 0) throw DbError(QStringLiteral("%1 has no field %2").arg(set.name, c.field));
