@@ -13,7 +13,6 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
-#include "finance/Finance.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh.h"
 #include "kit/CommCombos.h"

@@ -6,7 +6,6 @@
 #include "core/DBO.h"
 #include "finance/Dept_Sele.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "platform/Modal.h"

@@ -6,7 +6,6 @@
 #include "core/CommArgs.h"
 #include "finance/Dept.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

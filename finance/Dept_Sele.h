@@ -25,3 +25,5 @@ protected:
 private:
     QString m_saved;
 };
+
+TF_Dept_Sele* F_Dept_Sele();

@@ -12,7 +12,6 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fyjsr_Add.h"
 #include "finance/Fyjsr_Add1.h"
 #include "finance/Voucher.h"

@@ -12,7 +12,6 @@
 #include "core/DBO.h"
 #include "finance/Dept.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fyjsr.h"
 #include "finance/Fylx.h"
 #include "finance/Voucher.h"

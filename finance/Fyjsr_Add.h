@@ -54,3 +54,5 @@ class TF_Fyjsr_Add : public ExpenseDialog {
 public:
     explicit TF_Fyjsr_Add(QWidget* parent = nullptr);
 };
+
+TF_Fyjsr_Add* F_Fyjsr_Add();

@@ -5,7 +5,6 @@
 #include "core/CommRights.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fylx_Sele.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

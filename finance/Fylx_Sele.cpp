@@ -6,7 +6,6 @@
 #include "core/CommArgs.h"
 #include "core/CommErrors.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fylx.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -18,3 +18,5 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
 };
+
+TF_Fylx_Sele* F_Fylx_Sele();

@@ -6,7 +6,6 @@
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Gdzc_Zj.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

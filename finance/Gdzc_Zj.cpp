@@ -12,7 +12,6 @@
 #include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Gdzc.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"

@@ -43,3 +43,5 @@ protected:
 private:
     qint64 m_saved = 0;
 };
+
+TF_Gdzc_Zj* F_Gdzc_Zj();

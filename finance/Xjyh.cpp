@@ -16,7 +16,6 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "core/LatestRows.h"
-#include "finance/Finance.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh_Ck.h"
 #include "finance/Xjyh_Jk.h"

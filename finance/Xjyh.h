@@ -61,3 +61,5 @@ private:
     DataGrid* m_summaryGrid = nullptr;
     SqlRowModel* m_summaryModel = nullptr;
 };
+
+TF_Xjyh* F_Xjyh();

@@ -3,7 +3,6 @@
 #include "core/CashBook.h"
 #include "core/CommErrors.h"
 #include "core/CommRights.h"
-#include "finance/Finance.h"
 #include "finance/Yhzh_Add.h"
 #include "finance/Yhzh_Modi.h"
 #include "finance/Yhzh_Qcjz.h"

@@ -17,3 +17,5 @@ public:
 protected:
     void activated() override;
 };
+
+TF_Yhzh* F_Yhzh();

@@ -8,7 +8,6 @@
 #include "core/CashBook.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
-#include "finance/Finance.h"
 #include "finance/Yhzh.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

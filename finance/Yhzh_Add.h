@@ -36,3 +36,5 @@ class TF_Yhzh_Add : public AccountDialog {
 public:
     explicit TF_Yhzh_Add(QWidget* parent = nullptr);
 };
+
+TF_Yhzh_Add* F_Yhzh_Add();

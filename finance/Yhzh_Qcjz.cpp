@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "core/CashBook.h"
-#include "finance/Finance.h"
 #include "finance/Yhzh.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

@@ -18,3 +18,5 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
 };
+
+TF_Yhzh_Qcjz* F_Yhzh_Qcjz();

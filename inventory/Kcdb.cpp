@@ -17,7 +17,6 @@
 #include "core/CommStock.h"
 #include "core/CommStockPost.h"
 #include "core/DBO.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcdb_Add.h"
 #include "inventory/Kcdb_Cx.h"
 #include "inventory/Kcdb_Sele.h"

@@ -38,6 +38,8 @@ private:
     QString sourceKey() const;
 };
 
+TF_Kcdb* F_Kcdb();
+
 // The transfer kind the window is configured with (tests read its tables).
 DocumentKind TransferKind();
 
