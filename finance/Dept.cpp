@@ -54,6 +54,9 @@ void TF_Dept::btn_ModiClick() {
     if (currentRow() < 0) return;
     {
         Comm::ArgGuard args(Comm::argMode, QStringLiteral("modi"));
+        F_Dept_Sele()->setDepartment(currentText(QStringLiteral("id")).toLongLong(),
+                                     currentText(QStringLiteral("de_sn")),
+                                     currentText(QStringLiteral("de_name")));
         Modal::Show(*F_Dept_Sele());
     }
     refresh();
