@@ -13,9 +13,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/DBO.h"
-#include "finance/Finance.h"
 #include "finance/Voucher.h"
-#include "finance/Xjyh.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "platform/FormBuilder.h"
@@ -97,16 +95,12 @@ void CashDocDialog::FormActivate() {
         tfyje->setValue(0);
         dateCg->setDate(Comm::Clock::today());
     } else {
-        const TF_Xjyh* w = F_Xjyh();
-        const auto field = [w](const char* name) { return w->currentText(QString::fromLatin1(name)); };
-        m_id = field("id").toLongLong();
         // A name no longer in the list leaves nothing chosen.
-        comYhzh->setCurrentIndex(comYhzh->findText(field("xj_kmmc")));
-        comUser->setCurrentIndex(comUser->findText(field("u_name")));
-        tnote->setText(field("xj_note"));
-        const double stored = field("xj_je").toDouble();
-        tfyje->setValue(receipt() ? stored : -stored);
-        dateCg->setDate(QDate::fromString(field("xj_rq").left(10), kCashDay));
+        comYhzh->setCurrentIndex(comYhzh->findText(m_row.account));
+        comUser->setCurrentIndex(comUser->findText(m_row.staff));
+        tnote->setText(m_row.note);
+        tfyje->setValue(receipt() ? m_row.amount : -m_row.amount);
+        dateCg->setDate(QDate::fromString(m_row.date.left(10), kCashDay));
     }
     tfyje->setFocus();
     tfyje->selectAll();
@@ -141,7 +135,8 @@ void CashDocDialog::btnOKClick() {
     doc.note = tnote->text();
     doc.amount = tfyje->value();
     if (m_modify) {
-        if (!Comm::ModifyCashDocument(m_id, doc)) Prompt::Info(QStringLiteral("该单据已审核，不能修改！"));
+        if (!Comm::ModifyCashDocument(m_row.id, doc))
+            Prompt::Info(QStringLiteral("该单据已审核，不能修改！"));
         Comm::argMode.clear();
     } else {
         try {

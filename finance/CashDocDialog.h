@@ -8,14 +8,21 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class TF_Xjyh;
 
 // The dialogs of the cash documents: a receipt ("XJ"), a payment ("XC") and a transfer ("XZ"). Driven
 // by argMode: "add" saves a new pending document and leaves its number there, "modi" rewrites the
-// cash window's current receipt or payment.
+// receipt or payment the cash window handed over with setRow.
 class CashDocDialog : public FormBase {
     Q_OBJECT
 public:
+    // A receipt or payment as the cash window lists it, handed over before a "modi" showing.
+    struct Row {
+        qint64 id = 0;
+        QString account, staff, note;
+        QString date;       // as stored; its day counts
+        double amount = 0;  // as stored: a payment's is negative
+    };
+    void setRow(const Row& row) { m_row = row; }
     void FormActivate() override;
     void btnOKClick();
     void btnPrinClick();  // receipts and payments: the unsaved document as a voucher
@@ -40,5 +47,5 @@ private:
     bool checked();
     QString m_prefix;
     bool m_modify = false;
-    qint64 m_id = 0;  // the row a modify rewrites
+    Row m_row;  // the row a modify rewrites
 };

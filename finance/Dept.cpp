@@ -6,7 +6,6 @@
 #include "core/DBO.h"
 #include "finance/Dept_Sele.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "platform/Modal.h"
@@ -55,6 +54,9 @@ void TF_Dept::btn_ModiClick() {
     if (currentRow() < 0) return;
     {
         Comm::ArgGuard args(Comm::argMode, QStringLiteral("modi"));
+        F_Dept_Sele()->setDepartment(currentText(QStringLiteral("id")).toLongLong(),
+                                     currentText(QStringLiteral("de_sn")),
+                                     currentText(QStringLiteral("de_name")));
         Modal::Show(*F_Dept_Sele());
     }
     refresh();

@@ -21,3 +21,5 @@ protected:
 private:
     QString m_chosen;
 };
+
+TF_Dept* F_Dept();

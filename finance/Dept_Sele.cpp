@@ -4,9 +4,7 @@
 #include <QPushButton>
 
 #include "core/CommArgs.h"
-#include "finance/Dept.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -29,11 +27,17 @@ TF_Dept_Sele::TF_Dept_Sele(QWidget* parent) : FormBase(parent) {
     ui.fixedSize();
 }
 
+void TF_Dept_Sele::setDepartment(qint64 id, const QString& sn, const QString& name) {
+    m_id = id;
+    m_sn = sn;
+    m_name = name;
+}
+
 void TF_Dept_Sele::FormActivate() {
     m_saved.clear();
     // Adding starts empty, not with the name last typed.
     if (Comm::argMode == QLatin1String("modi"))
-        tname->setText(F_Dept()->currentText(QStringLiteral("de_name")));
+        tname->setText(m_name);
     else
         tname->clear();
     tname->setFocus();
@@ -47,8 +51,8 @@ void TF_Dept_Sele::btnSaveClick() {
         return tname->setFocus();
     }
     if (Comm::argMode == QLatin1String("modi")) {
-        Finance::ModifyDepartment(F_Dept()->currentText(QStringLiteral("id")).toLongLong(), tname->text());
-        m_saved = F_Dept()->currentText(QStringLiteral("de_sn"));
+        Finance::ModifyDepartment(m_id, tname->text());
+        m_saved = m_sn;
     } else {
         m_saved = Finance::AddDepartment(tname->text());
     }

@@ -1,6 +1,5 @@
 #include "finance/Fpcg.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Fpcg* F_Fpcg() { return Kept<TF_Fpcg>::get(); }

@@ -7,3 +7,5 @@ class TF_Fpcg : public InvoiceWindow {
 public:
     explicit TF_Fpcg(QWidget* parent = nullptr);
 };
+
+TF_Fpcg* F_Fpcg();

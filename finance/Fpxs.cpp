@@ -1,6 +1,5 @@
 #include "finance/Fpxs.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Fpxs* F_Fpxs() { return Kept<TF_Fpxs>::get(); }

@@ -7,3 +7,5 @@ class TF_Fpxs : public InvoiceWindow {
 public:
     explicit TF_Fpxs(QWidget* parent = nullptr);
 };
+
+TF_Fpxs* F_Fpxs();

@@ -12,7 +12,6 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fyjsr_Add.h"
 #include "finance/Fyjsr_Add1.h"
 #include "finance/Voucher.h"
@@ -258,6 +257,10 @@ void TF_Fyjsr::btn_ModiClick() {
                             : flag == QLatin1String("2") ? static_cast<ExpenseDialog*>(F_Fyjsr_Add1())
                                                          : nullptr;
     if (!dialog) return;
+    const auto field = [this](const char* name) { return currentText(QString::fromLatin1(name)); };
+    dialog->setVoucher(field("id").toLongLong(), field("gl_djh"),
+                       {flag == QLatin1String("2"), field("fy_rq"), field("fy_lx"), field("u_sn"),
+                        field("de_sn"), field("fy_kmmc"), field("fy_note"), field("fy_je").toDouble()});
     QString docNo;
     {
         Comm::ArgGuard args{{Comm::argMode, QStringLiteral("fy_modi")},

@@ -42,3 +42,5 @@ private:
     bool refused(int position, const QString& function) const;
     void showView();
 };
+
+TF_Fyjsr* F_Fyjsr();

@@ -12,8 +12,6 @@
 #include "core/DBO.h"
 #include "finance/Dept.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
-#include "finance/Fyjsr.h"
 #include "finance/Fylx.h"
 #include "finance/Voucher.h"
 #include "kit/CommCombos.h"
@@ -95,6 +93,12 @@ void ExpenseDialog::fillDepartments() {
     m_filling = false;
 }
 
+void ExpenseDialog::setVoucher(qint64 id, const QString& number, const Finance::ExpenseVoucher& stored) {
+    m_id = id;
+    m_number = number;
+    m_stored = stored;
+}
+
 void ExpenseDialog::FormActivate() {
     btnPrin->setVisible(!Comm::settings.printOnlyAfterSave());
     fillTypes();
@@ -104,18 +108,16 @@ void ExpenseDialog::FormActivate() {
     Comm::ApplyAmountFormat(tfyje);
     m_filling = true;
     if (Comm::argMode == QLatin1String("fy_modi")) {
-        const TF_Fyjsr* w = F_Fyjsr();
-        const auto field = [w](const char* name) { return w->currentText(QString::fromLatin1(name)); };
+        const Finance::ExpenseVoucher& v = m_stored;
         // A name no longer listed leaves nothing chosen. Staff and departments may share names: their
         // numbers choose, so a save keeps the voucher's own.
-        for (const auto& [box, name] : {std::pair{comYhzh, "fy_kmmc"}, std::pair{comFy, "fy_lx"}})
-            KeyedCombo::selectText(box, field(name));
-        for (const auto& [box, key] : {std::pair{comUser, "u_sn"}, std::pair{comDept, "de_sn"}})
-            if (!KeyedCombo::selectKey(box, field(key))) box->setCurrentIndex(-1);
-        tnote->setText(field("fy_note"));
-        const double stored = field("fy_je").toDouble();
-        tfyje->setValue(m_income ? stored : -stored);
-        dateCg->setDate(QDate::fromString(field("fy_rq").left(10), kVoucherDay));
+        for (const auto& [box, name] : {std::pair{comYhzh, &v.account}, std::pair{comFy, &v.type}})
+            KeyedCombo::selectText(box, *name);
+        for (const auto& [box, key] : {std::pair{comUser, &v.staffSn}, std::pair{comDept, &v.deptSn}})
+            if (!KeyedCombo::selectKey(box, *key)) box->setCurrentIndex(-1);
+        tnote->setText(v.note);
+        tfyje->setValue(m_income ? v.amount : -v.amount);
+        dateCg->setDate(QDate::fromString(v.date.left(10), kVoucherDay));
     } else {
         for (QComboBox* box : {comFy, comUser, comYhzh, comDept})
             box->setCurrentIndex(box->count() > 0 ? 0 : -1);
@@ -158,10 +160,9 @@ void ExpenseDialog::btnOKClick() {
     v.amount = tfyje->value();
     QString number;
     if (Comm::argMode == QLatin1String("fy_modi")) {
-        const TF_Fyjsr* w = F_Fyjsr();
         // Audited on another desk since the list was read: it stays as audited.
-        if (Finance::ModifyExpenseVoucher(w->currentText(QStringLiteral("id")).toLongLong(), v))
-            number = w->currentText(QStringLiteral("gl_djh"));
+        if (Finance::ModifyExpenseVoucher(m_id, v))
+            number = m_number;
         else
             Prompt::Info(QStringLiteral("该单据已审核，不能修改！"));
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "finance/ExpenseBook.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;
@@ -11,12 +12,15 @@ class QPushButton;
 class QToolButton;
 
 // The voucher dialogs, "费用信息" (an expense, "FY") and "收入信息" (an income, "SR"), driven by argMode:
-// "fy_add" saves a new pending voucher, "fy_modi" rewrites the expense window's current one. A save
+// "fy_add" saves a new pending voucher, "fy_modi" rewrites the one the expense window handed over. A save
 // leaves the number in argMode and "ok" in argContext; "打印(F4)" saves with argDocNo "prin" and
 // leaves the saved voucher's id there for the window to preview.
 class ExpenseDialog : public FormBase {
     Q_OBJECT
 public:
+    // The voucher `id` of number `number` as the expense window lists it (amount as stored), handed
+    // over before a "fy_modi" showing.
+    void setVoucher(qint64 id, const QString& number, const Finance::ExpenseVoucher& stored);
     void FormActivate() override;
     void btnOKClick();
     void btnPrinClick();
@@ -47,6 +51,9 @@ private:
     bool checked();
     bool m_income;
     bool m_filling = false;
+    qint64 m_id = 0;
+    QString m_number;
+    Finance::ExpenseVoucher m_stored;
 };
 
 class TF_Fyjsr_Add : public ExpenseDialog {
@@ -54,3 +61,5 @@ class TF_Fyjsr_Add : public ExpenseDialog {
 public:
     explicit TF_Fyjsr_Add(QWidget* parent = nullptr);
 };
+
+TF_Fyjsr_Add* F_Fyjsr_Add();

@@ -1,6 +1,5 @@
 #include "finance/Fyjsr_Add1.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Fyjsr_Add1::TF_Fyjsr_Add1(QWidget* parent) : ExpenseDialog(true, parent) {}

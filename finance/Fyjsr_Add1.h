@@ -7,3 +7,5 @@ class TF_Fyjsr_Add1 : public ExpenseDialog {
 public:
     explicit TF_Fyjsr_Add1(QWidget* parent = nullptr);
 };
+
+TF_Fyjsr_Add1* F_Fyjsr_Add1();

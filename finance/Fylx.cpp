@@ -5,7 +5,6 @@
 #include "core/CommRights.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fylx_Sele.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
@@ -44,6 +43,7 @@ void TF_Fylx::activated() {
 void TF_Fylx::btn_AddClick() {
     {
         Comm::ArgGuard args(Comm::argResult, QStringLiteral("add"));
+        F_Fylx_Sele()->setType(m_income);
         Modal::Show(*F_Fylx_Sele());
     }
     refresh();
@@ -53,6 +53,8 @@ void TF_Fylx::btn_ModiClick() {
     if (currentRow() < 0) return;
     {
         Comm::ArgGuard args(Comm::argResult, QStringLiteral("modi"));
+        F_Fylx_Sele()->setType(m_income, currentText(QStringLiteral("id")).toLongLong(),
+                               currentText(QStringLiteral("fy_lx")), currentText(QStringLiteral("fy_note")));
         Modal::Show(*F_Fylx_Sele());
     }
     refresh();

@@ -19,3 +19,5 @@ protected:
 private:
     bool m_income = false;
 };
+
+TF_Fylx* F_Fylx();

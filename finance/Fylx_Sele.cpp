@@ -6,8 +6,6 @@
 #include "core/CommArgs.h"
 #include "core/CommErrors.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
-#include "finance/Fylx.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
@@ -33,10 +31,17 @@ TF_Fylx_Sele::TF_Fylx_Sele(QWidget* parent) : FormBase(parent) {
     ui.fixedSize();
 }
 
+void TF_Fylx_Sele::setType(bool income, qint64 id, const QString& name, const QString& note) {
+    m_income = income;
+    m_id = id;
+    m_name = name;
+    m_note = note;
+}
+
 void TF_Fylx_Sele::FormActivate() {
     if (Comm::argResult == QLatin1String("modi")) {
-        tname->setText(F_Fylx()->currentText(QStringLiteral("fy_lx")));
-        tnote->setText(F_Fylx()->currentText(QStringLiteral("fy_note")));
+        tname->setText(m_name);
+        tnote->setText(m_note);
     } else {
         tname->clear();
         tnote->clear();
@@ -48,10 +53,9 @@ void TF_Fylx_Sele::btnOKClick() {
     if (tname->text().trimmed().isEmpty()) return;  // nothing to say: the dialog waits for a name
     try {
         if (Comm::argResult == QLatin1String("modi"))
-            Finance::ModifyExpenseType(F_Fylx()->currentText(QStringLiteral("id")).toLongLong(),
-                                       tname->text(), tnote->text());
+            Finance::ModifyExpenseType(m_id, tname->text(), tnote->text());
         else
-            Finance::AddExpenseType(tname->text(), tnote->text(), F_Fylx()->income());
+            Finance::AddExpenseType(tname->text(), tnote->text(), m_income);
     } catch (const Comm::Refusal& r) {
         Prompt::Info(r.message());
         return;

@@ -6,7 +6,6 @@
 #include "core/CommArgs.h"
 #include "core/CommRights.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Gdzc_Zj.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
@@ -135,6 +134,22 @@ void TF_Gdzc::btn_AddClick() { edit(QStringLiteral("add")); }
 
 void TF_Gdzc::btn_ModiClick() {
     if (currentRow() < 0) return;
+    const auto field = [this](const char* name) { return currentText(QString::fromLatin1(name)); };
+    Finance::AssetMovement m;
+    m.number = field("zc_bh");
+    m.name = field("zc_mc");
+    m.date = field("zc_rq");
+    m.type = field("zc_lx");
+    m.unit = field("zc_dw");
+    m.amount = field("zc_je").toDouble();
+    m.dept = field("zc_bm");
+    m.months = field("zc_zjys");
+    m.supplier = field("zc_ghs");
+    m.innerClass = field("zc_nbfl");
+    m.sizeModel = field("zc_ggxh");
+    m.note = field("zc_note");
+    m.staff = field("u_name");
+    F_Gdzc_Zj()->setMovement(field("id").toLongLong(), m);
     edit(QStringLiteral("modi"));
 }
 

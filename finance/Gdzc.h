@@ -21,3 +21,5 @@ protected:
 private:
     void edit(const QString& mode);
 };
+
+TF_Gdzc* F_Gdzc();

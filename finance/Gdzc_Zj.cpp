@@ -12,8 +12,6 @@
 #include "core/CommErrors.h"
 #include "core/DBO.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
-#include "finance/Gdzc.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -91,18 +89,23 @@ bool TF_Gdzc_Zj::eventFilter(QObject* watched, QEvent* event) {
     return FormBase::eventFilter(watched, event);
 }
 
+void TF_Gdzc_Zj::setMovement(qint64 id, const Finance::AssetMovement& m) {
+    m_id = id;
+    m_movement = m;
+}
+
 void TF_Gdzc_Zj::FormActivate() {
     m_saved = 0;
     Comm::FillNamedStaffCombo(comUser);
     const QList<QLineEdit*> texts{tbh, tmc, tlx, tdw, tbm, tzjys, tghs, tnbfl, tggxh, tnote};
     if (Comm::argMode == QLatin1String("modi")) {
-        const TF_Gdzc* w = F_Gdzc();
-        const QStringList fields{"zc_bh",   "zc_mc",  "zc_lx",   "zc_dw",   "zc_bm",
-                                 "zc_zjys", "zc_ghs", "zc_nbfl", "zc_ggxh", "zc_note"};
-        for (int i = 0; i < texts.size(); ++i) texts[i]->setText(w->currentText(fields[i]));
-        dateCg->setDate(QDate::fromString(w->currentText(QStringLiteral("zc_rq")).left(10), kAssetDay));
-        tje->setValue(w->currentText(QStringLiteral("zc_je")).toDouble());
-        KeyedCombo::selectText(comUser, w->currentText(QStringLiteral("u_name")));
+        const Finance::AssetMovement& m = m_movement;
+        const QStringList values{m.number, m.name,     m.type,       m.unit,      m.dept,
+                                 m.months, m.supplier, m.innerClass, m.sizeModel, m.note};
+        for (int i = 0; i < texts.size(); ++i) texts[i]->setText(values[i]);
+        dateCg->setDate(QDate::fromString(m.date.left(10), kAssetDay));
+        tje->setValue(m.amount);
+        KeyedCombo::selectText(comUser, m.staff);
     } else {
         for (QLineEdit* e : texts) e->clear();
         dateCg->setDate(Comm::Clock::today());
@@ -153,7 +156,7 @@ void TF_Gdzc_Zj::btnOKClick() {
     m.staff = comUser->currentText();
     try {
         if (Comm::argMode == QLatin1String("modi")) {
-            m_saved = F_Gdzc()->currentText(QStringLiteral("id")).toLongLong();
+            m_saved = m_id;
             if (!Finance::ModifyAssetMovement(m_saved, m)) {
                 m_saved = 0;
                 Prompt::Info(QStringLiteral("该资产信息已被删除，不能修改！"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "finance/ExpenseBook.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;
@@ -7,13 +8,15 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-// "资产信息": adds a movement (argMode "add") or overwrites the asset list's current one ("modi").
+// "资产信息": adds a movement (argMode "add") or overwrites the one the asset list handed over ("modi").
 // Leaving the asset number fills the other fields from the first movement of a known asset and
 // resets the amount, so a further movement needs only its amount and date.
 class TF_Gdzc_Zj : public FormBase {
     Q_OBJECT
 public:
     explicit TF_Gdzc_Zj(QWidget* parent = nullptr);
+    // The movement `id` as the asset list shows it, handed over before a "modi" showing.
+    void setMovement(qint64 id, const Finance::AssetMovement& m);
     void FormActivate() override;
     void btnOKClick();
     // Fills the fields from the first movement of the typed asset number, when there is one.
@@ -42,4 +45,8 @@ protected:
 
 private:
     qint64 m_saved = 0;
+    qint64 m_id = 0;
+    Finance::AssetMovement m_movement;
 };
+
+TF_Gdzc_Zj* F_Gdzc_Zj();

@@ -6,7 +6,6 @@
 #include "core/CommLog.h"
 #include "core/CommRights.h"
 #include "core/DBO.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"

@@ -15,3 +15,5 @@ public:
     // The held list as it previews.
     void preparePrint(Report& report) const;
 };
+
+TF_Wxcx* F_Wxcx();

@@ -16,7 +16,6 @@
 #include "core/CommSettings.h"
 #include "core/DBO.h"
 #include "core/LatestRows.h"
-#include "finance/Finance.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh_Ck.h"
 #include "finance/Xjyh_Jk.h"
@@ -323,7 +322,10 @@ void TF_Xjyh::addDocument(QDialog* dialog) {
     if (Comm::settings.auditOnSave()) checkDj(number);
 }
 
-void TF_Xjyh::modifyDocument(QDialog* dialog) {
+void TF_Xjyh::modifyDocument(CashDocDialog* dialog) {
+    const auto field = [this](const char* name) { return currentText(QString::fromLatin1(name)); };
+    dialog->setRow({field("id").toLongLong(), field("xj_kmmc"), field("u_name"), field("xj_note"),
+                    field("xj_rq"), field("xj_je").toDouble()});
     {
         Comm::ArgGuard args(Comm::argMode, QStringLiteral("modi"));
         Modal::Show(*dialog);

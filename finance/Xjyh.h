@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/ListWindow.h"
 
+class CashDocDialog;
 class QProgressBar;
 class QRadioButton;
 
@@ -56,8 +57,10 @@ protected:
 private:
     // Shows a cash document dialog to add; audits the new document at once under csShdj.
     void addDocument(QDialog* dialog);
-    void modifyDocument(QDialog* dialog);
+    void modifyDocument(CashDocDialog* dialog);
     bool refused(const QString& module, int position, const QString& function) const;
     DataGrid* m_summaryGrid = nullptr;
     SqlRowModel* m_summaryModel = nullptr;
 };
+
+TF_Xjyh* F_Xjyh();

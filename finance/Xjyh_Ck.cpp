@@ -1,6 +1,5 @@
 #include "finance/Xjyh_Ck.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Xjyh_Ck::TF_Xjyh_Ck(QWidget* parent) : CashDocDialog(QStringLiteral("XC"), parent) {}

@@ -7,3 +7,5 @@ class TF_Xjyh_Ck : public CashDocDialog {
 public:
     explicit TF_Xjyh_Ck(QWidget* parent = nullptr);
 };
+
+TF_Xjyh_Ck* F_Xjyh_Ck();

@@ -1,6 +1,5 @@
 #include "finance/Xjyh_Jk.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Xjyh_Jk::TF_Xjyh_Jk(QWidget* parent) : CashDocDialog(QStringLiteral("XJ"), parent) {}

@@ -7,3 +7,5 @@ class TF_Xjyh_Jk : public CashDocDialog {
 public:
     explicit TF_Xjyh_Jk(QWidget* parent = nullptr);
 };
+
+TF_Xjyh_Jk* F_Xjyh_Jk();

@@ -1,6 +1,5 @@
 #include "finance/Xjyh_Zz.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Xjyh_Zz::TF_Xjyh_Zz(QWidget* parent) : CashDocDialog(QStringLiteral("XZ"), parent) {}

@@ -7,3 +7,5 @@ class TF_Xjyh_Zz : public CashDocDialog {
 public:
     explicit TF_Xjyh_Zz(QWidget* parent = nullptr);
 };
+
+TF_Xjyh_Zz* F_Xjyh_Zz();

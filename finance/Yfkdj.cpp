@@ -1,7 +1,6 @@
 #include "finance/Yfkdj.h"
 
 #include "core/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Yfkdj_Sele.h"
 #include "kit/Kept.h"
 

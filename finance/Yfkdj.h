@@ -7,3 +7,5 @@ class TF_Yfkdj : public RegistrationWindow {
 public:
     explicit TF_Yfkdj(QWidget* parent = nullptr);
 };
+
+TF_Yfkdj* F_Yfkdj();

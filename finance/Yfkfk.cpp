@@ -1,7 +1,6 @@
 #include "finance/Yfkfk.h"
 
 #include "core/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Yfkfk_Sele.h"
 #include "kit/Kept.h"
 

@@ -7,3 +7,5 @@ class TF_Yfkfk : public RegistrationWindow {
 public:
     explicit TF_Yfkfk(QWidget* parent = nullptr);
 };
+
+TF_Yfkfk* F_Yfkfk();

@@ -1,6 +1,5 @@
 #include "finance/Yfkgl.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Yfkgl::TF_Yfkgl(QWidget* parent) : PartnerLedger(PartnerSides::Payables(), parent) {}

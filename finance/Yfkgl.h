@@ -7,3 +7,5 @@ class TF_Yfkgl : public PartnerLedger {
 public:
     explicit TF_Yfkgl(QWidget* parent = nullptr);
 };
+
+TF_Yfkgl* F_Yfkgl();

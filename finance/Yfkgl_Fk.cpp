@@ -2,7 +2,6 @@
 
 #include "core/CommArgs.h"
 #include "core/CommRegisters.h"
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 namespace {

@@ -10,3 +10,5 @@ public:
 
     void FormActivate() override;
 };
+
+TF_Yfkgl_Fk* F_Yfkgl_Fk();

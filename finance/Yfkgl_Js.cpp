@@ -1,6 +1,5 @@
 #include "finance/Yfkgl_Js.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Yfkgl_Js::TF_Yfkgl_Js(QWidget* parent)

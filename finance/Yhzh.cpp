@@ -3,7 +3,6 @@
 #include "core/CashBook.h"
 #include "core/CommErrors.h"
 #include "core/CommRights.h"
-#include "finance/Finance.h"
 #include "finance/Yhzh_Add.h"
 #include "finance/Yhzh_Modi.h"
 #include "finance/Yhzh_Qcjz.h"
@@ -59,6 +58,14 @@ void TF_Yhzh::activated() { Comm::ApplyAmountFormatColumn(grid(), QStringLiteral
 
 qint64 TF_Yhzh::currentId() const { return currentText(QStringLiteral("id")).toLongLong(); }
 
+Comm::CashAccount TF_Yhzh::currentAccount() const {
+    return {currentText(QStringLiteral("yh_type")),
+            currentText(QStringLiteral("yh_name")),
+            currentText(QStringLiteral("yh_note")),
+            currentText(QStringLiteral("yh_zje")).toDouble(),
+            {}};
+}
+
 void TF_Yhzh::btnAddClick() {
     if (!mayChangeAccounts(QStringLiteral("增加"))) return;
     Modal::Show(*F_Yhzh_Add());
@@ -70,6 +77,7 @@ void TF_Yhzh::btnModiClick() {
     if (currentText(QStringLiteral("yh_name")) == kCashAccount)
         return Prompt::Info(QStringLiteral("“现金”不能修改！"));
     if (!mayChangeAccounts(QStringLiteral("修改"))) return;
+    F_Yhzh_Modi()->setAccount(currentId(), currentAccount());
     Modal::Show(*F_Yhzh_Modi());
     refresh();
 }
@@ -97,6 +105,7 @@ void TF_Yhzh::btnQcjeClick() {
         !Prompt::Ask(QStringLiteral(
             "该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？")))
         return;
+    F_Yhzh_Qcjz()->setAccount(currentId(), currentAccount());
     Modal::Show(*F_Yhzh_Qcjz());
     refresh();
 }

@@ -8,8 +8,6 @@
 #include "core/CashBook.h"
 #include "core/CommClock.h"
 #include "core/CommErrors.h"
-#include "finance/Finance.h"
-#include "finance/Yhzh.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -49,6 +47,11 @@ AccountDialog::AccountDialog(bool adding, QWidget* parent) : FormBase(parent), m
     ui.fixedSize();
 }
 
+void AccountDialog::setAccount(qint64 id, const Comm::CashAccount& account) {
+    m_id = id;
+    m_account = account;
+}
+
 void AccountDialog::FormActivate() {
     Comm::ApplyAmountFormat(tzje);
     if (m_adding) {
@@ -57,14 +60,12 @@ void AccountDialog::FormActivate() {
         dateCg->setDate(Comm::Clock::today());
         tzje->setVisible(true);
     } else {
-        const TF_Yhzh* w = F_Yhzh();
-        const auto field = [w](const char* name) { return w->currentText(QString::fromLatin1(name)); };
-        ttype->setText(field("yh_type"));
-        tname->setText(field("yh_name"));
-        tnote->setText(field("yh_note"));
-        tzje->setValue(field("yh_zje").toDouble());
+        ttype->setText(m_account.type);
+        tname->setText(m_account.name);
+        tnote->setText(m_account.note);
+        tzje->setValue(m_account.opening);
         // With business the opening amount changes through "期初金额" alone.
-        const bool amount = !Comm::CashAccountHasBusiness(field("yh_name"));
+        const bool amount = !Comm::CashAccountHasBusiness(m_account.name);
         tzje->setVisible(amount);
         lblZje->setVisible(amount);
     }
@@ -87,7 +88,7 @@ void AccountDialog::btnOkClick() {
             a.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
             Comm::AddCashAccount(a);
         } else {
-            Comm::ModifyCashAccount(F_Yhzh()->currentId(), a);
+            Comm::ModifyCashAccount(m_id, a);
         }
     } catch (const Comm::Refusal& r) {
         Prompt::Info(r.message());

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CashBook.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;
@@ -8,10 +9,12 @@ class QLineEdit;
 class QPushButton;
 
 // The account dialog: "增加银行账户" adds an account with its opening row, "修改银行账户" changes the
-// accounts window's current one (its amount field only while the account has no business).
+// one the accounts window handed over (its amount field only while the account has no business).
 class AccountDialog : public FormBase {
     Q_OBJECT
 public:
+    // The account `id` as the accounts window lists it, handed over before a change is shown.
+    void setAccount(qint64 id, const Comm::CashAccount& account);
     void FormActivate() override;
     void btnOkClick();
 
@@ -29,6 +32,8 @@ protected:
 
 private:
     bool m_adding;
+    qint64 m_id = 0;
+    Comm::CashAccount m_account;
 };
 
 class TF_Yhzh_Add : public AccountDialog {
@@ -36,3 +41,5 @@ class TF_Yhzh_Add : public AccountDialog {
 public:
     explicit TF_Yhzh_Add(QWidget* parent = nullptr);
 };
+
+TF_Yhzh_Add* F_Yhzh_Add();

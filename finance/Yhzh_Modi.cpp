@@ -1,6 +1,5 @@
 #include "finance/Yhzh_Modi.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Yhzh_Modi::TF_Yhzh_Modi(QWidget* parent) : AccountDialog(false, parent) {}

@@ -7,3 +7,5 @@ class TF_Yhzh_Modi : public AccountDialog {
 public:
     explicit TF_Yhzh_Modi(QWidget* parent = nullptr);
 };
+
+TF_Yhzh_Modi* F_Yhzh_Modi();

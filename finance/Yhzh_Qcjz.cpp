@@ -4,8 +4,6 @@
 #include <QPushButton>
 
 #include "core/CashBook.h"
-#include "finance/Finance.h"
-#include "finance/Yhzh.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
@@ -31,18 +29,23 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : FormBase(parent) {
     ui.fixedSize();
 }
 
+void TF_Yhzh_Qcjz::setAccount(qint64 id, const Comm::CashAccount& account) {
+    m_id = id;
+    m_name = account.name;
+    m_opening = account.opening;
+}
+
 void TF_Yhzh_Qcjz::FormActivate() {
-    const TF_Yhzh* w = F_Yhzh();
-    lblName->setText(w->currentText(QStringLiteral("yh_name")));
+    lblName->setText(m_name);
     Comm::ApplyAmountFormat(tfyje);
-    tfyje->setValue(w->currentText(QStringLiteral("yh_zje")).toDouble());
+    tfyje->setValue(m_opening);
     tfyje->setFocus();
     tfyje->selectAll();
 }
 
 void TF_Yhzh_Qcjz::btnOkClick() {
     tfyje->takeTyped();
-    Comm::SetCashOpening(F_Yhzh()->currentId(), tfyje->value());
+    Comm::SetCashOpening(m_id, tfyje->value());
     accept();
 }
 

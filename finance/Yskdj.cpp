@@ -1,7 +1,6 @@
 #include "finance/Yskdj.h"
 
 #include "core/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Yskdj_Sele.h"
 #include "kit/Kept.h"
 

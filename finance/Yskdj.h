@@ -7,3 +7,5 @@ class TF_Yskdj : public RegistrationWindow {
 public:
     explicit TF_Yskdj(QWidget* parent = nullptr);
 };
+
+TF_Yskdj* F_Yskdj();

@@ -1,6 +1,5 @@
 #include "finance/Yskgl.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Yskgl::TF_Yskgl(QWidget* parent) : PartnerLedger(PartnerSides::Receivables(), parent) {}

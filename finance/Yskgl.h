@@ -7,3 +7,5 @@ class TF_Yskgl : public PartnerLedger {
 public:
     explicit TF_Yskgl(QWidget* parent = nullptr);
 };
+
+TF_Yskgl* F_Yskgl();

@@ -1,6 +1,5 @@
 #include "finance/Yskgl_Js.h"
 
-#include "finance/Finance.h"
 #include "kit/Kept.h"
 
 TF_Yskgl_Js::TF_Yskgl_Js(QWidget* parent)

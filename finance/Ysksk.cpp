@@ -1,7 +1,6 @@
 #include "finance/Ysksk.h"
 
 #include "core/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Ysksk_Sele.h"
 #include "kit/Kept.h"
 

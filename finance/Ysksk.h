@@ -7,3 +7,5 @@ class TF_Ysksk : public RegistrationWindow {
 public:
     explicit TF_Ysksk(QWidget* parent = nullptr);
 };
+
+TF_Ysksk* F_Ysksk();

@@ -1,27 +1,11 @@
 #pragma once
 // The face of the front-desk folder (the back office's counter for card members and its reports on
-// the terminal's sales): the only header of this folder that other folders include. It declares the F_X()
-// accessors of the windows other folders open and the rows this folder adds to the main window's menu table.
+// the terminal's sales): the only header of this folder that other folders include. It lists the windows
+// opened by name and the rows this folder adds to the main window's menu table; each window's F_X() is
+// declared in the window's own header.
 #include <vector>
 
 #include "kit/MenuEntry.h"
-
-class TF_Posxs_Lsz;
-class TF_Posxs_Tj;
-class TF_Posxs_Ph;
-class TF_Posxs_Hy;
-class TF_Posxs_Sytj;
-class TF_Posxs_Crk;
-class TF_Posxs_Tc;
-class TF_Qtxs;
-TF_Posxs_Lsz* F_Posxs_Lsz();
-TF_Posxs_Tj* F_Posxs_Tj();
-TF_Posxs_Ph* F_Posxs_Ph();
-TF_Posxs_Hy* F_Posxs_Hy();
-TF_Posxs_Sytj* F_Posxs_Sytj();
-TF_Posxs_Crk* F_Posxs_Crk();
-TF_Posxs_Tc* F_Posxs_Tc();
-TF_Qtxs* F_Qtxs();
 
 // The windows of this folder opened by name.
 #define VELMORA_FRONTDESK_WINDOWS(X) \

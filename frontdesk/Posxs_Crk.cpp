@@ -1,7 +1,6 @@
 #include "frontdesk/Posxs_Crk.h"
 
 #include "core/CommArgs.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "frontdesk/Posxs_Crk_Add.h"
 #include "kit/Kept.h"

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"

@@ -1,6 +1,5 @@
 #include "frontdesk/Posxs_Lsz.h"
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"

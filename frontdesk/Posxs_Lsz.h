@@ -10,3 +10,5 @@ public:
 protected:
     void activated() override;
 };
+
+TF_Posxs_Lsz* F_Posxs_Lsz();

@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"

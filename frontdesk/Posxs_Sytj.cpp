@@ -1,6 +1,5 @@
 #include "frontdesk/Posxs_Sytj.h"
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

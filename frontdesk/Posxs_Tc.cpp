@@ -7,7 +7,6 @@
 #include "core/CommSession.h"
 #include "core/CommState.h"
 #include "core/ReportSets.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"

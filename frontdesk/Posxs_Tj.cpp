@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "core/CommArgs.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

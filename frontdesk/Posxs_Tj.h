@@ -16,6 +16,8 @@ protected:
     void activated() override;
 };
 
+TF_Posxs_Tj* F_Posxs_Tj();
+
 // "商品销售明细": the terminal's sale lines of one goods item (Comm::argGoodsSn).
 class TF_Posxs_Tjmx : public ListWindow {
     Q_OBJECT

@@ -651,7 +651,7 @@ void TF_Cfkb::modifyLine(CfkbEntry& e) {
     const QString goods = e.model->text(e.grid->currentRow(), QStringLiteral("g_sn"));
     {
         Comm::ArgGuard args{{Comm::argMode, QStringLiteral("cfkb")}, {Comm::argGoodsSn, goods}};
-        ShowCfkbLine(e.split, id);
+        ShowCfkbLine(e.split, id, lineDate(e.split));
     }
     openLines(e, currentNumber(e));
     e.grid->locate(QStringLiteral("id"), QString::number(id));

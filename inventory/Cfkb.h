@@ -135,6 +135,9 @@ public:
     // The pending document under the cursor and its date; empty when none.
     QString pendingNumber(bool split) const;
     QString pendingDate(bool split) const;
+    // The date a line dialog of the kind prices at: the pending document's while argDocKind is
+    // "cfkb_sh", else the entry tab's.
+    QString lineDate(bool split) const;
     // The line of an entry tab or pending tab under the cursor (0: none).
     qint64 entryLineId(const CfkbEntry& e) const;
     qint64 pendingLineId(bool split) const;

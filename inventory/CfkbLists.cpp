@@ -310,6 +310,12 @@ QString TF_Cfkb::pendingDate(bool split) const {
     return tab->model->text(row, listKind(split).date);
 }
 
+QString TF_Cfkb::lineDate(bool split) const {
+    return Comm::argDocKind == QLatin1String("cfkb_sh")
+               ? pendingDate(split)
+               : (split ? cf : kb).date->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 qint64 TF_Cfkb::pendingLineId(bool split) const {
     PendingTab* tab = pending(split);
     const int row = tab->lines->currentRow();
@@ -456,7 +462,7 @@ void TF_Cfkb::modifyPendingLine(bool split) {
         Comm::ArgGuard args{{Comm::argMode, QStringLiteral("cfkb_sh")},
                             {Comm::argDocKind, QStringLiteral("cfkb_sh")},
                             {Comm::argGoodsSn, goods}};
-        ShowCfkbLine(split, id);
+        ShowCfkbLine(split, id, lineDate(split));
     }
     Comm::argDocKind = QStringLiteral("cfkb");
     if (!split) setKbdZje2();

@@ -3,6 +3,7 @@
 #include "core/CommArgs.h"
 #include "core/CommSession.h"
 #include "core/CommStock.h"
+#include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Sele.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
@@ -93,7 +94,10 @@ GoodsPickerConfig cfkbPicker(bool split) {
     c.activated = [](GoodsPicker& p) { static_cast<CfkbPicker&>(p).excludedGoods = Comm::argGoodsSn; };
     c.addGoods = [](GoodsPicker& p, int row) { quickAdd(static_cast<CfkbPicker&>(p), row); };
     c.editLine = [split](QWidget* parent, const QString&, const QString&, qint64 basketRowId) {
-        return ShowCfkbLine(split, basketRowId, static_cast<GoodsPicker*>(parent)->pickCkSn);
+        const auto* picker = static_cast<GoodsPicker*>(parent);
+        const auto* window = static_cast<const TF_Cfkb*>(picker->target());
+        return ShowCfkbLine(split, basketRowId, window ? window->lineDate(split) : QString(),
+                            picker->pickCkSn);
     };
     const QString p = split ? QStringLiteral("cf_") : QStringLiteral("kb_");
     c.copyColumns = [p] {

@@ -1,7 +1,6 @@
 #include "inventory/Cfkb_Sele.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,7 +9,6 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
-#include "inventory/Cfkb.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
@@ -56,13 +54,6 @@ CfkbLineDialog::CfkbLineDialog(bool split, QWidget* parent) : FormBase(parent), 
     Guarded::connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CfkbLineDialog::documentDate() const {
-    TF_Cfkb* w = F_Cfkb();
-    return Comm::argDocKind == QLatin1String("cfkb_sh")
-               ? w->pendingDate(m_split)
-               : w->entry(m_split).date->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 namespace {
 
 // The row a mode edits: its price, quantity and warehouse.
@@ -106,7 +97,7 @@ void CfkbLineDialog::FormActivate() {
             m_loading = false;
             comCkChange();
         } else {
-            tdj->setValue(Comm::CostPriceAt(Comm::argGoodsSn, m_lineCkSn, documentDate()));
+            tdj->setValue(Comm::CostPriceAt(Comm::argGoodsSn, m_lineCkSn, lineDate));
         }
     } else if (!row.isEmpty()) {
         tdj->setValue(row.num(0, "dj"));
@@ -128,7 +119,7 @@ void CfkbLineDialog::FormActivate() {
 void CfkbLineDialog::comCkChange() {
     if (m_loading || !comCk) return;
     m_lineCkSn = Comm::CxComboKey(comCk, comCk->currentIndex());
-    tdj->setValue(Comm::CostPriceAt(Comm::argGoodsSn, m_lineCkSn, documentDate()));
+    tdj->setValue(Comm::CostPriceAt(Comm::argGoodsSn, m_lineCkSn, lineDate));
     goods->lblKc->setText(Comm::StockQty(m_lineCkSn, Comm::argGoodsSn));
 }
 
@@ -190,10 +181,11 @@ void CfkbLineDialog::onSaveKey() { btnOKClick(); }
 TF_Cfkb_Sele* F_Cfkb_Sele() { return Kept<TF_Cfkb_Sele>::get(); }
 TF_Cfkb_Sele2* F_Cfkb_Sele2() { return Kept<TF_Cfkb_Sele2>::get(); }
 
-bool ShowCfkbLine(bool split, qint64 rowId, const QString& pickerCkSn) {
+bool ShowCfkbLine(bool split, qint64 rowId, const QString& lineDate, const QString& pickerCkSn) {
     CfkbLineDialog* d = split ? static_cast<CfkbLineDialog*>(F_Cfkb_Sele()) : F_Cfkb_Sele2();
     d->rowId = rowId;
     d->pickerCkSn = pickerCkSn;
+    d->lineDate = lineDate;
     Modal::Show(*d);
     return d->wrote;
 }

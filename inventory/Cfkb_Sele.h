@@ -28,9 +28,11 @@ public:
     void comCkChange();
 
     // Set by the opener before each showing: the row edited (basket row, entry line or pending line;
-    // 0 for a new basket row) and, for a bundle's basket rows, the picker's warehouse.
+    // 0 for a new basket row), for a bundle's basket rows the picker's warehouse, and the document's
+    // date, at which a line's cost is read.
     qint64 rowId = 0;
     QString pickerCkSn;
+    QString lineDate;
     bool wrote = false;
 
     GoodsPanel* goods = nullptr;
@@ -45,7 +47,6 @@ protected:
     void onSaveKey() override;
 
 private:
-    QString documentDate() const;
     bool m_split;
     bool m_loading = false;
     QString m_lineCkSn;
@@ -66,5 +67,6 @@ public:
 TF_Cfkb_Sele* F_Cfkb_Sele();
 TF_Cfkb_Sele2* F_Cfkb_Sele2();
 
-// Shows the kind's line dialog on row `rowId` in the mode argMode names; true when it wrote.
-bool ShowCfkbLine(bool split, qint64 rowId, const QString& pickerCkSn = {});
+// Shows the kind's line dialog on row `rowId` of a document of date `lineDate` in the mode argMode names;
+// true when it wrote.
+bool ShowCfkbLine(bool split, qint64 rowId, const QString& lineDate, const QString& pickerCkSn = {});

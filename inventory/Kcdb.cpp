@@ -17,10 +17,10 @@
 #include "core/CommStock.h"
 #include "core/CommStockPost.h"
 #include "core/DBO.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcdb_Add.h"
 #include "inventory/Kcdb_Cx.h"
 #include "inventory/Kcdb_Sele.h"
+#include "inventory/TransferPrice.h"
 #include "kit/CommCombos.h"
 #include "kit/DetailList.h"
 #include "kit/Kept.h"
@@ -34,29 +34,6 @@
 #include "platform/Prompt.h"
 
 TF_Kcdb* F_Kcdb() { return Kept<TF_Kcdb>::get(); }
-
-namespace TransferPrice {
-
-bool BySalePrice() { return Comm::settings.transferPriceKind() == 1; }
-
-Prices Of(const QString& goodsSn, const QString& sourceCk, const QString& date) {
-    const DBO::Rows g = DBO::OpenSelectSql(
-        QStringLiteral("SELECT g_jj, g_sj FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {goodsSn});
-    Prices p;
-    p.sj = g.isEmpty() ? 0 : g.num(0, "g_sj");
-    p.dj = Comm::settings.transferPriceKind() == 2 ? (g.isEmpty() ? 0 : g.num(0, "g_jj"))
-                                                   : Comm::CostPriceAt(goodsSn, sourceCk, date);
-    return p;
-}
-
-double Amount(double quantity, double dj, double sj) {
-    const double amount = quantity * (BySalePrice() ? sj : dj);
-    // Unrounded by the settings unless totals keep decimals of their own; the six decimals the column
-    // holds take away only the binary noise of the product.
-    return Comm::RoundAmount(amount, Comm::settings.ownTotalDecimals() ? Comm::settings.totalDecimals() : 6);
-}
-
-}  // namespace TransferPrice
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/CommSettings.h"
 #include "core/CommStock.h"
 #include "core/CommTransaction.h"
-#include "inventory/Kcdb.h"
+#include "inventory/TransferPrice.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/doc/DocumentWindow.h"

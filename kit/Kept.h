@@ -1,9 +1,9 @@
 #pragma once
-// Windows "created on first use and kept for the run". A folder's face declares the accessor and
-// its unit defines it on this template, where the window's class is complete:
+// Windows "created on first use and kept for the run". The window's own header declares the accessor
+// and its unit defines it on this template, where the window's class is complete:
 //
-//     // purchasing/Purchasing.h           // purchasing/Cgjh.cpp
-//     class TF_Cgjh;                       TF_Cgjh* F_Cgjh() { return Kept<TF_Cgjh>::get(); }
+//     // purchasing/Cgjh.h                 // purchasing/Cgjh.cpp
+//     class TF_Cgjh : public ... { ... };  TF_Cgjh* F_Cgjh() { return Kept<TF_Cgjh>::get(); }
 //     TF_Cgjh* F_Cgjh();
 //
 // Every kept window is listed in one registry; KeptRegistry::destroyAll() deletes them (at the end

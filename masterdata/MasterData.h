@@ -1,7 +1,8 @@
 #pragma once
 // The face of the master-data folder (goods, partners, staff, warehouses): the only header of this
-// folder that other folders include. It declares the F_X() accessors of the windows other folders
-// open and the rows this folder adds to the main window's menu table.
+// folder that other folders include. It lists the windows opened by name, the rows this folder adds to
+// the main window's menu table and the calls other folders make; each window's F_X() is declared in
+// the window's own header.
 #include <vector>
 
 #include "kit/MenuEntry.h"

@@ -28,7 +28,6 @@
 #include "purchasing/Cgjh_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/PurchasePrice.h"
-#include "purchasing/Purchasing.h"
 
 TF_Cgjh* F_Cgjh() { return Kept<TF_Cgjh>::get(); }
 

@@ -25,5 +25,7 @@ protected:
     void activated() override;
 };
 
+TF_Cgjh* F_Cgjh();
+
 // The purchase document kind the window is configured with (tests read its tables).
 DocumentKind PurchaseReceiptKind();

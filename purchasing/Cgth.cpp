@@ -33,7 +33,6 @@
 #include "purchasing/Cgth_Add.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
-#include "purchasing/Purchasing.h"
 
 TF_Cgth* F_Cgth() { return Kept<TF_Cgth>::get(); }
 

@@ -24,5 +24,7 @@ protected:
     void activated() override;
 };
 
+TF_Cgth* F_Cgth();
+
 // The return document kind the window is configured with (tests read its tables).
 DocumentKind PurchaseReturnKind();

@@ -1,17 +1,11 @@
 #pragma once
 // The face of the purchasing folder: the only header of this folder that other folders include. It
-// declares the F_X() accessors of the windows other folders open and the rows this folder adds to
-// the main window's menu table.
+// lists the windows opened by name, the rows this folder adds to the main window's menu table and the
+// calls other folders make; each window's F_X() is declared in the window's own header.
 #include <vector>
 
 #include "kit/MenuEntry.h"
 
-class TF_Cgjh;
-TF_Cgjh* F_Cgjh();
-class TF_Cgth;
-TF_Cgth* F_Cgth();
-class TF_Cgrk;
-TF_Cgrk* F_Cgrk();
 class QueryFilterDialog;
 
 // The windows of this folder opened by name.

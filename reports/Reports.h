@@ -1,39 +1,11 @@
 #pragma once
 // The face of the reports folder (statistics, document queries, the template designer): the only
-// header of this folder that other folders include. It declares the F_X() accessors of the windows
-// other folders open and the rows this folder adds to the main window's menu table.
+// header of this folder that other folders include. It lists the windows opened by name and the rows
+// this folder adds to the main window's menu table; each window's F_X() is declared in the window's
+// own header.
 #include <vector>
 
 #include "kit/MenuEntry.h"
-
-class TF_Bbsj;
-class TF_Djcx;
-class TF_Jthcx;
-class TF_Jxctj;
-class TF_Kccb;
-class TF_Rkrbyb;
-class TF_Xsdjcx;
-class TF_Spxstj;
-class TF_Spxsph;
-class TF_Ywyxstj;
-class TF_Ywycgtj;
-class TF_Spcgtj;
-class TF_Yyfx;
-class TF_ReportDesigner;
-TF_Bbsj* F_Bbsj();
-TF_Djcx* F_Djcx();
-TF_Jthcx* F_Jthcx();
-TF_Jxctj* F_Jxctj();
-TF_Kccb* F_Kccb();
-TF_Rkrbyb* F_Rkrbyb();
-TF_Xsdjcx* F_Xsdjcx();
-TF_Spxstj* F_Spxstj();
-TF_Spxsph* F_Spxsph();
-TF_Ywyxstj* F_Ywyxstj();
-TF_Ywycgtj* F_Ywycgtj();
-TF_Spcgtj* F_Spcgtj();
-TF_Yyfx* F_Yyfx();
-TF_ReportDesigner* F_ReportDesigner();
 
 // The windows of this folder opened by name (the template windows' and the document queries' names are
 // kit's, since other folders open them).

@@ -6,12 +6,6 @@
 
 #include "kit/MenuEntry.h"
 
-class TF_Spxs;
-TF_Spxs* F_Spxs();
-class TF_Xsth;
-TF_Xsth* F_Xsth();
-class TF_Spck;
-TF_Spck* F_Spck();
 class QueryFilterDialog;
 
 // The windows of this folder opened by name.

@@ -14,16 +14,13 @@
 
 #include "core/CommArgs.h"
 #include "core/CommClock.h"
-#include "core/CommNumbers.h"
 #include "core/CommSession.h"
-#include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
-#include "kit/report/PosReceipt.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"
@@ -31,152 +28,14 @@
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
+#include "terminal/PosHandOver.h"
 
 namespace {
 
 const QString kAllOperators = QStringLiteral("所有操作员");
-
-// A figure of the window: its label, caption and the jxc_poshb column that stores it. The slip's
-// variable carries the label's name.
-struct Figure {
-    const char* label;
-    const char* caption;
-    const char* column;
-};
-
-// Sales, returns and cash movements first, then the member top-ups, then the amount to hand over.
-const Figure kFigures[] = {
-    {"czk", "储值卡额：", "jb_czkje"},  {"xj", "现金金额：", "jb_xjje"},
-    {"yhk", "信用卡额：", "jb_yhkje"},  {"djq", "代金券额：", "jb_djqje"},
-    {"wx", "微信金额：", "jb_wxje"},    {"zfb", "支付宝：", "jb_zfbje"},
-    {"xsje", "销售金额：", "jb_xsje"},  {"mlje", "抹零金额：", "jb_mlje"},
-    {"zlje", "找零金额：", "jb_zlje"},  {"thje", "退货金额：", "jb_thje"},
-    {"rkje", "入款金额：", "jb_rkje"},  {"ckje", "已出款额：", "jb_ckje"},
-    {"xj2", "现金金额：", "jb_xjje2"},  {"yhk2", "信用卡额：", "jb_yhkje2"},
-    {"wx2", "微信金额：", "jb_wxje2"},  {"zfb2", "支付宝：", "jb_zfbje2"},
-    {"xsje2", "充值金额：", "jb_xfje"}, {"zlje2", "找零金额：", "jb_zlje2"},
-    {"yjje", "应交款额：", "jb_yjje"},
-};
-constexpr int kFirstTopUp = 12;
-constexpr int kDue = 18;
-
-QString latin(const char* name) { return QString::fromLatin1(name); }
-
-// Each sum of `sql` (fields named as the figures) into `figures`.
-void addSums(PosHandOver::Figures& figures, const QString& sql, const DBO::Params& params) {
-    const DBO::Rows r = DBO::OpenSelectSql(sql, params);
-    if (r.isEmpty()) return;
-    for (const QString& field : r.fields) figures[field] = Comm::NumText(r.num(0, field));
-}
-
 const QString kShiftMoney = QStringLiteral(",0.00;-,0.00");
 
 }  // namespace
-
-namespace PosHandOver {
-
-const QStringList& FigureNames() {
-    static const QStringList names = [] {
-        QStringList n;
-        for (const Figure& f : kFigures) n << latin(f.label);
-        return n;
-    }();
-    return names;
-}
-
-Figures Recount(const QString& cashier, const QString& from, const QString& end) {
-    Figures f;
-    for (const QString& name : FigureNames()) f[name] = QStringLiteral("0");
-    // What this cashier handed over earlier in the shift's days is not counted again: rows count from
-    // the later of the start day and the end of the last hand-over.
-    const QString handedOver = DBO::QueryValue(
-        QStringLiteral("SELECT MAX(jb_endtime) FROM jxc_poshb WHERE a_name = ? AND jb_endtime >= ? AND "
-                       "jb_endtime <= ?"),
-        {cashier, from, end});
-    const bool after = !handedOver.isEmpty();
-    const QString since = after ? QStringLiteral(" > ?") : QStringLiteral(" >= ?");
-    const DBO::Params who = {cashier, after ? handedOver : from, end};
-    const auto within = [&since](const char* column) {
-        const QString c = QLatin1String(column);
-        return c + since + QStringLiteral(" AND ") + c + QStringLiteral(" <= ?");
-    };
-    // A sale dated without its time (the setting to record it is off) is placed on the day of that
-    // hand-over by the time its posting was logged.
-    QString salesWithin = within("ls_xsrq");
-    DBO::Params salesWho = who;
-    if (after) {
-        salesWithin = QStringLiteral("(") + salesWithin +
-                      QStringLiteral(
-                          " OR ls_xsrq = ? AND gl_djh IN (SELECT substr(log_note, 6, 13) FROM jxc_log "
-                          "WHERE a_name = ? AND log_time > ? AND log_time <= ? AND log_note LIKE ?))");
-        salesWho << handedOver.left(10) << cashier << handedOver << end << QStringLiteral("审核销售单XS%");
-    }
-    addSums(f,
-            QStringLiteral(
-                "SELECT SUM(pos_czk) AS czk, SUM(pos_xj) AS xj, SUM(pos_yhk) AS yhk, SUM(pos_djq) AS djq, "
-                "SUM(pos_wxje) AS wx, SUM(pos_zfbje) AS zfb, SUM(ls_yfje) AS xsje, SUM(ls_yhje) AS mlje, "
-                "SUM(pos_zlje) AS zlje FROM jxc_lsxsd WHERE ls_zt = 'pos' AND ls_yfje > 0 AND a_name = ? "
-                "AND ") +
-                salesWithin,
-            salesWho);
-    // Till returns are the cashier's negative terminal heads numbered "XT": refunds lower the cash.
-    addSums(
-        f,
-        QStringLiteral("SELECT SUM(pos_yfje) AS thje FROM jxc_posxsd WHERE gl_djh LIKE 'XT%' AND a_name = ? "
-                       "AND ") +
-            within("pos_xsrq"),
-        who);
-    addSums(f,
-            QStringLiteral("SELECT SUM(CASE WHEN crk_flag = 'r' THEN crk_je ELSE 0 END) AS rkje, "
-                           "SUM(CASE WHEN crk_flag = 'c' THEN crk_je ELSE 0 END) AS ckje FROM jxc_crk "
-                           "WHERE a_name = ? AND ") +
-                within("crk_rq"),
-            who);
-    // Only the money taken counts as topped up: a gift the posting credits to the card brought none.
-    addSums(
-        f,
-        QStringLiteral(
-            "SELECT SUM(xf_xj) AS xj2, SUM(xf_xyk) AS yhk2, SUM(xf_wxje) AS wx2, SUM(xf_zfbje) AS zfb2, "
-            "SUM(COALESCE(xf_xj, 0) + COALESCE(xf_xyk, 0) + COALESCE(xf_wxje, 0) + COALESCE(xf_zfbje, 0) "
-            "- COALESCE(xf_zlje, 0)) AS xsje2, SUM(xf_zlje) AS zlje2 FROM jxc_hyxf WHERE a_name = ? AND ") +
-            within("xf_rq"),
-        who);
-    const auto n = [&f](const char* name) { return f.value(latin(name)).toDouble(); };
-    f[QStringLiteral("yjje")] = Comm::NumText(n("rkje") + (n("thje") + n("xsje") - n("ckje")) + n("xsje2"));
-    return f;
-}
-
-qint64 Store(const Row& row) {
-    DBO::FieldValues v = {{QStringLiteral("jb_begintime"), row.begin},
-                          {QStringLiteral("jb_endtime"), row.end},
-                          {QStringLiteral("a_name"), row.cashier}};
-    for (const Figure& f : kFigures)
-        v.emplace_back(latin(f.column), row.figures.value(latin(f.label)).toDouble());
-    v.emplace_back(QStringLiteral("jb_sjje"), row.handedOver);
-    v.emplace_back(QStringLiteral("jb_note"), row.note.trimmed());
-    Comm::Transaction t;
-    const qint64 id = DBO::InsertFieldValues(QStringLiteral("jxc_poshb"), v);
-    t.commit();
-    return id;
-}
-
-void PrintSlip(Report& report, qint64 id) {
-    const PosReceipt::Settings settings = PosReceipt::LoadSettings();
-    if (!report.loadTemplate(settings.narrow ? QStringLiteral("jbxp58.fr3") : QStringLiteral("jbxp.fr3")))
-        return;
-    const DBO::Rows r = DBO::OpenSelectSql(QStringLiteral("SELECT * FROM jxc_poshb WHERE id = ?"), {id});
-    if (r.isEmpty()) return;
-    report.setVariable(QStringLiteral("aname"), r.text(0, QStringLiteral("a_name")));
-    report.setVariable(QStringLiteral("stime"), r.text(0, QStringLiteral("jb_begintime")));
-    report.setVariable(QStringLiteral("etime"), r.text(0, QStringLiteral("jb_endtime")));
-    for (const Figure& f : kFigures)
-        report.setVariable(latin(f.label), Comm::NumText(r.num(0, latin(f.column))));
-    report.setVariable(QStringLiteral("sjje"), Comm::NumText(r.num(0, QStringLiteral("jb_sjje"))));
-    report.setVariable(QStringLiteral("note"), r.text(0, QStringLiteral("jb_note")));
-    PosReceipt::Output(report, settings, 1);
-}
-
-}  // namespace PosHandOver
 
 TF_Posxs_Hb* F_Posxs_Hb() { return Kept<TF_Posxs_Hb>::get(); }
 
@@ -215,25 +74,25 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget* parent) : FormBase(parent), m_report(std::make
     const auto figureGrid = [this](FormBuilder& b, int first, int last) {
         FormGrid g = b.grid(3);
         for (int i = first; i < last; ++i) {
-            auto* l = b.make<QLabel>(kFigures[i].label);
+            auto* l = b.make<QLabel>(PosHandOver::kFigures[i].label);
             l->setMinimumWidth(90);
-            figureLabels.insert(latin(kFigures[i].label), l);
-            g.pair(QString::fromUtf8(kFigures[i].caption), l);
+            figureLabels.insert(QString::fromLatin1(PosHandOver::kFigures[i].label), l);
+            g.pair(QString::fromUtf8(PosHandOver::kFigures[i].caption), l);
         }
     };
     {
         FormBuilder sales = shift.group("grpSales", QStringLiteral("销售信息："));
-        figureGrid(sales, 0, kFirstTopUp);
+        figureGrid(sales, 0, PosHandOver::kFirstTopUp);
     }
     {
         FormBuilder topUps = shift.group("grpTopUps", QStringLiteral("会员充值："));
-        figureGrid(topUps, kFirstTopUp, kDue);
+        figureGrid(topUps, PosHandOver::kFirstTopUp, PosHandOver::kDue);
     }
     FormGrid pay = shift.grid(2);
-    auto* due = shift.make<QLabel>(kFigures[kDue].label);
+    auto* due = shift.make<QLabel>(PosHandOver::kFigures[PosHandOver::kDue].label);
     due->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    figureLabels.insert(latin(kFigures[kDue].label), due);
-    pay.pair(QString::fromUtf8(kFigures[kDue].caption), due);
+    figureLabels.insert(QString::fromLatin1(PosHandOver::kFigures[PosHandOver::kDue].label), due);
+    pay.pair(QString::fromUtf8(PosHandOver::kFigures[PosHandOver::kDue].caption), due);
     tsjje = shift.make<NumberEdit>("tsjje");
     tsjje->setDecimals(2);
     tsjje->setMaxLength(14);
@@ -272,7 +131,8 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget* parent) : FormBase(parent), m_report(std::make
     const QString times = QStringLiteral("交班时间"), sales = QStringLiteral("销售信息"),
                   topUps = QStringLiteral("会员充值情况"), payment = QStringLiteral("交款情况");
     const auto money = [](const char* field, const char* caption, const QString& band) {
-        return GridColumn::number(latin(field), QString::fromUtf8(caption), kShiftMoney, 80).inBand(band);
+        return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption), kShiftMoney, 80)
+            .inBand(band);
     };
     cxGrid1->setColumns({
         GridColumn::text(QStringLiteral("jb_begintime"), QStringLiteral("开始时间"), 140)

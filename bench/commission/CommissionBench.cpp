@@ -12,7 +12,6 @@
 #include "core/CommCommission.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "kit/SqlRowModel.h"
 #include "members/Pfzw.h"

@@ -16,7 +16,6 @@
 #include "core/CommSession.h"
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
-#include "finance/Finance.h"
 #include "finance/Xjyh.h"
 #include "platform/DataGrid.h"
 

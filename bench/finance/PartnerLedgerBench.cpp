@@ -14,7 +14,6 @@
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
-#include "finance/Finance.h"
 #include "finance/Yfkgl.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"

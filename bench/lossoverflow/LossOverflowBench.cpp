@@ -18,7 +18,6 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "inventory/Bsby.h"
-#include "inventory/Inventory.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"

@@ -11,7 +11,6 @@
 #include "kit/SqlRowModel.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/Cgjh_Add.h"
-#include "purchasing/Purchasing.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "core/Comm.h"
 #include "core/CommClock.h"
 #include "core/DBO.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"

@@ -14,7 +14,6 @@
 #include "kit/SqlRowModel.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Add.h"
-#include "purchasing/Purchasing.h"
 
 namespace {
 

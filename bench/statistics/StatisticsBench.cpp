@@ -27,7 +27,6 @@
 #include "platform/DataGrid.h"
 #include "reports/Djcx.h"
 #include "reports/Jxctj_Tb.h"
-#include "reports/Reports.h"
 #include "reports/Spcgtj.h"
 #include "reports/Spxsph.h"
 #include "reports/Spxstj.h"

@@ -22,7 +22,6 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/LatestRows.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kccx.h"
 #include "inventory/Kccx_Hd.h"
 #include "inventory/StockRepair.h"

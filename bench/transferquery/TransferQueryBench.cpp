@@ -14,7 +14,6 @@
 #include "core/CommClock.h"
 #include "core/CommSession.h"
 #include "core/DBO.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Add.h"
 #include "kit/DetailList.h"

@@ -6,6 +6,7 @@
 
 #include "admin/BackupParts.h"
 #include "admin/Nzjs.h"
+#include "admin/Settlement.h"
 #include "core/CommClock.h"
 #include "core/CommNumbering.h"
 #include "core/CommPosting.h"

@@ -341,8 +341,14 @@ TEST_F(FinancePicturesTest, EveryWindowOpens) {
         {"TF_Xjyh_Zz", adding([] { return static_cast<QWidget*>(F_Xjyh_Zz()); }, Comm::argKhSn, "")},
         {"TF_Yhzh", [] { return F_Yhzh(); }},
         {"TF_Yhzh_Add", [] { return static_cast<QWidget*>(F_Yhzh_Add()); }},
-        {"TF_Yhzh_Modi", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Modi()); })},
-        {"TF_Yhzh_Qcjz", onAccount([] { return static_cast<QWidget*>(F_Yhzh_Qcjz()); })},
+        {"TF_Yhzh_Modi", onAccount([] {
+             F_Yhzh_Modi()->setAccount(F_Yhzh()->currentId(), F_Yhzh()->currentAccount());
+             return static_cast<QWidget*>(F_Yhzh_Modi());
+         })},
+        {"TF_Yhzh_Qcjz", onAccount([] {
+             F_Yhzh_Qcjz()->setAccount(F_Yhzh()->currentId(), F_Yhzh()->currentAccount());
+             return static_cast<QWidget*>(F_Yhzh_Qcjz());
+         })},
         {"TF_Yskgl", [] { return F_Yskgl(); }, true, whole("cxGrid1", kLedgerFigures)},
         {"TF_Yfkgl", [] { return F_Yfkgl(); }, true, whole("cxGrid1", kLedgerFigures)},
         {"TF_Yskgl_summary", summary(F_Yskgl()), false, whole("cxGrid2", kSummaryFigures)},

@@ -145,6 +145,7 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
          [] {
              Comm::argMode = QStringLiteral("cfkb_add");
              Comm::argGoodsSn = QStringLiteral("A1");
+             F_Cfkb_Sele()->lineDate = F_Cfkb()->lineDate(true);
              return F_Cfkb_Sele();
          }},
         {"TF_Cfkb_Sele2",
@@ -152,6 +153,7 @@ TEST_F(InventoryPicturesTest, EveryWindowOpens) {
              Comm::argMode = QStringLiteral("cfkb_add");
              Comm::argGoodsSn = QStringLiteral("A1");
              F_Cfkb_Sele2()->pickerCkSn = QStringLiteral("100001");
+             F_Cfkb_Sele2()->lineDate = F_Cfkb()->lineDate(false);
              return F_Cfkb_Sele2();
          }},
         {"TF_Cfkb_Cx", [] { return F_Cfkb_Cx(); }},

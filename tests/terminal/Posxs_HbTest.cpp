@@ -13,6 +13,7 @@
 #include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
+#include "terminal/PosHandOver.h"
 #include "terminal/Posxs_Hb.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

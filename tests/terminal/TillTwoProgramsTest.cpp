@@ -28,6 +28,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
 #include "terminal/PosCheckout.h"
+#include "terminal/PosHandOver.h"
 #include "terminal/PosTender.h"
 #include "terminal/Posxs_Hb.h"
 #include "tests/terminal/CheckoutFixture.h"
