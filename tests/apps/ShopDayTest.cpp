@@ -29,6 +29,7 @@
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPicker.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainMenu.h"
 #include "platform/DataGrid.h"
 #include "platform/ProgramExit.h"
 #include "platform/Skins.h"
@@ -41,6 +42,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -281,6 +283,9 @@ protected:
     // 10 teas scanned one by one and 6 cups picked from the list, from the new supplier, saved
     // pending and audited from the pending tab; paid in full, or nothing paid and the rest owed.
     void buyStock(TF_MainForm& main, bool onAccount = false) {
+        const double tea = stockOf(kTea);
+        const double cup = stockOf(kCup);
+        const double cash = cashMoved();
         open(main, "menu1_btn", "btn_Menu1_Btn1", QStringLiteral("TF_Cgjh"), [&](QDialog& d, Person& p) {
             auto& w = static_cast<DocumentWindow&>(d);
             p.click(QStringLiteral("tSptm"));
@@ -323,14 +328,22 @@ protected:
             p.press(Qt::Key_Escape);
         });
         EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 1")), 1);
-        expectStock(kTea, 10);
-        expectStock(kCup, 6);
+        expectStock(kTea, tea + 10);
+        expectStock(kCup, cup + 6);
         // Paid in full at the receipt (the default settlement) the supplier is owed nothing.
         EXPECT_DOUBLE_EQ(supplierBalance(), onAccount ? 375 : 0);
+        EXPECT_DOUBLE_EQ(cashMoved() - cash, onAccount ? 0 : -375);
+    }
+    static double cashMoved() {
+        return DBO::QueryDouble(QStringLiteral("SELECT COALESCE(SUM(xj_je), 0) FROM jxc_xjyh"));
     }
 
     // Two cups to the member at the counter, paid in cash, or `fromCard` of it from the stored value.
     void sellAtTheCounter(TF_MainForm& main, double fromCard = 0) {
+        const double cup = stockOf(kCup);
+        const double cash = cashMoved();
+        const double spent =
+            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
         open(main, "menu2_btn", "btn_Menu2_Btn1", QStringLiteral("TF_Qtxs"), [&](QDialog&, Person& desk) {
             desk.type(QStringLiteral("tbh"), kCard);
             desk.press(Qt::Key_Return);
@@ -376,15 +389,33 @@ protected:
         EXPECT_DOUBLE_EQ(s.num(0, "ls_yfje"), 50);
         EXPECT_DOUBLE_EQ(s.num(0, "ls_sfje"), 50);
         EXPECT_EQ(s.integer(0, "ls_status"), 1);
-        expectStock(kCup, 4);
+        expectStock(kCup, cup - 2);
         // A new shop earns no points until it sets its rule (one point per 0 spent: none).
         EXPECT_DOUBLE_EQ(
             DBO::QueryDouble(QStringLiteral("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 0);
         if (fromCard > 0) return;  // the day that pays from the card checks its own cash
-        // Cash: 375 paid to the supplier, 50 taken at the counter.
-        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -325);
+        // Cash: 50 taken at the counter.
+        EXPECT_DOUBLE_EQ(cashMoved() - cash, 50);
         EXPECT_DOUBLE_EQ(
-            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 50);
+            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {member}),
+            spent + 50);
+    }
+
+    // 数据结算 from the maintenance hub up to today, without the safety copy.
+    void settleToday(TF_MainForm& main) {
+        open(main, "menu6_btn", "btn_Menu6_Btn9", QStringLiteral("F_Xtwh"), [&](QDialog&, Person& hub) {
+            ui->modal(QStringLiteral("F_Nzjs"), [&](QDialog& d) {
+                Person p(&d);
+                p.type(QStringLiteral("dateCg"), QStringLiteral("2026-05-04"));
+                p.tab();
+                p.click(QStringLiteral("chkBackup"));
+                ui->ask(true).info(QStringLiteral("结算完成！"));
+                p.click(QStringLiteral("btn_OK"));
+                return d.isVisible() ? int(QDialog::Accepted) : d.result();
+            });
+            hub.click(QStringLiteral("btnJs"));
+        });
+        EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd")), 0);
     }
 
     // ---- The till ----
@@ -547,6 +578,36 @@ protected:
 
     // ---- The evening in the back office ----
 
+    // Every list and statistics window of the menu, each page searched as it opens: the figures of the
+    // day's rows in their display formats.
+    static void expectEveryListFormatted() {
+        QStringList found;
+        int lists = 0;
+        int filled = 0;  // grids that showed rows of the day
+        for (const MenuEntry& e : MainMenu::Table()) {
+            auto* list = e.window ? dynamic_cast<ListWindow*>(e.window()) : nullptr;
+            if (!list) continue;
+            ++lists;
+            list->FormActivate();
+            list->show();
+            QApplication::processEvents();
+            for (int p = 0; p < list->pageCount(); ++p) {
+                list->showPage(p);
+                QApplication::processEvents();
+                for (const DataGrid* g : list->findChildren<DataGrid*>()) {
+                    if (!g->isVisible() || !g->model()) continue;
+                    if (g->rowCount() > 0) ++filled;
+                    for (const QString& f : UnformattedFigures(g))
+                        found << QString::fromLatin1(list->metaObject()->className()) + QLatin1Char('.') + f;
+                }
+            }
+            list->hide();
+        }
+        found.removeDuplicates();
+        EXPECT_GT(filled, lists) << "the day's rows reach most lists";
+        EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(), "");
+    }
+
     void readTheFigures(TF_MainForm& main) {
         // The till's cash sale joined the cash book.
         EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -277);
@@ -601,6 +662,32 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
                [&](QWidget& window) { readTheFigures(static_cast<TF_MainForm&>(window)); });
 }
 
+// The owner settles the books on a working day and goes on buying and selling: the next receipt and
+// sale of the day take numbers past the ones the settlement removed, and the goods card goes on from
+// its carried balance.
+TEST_F(ShopDayTest, DocumentsAfterASettlementOnTheSameDayGetNewNumbers) {
+    runProgram(
+        [] { return F_MainForm = new TF_MainForm; },
+        [&](QWidget& window) {
+            auto& main = static_cast<TF_MainForm&>(window);
+            addSupplier(main);
+            addMember(main);
+            addGoods(main);
+            buyStock(main);
+            sellAtTheCounter(main);
+            ASSERT_EQ(DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd")), "CJ26050410001");
+            ASSERT_EQ(DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd")), "XS26050410001");
+            settleToday(main);
+            buyStock(main);
+            sellAtTheCounter(main);
+            EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd")), "CJ26050410002");
+            EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd")), "XS26050410002");
+            expectStock(kTea, 20);
+            expectStock(kCup, 8);
+            expectBooksAgree("documents after a settlement");
+        });
+}
+
 // A whole day's money across the windows, with the books checked after every step and the figures a
 // shop checks computed by hand: 10 teas at 30 and 6 cups at 12.50 bought on account (375 owed), 200 of
 // it paid from the bank, 100 put on the member's card, two cups sold at the counter for 50 (30 from the
@@ -647,6 +734,7 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
                    EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("现金")),
                                     216);  // 120, then 96 - 48 + 48 at the till
                    EXPECT_DOUBLE_EQ(cashAccount(QStringLiteral("工行帐号")), -200);
+                   expectEveryListFormatted();
                });
 }
 
