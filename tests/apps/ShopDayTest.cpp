@@ -401,6 +401,13 @@ protected:
             spent + 50);
     }
 
+    // The supplier, the member and the two goods a new shop starts with.
+    void setUpTheShop(TF_MainForm& main) {
+        addSupplier(main);
+        addMember(main);
+        addGoods(main);
+    }
+
     // 数据结算 from the maintenance hub up to today, without the safety copy.
     void settleToday(TF_MainForm& main) {
         open(main, "menu6_btn", "btn_Menu6_Btn9", QStringLiteral("F_Xtwh"), [&](QDialog&, Person& hub) {
@@ -643,9 +650,7 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
                    auto& main = static_cast<TF_MainForm&>(window);
-                   addSupplier(main);
-                   addMember(main);
-                   addGoods(main);
+                   setUpTheShop(main);
                    buyStock(main);
                    expectBooksAgree("the purchase");
                    sellAtTheCounter(main);
@@ -670,9 +675,7 @@ TEST_F(ShopDayTest, DocumentsAfterASettlementOnTheSameDayGetNewNumbers) {
         [] { return F_MainForm = new TF_MainForm; },
         [&](QWidget& window) {
             auto& main = static_cast<TF_MainForm&>(window);
-            addSupplier(main);
-            addMember(main);
-            addGoods(main);
+            setUpTheShop(main);
             buyStock(main);
             sellAtTheCounter(main);
             ASSERT_EQ(DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd")), "CJ26050410001");
@@ -698,9 +701,7 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
                    auto& main = static_cast<TF_MainForm&>(window);
-                   addSupplier(main);
-                   addMember(main);
-                   addGoods(main);
+                   setUpTheShop(main);
                    buyStock(main, true);
                    expectBooksAgree("a purchase on account");
                    payTheSupplier(main);
