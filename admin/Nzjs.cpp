@@ -126,6 +126,9 @@ void TF_Nzjs::FormActivate() {
     Comm::ApplyAmountFooterFormat(cxGrid1, QStringLiteral("nj_je"));
     Comm::ApplyQtyFormatColumn(cxGrid1, QStringLiteral("nj_sl"));
     Comm::ApplyQtyFooterFormat(cxGrid1, QStringLiteral("nj_sl"));
+    // The count's amount is the book quantity (the window's note says so).
+    Comm::ApplyQtyFormatRow(cxGrid1, QStringLiteral("nj_je"), QStringLiteral("nj_xm"),
+                            QStringLiteral("库存盘点单"));
 }
 
 void TF_Nzjs::openHistory() {

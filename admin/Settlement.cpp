@@ -152,32 +152,29 @@ void purge(const Purge& p, const QString& cut) {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?").arg(header, date), {cut});
 }
 
-// The till's sales and returns keep their day's serial past the settlement: the highest number of each
-// day that the run removes stays in the table that shares the kind's sequence (its held-sale lines
-// and return lines), so a sale made after a settlement on a working day gets a number never issued
-// before. Other kinds have no such table.
-void keepTillSerials(const QString& cut) {
-    struct Kept {
-        const char* table;
-        const char* kind;
-        const char* next;  // the kind after it: the numbers of the kind lie in [kind, next)
-        const char* removed;
-    };
-    const Kept kept[] = {
-        {"jxc_lsxssptemp", "XS", "XT",
-         "SELECT gl_djh AS n FROM jxc_lsxsd WHERE ls_xsrq <= ? UNION ALL "
-         "SELECT gl_djh AS n FROM jxc_posxsd WHERE pos_xsrq <= ?"},
-        {"jxc_posthsp", "XT", "XU", "SELECT gl_djh AS n FROM jxc_xsthd WHERE th_xsrq <= ?"},
-    };
-    for (const Kept& k : kept) {
-        const QString removed = QString::fromLatin1(k.removed);
-        DBO::Params params(removed.count(QLatin1Char('?')), QVariant(cut));
-        params << QString::fromLatin1(k.kind) << QString::fromLatin1(k.next);
-        DBO::ExecSqlText(QStringLiteral("INSERT INTO %1 (gl_djh, g_sn) SELECT max(u.n), '' FROM (%2) u "
-                                        "WHERE u.n >= ? AND u.n < ? GROUP BY substr(u.n, 1, 8)")
-                             .arg(QString::fromLatin1(k.table), removed),
-                         params);
+// Every kind keeps its day's serial past the settlement: the highest number of each kind and day that
+// the run removes (from a document or a ledger row) stays as a marker in the held-sale lines, which
+// the numbering reads for every kind. A document made after a settlement on a working day so gets a
+// number never issued before. Held baskets store a member number there, never a document number.
+void keepDaySerials(const QString& cut) {
+    QStringList removed;
+    for (const Purge& p : purges()) {
+        if (!*p.joinCol || !present(p.header)) continue;
+        removed << QStringLiteral("SELECT %1 AS n FROM %2 WHERE %3 <= ?")
+                       .arg(QString::fromLatin1(p.joinCol), QString::fromLatin1(p.header),
+                            QString::fromLatin1(p.dateCol));
     }
+    for (const char* t : {"jxc_jhgl|jh_rq", "jxc_crk|crk_rq", "jxc_goodslist|gl_kdrq", "jxc_fpdjb|fp_rq",
+                          "jxc_xjyh|xj_rq", "jxc_ysyfk|k_rq", "jxc_ysyfk_dj|k_rq", "jxc_yyfy|fy_rq"}) {
+        const QStringList parts = QString::fromLatin1(t).split(QLatin1Char('|'));
+        removed << QStringLiteral("SELECT gl_djh AS n FROM %1 WHERE %2 <= ?").arg(parts[0], parts[1]);
+    }
+    const DBO::Params params(removed.count(), QVariant(cut));
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_lsxssptemp (gl_djh, g_sn) SELECT max(u.n), '' FROM (%1) u "
+                       "WHERE length(u.n) = 13 GROUP BY substr(u.n, 1, 8)")
+            .arg(removed.join(QStringLiteral(" UNION ALL "))),
+        params);
 }
 
 // The keep-row rule of a ledger: per key, the highest id among the rows (meeting `rule`) at the key's
@@ -290,7 +287,7 @@ void Run(const QDate& date, const std::function<void(int)>& progress) {
         writeSummary(k, runDay, year, cut);
     }
     step(20);
-    keepTillSerials(cut);
+    keepDaySerials(cut);
     for (const Purge& p : purges()) {
         const bool orderTable = QByteArray(p.header) == "jxc_cgd" || QByteArray(p.header) == "jxc_xsd";
         if (orderTable && !(present(p.header) && present(p.lines))) continue;

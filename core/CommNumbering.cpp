@@ -26,17 +26,19 @@ QString highestWithStem(const QString& table, const QString& field, const QStrin
                            {stem, stem + QLatin1Char(':')});
 }
 
-// The further tables whose numbers share a kind's daily sequence.
+// The further tables whose numbers share a kind's daily sequence. The held-sale lines also keep, for
+// every kind, the highest number of each day a period settlement removed.
 QStringList sharedSequenceTables(const QString& kind) {
-    if (kind == QLatin1String("XS")) return {QStringLiteral("jxc_posxssp"), QStringLiteral("jxc_lsxssptemp")};
-    if (kind == QLatin1String("XT")) return {QStringLiteral("jxc_posthsp")};
+    const QString kept = QStringLiteral("jxc_lsxssptemp");
+    if (kind == QLatin1String("XS")) return {QStringLiteral("jxc_posxssp"), kept};
+    if (kind == QLatin1String("XT")) return {QStringLiteral("jxc_posthsp"), kept};
     if (kind == QLatin1String("YS") || kind == QLatin1String("SK") || kind == QLatin1String("YF") ||
         kind == QLatin1String("FK"))
-        return {QStringLiteral("jxc_ysyfk_dj")};
+        return {QStringLiteral("jxc_ysyfk_dj"), kept};
     // Gift exchanges of the till and redemptions of the back office both post "DH" ledger rows.
     if (kind == QLatin1String("DH"))
-        return {QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_dhd"), QStringLiteral("jxc_dhzp")};
-    return {};
+        return {QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_dhd"), QStringLiteral("jxc_dhzp"), kept};
+    return {kept};
 }
 
 QString nextSerialFrom(const QString& highest) {
@@ -145,10 +147,10 @@ QString DocNoTakenCondition(const QString& table, const QString& field, const QS
     QStringList held{
         QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ? AND COALESCE(a_name, '') <> ?)").arg(t, f)};
     params << number << adminName;
-    // The terminal's sales and held baskets, and its returns, draw from the same daily sequence.
-    QStringList terminal;
-    if (number.startsWith(QLatin1String("XS")))
-        terminal << QStringLiteral("jxc_lsxssptemp") << QStringLiteral("jxc_posxssp");
+    // The terminal's sales and returns draw from the same daily sequence; the held-sale lines keep, for
+    // every kind, what a settlement removed.
+    QStringList terminal{QStringLiteral("jxc_lsxssptemp")};
+    if (number.startsWith(QLatin1String("XS"))) terminal << QStringLiteral("jxc_posxssp");
     if (number.startsWith(QLatin1String("XT"))) terminal << QStringLiteral("jxc_posthsp");
     for (const QString& other : terminal) {
         held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gl_djh = ?)").arg(other);

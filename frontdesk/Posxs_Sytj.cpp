@@ -34,15 +34,18 @@ QString cashierTotals(ReportSearch& s) {
            s.whereClause() + QStringLiteral(" GROUP BY d.a_name ORDER BY d.a_name");
 }
 
+// The amounts of a cashier's documents: what was due and received, and each tender.
+const std::pair<const char*, const char*> kDocumentAmounts[] = {
+    {"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"pos_mlje", "抹零金额"}, {"pos_xj", "现金"},
+    {"pos_czk", "储值卡"},   {"pos_yhk", "银行卡"},   {"pos_djq", "代金券"},    {"pos_wxje", "微信"},
+    {"pos_zfbje", "支付宝"}, {"pos_zlje", "找零金额"}};
+
 std::vector<GridColumn> documentColumns() {
     using namespace PosReports;
     std::vector<GridColumn> c{GridColumn::text("gl_djh", "单据号", 110).count("记录数："),
                               GridColumn::text("ls_xsrq", "开单日期", 150)};
-    const std::pair<const char*, const char*> amounts[] = {
-        {"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"pos_mlje", "抹零金额"}, {"pos_xj", "现金"},
-        {"pos_czk", "储值卡"},   {"pos_yhk", "银行卡"},   {"pos_djq", "代金券"},    {"pos_wxje", "微信"},
-        {"pos_zfbje", "支付宝"}, {"pos_zlje", "找零金额"}};
-    for (const auto& [field, caption] : amounts) c.push_back(Money(field, QString::fromUtf8(caption)).sum());
+    for (const auto& [field, caption] : kDocumentAmounts)
+        c.push_back(Money(field, QString::fromUtf8(caption)).sum());
     c.push_back(GridColumn::text("ls_note", "备注", 100));
     c.push_back(GridColumn::text("hy_bh", "会员编号"));
     c.push_back(GridColumn::text("hy_name", "会员名称"));
@@ -128,6 +131,9 @@ void TF_Posxs_Sytj::activated() {
     using PosReports::ApplyFormats;
     ApplyFormats(pageGrid(0), {"ls_dj", "ls_cbj", "ls_zcb", "ls_zje", "lr"}, {});
     ApplyFormats(pageGrid(1), {"yfje", "sfje"}, {});
+    QStringList amounts;
+    for (const auto& a : kDocumentAmounts) amounts << QString::fromLatin1(a.first);
+    ApplyFormats(pageLinesGrid(1), amounts, {});
 }
 
 #include "moc_Posxs_Sytj.cpp"

@@ -62,6 +62,10 @@ void ApplyQtyFooterFormat(DataGrid* grid, const QString& field) {
     if (formatDecimalsInRange(csCbjs)) grid->setFooterPattern(field, QtyPattern(csCbjs));
 }
 void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field) { ApplyQtyFooterFormat(grid, field); }
+void ApplyQtyFormatRow(DataGrid* grid, const QString& field, const QString& keyField,
+                       const QString& keyValue) {
+    if (formatDecimalsInRange(csCbjs)) grid->setRowPattern(field, keyField, keyValue, QtyPattern(csCbjs));
+}
 
 void ApplyNumberFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities) {
     for (const QString& f : amounts) {

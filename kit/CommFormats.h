@@ -23,6 +23,10 @@ void ApplyQtyFormatColumn(DataGrid* grid, const QString& field);
 void ApplyQtyFormatBandedColumn(DataGrid* grid, const QString& field);
 void ApplyQtyFooterFormat(DataGrid* grid, const QString& field);
 void ApplyQtyFooterFormatBanded(DataGrid* grid, const QString& field);
+// A row whose `keyField` holds `keyValue` keeps a quantity in the column `field`: the quantity format
+// for that row's cell.
+void ApplyQtyFormatRow(DataGrid* grid, const QString& field, const QString& keyField,
+                       const QString& keyValue);
 // The amount formats on the amount columns and their footers, the quantity formats on the others.
 void ApplyNumberFormats(DataGrid* grid, const QStringList& amounts, const QStringList& quantities);
 

@@ -100,8 +100,15 @@ GridColumn& GridColumn::canEdit() {
 // anonymous namespace: DataGrid::Delegate holds these, and in a unity build that would give the
 // delegate a member of internal linkage.
 namespace DataGridCells {
+struct RowRule {
+    int keyColumn = -1;  // model column of the key
+    QString keyValue;
+    QString text;  // the pattern as designed, for the export
+    NumberPattern pattern;
+};
 struct CellFormat {
     NumberPattern pattern;
+    std::vector<RowRule> rowRules;
     bool numeric = false;     // formatted by the pattern
     bool alignRight = false;  // a figure, with or without a pattern
     bool check = false;
@@ -110,6 +117,7 @@ struct CellFormat {
 };
 }  // namespace DataGridCells
 using DataGridCells::CellFormat;
+using DataGridCells::RowRule;
 
 namespace {
 
@@ -127,8 +135,21 @@ bool isGridNumber(const QVariant& v) {
     }
 }
 
-QString gridCellText(const CellFormat* f, const QVariant& v) {
+// The rule of a row that shows the column in its own pattern; null when none applies.
+const RowRule* rowRuleOf(const CellFormat* f, const GridRowModel* model, int row) {
+    if (!f || !model) return nullptr;
+    for (const RowRule& r : f->rowRules)
+        if (model->value(row, r.keyColumn).toString() == r.keyValue) return &r;
+    return nullptr;
+}
+
+QString gridCellText(const CellFormat* f, const QVariant& v, const RowRule* rule = nullptr) {
     if (v.isNull() || !v.isValid()) return {};
+    if (rule) {
+        bool ok = isGridNumber(v);
+        const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
+        if (ok) return rule->pattern.format(d);
+    }
     if (f && f->check) {
         const QString t = v.toString();
         return t.isEmpty() || t == QLatin1String("0") ||
@@ -214,18 +235,23 @@ private:
 
 class DataGrid::Delegate : public QStyledItemDelegate {
 public:
-    explicit Delegate(DataGrid* grid) : QStyledItemDelegate(grid) {}
+    explicit Delegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     std::vector<CellFormat> formats;  // by model column
 
     const CellFormat* formatOf(int column) const {
         return column >= 0 && column < static_cast<int>(formats.size()) ? &formats[column] : nullptr;
+    }
+    QString cellText(int row, int column) const {
+        const CellFormat* f = formatOf(column);
+        return gridCellText(f, m_grid->m_model->value(row, column), rowRuleOf(f, m_grid->m_model, row));
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const CellFormat* f = formatOf(index.column());
-        option->text = gridCellText(f, index.data(Qt::DisplayRole));
+        option->text =
+            gridCellText(f, index.data(Qt::DisplayRole), rowRuleOf(f, m_grid->m_model, index.row()));
         if (f && f->alignRight) option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         if (f && f->check) option->displayAlignment = Qt::AlignCenter;
     }
@@ -306,6 +332,9 @@ protected:
             if (at.isValid()) model->setData(at, text, Qt::EditRole);
         });
     }
+
+private:
+    DataGrid* m_grid;
 };
 
 // A row of cells aligned with the columns: the bands above the headers or the footer below the rows.
@@ -472,6 +501,21 @@ void DataGrid::setColumnPattern(const QString& field, const QString& pattern) {
     }
 }
 
+void DataGrid::setRowPattern(const QString& field, const QString& keyField, const QString& keyValue,
+                             const QString& pattern) {
+    auto* c = const_cast<GridColumn*>(column(field));
+    if (!c) return;
+    auto same = std::find_if(
+        c->rowPatterns.begin(), c->rowPatterns.end(),
+        [&](const GridColumn::RowPattern& r) { return r.keyField == keyField && r.keyValue == keyValue; });
+    if (same != c->rowPatterns.end() && same->pattern == pattern) return;
+    if (same != c->rowPatterns.end())
+        same->pattern = pattern;
+    else
+        c->rowPatterns.push_back({keyField, keyValue, pattern});
+    applyColumns();
+}
+
 void DataGrid::setFooterPattern(const QString& field, const QString& pattern) {
     if (auto* c = const_cast<GridColumn*>(column(field)); c && c->footerPattern != pattern) {
         c->footerPattern = pattern;
@@ -582,14 +626,13 @@ QVariant DataGrid::value(int row, const QString& field) const {
 QString DataGrid::shownText(int row, const QString& field) const {
     const int c = modelColumn(field);
     if (c < 0) return {};
-    return gridCellText(m_delegate->formatOf(c), m_model->value(row, c));
+    return m_delegate->cellText(row, c);
 }
 
 void DataGrid::copyCurrentCell() const {
     const QModelIndex i = m_view->currentIndex();
     if (!i.isValid() || !m_model) return;
-    QApplication::clipboard()->setText(
-        gridCellText(m_delegate->formatOf(i.column()), m_model->value(i.row(), i.column())));
+    QApplication::clipboard()->setText(m_delegate->cellText(i.row(), i.column()));
 }
 
 void DataGrid::setFilter(const GridFilter& filter) {
@@ -707,6 +750,9 @@ void DataGrid::applyColumns() {
         CellFormat& f = m_delegate->formats[l];
         f.pattern = NumberPattern(c->pattern);
         f.numeric = !c->pattern.isEmpty();
+        for (const GridColumn::RowPattern& r : c->rowPatterns)
+            if (const int key = fields.indexOf(r.keyField); key >= 0)
+                f.rowRules.push_back({key, r.keyValue, r.pattern, NumberPattern(r.pattern)});
         f.alignRight = f.numeric || c->numeric;
         f.check = c->check;
         f.tickBox = c->tickBox;
@@ -912,6 +958,11 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         const int l = modelCols[col];
         const CellFormat* f = m_delegate->formatOf(l);
         const QVariant v = m_model->value(row, l);
+        if (const RowRule* rule = rowRuleOf(f, m_model, row)) {
+            bool ok = isGridNumber(v);
+            const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
+            if (ok) return rule->pattern.exportValue(d);
+        }
         if (f && f->numeric) {
             bool ok = isGridNumber(v);
             const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
@@ -920,6 +971,11 @@ bool DataGrid::exportXlsx(const QString& path, QString* error) const {
         // A number column shown as read stays a number in the workbook.
         if (isGridNumber(v) && !(f && f->check)) return v.toDouble();
         return gridCellText(f, v);
+    };
+    table.cellPattern = [&](int row, int col) -> QString {
+        const CellFormat* f = m_delegate->formatOf(modelCols[col]);
+        const RowRule* rule = rowRuleOf(f, m_model, row);
+        return rule ? rule->text : QString();
     };
     bool anyFooter = false;
     for (const ShownColumn& c : shown) {

@@ -26,6 +26,14 @@ struct GridColumn {
     bool numeric = false;   // a figure: right-aligned (and exported as a number) even without a pattern
     bool editable = false;
     QString band;  // caption of the band above (banded headers); empty: no band
+    // Rows that show this column in another pattern: a row whose `keyField` holds `keyValue` (a
+    // quantity standing in an amount column, say).
+    struct RowPattern {
+        QString keyField;
+        QString keyValue;
+        QString pattern;
+    };
+    std::vector<RowPattern> rowPatterns;
 
     Footer footer = Footer::None;
     QString footerPrefix;   // "记录数：", "合计："
@@ -72,6 +80,10 @@ public:
     bool isColumnVisible(const QString& field) const;
     void setColumnPattern(const QString& field, const QString& pattern);
     void setFooterPattern(const QString& field, const QString& pattern);
+    // The rows whose `keyField` holds `keyValue` show the column `field` in `pattern` instead of the
+    // column's own, on screen and in the export.
+    void setRowPattern(const QString& field, const QString& keyField, const QString& keyValue,
+                       const QString& pattern);
 
     // ---- Rows ----
     // The grid does not own the model.

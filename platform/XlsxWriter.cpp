@@ -27,19 +27,18 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
 
     // One format per distinct pattern; libxlsxwriter keeps them until the book closes.
     QHash<QString, lxw_format*> formats;
-    std::vector<lxw_format*> columnFormat;
-    for (const Column& c : table.columns) {
-        lxw_format* f = nullptr;
-        if (!c.pattern.isEmpty()) {
-            f = formats.value(c.pattern);
-            if (!f) {
-                f = workbook_add_format(book);
-                format_set_num_format(f, NumberPattern(c.pattern).spreadsheetFormat().toUtf8().constData());
-                formats.insert(c.pattern, f);
-            }
+    const auto formatOf = [&](const QString& pattern) -> lxw_format* {
+        if (pattern.isEmpty()) return nullptr;
+        lxw_format* f = formats.value(pattern);
+        if (!f) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, NumberPattern(pattern).spreadsheetFormat().toUtf8().constData());
+            formats.insert(pattern, f);
         }
-        columnFormat.push_back(f);
-    }
+        return f;
+    };
+    std::vector<lxw_format*> columnFormat;
+    for (const Column& c : table.columns) columnFormat.push_back(formatOf(c.pattern));
 
     const auto columns = static_cast<lxw_col_t>(table.columns.size());
     lxw_row_t row = 0;
@@ -70,7 +69,9 @@ void writeSheet(lxw_workbook* book, const Table& table, lxw_format* bold) {
         for (lxw_col_t c = 0; c < columns; ++c) {
             const QVariant v = table.cell(r, static_cast<int>(c));
             if (isNumber(v)) {
-                worksheet_write_number(sheet, row, c, v.toDouble(), columnFormat[c]);
+                const QString own = table.cellPattern ? table.cellPattern(r, static_cast<int>(c)) : QString();
+                worksheet_write_number(sheet, row, c, v.toDouble(),
+                                       own.isEmpty() ? columnFormat[c] : formatOf(own));
             } else if (!v.isNull()) {
                 const QString text = v.toString();
                 if (!text.isEmpty())

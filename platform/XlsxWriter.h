@@ -23,6 +23,8 @@ struct Table {
     int rowCount = 0;
     // The value of a cell: a number (double/int) or text (anything else is written as its text).
     std::function<QVariant(int row, int column)> cell;
+    // A number cell's own pattern where it differs from its column's; empty or unset: the column's.
+    std::function<QString(int row, int column)> cellPattern;
     QStringList footer;  // one text per column; empty: no footer row
     // A footer cell that is a count or a sum: its number and display pattern (prefix included, in
     // NumberPattern syntax), written as a number in place of the text.

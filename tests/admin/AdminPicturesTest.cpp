@@ -107,7 +107,8 @@ TEST_F(AdminPicturesTest, EveryWindowOpens) {
     exec(
         "INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) VALUES "
         "('2024-01-05', '2023-12-31', '采购进货单', 12, 340, 15820.5), "
-        "('2024-01-05', '2023-12-31', '商品销售单', 56, 298, 21466.8)");
+        "('2024-01-05', '2023-12-31', '商品销售单', 56, 298, 21466.8), "
+        "('2024-01-05', '2023-12-31', '库存盘点单', 3, 120, 118.5)");
     Comm::ArgGuard args{{Comm::argExtra, QStringLiteral("100002")}, {Comm::argMode, QStringLiteral("modi")}};
     const std::vector<WindowPicture> pictures = {
         {"TF_Admin", [] { return Owned(new TF_Admin); }},

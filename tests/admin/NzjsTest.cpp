@@ -7,9 +7,11 @@
 #include "admin/BackupParts.h"
 #include "admin/Nzjs.h"
 #include "admin/Settlement.h"
+#include "core/CashBook.h"
 #include "core/CommClock.h"
 #include "core/CommNumbering.h"
 #include "core/CommPosting.h"
+#include "core/CommRegisters.h"
 #include "core/CommSession.h"
 #include "core/DatabaseBackup.h"
 #include "platform/AppPaths.h"
@@ -192,6 +194,44 @@ TEST_F(NzjsTest, ASaleOrReturnAfterASettlementOnAWorkingDayGetsANumberNeverIssue
               "XS24050710001");
 }
 
+// Kinds kept only in the ledgers and registers: a cash receipt and a payable registration of the day,
+// saved and audited by their routines, and one receipt left pending.
+TEST_F(NzjsTest, CashAndRegisterNumbersOfTheDayAreNotIssuedAgainAfterASettlement) {
+    exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name) VALUES ('300001', '华联')");
+    const auto cash = [] {
+        return Comm::SaveCashDocument({QStringLiteral("XJ"),
+                                       QStringLiteral("2024-05-06"),
+                                       QStringLiteral("现金"),
+                                       {},
+                                       QStringLiteral("张三"),
+                                       {},
+                                       20});
+    };
+    const auto payable = [] {
+        Comm::RegistrationInput in;
+        in.party = QStringLiteral("300001");
+        in.partyName = QStringLiteral("华联");
+        in.date = QStringLiteral("2024-05-06");
+        in.amount = 30;
+        in.staffSn = QStringLiteral("100001");
+        return Comm::AddRegistration(Comm::PayableKind(), in);
+    };
+    ASSERT_TRUE(Comm::AuditCashDocument(cash()));
+    ASSERT_TRUE(Comm::AuditRegistration(payable()));
+    ASSERT_EQ(cash(), "XJ24050610002");
+
+    Settlement::Run(QDate(2024, 5, 6));
+    ASSERT_EQ(count("SELECT count(*) FROM jxc_ysyfk_dj"), 0);
+    ASSERT_EQ(count("SELECT count(*) FROM jxc_xjyh WHERE gl_djh LIKE 'XJ%'"), 0);
+    EXPECT_TRUE(Comm::DocNoTaken(QStringLiteral("jxc_xjyh"), QStringLiteral("gl_djh"),
+                                 QStringLiteral("XJ24050610002")));
+    EXPECT_EQ(cash(), "XJ24050610003");
+    EXPECT_EQ(payable(), "YF24050610002");
+    EXPECT_EQ(Comm::NextDocNoForDate(QStringLiteral("jxc_xjyh"), QStringLiteral("gl_djh"),
+                                     QStringLiteral("XJ"), QStringLiteral("2024-05-07")),
+              "XJ24050710001");
+}
+
 TEST_F(NzjsTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     const std::string before = snapshot();
     EXPECT_THROW(Settlement::Run(QDate(2024, 3, 31),
@@ -218,6 +258,11 @@ TEST_F(NzjsTest, OrderTablesAreSettledWhenPresent) {
 }
 
 TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
+    // A stock count: its amount is the book quantity, shown as a quantity.
+    exec(
+        "INSERT INTO jxc_kcpd (gl_djh, pd_rq, pd_sl, kc_sl, pd_status) VALUES ('PD1', '2024-03-20', 25, "
+        "27.5, 1)");
+    Comm::csHbfh = QStringLiteral("￥");
     TF_Nzjs w;
     w.FormActivate();
     EXPECT_EQ(w.dateCg->date(), QDate(2023, 12, 31));
@@ -241,7 +286,10 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     EXPECT_TRUE(ui->finished());
     EXPECT_TRUE(QFileInfo::exists(backup));
     EXPECT_TRUE(w.btn_OK->isEnabled());
-    EXPECT_EQ(w.cxGrid1->rowCount(), 2);
+    ASSERT_EQ(w.cxGrid1->rowCount(), 3);
+    EXPECT_EQ(w.cxGrid1->shownText(0, QStringLiteral("nj_je")), QStringLiteral("￥100.00"));
+    EXPECT_EQ(w.cxGrid1->shownText(2, QStringLiteral("nj_xm")), QStringLiteral("库存盘点单"));
+    EXPECT_EQ(w.cxGrid1->shownText(2, QStringLiteral("nj_je")), QStringLiteral("27.50"));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
 
     // An earlier date than a recorded run asks again; no stops.

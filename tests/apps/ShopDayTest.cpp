@@ -29,6 +29,7 @@
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPicker.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/MainMenu.h"
 #include "platform/DataGrid.h"
 #include "platform/ProgramExit.h"
 #include "platform/Skins.h"
@@ -41,6 +42,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
+#include "tests/support/WindowPictures.h"
 
 namespace {
 
@@ -283,6 +285,9 @@ protected:
     // 10 teas scanned one by one and 6 cups picked from the list, from the new supplier, saved
     // pending and audited from the pending tab; paid in full, or nothing paid and the rest owed.
     void buyStock(TF_MainForm& main, bool onAccount = false) {
+        const double tea = stockOf(kTea);
+        const double cup = stockOf(kCup);
+        const double cash = cashMoved();
         open(main, "menu1_btn", "btn_Menu1_Btn1", QStringLiteral("TF_Cgjh"), [&](QDialog& d, Person& p) {
             auto& w = static_cast<DocumentWindow&>(d);
             p.click(QStringLiteral("tSptm"));
@@ -325,14 +330,22 @@ protected:
             p.press(Qt::Key_Escape);
         });
         EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd WHERE j_status = 1")), 1);
-        expectStock(kTea, 10);
-        expectStock(kCup, 6);
+        expectStock(kTea, tea + 10);
+        expectStock(kCup, cup + 6);
         // Paid in full at the receipt (the default settlement) the supplier is owed nothing.
         EXPECT_DOUBLE_EQ(supplierBalance(), onAccount ? 375 : 0);
+        EXPECT_DOUBLE_EQ(cashMoved() - cash, onAccount ? 0 : -375);
+    }
+    static double cashMoved() {
+        return DBO::QueryDouble(QStringLiteral("SELECT COALESCE(SUM(xj_je), 0) FROM jxc_xjyh"));
     }
 
     // Two cups to the member at the counter, paid in cash, or `fromCard` of it from the stored value.
     void sellAtTheCounter(TF_MainForm& main, double fromCard = 0) {
+        const double cup = stockOf(kCup);
+        const double cash = cashMoved();
+        const double spent =
+            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_bh = ?"), {kCard});
         open(main, "menu2_btn", "btn_Menu2_Btn1", QStringLiteral("TF_Qtxs"), [&](QDialog&, Person& desk) {
             desk.type(QStringLiteral("tbh"), kCard);
             desk.press(Qt::Key_Return);
@@ -378,15 +391,23 @@ protected:
         EXPECT_DOUBLE_EQ(s.num(0, "ls_yfje"), 50);
         EXPECT_DOUBLE_EQ(s.num(0, "ls_sfje"), 50);
         EXPECT_EQ(s.integer(0, "ls_status"), 1);
-        expectStock(kCup, 4);
+        expectStock(kCup, cup - 2);
         // A new shop earns no points until it sets its rule (one point per 0 spent: none).
         EXPECT_DOUBLE_EQ(
             DBO::QueryDouble(QStringLiteral("SELECT hy_jf FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 0);
         if (fromCard > 0) return;  // the day that pays from the card checks its own cash
-        // Cash: 375 paid to the supplier, 50 taken at the counter.
-        EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -325);
+        // Cash: 50 taken at the counter.
+        EXPECT_DOUBLE_EQ(cashMoved() - cash, 50);
         EXPECT_DOUBLE_EQ(
-            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {member}), 50);
+            DBO::QueryDouble(QStringLiteral("SELECT hy_zje FROM jxc_hyxx WHERE hy_sn = ?"), {member}),
+            spent + 50);
+    }
+
+    // The supplier, the member and the two goods a new shop starts with.
+    void setUpTheShop(TF_MainForm& main) {
+        addSupplier(main);
+        addMember(main);
+        addGoods(main);
     }
 
     // ---- The till ----
@@ -920,6 +941,36 @@ protected:
 
     // ---- The evening in the back office ----
 
+    // Every list and statistics window of the menu, each page searched as it opens: the figures of the
+    // day's rows in their display formats.
+    static void expectEveryListFormatted() {
+        QStringList found;
+        int lists = 0;
+        int filled = 0;  // grids that showed rows of the day
+        for (const MenuEntry& e : MainMenu::Table()) {
+            auto* list = e.window ? dynamic_cast<ListWindow*>(e.window()) : nullptr;
+            if (!list) continue;
+            ++lists;
+            list->FormActivate();
+            list->show();
+            QApplication::processEvents();
+            for (int p = 0; p < list->pageCount(); ++p) {
+                list->showPage(p);
+                QApplication::processEvents();
+                for (const DataGrid* g : list->findChildren<DataGrid*>()) {
+                    if (!g->isVisible() || !g->model()) continue;
+                    if (g->rowCount() > 0) ++filled;
+                    for (const QString& f : UnformattedFigures(g))
+                        found << QString::fromLatin1(list->metaObject()->className()) + QLatin1Char('.') + f;
+                }
+            }
+            list->hide();
+        }
+        found.removeDuplicates();
+        EXPECT_GT(filled, lists) << "the day's rows reach most lists";
+        EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(), "");
+    }
+
     void readTheFigures(TF_MainForm& main) {
         // The till's cash sale joined the cash book.
         EXPECT_DOUBLE_EQ(DBO::QueryDouble(QStringLiteral("SELECT SUM(xj_je) FROM jxc_xjyh")), -277);
@@ -955,9 +1006,7 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
                    auto& main = static_cast<TF_MainForm&>(window);
-                   addSupplier(main);
-                   addMember(main);
-                   addGoods(main);
+                   setUpTheShop(main);
                    buyStock(main);
                    expectBooksAgree("the purchase");
                    sellAtTheCounter(main);
@@ -972,6 +1021,31 @@ TEST_F(ShopDayTest, ANewShopBuysSellsAtTheCounterAndTheTillAndReadsItsFigures) {
     setClock(19, 0);
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) { readTheFigures(static_cast<TF_MainForm&>(window)); });
+}
+
+// The owner settles the books on a working day and goes on buying and selling: the next receipt and
+// sale of the day take numbers past the ones the settlement removed, and the goods card goes on from
+// its carried balance.
+TEST_F(ShopDayTest, DocumentsAfterASettlementOnTheSameDayGetNewNumbers) {
+    runProgram(
+        [] { return F_MainForm = new TF_MainForm; },
+        [&](QWidget& window) {
+            auto& main = static_cast<TF_MainForm&>(window);
+            setUpTheShop(main);
+            buyStock(main);
+            sellAtTheCounter(main);
+            ASSERT_EQ(DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd")), "CJ26050410001");
+            ASSERT_EQ(DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd")), "XS26050410001");
+            settleThePeriod(main);
+            EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_jhd")), 0);
+            buyStock(main);
+            sellAtTheCounter(main);
+            EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT j_sn FROM jxc_jhd")), "CJ26050410002");
+            EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT gl_djh FROM jxc_lsxsd")), "XS26050410002");
+            expectStock(kTea, 20);
+            expectStock(kCup, 8);
+            expectBooksAgree("documents after a settlement");
+        });
 }
 
 // A whole day's money and stock across the windows, with the books checked after every step and the
@@ -992,9 +1066,7 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
     runProgram([] { return F_MainForm = new TF_MainForm; },
                [&](QWidget& window) {
                    auto& main = static_cast<TF_MainForm&>(window);
-                   addSupplier(main);
-                   addMember(main);
-                   addGoods(main);
+                   setUpTheShop(main);
                    addWarehouse(main);
                    expectBooksAgree("setting up the shop");
                    buyStock(main, true);
@@ -1079,6 +1151,7 @@ TEST_F(ShopDayTest, AMoneyDayAndTwoTillShiftsKeepTheBooksInAgreement) {
                    refuseTransferCancel(main);
                    expectWarehouses(kTea, 3, 1, 30);
                    expectBooksAgree("a declined cancel of the transfer");
+                   expectEveryListFormatted();
                    settleThePeriod(main);
                    // The day's documents are gone into the settlement's summary; the books carry on.
                    EXPECT_EQ(DBO::QueryInt(QStringLiteral("SELECT COUNT(*) FROM jxc_lsxsd")), 0);

@@ -11,9 +11,9 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"
 
-// March 2024 at a shop: terminal ("pos"), front-desk ("qtxs") and wholesale ("pf") sales, the
-// terminal's ledger rows (branch mark "99") with a return, and two members and two cashiers whose
-// names contain one another.
+// March 2024 at a shop: terminal ("pos"), front-desk ("qtxs") and wholesale ("pf") sales (every tender
+// written, unused ones 0, as each channel writes them), the terminal's ledger rows (branch mark "99")
+// with a return, and two members and two cashiers whose names contain one another.
 class PosFixture : public KitFixture {
 protected:
     void SetUp() override {
@@ -38,20 +38,22 @@ protected:
             "('200002', 'VIP02', '李四', 'LS', '13900000002', '999999', 0)");
         exec(
             "INSERT INTO jxc_lsxsd (gl_djh, ls_zt, ls_xsrq, ck_sn, u_sn, hy_sn, a_name, ls_yfje, ls_sfje, "
-            "pos_xj, pos_czk, pos_sdjf, ls_note) VALUES "
+            "pos_xj, pos_czk, pos_sdjf, ls_note, pos_yhk, pos_djq, pos_wxje, pos_zfbje, pos_zlje, pos_mlje) "
+            "VALUES "
             "('XS1', 'pos', '2024-03-05 10:00:00', '100001', '100001', '200001', '小李', 90, 90, 40, 50, 9, "
-            "''), "
+            "'', 0, 0, 0, 0, 0, 0), "
             "('XS2', 'pos', '2024-03-20 21:00:00', '100001', '100001', '100001', '小李子', 30, 30, 30, 0, 0, "
-            "''), "
+            "'', 0, 0, 0, 0, 0, 0), "
             "('XS3', 'qtxs', '2024-03-06 09:00:00', '100001', '100001', '200001', 'admin', 150, 150, 150, 0, "
-            "0, ''), "
-            "('XS4', 'pf', '2024-03-07', '100001', '100001', '', 'admin', 80, 80, 0, 0, 0, '批发'), "
+            "0, '', 0, 0, 0, 0, 0, 0), "
+            "('XS4', 'pf', '2024-03-07', '100001', '100001', '', 'admin', 80, 80, 0, 0, 0, '批发', 0, 0, 0, "
+            "0, 0, 0), "
             "('XS5', 'pos', '2024-03-08 11:00:00', '100001', '999999', '200002', '小李', 20, 20, 20, 0, 0, "
-            "''), "
+            "'', 0, 0, 0, 0, 0, 0), "
             "('XS6', 'pos', '2024-03-09 11:00:00', '999999', '100001', '200001', '小李', 10, 10, 10, 0, 0, "
-            "''), "
+            "'', 0, 0, 0, 0, 0, 0), "
             "('XS7', 'pos', '2024-02-27 11:00:00', '100001', '100001', '200001', '小李', 60, 60, 60, 0, 0, "
-            "'')");
+            "'', 0, 0, 0, 0, 0, 0)");
         exec(
             "INSERT INTO jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_cbj, ls_zcb, a_name, "
             "t_zp) "

@@ -60,6 +60,19 @@ TEST_F(Posxs_SytjTest, TheCashiersDocumentsShowTheirTimesAndAmountsWhole) {
                   .join(" | ")
                   .toStdString(),
               "");
+    // Every amount in the settings' formats, a tender nobody used too; sums without the currency sign,
+    // as every other list's footer.
+    Comm::csXsws = 3;
+    w->FormActivate();
+    p.click("rbTotals");
+    ASSERT_TRUE(p.clickCell("cxGrid2", 0, "a_name"));
+    ASSERT_GT(docs->rowCount(), 0);
+    for (const char* f : {"ls_yfje", "pos_xj", "pos_yhk", "pos_wxje", "pos_zlje"}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(docs->shownText(0, f).endsWith(QStringLiteral(".000")))
+            << docs->shownText(0, f).toStdString();
+        EXPECT_FALSE(docs->footerText(f).contains(QStringLiteral("￥"))) << docs->footerText(f).toStdString();
+    }
 }
 
 TEST_F(Posxs_SytjTest, TotalsByExactNameAndTheDocumentsOfANameContained) {

@@ -325,6 +325,39 @@ TEST(DataGridTest, ExportedFiguresAreRoundedToTheirShownDecimals) {
     EXPECT_EQ(rows[3], (QStringList{"6.5", "-0.25"}));
 }
 
+// A row may show a column in its own pattern (a quantity standing in an amount column): on screen, in
+// the copied cell and in the export, whose figure takes that pattern's decimals.
+TEST(DataGridTest, ARowShowsAColumnInItsOwnPattern) {
+    MemoryRowModel model{
+        {"id", "nj_xm", "nj_je"},
+        {{1, QStringLiteral("商品销售单"), 27.5}, {2, QStringLiteral("库存盘点单"), 27.4567}}};
+    DataGrid grid;
+    grid.setColumns({GridColumn::hidden(QStringLiteral("id")),
+                     GridColumn::text(QStringLiteral("nj_xm"), QStringLiteral("项目")),
+                     GridColumn::number(QStringLiteral("nj_je"), QStringLiteral("金额"), kMoney)});
+    grid.setModel(&model);
+    grid.setRowPattern(QStringLiteral("nj_je"), QStringLiteral("nj_xm"), QStringLiteral("库存盘点单"),
+                       QStringLiteral("#0.000;-#.000"));
+    EXPECT_EQ(grid.shownText(0, QStringLiteral("nj_je")), QStringLiteral("￥27.50"));
+    EXPECT_EQ(grid.shownText(1, QStringLiteral("nj_je")), QStringLiteral("27.457"));
+    grid.setCurrentRow(1);
+    grid.view()->setCurrentIndex(model.index(1, 2));
+    grid.copyCurrentCell();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("27.457"));
+    std::vector<QStringList> rows = exportedRows(grid);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].value(1), QStringLiteral("27.5"));
+    EXPECT_EQ(rows[2].value(1), QStringLiteral("27.457"));
+
+    // Set again with another pattern, the row follows it; the column's own pattern stays for the rest.
+    grid.setRowPattern(QStringLiteral("nj_je"), QStringLiteral("nj_xm"), QStringLiteral("库存盘点单"),
+                       QStringLiteral("#0.0;-#.0"));
+    EXPECT_EQ(grid.shownText(1, QStringLiteral("nj_je")), QStringLiteral("27.5"));
+    grid.setColumnPattern(QStringLiteral("nj_je"), QStringLiteral("￥,0.0;-￥,0.0"));
+    EXPECT_EQ(grid.shownText(0, QStringLiteral("nj_je")), QStringLiteral("￥27.5"));
+    EXPECT_EQ(grid.shownText(1, QStringLiteral("nj_je")), QStringLiteral("27.5"));
+}
+
 // A column the user ticks draws a box on every row, so an unticked row still shows it can be
 // ticked; a plain flag column leaves its 0 rows blank.
 TEST(DataGridTest, TickColumnsDrawABoxOnUntickedRows) {

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QWidget>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -22,6 +25,40 @@ struct Skinned {
     Skinned() { Skins::Apply(Skins::kDefaultSkin); }
     ~Skinned() { Skins::Reset(); }
 };
+
+}  // namespace
+
+QStringList UnformattedFigures(const DataGrid* grid) {
+    // Rates and discounts are shown as stored; every other figure has its pattern.
+    static const QRegularExpression rate(QStringLiteral("率|折扣"));
+    static const QRegularExpression fraction(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+    QStringList out;
+    for (const GridColumn& c : grid->columns()) {
+        const int l = grid->model()->fieldIndex(c.field);
+        if (!c.visible || l < 0 || c.check) continue;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QVariant v = grid->model()->value(r, l);
+            if (v.isNull() || v.toString().isEmpty()) continue;
+            bool number = false;
+            const double d = v.toString().toDouble(&number);
+            const bool fractional = v.typeId() == QMetaType::Double ? d != std::trunc(d)
+                                                                    : fraction.match(v.toString()).hasMatch();
+            // A patterned cell that is no number, a figure column without a pattern, a text column
+            // holding fractions: each is shown as the database gave it.
+            const bool raw = !c.pattern.isEmpty()
+                                 ? !number
+                                 : (c.numeric ? number && !rate.match(c.caption).hasMatch() : fractional);
+            if (raw) {
+                out << grid->objectName() + QLatin1Char('.') + c.caption + QLatin1Char('=') +
+                           grid->shownText(r, c.field);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
 
 bool openForPicture(QWidget& window, const QString& className, QString* why, bool activate,
                     const std::function<void(QWidget&)>& check = {}) {
@@ -49,6 +86,7 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
     }
     // Figures and captions of the rows in sight are never cut short: a grid is wide enough for them.
     QStringList cut;
+    QStringList unformatted;
     for (const DataGrid* grid : window.findChildren<DataGrid*>()) {
         if (!grid->isVisible() || !grid->model()) continue;
         QStringList figures;
@@ -56,11 +94,16 @@ bool openForPicture(QWidget& window, const QString& className, QString* why, boo
             if (c.visible && (c.numeric || !c.pattern.isEmpty()) && grid->model()->fieldIndex(c.field) >= 0)
                 figures << c.field;
         cut << Person::cutCaptions(grid) << Person::cutCells(grid, figures);
+        unformatted << UnformattedFigures(grid);
     }
     if (check) check(window);
     window.hide();
     if (!cut.isEmpty()) {
         if (why) *why = QStringLiteral("cut short: ") + cut.join(QStringLiteral(" | "));
+        return false;
+    }
+    if (!unformatted.isEmpty()) {
+        if (why) *why = QStringLiteral("unformatted: ") + unformatted.join(QStringLiteral(" | "));
         return false;
     }
     // A shop's 1280×720 working area holds every window at its default size; a larger one scrolls.

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
+class DataGrid;
 class QWidget;
 
 // Opens a window offscreen as its opener would, under the default skin (FormActivate first for a
@@ -25,3 +27,6 @@ struct WindowPicture {
 void TakePictures(const std::vector<WindowPicture>& table);
 // A window the table made for one picture (not a kept one): deleted after its picture.
 QWidget* Owned(QWidget* window);
+// The figures of a grid's rows shown as the database gave them ("446.8", "93"): a figure column
+// without a display pattern, or a text column holding fractions. One entry per column.
+QStringList UnformattedFigures(const DataGrid* grid);
