@@ -4,6 +4,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -104,6 +107,18 @@ void Person::type(QWidget* field, const QString& text) {
         keys(text);
 }
 
+void Person::paste(QWidget* field, const QString& text) {
+    if (!field) return;
+    if (!field->hasFocus()) click(field);
+    if (!field->hasFocus()) {
+        ADD_FAILURE() << "cannot move into " << field->objectName().toStdString();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+}
+
 void Person::keys(const QString& text) {
     QWidget* target = focus();
     if (!target) {
@@ -166,7 +181,11 @@ void Person::click(const QString& name) {
 void Person::click(QWidget* widget) {
     if (!widget) return;
     if (!widget->isVisible()) ADD_FAILURE() << widget->objectName().toStdString() << " is not visible";
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box or radio button is clicked on its mark: a wide one's middle may be past its text.
+    const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+    const QPoint at =
+        marked ? QPoint(qMin(8, widget->width() / 2), widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 

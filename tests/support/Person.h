@@ -36,6 +36,9 @@ public:
     // as an input method's commit). The focus stays in the field.
     void type(const QString& field, const QString& text);
     void type(QWidget* field, const QString& text);
+    // Moves into the field as a click does and replaces its text by pasting `text` (Ctrl+A, Ctrl+V):
+    // the field changes once, as it does when a person pastes a copied name.
+    void paste(QWidget* field, const QString& text);
     // Keystrokes into whatever has the focus, nothing else.
     void keys(const QString& text);
     // A scanner: the code's digits, then Enter, into whatever has the focus.
