@@ -631,7 +631,7 @@ TEST_F(CgjhTest, DateCarriesOverExceptFromTheMenu) {
     Comm::csDjrq = "1";
     {
         UiScript ui;  // a past date asks nothing and renumbers
-        Person(w).pickOnCalendar(w->dateCg->objectName(), -4);
+        Person(w).pickDay(w->dateCg, QDate(2024, 3, 1));
     }
     EXPECT_EQ(w->currentDocNo, "CJ24030110001");
     w->FormActivate();
@@ -647,7 +647,7 @@ TEST_F(CgjhTest, DateCarriesOverExceptFromTheMenu) {
     // A future date asks; "no" keeps the date and the number.
     UiScript ui;
     ui.ask(false, "您选择的日期：2024-03-09，\r\n\r\n大于计算机的当前日期：2024-03-05，\r\n\r\n确认继续吗？");
-    Person(w).pickOnCalendar(w->dateCg->objectName(), 4);
+    Person(w).pickDay(w->dateCg, QDate(2024, 3, 9));
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w->currentDocNo, kFirst);

@@ -474,7 +474,7 @@ TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
         Person p(&d);
         p.type("tfpje", "40");
         p.tab();
-        p.pickOnCalendar(d.dateCg->objectName(), d.dateCg->date().daysTo(QDate(2024, 3, 3)));
+        p.pickDay(d.dateCg, QDate(2024, 3, 3));
         UiScript ui;
         ui.ask(true, kShortAsk);
         d.btnSaveClick();

@@ -87,7 +87,7 @@ TEST_F(ModiDateJhTest, RedatingRenumbersTheDocumentAndEveryOperatorsLines) {
         // zhao's working lines hold the first number of the 8th.
         Person person(&d);
         const auto pick = [&](const QDate& day) {
-            person.pickOnCalendar(d.dateCg->objectName(), d.dateCg->date().daysTo(day));
+            person.pickDay(d.dateCg, day);
             EXPECT_EQ(d.dateCg->date(), day);
         };
         pick(QDate(2024, 3, 8));
@@ -140,7 +140,7 @@ TEST_F(ModiDateJhTest, SavingWithoutANewDateKeepsTheNumberAndWritesTheOtherField
 
 TEST_F(ModiDateJhTest, ExitWritesNothing) {
     redate([](TF_ModiDateJh& d) {
-        Person(&d).pickOnCalendar(d.dateCg->objectName(), 3);
+        Person(&d).pickDay(d.dateCg, QDate(2024, 3, 8));
         EXPECT_EQ(d.dateCg->date(), QDate(2024, 3, 8));
         d.btnExit->click();
     });

@@ -167,6 +167,60 @@ void Person::pickOnCalendar(const QString& dateField, int days) {
     settle();
 }
 
+void Person::pickDay(QWidget* dateField, const QDate& day) {
+    auto* field = qobject_cast<QDateTimeEdit*>(dateField);
+    if (!field) {
+        ADD_FAILURE() << "no date field to pick " << day.toString(Qt::ISODate).toStdString() << " on";
+        return;
+    }
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+    settle();
+    QCalendarWidget* calendar = field->calendarWidget();
+    auto* cells = calendar ? calendar->findChild<QTableView*>() : nullptr;
+    if (!cells || !calendar->isVisible()) {
+        ADD_FAILURE() << "no calendar pop-up on " << field->objectName().toStdString();
+        return;
+    }
+    const auto turnTo = [&](const char* arrow) {
+        auto* button = calendar->findChild<QWidget*>(QLatin1String(arrow));
+        if (!button) return false;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+        return true;
+    };
+    for (int guard = 0;
+         guard < 240 && calendar->yearShown() * 12 + calendar->monthShown() != day.year() * 12 + day.month();
+         ++guard) {
+        const bool later =
+            calendar->yearShown() * 12 + calendar->monthShown() < day.year() * 12 + day.month();
+        if (!turnTo(later ? "qt_calendar_nextmonth" : "qt_calendar_prevmonth")) break;
+    }
+    // The sheet also shows the ends of the months around it: an early day is its first cell with that
+    // number, a late day its last.
+    const QString number = QString::number(day.day());
+    QModelIndex cell;
+    for (int r = 0; r < cells->model()->rowCount(); ++r)
+        for (int c = 0; c < cells->model()->columnCount(); ++c) {
+            const QModelIndex i = cells->model()->index(r, c);
+            if (i.data().toString() != number) continue;
+            if (!cell.isValid() || day.day() >= 15) cell = i;
+        }
+    if (!cell.isValid()) {
+        ADD_FAILURE() << "the calendar shows no day " << day.toString(Qt::ISODate).toStdString();
+        return;
+    }
+    QDate clicked;
+    const QMetaObject::Connection seen =
+        QObject::connect(calendar, &QCalendarWidget::clicked, [&](QDate d) { clicked = d; });
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(cell).center());
+    QObject::disconnect(seen);
+    settle();
+    settle();
+    if (clicked != day)
+        ADD_FAILURE() << "picked " << clicked.toString(Qt::ISODate).toStdString() << " instead of "
+                      << day.toString(Qt::ISODate).toStdString();
+}
+
 void Person::scan(const QString& code) {
     keys(code);
     press(Qt::Key_Return);

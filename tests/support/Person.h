@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,10 @@ public:
     // Picks a day on a date field's calendar pop-up: a click on the field's arrow opens it, the arrow
     // keys move its cursor `days` days on from the date shown, Enter takes the day and closes it.
     void pickOnCalendar(const QString& dateField, int days);
+    // Picks `day` on a date field's calendar pop-up with the mouse: a click on the field's arrow opens
+    // it, clicks on the month arrows turn to the day's month, a click on the day takes it and closes
+    // the pop-up, so the field changes once.
+    void pickDay(QWidget* dateField, const QDate& day);
     // Chooses a combo's entry with keys: the arrow keys walk a list until it shows `text`; an
     // editable box gets the text typed. Fails the test when the list has no such entry.
     void choose(const QString& combo, const QString& text);
