@@ -119,6 +119,23 @@ void Person::paste(QWidget* field, const QString& text) {
     press(Qt::Key_V, Qt::ControlModifier);
 }
 
+void Person::fill(QWidget* field, const QString& text) {
+    type(field, text);
+    tab();
+}
+
+void Person::tick(QWidget* box, bool on) {
+    auto* button = qobject_cast<QAbstractButton*>(box);
+    if (!button) {
+        ADD_FAILURE() << (box ? box->objectName().toStdString() : std::string("?")) << " is no check box";
+        return;
+    }
+    if (button->isChecked() != on) click(button);
+    if (button->isChecked() != on)
+        ADD_FAILURE() << button->objectName().toStdString() << " did not become "
+                      << (on ? "ticked" : "clear");
+}
+
 void Person::keys(const QString& text) {
     QWidget* target = focus();
     if (!target) {

@@ -40,6 +40,10 @@ public:
     // Moves into the field as a click does and replaces its text by pasting `text` (Ctrl+A, Ctrl+V):
     // the field changes once, as it does when a person pastes a copied name.
     void paste(QWidget* field, const QString& text);
+    // Types into the field as type() does and leaves it with Tab: a field filled in.
+    void fill(QWidget* field, const QString& text);
+    // Clicks a check box or radio button when it is not already as wanted; fails when it stays not so.
+    void tick(QWidget* box, bool on = true);
     // Keystrokes into whatever has the focus, nothing else.
     void keys(const QString& text);
     // A scanner: the code's digits, then Enter, into whatever has the focus.
