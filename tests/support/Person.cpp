@@ -14,9 +14,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <vector>
 
 #include "platform/DataGrid.h"
 
@@ -249,8 +252,25 @@ void Person::click(const QString& name) {
     if (QWidget* w = find(name)) click(w);
 }
 
+void Person::bringForward(QWidget* widget) {
+    // A widget on a tab page behind another: its tab is clicked first, the outer tabs before the inner.
+    std::vector<std::pair<QTabWidget*, int>> tabs;
+    QWidget* top = m_window ? m_window->parentWidget() : nullptr;
+    for (QWidget* up = widget->parentWidget(); up && up != top; up = up->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(up))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->widget(i) == widget || t->widget(i)->isAncestorOf(widget)) tabs.emplace_back(t, i);
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) {
+        auto [t, i] = *it;
+        if (t->currentIndex() == i || !t->isTabEnabled(i) || !t->tabBar()->isVisible()) continue;
+        QTest::mouseClick(t->tabBar(), Qt::LeftButton, Qt::NoModifier, t->tabBar()->tabRect(i).center());
+        settle();
+    }
+}
+
 void Person::click(QWidget* widget) {
     if (!widget) return;
+    bringForward(widget);
     if (!widget->isVisible()) ADD_FAILURE() << widget->objectName().toStdString() << " is not visible";
     // A check box or radio button is clicked on its mark: a wide one's middle may be past its text.
     const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
@@ -322,6 +342,7 @@ void Person::typeInCell(const QString& grid, int row, const QString& field, cons
 void Person::choose(const QString& combo, const QString& text) {
     auto* box = find<QComboBox>(combo);
     if (!box) return;
+    bringForward(box);
     box->setFocus(Qt::TabFocusReason);  // reached with Tab: a click would open the list
     settle();
     if (box->isEditable()) {

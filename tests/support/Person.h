@@ -85,6 +85,7 @@ public:
 
 private:
     void settle() const;
+    void bringForward(QWidget* widget);
 
     QPointer<QWidget> m_window;
     bool m_shownHere = false;
