@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 

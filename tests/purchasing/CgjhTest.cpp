@@ -240,21 +240,16 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     EXPECT_EQ(w->lblShParty->text(), "供货商：青禾批发");
     EXPECT_EQ(w->cxGrid2->footerText("j_sn"), "记录数：1");
     // The party filter and the free text.
-    {
+    const auto search = [this](const QString& party, const QString& text) {
         Person person(w);
-        person.type(w->partyEdit2, "批发");
+        person.type(w->partyEdit2, party);
         closePicker(person);
-        person.type(w->tkey, "四月");
-        person.tab();
+        person.fill(w->tkey, text);
         w->btnSearch2Click();
-        EXPECT_EQ(w->cxGrid2->rowCount(), 0);
-        person.type(w->partyEdit2, "全部供货商");
-        closePicker(person);
-        person.type(w->tkey, "三月");
-        person.tab();
-    }
-    w->btnSearch2Click();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+        return w->cxGrid2->rowCount();
+    };
+    EXPECT_EQ(search("批发", "四月"), 0);
+    ASSERT_EQ(search("全部供货商", "三月"), 1);
 
     {
         UiScript ui;

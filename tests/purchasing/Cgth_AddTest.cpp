@@ -13,6 +13,7 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"

@@ -4,6 +4,7 @@
 // negative stock, received amount following the receivable), goods with barcodes and stock in the
 // main warehouse, and a wholesale member with a mobile number.
 #include <QDateTime>
+#include <QLineEdit>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
