@@ -15,6 +15,7 @@
 #include "core/MoveDocument.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
+#include "platform/DatePopup.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/KeyedCombo.h"
@@ -51,7 +52,8 @@ TF_ModiDate::TF_ModiDate(QWidget* parent, const std::function<void(FormBuilder&)
     btnExit = ui.button("btnExit", QStringLiteral("退出(Esc)"));
     ui.fixedSize();
 
-    Guarded::connect(dateCg, &QDateEdit::dateChanged, this, &TF_ModiDate::dateCgChange);
+    // After the calendar pop-up has closed: it sets the day twice, so a day refused here came back.
+    DatePopup::OnDateChanged(dateCg, this, [this](bool) { dateCgChange(); });
     Guarded::connect(btnSave, &QPushButton::clicked, this, &TF_ModiDate::btnSaveClick);
     Guarded::connect(btnExit, &QPushButton::clicked, this, &TF_ModiDate::btnExitClick);
 }

@@ -18,6 +18,7 @@
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -36,9 +37,9 @@ protected:
     // Fills the open dialog's fields and presses its confirm button.
     static void fill(AdminForm& d, const QString& name, const QString& pwd, const QString& pwd1,
                      const QString& role = {}) {
-        d.tname->setText(name);
-        d.tpwd->setText(pwd);
-        d.tpwd1->setText(pwd1);
+        Person(&d).fill(d.tname, name);
+        Person(&d).fill(d.tpwd, pwd);
+        Person(&d).fill(d.tpwd1, pwd1);
         if (!role.isEmpty()) KeyedCombo::selectKey(d.comRole, role);
         d.btnOKClick();
     }
@@ -105,7 +106,7 @@ TEST_F(AdminTest, ModifyKeepsAnEmptyPasswordAndRenamesWarehouseEntries) {
         EXPECT_EQ(d.tname->text(), "张三");
         EXPECT_TRUE(d.tpwd->text().isEmpty());  // the hash never reaches the field
         EXPECT_EQ(d.tzreoje->value(), 0.5);
-        d.chkJy->setChecked(true);
+        Person(&d).tick(d.chkJy, true);
         fill(d, "张三三", "", "");
     });
     EXPECT_EQ(value("SELECT a_pwd FROM jxc_admin WHERE a_sn = '100002'"), oldHash);
@@ -259,9 +260,9 @@ TEST_F(AdminTest, PasswordChange) {
         UiScript ui;
         d.FormActivate();
         EXPECT_EQ(d.aname->text(), "张三");
-        d.tOldPwd->setText(c.old);
-        d.tnewpwd->setText(c.pwd);
-        d.tnewpwd2->setText(c.pwd2);
+        Person(&d).fill(d.tOldPwd, c.old);
+        Person(&d).fill(d.tnewpwd, c.pwd);
+        Person(&d).fill(d.tnewpwd2, c.pwd2);
         ui.info(c.message);
         d.btnOKClick();
         EXPECT_TRUE(ui.finished()) << c.message;

@@ -22,6 +22,7 @@
 #include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -87,15 +88,15 @@ TEST_F(BackupTest, BackupPageRefusesMissingOrTooLongFoldersAndSavesBeforeTheFold
     w.FormActivate();
     ui->info(QStringLiteral("备份路径必须填写！"));
     w.btnOK->click();
-    w.tPath->setText(QStringLiteral("/") + QString(200, QLatin1Char('a')));  // 201 characters
+    Person(&w).fill(w.tPath, QStringLiteral("/") + QString(200, QLatin1Char('a')));  // 201 characters
     ui->info(QStringLiteral("备份路径太长，请重新选择！"));
     w.btnOK->click();
     EXPECT_TRUE(stored().isEmpty());
 
     const QString gone = folder() + QStringLiteral("/gone");
-    w.tPath->setText(gone);
+    Person(&w).fill(w.tPath, gone);
     w.chkAuto->click();
-    w.tsj->setValue(4);
+    Person(&w).fill(w.tsj, QString::number(4));
     w.comDays->setCurrentText(QStringLiteral("10"));
     w.chkExit->click();
     ui->info(QStringLiteral("备份失败，文件夹不存在！"));
@@ -162,7 +163,7 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a database");
     f.close();
-    w.tPath1->setText(foreign);
+    Person(&w).fill(w.tPath1, foreign);
     ui->ask(false, QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"));
     w.btnOK->click();
     ui->ask(true, QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？"))
@@ -171,7 +172,7 @@ TEST_F(BackupTest, RestoreAsksRefusesForeignFilesAndOtherwiseRestoresAndLogsInAg
     EXPECT_TRUE(ui->finished());
     EXPECT_TRUE(hasGoods(QStringLiteral("AFTER")));
 
-    w.tPath1->setText(b.path);
+    Person(&w).fill(w.tPath1, b.path);
     bool loginShown = false;
     ui->ask(true).info().modal(QStringLiteral("F_Login"), [&](QDialog& d) {
         loginShown = true;

@@ -7,6 +7,7 @@
 #include "core/CommClock.h"
 #include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ TEST_F(FdszTest, BranchNameIsSavedToEveryRowAndTheExportNeedsIt) {
     TF_Fdsz w;
     w.FormActivate();
     EXPECT_EQ(w.tsn->text(), QStringLiteral("01"));
-    w.tsn->setText(QStringLiteral("  "));
+    Person(&w).fill(w.tsn, QStringLiteral("  "));
     ui->info(QStringLiteral("分店编号不能为空，请重新输入！"));
     w.btnOK2->click();
-    w.tsn->setText(QStringLiteral(" 08 "));
-    w.tname->setText(QStringLiteral(" 东门店 "));
+    Person(&w).fill(w.tsn, QStringLiteral(" 08 "));
+    Person(&w).fill(w.tname, QStringLiteral(" 东门店 "));
     ui->info(QStringLiteral("保存成功！"));
     w.btnOK2->click();
     EXPECT_TRUE(ui->finished());
@@ -94,7 +95,7 @@ TEST_F(FdszTest, ExportWritesFiveSheetsAndRecordsTheDayOnlyWhenComplete) {
     // A folder that does not exist: nothing written, the day stays.
     exec("UPDATE jxc_fd SET fd_dcrq = '2024-01-01'");
     w.FormActivate();
-    w.tpath->setText(home() + QStringLiteral("/missing"));
+    Person(&w).fill(w.tpath, home() + QStringLiteral("/missing"));
     ui->info();
     w.btnOK2->click();
     EXPECT_TRUE(ui->lastText().startsWith(QStringLiteral("导出失败："))) << ui->lastText().toStdString();

@@ -267,7 +267,7 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     w.FormActivate();
     EXPECT_EQ(w.dateCg->date(), QDate(2023, 12, 31));
     EXPECT_EQ(w.ldate->text(), QStringLiteral("将删除： 2023-12-31 及该日期之前的全部数据！"));
-    w.dateCg->setDate(QDate(2024, 3, 31));
+    Person(&w).pickDay(w.dateCg, QDate(2024, 3, 31));
     EXPECT_EQ(w.ldate->text(), QStringLiteral("将删除： 2024-03-31 及该日期之前的全部数据！"));
 
     const QString ask2 = QStringLiteral(
@@ -293,7 +293,7 @@ TEST_F(NzjsTest, WindowAsksBacksUpFirstAndShowsTheHistory) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
 
     // An earlier date than a recorded run asks again; no stops.
-    w.dateCg->setDate(QDate(2024, 1, 31));
+    Person(&w).pickDay(w.dateCg, QDate(2024, 1, 31));
     ui->ask(false, QStringLiteral("2024-01-31日期已经结算过了，还要重新结算吗？"));
     w.btn_OK->click();
     EXPECT_TRUE(ui->finished());
@@ -315,7 +315,7 @@ TEST_F(NzjsTest, TypedDigitsTakeInTheSettlementDate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        w.dateCg->setDate(QDate(2023, 12, 31));
+        w.dateCg->setDate(QDate(2023, 12, 31));  // each case typed over the same start
         p.type("dateCg", QString::fromLatin1(c.typed));
         p.tab();
         EXPECT_EQ(w.dateCg->date(), c.date);
@@ -323,7 +323,7 @@ TEST_F(NzjsTest, TypedDigitsTakeInTheSettlementDate) {
                                        QStringLiteral(" 及该日期之前的全部数据！"));
     }
     // Reached with Tab from the field before it, the first part takes the digits.
-    w.dateCg->setDate(QDate(2023, 12, 31));
+    Person(&w).pickDay(w.dateCg, QDate(2023, 12, 31));
     p.click("chkBackup");
     p.tab(true);
     ASSERT_EQ(p.focus(), w.dateCg);
@@ -338,7 +338,7 @@ TEST_F(NzjsTest, TheSafetyCopyGoesToTheBackupFolderTheShopChose) {
     BackupParts::saveSettings(folder.path(), false, 0, 30, false);
     TF_Nzjs w;
     w.FormActivate();
-    w.dateCg->setDate(QDate(2024, 3, 31));
+    Person(&w).pickDay(w.dateCg, QDate(2024, 3, 31));
     const QString backup =
         QDir(folder.path())
             .filePath(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));
@@ -355,7 +355,7 @@ TEST_F(NzjsTest, TheSafetyCopyGoesToTheBackupFolderTheShopChose) {
 TEST_F(NzjsTest, AFailedSafetyCopyStopsTheRun) {
     TF_Nzjs w;
     w.FormActivate();
-    w.dateCg->setDate(QDate(2024, 3, 31));
+    Person(&w).pickDay(w.dateCg, QDate(2024, 3, 31));
     // The copy cannot take its name: a folder is in the way.
     const QString backup =
         AppPaths::path(DatabaseBackup::FileName(DatabaseBackup::SettlementStem(), Comm::Clock::now()));

@@ -7,6 +7,7 @@
 #include "core/CommRights.h"
 #include "platform/Trees.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(RoleTest, NewRoleHasEveryRightAtItsPosition) {
     edit(w, "btn_Add", [](TF_Role_Add& d) {
         EXPECT_TRUE(d.chkSele->isChecked());
         EXPECT_EQ(d.chkTree->topLevelItemCount(), 7);
-        d.tname->setText(" 店长 ");
+        Person(&d).fill(d.tname, " 店长 ");
         d.btnOKClick();
     });
     const DBO::Rows r = role("店长");
@@ -93,7 +94,7 @@ TEST_F(RoleTest, RefusalsOfNamesAndDeletion) {
         UiScript ui;
         ui.info("角色名称必须填写！").info("角色名称已经存在，请重新输入！");
         d.btnOKClick();
-        d.tname->setText("收银员");
+        Person(&d).fill(d.tname, "收银员");
         d.btnOKClick();
         EXPECT_TRUE(ui.finished());
     });
@@ -101,7 +102,7 @@ TEST_F(RoleTest, RefusalsOfNamesAndDeletion) {
     edit(w, "btn_Modi", [](TF_Role_Add& d) {
         UiScript ui;
         ui.info("角色名称已经存在，请重新输入！");
-        d.tname->setText("系统管理员");
+        Person(&d).fill(d.tname, "系统管理员");
         d.btnOKClick();
         EXPECT_TRUE(ui.finished());
     });

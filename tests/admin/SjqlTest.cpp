@@ -12,6 +12,7 @@
 #include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     // Shows the second panel as "确定(F5)" with the first choice does.
     static void toSecondPanel(TF_Sjql& w) {
         w.FormActivate();
-        w.rSele11->setChecked(true);
+        Person(&w).tick(w.rSele11, true);
         w.btnOk->click();
     }
 };
@@ -63,7 +64,7 @@ TEST_F(SjqlTest, EachOptionRunsItsClearingAfterTheQuestion) {
         SCOPED_TRACE("everything");
         TF_Sjql w;
         toSecondPanel(w);
-        w.rSele22->setChecked(true);
+        Person(&w).tick(w.rSele22, true);
         ui->ask(false).ask(true).info(
             QStringLiteral("删除完成！\r\n\r\n数据已清除，只保留admin用户且密码为空，请重新登录！"));
         answerLogin(*ui);  // the operator may be gone: the login comes again
@@ -108,7 +109,7 @@ TEST_F(SjqlTest, F6ActsOnlyOnTheSecondPanel) {
     QTest::keyClick(&w, Qt::Key_F6);  // nothing is asked
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
-    w.rSele11->setChecked(true);
+    Person(&w).tick(w.rSele11, true);
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_TRUE(w.RzPanel2->isVisible());
     ui->ask(false).ask(false);

@@ -24,6 +24,7 @@
 #include "platform/KeyedCombo.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ protected:
         QTest::keyClicks(d.tname, typed);
         EXPECT_FALSE(d.pnlGoods->isHidden());
         EXPECT_TRUE(d.pnlGoods->pick());
-        d.tnote->setText(note);
-        d.comTxfs->setCurrentIndex(kind - 1);
+        Person(&d).fill(d.tnote, note);
+        Person(&d).choose(QStringLiteral("comTxfs"), d.comTxfs->itemText(kind - 1));
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(SjtxTest, ActivationShowsThePageWithRowsAndItsCounts) {
     w.period->choose(Period::Preset::Yesterday);
     EXPECT_EQ(w.cxGrid2->rowCount(), 2);
     // A keyword that matches nothing empties the list, daily reminders included.
-    w.tname2->setText(QStringLiteral("没有这个"));
+    Person(&w).fill(w.tname2, QStringLiteral("没有这个"));
     QTest::keyClick(w.tname2, Qt::Key_F2);
     EXPECT_EQ(w.cxGrid2->rowCount(), 0);
 
@@ -95,7 +96,7 @@ TEST_F(SjtxTest, ActivationShowsThePageWithRowsAndItsCounts) {
     exec(
         QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, k_rq, k_ljje, k_type, gl_djh) "
                        "VALUES ('200001', '2024-03-01', 12.5, 'kh', 'XS1')"));
-    w.tKhName->setText(QStringLiteral("old"));
+    w.tKhName->setText(QStringLiteral("old"));  // left behind on a page not in front
     w.cxPage->setCurrentWidget(w.cxTab1);
     EXPECT_EQ(w.tKhName->text(), QString());
     EXPECT_EQ(w.qktx->text(), QStringLiteral("1 条"));
@@ -119,14 +120,14 @@ TEST_F(SjtxTest, TheStartFlagFollowsTheBoxWhenTheWindowCloses) {
     TF_Sjtx w;
     w.FormActivate();
     EXPECT_TRUE(w.chkTc->isChecked());
-    w.chkTc->setChecked(false);
+    Person(&w).tick(w.chkTc, false);
     EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")),
               QStringLiteral("1"));  // only on closing
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")), QStringLiteral("0"));
     w.FormActivate();
     EXPECT_FALSE(w.chkTc->isChecked());
-    w.chkTc->setChecked(true);
+    Person(&w).tick(w.chkTc, true);
     w.findChild<QPushButton*>(QStringLiteral("btn_Exit3"))->click();
     EXPECT_EQ(value(QStringLiteral("SELECT t_sjtx FROM jxc_txdisp")), QStringLiteral("1"));
 }
@@ -147,8 +148,8 @@ TEST_F(SjtxTest, WarehouseComboFollowsTheOperatorBinding) {
     w.FormActivate();
     EXPECT_EQ(items(w.comCk),
               QStringList({"所有仓库=-1", "主仓库=100001", "二号仓=100002", "三号仓=100003"}));
-    EXPECT_EQ(w.cxGrid3->rowCount(), 1);  // all warehouses: A02 by its total
-    w.comCk->setCurrentIndex(2);          // choosing searches
+    EXPECT_EQ(w.cxGrid3->rowCount(), 1);                               // all warehouses: A02 by its total
+    Person(&w).choose(QStringLiteral("comCk"), w.comCk->itemText(2));  // choosing searches
     ASSERT_EQ(w.cxGrid3->rowCount(), 1);
     EXPECT_EQ(w.cxGrid3->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("A01"));
 
@@ -173,13 +174,13 @@ TEST_F(SjtxTest, AddAndModifyStoreTheTimeInTheFormOfItsKind) {
     ui->modal(QStringLiteral("F_Sjtxgl_Add"), [this](QDialog& dlg) {
         auto& d = static_cast<TF_Sjtxgl_Add&>(dlg);
         ui->info(QStringLiteral("提醒商品必须填写！"));
-        d.tnote->setText(QStringLiteral("x"));
+        Person(&d).fill(d.tnote, QStringLiteral("x"));
         d.btnOK->click();
         QTest::keyClicks(d.tname, QStringLiteral("hc"));
         QTest::keyClick(&d, Qt::Key_F5);  // F5 takes the picker's row while it is open
         EXPECT_EQ(d.tname->text(), QStringLiteral("红茶"));
         EXPECT_TRUE(d.pnlGoods->isHidden());
-        d.tnote->setText(QStringLiteral("  "));
+        Person(&d).fill(d.tnote, QStringLiteral("  "));
         ui->info(QStringLiteral("提醒内容必须填写！"));
         d.btnOK->click();
         EXPECT_NE(d.result(), int(QDialog::Accepted));
@@ -251,8 +252,8 @@ TEST_F(SjtxTest, AddAndModifyStoreTheTimeInTheFormOfItsKind) {
         EXPECT_EQ(d.pnlGoods->grid->rowCount(), 1);
         emit d.pnlGoods->grid->rowActivated(d.pnlGoods->grid->currentRow());  // a double click takes it
         EXPECT_EQ(d.tname->text(), QStringLiteral("绿茶"));
-        d.comTxfs->setCurrentIndex(3);
-        d.comYue->setCurrentIndex(30);
+        Person(&d).choose(QStringLiteral("comTxfs"), d.comTxfs->itemText(3));
+        Person(&d).choose(QStringLiteral("comYue"), d.comYue->itemText(30));
         KeyedCombo::selectKey(d.comAdmin, QStringLiteral("-1"));
         d.btnOK->click();
         return d.result();

@@ -7,6 +7,7 @@
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(ViewLogTest, FiltersByPeriodAndText) {
     EXPECT_EQ(w.grid()->footerText("log_time"), "记录数：3");
 
     // An operator's name finds his lines and the lines that mention him.
-    w.searchEdit()->setText(" 张三 ");
+    Person(&w).fill(w.searchEdit(), " 张三 ");
     w.quickSearch();
     EXPECT_EQ(notes(w), QStringList({"修改操作员：张三", "登录系统"}));
 

@@ -18,6 +18,7 @@
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -39,9 +40,9 @@ protected:
     QCheckBox* box(const char* name) const { return w->findChild<QCheckBox*>(QLatin1String(name)); }
     // Makes the mailbox an own one that passes the checks.
     void ownMailbox(const QString& smtp = QStringLiteral("smtp.example.com")) {
-        w->comLx->setCurrentIndex(1);
-        w->temail->setText(QStringLiteral("shop@example.com"));
-        w->tsmtp->setText(smtp);
+        Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(1));
+        Person(w).fill(w->temail, QStringLiteral("shop@example.com"));
+        Person(w).fill(w->tsmtp, smtp);
     }
     static void setMailIni(const QString& key, const QVariant& v) {
         QSettings ini(InstallSettings::filePath(), QSettings::IniFormat);
@@ -59,37 +60,37 @@ TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) 
     EXPECT_EQ(w->cxPage->currentIndex(), 0);
     EXPECT_EQ(w->tname->text(), "老街百货有限公司");
 
-    w->tjc->setText(QStringLiteral("一二三四五六七八九十一二三四五六七八"));  // 18 characters
-    w->ttele->setText(QStringLiteral(" 0571-8888'6666 "));
-    w->comCgdj->setCurrentIndex(2);
-    w->comKxsl->setCurrentIndex(0);
-    w->comTmlx->setCurrentIndex(3);
+    Person(w).fill(w->tjc, QStringLiteral("一二三四五六七八九十一二三四五六七八"));  // 18 characters
+    Person(w).fill(w->ttele, QStringLiteral(" 0571-8888'6666 "));
+    Person(w).choose(QStringLiteral("comCgdj"), w->comCgdj->itemText(2));
+    Person(w).choose(QStringLiteral("comKxsl"), w->comKxsl->itemText(0));
+    Person(w).choose(QStringLiteral("comTmlx"), w->comTmlx->itemText(3));
     box("chkShdj")->setChecked(true);
     box("chkKc")->setChecked(false);
     box("chkPossk")->setChecked(true);
-    w->chkDkqx->setChecked(false);
-    w->chkCgyh->setChecked(true);
-    w->tXsws->setValue(3);
-    w->tCbjs->setValue(4);
-    w->tPosfkws->setValue(1);
-    w->tXshbfh->setText(QStringLiteral(" $ "));
-    w->tjzqz->setText(QStringLiteral("21"));
-    w->tjsqz->setText(QStringLiteral("22"));
-    w->tjews->setValue(3);
+    Person(w).tick(w->chkDkqx, false);
+    Person(w).tick(w->chkCgyh, true);
+    Person(w).fill(w->tXsws, QString::number(3));
+    Person(w).fill(w->tCbjs, QString::number(4));
+    Person(w).fill(w->tPosfkws, QString::number(1));
+    Person(w).fill(w->tXshbfh, QStringLiteral(" $ "));
+    Person(w).fill(w->tjzqz, QStringLiteral("21"));
+    Person(w).fill(w->tjsqz, QStringLiteral("22"));
+    Person(w).fill(w->tjews, QString::number(3));
 
     // Values that only count while their tick is on: stored as 0 without it.
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "ticked" : "unticked");
-        w->chkJhzk->setChecked(on);
-        w->tzdzk->setValue(0.85);
-        w->chkHs->setChecked(on);
-        w->tTax->setValue(13);
-        w->chkZjews->setChecked(on);
-        w->tzjews->setValue(4);
-        w->chkXsdhs->setChecked(on);
-        w->txsdhs->setValue(20);
-        w->chkCgdhs->setChecked(on);
-        w->tcgdhs->setValue(30);
+        Person(w).tick(w->chkJhzk, on);
+        Person(w).fill(w->tzdzk, QString::number(0.85));
+        Person(w).tick(w->chkHs, on);
+        Person(w).fill(w->tTax, QString::number(13));
+        Person(w).tick(w->chkZjews, on);
+        Person(w).fill(w->tzjews, QString::number(4));
+        Person(w).tick(w->chkXsdhs, on);
+        Person(w).fill(w->txsdhs, QString::number(20));
+        Person(w).tick(w->chkCgdhs, on);
+        Person(w).fill(w->tcgdhs, QString::number(30));
         w->btnOKClick();
         EXPECT_EQ(w->result(), QDialog::Accepted);
         const DBO::Rows r = DBO::OpenSelectSql(
@@ -111,7 +112,7 @@ TEST_F(XtcsTest, SaveStoresEveryTabReloadsTheSettingsAndKeepsWhatItDoesNotShow) 
     }
     // A negative lowest discount is never stored.
     w->FormActivate();
-    w->tzdzk->setValue(-0.5);
+    Person(w).fill(w->tzdzk, QString::number(-0.5));
     w->btnOKClick();
     EXPECT_EQ(value("SELECT cs_zdzk FROM jxc_xtcs"), "0");
 
@@ -157,7 +158,7 @@ TEST_F(XtcsTest, F5SavesANumberTypedButNotYetConfirmed) {
     w->show();
     QApplication::setActiveWindow(w);
     w->cxPage->setCurrentIndex(1);
-    w->chkJhzk->setChecked(true);
+    Person(w).tick(w->chkJhzk, true);
     w->tzdzk->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ASSERT_TRUE(w->tzdzk->hasFocus());
@@ -180,28 +181,28 @@ TEST_F(XtcsTest, ChecksRefuseInOrderAndLeaveEveryTableUntouched) {
         {"邮箱地址必须输入！", [](TF_Xtcs& x) { x.comLx->setCurrentIndex(2); }},
         {"邮箱地址不对，请重新输入！",
          [](TF_Xtcs& x) {
-             x.comLx->setCurrentIndex(2);
-             x.temail->setText("shop@example");
+             Person(&x).choose(QStringLiteral("comLx"), x.comLx->itemText(2));
+             Person(&x).fill(x.temail, "shop@example");
          }},
         {"SMTP邮件服务器和邮箱授权密码必须输入！",
          [](TF_Xtcs& x) {
-             x.comLx->setCurrentIndex(1);
-             x.temail->setText("shop@example.com");
-             x.tsmtp->setText("smtp.example.com");
+             Person(&x).choose(QStringLiteral("comLx"), x.comLx->itemText(1));
+             Person(&x).fill(x.temail, "shop@example.com");
+             Person(&x).fill(x.tsmtp, "smtp.example.com");
          }},
         {"SMTP邮件服务器不正确，请重新输入！",
          [](TF_Xtcs& x) {
-             x.comLx->setCurrentIndex(1);
-             x.temail->setText("shop@example.com");
-             x.tsmtp->setText("localhost");
-             x.tsqpwd->setText("code");
+             Person(&x).choose(QStringLiteral("comLx"), x.comLx->itemText(1));
+             Person(&x).fill(x.temail, "shop@example.com");
+             Person(&x).fill(x.tsmtp, "localhost");
+             Person(&x).fill(x.tsqpwd, "code");
          }},
         {"SMTP邮件服务器不正确，请重新输入！",
          [](TF_Xtcs& x) {
-             x.comLx->setCurrentIndex(1);
-             x.temail->setText("shop@example.com");
-             x.tsmtp->setText("smtp.qq.com:4650x");
-             x.tsqpwd->setText("code");
+             Person(&x).choose(QStringLiteral("comLx"), x.comLx->itemText(1));
+             Person(&x).fill(x.temail, "shop@example.com");
+             Person(&x).fill(x.tsmtp, "smtp.qq.com:4650x");
+             Person(&x).fill(x.tsqpwd, "code");
          }},
     };
     const QStringList tables = {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email", "jxc_log"};
@@ -299,13 +300,13 @@ TEST_F(XtcsTest, MailCodeIsNeverShownAndAnUntouchedFieldKeepsIt) {
     EXPECT_EQ(value("SELECT cs_key FROM jxc_xtcs"), "merchant-key-9");
 
     w->FormActivate();
-    w->tsqpwd->setText(QStringLiteral(" auth-code-2 "));
+    Person(w).fill(w->tsqpwd, QStringLiteral(" auth-code-2 "));
     w->btnOKClick();
     EXPECT_EQ(value("SELECT e_sqpwd FROM jxc_email"), "auth-code-2");
 
     // Turning the mail off stops the daily sending and its attachments.
     w->FormActivate();
-    w->comLx->setCurrentIndex(0);
+    Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(0));
     w->btnOKClick();
     EXPECT_EQ(value("SELECT e_send || '|' || e_fj1 FROM jxc_email"), "0|0");
 }
@@ -404,8 +405,8 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     setMailIni("Mail/Host", sinkHost);
     setMailIni("Mail/Code", QStringLiteral("shared-code"));
     ownMailbox();
-    w->comLx->setCurrentIndex(2);
-    w->temail->setText(QStringLiteral("owner@example.com"));
+    Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(2));
+    Person(w).fill(w->temail, QStringLiteral("owner@example.com"));
     {
         UiScript ui;
         ui.info(QStringLiteral("邮件发送成功！"));
@@ -430,13 +431,13 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
         {"邮箱地址不对，请重新输入！",
          [&] {
              ownMailbox();
-             w->temail->setText("shop");
+             Person(w).fill(w->temail, "shop");
          },
          false},
         {"系统邮箱未配置",
          [&] {
              ownMailbox();
-             w->comLx->setCurrentIndex(2);
+             Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(2));
          },
          false},
         {"邮件发送失败！", [&] { ownMailbox(QStringLiteral("127.0.0.1:%1").arg(refusing.port())); }, true},
@@ -465,7 +466,7 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
     // No mailbox chosen: the button does nothing at all (no note, no mail).
     w->FormActivate();
     ownMailbox();
-    w->comLx->setCurrentIndex(0);
+    Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(0));
     {
         UiScript ui;
         w->btnEmailClick();
@@ -477,11 +478,11 @@ TEST_F(XtcsTest, TestMailGoesThroughTheSmtpClientWithTheStoredCode) {
 }
 
 TEST_F(XtcsTest, MailGroupOnlyForTheAdministratorAndTheSharedMailboxHidesTheOwnAccountFields) {
-    w->comLx->setCurrentIndex(2);
+    Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(2));
     EXPECT_TRUE(w->tsmtp->isHidden());
     EXPECT_TRUE(w->tsqpwd->isHidden());
     EXPECT_TRUE(w->btnMenu->isHidden());
-    w->comLx->setCurrentIndex(1);
+    Person(w).choose(QStringLiteral("comLx"), w->comLx->itemText(1));
     EXPECT_FALSE(w->tsmtp->isHidden());
     w->fillProviderSmtp(1);
     EXPECT_EQ(w->tsmtp->text(), "smtp.qq.com");

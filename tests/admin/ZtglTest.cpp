@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST_F(ZtglTest, ANewDefaultSetIsTheOnlyDefaultAndANameIsRequired) {
         EXPECT_FALSE(add.chkForbid->isChecked());
         ui->info(QStringLiteral("帐套名称必须填写！"));
         add.btnOK->click();
-        add.tname->setText(QStringLiteral(" 分店 "));
-        add.chkDefault->setChecked(true);
+        Person(&add).fill(add.tname, QStringLiteral(" 分店 "));
+        Person(&add).tick(add.chkDefault, true);
         add.btnOK->click();
         return add.result();
     });
@@ -107,7 +108,7 @@ TEST_F(ZtglTest, TheOnlyDefaultMadeNonDefaultHandsItToTheBuiltInSet) {
         auto& modi = static_cast<TF_Ztgl_Modi&>(d);
         EXPECT_TRUE(modi.chkDefault->isChecked());
         EXPECT_TRUE(modi.chkForbid->isEnabled());
-        modi.chkForbid->setChecked(true);
+        Person(&modi).tick(modi.chkForbid, true);
         modi.btnOK->click();
         return modi.result();
     });
@@ -138,7 +139,7 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
         auto& b = static_cast<TF_Ztgl_BackUp&>(d);
         ui->info(QStringLiteral("备份路径必须填写！"));
         b.btnOK->click();
-        b.tPath->setText(folder.path());
+        b.tPath->setText(folder.path());  // read-only: the folder chooser fills it
         ui->info(QStringLiteral("备份完成！"));
         b.btnOK->click();
         return b.result();
@@ -155,11 +156,11 @@ TEST_F(ZtglTest, ASetIsBackedUpUnderItsNameAndRestoredOnlyFromABackup) {
     ui->modal(QStringLiteral("F_Ztgl_Restore"), [&](QDialog& d) {
         auto& r = static_cast<TF_Ztgl_Restore&>(d);
         const QString question = QStringLiteral("恢复数据将覆盖当前数据库中的全部数据，确定要恢复吗？");
-        r.tPath->setText(foreign.fileName());
+        r.tPath->setText(foreign.fileName());  // read-only: the folder chooser fills it
         ui->ask(true, question);
         ui->info(QStringLiteral("所选文件不是本系统的数据库备份文件！"));
         r.btnOK->click();
-        r.tPath->setText(backup);
+        r.tPath->setText(backup);  // read-only: the folder chooser fills it
         ui->ask(false, question);  // "no" restores nothing
         r.btnOK->click();
         ui->ask(true, question);

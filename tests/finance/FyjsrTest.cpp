@@ -33,7 +33,7 @@ TEST_F(FyjsrTest, AnExpensePaidInCashIsAuditedIntoTheLedgerAndItsCancelRestoresT
         q.tab();
         q.choose("comFy", "运费");
         q.type("tnote", "送货'运费");  // the quote is swallowed
-        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 12));
+        q.pickDay(q.find<QDateEdit>("dateCg"), QDate(2024, 3, 12));
     });
     p.click("btn_Zjfy");
     const QString number = "FY24031210001";
@@ -196,7 +196,7 @@ TEST_F(FyjsrTest, AModifyKeepsTheNumberIsNeverAuditedAtOnceAndPrintsAfterItsSave
         EXPECT_EQ(q.shown("tnote"), "旧");
         q.type("tfyje", "180");
         q.tab();
-        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 15));
+        q.pickDay(q.find<QDateEdit>("dateCg"), QDate(2024, 3, 15));
         expectPreview();
         q.press(Qt::Key_F4);
         return d.result();

@@ -96,7 +96,7 @@ TEST_F(GdzcTest, AKnownNumberFillsTheMovementAndResetsTheAmount) {
         EXPECT_EQ(q.find<QDateEdit>("dateCg")->date(), QDate(2024, 3, 1));
         ui->info("金额不能为0！");
         q.press(Qt::Key_F5);
-        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 15));
+        q.pickDay(q.find<QDateEdit>("dateCg"), QDate(2024, 3, 15));
         q.type("tje", "-500");
         q.type("tnote", "报废一台");
         q.press(Qt::Key_F5);

@@ -159,7 +159,7 @@ TEST_F(XjyhTest, AReceiptTypedIntoItsDialogIsAuditedIntoCashAndLiftsEveryLaterRo
         q.type("tfyje", "100");
         q.tab();
         q.type("tnote", "  还款  ");
-        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 10));
+        q.pickDay(q.find<QDateEdit>("dateCg"), QDate(2024, 3, 10));
     });
     p.click("btn_Rukuan");
     const QString number = "XJ24031010001";
@@ -238,7 +238,7 @@ TEST_F(XjyhTest, ModifyKeepsTheNumberAndRefusesTransfersAndDocumentsAuditedMeanw
     dialog("TF_Xjyh_Jk", [](Person& q) {
         q.type("tfyje", "-30");
         q.tab();
-        q.find<QDateEdit>("dateCg")->setDate(QDate(2024, 3, 12));
+        q.pickDay(q.find<QDateEdit>("dateCg"), QDate(2024, 3, 12));
     });
     p.click("btn_Modi");
     EXPECT_EQ(text("SELECT xj_rq FROM jxc_xjyh WHERE gl_djh = ?", {receipt}), "2024-03-12");

@@ -51,7 +51,7 @@ TEST_F(Yfkgl_FkTest, ProposesTheOpenAmountAndRegistersAPendingPaymentForTheDocum
         EXPECT_TRUE(d.dateCg->isEnabled());
         p.type("tje", "120");
         p.tab();
-        d.dateCg->setDate(QDate(2024, 3, 18));  // picked on the calendar
+        p.pickDay(d.dateCg, QDate(2024, 3, 18));
         p.type("tnote", " 转账 ");
         p.press(Qt::Key_F5);
     });

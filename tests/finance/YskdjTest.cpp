@@ -115,7 +115,7 @@ TEST_F(YskdjTest, AuditOnSaveAuditsWhatTheListShowsWhateverTheRight) {
     EXPECT_EQ(Comm::LedgerBalance("200001", "kh"), "20");
     // Dated in February: saved, not in the reloaded list, so not audited.
     dialog("TF_Yskdj_Sele", [](Person& q) {
-        q.find<QDateEdit>("dateDj")->setDate(QDate(2024, 2, 10));  // the date picker's choice
+        q.pickDay(q.find<QDateEdit>("dateDj"), QDate(2024, 2, 10));
         EXPECT_EQ(q.shown("lblDjh"), "YS24021010001");
         q.type("tje", "5");
     });
@@ -240,7 +240,8 @@ TEST_F(YskdjTest, ModifyKeepsTheNumberRecordsTheOperatorAndPreviewsEvenAfterEsc)
     p.click("btn_Modi");
     EXPECT_EQ(num("SELECT k_yfje FROM jxc_ysyfk_dj"), 45);
     EXPECT_TRUE(ui->finished());
-    F_Yskdj_Sele()->chkDy->setChecked(false);
+    Person(F_Yskdj_Sele()).click(F_Yskdj_Sele()->chkDy);  // no preview for what follows
+    ASSERT_FALSE(F_Yskdj_Sele()->chkDy->isChecked());
 
     // A delete asks; "是" takes the pending row and logs nothing.
     ui->enter("您确定要删除该应收款信息吗！");

@@ -38,7 +38,7 @@ TEST_F(Posxs_TjTest, TheDetailShowsTheStatisticsPeriodAndItsCashierFilter) {
     TF_Posxs_Tj* w = F_Posxs_Tj();
     w->FormActivate();
     Person p(w);
-    w->pageFrom(0)->setDate(QDate(2024, 3, 2));  // a day the menu never sets
+    p.pickDay(w->pageFrom(0), QDate(2024, 3, 2));  // a day the menu never sets
     p.click("btnQuery");
     w->pageGrid(0)->setCurrentRow(0);
     ui->modal("TF_Posxs_Tjmx", [this](QDialog& d) {

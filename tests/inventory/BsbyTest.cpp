@@ -280,8 +280,9 @@ TEST_F(BsbyTest, PendingDeletesRedatesAndAuditsAll) {
     ui.modal("F_ModiDate", [&](QDialog&) {
         TF_ModiDate& d = *F_ModiDate();
         EXPECT_EQ(d.gldjh->text(), kFirstLoss);
-        d.dateCg->setDate(QDate(2024, 3, 18));
-        Person(&d).press(Qt::Key_F5);
+        Person dp(&d);
+        dp.pickDay(d.dateCg, QDate(2024, 3, 18));
+        dp.press(Qt::Key_F5);
         return d.result();
     });
     p.click("btnModiDate");
@@ -336,7 +337,7 @@ TEST_F(BsbyTest, QueryViewsKeysCountFilterAndCancel) {
     Person p(w);
     EXPECT_EQ(q->model(0)->rowCount(), 2);  // this month's losses
     EXPECT_EQ(q->grid(0)->column("gl_djh")->caption, "报损单号");
-    q->to()->setDate(QDate(2024, 3, 15));
+    p.pickDay(q->to(), QDate(2024, 3, 15));
     p.press(Qt::Key_F2);
     ASSERT_EQ(q->model(0)->rowCount(), 2);
     EXPECT_EQ(q->model(0)->text(0, "gl_djh"), "BS24031510001");

@@ -245,8 +245,7 @@ TEST_F(CfkbTest, TwoOperatorsRedatingToOneDayGetTwoNumbersAndAuditTheirOwnLines)
     UiScript ui;
     // The 18th chosen in the date field, then left with Tab.
     const auto redate = [](Person& p, TF_Cfkb* w) {
-        p.click("dateCf");
-        w->cf.date->setDate(QDate(2024, 3, 18));
+        p.pickDay(w->cf.date, QDate(2024, 3, 18));
         p.tab();
     };
     const auto enter = [&](const char* name, const char* goods) {

@@ -189,7 +189,11 @@ TEST_F(KcdbTest, AuditMovesBothWarehousesOnceAndItsCancelTakesItAllBack) {
     line("T1", 3, 4);
     line("T2", 2, 6);
     target("三号仓");
-    w->tnote->setText(QStringLiteral("补货"));
+    {
+        Person p(w);
+        p.type(w->tnote, QStringLiteral("补货"));
+        p.tab();
+    }
     save();
     EXPECT_EQ(text("SELECT log_note FROM jxc_log"), "增加未审核库存调拨单" + kFirst + "，共2种商品");
     auditFirstPending();
@@ -416,8 +420,9 @@ TEST_F(KcdbTest, ChangeDateMovesThePendingTransfer) {
     ui.modal("F_ModiDate", [&](QDialog&) {
         TF_ModiDate& d = *F_ModiDate();
         EXPECT_EQ(d.gldjh->text(), kFirst);
-        d.dateCg->setDate(QDate(2024, 3, 18));
-        Person(&d).press(Qt::Key_F5);
+        Person p(&d);
+        p.pickDay(d.dateCg, QDate(2024, 3, 18));
+        p.press(Qt::Key_F5);
         return d.result();
     });
     w->btnModiDate->click();

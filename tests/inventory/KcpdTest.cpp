@@ -270,7 +270,11 @@ TEST_F(KcpdTest, SaveRenumbersPastAnotherOperatorAndAuditsAtOnceWhenTheSettingIs
     line({"T1", 8, 10, 4});
     line({"T2", 5, 5, 6});
     line({"T4", 1, 0.5, 2}, QStringLiteral("zhao"));
-    w->tnote->setText(QStringLiteral("季度盘点"));
+    {
+        Person p(w);
+        p.type(w->tnote, QStringLiteral("季度盘点"));
+        p.tab();
+    }
     save();
     const QString second = QStringLiteral("PD24032010002");
     EXPECT_EQ(text("SELECT gl_djh || ' ' || pd_status || ' ' || pd_note || ' ' || ck_sn FROM jxc_kcpd"),

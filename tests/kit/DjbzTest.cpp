@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(DjbzTest, CommonRemarksAreAddedRenamedDeletedAndChosen) {
         ui->modal(QStringLiteral("F_Djbz_Add"), [&](QDialog&) {
             EXPECT_EQ(F_Djbz_Add()->btnFlag, "2");
             EXPECT_EQ(F_Djbz_Add()->tname->text(), QStringLiteral("送货上门"));
-            F_Djbz_Add()->tname->setText(QStringLiteral("自提"));
+            Person(F_Djbz_Add()).fill(F_Djbz_Add()->tname, QStringLiteral("自提"));
             F_Djbz_Add()->btnSave->click();
             return F_Djbz_Add()->result();
         });
@@ -89,7 +90,7 @@ TEST_F(DjbzTest, CommonRemarksAreAddedRenamedDeletedAndChosen) {
 
         ui->modal(QStringLiteral("F_Djbz_Add"), [&](QDialog&) {
             EXPECT_EQ(F_Djbz_Add()->btnFlag, "1");
-            F_Djbz_Add()->tname->setText(QStringLiteral("开发票"));
+            Person(F_Djbz_Add()).fill(F_Djbz_Add()->tname, QStringLiteral("开发票"));
             F_Djbz_Add()->btnSave->click();
             return F_Djbz_Add()->result();
         });

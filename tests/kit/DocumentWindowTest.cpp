@@ -461,7 +461,7 @@ TEST_F(DocumentWindowTest, ScanAddingToAnEarlierLineOpensTheEditorOnThatLine) {
     Person p(w.get());
     scan(p, {"6901", "6902"});
     EXPECT_EQ(w->cxGrid1->currentRow(), 1);
-    w->btnPanelModi->setChecked(true);
+    w->btnPanelModi->trigger();  // the item of the barcode panel's menu
     scan(p, {"6901"});
     EXPECT_EQ(edited, QStringList{"G1"});
     EXPECT_EQ(w->cxGrid1->currentRow(), 0);

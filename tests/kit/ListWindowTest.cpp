@@ -9,6 +9,7 @@
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/CraftedWorkbook.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ TEST_F(ListWindowTest, SearchesFiltersAndShowsTheFooter) {
     w.FormActivate();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("仓库管理"));
     EXPECT_EQ(w.grid()->footerText("ck_name"), QStringLiteral("合计:4"));
-    w.searchEdit()->setText(" 张三 ");
+    Person(&w).fill(w.searchEdit(), " 张三 ");
     QTest::keyClick(w.searchEdit(), Qt::Key_F2);
     EXPECT_EQ(names(w), (QStringList{"北仓", "东仓50%"}));
     EXPECT_EQ(w.grid()->footerText("ck_name"), QStringLiteral("合计:2"));
-    w.searchEdit()->setText("bc");  // short code, letter case ignored
+    Person(&w).fill(w.searchEdit(), "bc");  // short code, letter case ignored
     w.quickSearch();
     EXPECT_EQ(names(w), QStringList{"北仓"});
     // The text is matched as typed: a wildcard of the database is a plain character here.
@@ -150,7 +151,7 @@ TEST_F(ListWindowTest, EditorsRefreshAndDeleteGoesThroughItsHook) {
 TEST_F(ListWindowTest, ExportsAndPrintsWhatTheListShows) {
     ListWindow w(demoList());
     w.FormActivate();
-    w.searchEdit()->setText("0571");
+    Person(&w).fill(w.searchEdit(), "0571");
     w.quickSearch();
     const QString path = home() + "/仓库";
     ui->choose(path + ".txt");  // another extension typed: the workbook's replaces it

@@ -12,6 +12,7 @@
 #include "platform/Modal.h"
 #include "platform/Skins.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ protected:
         return DBO::QueryValue(QStringLiteral("SELECT cs_employdate FROM jxc_xtcs ORDER BY id LIMIT 1"));
     }
     static void logIn(TF_Login& login, const QString& name, const QString& password) {
-        login.comAdmin->setCurrentIndex(login.comAdmin->findText(name));
-        login.tpwd->setText(password);
+        Person(&login).choose(QStringLiteral("comAdmin"), name);
+        Person(&login).fill(login.tpwd, password);
         QTest::keyClick(login.tpwd, Qt::Key_Return);
     }
 };
@@ -63,9 +64,9 @@ TEST_F(LoginTest, TheListLeavesOutDisabledOperatorsAndNamesAnEmptyPassword) {
     show(login, [&](TF_Login& l) {
         EXPECT_EQ(listed(l), (QStringList{"admin", "zhang"}));
         EXPECT_EQ(l.lMsg->text(), QStringLiteral("初始密码为空"));
-        l.comAdmin->setCurrentIndex(1);
+        Person(&l).choose(QStringLiteral("comAdmin"), l.comAdmin->itemText(1));
         EXPECT_TRUE(l.lMsg->text().isEmpty());
-        l.comAdmin->setCurrentIndex(0);
+        Person(&l).choose(QStringLiteral("comAdmin"), l.comAdmin->itemText(0));
         l.reject();
     });
 }
@@ -90,7 +91,7 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirNormalForm) {
             if (!c.accepted) {
                 EXPECT_TRUE(l.tpwd->text().isEmpty());
                 EXPECT_TRUE(l.btnOK->isEnabled());
-                l.comAdmin->setCurrentIndex(0);
+                Person(&l).choose(QStringLiteral("comAdmin"), l.comAdmin->itemText(0));
                 l.tpwd->clear();
                 l.btnOK->click();  // admin's empty password, so the dialog closes
             }
@@ -187,7 +188,7 @@ TEST_F(LoginTest, AChangeOfOperatorWhoseStepsFailLeavesTheOperatorBefore) {
     TestDb::RefuseWrites(QStringLiteral("refuse_log"), QStringLiteral("jxc_log"), QStringLiteral("INSERT"));
     Comm::ArgGuard mode(Comm::argMode, QStringLiteral("hb"));
     show(*F_Login(), [](TF_Login& l) {
-        l.comAdmin->setCurrentIndex(l.comAdmin->findText(QStringLiteral("admin")));
+        Person(&l).choose(QStringLiteral("comAdmin"), QStringLiteral("admin"));
         EXPECT_THROW(l.btnOKClick(), DbError);
         EXPECT_FALSE(l.btnOK->isEnabled());
         QTest::keyClick(l.tpwd, Qt::Key_Escape);

@@ -11,6 +11,7 @@
 #include "kit/dialogs/ModiDate.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -83,11 +84,12 @@ TEST_F(ModiDateTest, PickedDateShowsItsNumberAndSavingMovesTheDocument) {
     const int result = open([&](TF_ModiDate& d) {
         // Setting the fields before showing drew nothing.
         seen << d.gldjh->text();
-        d.dateCg->setDate(QDate(2024, 3, 8));
+        Person p(&d);
+        p.pickDay(d.dateCg, QDate(2024, 3, 8));
         seen << d.gldjh->text();
-        d.dateCg->setDate(QDate(2024, 3, 5));  // back to the opening date: the opening number
+        p.pickDay(d.dateCg, QDate(2024, 3, 5));  // back to the opening date: the opening number
         seen << d.gldjh->text();
-        d.dateCg->setDate(QDate(2024, 3, 1));
+        p.pickDay(d.dateCg, QDate(2024, 3, 1));
         seen << d.gldjh->text();
         d.btnSave->click();
     });
@@ -112,9 +114,11 @@ TEST_F(ModiDateTest, FutureDateIsAskedAndNoRestoresDateAndNumber) {
     QStringList seen;
     const int result = open(
         [&](TF_ModiDate& d) {
-            d.dateCg->setDate(QDate(2024, 3, 22));
+            // Each day clicked on the calendar is asked about once.
+            Person p(&d);
+            p.pickDay(d.dateCg, QDate(2024, 3, 22));
             seen << d.dateCg->date().toString(Qt::ISODate) + QLatin1Char(' ') + d.gldjh->text();
-            d.dateCg->setDate(QDate(2024, 3, 21));
+            p.pickDay(d.dateCg, QDate(2024, 3, 21));
             seen << d.dateCg->date().toString(Qt::ISODate) + QLatin1Char(' ') + d.gldjh->text();
             QTest::keyClick(&d, Qt::Key_Escape);
         },
@@ -154,7 +158,7 @@ TEST_F(ModiDateTest, F5SavesAndAShownNumberTakenMeanwhileIsReplaced) {
 
 TEST_F(ModiDateTest, ADocumentAuditedMeanwhileKeepsItsDateAndNumber) {
     ASSERT_EQ(open([](TF_ModiDate& d) {
-                  d.dateCg->setDate(QDate(2024, 3, 8));
+                  Person(&d).pickDay(d.dateCg, QDate(2024, 3, 8));
                   d.btnSave->click();
               }),
               QDialog::Accepted);
@@ -185,7 +189,7 @@ TEST_F(ModiDateTest, UsedUpDayIsShownAndTheOpeningDateComesBack) {
     QString shown;
     const int result = open(
         [&](TF_ModiDate& d) {
-            d.dateCg->setDate(QDate(2024, 3, 2));
+            Person(&d).pickDay(d.dateCg, QDate(2024, 3, 2));
             shown = d.dateCg->date().toString(Qt::ISODate) + QLatin1Char(' ') + d.gldjh->text();
             d.btnExit->click();
         },

@@ -21,6 +21,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(SmallWindowsTest, RemarkDialogAddsRenamesAndKeepsTextsUnique) {
         dlg.djSn = sn;
         dlg.setResult(QDialog::Rejected);
         ui->modal("F_Djbz_Add", [&](QDialog&) {
-            dlg.tname->setText(typed);
+            Person(&dlg).fill(dlg.tname, typed);
             dlg.btnSave->click();
             return dlg.result();
         });
@@ -156,7 +157,7 @@ TEST_F(SmallWindowsTest, TipStartFlagFollowsTheBox) {
     TF_Mryt& dlg = *F_Mryt();
     ui->modal("F_Mryt", [&](QDialog&) {
         EXPECT_TRUE(dlg.chkDisp->isChecked());
-        dlg.chkDisp->setChecked(false);
+        Person(&dlg).tick(dlg.chkDisp, false);
         dlg.btnExit->click();
         return 0;
     });
@@ -164,10 +165,10 @@ TEST_F(SmallWindowsTest, TipStartFlagFollowsTheBox) {
     EXPECT_EQ(value("SELECT t_mryt FROM jxc_txdisp"), "0");
     ui->modal("F_Mryt", [&](QDialog&) {
         EXPECT_FALSE(dlg.chkDisp->isChecked());
-        dlg.chkDisp->setChecked(true);
+        Person(&dlg).tick(dlg.chkDisp, true);
         dlg.btnNext->click();  // marking stores the flag as well
         EXPECT_EQ(value("SELECT t_mryt FROM jxc_txdisp"), "1");
-        dlg.chkDisp->setChecked(false);
+        Person(&dlg).tick(dlg.chkDisp, false);
         dlg.reject();  // Esc
         return 0;
     });
@@ -192,9 +193,9 @@ TEST_F(SmallWindowsTest, NoteSavedAsHtmlReloadedAndEmptyBecomesNoContent) {
     TF_Bqjl& dlg = *F_Bqjl();
     ui->modal("F_Bqjl", [&](QDialog&) {
         EXPECT_EQ(value("SELECT COUNT(*) FROM jxc_bqjl"), "0");  // no row before the first save
-        dlg.bqNote->setPlainText(QStringLiteral("进货 "));
+        Person(&dlg).type(dlg.bqNote, QStringLiteral("进货 "));
         dlg.bqNote->moveCursor(QTextCursor::End);
-        dlg.btnBold->setChecked(true);
+        Person(&dlg).tick(dlg.btnBold, true);
         dlg.btnTimeClick();
         dlg.reject();
         return 0;
@@ -233,7 +234,7 @@ TEST_F(SmallWindowsTest, NoteSavedAsHtmlReloadedAndEmptyBecomesNoContent) {
 TEST_F(SmallWindowsTest, NoteFindsAWordAtTheVeryStartAndFurtherOn) {
     TF_Bqjl& dlg = *F_Bqjl();
     ui->modal("F_Bqjl", [&](QDialog&) {
-        dlg.bqNote->setPlainText(QStringLiteral("供货商电话 见下方 供货"));
+        Person(&dlg).type(dlg.bqNote, QStringLiteral("供货商电话 见下方 供货"));
         const struct {
             QString word;
             int anchor;  // -1: not found, the caret stays
@@ -242,7 +243,7 @@ TEST_F(SmallWindowsTest, NoteFindsAWordAtTheVeryStartAndFurtherOn) {
             QTextCursor reset = dlg.bqNote->textCursor();
             reset.setPosition(3);
             dlg.bqNote->setTextCursor(reset);
-            dlg.tword->setText(c.word);
+            Person(&dlg).fill(dlg.tword, c.word);
             dlg.btnFind->click();
             const QTextCursor cur = dlg.bqNote->textCursor();
             EXPECT_EQ(cur.anchor(), c.anchor < 0 ? 3 : c.anchor) << c.word.toStdString();

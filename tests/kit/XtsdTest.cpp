@@ -9,6 +9,7 @@
 #include "kit/dialogs/Xtsd.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(XtsdTest, OnlyTheOperatorsPasswordUnlocks) {
         ui->info(QStringLiteral("用户密码错误，请重新输入！"));
         lock->show();
         EXPECT_EQ(lock->lAdmin->text(), QStringLiteral("admin"));
-        lock->tpwd->setText(QStringLiteral("wrong"));
+        Person(lock).fill(lock->tpwd, QStringLiteral("wrong"));
         QTest::keyClick(lock->tpwd, Qt::Key_F5);
         EXPECT_TRUE(lock->tpwd->text().isEmpty());
         // Esc, Alt+F4 and the close box leave it locked.
@@ -36,7 +37,7 @@ TEST_F(XtsdTest, OnlyTheOperatorsPasswordUnlocks) {
         QTest::keyClick(lock->tpwd, Qt::Key_F4, Qt::AltModifier);
         lock->close();
         EXPECT_TRUE(lock->isVisible());
-        lock->tpwd->setText(QStringLiteral(" s3(x) "));
+        Person(lock).fill(lock->tpwd, QStringLiteral(" s3(x) "));
         QTest::keyClick(lock->tpwd, Qt::Key_Return);
         EXPECT_FALSE(lock->isVisible());
         return lock->result();

@@ -43,9 +43,9 @@ protected:
     // Walks from the start to the clearing step; the company step shows `refusal` when one is given.
     void toClearingStep(TF_Guide& w, const QString& refusal = {}) {
         w.FormActivate();
-        w.rUse->setChecked(true);
+        Person(&w).tick(w.rUse, true);
         w.btnOK1->click();
-        w.tname->setText(QStringLiteral("好邻居超市"));
+        Person(&w).fill(w.tname, QStringLiteral("好邻居超市"));
         if (!refusal.isEmpty()) ui->info(refusal);
         w.btnNext2->click();
         ASSERT_EQ(w.step(), 3);
@@ -66,19 +66,19 @@ TEST_F(GuideTest, TheFirstStepEndsTheGuideOrMovesOnWithTheCompany) {
     w.FormActivate();
     EXPECT_EQ(w.step(), 1);
     EXPECT_EQ(w.btnOK1->text(), QStringLiteral("确定"));
-    w.rUse->setChecked(true);
+    Person(&w).tick(w.rUse, true);
     EXPECT_EQ(w.btnOK1->text(), QStringLiteral("下一步"));
     w.btnOK1->click();
     EXPECT_EQ(w.step(), 2);
     EXPECT_EQ(w.tname->text(), DBO::QueryValue(QStringLiteral("SELECT c_name FROM jxc_company")));
 
-    w.tname->setText(QStringLiteral("   "));
-    w.tjc->setText(QStringLiteral("好邻居"));
+    Person(&w).fill(w.tname, QStringLiteral("   "));
+    Person(&w).fill(w.tjc, QStringLiteral("好邻居"));
     w.btnNext2->click();  // an empty name neither saves nor moves on
     EXPECT_EQ(w.step(), 2);
     EXPECT_NE(DBO::QueryValue(QStringLiteral("SELECT c_jc FROM jxc_company")), QStringLiteral("好邻居"));
-    w.tname->setText(QStringLiteral(" 好邻居超市 "));
-    w.ttele->setText(QStringLiteral("0571-8888"));
+    Person(&w).fill(w.tname, QStringLiteral(" 好邻居超市 "));
+    Person(&w).fill(w.ttele, QStringLiteral("0571-8888"));
     w.btnNext2->click();
     EXPECT_EQ(w.step(), 3);
     const DBO::Rows c = DBO::OpenSelectSql(QStringLiteral("SELECT c_name, c_jc, c_tele FROM jxc_company"));
@@ -140,7 +140,7 @@ TEST_F(GuideTest, TheCompanyTypedInStepTwoOutlivesTheDefaultClearingAndTheLoginS
     TF_Guide w;
     w.FormActivate();
     Person p(&w);
-    w.rUse->setChecked(true);
+    Person(&w).tick(w.rUse, true);
     p.click("btnOK1");
     p.type("tname", QStringLiteral("好邻居超市"));
     p.type("tjc", QStringLiteral("好邻居"));
@@ -178,7 +178,7 @@ TEST_F(GuideTest, SkippingAsksAndOnlyTheAdministratorClears) {
     EXPECT_EQ(w.step(), 3);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd"), 1);
 
-    w.rClear4->setChecked(true);
+    Person(&w).tick(w.rClear4, true);
     ui->ask(false, QStringLiteral("您确定不清除任何数据，准备进行下一步吗？"));
     w.btnNext3->click();
     EXPECT_EQ(w.step(), 3);
@@ -228,7 +228,7 @@ TEST_F(GuideTest, TheLastStepOpensTheChosenWindowWhenItIsBuilt) {
     w.FormActivate();
     ASSERT_TRUE(w.rSele51->isEnabled());
     w.showStep(5);
-    w.rSele51->setChecked(true);
+    Person(&w).tick(w.rSele51, true);
     ui->modal(QStringLiteral("F_GuideProbe"), [](QDialog&) { return int(QDialog::Accepted); });
     w.btnNext5->click();
     EXPECT_TRUE(ui->finished());
@@ -238,7 +238,7 @@ TEST_F(GuideTest, TheLastStepOpensTheChosenWindowWhenItIsBuilt) {
     loginWithoutRights();
     w.FormActivate();
     w.showStep(5);
-    w.rSele51->setChecked(true);
+    Person(&w).tick(w.rSele51, true);
     ui->info();
     w.btnNext5->click();
     EXPECT_TRUE(ui->finished());

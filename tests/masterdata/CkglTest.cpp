@@ -17,6 +17,7 @@
 #include "masterdata/Warehouses.h"
 #include "platform/Trees.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -59,9 +60,9 @@ TEST_F(CkglTest, AddingTakesTheTickedOperatorsInTreeOrderMovesTheDefaultAndOpens
     for (int i = 0; i < d.chkTree->topLevelItem(0)->childCount(); ++i)
         shown << d.chkTree->topLevelItem(0)->child(i)->text(0);
     EXPECT_EQ(shown, QStringList({"admin", "李四", "收银员"}));
-    d.tname->setText("  二号仓 ");
-    d.tfzr->setText("赵六");
-    d.chkDefault->setChecked(true);
+    Person(&d).fill(d.tname, "  二号仓 ");
+    Person(&d).fill(d.tfzr, "赵六");
+    Person(&d).tick(d.chkDefault, true);
     d.chkTree->setChecked("2", true);  // 收银员
     d.chkTree->setChecked("0", true);  // admin
     ASSERT_TRUE(d.saveValue());
@@ -93,9 +94,9 @@ TEST_F(CkglTest, RefusedSavesWriteNothing) {
     for (const auto& c : cases) {
         TF_Ckgl_Add& d = *F_Ckgl_Add();
         d.FormActivate();
-        d.tname->setText(QString::fromUtf8(c.name));
-        d.chkDefault->setChecked(true);
-        d.chkPos->setChecked(true);
+        Person(&d).fill(d.tname, QString::fromUtf8(c.name));
+        Person(&d).tick(d.chkDefault, true);
+        Person(&d).tick(d.chkPos, true);
         for (int i = 0; i < c.ticked; ++i) d.chkTree->setChecked(QString::number(i), true);
         UiScript ui;
         ui.info(QString::fromUtf8(c.message));
@@ -123,8 +124,8 @@ TEST_F(CkglTest, ModifyingReticksTheStoredOperatorsAndCarriesTheNameIntoTheLedge
         // Stored "李四,admin,收银员" against the tree's admin, 李四, 收银员: each person must be the next
         // stored name not yet matched, so after 李四 only admin could match, and it came earlier.
         EXPECT_EQ(d.chkTree->nameList(), "李四,");
-        d.tname->setText("门店'仓");
-        d.chkPos->setChecked(true);
+        Person(&d).fill(d.tname, "门店'仓");
+        Person(&d).tick(d.chkPos, true);
         d.btnSaveClick();
         return d.result();
     });
@@ -177,7 +178,7 @@ TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllIts
     TF_Ckgl& list = *F_Ckgl();
     list.FormActivate();
     EXPECT_EQ(list.grid()->footerText("ck_name"), "合计:3");
-    list.searchEdit()->setText("王五");
+    Person(&list).fill(list.searchEdit(), "王五");
     list.quickSearch();
     EXPECT_EQ(names(list), QStringList({"门店仓", "东区仓"}));
 
@@ -194,8 +195,8 @@ TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllIts
         EXPECT_TRUE(ui.finished());
     };
     search([](TF_Ckgl_Search& s) {
-        s.tname->setText("c");  // the short code, letter case ignored
-        s.tfzr->setText("王");
+        Person(&s).fill(s.tname, "c");  // the short code, letter case ignored
+        Person(&s).fill(s.tfzr, "王");
     });
     EXPECT_EQ(names(list), QStringList({"东区仓", "门店仓"}));
     EXPECT_TRUE(list.searchEdit()->text().isEmpty());
@@ -206,7 +207,7 @@ TEST_F(CkglTest, QuickSearchListsOldestFirstTheSearchDialogNewestFirstWithAllIts
 TEST_F(CkglTest, TheReportListsTheFilteredRowsUnderItsOwnColumns) {
     TF_Ckgl& list = *F_Ckgl();
     list.FormActivate();
-    list.searchEdit()->setText("门店");
+    Person(&list).fill(list.searchEdit(), "门店");
     list.quickSearch();
     const ListReport::Data data =
         ListReport::FromFields(*list.grid(), "仓库信息", {}, {{"仓库名称", "ck_name"}, {"负责人", "ck_fzr"}});

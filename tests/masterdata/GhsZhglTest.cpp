@@ -24,6 +24,7 @@
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/masterdata/PrintQString.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -140,11 +141,11 @@ TEST_F(GhsZhglTest, ContactsAndTheNoteStayWithTheChosenSupplier) {
         auto& f = static_cast<TF_Ghslx_Add&>(d);
         EXPECT_EQ(f.comUser->count(), 2);  // the disabled one is not offered
         EXPECT_EQ(f.tdate->date(), QDate(2030, 1, 10));
-        f.tnote->setPlainText("   ");
+        Person(&f).type(f.tnote, "   ");
         ui.info("联系内容必须填写！");
         f.btnOKClick();
         f.comUser->setCurrentText("小王");
-        f.tnote->setPlainText(" 催交货 ");
+        Person(&f).type(f.tnote, " 催交货 ");
         f.btnOKClick();
         return d.result();
     });
@@ -159,7 +160,7 @@ TEST_F(GhsZhglTest, ContactsAndTheNoteStayWithTheChosenSupplier) {
         auto& f = static_cast<TF_Ghslx_Modi&>(d);
         EXPECT_EQ(f.comUser->currentText(), "小王");
         EXPECT_EQ(f.tnote->toPlainText(), "催交货");
-        f.tnote->setPlainText("已交货");
+        Person(&f).type(f.tnote, "已交货");
         f.btnOKClick();
         return d.result();
     });
@@ -170,7 +171,7 @@ TEST_F(GhsZhglTest, ContactsAndTheNoteStayWithTheChosenSupplier) {
     ui.modal("TF_Ghsgl", [](QDialog&) { return 0; });
     w->btnGhsglClick();
     w->pageControl->setCurrentIndex(1);
-    w->tnote->setPlainText(" 月结 ");
+    Person(w).type(w->tnote, " 月结 ");
     w->btnSaveNoteClick();
     EXPECT_EQ(DBO::QueryValue("SELECT ghs_note FROM jxc_ghsxx WHERE ghs_sn = ?", {sn}), "月结");
 
@@ -206,7 +207,7 @@ TEST_F(GhsZhglTest, TheAccountsButtonOpensTheSupplierAccountsForTheShownSupplier
 
 TEST_F(GhsZhglTest, PickerFindsSuppliersByNameShortCodeOrNumber) {
     w->FormActivate();
-    w->tkey->setText("jg");
+    Person(w).fill(w->tkey, "jg");
     w->btnQueryClick();
     ASSERT_EQ(w->RzPanel_Ghs1->grid->rowCount(), 1);
     EXPECT_TRUE(w->RzPanel_Ghs1->pick());

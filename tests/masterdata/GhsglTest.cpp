@@ -186,7 +186,7 @@ TEST_F(GhsglTest, RepeatedNameIsSavedOnlyAfterYes) {
     ui.modal("TF_Ghsgl_Add", [](QDialog& d) {
         auto& f = static_cast<TF_Ghsgl_Add&>(d);
         f.btnOKClick();  // no name
-        f.ghs_name->setText(" 普通供货商 ");
+        Person(&f).fill(f.ghs_name, " 普通供货商 ");
         f.btnOKClick();  // No
         f.btnOKClick();  // Yes
         return d.result();
@@ -263,7 +263,7 @@ TEST_F(GhsglTest, QuickSearchSearchDialogForbidAndShortCode) {
     EXPECT_EQ(w->grid()->rowCount(), 3);  // the disabled one included
     EXPECT_EQ(w->grid()->footerText("ghs_sn"), "记录数");
     EXPECT_EQ(w->grid()->footerText("ghs_name"), "3");
-    w->searchEdit()->setText(" ab ");
+    Person(w).fill(w->searchEdit(), " ab ");
     w->quickSearch();
     ASSERT_EQ(w->grid()->rowCount(), 1);
     EXPECT_EQ(w->model()->text(0, "ghs_sn"), "100002");
@@ -295,7 +295,7 @@ TEST_F(GhsglTest, QuickSearchSearchDialogForbidAndShortCode) {
     ui.modal("TF_Ghsgl_Jm", [](QDialog& d) {
         auto& f = static_cast<TF_Ghsgl_Jm&>(d);
         EXPECT_EQ(f.tjm->text(), "XAB");
-        f.tjm->setText(" xyz ");
+        Person(&f).fill(f.tjm, " xyz ");
         f.btnOKClick();
         return d.result();
     });
@@ -364,8 +364,8 @@ TEST_F(GhsglTest, TypesAndZonesShareTheEditPanelPattern) {
             auto& type = static_cast<TF_Ghsgl_Type&>(t);
             type.btnAddClick();
             EXPECT_FALSE(type.btnAdd->isEnabled());
-            type.tname->setText(" D级 ");
-            type.chkDefault->setChecked(true);
+            Person(&type).fill(type.tname, " D级 ");
+            Person(&type).tick(type.chkDefault, true);
             type.btnOKClick();
             EXPECT_TRUE(type.pnlEdit->isHidden());
             type.btnExitClick();
@@ -388,7 +388,7 @@ TEST_F(GhsglTest, TypesAndZonesShareTheEditPanelPattern) {
     ui.info("该类型供货商在使用，不能删除！");
     types->btnDeleClick();
     types->btnModiClick();
-    types->tname->setText("乙级");
+    Person(types).fill(types->tname, "乙级");
     types->btnOKClick();
     EXPECT_EQ(value("SELECT gt_name FROM jxc_ghsxx WHERE ghs_sn = '100001'"), "B级供货商");
 
@@ -397,14 +397,14 @@ TEST_F(GhsglTest, TypesAndZonesShareTheEditPanelPattern) {
     TF_Zone* zones = F_Zone();
     zones->FormActivate();
     zones->btnAddClick();
-    zones->tname->setText("东区");
+    Person(zones).fill(zones->tname, "东区");
     zones->btnOKClick();
     EXPECT_EQ(value("SELECT z_sn || '/' || z_jm FROM jxc_zone WHERE z_name = '东区'"), "100004/DQ");
-    zones->tKey->setText("qtdq");
+    Person(zones).fill(zones->tKey, "qtdq");
     ASSERT_EQ(zones->grid->rowCount(), 1);
     ui.info("该地区供货商在使用，不能删除！");
     zones->btnDeleClick();
-    zones->tKey->setText("东");
+    Person(zones).fill(zones->tKey, "东");
     ui.ask(true, "您确定要删除当前地区吗！");
     zones->btnDeleClick();
     EXPECT_TRUE(ui.finished());
@@ -418,7 +418,7 @@ TEST_F(GhsglTest, ZonePanelFiltersAndTakesAZone) {
         auto& f = static_cast<TF_Ghsgl_Add&>(d);
         f.btnZoneClick();
         EXPECT_TRUE(f.cxPanelZone->isVisibleTo(&f));
-        f.tZone->setText("dsdq");
+        Person(&f).fill(f.tZone, "dsdq");
         EXPECT_EQ(f.cxPanelZone->grid->rowCount(), 1);
         f.cxPanelZone->pick();
         EXPECT_EQ(f.tZone->text(), "地市区域");

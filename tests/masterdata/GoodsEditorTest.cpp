@@ -95,10 +95,16 @@ protected:
         d->classTree->selectKey(classKey);
         d->btnClassOKClick();
     }
+    // Typed into the field and left with Tab, as a person fills the dialog.
+    static void enter(QWidget* d, QWidget* field, const QString& text) {
+        Person p(d);
+        p.type(field, text);
+        p.tab();
+    }
     static void fillNew(GoodsEditor* d, const QString& name, double price) {
-        d->g_name->setText(name);
+        enter(d, d->g_name, name);
         d->ComDw->setEditText(QStringLiteral("瓶"));
-        d->g_jj->setValue(price);
+        enter(d, d->g_jj, QString::number(price));
     }
 };
 
@@ -315,8 +321,8 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
     fillNew(d, "雪碧", 0);
     d->comGgxh->setEditText("500ml");
     d->comColor->setEditText("绿色");
-    d->g_bz->setText(" 期初备注 ");
-    d->chkGdcbj->setChecked(true);
+    enter(d, d->g_bz, " 期初备注 ");
+    Person(d).click(d->chkGdcbj);
     {
         // Prices and stock typed, F5 while the stock still has the focus.
         Person person(d);
@@ -374,11 +380,11 @@ TEST_F(GoodsEditorTest, OpeningStockBooksStockRowMonthTotalAndDatedLedgerRow) {
 
     // Price 0 with stock asks; "no" writes nothing. Quantity 0 neither asks nor books stock.
     fillNew(d, "芬达", 0);
-    d->g_kc->setValue(5);
+    enter(d, d->g_kc, "5");
     ui->ask(false, MasterData::kZeroCostQuestion);
     d->btnSaveClick();
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_name = '芬达'"), 0);
-    d->g_kc->setValue(0);
+    enter(d, d->g_kc, "0");
     d->btnSaveClick();
     EXPECT_TRUE(ui->finished());
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_name = '芬达'"), 1);
@@ -447,8 +453,11 @@ TEST_F(GoodsEditorTest, TwoDimensionalScanFillsOnlyFromFiveParts) {
         {"X01  芬达 330ml 可口可乐 021", "雪碧", "500ml", "可口可乐公司 021-5550123"},  // a double space
     };
     for (const auto& c : cases) {
-        d->tewm->setText(QString::fromUtf8(c.scan));
-        d->scanTwoDimensionalCode();
+        {
+            Person p(d);
+            p.type(d->tewm, QString::fromUtf8(c.scan));
+            p.press(Qt::Key_Return);
+        }
         EXPECT_EQ(d->g_name->text(), QString::fromUtf8(c.name)) << c.scan;
         EXPECT_EQ(d->comGgxh->currentText(), QString::fromUtf8(c.size)) << c.scan;
         EXPECT_EQ(d->g_sccs->text(), QString::fromUtf8(c.maker)) << c.scan;
@@ -568,7 +577,7 @@ TEST_F(GoodsEditorTest, RenamesReachOnlyLedgerRowsThatStillHoldTheOldText) {
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
     d->FormActivate();
     d->loadGoods(idOf("10010001"));
-    d->g_name->setText("可乐330");
+    enter(d, d->g_name, "可乐330");
     d->ComDw->setEditText("罐");
     d->comGgxh->setEditText("355ml");
     d->comColor->setEditText("黑色");
@@ -599,7 +608,7 @@ TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
     d->FormActivate();
     // Without the optional tables the change simply goes through.
     d->loadGoods(idOf("10010003"));
-    d->g_sn->setText("10010033");
+    enter(d, d->g_sn, "10010033");
     d->btnSaveClick();
     EXPECT_GT(idOf("10010033"), 0);
     EXPECT_EQ(DBO::QueryValue("SELECT g_sn FROM jxc_goodslist"),
@@ -611,7 +620,7 @@ TEST_F(GoodsEditorTest, ChangedCodeFollowsIntoFurtherUnitsAndBarcodes) {
     exec("INSERT INTO jxc_goodsdw VALUES (1, '10010033', '箱', 12)");
     exec("INSERT INTO jxc_goodstm VALUES (1, '10010033', '69012')");
     d->loadGoods(idOf("10010033"));
-    d->g_sn->setText("10010034");
+    enter(d, d->g_sn, "10010034");
     d->btnSaveClick();
     EXPECT_EQ(
         DBO::QueryValue("SELECT g_sn FROM jxc_goodsdw") + DBO::QueryValue("SELECT g_sn FROM jxc_goodstm"),
@@ -645,7 +654,7 @@ TEST_F(GoodsEditorTest, ChangedCodeTakesItsPictureAlongAndADamagedImageIsRefused
     EXPECT_TRUE(ui.finished());
     EXPECT_TRUE(d->tpic->text().isEmpty());
 
-    d->g_sn->setText("10010033");
+    enter(d, d->g_sn, "10010033");
     d->btnSaveClick();
     EXPECT_GT(idOf("10010033"), 0);
     EXPECT_FALSE(QFile::exists(pictures() + "/10010003.jpg"));
@@ -660,7 +669,7 @@ TEST_F(GoodsEditorTest, ModificationKeepsALongerStoredMakerAndRemarkWhole) {
     TF_Spxxgl_Modi* d = F_Spxxgl_Modi();
     d->FormActivate();
     d->loadGoods(idOf("10010002"));
-    d->g_name->setText("橙汁饮料");
+    enter(d, d->g_name, "橙汁饮料");
     d->btnSaveClick();
     const DBO::Rows r =
         DBO::OpenSelectSql("SELECT g_name, g_sccs, g_bz FROM jxc_goods WHERE g_sn = '10010002'");
@@ -689,12 +698,11 @@ TEST_F(GoodsEditorTest, SameClassCommissionReachesThatClassOnly) {
     d->FormActivate();
     d->loadGoods(idOf("10010002"));
     ASSERT_TRUE(d->comTcbl->isEnabled());
-    d->comTcbl->setCurrentIndex(2);
-    d->commissionTypeChanged();
-    EXPECT_EQ(d->lTctxt->text(), "提成比例：");
-    d->chkTclb->setChecked(true);
     {
         Person person(d);
+        person.choose("comTcbl", d->comTcbl->itemText(2));
+        EXPECT_EQ(d->lTctxt->text(), "提成比例：");
+        person.click(d->chkTclb);
         person.type("tTcbl", "5");
         person.press(Qt::Key_F5);
     }
@@ -712,8 +720,8 @@ TEST_F(GoodsEditorTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     TF_Spxxgl_Modi* m = F_Spxxgl_Modi();
     m->FormActivate();
     m->loadGoods(idOf("10010001"));
-    m->g_name->setText("百事可乐");
-    m->g_jj->setValue(9);
+    enter(m, m->g_name, "百事可乐");
+    enter(m, m->g_jj, "9");
     EXPECT_THROW(m->btnSaveClick(), std::exception);
     EXPECT_EQ(DBO::QueryValue("SELECT g_name FROM jxc_goods WHERE g_sn = '10010001'"), "可乐");
     EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT g_jj FROM jxc_goods WHERE g_sn = '10010001'"), 2.5);
@@ -721,7 +729,7 @@ TEST_F(GoodsEditorTest, AFailureInTheMiddleLeavesEverythingAsBefore) {
     // New goods with opening stock: neither the goods, its stock row nor the month total remain.
     TF_Spxxgl_Add* d = openAdd();
     fillNew(d, "雪碧", 2);
-    d->g_kc->setValue(4);
+    enter(d, d->g_kc, "4");
     EXPECT_THROW(d->btnSaveClick(), std::exception);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_goods WHERE g_name = '雪碧'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM jxc_kcsp WHERE g_sn <> '00000000'"), 0);
@@ -746,7 +754,7 @@ TEST_F(GoodsEditorTest, ChosenPictureIsFiledAfterTheSaveAndABadCodeFilesNone) {
     EXPECT_EQ(d->tpic->text(), "");
 
     // A code that would leave the folder keeps the goods but files no picture.
-    d->g_sn->setText("../x1");
+    enter(d, d->g_sn, "../x1");
     fillNew(d, "芬达", 2);
     ui->choose(png);
     d->browsePicture();

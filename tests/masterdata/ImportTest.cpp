@@ -174,7 +174,7 @@ TEST_F(ImportTest, GoodsCodesFromTheSheetAreCheckedPerLine) {
         "INSERT INTO jxc_goods (g_sn, g_name, dw_name, gc_sn, gc_cid) VALUES ('A1', '旧货', '个', '1000', "
         "2)");
     TF_Spxxgl_Import* w = goodsWizard();
-    w->cbAuto->setChecked(false);
+    Person(w).tick(w->cbAuto, false);
     const QString tooLong(33, QLatin1Char('9'));
     open(*w, workbook({"商品编号", "商品名称", "单位"}, {{"A1", "新一", "个"},
                                                          {tooLong, "新二", "个"},
@@ -182,7 +182,7 @@ TEST_F(ImportTest, GoodsCodesFromTheSheetAreCheckedPerLine) {
                                                          {"B2", "同名", "个"},
                                                          {"B3", "同名", "个"},
                                                          {"", "无码", "个"}}));
-    w->cbUnique->setChecked(true);
+    w->cbUnique->setChecked(true);  // on a page the wizard has not turned to yet
     EXPECT_EQ(stageAndImport(*w), summary(6, 2, 4, 0));
     const QStringList s = staged();
     ASSERT_EQ(s.size(), 6);
@@ -225,7 +225,7 @@ TEST_F(ImportTest, MappingRefusalsAndUnreadableWorkbooksStopBeforeStaging) {
                           Case{noCode, false, "请选择商品编号对应的字段，或选择自动编号！"}}) {
         SCOPED_TRACE(c.refusal.toStdString());
         open(*w, c.path);
-        w->cbAuto->setChecked(c.autoCodes);
+        Person(w).tick(w->cbAuto, c.autoCodes);
         exec("DELETE FROM jxc_importdata");
         UiScript ui;
         ui.info(c.refusal);
@@ -256,7 +256,7 @@ TEST_F(ImportTest, MappingRefusalsAndUnreadableWorkbooksStopBeforeStaging) {
 TEST_F(ImportTest, LinesStagedUntickedCountAsCancelled) {
     TF_Spxxgl_Import* w = goodsWizard();
     open(*w, workbook({"商品名称", "单位"}, {{"可乐", "瓶"}, {"雪碧", "瓶"}}));
-    w->cbAll->setChecked(false);
+    w->cbAll->setChecked(false);  // on a page the wizard has not turned to yet
     EXPECT_EQ(stageAndImport(*w), summary(2, 0, 0, 2));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goods WHERE g_name IN ('可乐', '雪碧')"), 0);
     w->cbAll->setChecked(true);
@@ -511,14 +511,14 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
         "0)");
     TF_Ghsgl_Copy* d = F_Ghsgl_Copy();
     d->FormActivate();
-    d->tkey->setText("tmsh");
+    Person(d).fill(d->tkey, "tmsh");
     ASSERT_EQ(d->cxGrid1->rowCount(), 1);
     UiScript ui;
     ui.info("供货商已经存在！");
     d->btnOKClick();
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(count("SELECT count(*) FROM jxc_ghsxx WHERE ghs_name = '同名商行'"), 1);
-    d->tkey->setText("新");
+    Person(d).fill(d->tkey, "新");
     ASSERT_EQ(d->cxGrid1->rowCount(), 1);
     d->btnOKClick();
     EXPECT_EQ(
@@ -527,7 +527,7 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
 
     TF_Khgl_Copy* m = F_Khgl_Copy();
     m->FormActivate();
-    m->tkey->setText("同名");
+    Person(m).fill(m->tkey, "同名");
     ASSERT_EQ(m->cxGrid1->rowCount(), 1);
     UiScript mirror;
     mirror.info("客户已经存在！");
@@ -536,7 +536,7 @@ TEST_F(ImportTest, CopyingRefusesANameTheOtherSideHas) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_khxx WHERE kh_name = '同名商行'"), 1);
     exec(
         "INSERT INTO jxc_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_forbid) VALUES ('200002', '新厂家', 'XCJ', 0)");
-    m->tkey->setText("新厂家");
+    Person(m).fill(m->tkey, "新厂家");
     ASSERT_EQ(m->cxGrid1->rowCount(), 1);
     m->btnOKClick();
     // Copies are visible from every warehouse, so an operator bound to one still finds them.

@@ -122,7 +122,7 @@ TEST_F(KhglTest, SalesmanListsThatDoNotFitAreRefusedBeforeWriting) {
     UiScript ui;
     ui.modal("TF_Khgl_Add", [](QDialog& d) {
         auto& f = static_cast<TF_Khgl_Add&>(d);
-        f.kh_name->setText("客户");
+        Person(&f).fill(f.kh_name, "客户");
         f.chkTree->topLevelItem(0)->setCheckState(0, Qt::Checked);  // everybody
         f.btnOKClick();
         return d.result();
@@ -163,7 +163,7 @@ TEST_F(KhglTest, NewTypeContinuesTheFourDigitRangeAndIsChosenOnExit) {
             auto& type = static_cast<TF_Khgl_Type&>(t);
             type.btnAddClick();
             type.btnOKClick();  // empty name
-            type.tname->setText("批发");
+            Person(&type).fill(type.tname, "批发");
             type.btnOKClick();
             type.btnExitClick();
             return t.result();

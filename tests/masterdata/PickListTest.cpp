@@ -11,6 +11,7 @@
 #include "masterdata/Spxxgl_Add.h"
 #include "masterdata/Spxxgl_Modi.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(PickListTest, UnitAddedFromTheNewGoodsDialogIsSelectedBelowTheNewUnitItem
             auto* a = static_cast<PickListAdd*>(&add);
             ui->info("单位名称必须填写！");
             a->btnSaveClick();
-            a->tname->setText(" 箱 ");
+            Person(a).fill(a->tname, " 箱 ");
             a->btnSaveClick();
             return a->result();
         });
@@ -58,7 +59,7 @@ TEST_F(PickListTest, NamesAreStoredWithFullWidthLookAlikesAndNeedNotBeUnique) {
     TF_Color_Add* a = F_Color_Add();
     for (const char* name : {"深'红+", "蓝", "蓝"}) {
         a->FormActivate();
-        a->tname->setText(QString::fromUtf8(name));
+        Person(a).fill(a->tname, QString::fromUtf8(name));
         a->btnSaveClick();
     }
     const DBO::Rows r =

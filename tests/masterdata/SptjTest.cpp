@@ -136,7 +136,7 @@ TEST_F(SptjTest, GoodsInUseByClassWithTheirPriceTableAndToggles) {
     w->tree->selectKey("3");
     EXPECT_EQ(shown(w->gridGoods, "g_sn"), QStringList({"10010001"}));
     w->tree->selectRoot();
-    w->tkey->setText("bj");
+    Person(w).fill(w->tkey, "bj");
     w->applyFilter();
     EXPECT_EQ(shown(w->gridGoods, "g_sn"), QStringList({"11000001"}));
     w->tkey->clear();
@@ -183,7 +183,7 @@ TEST_F(SptjTest, LogSearchByPeriodAndKeyNewestFirstAndItsReport) {
     w->period->choose(Period::Preset::AllTime);
     EXPECT_EQ(shown(w->gridLog, "tj_nr"), QStringList({"c", "b", "a"}));
     EXPECT_EQ(shown(w->gridLog, "g_name"), QStringList({"可乐", "白酒", "可乐"}));
-    w->tgkey->setText("可乐");
+    Person(w).fill(w->tgkey, "可乐");
     w->btnSearchClick();
     EXPECT_EQ(shown(w->gridLog, "tj_nr"), QStringList({"c", "a"}));
 

@@ -74,7 +74,7 @@ TEST_F(SpxxglTest, ClassesSearchModesFooterAndDisabled) {
     EXPECT_EQ(w->grid()->footerText("g_kc"), "23.00");
     w->tree->selectKey("3");
     EXPECT_EQ(codes(), QStringList({"10010001", "10010002"}));
-    w->searchEdit()->setText("橙");
+    Person(w).fill(w->searchEdit(), "橙");
     w->quickSearch();
     EXPECT_EQ(codes(), QStringList({"10010002"}));
 
@@ -83,13 +83,13 @@ TEST_F(SpxxglTest, ClassesSearchModesFooterAndDisabled) {
     w->FormActivate();
     w->tree->selectKey("6");
     EXPECT_EQ(codes(), QStringList({"11000001"}));
-    w->searchEdit()->setText("1001");
+    Person(w).fill(w->searchEdit(), "1001");
     w->quickSearch();
     EXPECT_EQ(codes(), QStringList({"10010001", "10010002"}));
 
     // Disabled goods shown, the discount goods too; the stock sum stays with goods in use.
     w->searchEdit()->clear();
-    w->chkDisp->setChecked(true);
+    Person(w).tick(w->chkDisp, true);
     EXPECT_TRUE(codes().contains("11000002"));
     EXPECT_TRUE(codes().contains("00000000"));
     EXPECT_EQ(w->grid()->footerText("g_kc"), "23.00");
@@ -199,7 +199,7 @@ TEST_F(SpxxglTest, BatchDialogsWorkOnTheSelection) {
         UiScript ui;
         ui.modal("TF_Spxxgl_JmModi", [](QDialog& d) {
             auto& jm = static_cast<TF_Spxxgl_JmModi&>(d);
-            jm.tjm->setText("cz ");
+            Person(&jm).fill(jm.tjm, "cz ");
             jm.btnOKClick();
             return d.result();
         });
@@ -266,9 +266,9 @@ TEST_F(SpxxglTest, PriceLabelsTakeTheFocusedGoodsTheSearchOrExactlyTheClass) {
     EXPECT_EQ(labelCodes(w, true), QStringList({"10010001"}));
     w->tree->selectKey("5");  // 烟酒 1100: its only goods is disabled
     EXPECT_EQ(labelCodes(w, true), QStringList());
-    w->chkDisp->setChecked(true);
+    Person(w).tick(w->chkDisp, true);
     EXPECT_EQ(labelCodes(w, true), QStringList({"11000002"}));
-    w->searchEdit()->setText(" 二锅 ");  // the text wins over the class
+    Person(w).fill(w->searchEdit(), " 二锅 ");  // the text wins over the class
     EXPECT_EQ(labelCodes(w, true), QStringList({"11000001"}));
     w->tree->selectRoot();  // every class; the discount goods never prints
     EXPECT_EQ(labelCodes(w, true), QStringList({"10010001", "10010002", "11000001", "11000002"}));
@@ -355,7 +355,7 @@ TEST_F(SpxxglTest, PicturePreviewStaysInsideThePictureFolder) {
         return !w->Image_Pic->isHidden();
     };
     EXPECT_FALSE(shownFor("10010001"));  // not ticked: a click shows nothing
-    w->chkPic->setChecked(true);
+    Person(w).tick(w->chkPic, true);
     const std::pair<const char*, bool> cases[] = {
         {"10010001", true}, {"10010009", false}, {"../secret", false}, {"sub/a", false}, {"10010001", true}};
     for (const auto& [code, shown] : cases) EXPECT_EQ(shownFor(code), shown) << code;

@@ -133,7 +133,7 @@ TEST_F(Spxxgl_TjTest, SaveStoresPricesAndLogsOnlyChanges) {
         Person person(w);
         person.type("g_jj", "9");
         person.type("g_sj", "12");
-        w->chkJy->setChecked(true);
+        Person(w).tick(w->chkJy, true);
         w->chkTjsp->click();
         EXPECT_TRUE(w->chkTjqx->isEnabled());
         w->chkTjqx->click();
@@ -222,10 +222,10 @@ TEST_F(Spxxgl_TjTest, EntryDialogConvertsBetweenSinglePriceAndDiscount) {
     e->FormActivate();
     EXPECT_FALSE(e->tsj->isEnabled());
     e->chkDz->click();
-    e->tsj->setText("45");
+    Person(e).fill(e->tsj, "45");
     e->tsjChange();
     EXPECT_DOUBLE_EQ(e->tdxzk->value(), 0.9);
-    e->tdxzk->setText("0.8");
+    Person(e).fill(e->tdxzk, "0.8");
     e->tdxzkChange();
     EXPECT_DOUBLE_EQ(e->tsj->value(), 40);
     // Not ticked: nothing is answered.
@@ -236,7 +236,7 @@ TEST_F(Spxxgl_TjTest, EntryDialogConvertsBetweenSinglePriceAndDiscount) {
     e->setSalePrice(0);
     e->FormActivate();
     e->chkDz->click();
-    e->tsj->setText("5");
+    Person(e).fill(e->tsj, "5");
     e->tsjChange();
     EXPECT_DOUBLE_EQ(e->tdxzk->value(), 0);
 }

@@ -16,6 +16,7 @@
 #include "masterdata/Tmdy_Modi.h"
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -37,8 +38,8 @@ protected:
         w->FormActivate();
     }
     void add(const QString& gsn, int count) {
-        w->tgsn->setText(gsn);
-        w->tsl->setValue(count);
+        Person(w).fill(w->tgsn, gsn);
+        Person(w).fill(w->tsl, QString::number(count));
         w->btnAddClick();
     }
     static QString queue() {
@@ -79,10 +80,10 @@ TEST_F(TmdyTest, AddAccumulatesOnYesAndRefusesBadInput) {
     ui.modal("TF_Tmdy_Modi", [&ui](QDialog&) {
         TF_Tmdy_Modi* m = F_Tmdy_Modi();
         EXPECT_EQ(m->tsl->value(), 5);
-        m->tsl->setValue(0);
+        Person(m).fill(m->tsl, QString::number(0));
         ui.info("数量必须大于0！");
         m->btnSaveClick();
-        m->tsl->setValue(4);
+        Person(m).fill(m->tsl, QString::number(4));
         m->btnSaveClick();
         return 1;
     });
@@ -97,7 +98,7 @@ TEST_F(TmdyTest, AddAccumulatesOnYesAndRefusesBadInput) {
 }
 
 TEST_F(TmdyTest, GoodsPanelOffersGoodsInUseWithABarcode) {
-    w->tgsn->setText("1001");
+    Person(w).fill(w->tgsn, "1001");
     emit w->tgsn->textEdited("1001");
     EXPECT_TRUE(w->pnlGoods->isVisibleTo(w));
     QStringList offered;

@@ -16,6 +16,7 @@
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(User2Test, TheOwnListsSettingNarrowsThePickerButNotTheRefilledCombo) {
     ASSERT_TRUE(pick(combo, "xs", [](TF_User2& d) {
         // His warehouse 100002 and all warehouses; not 外仓's salesman, not the disabled one.
         EXPECT_EQ(listed(d), QStringList({"默认员工", "采购甲"}));
-        d.tkey->setText("cgj");  // filters as the user types
+        Person(&d).fill(d.tkey, "cgj");  // filters as the user types
         EXPECT_EQ(listed(d), QStringList({"采购甲"}));
     }));
     EXPECT_EQ(items(combo), QStringList({"默认员工", "销售乙"}));

@@ -51,7 +51,7 @@ TEST_F(UserTest, AddingRefusesAnEmptyOrTakenNameAndStoresANewPersonOfAllWarehous
     for (const auto& [name, message] :
          {std::pair{"  ", "员工姓名必须填写！"}, std::pair{"Tom", "员工姓名不能重复！"}}) {
         d.FormActivate();
-        d.tname->setText(QString::fromUtf8(name));
+        Person(&d).fill(d.tname, QString::fromUtf8(name));
         UiScript ui;
         ui.info(QString::fromUtf8(message));
         EXPECT_FALSE(d.saveValue());
@@ -60,9 +60,9 @@ TEST_F(UserTest, AddingRefusesAnEmptyOrTakenNameAndStoresANewPersonOfAllWarehous
     d.FormActivate();
     EXPECT_TRUE(d.chkCg->isChecked() && d.chkXs->isChecked() && d.chkKc->isChecked());
     EXPECT_EQ(d.comTcfs->currentText(), "按销售额提成");
-    d.tname->setText(" 李'四 ");
-    d.tduty->setText("库管");
-    d.chkXs->setChecked(false);
+    Person(&d).fill(d.tname, " 李'四 ");
+    Person(&d).fill(d.tduty, "库管");
+    Person(&d).tick(d.chkXs, false);
     {
         // The commission rate typed, F5 while it has the focus.
         Person person(&d);
@@ -97,7 +97,7 @@ TEST_F(UserTest, RenameFollowsIntoLedgersAndExactlyTheMatchingCustomerEntries) {
         EXPECT_EQ(d.comTcfs->currentText(), "按毛利提成");
         EXPECT_EQ(d.tzdlr->value(), 2.5);
         EXPECT_FALSE(d.chkXs->isChecked());
-        d.tname->setText("Thomas");
+        Person(&d).fill(d.tname, "Thomas");
         d.btnOKClick();
         return d.result();
     });
@@ -147,7 +147,7 @@ TEST_F(UserTest, QuickSearchIgnoresCaseTheSearchDialogJoinsItsFieldsWithOr) {
     list.FormActivate();
     EXPECT_EQ(list.grid()->footerText("u_name"), "合计人数：3");
     EXPECT_EQ(list.grid()->shownText(0, "u_tc"), "0.00%");
-    list.searchEdit()->setText("tom");
+    Person(&list).fill(list.searchEdit(), "tom");
     list.quickSearch();
     EXPECT_EQ(names(), QStringList({"Tom"}));
     // The dialog hands its filter back; the list applies it.
@@ -163,8 +163,8 @@ TEST_F(UserTest, QuickSearchIgnoresCaseTheSearchDialogJoinsItsFieldsWithOr) {
         EXPECT_TRUE(ui.finished());
     };
     search([](TF_User_Search& s) {
-        s.tname->setText("zsf");
-        s.ttele->setText("555");
+        Person(&s).fill(s.tname, "zsf");
+        Person(&s).fill(s.ttele, "555");
     });
     EXPECT_EQ(names(), QStringList({"Tom", "张三丰"}));
     search([](TF_User_Search&) {});

@@ -24,6 +24,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -69,7 +70,7 @@ protected:
     TF_Ywygl& shown() {
         TF_Ywygl& w = *F_Ywygl();
         w.FormActivate();
-        w.tkey->setText("xw");
+        Person(&w).fill(w.tkey, "xw");
         w.tkeyChange();
         EXPECT_FALSE(w.staffPanel->isHidden());
         EXPECT_EQ(w.staffPanel->grid->rowCount(), 1);
@@ -158,7 +159,7 @@ TEST_F(YwyglTest, RemarkAndLogEntriesAreKeptPerStaffMember) {
     TF_Ywygl& w = shown();
     w.tabs->setCurrentIndex(1);
     EXPECT_EQ(w.tnote->toPlainText(), "老客户多");
-    w.tnote->setPlainText("  只做批发  ");
+    Person(&w).type(w.tnote, "  只做批发  ");
     w.btnSaveNoteClick();
     EXPECT_EQ(value("SELECT u_note FROM jxc_user WHERE u_sn = '100002'"), "只做批发");
 
@@ -166,11 +167,11 @@ TEST_F(YwyglTest, RemarkAndLogEntriesAreKeptPerStaffMember) {
     ui.modal("TF_Ywyrz_Add", [&ui](QDialog& dlg) {
         auto& d = static_cast<TF_Ywyrz_Add&>(dlg);
         EXPECT_EQ(d.tdate->date(), QDate(2024, 6, 3));
-        d.tnote->setPlainText("   ");
+        Person(&d).type(d.tnote, "   ");
         ui.info("日志内容必须填写！");
         d.btnOKClick();
         EXPECT_EQ(d.result(), 0);
-        d.tnote->setPlainText("拜访'甲商店");
+        Person(&d).type(d.tnote, "拜访'甲商店");
         d.btnOKClick();
         return d.result();
     });
@@ -185,7 +186,7 @@ TEST_F(YwyglTest, RemarkAndLogEntriesAreKeptPerStaffMember) {
         ui.info("日志内容必须填写！");
         d.btnOKClick();
         d.tdate->setDate(QDate(2024, 6, 1));
-        d.tnote->setPlainText("回访");
+        Person(&d).type(d.tnote, "回访");
         d.btnOKClick();
         return d.result();
     });
@@ -216,7 +217,7 @@ TEST_F(YwyglTest, EscHidesThePanelFirstAndTheStaffListReloadsItAfterwards) {
     });
     w.btnUserClick();
     EXPECT_TRUE(ui.finished());
-    w.tkey->setText("小李");
+    Person(&w).fill(w.tkey, "小李");
     w.tkeyChange();
     EXPECT_EQ(w.staffPanel->grid->rowCount(), 1);
 }

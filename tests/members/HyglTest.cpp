@@ -348,15 +348,24 @@ TEST_F(HyglTest, HistoryPagesAndTheReferralTreeWithALoop) {
     exec("UPDATE jxc_hyxx SET hy_fsn = '100003' WHERE hy_sn = '100002'");  // 100002 <-> 100003
     TF_Hygl* w = F_Hygl();
     w->FormActivate();
-    w->tdate21->setDate(QDate(2030, 1, 10));
-    w->tdate22->setDate(QDate(2030, 1, 10));
+    const auto turnTo = [w](QWidget* field) {  // the tab that holds the field
+        for (int i = 0; i < w->pageControl->count(); ++i)
+            if (w->pageControl->widget(i)->isAncestorOf(field)) w->pageControl->setCurrentIndex(i);
+    };
+    Person person(w);
+    turnTo(w->tdate21);
+    person.type(w->tdate21, "2030-01-10");
+    person.type(w->tdate22, "2030-01-10");
+    person.tab();
     w->consumptionSearch();
     EXPECT_EQ(w->cxGrid2->totalRowCount(), 2);  // the audited sale and the return
     EXPECT_EQ(w->cxGrid2->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("TH1"));
     EXPECT_DOUBLE_EQ(w->cxGrid2->value(1, QStringLiteral("pos_xfcs")).toDouble(), 2);
-    w->tdate31->setDate(QDate(2030, 1, 1));
-    w->tdate32->setDate(QDate(2030, 1, 31));
-    w->tkey3->setText(QStringLiteral("zs"));
+    turnTo(w->tdate31);
+    person.type(w->tdate31, "2030-01-01");
+    person.type(w->tdate32, "2030-01-31");
+    person.type(w->tkey3, QStringLiteral("zs"));
+    person.tab();
     w->topUpSearch();
     ASSERT_EQ(w->cxGrid3->totalRowCount(), 1);
     EXPECT_DOUBLE_EQ(w->cxGrid3->value(0, QStringLiteral("sjje")).toDouble(), 110);

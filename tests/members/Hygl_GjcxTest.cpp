@@ -85,8 +85,8 @@ TEST_F(Hygl_GjcxTest, ConditionsAddToTheListsOwnSearch) {
     // A birthday range is a range of full dates; the address compares the address.
     filter(w, [](Person& p, TF_Hygl_Gjcx& d) {
         p.click("chkSr");
-        d.dateSr1->setDate(QDate(1990, 1, 1));
-        d.dateSr2->setDate(QDate(1990, 12, 31));
+        p.type(d.dateSr1, "1990-01-01");
+        p.type(d.dateSr2, "1990-12-31");
     });
     EXPECT_EQ(listed(w), (QStringList{"C004", "C001"}));
     filter(w, [](Person& p, TF_Hygl_Gjcx&) {
@@ -139,7 +139,7 @@ TEST_F(Hygl_GjcxTest, MobileExportWritesTheChosenMembersInTheShopsCodePage) {
               QByteArray("none"));
     // Another choice empties and locks the points.
     TF_Hygl_Mobile* d = F_Hygl_Mobile();
-    d->rbAll->setChecked(true);
+    Person(d).click(d->rbAll);
     EXPECT_FALSE(d->tJf->isEnabled());
     EXPECT_EQ(d->tJf->value(), 0);
 }

@@ -100,13 +100,13 @@ TEST_F(HykszPagesTest, PointsRulesAreSavedAsTheRulesSayAndTakeEffectAtOnce) {
             QStringLiteral("%1 %2 %3").arg(c.multiplier).arg(c.memberDay).arg(c.factor).toStdString());
         p.type("tdbjf", QLatin1String(c.multiplier));
         // The multiplier period upside down: stored as chosen.
-        w->tdbrq1->setDate(QDate(2030, 2, 1));
-        w->tdbrq2->setDate(QDate(2030, 1, 1));
+        p.type(w->tdbrq1, "2030-02-01");
+        p.type(w->tdbrq2, "2030-01-01");
         p.choose("comHyr", w->comHyr->itemText(c.memberDay));
         p.choose("comHyrmy1", QLatin1String(c.from));
         p.choose("comHyrmy2", QLatin1String(c.to));
-        w->thyr1->setDate(QDate(2030, 1, 20));
-        w->thyr2->setDate(QDate(2030, 1, 30));
+        p.type(w->thyr1, "2030-01-20");
+        p.type(w->thyr2, "2030-01-30");
         p.type("thyrzk", QLatin1String(c.factor));
         p.type("tmfje", "10");
         ui->info(QStringLiteral("保存成功！"));

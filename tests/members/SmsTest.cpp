@@ -207,7 +207,7 @@ TEST_F(SmsTest, TheDateMovesTheBatchAndClosingWithNoLeavesNoRows) {
     Person p(w);
     pick(p, w, QString(), 2);
     const QString first = p.shown("lblDjh");
-    w->dateSend->setDate(QDate(2024, 5, 18));
+    p.pickDay(w->dateSend, QDate(2024, 5, 18));
     EXPECT_EQ(p.shown("lblDjh"), QStringLiteral("SM24051810004"));
     EXPECT_TRUE(recipients(first).isEmpty());
     EXPECT_EQ(recipients(QStringLiteral("SM24051810004")), (QStringList{"100002", "100003", "100004"}));

@@ -17,6 +17,7 @@
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -67,8 +68,9 @@ protected:
         return d.result();
     }
     void scan(const char* code) {
-        w->tSptm->setText(QString::fromLatin1(code));
-        w->tSptmKeyDown();
+        Person person(w);
+        person.type(w->tSptm, QString::fromLatin1(code));
+        person.press(Qt::Key_Return);
         w->flushLines();
     }
     void auditedReceipt(const char* sn, const char* supplier, double price, int status = 1) {
@@ -195,7 +197,7 @@ TEST_F(CgjhSeleTest, ConfirmWritesABasketRowAndRefusesAZeroQuantity) {
         type(d.tdj, "0");
         type(d.tzje, "36");
         EXPECT_DOUBLE_EQ(d.tdzl->value(), 1);  // no discount from a zero tax-inclusive price
-        d.tbz->setText(QStringLiteral(" 整箱 "));
+        Person(&d).type(d.tbz, QStringLiteral(" 整箱 "));
         return confirm(d);
     }));
     const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_tempspxf");
@@ -367,7 +369,7 @@ TEST_F(CgjhSeleTest, WorkingLineIsRewrittenFromTheModifyButton) {
             EXPECT_EQ(s.lblGsn->text(), "G1");
             EXPECT_DOUBLE_EQ(s.tdj->value(), 10);
             type(s.tsl, "4");
-            s.tbz->setText(QStringLiteral(" 赠品 "));
+            Person(&s).type(s.tbz, QStringLiteral(" 赠品 "));
             return confirm(s);
         });
         w->btnModi->click();

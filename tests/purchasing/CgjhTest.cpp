@@ -72,9 +72,10 @@ protected:
         PurchaseFixture::TearDown();
     }
     void scan(const QString& code) {
-        w->tSptm->setText(code);
-        w->tSptmKeyDown();
-        QCoreApplication::processEvents();  // the list follows once the scan's event is done
+        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Entry));  // scans go to the entry tab
+        Person person(w);
+        person.type(w->tSptm, code);
+        person.press(Qt::Key_Return);
     }
     // Picks the supplier through the lookup panel, as typing into the supplier field does.
     void pickSupplier() {
@@ -83,6 +84,10 @@ protected:
         ASSERT_FALSE(w->partyPicker->isHidden());
         ASSERT_EQ(w->partyPicker->grid->rowCount(), 1);
         ASSERT_TRUE(w->partyPicker->pick());
+    }
+    // Esc closes the lookup panel that typing into a party field opened.
+    void closePicker(Person& person) {
+        if (w->partyPicker->isVisible() || w->partyPicker2->isVisible()) person.press(Qt::Key_Escape);
     }
     void save(const QString& question = kPending) {
         UiScript ui;
@@ -110,7 +115,12 @@ TEST_F(CgjhTest, SaveRefusesIncompleteDocumentsAndNoWritesNothing) {
     {
         UiScript ui;
         ui.info(QStringLiteral("请选择供货商！"));
-        w->partyEdit->setText(QStringLiteral("  "));
+        {
+            Person person(w);
+            person.type(w->partyEdit, QStringLiteral("  "));
+            closePicker(person);
+            person.click(w->tnote);
+        }
         w->btnOKClick();
         pickSupplier();
         ui.ask(false, kPending);
@@ -154,7 +164,8 @@ TEST_F(CgjhTest, BarcodeEntry) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhsp WHERE g_sn = 'G2' AND jh_sl = 1 AND jh_dj = 4.5"), 2);
 
     // The panel's check item refuses goods already in the document.
-    w->btnPanelAdd->setChecked(true);
+    w->btnPanelAdd->trigger();  // the item of the barcode panel's menu
+    ASSERT_TRUE(w->btnPanelAdd->isChecked());
     {
         UiScript ui;
         ui.info(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
@@ -197,7 +208,11 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     scan("6902");
     pickSupplier();
     EXPECT_EQ(Comm::argGhsSn, "200001");
-    w->tnote->setText(QStringLiteral("三月进货"));
+    {
+        Person person(w);
+        person.type(w->tnote, QStringLiteral("三月进货"));
+        person.tab();
+    }
     save();
 
     const DBO::Rows h = DBO::OpenSelectSql("SELECT * FROM jxc_jhd");
@@ -225,14 +240,16 @@ TEST_F(CgjhTest, SavedPendingDocumentIsAuditedFromThePendingTab) {
     EXPECT_EQ(w->lblShParty->text(), "供货商：青禾批发");
     EXPECT_EQ(w->cxGrid2->footerText("j_sn"), "记录数：1");
     // The party filter and the free text.
-    w->partyEdit2->setText("批发");
-    w->tkey->setText("四月");
-    w->btnSearch2Click();
-    EXPECT_EQ(w->cxGrid2->rowCount(), 0);
-    w->partyEdit2->setText("全部供货商");
-    w->tkey->setText("三月");
-    w->btnSearch2Click();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    const auto search = [this](const QString& party, const QString& text) {
+        Person person(w);
+        person.type(w->partyEdit2, party);
+        closePicker(person);
+        person.fill(w->tkey, text);
+        w->btnSearch2Click();
+        return w->cxGrid2->rowCount();
+    };
+    EXPECT_EQ(search("批发", "四月"), 0);
+    ASSERT_EQ(search("全部供货商", "三月"), 1);
 
     {
         UiScript ui;
@@ -344,7 +361,12 @@ TEST_F(CgjhTest, TwoOperatorsOnOneProvisionalNumber) {
         "jh_qxsl, "
         "jh_dzl, a_name) VALUES (?, 'G2', 5, 1, 5, 5, 0, 5, 0, 1, 0, 1, 'wang')",
         {kFirst});
-    w->partyEdit->setText("普通供货商");
+    {
+        Person person(w);
+        person.type(w->partyEdit, "普通供货商");
+        closePicker(person);
+        person.click(w->tnote);
+    }
     save();
     const QString liNo = DBO::QueryValue("SELECT j_sn FROM jxc_jhd WHERE a_name = 'li'");
 
@@ -405,10 +427,10 @@ TEST_F(CgjhTest, SettlementAtThePaidAmount) {
         w->FormActivate();
         scan("6901");
         scan("6901");
-        w->comJsfs->setCurrentIndex(c.inDialog ? 1 : 0);
         w->pageControl->setCurrentIndex(0);  // the last case left the pending tab in front
         {
             Person person(w);
+            person.choose("comJsfs", w->comJsfs->itemText(c.inDialog ? 1 : 0));
             person.type("tsfje", "15");
             person.tab();
         }
@@ -421,9 +443,9 @@ TEST_F(CgjhTest, SettlementAtThePaidAmount) {
                 auto& check = static_cast<TF_Cgjh_Check&>(d);
                 EXPECT_EQ(check.sh_yfje->text(), "20.00");
                 EXPECT_EQ(check.comJsfs->currentIndex(), 1);
-                check.comJsfs->setCurrentIndex(0);
-                check.tnote->setPlainText(QString(120, QChar(u'货')) + "'");
                 Person person(&d);
+                person.choose("comJsfs", check.comJsfs->itemText(0));
+                person.type(check.tnote, QString(120, QChar(u'货')) + "'");
                 person.type("tsfje", "15");
                 person.press(Qt::Key_F5);
                 return 1;
@@ -458,7 +480,8 @@ TEST_F(CgjhTest, SeparateGoodsReceiptsAndDirectReceipt) {
         ASSERT_TRUE(w->chkZj->isVisibleTo(w));
         scan("6901");
         scan("6901");
-        w->chkZj->setChecked(direct);
+        if (w->chkZj->isChecked() != direct) Person(w).click(w->chkZj);
+        ASSERT_EQ(w->chkZj->isChecked(), direct);
         save();
         EXPECT_EQ(count("SELECT j_crk FROM jxc_jhd"), direct ? 1 : 0);
         EXPECT_EQ(num("SELECT jh_rksl FROM jxc_jhsp"), direct ? 2 : 0);
@@ -603,7 +626,7 @@ TEST_F(CgjhTest, DateCarriesOverExceptFromTheMenu) {
     Comm::csDjrq = "1";
     {
         UiScript ui;  // a past date asks nothing and renumbers
-        w->dateCg->setDate(QDate(2024, 3, 1));
+        Person(w).pickDay(w->dateCg, QDate(2024, 3, 1));
     }
     EXPECT_EQ(w->currentDocNo, "CJ24030110001");
     w->FormActivate();
@@ -619,7 +642,8 @@ TEST_F(CgjhTest, DateCarriesOverExceptFromTheMenu) {
     // A future date asks; "no" keeps the date and the number.
     UiScript ui;
     ui.ask(false, "您选择的日期：2024-03-09，\r\n\r\n大于计算机的当前日期：2024-03-05，\r\n\r\n确认继续吗？");
-    w->dateCg->setDate(QDate(2024, 3, 9));
+    Person(w).pickDay(w->dateCg, QDate(2024, 3, 9));
+    EXPECT_TRUE(ui.finished());
     EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w->currentDocNo, kFirst);
 }

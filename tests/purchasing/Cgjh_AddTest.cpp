@@ -181,7 +181,11 @@ TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
         Comm::csCgdj = c.setting;
         Comm::csZjews = c.ownTotalDecimals;
         pick([&](TF_Cgjh_Add& d) {
-            d.tsl->setValue(3);
+            {
+                Person person(&d);
+                person.type(d.tsl, "3");
+                person.tab();
+            }
             select(d, {"G1", "G2"});
             d.btnSeleClick();
             EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_dj FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.price)
@@ -300,20 +304,21 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_FALSE(d.cbCk()->isChecked());
         EXPECT_TRUE(d.cbCk()->isEnabled());
-        d.cbGhs()->setChecked(true);
+        Person person(&d);
+        person.click(d.cbGhs());
         EXPECT_EQ(d.listShape, "3");
         EXPECT_EQ(shown(d), QStringList({"G3", "G2", "G1"}));
-        d.cbCk()->setChecked(true);
+        person.click(d.cbCk());
         EXPECT_EQ(d.listShape, "2");
         EXPECT_EQ(shown(d), QStringList({"G3"}));
         EXPECT_DOUBLE_EQ(d.activeModel()->value(0, "kc_sl").toDouble(), 4);
-        d.cbGhs()->setChecked(false);
+        person.click(d.cbGhs());
         EXPECT_EQ(shown(d), QStringList({"G5", "G3"}));
         // "库存数" sorts by the stock row here, by the goods' total stock without boxes.
         d.activeModel()->sortBy("kc_sl", Qt::AscendingOrder);
         EXPECT_EQ(shown(d), QStringList({"G5", "G3"}));
         EXPECT_TRUE(d.activeModel()->sql().endsWith("order by b.kc_sl, a.id"));
-        d.cbCk()->setChecked(false);
+        person.click(d.cbCk());
         d.activeModel()->sortBy("kc_sl", Qt::DescendingOrder);
         EXPECT_EQ(shown(d), QStringList({"G3", "G1", "G5", "G2", "G4"}));
         EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_kc desc, a.id desc"));
@@ -400,11 +405,12 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
         EXPECT_EQ(d.basketModel()->rowCount(), 1);
         EXPECT_TRUE(Comm::argMode.isEmpty());
 
-        d.tkey->setText("_");  // taken literally: no goods name holds an underscore
-        QTest::keyClick(d.tkey, Qt::Key_Return);
+        Person person(&d);
+        person.type(d.tkey, "_");  // taken literally: no goods name holds an underscore
+        person.press(Qt::Key_Return);
         EXPECT_EQ(d.activeGrid()->rowCount(), 0);
-        d.tkey->setText("69");
-        QTest::keyClick(d.tkey, Qt::Key_Return);
+        person.type(d.tkey, "69");
+        person.press(Qt::Key_Return);
         EXPECT_EQ(d.activeGrid()->rowCount(), 5);  // barcodes
         UiScript ui;
         ui.askYesNoCancel(Prompt::Answer::No);
@@ -465,12 +471,15 @@ TEST_F(CgjhAddTest, DoubleClickQuickAddsOnlyWithTheSetting) {
     Comm::csJhzk = "";  // empty counts as on for the picker's discount columns
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_TRUE(d.cxGrid3->isColumnVisible("ts_dzl"));
-        d.tsl->setValue(3);
+        Person person(&d);
+        person.type(d.tsl, "3");
+        person.tab();
         d.cxGrid1->setCurrentRow(d.goodsModel1()->findRow("g_sn", "G2"));
         emit d.cxGrid1->rowActivated(d.cxGrid1->currentRow());
         EXPECT_EQ(basketGoods(), QStringList({"G2"}));
         EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_sl FROM jxc_tempspxf"), 3);
-        d.tsl->setValue(0);
+        person.type(d.tsl, "0");
+        person.tab();
         UiScript ui;
         ui.info("默认添加数量必须大于0！");
         emit d.cxGrid1->rowActivated(d.cxGrid1->currentRow());
@@ -613,7 +622,7 @@ TEST_F(CgjhAddTest, FiftyThousandGoodsOpenWithOnePageRead) {
         EXPECT_EQ(d.cxGrid1->footerText("g_name"), "50005");
         EXPECT_EQ(d.goodsModel1()->rowsRead(), 400);
         // The search narrows the whole list, still one page at a time.
-        d.tkey->setText("批量商品4999");
+        Person(&d).paste(d.tkey, "批量商品4999");
         EXPECT_EQ(d.cxGrid1->rowCount(), 11);
         EXPECT_EQ(d.goodsModel1()->rowsRead(), 411);
         // The next opening, with the dialog on screen, again reads one page.

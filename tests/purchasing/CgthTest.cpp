@@ -72,9 +72,13 @@ protected:
         DocumentWindow::setDocumentDateCheck({});
         PurchaseFixture::TearDown();
     }
+    // The supplier picked as a person does: its short name typed, Enter takes the one match.
     void choose() {
-        w->partyEdit->setText(QStringLiteral("青禾批发"));
-        Comm::argGhsSn = QStringLiteral("200001");
+        Person p(w);
+        p.type(w->partyEdit, QStringLiteral("QHPF"));
+        p.press(Qt::Key_Return);
+        ASSERT_EQ(w->partyEdit->text(), QStringLiteral("青禾批发"));
+        ASSERT_EQ(Comm::argGhsSn, QStringLiteral("200001"));
     }
     static void stock(const char* goods, double qty) {
         exec(
@@ -262,8 +266,12 @@ TEST_F(CgthTest, ReceiptReturnedWholeIsMarkedAndReleased) {
     // The loaded return: amounts copied from the receipt survive activation.
     Comm::argReturnOf = QStringLiteral("CJ24030110001");
     line("G1", 2, 10);
-    w->tyfje->setValue(18);
-    w->tsfje->setValue(15);
+    w->tyfje->setValue(18);  // as the receipt's load sets it: the field takes no typing
+    {
+        Person p(w);
+        p.type(w->tsfje, QStringLiteral("15"));
+        p.tab();
+    }
     w->FormActivate();
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
     EXPECT_DOUBLE_EQ(w->tsfje->value(), 15);
@@ -466,7 +474,7 @@ TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
         Person p(&d);
         p.type("tfpje", "40");
         p.tab();
-        d.dateCg->setDate(QDate(2024, 3, 3));
+        p.pickDay(d.dateCg, QDate(2024, 3, 3));
         UiScript ui;
         ui.ask(true, kShortAsk);
         d.btnSaveClick();
@@ -641,7 +649,11 @@ TEST_F(CgthTest, WholeReturnFromTheQueryAloneOpensTheReturnWindowOnAFreshDocumen
     exec(
         "INSERT INTO jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_dzl, "
         "jh_bz, a_name) VALUES ('CJ24030110001', 'G1', 10, 1, 10, 10, 0, 10, 0, 1, '', 'li')");
-    w->tnote->setText("上一张的备注");
+    {
+        Person p(w);
+        p.type(w->tnote, "上一张的备注");
+        p.tab();
+    }
     UiScript ui;
     ui.modal("TF_Cgth", [this](QDialog&) {
         // The activation of the showing keeps what the receipt loaded.

@@ -13,6 +13,7 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
@@ -59,8 +60,11 @@ protected:
         stock("G3", 2);
         w = F_Cgth();
         w->FormActivate();
-        w->partyEdit->setText(QStringLiteral("青禾批发"));
-        Comm::argGhsSn = QStringLiteral("200001");
+        // The supplier picked as a person does: its short name typed, Enter takes the one match.
+        Person p(w);
+        p.type(w->partyEdit, QStringLiteral("QHPF"));
+        p.press(Qt::Key_Return);
+        ASSERT_EQ(Comm::argGhsSn, QStringLiteral("200001"));
     }
     static void receipt(const char* sn, const char* supplier, const char* warehouse, const char* goods) {
         exec(
@@ -171,7 +175,12 @@ TEST_F(CgthAddTest, LowStockIsRefusedOnceARunAndConfirmCopiesIntoTheReturn) {
 }
 
 TEST_F(CgthAddTest, NoSupplierIsRefusedAndAPendingReturnTakesLinesUnderItsNumber) {
-    w->partyEdit->setText(QStringLiteral("  "));
+    {
+        Person p(w);
+        p.type(w->partyEdit, QStringLiteral("  "));
+        if (w->partyPicker->isVisible()) p.press(Qt::Key_Escape);  // the lookup panel typing opened
+        p.click(w->tnote);
+    }
     {
         UiScript ui;
         ui.info("请选择供货商！");

@@ -85,11 +85,16 @@ TEST_F(ModiDateJhTest, RedatingRenumbersTheDocumentAndEveryOperatorsLines) {
         EXPECT_EQ(d.tfpno->text(), "FP1");
         EXPECT_TRUE(d.tfpno->isVisibleTo(&d));
         // zhao's working lines hold the first number of the 8th.
-        d.dateCg->setDate(QDate(2024, 3, 8));
+        Person person(&d);
+        const auto pick = [&](const QDate& day) {
+            person.pickDay(d.dateCg, day);
+            EXPECT_EQ(d.dateCg->date(), day);
+        };
+        pick(QDate(2024, 3, 8));
         EXPECT_EQ(d.gldjh->text(), "CJ24030810002");
-        d.dateCg->setDate(QDate(2024, 3, 5));
+        pick(QDate(2024, 3, 5));
         EXPECT_EQ(d.gldjh->text(), kDoc);
-        d.dateCg->setDate(QDate(2024, 3, 8));
+        pick(QDate(2024, 3, 8));
         KeyedCombo::selectKey(d.comGhs, "200001");
         d.btnSave->click();
     });
@@ -117,8 +122,8 @@ TEST_F(ModiDateJhTest, SavingWithoutANewDateKeepsTheNumberAndWritesTheOtherField
     redate([](TF_ModiDateJh& d) {
         KeyedCombo::selectKey(d.comCk2, "100002");
         KeyedCombo::selectKey(d.comUser, "100002");
-        d.tfpno->setText(QStringLiteral("  FP-2024 "));
         Person person(&d);
+        person.type(d.tfpno, QStringLiteral("  FP-2024 "));
         person.type("tfpje", "88.5");
         person.press(Qt::Key_F5);
     });
@@ -135,7 +140,8 @@ TEST_F(ModiDateJhTest, SavingWithoutANewDateKeepsTheNumberAndWritesTheOtherField
 
 TEST_F(ModiDateJhTest, ExitWritesNothing) {
     redate([](TF_ModiDateJh& d) {
-        d.dateCg->setDate(QDate(2024, 3, 8));
+        Person(&d).pickDay(d.dateCg, QDate(2024, 3, 8));
+        EXPECT_EQ(d.dateCg->date(), QDate(2024, 3, 8));
         d.btnExit->click();
     });
     EXPECT_EQ(count("SELECT count(*) FROM jxc_jhd WHERE j_sn = ? AND j_jhrq = '2024-03-05'", {kDoc}), 1);

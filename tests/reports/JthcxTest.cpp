@@ -266,7 +266,7 @@ TEST_F(JthcxTest, AdvancedKeysSurviveActivation) {
     ui.modal("TF_Cgth_Zdth_Search", [](QDialog& d) {
         auto& f = static_cast<QueryFilterDialog&>(d);
         f.FormActivate();
-        f.comAdmin->setCurrentIndex(f.comAdmin->findText("admin"));  // the documents are li's
+        Person(&f).choose(QStringLiteral("comAdmin"), QStringLiteral("admin"));  // the documents are li's
         f.btnOKClick();
         return 1;
     });

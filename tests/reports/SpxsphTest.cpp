@@ -69,7 +69,7 @@ TEST_F(SpxsphTest, RankingsPerGoodsAndTheSlowMoversBySellThrough) {
               (QStringList{"G1|8|2|14.29", "G5|50|30|50"}));
     // Its print names its own period and warehouse.
     p.choose("comCk5", "主仓库");
-    w.pageFrom(W::SlowTab)->setDate(QDate(2024, 3, 2));
+    Person(&w).fill(w.pageFrom(W::SlowTab), "2024-03-02");
     p.press(Qt::Key_F2);
     Report report;
     ASSERT_TRUE(w.preparePageReport(W::SlowTab, report));

@@ -46,8 +46,8 @@ TEST_F(XsdjcxTest, ASaleTimedInTheEveningIsFoundByItsDayWithTheMembersName) {
     w.FormActivate();
     EXPECT_EQ(column(w.pageModel(0), "gl_djh"), (QStringList{kSaleReturn, kSale}));
     Person p(&w);
-    w.pageFrom(0)->setDate(QDate(2024, 3, 10));
-    w.pageTo(0)->setDate(QDate(2024, 3, 10));
+    Person(&w).type(w.pageFrom(0), "2024-03-10");
+    Person(&w).fill(w.pageTo(0), "2024-03-10");
     p.press(Qt::Key_F2);
     EXPECT_EQ(column(w.pageModel(0), "gl_djh"), QStringList{kSale});
     // The member's name, not that of the customer sharing its number; the daily mail lists the same.

@@ -84,7 +84,7 @@ TEST_F(ModiDateXsTest, ADayGivesThatDaysNumberAndTheSaleMovesWithEveryLine) {
         EXPECT_EQ(d.comCk2->currentText(), person.shown("comCk2"));
         QStringList seen;
         for (const QDate day : {QDate(2024, 3, 8), QDate(2024, 3, 5), QDate(2024, 3, 1)}) {
-            d.dateCg->setDate(day);
+            person.pickDay(d.dateCg, day);
             seen << d.gldjh->text();
         }
         // Zhao's working lines hold the first number of the 8th; the opening date gives the opening number.
@@ -92,11 +92,11 @@ TEST_F(ModiDateXsTest, ADayGivesThatDaysNumberAndTheSaleMovesWithEveryLine) {
         // A day after today is asked about; "no" puts the opening date and number back.
         UiScript ui;
         ui.ask(false, future(QStringLiteral("2024-03-22")));
-        d.dateCg->setDate(QDate(2024, 3, 22));
+        person.pickDay(d.dateCg, QDate(2024, 3, 22));
         EXPECT_TRUE(ui.finished());
         EXPECT_EQ(d.dateCg->date(), QDate(2024, 3, 5));
         EXPECT_EQ(d.gldjh->text(), kDoc);
-        d.dateCg->setDate(QDate(2024, 3, 8));
+        person.pickDay(d.dateCg, QDate(2024, 3, 8));
         person.press(Qt::Key_F5);
     });
     const QString moved = QStringLiteral("XS24030810002");
@@ -178,8 +178,8 @@ TEST_F(ModiDateXsTest, AnotherWarehouseMustKeepEveryGoodsAndHaveTheStock) {
 }
 
 TEST_F(ModiDateXsTest, AMoveFailingHalfWayLeavesTheSaleAsItWas) {
-    redate([](TF_ModiDateXs& d, Person&) {
-        d.dateCg->setDate(QDate(2024, 3, 8));
+    redate([](TF_ModiDateXs& d, Person& person) {
+        person.pickDay(d.dateCg, QDate(2024, 3, 8));
         TestDb::RefuseWrites(QStringLiteral("no_line_move"), QStringLiteral("jxc_lsxssp"),
                              QStringLiteral("UPDATE"));
         EXPECT_ANY_THROW(d.btnSaveClick());

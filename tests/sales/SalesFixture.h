@@ -4,13 +4,25 @@
 // negative stock, received amount following the receivable), goods with barcodes and stock in the
 // main warehouse, and a wholesale member with a mobile number.
 #include <QDateTime>
+#include <QLineEdit>
 
 #include "core/Comm.h"
 #include "core/DBO.h"
+#include "kit/doc/DocumentWindow.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Person.h"
 
 class SalesFixture : public DbFixture {
 protected:
+    // The member 张三 picked as a person does: the short name typed into the party field, Enter takes
+    // the one match.
+    static void pickMember(DocumentWindow* w) {
+        Person p(w);
+        p.type(w->partyEdit, QStringLiteral("ZS"));
+        p.press(Qt::Key_Return);
+        ASSERT_EQ(w->partyEdit->text(), QStringLiteral("张三"));
+        ASSERT_EQ(Comm::argKhSn, QStringLiteral("200001"));
+    }
     void SetUp() override {
         DbFixture::SetUp();
         logIn(QStringLiteral("li"));

@@ -99,7 +99,7 @@ TEST_F(SpxsLineEntryTest, F2PicksGoodsIntoTheSaleAndModifyOpensTheLineEditor) {
 
 TEST_F(SpxsLineEntryTest, AScanOpensTheEditorOnItsLineWhenAskedTo) {
     Person person(w);
-    w->btnPanelModi->setChecked(true);
+    w->btnPanelModi->trigger();  // the item of the barcode panel's menu
     UiScript ui;
     ui.modal("F_Spxs_Sele", [](QDialog& d) { return typeQuantity(d, QStringLiteral("4")); });
     person.click("tSptm");
@@ -154,7 +154,7 @@ TEST_F(SpxsLineEntryTest, ThePendingTabAddsModifiesAndRedatesBySalesRights) {
     // "更改日期": the sale and its lines move to the day chosen.
     ui.modal("F_ModiDateXs", [](QDialog&) {
         TF_ModiDateXs& d = *F_ModiDateXs();
-        d.dateCg->setDate(QDate(2024, 3, 2));
+        Person(&d).pickDay(d.dateCg, QDate(2024, 3, 2));
         d.btnSave->click();
         return d.result();
     });

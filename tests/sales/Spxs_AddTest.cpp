@@ -288,7 +288,7 @@ TEST_F(SpxsAddTest, DirectAddsPriceAtTheDocumentsDateAndTheCopyRenewsATakenNumbe
         "INSERT INTO jxc_goodslist (g_sn, ck_sn, gl_kdrq, gl_pjjj) VALUES ('G1', '100001', '2024-03-01', "
         "9.5), "
         "('G1', '100001', '2024-03-04', 12)");
-    w->dateCg->setDate(QDate(2024, 3, 3));
+    Person(w.get()).pickDay(w->dateCg, QDate(2024, 3, 3));
     const QString first = w->currentDocNo;
     ASSERT_EQ(first, "XS24030310001");
     workingLine("G3");  // the operator's earlier line

@@ -29,8 +29,7 @@ protected:
         Comm::csXgdj = "1";
         w = F_Xsth();
         w->FormActivate();
-        w->partyEdit->setText(QStringLiteral("张三"));
-        Comm::argKhSn = QStringLiteral("200001");
+        pickMember(w);
         exec(
             "INSERT INTO jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_bz, th_je, th_tax, th_taxdj, "
             "th_taxje, th_zje, th_lsj, th_cbj, th_zcb, a_name) VALUES (?, 'G1', 10, 1, 1, '', 10, 0, 10, 0, "

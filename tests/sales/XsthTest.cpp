@@ -53,10 +53,7 @@ protected:
         Comm::argReturnOf.clear();
         SalesFixture::TearDown();
     }
-    void choose() {
-        w->partyEdit->setText(QStringLiteral("张三"));
-        Comm::argKhSn = QStringLiteral("200001");
-    }
+    void choose() { pickMember(w); }
     // A working line as the picker writes it, then the window as the picker leaves it.
     void line(const char* goods, double qty, double price, const QString& op = QStringLiteral("li")) {
         exec(
@@ -330,9 +327,10 @@ TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
         ui.modal("F_ModiDate", [&](QDialog&) {
             TF_ModiDate& d = *F_ModiDate();
             EXPECT_EQ(d.gldjh->text(), kFirst);
-            d.dateCg->setDate(QDate(2024, 3, 1));  // the picker's own control
+            Person p(&d);
+            p.pickDay(d.dateCg, QDate(2024, 3, 1));
             EXPECT_EQ(d.gldjh->text(), "XT24030110001");
-            Person(&d).press(Qt::Key_F5);
+            p.press(Qt::Key_F5);
             return d.result();
         });
         w->btnModiDate->click();
@@ -372,7 +370,11 @@ TEST_F(XsthTest, PaidFollowsDueAndThePendingSearchLooksInNumberWarehouseAndNoteO
     line("G2", 1, 5);
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 25);
     EXPECT_DOUBLE_EQ(w->tsfje->value(), 25);
-    w->tnote->setText(QStringLiteral("破损'退回"));
+    {
+        Person p(w);
+        p.type(w->tnote, QStringLiteral("破损'退回"));
+        p.tab();
+    }
     savePending();
     exec("INSERT INTO jxc_ckxx (ck_sn, ck_name) VALUES ('100002', '二号仓')");
     exec(
@@ -628,8 +630,9 @@ TEST_F(XsthWholeTest, ARedatedWholeReturnTakesTheMarkAlongAndDeletingItReleasesT
         UiScript ui;
         ui.modal("F_ModiDate", [&](QDialog&) {
             TF_ModiDate& d = *F_ModiDate();
-            d.dateCg->setDate(QDate(2024, 3, 1));  // the picker's own control
-            Person(&d).press(Qt::Key_F5);
+            Person p(&d);
+            p.pickDay(d.dateCg, QDate(2024, 3, 1));
+            p.press(Qt::Key_F5);
             return d.result();
         });
         w->btnModiDate->click();
@@ -652,7 +655,8 @@ TEST_F(XsthWholeTest, ARedatedWholeReturnTakesTheMarkAlongAndDeletingItReleasesT
 TEST_F(XsthWholeTest, EveryReturnIsDatedTodayEvenWhenDatesCarryOver) {
     Comm::csDjrq = "1";  // new documents take the previous document's date
     line("G1", 1, 10);
-    w->dateCg->setDate(QDate(2024, 3, 1));
+    Person(w).pickDay(w->dateCg, QDate(2024, 3, 1));
+    ASSERT_EQ(w->dateCg->date(), QDate(2024, 3, 1));
     savePending();
     w->FormActivate();
     EXPECT_EQ(w->dateCg->date(), QDate(2024, 3, 5));

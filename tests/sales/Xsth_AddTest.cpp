@@ -9,12 +9,14 @@
 #include "core/Comm.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
+#include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "sales/Xsth.h"
 #include "sales/XsthSele.h"
 #include "sales/Xsth_Add.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
 namespace customer_return_picker_test {
@@ -38,8 +40,7 @@ protected:
         sale("XS24030110003", "100001", 0, "G3");
         w = F_Xsth();
         w->FormActivate();
-        w->partyEdit->setText(QStringLiteral("张三"));
-        Comm::argKhSn = QStringLiteral("200001");
+        pickMember(w);
     }
     static void sale(const char* sn, const char* warehouse, int status, const char* goods) {
         exec(
@@ -130,7 +131,12 @@ TEST_F(XsthAddTest, ThreeGoodsGoInAtOneEachAndATakenNumberGivesANewOne) {
 }
 
 TEST_F(XsthAddTest, AWarehouseAndAMemberAreNeededFirst) {
-    w->partyEdit->setText(QStringLiteral(" "));
+    {
+        Person p(w);
+        p.type(w->partyEdit, QStringLiteral(" "));
+        if (w->partyPicker->isVisible()) p.press(Qt::Key_Escape);  // the lookup panel typing opened
+        p.click(w->tnote);
+    }
     UiScript ui;
     ui.info("请选择客户！");
     w->btnAdd->click();

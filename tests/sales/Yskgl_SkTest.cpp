@@ -90,7 +90,7 @@ TEST_F(Yskgl_SkTest, ProposesWhatIsOwedAndRegistersAnUnauditedReceipt) {
             EXPECT_TRUE(d.dateCg->isEnabled());  // the administrator holds every right
             p.type("tje", "48");
             p.tab();
-            d.dateCg->setDate(QDate(2024, 3, 4));  // picked on the calendar
+            p.pickDay(d.dateCg, QDate(2024, 3, 4));
             p.type("tnote", " 转账 ");
             p.press(Qt::Key_F5);
         },

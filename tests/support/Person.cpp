@@ -4,6 +4,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -11,9 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <vector>
 
 #include "platform/DataGrid.h"
 
@@ -104,6 +110,35 @@ void Person::type(QWidget* field, const QString& text) {
         keys(text);
 }
 
+void Person::paste(QWidget* field, const QString& text) {
+    if (!field) return;
+    if (!field->hasFocus()) click(field);
+    if (!field->hasFocus()) {
+        ADD_FAILURE() << "cannot move into " << field->objectName().toStdString();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+}
+
+void Person::fill(QWidget* field, const QString& text) {
+    type(field, text);
+    tab();
+}
+
+void Person::tick(QWidget* box, bool on) {
+    auto* button = qobject_cast<QAbstractButton*>(box);
+    if (!button) {
+        ADD_FAILURE() << (box ? box->objectName().toStdString() : std::string("?")) << " is no check box";
+        return;
+    }
+    if (button->isChecked() != on) click(button);
+    if (button->isChecked() != on)
+        ADD_FAILURE() << button->objectName().toStdString() << " did not become "
+                      << (on ? "ticked" : "clear");
+}
+
 void Person::keys(const QString& text) {
     QWidget* target = focus();
     if (!target) {
@@ -152,6 +187,60 @@ void Person::pickOnCalendar(const QString& dateField, int days) {
     settle();
 }
 
+void Person::pickDay(QWidget* dateField, const QDate& day) {
+    auto* field = qobject_cast<QDateTimeEdit*>(dateField);
+    if (!field) {
+        ADD_FAILURE() << "no date field to pick " << day.toString(Qt::ISODate).toStdString() << " on";
+        return;
+    }
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+    settle();
+    QCalendarWidget* calendar = field->calendarWidget();
+    auto* cells = calendar ? calendar->findChild<QTableView*>() : nullptr;
+    if (!cells || !calendar->isVisible()) {
+        ADD_FAILURE() << "no calendar pop-up on " << field->objectName().toStdString();
+        return;
+    }
+    const auto turnTo = [&](const char* arrow) {
+        auto* button = calendar->findChild<QWidget*>(QLatin1String(arrow));
+        if (!button) return false;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+        return true;
+    };
+    for (int guard = 0;
+         guard < 240 && calendar->yearShown() * 12 + calendar->monthShown() != day.year() * 12 + day.month();
+         ++guard) {
+        const bool later =
+            calendar->yearShown() * 12 + calendar->monthShown() < day.year() * 12 + day.month();
+        if (!turnTo(later ? "qt_calendar_nextmonth" : "qt_calendar_prevmonth")) break;
+    }
+    // The sheet also shows the ends of the months around it: an early day is its first cell with that
+    // number, a late day its last.
+    const QString number = QString::number(day.day());
+    QModelIndex cell;
+    for (int r = 0; r < cells->model()->rowCount(); ++r)
+        for (int c = 0; c < cells->model()->columnCount(); ++c) {
+            const QModelIndex i = cells->model()->index(r, c);
+            if (i.data().toString() != number) continue;
+            if (!cell.isValid() || day.day() >= 15) cell = i;
+        }
+    if (!cell.isValid()) {
+        ADD_FAILURE() << "the calendar shows no day " << day.toString(Qt::ISODate).toStdString();
+        return;
+    }
+    QDate clicked;
+    const QMetaObject::Connection seen =
+        QObject::connect(calendar, &QCalendarWidget::clicked, [&](QDate d) { clicked = d; });
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(cell).center());
+    QObject::disconnect(seen);
+    settle();
+    settle();
+    if (clicked != day)
+        ADD_FAILURE() << "picked " << clicked.toString(Qt::ISODate).toStdString() << " instead of "
+                      << day.toString(Qt::ISODate).toStdString();
+}
+
 void Person::scan(const QString& code) {
     keys(code);
     press(Qt::Key_Return);
@@ -163,10 +252,31 @@ void Person::click(const QString& name) {
     if (QWidget* w = find(name)) click(w);
 }
 
+void Person::bringForward(QWidget* widget) {
+    // A widget on a tab page behind another: its tab is clicked first, the outer tabs before the inner.
+    std::vector<std::pair<QTabWidget*, int>> tabs;
+    QWidget* top = m_window ? m_window->parentWidget() : nullptr;
+    for (QWidget* up = widget->parentWidget(); up && up != top; up = up->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(up))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->widget(i) == widget || t->widget(i)->isAncestorOf(widget)) tabs.emplace_back(t, i);
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) {
+        auto [t, i] = *it;
+        if (t->currentIndex() == i || !t->isTabEnabled(i) || !t->tabBar()->isVisible()) continue;
+        QTest::mouseClick(t->tabBar(), Qt::LeftButton, Qt::NoModifier, t->tabBar()->tabRect(i).center());
+        settle();
+    }
+}
+
 void Person::click(QWidget* widget) {
     if (!widget) return;
+    bringForward(widget);
     if (!widget->isVisible()) ADD_FAILURE() << widget->objectName().toStdString() << " is not visible";
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box or radio button is clicked on its mark: a wide one's middle may be past its text.
+    const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+    const QPoint at =
+        marked ? QPoint(qMin(8, widget->width() / 2), widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 
@@ -232,6 +342,7 @@ void Person::typeInCell(const QString& grid, int row, const QString& field, cons
 void Person::choose(const QString& combo, const QString& text) {
     auto* box = find<QComboBox>(combo);
     if (!box) return;
+    bringForward(box);
     box->setFocus(Qt::TabFocusReason);  // reached with Tab: a click would open the list
     settle();
     if (box->isEditable()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,13 @@ public:
     // as an input method's commit). The focus stays in the field.
     void type(const QString& field, const QString& text);
     void type(QWidget* field, const QString& text);
+    // Moves into the field as a click does and replaces its text by pasting `text` (Ctrl+A, Ctrl+V):
+    // the field changes once, as it does when a person pastes a copied name.
+    void paste(QWidget* field, const QString& text);
+    // Types into the field as type() does and leaves it with Tab: a field filled in.
+    void fill(QWidget* field, const QString& text);
+    // Clicks a check box or radio button when it is not already as wanted; fails when it stays not so.
+    void tick(QWidget* box, bool on = true);
     // Keystrokes into whatever has the focus, nothing else.
     void keys(const QString& text);
     // A scanner: the code's digits, then Enter, into whatever has the focus.
@@ -67,12 +75,17 @@ public:
     // Picks a day on a date field's calendar pop-up: a click on the field's arrow opens it, the arrow
     // keys move its cursor `days` days on from the date shown, Enter takes the day and closes it.
     void pickOnCalendar(const QString& dateField, int days);
+    // Picks `day` on a date field's calendar pop-up with the mouse: a click on the field's arrow opens
+    // it, clicks on the month arrows turn to the day's month, a click on the day takes it and closes
+    // the pop-up, so the field changes once.
+    void pickDay(QWidget* dateField, const QDate& day);
     // Chooses a combo's entry with keys: the arrow keys walk a list until it shows `text`; an
     // editable box gets the text typed. Fails the test when the list has no such entry.
     void choose(const QString& combo, const QString& text);
 
 private:
     void settle() const;
+    void bringForward(QWidget* widget);
 
     QPointer<QWidget> m_window;
     bool m_shownHere = false;
