@@ -7,7 +7,7 @@
 #include "core/CommPrint.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
-#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/DocumentKind.h"
 
 namespace {
 
