@@ -473,7 +473,7 @@ DocumentKind LossOverflowDocumentKind(bool loss) {
             w.cxGrid1->locate(QStringLiteral("id"), QString::number(line.rowId));
         }
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("bsby")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("bsby"), w.kind().staffFlag); };
     k.dateChange = ChangePendingDate;
     return k;
 }

@@ -404,7 +404,7 @@ DocumentKind TransferKind() {
         Inventory::OpenKcdbSele(w, mode, goodsSn, pending ? QStringLiteral("kcdbsh") : QStringLiteral("kcdb"),
                                 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcdb")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcdb"), w.kind().staffFlag); };
     k.dateChange = ChangePendingDate;
     return k;
 }

@@ -300,7 +300,7 @@ DocumentKind StocktakeKind() {
     k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
         Inventory::OpenKcpdSele(w, mode, goodsSn, 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcpd")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcpd"), w.kind().staffFlag); };
     k.dateChange = ChangePendingDate;
     return k;
 }

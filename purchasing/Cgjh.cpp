@@ -192,7 +192,7 @@ DocumentKind PurchaseReceiptKind() {
         F_Cgjh_Add()->setWindow(&w);
         Modal::Show(*F_Cgjh_Add());
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh"), w.kind().staffFlag); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
     k.dateChange = [](DocumentWindow& w) {
         F_ModiDateJh()->setSource(&w);

@@ -218,7 +218,7 @@ DocumentKind PurchaseReturnKind() {
         Purchasing::OpenCgthSele(w, mode, goodsSn,
                                  pending ? QStringLiteral("cgthsh") : QStringLiteral("cgth"), 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("th")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("th"), w.kind().staffFlag); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("th")); };
     k.dateChange = [](DocumentWindow& w) {
         F_ModiDateJh()->setSource(&w);

@@ -222,7 +222,7 @@ DocumentKind SalesKind() {
         F_Spxs_Check()->setSource(&w);
         Modal::Show(*F_Spxs_Check());
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("xs")); };
+    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("xs"), w.kind().staffFlag); };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("xs")); };
     Sales::WireLineEntry(k);
     return k;

@@ -227,7 +227,7 @@ DocumentKind SaleReturnKind() {
         Modal::Show(check);
     };
     k.handlerPicker = [](DocumentWindow& w) {
-        PickStaff(w.comUser, QStringLiteral("xsth"));
+        PickStaff(w.comUser, QStringLiteral("xsth"), w.kind().staffFlag);
         Comm::argCaller.clear();
     };
     k.dateChange = ChangePendingDate;
