@@ -20,7 +20,8 @@ enum class PartyKind { None, Supplier, Member };
 enum class TabRole { Entry, Pending, Query, Own };
 
 // Every caption, menu entry, question and message of the window a kind may word its own way; the
-// defaults are the purchase receipt's.
+// defaults are what every kind says alike. The money panel's captions and the party field's tip have
+// none: the kind (or its party preset) words them.
 struct DocTexts {
     // Entry tab.
     QString number = QStringLiteral("单号");
@@ -39,9 +40,7 @@ struct DocTexts {
     QString menuDelete = QStringLiteral("删除商品(&X)");
     QString menuShowBarcode = QStringLiteral("显示条码输入面板(&Z)");
     QString menuHideBarcode = QStringLiteral("隐藏条码输入面板(&Z)");
-    QString due = QStringLiteral("应付金额：");
-    QString paid = QStringLiteral("实付金额：");
-    QString account = QStringLiteral("同时选择付款账户：");
+    QString due, paid, account;
     QString handler = QStringLiteral("经办人：");
     QString invoiceNo = QStringLiteral("发票号：");
     QString invoiceAmount = QStringLiteral("发票金额：");
@@ -49,7 +48,7 @@ struct DocTexts {
     QString save = QStringLiteral("保存(F5)");
     QString exit = QStringLiteral("退出(Esc)");
     // The party lookup panel.
-    QString partyTip = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    QString partyTip;
     QString partyOrderUp = QStringLiteral("编号顺序");
     QString partyOrderDown = QStringLiteral("编号倒序");
     QString partyAdd = QStringLiteral("添加(F8)");
@@ -113,6 +112,8 @@ struct RenewalTable {
     bool anyRow = true;
 };
 
+// A kind starts neutral: no party, no contract, the texts every kind shares. The presets below build
+// the shapes that repeat; the kind states the rest where it is declared.
 struct DocumentKind {
     QString unit;       // "cgjh": argDocKind, log and print kind
     QString className;  // "TF_Cgjh"
@@ -125,32 +126,26 @@ struct DocumentKind {
     bool resolvesNumberClash = true;
 
     // The party: who it is, its table, columns and what the party field says when it is empty.
-    PartyKind party = PartyKind::Supplier;
-    QString partyTable = QStringLiteral("jxc_ghsxx");
-    QString partySnColumn = QStringLiteral("ghs_sn");
-    QString partyNameColumn = QStringLiteral("ghs_name");
-    QString partyJmColumn = QStringLiteral("ghs_jm");
-    QString partyHeaderColumn = QStringLiteral("ghs_sn");  // the header's column holding the party
-    QString partyCaption = QStringLiteral("供货商：");
-    QString partyFieldName = QStringLiteral("tghs");
-    bool partyRequired = true;  // the save refuses an empty party field with partyMissing
-    QString partyMissing = QStringLiteral("请选择供货商！");
-    QString partyAllText = QStringLiteral("全部供货商");
-    QString partyAllCheck = QStringLiteral("查询全部供货商");
-    QString partyCurrentText = QStringLiteral("当前供货商");
-    bool pendingByParty = true;  // the pending tab offers the party filter
+    PartyKind party = PartyKind::None;
+    QString partyTable, partySnColumn, partyNameColumn, partyJmColumn;
+    QString partyHeaderColumn;  // the header's column holding the party
+    QString partyCaption;
+    QString partyFieldName = QStringLiteral("tghs");  // the party field's object name
+    bool partyRequired = true;  // with a party: the save refuses an empty party field with partyMissing
+    QString partyMissing;
+    QString partyAllText, partyAllCheck, partyCurrentText;
+    bool pendingByParty = true;  // with a party: the pending tab offers the party filter
     // The pending row's column shown above its lines after warehouseCaption; empty: the party's name
     // after partyCaption.
     QString pendingLabelColumn;
-    // The lookup panel's rows: the shared list opened in the order ("0" oldest first, "1" newest
-    // first); empty: the supplier list.
+    // The lookup panel's rows: the list opened in the order ("0" oldest first, "1" newest first), or
+    // with no order the list as it stands (opened when it is not).
     std::function<SqlRowModel*(const QString& order)> partyList;
-    std::vector<GridColumn> partyColumns;  // empty: the supplier columns
-    QStringList partySearchFields;         // empty: name, short code, number, telephone, address
-    std::function<QString()> defaultPartyName, defaultPartySn;  // empty: the default supplier
+    std::vector<GridColumn> partyColumns;
+    QStringList partySearchFields;
+    std::function<QString()> defaultPartyName, defaultPartySn;  // empty: the field starts empty
     // The party editors' openers; empty or unregistered: no button, F8/F9 do nothing.
-    WindowName partyAddOpener = WindowNames::TF_Ghsgl_Add;
-    WindowName partyModifyOpener = WindowNames::TF_Ghsgl_Modi;
+    WindowName partyAddOpener, partyModifyOpener;
 
     // Warehouses: the header column of the first, and an optional second one (transfer: out, in).
     QString warehouseCaption, dateCaption, dateFieldName;
@@ -222,7 +217,7 @@ struct DocumentKind {
     // Statements. The select list of the working and pending line lists over the lines `a` and the
     // goods `g` (empty: a.*, the goods' names and the discounted price of the purchase columns).
     QString lineSelect;
-    QString contractColumn = QStringLiteral("ht_sn");  // the header's contract number; empty: none
+    QString contractColumn;  // the header's contract number ("ht_sn"); empty: none
     // The pending documents before the search's filters and order, as a statement whose columns the
     // search names directly (number, date, note, ck_name, ck_sn, ck_asn, the party's name and short
     // code); empty: the header joined with party, warehouse and handler.
@@ -287,4 +282,16 @@ struct DocumentKind {
     // The kind's refusal of one document in "审核全部": its messages are collected over the run and
     // shown once at its end (the per-document failures still show as they come). Empty: none.
     std::function<QString(const QString& number)> auditAllRefusal;
+
+    // ---- presets ----
+    // The audit columns: `stem` + "status", "checker" and "chkrq".
+    DocumentKind& statusColumns(const QString& stem);
+    // A supplier as the party: jxc_ghsxx, ghs_sn in the header, the shared supplier list, the default
+    // supplier, the supplier editors and the field's tip (so call it after the kind sets its texts).
+    DocumentKind& supplierParty();
+    // A member as the customer: jxc_hyxx, kh_sn in the header, captioned `caption`, the default member,
+    // no editors. The kind brings the member list, its columns and search fields.
+    DocumentKind& memberParty(const QString& caption);
+    // A stock document: no party, no money panel.
+    DocumentKind& stockDocument();
 };

@@ -362,9 +362,7 @@ private:
     void markReturnedWhole(const QString& number);
     void pendingRowChanged();
     void runPartySearch(const QString& text);
-    SqlRowModel* partyList();
-    std::vector<GridColumn> partyColumns() const;
-    QStringList partySearchFields() const;
+    SqlRowModel* partyList();  // the kind's party list as it stands; nullptr without one
     QString lineStatement(bool working) const;
     std::vector<RenewalTable> renewalTables() const;
     void applyKind();
