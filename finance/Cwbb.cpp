@@ -16,6 +16,7 @@
 #include "core/CommClock.h"
 #include "core/LatestRows.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/MonthRange.h"
 #include "kit/ReportChart.h"

@@ -12,6 +12,7 @@
 #include "core/CommSettings.h"
 #include "finance/InvoiceDialogs.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/PrintDocument.h"

@@ -10,7 +10,7 @@
 #include "core/CommTransaction.h"
 #include "core/DBO.h"
 #include "core/LatestRows.h"
-#include "kit/ListWindow.h"
+#include "kit/ReportSearch.h"
 
 namespace {
 

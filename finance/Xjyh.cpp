@@ -22,6 +22,7 @@
 #include "finance/Xjyh_Zz.h"
 #include "finance/Yhzh.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/PrintDocument.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "kit/ListWindow.h"
+#include "kit/ListSpec.h"
 
 namespace PosReports {
 

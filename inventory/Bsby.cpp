@@ -370,22 +370,15 @@ DocumentKind LossOverflowDocumentKind(bool loss) {
     k.headerTable = lk.header;
     k.lineTable = lk.lines;
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = lk.p + QStringLiteral("status");
-    k.checkerColumn = lk.p + QStringLiteral("checker");
-    k.auditDateColumn = lk.p + QStringLiteral("chkrq");
+    k.statusColumns(lk.p);
     k.dateColumn = lk.dateColumn;
     k.noteColumn = lk.p + QStringLiteral("note");
     k.linePrefix = lk.p;
     k.resolvesNumberClash = false;
-    k.party = PartyKind::None;
-    k.partyRequired = false;
-    k.pendingByParty = false;
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
+    k.stockDocument();
     k.warehouseCaption = QStringLiteral("仓库：");
     k.dateCaption = loss ? QStringLiteral("报损日期：") : QStringLiteral("报溢日期：");
     k.dateFieldName = QStringLiteral("dateCg");
-    k.moneyPanel = false;
     k.barcodePanel = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
@@ -416,7 +409,6 @@ DocumentKind LossOverflowDocumentKind(bool loss) {
             "a.*, a.%1sl AS sl, a.%1dj AS dj, a.%1zje AS zje, a.%1note AS dnote, g.g_name, g.g_jm, "
             "g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz")
             .arg(lk.p);
-    k.contractColumn.clear();
     // Both kinds pending in one list, the kind's own half first.
     k.pendingStatement = pendingHalf(lk, k.dateColumn, k.noteColumn) + QStringLiteral(" UNION ALL ") +
                          pendingHalf(other, k.dateColumn, k.noteColumn);
@@ -473,7 +465,9 @@ DocumentKind LossOverflowDocumentKind(bool loss) {
             w.cxGrid1->locate(QStringLiteral("id"), QString::number(line.rowId));
         }
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("bsby")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("bsby"), w.kind().staffFlag);
+    };
     k.dateChange = ChangePendingDate;
     return k;
 }

@@ -300,25 +300,18 @@ DocumentKind TransferKind() {
     k.headerTable = QStringLiteral("jxc_kcdbd");
     k.lineTable = QStringLiteral("jxc_dbsp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("db_status");
-    k.checkerColumn = QStringLiteral("db_checker");
-    k.auditDateColumn = QStringLiteral("db_chkrq");
+    k.statusColumns(QStringLiteral("db_"));
     k.dateColumn = QStringLiteral("db_dbrq");
     k.noteColumn = QStringLiteral("db_note");
     k.linePrefix = QStringLiteral("db_");
     k.resolvesNumberClash = false;
-    k.party = PartyKind::None;
-    k.partyRequired = false;
-    k.pendingByParty = false;
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
+    k.stockDocument();
     k.warehouseCaption = QStringLiteral("调出仓库：");
     k.warehouseColumn = QStringLiteral("ck_out");
     k.warehouse2Column = QStringLiteral("ck_in");
     k.warehouse2Caption = QStringLiteral("调入仓库：");
     k.dateCaption = QStringLiteral("调拨日期：");
     k.dateFieldName = QStringLiteral("dateCg");
-    k.moneyPanel = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
     k.dateAlwaysToday = true;
@@ -347,7 +340,6 @@ DocumentKind TransferKind() {
         "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
     k.lineSelect =
         QStringLiteral("a.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz");
-    k.contractColumn.clear();
     k.pendingStatement = QStringLiteral(
         "SELECT a.*, c.ck_name, c.ck_jm, e.ck_name AS ck_in_name, e.ck_jm AS ck_in_jm, d.u_name, "
         "COALESCE(c.ck_asn, '') || ',' || COALESCE(e.ck_asn, '') AS ck_asn FROM jxc_kcdbd a "
@@ -381,7 +373,9 @@ DocumentKind TransferKind() {
         Inventory::OpenKcdbSele(w, mode, goodsSn, pending ? QStringLiteral("kcdbsh") : QStringLiteral("kcdb"),
                                 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcdb")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("kcdb"), w.kind().staffFlag);
+    };
     k.dateChange = ChangePendingDate;
     return k;
 }

@@ -217,22 +217,15 @@ DocumentKind StocktakeKind() {
     k.headerTable = QStringLiteral("jxc_kcpd");
     k.lineTable = QStringLiteral("jxc_kcpdsp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("pd_status");
-    k.checkerColumn = QStringLiteral("pd_checker");
-    k.auditDateColumn = QStringLiteral("pd_chkrq");
+    k.statusColumns(QStringLiteral("pd_"));
     k.dateColumn = QStringLiteral("pd_rq");
     k.noteColumn = QStringLiteral("pd_note");
     k.linePrefix = QStringLiteral("pd_");
     k.resolvesNumberClash = false;
-    k.party = PartyKind::None;
-    k.partyRequired = false;
-    k.pendingByParty = false;
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
+    k.stockDocument();
     k.warehouseCaption = QStringLiteral("盘点仓库：");
     k.dateCaption = QStringLiteral("盘点日期：");
     k.dateFieldName = QStringLiteral("dateCg");
-    k.moneyPanel = false;
     k.barcodePanel = false;
     k.continuousPrint = false;
     k.recomputeAtActivation = false;
@@ -266,7 +259,6 @@ DocumentKind StocktakeKind() {
     k.lineSelect = QStringLiteral(
         "a.*, a.pd_sl - a.kc_sl AS cysl, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, "
         "g.g_bz");
-    k.contractColumn.clear();
     k.pendingStatement = QStringLiteral(
         "SELECT a.*, a.pd_sl - a.kc_sl AS cysl, c.ck_name, c.ck_asn, d.u_name FROM jxc_kcpd a "
         "LEFT JOIN jxc_ckxx c ON c.ck_sn = a.ck_sn LEFT JOIN jxc_user d ON d.u_sn = a.u_sn "
@@ -300,7 +292,9 @@ DocumentKind StocktakeKind() {
     k.lineEditor = [](DocumentWindow& w, const QString& mode, const QString& goodsSn) {
         Inventory::OpenKcpdSele(w, mode, goodsSn, 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("kcpd")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("kcpd"), w.kind().staffFlag);
+    };
     k.dateChange = ChangePendingDate;
     return k;
 }

@@ -20,6 +20,7 @@
 #include "kit/ClassPanel.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
+#include "kit/GridExport.h"
 #include "kit/ListWindowPage.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
@@ -29,34 +30,6 @@
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
-
-ListAction ListAction::of(Kind kind, const QString& name, const QString& button, const QString& menu,
-                          bool needsRows) {
-    ListAction a;
-    a.kind = kind;
-    a.name = name;
-    a.button = button;
-    a.menu = menu;
-    a.needsRows = needsRows;
-    return a;
-}
-
-ListAction ListAction::custom(const QString& name, const QString& button, const QString& menu,
-                              std::function<void()> run, bool needsRows) {
-    ListAction a = of(Kind::Custom, name, button, menu, needsRows);
-    a.run = std::move(run);
-    return a;
-}
-
-ListAction& ListAction::onlyWhen(std::function<bool()> rule) {
-    allowed = std::move(rule);
-    return *this;
-}
-
-ListAction& ListAction::onPage(int index) {
-    page = index;
-    return *this;
-}
 
 ListWindow::ListWindow(ListSpec listSpec, QWidget* parent) : FormBase(parent), m_spec(std::move(listSpec)) {
     setObjectName(m_spec.className);
@@ -259,31 +232,6 @@ void ListWindow::modifyRecord() {
 void ListWindow::deleteRecord() {
     if (!m_spec.remove || m_grid->rowCount() == 0 || currentRow() < 0) return;
     if (m_spec.remove(*this, currentRow())) m_model->open();
-}
-
-QString SuggestedExportPath(const QWidget& from) {
-    // The window's caption and the day, so exports of different lists and days do not overwrite
-    // each other; characters a file name cannot hold become "_".
-    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\s]"));
-    QString stem = from.window()->windowTitle().trimmed();
-    stem.replace(unfit, QStringLiteral("_"));
-    if (stem.isEmpty()) stem = QStringLiteral("导出");
-    return QDir(AppPaths::home())
-        .filePath(stem + QLatin1Char('_') + Comm::Clock::todayText() + QStringLiteral(".xlsx"));
-}
-
-void ExportGridToXlsx(const DataGrid& grid) {
-    QString path = Prompt::SaveFile(QStringLiteral("导出Excel表"), SuggestedExportPath(grid),
-                                    QStringLiteral("Excel文件 (*.xlsx)"));
-    if (path.isEmpty()) return;
-    // The chosen name keeps its stem; whatever extension it was typed with becomes ".xlsx".
-    const QFileInfo chosen(path);
-    if (chosen.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path = chosen.dir().filePath(
-            (chosen.suffix().isEmpty() ? chosen.fileName() : chosen.completeBaseName()) +
-            QStringLiteral(".xlsx"));
-    QString error;
-    if (!grid.exportXlsx(path, &error)) Prompt::Info(error);
 }
 
 void ListWindow::exportList() { ExportGridToXlsx(*m_grid); }

@@ -80,7 +80,7 @@ void TF_User2::tkeyChange() {
 void TF_User2::btnOKClick() {
     const int row = cxGrid1->currentRow();
     const QString name = row < 0 ? QString() : m_model->text(row, QStringLiteral("u_name"));
-    const QString flag = StaffPicker::FlagOf(Comm::argCaller);
+    const QString flag = StaffPicker::Flag();
     if (QComboBox* combo = StaffPicker::Target(); combo && !flag.isEmpty()) {
         // The document's combo lists every active person of its area, whatever this list shows.
         Comm::FillKeyedComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),

@@ -10,6 +10,7 @@
 #include "core/CommSession.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Hyxf.h"

@@ -125,22 +125,15 @@ DocumentKind PurchaseReceiptKind() {
     k.headerTable = QStringLiteral("jxc_jhd");
     k.lineTable = QStringLiteral("jxc_jhsp");
     k.numberColumn = QStringLiteral("j_sn");
-    k.statusColumn = QStringLiteral("j_status");
-    k.checkerColumn = QStringLiteral("j_checker");
-    k.auditDateColumn = QStringLiteral("j_chkrq");
+    k.statusColumns(QStringLiteral("j_"));
     k.dateColumn = QStringLiteral("j_jhrq");
     k.noteColumn = QStringLiteral("j_note");
     k.linePrefix = QStringLiteral("jh_");
-    k.partyTable = QStringLiteral("jxc_ghsxx");
-    k.partySnColumn = QStringLiteral("ghs_sn");
-    k.partyNameColumn = QStringLiteral("ghs_name");
-    k.partyJmColumn = QStringLiteral("ghs_jm");
-    k.partyCaption = QStringLiteral("供货商：");
-    k.partyFieldName = QStringLiteral("tghs");
-    k.partyMissing = QStringLiteral("请选择供货商！");
-    k.partyAllText = QStringLiteral("全部供货商");
-    k.partyAllCheck = QStringLiteral("查询全部供货商");
-    k.partyCurrentText = QStringLiteral("当前供货商");
+    k.supplierParty();
+    k.texts.due = QStringLiteral("应付金额：");
+    k.texts.paid = QStringLiteral("实付金额：");
+    k.texts.account = QStringLiteral("同时选择付款账户：");
+    k.contractColumn = QStringLiteral("ht_sn");
     k.warehouseCaption = QStringLiteral("收货仓库：");
     k.dateCaption = QStringLiteral("收货日期：");
     k.dateFieldName = QStringLiteral("dateCg");
@@ -191,7 +184,9 @@ DocumentKind PurchaseReceiptKind() {
         F_Cgjh_Add()->setWindow(&w);
         Modal::Show(*F_Cgjh_Add());
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("jh")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("jh"), w.kind().staffFlag);
+    };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("jh")); };
     k.dateChange = [](DocumentWindow& w) {
         F_ModiDateJh()->setSource(&w);

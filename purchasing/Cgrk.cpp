@@ -259,13 +259,11 @@ DocumentKind receiptKind() {
     k.headerTable = QStringLiteral("jxc_rkd");
     k.lineTable = QStringLiteral("jxc_rksp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("rk_status");
-    k.checkerColumn = QStringLiteral("rk_checker");
-    k.auditDateColumn = QStringLiteral("rk_chkrq");
+    k.statusColumns(QStringLiteral("rk_"));
     k.dateColumn = QStringLiteral("rk_rq");
     k.noteColumn = QStringLiteral("rk_note");
     k.linePrefix = QStringLiteral("rk_");
-    k.party = PartyKind::Supplier;
+    k.supplierParty();
     k.pendingByParty = false;
     k.pendingLabelColumn = QStringLiteral("ck_name");
     k.partyAddOpener = {};

@@ -16,6 +16,7 @@ FulfilmentPickerSetup receiptPicker() {
     s.soldCaption = QStringLiteral("进货数量");
     s.doneCaption = QStringLiteral("入库数量");
     s.wholeCaption = QStringLiteral("整单入库");
+    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
     s.byParty = true;
     s.partyColumn = QStringLiteral("ghs_sn");
     s.editLine = [](FulfilmentWindow& w, const QString& mode, const QString& id2, qint64 basketRow) {

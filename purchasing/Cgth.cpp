@@ -125,13 +125,10 @@ DocumentKind PurchaseReturnKind() {
     k.headerTable = QStringLiteral("jxc_thd");
     k.lineTable = QStringLiteral("jxc_thsp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("th_status");
-    k.checkerColumn = QStringLiteral("th_checker");
-    k.auditDateColumn = QStringLiteral("th_chkrq");
+    k.statusColumns(QStringLiteral("th_"));
     k.dateColumn = QStringLiteral("th_thrq");
     k.noteColumn = QStringLiteral("th_note");
     k.linePrefix = QStringLiteral("th_");
-    k.partyAddOpener = {};
     k.warehouseCaption = QStringLiteral("出货仓库：");
     k.dateCaption = QStringLiteral("退货日期：");
     k.dateFieldName = QStringLiteral("dateCg");
@@ -153,6 +150,8 @@ DocumentKind PurchaseReturnKind() {
     k.rightAddPending = 2;
     k.rightModifyPending = 2;
     k.texts = returnTexts();
+    k.supplierParty();  // after the texts: it words the party field's tip
+    k.partyAddOpener = {};
     k.pendingTab = QStringLiteral("待审核退货单");
     k.askAuditAtOnce = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
@@ -165,7 +164,6 @@ DocumentKind PurchaseReturnKind() {
     k.explanation = QStringLiteral(
         "说明：“待审核”的退货单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
         "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-    k.contractColumn.clear();
     k.paidFollowsDue = [] { return Comm::csCgje == QLatin1String("0"); };
     k.templateName = [] {
         return Comm::canSeeCost ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
@@ -217,7 +215,9 @@ DocumentKind PurchaseReturnKind() {
         Purchasing::OpenCgthSele(w, mode, goodsSn,
                                  pending ? QStringLiteral("cgthsh") : QStringLiteral("cgth"), 0);
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("th")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("th"), w.kind().staffFlag);
+    };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("th")); };
     k.dateChange = [](DocumentWindow& w) {
         F_ModiDateJh()->setSource(&w);

@@ -19,6 +19,7 @@
 #include "core/CommClock.h"
 #include "core/CommRights.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/QueryFilter.h"
 #include "kit/ReportChart.h"
 #include "kit/SqlRowModel.h"

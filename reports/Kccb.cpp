@@ -8,6 +8,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/MonthRange.h"
 #include "kit/ReportChart.h"

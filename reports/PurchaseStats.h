@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "kit/ListWindow.h"
+#include "kit/ReportSearch.h"
 #include "reports/StatsFilter.h"
 
 // The filter dialog over suppliers with a handler, document kind and warehouse box.

@@ -13,6 +13,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/ReportChart.h"
 #include "kit/SqlRowModel.h"

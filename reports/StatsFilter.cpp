@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "core/CommArgs.h"
-#include "kit/ListWindow.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

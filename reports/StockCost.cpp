@@ -1,6 +1,6 @@
 #include "reports/StockCost.h"
 
-#include "kit/ListWindow.h"
+#include "kit/ReportSearch.h"
 
 namespace {
 

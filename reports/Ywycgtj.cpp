@@ -6,6 +6,7 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "platform/GuardedConnect.h"

@@ -18,6 +18,7 @@
 #include "core/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/ReportChart.h"
 #include "kit/SqlRowModel.h"

@@ -23,6 +23,7 @@
 #include "core/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
+#include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/MenuEntry.h"
 #include "kit/MonthRange.h"

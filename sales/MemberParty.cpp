@@ -7,7 +7,7 @@
 #include "core/CommPrint.h"
 #include "core/DBO.h"
 #include "kit/SqlRowModel.h"
-#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/DocumentKind.h"
 
 namespace {
 
@@ -40,15 +40,7 @@ SqlRowModel* wholesaleMembers(const QString&) {
 namespace Sales {
 
 void FillMemberParty(DocumentKind& k, const QString& caption, Members members) {
-    k.party = PartyKind::Member;
-    k.partyTable = QStringLiteral("jxc_hyxx");
-    k.partySnColumn = QStringLiteral("hy_sn");
-    k.partyNameColumn = QStringLiteral("hy_name");
-    k.partyJmColumn = QStringLiteral("hy_jm");
-    k.partyHeaderColumn = QStringLiteral("kh_sn");
-    k.partyCaption = caption;
-    k.partyFieldName = QStringLiteral("tkh");
-    k.partyMissing = QStringLiteral("请选择客户！");
+    k.memberParty(caption);
     k.pendingByParty = false;
     k.partyList = members == Members::Wholesale ? wholesaleMembers : activeMembers;
     k.partyColumns = {
@@ -63,8 +55,6 @@ void FillMemberParty(DocumentKind& k, const QString& caption, Members members) {
     };
     k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
                            QStringLiteral("hy_bh")};
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
 }
 
 void SetMemberPrintVariables(Comm::PrintVariables& v, const QString& memberSn, bool pointsAndPhone) {

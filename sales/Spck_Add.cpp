@@ -19,6 +19,8 @@ FulfilmentPickerSetup issuePicker() {
     s.soldCaption = QStringLiteral("销售数量");
     s.doneCaption = QStringLiteral("出库数量");
     s.wholeCaption = QStringLiteral("整单出库");
+    // Worded as the goods receipt's picker words it.
+    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
     // An issue has no customer: every customer's sales of the warehouse are offered, by sale.
     s.byParty = false;
     s.editLine = [](FulfilmentWindow& w, const QString& mode, const QString& id2, qint64 basketRow) {

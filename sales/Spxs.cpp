@@ -128,12 +128,11 @@ void fillSaleKindNames(DocumentKind& k) {
     k.headerTable = QStringLiteral("jxc_lsxsd");
     k.lineTable = QStringLiteral("jxc_lsxssp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("ls_status");
-    k.checkerColumn = QStringLiteral("ls_checker");
-    k.auditDateColumn = QStringLiteral("ls_chkrq");
+    k.statusColumns(QStringLiteral("ls_"));
     k.dateColumn = QStringLiteral("ls_xsrq");
     k.noteColumn = QStringLiteral("ls_note");
     k.linePrefix = QStringLiteral("ls_");
+    k.contractColumn = QStringLiteral("ht_sn");
     k.warehouseCaption = QStringLiteral("出货仓库：");
     k.dateCaption = QStringLiteral("开单日期：");
     k.dateFieldName = QStringLiteral("dateCg");
@@ -222,7 +221,9 @@ DocumentKind SalesKind() {
         F_Spxs_Check()->setSource(&w);
         Modal::Show(*F_Spxs_Check());
     };
-    k.handlerPicker = [](DocumentWindow& w) { PickStaff(w.comUser, QStringLiteral("xs")); };
+    k.handlerPicker = [](DocumentWindow& w) {
+        PickStaff(w.comUser, QStringLiteral("xs"), w.kind().staffFlag);
+    };
     k.remarkPicker = [](DocumentWindow&) { RemarkPicker::Pick(QStringLiteral("xs")); };
     Sales::WireLineEntry(k);
     return k;

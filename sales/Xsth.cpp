@@ -134,9 +134,7 @@ DocumentKind SaleReturnKind() {
     k.headerTable = QStringLiteral("jxc_xsthd");
     k.lineTable = QStringLiteral("jxc_xsthsp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("th_status");
-    k.checkerColumn = QStringLiteral("th_checker");
-    k.auditDateColumn = QStringLiteral("th_chkrq");
+    k.statusColumns(QStringLiteral("th_"));
     k.dateColumn = QStringLiteral("th_xsrq");
     k.noteColumn = QStringLiteral("th_note");
     k.linePrefix = QStringLiteral("th_");
@@ -176,7 +174,6 @@ DocumentKind SaleReturnKind() {
     k.explanation = QStringLiteral(
         "说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改"
         "。");
-    k.contractColumn.clear();
     k.pendingStatement = QStringLiteral(
         "SELECT a.*, a.th_yfje - a.th_sfje AS wfje, b.hy_name, b.hy_jm, c.ck_name, c.ck_asn, d.u_name "
         "FROM jxc_xsthd a LEFT JOIN jxc_hyxx b ON b.hy_sn = a.kh_sn "
@@ -227,7 +224,7 @@ DocumentKind SaleReturnKind() {
         Modal::Show(check);
     };
     k.handlerPicker = [](DocumentWindow& w) {
-        PickStaff(w.comUser, QStringLiteral("xsth"));
+        PickStaff(w.comUser, QStringLiteral("xsth"), w.kind().staffFlag);
         Comm::argCaller.clear();
     };
     k.dateChange = ChangePendingDate;

@@ -16,6 +16,7 @@
 #include "core/CommSanitize.h"
 #include "kit/CommCombos.h"
 #include "kit/DetailList.h"
+#include "kit/GridExport.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/CommCancel.h"
-#include "kit/ListWindow.h"
+#include "kit/ReportSearch.h"
 #include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"
 

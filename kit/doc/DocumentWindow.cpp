@@ -15,7 +15,6 @@
 #include "core/CommAudit.h"
 #include "core/CommChecks.h"
 #include "core/CommClock.h"
-#include "core/CommDefaults.h"
 #include "core/CommErrors.h"
 #include "core/CommLog.h"
 #include "core/CommNumbering.h"
@@ -264,13 +263,8 @@ void DocumentWindow::reinitialise() {
     if (m_kind.party == PartyKind::None) {
         partyEdit->clear();
     } else {
-        const bool member = m_kind.party == PartyKind::Member;
-        partyEdit->setText(m_kind.defaultPartyName ? m_kind.defaultPartyName()
-                           : member                ? Comm::DefaultMemberName()
-                                                   : Comm::DefaultSupplierName());
-        setPartySn(m_kind.defaultPartySn ? m_kind.defaultPartySn()
-                   : member              ? Comm::DefaultMemberSn()
-                                         : Comm::DefaultSupplierSn());
+        partyEdit->setText(m_kind.defaultPartyName ? m_kind.defaultPartyName() : QString());
+        setPartySn(m_kind.defaultPartySn ? m_kind.defaultPartySn() : QString());
     }
     tyfje->setValue(0);
     tnote->clear();
@@ -962,40 +956,16 @@ void DocumentWindow::printEntry(bool preview) {
 // Party lookup
 
 void DocumentWindow::openPartyList(const QString& order) {
-    if (m_kind.partyList)
-        m_kind.partyList(order);
-    else
-        Comm::OpenSupplierList(order);
+    if (m_kind.partyList) m_kind.partyList(order);
 }
 
-SqlRowModel* DocumentWindow::partyList() {
-    if (m_kind.partyList) return m_kind.partyList(comPartyOrder->currentIndex() == 1 ? "1" : "0");
-    Comm::ReopenSuppliers();
-    return Comm::Q_Ghsxx();
-}
-
-std::vector<GridColumn> DocumentWindow::partyColumns() const {
-    if (!m_kind.partyColumns.empty()) return m_kind.partyColumns;
-    return {
-        GridColumn::text(m_kind.partySnColumn, QStringLiteral("编号"), 70).count(QStringLiteral("记录数：")),
-        GridColumn::text(m_kind.partyNameColumn, QStringLiteral("供货商名称"), 160),
-        GridColumn::text(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70),
-        GridColumn::text(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100),
-        GridColumn::text(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 140),
-        GridColumn::text(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80),
-    };
-}
-
-QStringList DocumentWindow::partySearchFields() const {
-    if (!m_kind.partySearchFields.isEmpty()) return m_kind.partySearchFields;
-    return {m_kind.partyNameColumn, m_kind.partyJmColumn, m_kind.partySnColumn, QStringLiteral("ghs_tele"),
-            QStringLiteral("ghs_address")};
-}
+SqlRowModel* DocumentWindow::partyList() { return m_kind.partyList ? m_kind.partyList(QString()) : nullptr; }
 
 void DocumentWindow::runPartySearch(const QString& text) {
     if (m_kind.party == PartyKind::None) return;
     SqlRowModel* list = partyList();
-    partyPicker->setSource(list->sql(), list->params(), partyColumns(), partySearchFields());
+    if (!list) return;
+    partyPicker->setSource(list->sql(), list->params(), m_kind.partyColumns, m_kind.partySearchFields);
     const QString t = text.trimmed();
     const bool ignored = t == m_kind.partyAllText || t == m_kind.partyCurrentText;
     partyPicker->search(ignored ? QString() : t);

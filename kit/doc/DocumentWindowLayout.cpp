@@ -307,7 +307,8 @@ void DocumentWindow::buildPendingTab() {
     auto openPicker2 = [this](const QString& text) {
         chkAllParty->setChecked(false);
         SqlRowModel* list = partyList();
-        partyPicker2->setSource(list->sql(), list->params(), partyColumns(), partySearchFields());
+        if (!list) return;
+        partyPicker2->setSource(list->sql(), list->params(), m_kind.partyColumns, m_kind.partySearchFields);
         const bool ignored = text == m_kind.partyAllText || text == m_kind.partyCurrentText;
         partyPicker2->search(ignored ? QString() : text);
         partyPicker2->move(partyEdit2->mapTo(partyPicker2->parentWidget(), QPoint(0, partyEdit2->height())));

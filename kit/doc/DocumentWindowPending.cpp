@@ -15,7 +15,6 @@
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
 #include "core/CommTransaction.h"
-#include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/DocumentWindow.h"

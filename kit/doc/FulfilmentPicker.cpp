@@ -77,7 +77,7 @@ GoodsPickerConfig FulfilmentPickerConfig(const FulfilmentPickerSetup& s) {
     };
     c.guidance = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
                   QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")};
-    c.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    c.addHint = s.addHint;
     const bool byParty = s.byParty;
     const QString partyColumn = s.partyColumn;
     // Outstanding lines of audited source documents of the warehouse (and party), by document and goods.

@@ -22,6 +22,7 @@ struct FulfilmentPickerSetup {
     QString className, caption, unit;  // "TF_Cgrk_Add", "增加商品(商品入库)", "cgjh"
     QString soldCaption, doneCaption;  // "进货数量", "入库数量"
     QString wholeCaption;              // "整单入库"
+    QString addHint;                   // the hint of "加入所选商品"
     // The list narrowed to the document's party (purchases: its supplier); a goods issue lists every
     // customer's lines of the warehouse.
     bool byParty = true;

@@ -12,7 +12,7 @@
 #include "core/CommSanitize.h"
 #include "core/CommSession.h"
 #include "core/CommSettings.h"
-#include "kit/ListWindow.h"
+#include "kit/GridExport.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/ListReport.h"

@@ -12,17 +12,27 @@ QPointer<QComboBox>& target() {
     static QPointer<QComboBox> combo;
     return combo;
 }
+QString& flag() {
+    static QString column;
+    return column;
+}
 }  // namespace
 
-bool PickStaff(QComboBox* comUser, const QString& argCaller) {
+bool PickStaff(QComboBox* comUser, const QString& argCaller, const QString& staffFlag) {
     if (!Openers::IsRegistered(WindowNames::TF_User2)) return false;
     // A picker opened from inside the picker's own dialogs must hand the outer combo back.
     const QPointer<QComboBox> before = target();
+    const QString flagBefore = flag();
     target() = comUser;
+    flag() = staffFlag;
     struct Restore {
         QPointer<QComboBox> combo;
-        ~Restore() { target() = combo; }
-    } restore{before};
+        QString column;
+        ~Restore() {
+            target() = combo;
+            flag() = column;
+        }
+    } restore{before, flagBefore};
     Comm::ArgGuard args(Comm::argCaller, argCaller);
     return Openers::Show(WindowNames::TF_User2);
 }
@@ -31,15 +41,6 @@ namespace StaffPicker {
 
 QComboBox* Target() { return target().data(); }
 
-QString FlagOf(const QString& caller) {
-    static const QStringList purchasing = {QStringLiteral("jh"), QStringLiteral("th"),
-                                           QStringLiteral("cgrk")};
-    static const QStringList sales = {QStringLiteral("xs"), QStringLiteral("xsth"), QStringLiteral("spck")};
-    static const QStringList stock = {QStringLiteral("kcdb"), QStringLiteral("bsby"), QStringLiteral("kcpd")};
-    if (purchasing.contains(caller)) return QStringLiteral("u_cg");
-    if (sales.contains(caller)) return QStringLiteral("u_xs");
-    if (stock.contains(caller)) return QStringLiteral("u_kc");
-    return {};
-}
+QString Flag() { return flag(); }
 
 }  // namespace StaffPicker

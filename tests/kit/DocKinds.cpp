@@ -31,9 +31,7 @@ DocumentKind base(const QString& unit, const QString& title, const QString& pref
     k.headerTable = header;
     k.lineTable = lines;
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = stem + QStringLiteral("status");
-    k.checkerColumn = stem + QStringLiteral("checker");
-    k.auditDateColumn = stem + QStringLiteral("chkrq");
+    k.statusColumns(stem);
     k.dateColumn = dateColumn;
     k.noteColumn = stem + QStringLiteral("note");
     k.linePrefix = stem;
@@ -54,7 +52,6 @@ DocumentKind base(const QString& unit, const QString& title, const QString& pref
         QStringLiteral("说明：“待审核”的") + title + QStringLiteral("单审核后才能使库存发生变化。");
     k.templateName = [] { return QStringLiteral("kcdbd.fr3"); };
     k.lineSelect = QStringLiteral("a.*, g.g_name, g.dw_name, g.gg_name, g.color_name");
-    k.contractColumn.clear();
     k.owedExpr = QStringLiteral("0");
     k.texts.addGoods = QStringLiteral("添加商品(F2)");
     return k;
@@ -89,8 +86,7 @@ DocumentKind TransferDemoKind() {
     DocumentKind k = base(QStringLiteral("kcdb"), QStringLiteral("库存调拨"), QStringLiteral("DB"),
                           QStringLiteral("jxc_kcdbd"), QStringLiteral("jxc_dbsp"), QStringLiteral("db_"),
                           QStringLiteral("db_dbrq"));
-    k.party = PartyKind::None;
-    k.moneyPanel = false;
+    k.stockDocument();
     k.warehouseColumn = QStringLiteral("ck_out");
     k.warehouseCaption = QStringLiteral("调出仓库：");
     k.warehouse2Column = QStringLiteral("ck_in");
@@ -113,15 +109,7 @@ DocumentKind MemberSaleDemoKind() {
                           QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_"),
                           QStringLiteral("ls_xsrq"));
     k.resolvesNumberClash = true;
-    k.party = PartyKind::Member;
-    k.partyTable = QStringLiteral("jxc_hyxx");
-    k.partySnColumn = QStringLiteral("hy_sn");
-    k.partyNameColumn = QStringLiteral("hy_name");
-    k.partyJmColumn = QStringLiteral("hy_jm");
-    k.partyHeaderColumn = QStringLiteral("kh_sn");
-    k.partyCaption = QStringLiteral("客户：");
-    k.partyFieldName = QStringLiteral("tkh");
-    k.partyMissing = QStringLiteral("请选择客户！");
+    k.memberParty(QStringLiteral("客户："));
     k.partyAllText = QStringLiteral("全部客户");
     k.partyAllCheck = QStringLiteral("查询全部客户");
     k.partyCurrentText = QStringLiteral("当前客户");
@@ -135,8 +123,6 @@ DocumentKind MemberSaleDemoKind() {
                       GridColumn::text("hy_mobile", "移动电话", 100)};
     k.partySearchFields = {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"),
                            QStringLiteral("hy_mobile")};
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
     k.rules = {PriceRight::SalePrice, QStringLiteral("xs")};
     k.rightsModule = QStringLiteral("xsgl");
     k.staffFlag = QStringLiteral("u_xs");
@@ -157,6 +143,7 @@ DocumentKind ReceiptDemoKind() {
     DocumentKind k = base(QStringLiteral("cgrk"), QStringLiteral("商品入库"), QStringLiteral("RK"),
                           QStringLiteral("jxc_rkd"), QStringLiteral("jxc_rksp"), QStringLiteral("rk_"),
                           QStringLiteral("rk_rq"));
+    k.supplierParty();
     k.moneyPanel = false;
     k.lineColumns = goodsColumns();
     k.lineColumns.push_back({"rk_sl", "入库数量", F::Qty, 70, S::Always, true, kSum});
@@ -169,8 +156,7 @@ DocumentKind LossDemoKind() {
     DocumentKind k = base(QStringLiteral("spbs"), QStringLiteral("商品报损"), QStringLiteral("BS"),
                           QStringLiteral("jxc_bsd"), QStringLiteral("jxc_bssp"), QStringLiteral("bs_"),
                           QStringLiteral("bs_bsrq"));
-    k.party = PartyKind::None;
-    k.moneyPanel = false;
+    k.stockDocument();
     k.lineColumns = k.pendingLineColumns = pricedColumns(QStringLiteral("bs_"));
     k.pendingColumns = pendingColumns(QStringLiteral("bs_bsrq"), QStringLiteral("bs_note"));
     return k;
@@ -180,8 +166,7 @@ DocumentKind OverflowDemoKind() {
     DocumentKind k = base(QStringLiteral("spby"), QStringLiteral("商品报溢"), QStringLiteral("BY"),
                           QStringLiteral("jxc_byd"), QStringLiteral("jxc_bysp"), QStringLiteral("by_"),
                           QStringLiteral("by_byrq"));
-    k.party = PartyKind::None;
-    k.moneyPanel = false;
+    k.stockDocument();
     k.lineColumns = k.pendingLineColumns = pricedColumns(QStringLiteral("by_"));
     k.pendingColumns = pendingColumns(QStringLiteral("by_byrq"), QStringLiteral("by_note"));
     return k;

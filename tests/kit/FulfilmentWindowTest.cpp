@@ -37,17 +37,11 @@ FulfilmentSetup issueSetup() {
     k.headerTable = QStringLiteral("jxc_ckd");
     k.lineTable = QStringLiteral("jxc_cksp");
     k.numberColumn = QStringLiteral("gl_djh");
-    k.statusColumn = QStringLiteral("ck_status");
-    k.checkerColumn = QStringLiteral("ck_checker");
-    k.auditDateColumn = QStringLiteral("ck_chkrq");
+    k.statusColumns(QStringLiteral("ck_"));
     k.dateColumn = QStringLiteral("ck_rq");
     k.noteColumn = QStringLiteral("ck_note");
     k.linePrefix = QStringLiteral("ck_");
-    k.party = PartyKind::None;
     k.partyHeaderColumn = QStringLiteral("kh_sn");
-    k.pendingByParty = false;
-    k.partyAddOpener = {};
-    k.partyModifyOpener = {};
     k.staffFlag = QStringLiteral("u_xs");
     k.rightsModule = QStringLiteral("xsgl");
     k.askAuditAtOnce = QStringLiteral("单据保存后将直接审核，是否确认保存？");

@@ -17,22 +17,10 @@ protected:
 };
 
 // The picker lives in a folder the document windows do not link: they only reach it by name.
-TEST(StaffPickerFlags, CallerKindsChooseTheirArea) {
-    const struct {
-        const char* caller;
-        const char* flag;
-    } cases[] = {{"jh", "u_cg"},   {"th", "u_cg"},   {"cgrk", "u_cg"}, {"xs", "u_xs"},
-                 {"xsth", "u_xs"}, {"spck", "u_xs"}, {"kcdb", "u_kc"}, {"bsby", "u_kc"},
-                 {"kcpd", "u_kc"}, {"qtxs", ""},     {"", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(StaffPicker::FlagOf(QString::fromLatin1(c.caller)), QString::fromLatin1(c.flag))
-            << c.caller;
-}
-
 TEST_F(StaffPickerTest, WithoutThePickerNothingOpens) {
     UiScript ui;  // any dialog would fail the test
     QComboBox combo;
-    EXPECT_FALSE(PickStaff(&combo, QStringLiteral("jh")));
+    EXPECT_FALSE(PickStaff(&combo, QStringLiteral("jh"), QStringLiteral("u_cg")));
     EXPECT_TRUE(Comm::argCaller.isEmpty());
 }
 
@@ -45,14 +33,16 @@ TEST_F(StaffPickerTest, ThePickerSeesTheCallerAndItsComboOnlyWhileOpen) {
     ui.modal(QStringLiteral("F_User2"), [&](QDialog&) {
         EXPECT_EQ(Comm::argCaller, QStringLiteral("kcpd"));
         EXPECT_EQ(StaffPicker::Target(), &combo);
+        EXPECT_EQ(StaffPicker::Flag(), QStringLiteral("u_kc"));
         StaffPicker::Target()->addItem(QStringLiteral("张三"));
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(PickStaff(&combo, QStringLiteral("kcpd")));
+    EXPECT_TRUE(PickStaff(&combo, QStringLiteral("kcpd"), QStringLiteral("u_kc")));
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(combo.itemText(0), QStringLiteral("张三"));
     EXPECT_TRUE(Comm::argCaller.isEmpty());
     EXPECT_EQ(StaffPicker::Target(), nullptr);
+    EXPECT_TRUE(StaffPicker::Flag().isEmpty());
 }
 
 }  // namespace

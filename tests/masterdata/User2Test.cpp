@@ -51,8 +51,9 @@ protected:
         for (int r = 0; r < d.model()->rowCount(); ++r) out << d.model()->text(r, "u_name");
         return out;
     }
-    // Opens the picker for `caller`, lets `choose` pick a row, and presses OK.
-    bool pick(QComboBox& combo, const QString& caller, std::function<void(TF_User2&)> choose) {
+    // Opens the picker for `caller` and its staff flag, lets `choose` pick a row, and presses OK.
+    bool pick(QComboBox& combo, const QString& caller, const QString& flag,
+              std::function<void(TF_User2&)> choose) {
         UiScript ui;
         ui.modal("TF_User2", [&](QDialog& dlg) {
             auto& d = static_cast<TF_User2&>(dlg);
@@ -60,7 +61,7 @@ protected:
             d.btnOKClick();
             return d.result();
         });
-        const bool opened = PickStaff(&combo, caller);
+        const bool opened = PickStaff(&combo, caller, flag);
         EXPECT_TRUE(ui.finished());
         return opened;
     }
@@ -69,19 +70,20 @@ protected:
 TEST_F(User2Test, OkRefillsTheCallersComboWithItsAreaAndSelectsTheChosenPerson) {
     const struct {
         const char* caller;
+        const char* flag;
         const char* chosen;
         QStringList items;
         int selected;
     } cases[] = {
-        {"jh", "采购甲", {"默认员工", "采购甲"}, 1},
-        {"th", "销售乙", {"默认员工", "采购甲"}, -1},  // not a purchaser: nothing selected
-        {"spck", "销售乙", {"默认员工", "销售乙"}, 1},
-        {"kcpd", "默认员工", {"默认员工"}, 0},
+        {"jh", "u_cg", "采购甲", {"默认员工", "采购甲"}, 1},
+        {"th", "u_cg", "销售乙", {"默认员工", "采购甲"}, -1},  // not a purchaser: nothing selected
+        {"spck", "u_xs", "销售乙", {"默认员工", "销售乙"}, 1},
+        {"kcpd", "u_kc", "默认员工", {"默认员工"}, 0},
     };
     for (const auto& c : cases) {
         QComboBox combo;
         combo.addItem("旧的");
-        ASSERT_TRUE(pick(combo, c.caller, [&](TF_User2& d) {
+        ASSERT_TRUE(pick(combo, c.caller, c.flag, [&](TF_User2& d) {
             EXPECT_EQ(Comm::argCaller, c.caller);
             ASSERT_TRUE(d.cxGrid1->locate("u_name", QString::fromUtf8(c.chosen)));
         }));
@@ -92,10 +94,10 @@ TEST_F(User2Test, OkRefillsTheCallersComboWithItsAreaAndSelectsTheChosenPerson) 
         }
         EXPECT_TRUE(Comm::argCaller.isEmpty());
     }
-    // Another kind only closes.
+    // A caller without a staff flag only closes.
     QComboBox combo;
     combo.addItem("旧的");
-    ASSERT_TRUE(pick(combo, "qtxs", [](TF_User2&) {}));
+    ASSERT_TRUE(pick(combo, "qtxs", "", [](TF_User2&) {}));
     EXPECT_EQ(items(combo), QStringList({"旧的"}));
 }
 
@@ -104,7 +106,7 @@ TEST_F(User2Test, TheOwnListsSettingNarrowsThePickerButNotTheRefilledCombo) {
     Comm::roleSn = "100002";
     Comm::adminSn = "100002";
     QComboBox combo;
-    ASSERT_TRUE(pick(combo, "xs", [](TF_User2& d) {
+    ASSERT_TRUE(pick(combo, "xs", "u_xs", [](TF_User2& d) {
         // His warehouse 100002 and all warehouses; not 外仓's salesman, not the disabled one.
         EXPECT_EQ(listed(d), QStringList({"默认员工", "采购甲"}));
         Person(&d).fill(d.tkey, "cgj");  // filters as the user types

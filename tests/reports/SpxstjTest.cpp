@@ -16,7 +16,7 @@
 #include "core/CommSession.h"
 #include "core/ReportSets.h"
 #include "kit/GoodsClassTree.h"
-#include "kit/ListWindow.h"
+#include "kit/ReportSearch.h"
 #include "kit/report/Report.h"
 #include "kit/report/ReportEngine.h"
 #include "platform/DataGrid.h"
