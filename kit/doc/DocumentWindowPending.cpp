@@ -80,7 +80,7 @@ PendingSetup DocumentWindow::pendingSetup() const {
     s.linesStatement = k.pendingLinesStatement.isEmpty() ? lineStatement(false) : k.pendingLinesStatement;
     s.columns = k.pendingColumns;
     s.lineColumns = k.pendingLineColumns;
-    s.partyCaption = k.partyCaption.chopped(1) + QStringLiteral("名称：");
+    if (!k.partyCaption.isEmpty()) s.partyCaption = k.partyCaption.chopped(1) + QStringLiteral("名称：");
     s.partyAllText = k.partyAllText;
     s.partyCurrentText = k.partyCurrentText;
     s.partyAllCheck = k.partyAllCheck;
