@@ -128,7 +128,7 @@ QString CheckedIdentifier(const QString& name);
 // Opening an SQLite connection analyses the tables whose statistics are missing or far from their
 // size (so a start pays for it only after a table doubled); closing it runs SQLite's own check.
 // RefreshStatistics follows work that changes tables' sizes by much (imports, opening stock, settlement,
-// restore, recomputations), after its transaction: SQLite samples the tables named again, PostgreSQL
+// restore, recomputations), after its transaction: SQLite analyses the tables named again, PostgreSQL
 // runs ANALYZE on them where the role may (all of its tables when none are named). Best effort: a busy
 // or refusing database leaves the statistics as they were.
 void KeepStatistics(const QString& connection = kMain);

@@ -8,12 +8,12 @@
 namespace DBO {
 namespace {
 
-// A table is sampled again once it holds more than twice the rows its statistics counted (and a few
-// more, so small tables are not sampled at every start).
+// A table is analysed again once it holds more than twice the rows its statistics counted (and a few
+// more, so small tables are not analysed at every start).
 bool grownPast(qint64 rows, qint64 counted) { return rows > 2 * counted + 100; }
 
 // The tables with indexes, less the search index's own tables, each with the rows its statistics
-// last counted (-1: never sampled).
+// last counted (-1: never analysed).
 QHash<QString, qint64> countedRows(const QString& connection) {
     QHash<QString, qint64> counted;
     const Rows virtualTables = select(

@@ -1123,8 +1123,8 @@ TEST_F(ConnectTest, AFailedStartLeavesNoHalfMadeDatabase) {
 }  // namespace
 
 // The programs keep SQLite's statistics themselves: a table that grew far past what its statistics
-// counted is sampled again when a program next opens the database, and a later start leaves it be.
-TEST_F(DboTest, OpeningADatabaseSamplesTablesThatGrewPastTheirStatistics) {
+// counted is analysed again when a program next opens the database, and a later start leaves it be.
+TEST_F(DboTest, OpeningADatabaseAnalysesTablesThatGrewPastTheirStatistics) {
     SKIP_ON_POSTGRES("the server's autovacuum keeps its statistics");
     const auto counted = [] {
         return DBO::QueryInt(QStringLiteral(
@@ -1141,7 +1141,7 @@ TEST_F(DboTest, OpeningADatabaseSamplesTablesThatGrewPastTheirStatistics) {
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO jxc_goods (g_sn, g_name, g_sptm) SELECT CAST(20000000 + i AS TEXT), "
                        "'G' || CAST(i AS TEXT), CAST(6900000000000 + i AS TEXT) FROM n"));
-    EXPECT_EQ(counted(), before);  // nothing samples while the program runs
+    EXPECT_EQ(counted(), before);  // nothing is gathered while the program runs
     reopen();
     EXPECT_GE(counted(), 3000);
     // Every row counted, not a sample: the goods share one "in use" flag, so its index holds more than a
