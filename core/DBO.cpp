@@ -184,7 +184,7 @@ QSet<QString>& directConnections() {
 
 // Closes the connection, dropping its prepared statements first (they belong to it).
 void closeConnection(const QString& connection) {
-    // SQLite's own check: samples again the tables this connection used whose sizes moved by much.
+    // SQLite's own check: analyses again the tables this connection used whose sizes moved by much.
     if (directConnections().contains(connection) && TransactionDepth(connection) == 0) {
         try {
             exec(connection, QStringLiteral("PRAGMA optimize"));

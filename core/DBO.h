@@ -126,9 +126,9 @@ QString CheckedIdentifier(const QString& name);
 // The planner's statistics. SQLite gathers none by itself, and without them it can walk a warehouse's
 // whole stock to find one scanned goods; PostgreSQL's autovacuum gathers them, but only after a while.
 // Opening an SQLite connection analyses the tables whose statistics are missing or far from their
-// size (a bounded sample each, so it stays cheap on any size); closing it runs SQLite's own check.
+// size (so a start pays for it only after a table doubled); closing it runs SQLite's own check.
 // RefreshStatistics follows work that changes tables' sizes by much (imports, opening stock, settlement,
-// restore, recomputations), after its transaction: SQLite samples the tables named again, PostgreSQL
+// restore, recomputations), after its transaction: SQLite analyses the tables named again, PostgreSQL
 // runs ANALYZE on them where the role may (all of its tables when none are named). Best effort: a busy
 // or refusing database leaves the statistics as they were.
 void KeepStatistics(const QString& connection = kMain);

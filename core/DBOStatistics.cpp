@@ -8,16 +8,12 @@
 namespace DBO {
 namespace {
 
-// Rows sampled per index. Enough for the planner to tell a key from a flag; a few milliseconds on any
-// size of table.
-constexpr int kAnalysisLimit = 1000;
-
-// A table is sampled again once it holds more than twice the rows its statistics counted (and a few
-// more, so small tables are not sampled at every start).
+// A table is analysed again once it holds more than twice the rows its statistics counted (and a few
+// more, so small tables are not analysed at every start).
 bool grownPast(qint64 rows, qint64 counted) { return rows > 2 * counted + 100; }
 
 // The tables with indexes, less the search index's own tables, each with the rows its statistics
-// last counted (-1: never sampled).
+// last counted (-1: never analysed).
 QHash<QString, qint64> countedRows(const QString& connection) {
     QHash<QString, qint64> counted;
     const Rows virtualTables = select(
@@ -52,7 +48,9 @@ qint64 firstNumber(const QString& connection, const QString& sql) {
 
 void KeepStatistics(const QString& connection) {
     if (Dialect::isPostgres(connection)) return;  // the server's autovacuum keeps them
-    exec(connection, QStringLiteral("PRAGMA analysis_limit=%1").arg(kAnalysisLimit));
+    // Every row is read, no sample (analysis_limit): a sample counts each value of a flag or warehouse
+    // column at most as often as the rows it read, so a column every row shares looks as choosy as a
+    // key. Reading all costs about 2 s a million ledger rows, and only after a table doubled.
     QStringList stale;
     const QHash<QString, qint64> counted = countedRows(connection);
     for (auto it = counted.begin(); it != counted.end(); ++it) {

@@ -60,11 +60,11 @@ void BM_CashLedger(benchmark::State& state) {
     if (what <= 1) {
         TF_Xjyh* w = F_Xjyh();
         w->FormActivate();
-        const int page = what == 0 ? TF_Xjyh::Summary : TF_Xjyh::Detail;
-        w->showPage(page);
-        DataGrid* grid = w->pageGrid(page);
+        w->showPage(TF_Xjyh::Statistics);
+        w->showSummary(what == 0);
+        DataGrid* grid = w->visibleGrid();
         for (auto _ : state) {
-            w->searchPage(page);
+            w->searchPage(TF_Xjyh::Statistics);
             benchmark::DoNotOptimize(grid->totalRowCount());
             grid->refreshFooter();
             benchmark::DoNotOptimize(grid->footerText(QStringLiteral("xj_je")));

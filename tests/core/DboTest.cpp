@@ -1123,8 +1123,8 @@ TEST_F(ConnectTest, AFailedStartLeavesNoHalfMadeDatabase) {
 }  // namespace
 
 // The programs keep SQLite's statistics themselves: a table that grew far past what its statistics
-// counted is sampled again when a program next opens the database, and a later start leaves it be.
-TEST_F(DboTest, OpeningADatabaseSamplesTablesThatGrewPastTheirStatistics) {
+// counted is analysed again when a program next opens the database, and a later start leaves it be.
+TEST_F(DboTest, OpeningADatabaseAnalysesTablesThatGrewPastTheirStatistics) {
     SKIP_ON_POSTGRES("the server's autovacuum keeps its statistics");
     const auto counted = [] {
         return DBO::QueryInt(QStringLiteral(
@@ -1138,15 +1138,20 @@ TEST_F(DboTest, OpeningADatabaseSamplesTablesThatGrewPastTheirStatistics) {
     const int before = counted();
     EXPECT_LT(before, 10);
     exec(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO jxc_goods (g_sn, g_name, g_sptm) SELECT CAST(20000000 + i AS TEXT), "
                        "'G' || CAST(i AS TEXT), CAST(6900000000000 + i AS TEXT) FROM n"));
-    EXPECT_EQ(counted(), before);  // nothing samples while the program runs
+    EXPECT_EQ(counted(), before);  // nothing is gathered while the program runs
     reopen();
-    EXPECT_GT(counted(), 1000);  // a sample: near the rows, not exactly them
+    EXPECT_GE(counted(), 3000);
+    // Every row counted, not a sample: the goods share one "in use" flag, so its index holds more than a
+    // thousand rows a value, which a sample of a thousand rows could never say.
+    EXPECT_GT(DBO::QueryInt(QStringLiteral("SELECT CAST(substr(stat, instr(stat, ' ') + 1) AS INTEGER) "
+                                           "FROM sqlite_stat1 WHERE idx = 'ix_jxc_goods_g_jy_gc_sn_id'")),
+              1200);
     // Statistics that still hold are not gathered again: a row written into them stays.
     exec(QStringLiteral(
-        "UPDATE sqlite_stat1 SET stat = '1400 1' WHERE tbl = 'jxc_goods' AND idx IS NOT NULL"));
+        "UPDATE sqlite_stat1 SET stat = '2000 1' WHERE tbl = 'jxc_goods' AND idx IS NOT NULL"));
     reopen();
-    EXPECT_EQ(counted(), 1400);
+    EXPECT_EQ(counted(), 2000);
 }
