@@ -8,14 +8,14 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "core/CommLog.h"
-#include "core/CommNumbering.h"
-#include "core/CommPassword.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -18,12 +18,12 @@
 #include <QVBoxLayout>
 
 #include "admin/BackupParts.h"
-#include "core/CommLog.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/DatabaseBackup.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/ShellEvents.h"
 #include "kit/dialogs/Login.h"

@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/DatabaseBackup.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommSession.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 

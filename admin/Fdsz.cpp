@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 #include "kit/Kept.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"

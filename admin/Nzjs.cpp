@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "admin/Settlement.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/DatabaseBackup.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommClock.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

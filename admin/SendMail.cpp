@@ -6,13 +6,13 @@
 #include <atomic>
 #include <exception>
 
-#include "core/CommClock.h"
-#include "core/CommLog.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/DailyReports.h"
+#include "core/database/DBO.h"
+#include "core/posting/DailyReports.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "platform/AppPaths.h"
 

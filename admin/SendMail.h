@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/CommMail.h"
+#include "core/members/CommMail.h"
 
 class QThread;
 

@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/CommClock.h"
-#include "core/CommLog.h"
-#include "core/CommRoutines.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommSession.h"
 
 namespace {
 

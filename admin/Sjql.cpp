@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/CommLoad.h"
-#include "core/CommLog.h"
-#include "core/CommSession.h"
-#include "core/DComm.h"
-#include "core/DatabaseBackup.h"
+#include "core/schema/DComm.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommSession.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"

@@ -11,11 +11,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/CommClock.h"
-#include "core/CommReminders.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommReminders.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/doc/QuickPicker.h"

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "kit/Kept.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/KeyedCombo.h"

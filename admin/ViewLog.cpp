@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommLog.h"
-#include "core/CommRights.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommRights.h"
 #include "kit/Kept.h"
 #include "platform/Prompt.h"
 

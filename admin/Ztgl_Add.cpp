@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/AccountSets.h"
-#include "core/CommLog.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/schema/AccountSets.h"
+#include "core/state/CommLog.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

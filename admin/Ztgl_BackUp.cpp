@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "admin/BackupParts.h"
-#include "core/CommLog.h"
-#include "core/DatabaseBackup.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommLog.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

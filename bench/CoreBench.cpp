@@ -6,9 +6,9 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/PYComm.h"
+#include "core/database/DBO.h"
+#include "core/database/PYComm.h"
+#include "core/schema/DComm.h"
 #include "platform/AppPaths.h"
 
 namespace {

@@ -32,6 +32,6 @@ add_custom_command(
     VERBATIM)
 
 list(APPEND CORE_PINYIN_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/PYComm.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PYComm.h
+    ${CMAKE_CURRENT_LIST_DIR}/database/PYComm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/database/PYComm.h
     ${_pinyin_table})

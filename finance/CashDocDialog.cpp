@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CashBook.h"
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/money/CashBook.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "finance/Voucher.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"

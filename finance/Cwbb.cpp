@@ -13,8 +13,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "core/CommClock.h"
-#include "core/LatestRows.h"
+#include "core/database/LatestRows.h"
+#include "core/state/CommClock.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

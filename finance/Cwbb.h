@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/ListWindow.h"
 
 class QChart;

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "finance/ExpenseBook.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -1,13 +1,13 @@
 #include "finance/ExpenseBook.h"
 
-#include "core/CommErrors.h"
-#include "core/CommLedgers.h"
-#include "core/CommNumbering.h"
-#include "core/CommPosting.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommPosting.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
 
 namespace Finance {
 

@@ -1,8 +1,8 @@
 #include "finance/Finance.h"
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "finance/Cwbb.h"
 #include "finance/Fpcg.h"
 #include "finance/Fpxs.h"

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Fyjsr_Add.h"
 #include "finance/Fyjsr_Add1.h"

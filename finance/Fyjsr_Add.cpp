@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSettings.h"
 #include "finance/Dept.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Fylx.h"

@@ -1,9 +1,9 @@
 #include "finance/Fylx.h"
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/CommRights.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Fylx_Sele.h"
 #include "kit/Kept.h"

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommArgs.h"
 #include "finance/ExpenseBook.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

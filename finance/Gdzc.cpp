@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Gdzc_Zj.h"
 #include "kit/CommFormats.h"

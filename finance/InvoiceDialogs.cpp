@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommLedgers.h"
-#include "core/CommNumbering.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/money/CommLedgers.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommNumbering.h"
 #include "finance/InvoiceWindow.h"
 #include "finance/PartnerLedger.h"
 #include "kit/CommCombos.h"

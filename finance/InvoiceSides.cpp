@@ -1,6 +1,6 @@
 // The purchase and sales invoice windows and their dialogs: what tells the twins apart.
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "finance/Fpcg_Js.h"
 #include "finance/Fpcg_Sele.h"
 #include "finance/Fpcg_Sele2.h"

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "finance/InvoiceDialogs.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/CommArgs.h"
-#include "core/CommLedgers.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
-#include "core/CommTransaction.h"
-#include "core/LatestRows.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/LatestRows.h"
+#include "core/money/CommLedgers.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "finance/Finance.h"
 #include "finance/LedgerColumns.h"
 #include "finance/Registrations.h"

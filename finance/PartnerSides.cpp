@@ -1,5 +1,5 @@
 // The two partner-ledger windows and their recompute dialogs: what tells the twins apart.
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "finance/PartnerLedger.h"
 #include "finance/Yfkgl_Js.h"
 #include "finance/Yskgl_Js.h"

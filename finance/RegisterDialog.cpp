@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 

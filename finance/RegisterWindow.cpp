@@ -4,9 +4,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "finance/RegisterDialog.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"

@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "core/CashBook.h"
-#include "core/CommNumbers.h"
-#include "core/CommPrint.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/money/CashBook.h"
+#include "core/posting/CommPrint.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/report/Report.h"
 #include "platform/Prompt.h"
 

@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommDefaults.h"
-#include "core/CommNumbers.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
-#include "core/LatestRows.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/LatestRows.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommDefaults.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "finance/Finance.h"
 #include "finance/LedgerColumns.h"
 #include "finance/WlzwGhs_GhsGh.h"

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "core/CommLog.h"
-#include "core/CommRights.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommRights.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"

@@ -10,12 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/CashBook.h"
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/LatestRows.h"
+#include "core/database/DBO.h"
+#include "core/database/LatestRows.h"
+#include "core/money/CashBook.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh_Ck.h"
 #include "finance/Xjyh_Jk.h"

@@ -1,6 +1,6 @@
 #include "finance/Yfkdj.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Yfkdj_Sele.h"
 #include "kit/Kept.h"
 

@@ -1,6 +1,6 @@
 #include "finance/Yfkdj_Sele.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "kit/Kept.h"
 
 TF_Yfkdj_Sele* F_Yfkdj_Sele() { return Kept<TF_Yfkdj_Sele>::get(); }

@@ -1,6 +1,6 @@
 #include "finance/Yfkfk.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Yfkfk_Sele.h"
 #include "kit/Kept.h"
 

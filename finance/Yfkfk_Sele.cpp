@@ -1,6 +1,6 @@
 #include "finance/Yfkfk_Sele.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "kit/Kept.h"
 
 TF_Yfkfk_Sele* F_Yfkfk_Sele() { return Kept<TF_Yfkfk_Sele>::get(); }

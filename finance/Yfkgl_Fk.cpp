@@ -1,7 +1,7 @@
 #include "finance/Yfkgl_Fk.h"
 
-#include "core/CommArgs.h"
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 
 namespace {

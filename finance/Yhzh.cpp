@@ -1,8 +1,8 @@
 #include "finance/Yhzh.h"
 
-#include "core/CashBook.h"
-#include "core/CommErrors.h"
-#include "core/CommRights.h"
+#include "core/database/CommErrors.h"
+#include "core/money/CashBook.h"
+#include "core/state/CommRights.h"
 #include "finance/Yhzh_Add.h"
 #include "finance/Yhzh_Modi.h"
 #include "finance/Yhzh_Qcjz.h"

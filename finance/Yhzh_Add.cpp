@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CashBook.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
+#include "core/money/CashBook.h"
+#include "core/state/CommClock.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CashBook.h"
+#include "core/money/CashBook.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CashBook.h"
+#include "core/money/CashBook.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -1,6 +1,6 @@
 #include "finance/Yskdj.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Yskdj_Sele.h"
 #include "kit/Kept.h"
 

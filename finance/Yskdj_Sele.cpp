@@ -1,6 +1,6 @@
 #include "finance/Yskdj_Sele.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "kit/Kept.h"
 
 TF_Yskdj_Sele* F_Yskdj_Sele() { return Kept<TF_Yskdj_Sele>::get(); }

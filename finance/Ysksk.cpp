@@ -1,6 +1,6 @@
 #include "finance/Ysksk.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Ysksk_Sele.h"
 #include "kit/Kept.h"
 

@@ -1,6 +1,6 @@
 #include "finance/Ysksk_Sele.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "kit/Kept.h"
 
 TF_Ysksk_Sele* F_Ysksk_Sele() { return Kept<TF_Ysksk_Sele>::get(); }

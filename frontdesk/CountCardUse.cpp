@@ -2,18 +2,18 @@
 
 #include <QStringList>
 
-#include "core/CommClock.h"
-#include "core/CommDefaults.h"
-#include "core/CommErrors.h"
-#include "core/CommLog.h"
-#include "core/CommNumbering.h"
-#include "core/CommSales.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/MemberSms.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberSms.h"
+#include "core/posting/CommSales.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommDefaults.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "platform/Prompt.h"
 
 namespace CountCardUse {

@@ -11,13 +11,13 @@
 #include <QSpinBox>
 #include <cmath>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "frontdesk/Qtxs_Line.h"
 #include "kit/CommCombos.h"

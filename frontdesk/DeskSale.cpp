@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommNumbering.h"
-#include "core/CommNumbers.h"
-#include "core/CommSales.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommSales.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/LineMath.h"
 
 namespace DeskSale {

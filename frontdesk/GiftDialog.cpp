@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/GiftRedemption.h"
+#include "core/database/CommErrors.h"
+#include "core/posting/GiftRedemption.h"
+#include "core/state/CommArgs.h"
 #include "kit/GoodsInfoBox.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

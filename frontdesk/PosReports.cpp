@@ -1,6 +1,6 @@
 #include "frontdesk/PosReports.h"
 
-#include "core/CommSession.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 
 namespace PosReports {

@@ -1,6 +1,6 @@
 #include "frontdesk/Posxs_Crk.h"
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "frontdesk/PosReports.h"
 #include "frontdesk/Posxs_Crk_Add.h"
 #include "kit/Kept.h"

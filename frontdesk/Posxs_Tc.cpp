@@ -2,11 +2,11 @@
 
 #include <QComboBox>
 
-#include "core/CommCommission.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommState.h"
-#include "core/ReportSets.h"
+#include "core/money/CommCommission.h"
+#include "core/posting/ReportSets.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommState.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "frontdesk/PosReports.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/MemberSms.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/members/MemberSms.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "frontdesk/Qtxs_Add2.h"
 #include "frontdesk/Qtxs_Fk.h"

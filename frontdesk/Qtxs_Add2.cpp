@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "frontdesk/Qtxs_Line.h"
 #include "kit/Kept.h"

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "frontdesk/CountCardUse.h"
 #include "frontdesk/Qtxs.h"
 #include "kit/Kept.h"

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

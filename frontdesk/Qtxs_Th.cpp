@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "core/CommNumbers.h"
-#include "core/CommSales.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/posting/CommSales.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "frontdesk/Qtxs_Th_Add.h"
 #include "kit/CommCombos.h"

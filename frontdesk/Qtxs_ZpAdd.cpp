@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/DBO.h"
-#include "core/GiftRedemption.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/GiftRedemption.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "frontdesk/Qtxs_ZpModi.h"
 #include "frontdesk/Qtxs_ZpSele.h"
 #include "kit/Kept.h"

@@ -10,14 +10,14 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommClock.h"
-#include "core/CommLog.h"
-#include "core/CommNumbering.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/posting/CommCancel.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Cx.h"

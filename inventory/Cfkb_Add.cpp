@@ -1,8 +1,8 @@
 #include "inventory/Cfkb_Add.h"
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommStock.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Sele.h"
 #include "kit/Kept.h"

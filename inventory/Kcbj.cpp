@@ -8,10 +8,10 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "inventory/Kcbj_Modi.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommRights.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
 #include "inventory/Kccx_Js.h"
 #include "inventory/Kccx_Tb.h"
 #include "inventory/StockQueries.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
 #include "inventory/StockRepair.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

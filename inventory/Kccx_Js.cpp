@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "inventory/Kccx_Hd.h"
 #include "inventory/StockRepair.h"
 #include "kit/CommCombos.h"

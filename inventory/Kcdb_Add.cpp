@@ -1,8 +1,8 @@
 #include "inventory/Kcdb_Add.h"
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kcdb_Sele.h"
 #include "inventory/TransferPrice.h"
 #include "kit/Kept.h"

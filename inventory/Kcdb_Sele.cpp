@@ -3,11 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/TransferPrice.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStocktake.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommCancel.h"
+#include "core/posting/CommStocktake.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kcpd_Add.h"
 #include "inventory/Kcpd_Import.h"
 #include "inventory/Kcpd_Sele.h"

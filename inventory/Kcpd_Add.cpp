@@ -1,7 +1,7 @@
 #include "inventory/Kcpd_Add.h"
 
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "inventory/Kcpd_Sele.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

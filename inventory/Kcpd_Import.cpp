@@ -8,12 +8,12 @@
 #include <QStackedWidget>
 #include <QUrl>
 
-#include "core/CommNumbers.h"
-#include "core/CommRoutines.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kcpd.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -10,10 +10,10 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
-#include "core/OpeningStock.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/posting/OpeningStock.h"
+#include "core/state/CommArgs.h"
 #include "inventory/Qcjz_Add.h"
 #include "inventory/Qcjz_Dele.h"
 #include "inventory/Qcjz_Pl.h"

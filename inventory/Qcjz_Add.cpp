@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommSettings.h"
-#include "core/OpeningStock.h"
+#include "core/posting/OpeningStock.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/OpeningStock.h"
+#include "core/database/CommErrors.h"
+#include "core/posting/OpeningStock.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

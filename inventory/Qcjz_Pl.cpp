@@ -6,10 +6,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/OpeningStock.h"
+#include "core/database/DBO.h"
+#include "core/posting/OpeningStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

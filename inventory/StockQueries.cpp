@@ -1,10 +1,10 @@
 #include "inventory/StockQueries.h"
 
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/LatestRows.h"
+#include "core/database/LatestRows.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 
 namespace StockQueries {

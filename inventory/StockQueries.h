@@ -3,7 +3,7 @@
 // tests and the benchmark run them as the windows do.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace StockQueries {
 

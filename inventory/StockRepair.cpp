@@ -3,14 +3,14 @@
 #include <QElapsedTimer>
 #include <optional>
 
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/LatestRows.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/LatestRows.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/StockQueries.h"
 
 namespace StockRepair {

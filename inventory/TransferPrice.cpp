@@ -1,9 +1,9 @@
 #include "inventory/TransferPrice.h"
 
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommSettings.h"
 
 namespace TransferPrice {
 

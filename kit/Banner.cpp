@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "core/Para.h"
+#include "core/schema/Para.h"
 
 namespace {
 class BannerLabel : public QLabel {

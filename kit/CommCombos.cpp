@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "core/CommDefaults.h"
-#include "core/CommRights.h"
-#include "core/CommState.h"
+#include "core/state/CommDefaults.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/CommDefaults.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommDefaults.h"
 
 class QComboBox;
 class SqlRowModel;

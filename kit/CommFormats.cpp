@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "core/CommErrors.h"
-#include "core/CommState.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/GridMsg.h"
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
 
 class DataGrid;
 class NumberEdit;

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/DataGrid.h"
 
 class QLabel;

@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
 
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/GoodsClass.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/posting/GoodsClass.h"
 #include "platform/GuardedConnect.h"
 #include "platform/Prompt.h"
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/FormBuilder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/Prompt.h"

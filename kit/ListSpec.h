@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/ReportSearch.h"
 #include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"

@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommClock.h"
 #include "kit/ClassPanel.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/ListSpec.h"
 #include "kit/ReportSearch.h"
 #include "platform/DataGrid.h"

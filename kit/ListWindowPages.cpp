@@ -18,11 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommState.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "kit/ClassPanel.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"

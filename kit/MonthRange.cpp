@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 
 namespace {
 

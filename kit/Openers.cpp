@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QMap>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "kit/MenuEntry.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"

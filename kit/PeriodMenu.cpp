@@ -3,7 +3,7 @@
 #include <QDateEdit>
 #include <QMenu>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 
 namespace Period {
 

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/ClassPanel.h"
 #include "kit/CommCombos.h"
 #include "kit/GoodsClassTree.h"

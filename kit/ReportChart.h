@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 class QChart;
 

@@ -1,8 +1,8 @@
 #include "kit/ReportSearch.h"
 
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 
 ReportSearch& ReportSearch::where(const QString& condition, const DBO::Params& values) {
     conditions << condition;

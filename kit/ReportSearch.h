@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 // The filters of a report page at one search, and the conditions its statement collects from them.
 // Every value is bound; the period's end carries " 23:59:59" so a sale timed on the last day counts.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/CommRoutines.h"
+#include "core/state/CommRoutines.h"
 
 namespace {
 // Calls visit(i, c) for each character of the statement outside quoted texts until it returns false:

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/GridRowModel.h"
 
 // The rows of a grid read by one SQL statement. Sorting, the grid's filter and the footer values

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/Para.h"
+#include "core/schema/Para.h"
 #include "kit/Banner.h"
 #include "kit/Kept.h"
 #include "platform/AppPaths.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "admin/Administration.h"
-#include "core/Para.h"
+#include "core/schema/Para.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"

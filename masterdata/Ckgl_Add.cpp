@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/Kept.h"
 #include "masterdata/Warehouses.h"
 #include "platform/FormBuilder.h"

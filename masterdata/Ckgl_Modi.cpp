@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "masterdata/Warehouses.h"
 #include "platform/Trees.h"

@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/CommNumbering.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/PYComm.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/PYComm.h"
+#include "core/state/CommNumbering.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/GuardedConnect.h"

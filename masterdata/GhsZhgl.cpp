@@ -13,12 +13,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommPrint.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
+#include "core/posting/CommPrint.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"

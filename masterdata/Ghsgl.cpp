@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Ghsgl_Add.h"

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/doc/QuickPicker.h"

@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/Kept.h"
 #include "platform/KeyedCombo.h"
 

@@ -1,15 +1,15 @@
 #include "masterdata/GoodsEdit.h"
 
-#include "core/CommErrors.h"
-#include "core/CommNumbers.h"
-#include "core/CommPosting.h"
-#include "core/CommRoutines.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/OpeningStock.h"
-#include "core/PYComm.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/PYComm.h"
+#include "core/money/CommPosting.h"
+#include "core/posting/OpeningStock.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 
 namespace MasterData {
 

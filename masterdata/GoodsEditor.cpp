@@ -13,11 +13,11 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"

@@ -2,12 +2,12 @@
 
 #include <QFile>
 
-#include "core/CommErrors.h"
-#include "core/CommInUse.h"
-#include "core/CommNumbers.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommInUse.h"
 #include "kit/Pictures.h"
 
 namespace MasterData {

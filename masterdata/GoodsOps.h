@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace MasterData {
 

@@ -1,6 +1,6 @@
 #include "masterdata/Khgl.h"
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Khgl_Add.h"

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "masterdata/Khgl_Type.h"

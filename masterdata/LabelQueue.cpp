@@ -1,6 +1,6 @@
 #include "masterdata/LabelQueue.h"
 
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
 
 namespace MasterData {
 

@@ -3,7 +3,7 @@
 // from, without widgets.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace MasterData {
 

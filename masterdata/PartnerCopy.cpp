@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/FormBuilder.h"

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbering.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommNumbering.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl_Add.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 
 namespace MasterData {
 

@@ -11,11 +11,11 @@
 #include <QSplitter>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

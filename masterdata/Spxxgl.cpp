@@ -12,10 +12,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSanitize.h"
-#include "core/CommState.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommState.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"

@@ -1,6 +1,6 @@
 // The goods list's commands that open the goods editors and the picture viewer.
-#include "core/CommArgs.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/dialogs/Spxxgl_Pic2.h"
 #include "masterdata/Spxxgl.h"

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/GoodsClass.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/GoodsClass.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "kit/Pictures.h"

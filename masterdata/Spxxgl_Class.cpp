@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

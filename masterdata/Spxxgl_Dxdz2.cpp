@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -11,13 +11,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/CommErrors.h"
-#include "core/CommNumbering.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/GoodsClass.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/posting/GoodsClass.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/GoodsClass.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/posting/GoodsClass.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/Kept.h"
 #include "masterdata/Spxxgl_Dxdz.h"
 #include "platform/FormBuilder.h"

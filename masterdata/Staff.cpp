@@ -1,11 +1,11 @@
 #include "masterdata/Staff.h"
 
-#include "core/CommNumbering.h"
-#include "core/CommRoutines.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/PYComm.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/PYComm.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommRoutines.h"
 #include "platform/NumberPattern.h"
 #include "platform/Prompt.h"
 

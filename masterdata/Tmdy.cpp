@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "core/CommArgs.h"
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"

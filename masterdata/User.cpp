@@ -1,7 +1,7 @@
 #include "masterdata/User.h"
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

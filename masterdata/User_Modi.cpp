@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "masterdata/Staff.h"
 #include "platform/NumberEdit.h"

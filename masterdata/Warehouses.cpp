@@ -1,11 +1,11 @@
 #include "masterdata/Warehouses.h"
 
-#include "core/CommClock.h"
-#include "core/CommNumbering.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/PYComm.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/PYComm.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommNumbering.h"
 #include "platform/Prompt.h"
 
 namespace Warehouses {

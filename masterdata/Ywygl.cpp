@@ -14,14 +14,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

@@ -3,11 +3,11 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/Kept.h"
 
 TF_Ywyrz_Modi::TF_Ywyrz_Modi(QWidget* parent) : YwyrzForm(parent) {

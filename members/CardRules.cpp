@@ -1,11 +1,11 @@
 #include "members/CardRules.h"
 
-#include "core/CommErrors.h"
-#include "core/CommNumbering.h"
-#include "core/CommNumbers.h"
-#include "core/CommSanitize.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommNumbering.h"
 
 namespace Members {
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommCombos.h"
 #include "kit/GoodsInfoBox.h"
 #include "platform/FormBuilder.h"

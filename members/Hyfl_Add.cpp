@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
 #include "kit/Kept.h"
 #include "members/CardRules.h"
 #include "platform/FormBuilder.h"

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/Kept.h"
 #include "platform/NumberEdit.h"
 

@@ -13,12 +13,12 @@
 #include <QTabWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommClock.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "core/CommErrors.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommSanitize.h"
 #include "kit/Kept.h"
 #include "members/MemberEdits.h"
 #include "platform/FormBuilder.h"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "members/MemberEdits.h"

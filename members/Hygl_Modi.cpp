@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommMembers.h"
-#include "core/MemberIssue.h"
+#include "core/database/CommErrors.h"
+#include "core/members/CommMembers.h"
+#include "core/members/MemberIssue.h"
+#include "core/state/CommClock.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

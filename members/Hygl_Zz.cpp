@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommPassword.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommPassword.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/Prompt.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/CommErrors.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/doc/QuickPicker.h"

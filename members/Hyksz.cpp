@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/ClassPanel.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/MemberIssue.h"
-#include "core/MemberSms.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberIssue.h"
+#include "core/members/MemberSms.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Hycs_Add.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/DBO.h"
-#include "core/MemberPayment.h"
-#include "core/MemberSms.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberPayment.h"
+#include "core/members/MemberSms.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

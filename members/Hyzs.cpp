@@ -1,6 +1,6 @@
 #include "members/Hyzs.h"
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "kit/dialogs/MemberForm.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

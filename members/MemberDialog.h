@@ -2,7 +2,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/FormBase.h"
 #include "platform/FormBuilder.h"
 

@@ -2,12 +2,12 @@
 
 #include <QFile>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommLog.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommNumbers.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommMemberSettings.h"
 #include "kit/Pictures.h"
 
 namespace Members {

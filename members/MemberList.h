@@ -3,7 +3,7 @@
 // clearing of points and consumption. Windows ask, these routines write, each in one transaction.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace Members {
 

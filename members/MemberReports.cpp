@@ -1,6 +1,6 @@
 #include "members/MemberReports.h"
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "platform/DataGrid.h"
 
 namespace Members {

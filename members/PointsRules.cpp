@@ -1,9 +1,9 @@
 #include "members/PointsRules.h"
 
-#include "core/CommErrors.h"
-#include "core/CommLoad.h"
-#include "core/CommNumbers.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommLoad.h"
 
 namespace Members {
 

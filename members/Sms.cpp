@@ -10,14 +10,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommNumbering.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
-#include "core/MemberSms.h"
-#include "core/SmsBatch.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberSms.h"
+#include "core/members/SmsBatch.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"
 #include "kit/PeriodMenu.h"

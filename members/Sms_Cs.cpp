@@ -5,10 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommLoad.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommSession.h"
 #include "kit/Kept.h"
 #include "members/SmsTexts.h"
 #include "platform/FormBuilder.h"

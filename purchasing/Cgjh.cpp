@@ -5,14 +5,14 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommPrint.h"
-#include "core/CommPurchasePost.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
+#include "core/posting/CommPurchasePost.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/doc/LineMath.h"

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommNumbering.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/PurchaseLines.h"
+#include "core/database/CommSanitize.h"
+#include "core/posting/PurchaseLines.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <cmath>
 
-#include "core/CommPurchasePost.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPurchasePost.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineMath.h"

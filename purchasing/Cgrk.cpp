@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommPrint.h"
-#include "core/CommSession.h"
+#include "core/posting/CommPrint.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/DetailList.h"
 #include "kit/Kept.h"

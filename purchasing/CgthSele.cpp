@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"

@@ -1,6 +1,6 @@
 #include "purchasing/Cgth_Check.h"
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocumentWindow.h"
 #include "purchasing/Cgth.h"
 

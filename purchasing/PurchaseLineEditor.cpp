@@ -1,9 +1,9 @@
 #include "purchasing/PurchaseLineEditor.h"
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"

@@ -1,7 +1,7 @@
 #include "purchasing/PurchasePicker.h"
 
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/GoodsPicker.h"
 #include "kit/doc/LineMath.h"

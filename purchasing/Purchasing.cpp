@@ -1,9 +1,9 @@
 #include "purchasing/Purchasing.h"
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "purchasing/Cgjh.h"

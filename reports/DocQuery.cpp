@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommClock.h"
-#include "core/CommRights.h"
+#include "core/posting/CommCancel.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRights.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"
 #include "kit/QueryFilter.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/DocQueries.h"
+#include "core/posting/DocQueries.h"
 #include "kit/ListWindow.h"
 
 class QChart;

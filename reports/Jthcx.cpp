@@ -1,7 +1,7 @@
 #include "reports/Jthcx.h"
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "finance/Finance.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

@@ -8,10 +8,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
+#include "core/posting/CommCancel.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommNumbers.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

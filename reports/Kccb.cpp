@@ -5,8 +5,8 @@
 #include <QChartView>
 #include <QComboBox>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "core/CommArgs.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommCombos.h"
 #include "kit/report/PrintDocument.h"
 

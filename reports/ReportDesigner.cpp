@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
 #include "kit/report/ReportEngine.h"
 #include "platform/FormBase.h"
 

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/ReportSets.h"
+#include "core/posting/ReportSets.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Kept.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/doc/QuickPicker.h"

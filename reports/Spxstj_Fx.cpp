@@ -11,11 +11,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/DBO.h"
-#include "core/DialectGroups.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/database/DialectGroups.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/ReportChart.h"

@@ -3,7 +3,7 @@
 // stock-cost rows with the month's net purchases and sales.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 // The rows of the statement, per month: js_rq, ckname, sl, zje (rounded to cents), the purchases
 // cgsl, cgje (with tax), cgje3 (without), cgtaxje3 and the sales xssl, xsje, xsje3, xstaxje3, xslr, xscb,

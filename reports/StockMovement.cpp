@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/LatestRows.h"
+#include "core/database/LatestRows.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 
 namespace StockMovement {

@@ -1,7 +1,7 @@
 #include "reports/Xsdjcx.h"
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/DataGrid.h"

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CommArgs.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"

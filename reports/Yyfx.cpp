@@ -15,12 +15,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/CommRoutines.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "kit/CommFormats.h"
 #include "kit/GridExport.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/ListWindow.h"
 
 class QChart;

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "core/CommClock.h"
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
+#include "core/state/CommClock.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentKind.h"
 

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
-#include "core/MoveDocument.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/MoveDocument.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"
 #include "kit/doc/DocumentWindow.h"

@@ -1,8 +1,8 @@
 #include "sales/Sales.h"
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"
 #include "sales/Spck.h"

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/LineEditor.h"
 #include "platform/Modal.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 class DocumentWindow;
 struct DocumentKind;

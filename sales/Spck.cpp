@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/DetailList.h"
 #include "kit/Kept.h"

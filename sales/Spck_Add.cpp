@@ -1,7 +1,7 @@
 #include "sales/Spck_Add.h"
 
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/doc/FulfilmentWindow.h"
 #include "platform/Prompt.h"

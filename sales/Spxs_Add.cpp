@@ -2,13 +2,13 @@
 
 #include <QCheckBox>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSales.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommSales.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"

@@ -1,6 +1,6 @@
 #include "sales/Yskgl_Sk.h"
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "kit/Kept.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/Para.h"
+#include "core/schema/Para.h"
 #include "kit/Banner.h"
 #include "platform/Timings.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/DataModule.h"
+#include "core/schema/DataModule.h"
 #include "kit/report/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommShift.h"
+#include "core/money/CommShift.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"
 #include "platform/NumberEdit.h"

@@ -5,13 +5,13 @@
 #include <QHash>
 #include <QKeyEvent>
 
-#include "core/CommClock.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "kit/CommCombos.h"
 #include "kit/ListWindow.h"
 #include "kit/report/PosReceipt.h"

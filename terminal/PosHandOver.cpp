@@ -1,8 +1,8 @@
 #include "terminal/PosHandOver.h"
 
-#include "core/CommNumbers.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
 #include "kit/report/PosReceipt.h"
 #include "kit/report/Report.h"
 

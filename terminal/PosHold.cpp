@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommCombos.h"
 #include "platform/Modal.h"
 #include "platform/Prompt.h"

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
 
 namespace PosPricing {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommNumbering.h"
-#include "core/CommNumbers.h"
-#include "core/CommSales.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommSales.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 
 namespace PosReturn {
 

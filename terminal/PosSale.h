@@ -2,7 +2,7 @@
 // What the till's selling reads from the database for its pricing and its goods search.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "terminal/PosPricing.h"
 
 namespace PosSale {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CommNumbers.h"
-#include "core/CommSales.h"
+#include "core/database/CommNumbers.h"
+#include "core/posting/CommSales.h"
 
 namespace PosTender {
 

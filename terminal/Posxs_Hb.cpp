@@ -12,10 +12,10 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommCombos.h"
 #include "kit/GridExport.h"
 #include "kit/Kept.h"

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

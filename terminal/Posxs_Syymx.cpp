@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/report/PosReceipt.h"

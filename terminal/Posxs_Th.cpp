@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbering.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommNumbering.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

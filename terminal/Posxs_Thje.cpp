@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/report/Report.h"

@@ -9,7 +9,7 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
 #include "kit/SqlRowModel.h"

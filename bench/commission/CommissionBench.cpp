@@ -8,10 +8,10 @@
 #include <QDate>
 
 #include "bench/support/BenchShop.h"
-#include "core/CommClock.h"
-#include "core/CommCommission.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/money/CommCommission.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "inventory/Kcbj.h"
 #include "kit/SqlRowModel.h"
 #include "members/Pfzw.h"

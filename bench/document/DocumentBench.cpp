@@ -13,8 +13,8 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommState.h"
 #include "platform/Prompt.h"
 #include "purchasing/Cgjh.h"
 

@@ -10,12 +10,12 @@
 #include <QDate>
 
 #include "bench/support/BenchShop.h"
-#include "core/CashBook.h"
-#include "core/CommClock.h"
-#include "core/CommLedgers.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "finance/Xjyh.h"
 #include "platform/DataGrid.h"
 

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "bench/support/BenchShop.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "finance/Fpcg.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"

@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "bench/support/BenchShop.h"
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "finance/Yfkgl.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "bench/support/BenchShop.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "frontdesk/Qtxs.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"

@@ -11,7 +11,7 @@
 #include "bench/support/BenchTarget.h"
 #include "bench/support/TimedSteps.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "frontdesk/Qtxs_Add2.h"
 #include "kit/SqlRowModel.h"
 

@@ -11,7 +11,7 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "purchasing/Cgrk.h"

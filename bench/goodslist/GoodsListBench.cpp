@@ -6,7 +6,7 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Spxxgl.h"
 

@@ -8,7 +8,7 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 

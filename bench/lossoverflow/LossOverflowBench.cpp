@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "bench/support/BenchShop.h"
-#include "core/CommClock.h"
-#include "core/CommLossPost.h"
-#include "core/CommSession.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommLossPost.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "inventory/Bsby.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "bench/support/BenchShop.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "members/Hyksz.h"
 

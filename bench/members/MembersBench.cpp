@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "bench/support/BenchShop.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "members/Hygl.h"
 #include "platform/DataGrid.h"

@@ -14,8 +14,8 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
-#include "core/OpeningStock.h"
+#include "core/database/DBO.h"
+#include "core/posting/OpeningStock.h"
 #include "inventory/Qcjz.h"
 #include "kit/SqlRowModel.h"
 

@@ -7,8 +7,8 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/CommClock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"

@@ -10,7 +10,7 @@
 #include "bench/support/BenchShop.h"
 #include "bench/support/TimedSteps.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Add.h"

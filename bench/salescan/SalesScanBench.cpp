@@ -9,7 +9,7 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "sales/Spxs.h"
 
 namespace {

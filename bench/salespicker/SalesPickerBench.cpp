@@ -15,7 +15,7 @@
 #include "bench/support/SalesShop.h"
 #include "bench/support/TimedSteps.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "sales/Spxs_Add.h"
 

@@ -13,8 +13,8 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/CommStocktake.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStocktake.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Add.h"
 #include "kit/SqlRowModel.h"

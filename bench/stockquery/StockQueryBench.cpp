@@ -17,11 +17,11 @@
 #include <QTabWidget>
 
 #include "bench/support/BenchShop.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/LatestRows.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/LatestRows.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "inventory/Kccx.h"
 #include "inventory/Kccx_Hd.h"
 #include "inventory/StockRepair.h"

@@ -12,10 +12,10 @@
 #include <memory>
 #include <utility>
 
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/InstallSettings.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/DComm.h"
 #include "platform/AppPaths.h"
 
 namespace BenchShop {

@@ -1,6 +1,6 @@
 #include "bench/support/SalesShop.h"
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace SalesShop {
 

@@ -9,8 +9,8 @@
 
 #include "bench/support/BenchShop.h"
 #include "core/Comm.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
 #include "terminal/PosMainForm.h"
 
 namespace {

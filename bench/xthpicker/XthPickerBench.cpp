@@ -11,7 +11,7 @@
 #include "bench/support/BenchTarget.h"
 #include "bench/support/SalesShop.h"
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "sales/Xsth_Add.h"
 

@@ -11,9 +11,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "core/CommArgs.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/DjbzAdd.h"

@@ -7,14 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommLedgers.h"
-#include "core/CommNumbers.h"
-#include "core/CommRegisters.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommSanitize.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommRegisters.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/doc/LineMath.h"

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/SqlRowModel.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "platform/GuardedConnect.h"

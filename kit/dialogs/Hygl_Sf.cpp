@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/report/Report.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/MemberPayment.h"
+#include "core/members/MemberPayment.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;

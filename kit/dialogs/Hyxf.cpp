@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/MemberPayment.h"
-#include "core/MemberSms.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberPayment.h"
+#include "core/members/MemberSms.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"
 #include "kit/dialogs/Hygl_Sf.h"

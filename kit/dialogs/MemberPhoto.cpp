@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Spxxgl_Pic.h"
 #include "platform/FormBuilder.h"

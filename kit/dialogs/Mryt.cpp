@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

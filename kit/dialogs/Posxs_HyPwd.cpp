@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommPassword.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommPassword.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -1,6 +1,6 @@
 #include "kit/dialogs/Sms_Send.h"
 
-#include "core/MemberSms.h"
+#include "core/members/MemberSms.h"
 #include "kit/Kept.h"
 
 TF_Sms_Send::TF_Sms_Send(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("TF_Sms_Send")); }

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "kit/Pictures.h"
 #include "platform/Camera.h"

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"
 #include "platform/GuardedConnect.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/CommPay.h"
+#include "core/money/CommPay.h"
 #include "platform/FormBase.h"
 
 class NumberEdit;

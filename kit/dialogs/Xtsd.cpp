@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CommPassword.h"
-#include "core/CommSession.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSession.h"
 #include "kit/Banner.h"
 #include "kit/Kept.h"
 #include "platform/FormBuilder.h"

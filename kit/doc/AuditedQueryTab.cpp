@@ -12,8 +12,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/CommClock.h"
-#include "core/CommSanitize.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommClock.h"
 #include "kit/CommCombos.h"
 #include "kit/DetailList.h"
 #include "kit/GridExport.h"

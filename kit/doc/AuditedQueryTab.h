@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CommCancel.h"
+#include "core/posting/CommCancel.h"
 #include "kit/ReportSearch.h"
 #include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"

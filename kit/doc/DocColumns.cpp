@@ -1,8 +1,8 @@
 #include "kit/doc/DocColumns.h"
 
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 
 namespace {

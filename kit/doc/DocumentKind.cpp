@@ -1,6 +1,6 @@
 #include "kit/doc/DocumentKind.h"
 
-#include "core/CommDefaults.h"
+#include "core/state/CommDefaults.h"
 #include "kit/CommCombos.h"
 #include "kit/SqlRowModel.h"
 

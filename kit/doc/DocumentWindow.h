@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/DocumentKind.h"
 #include "kit/doc/PickTarget.h"

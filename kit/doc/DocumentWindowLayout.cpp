@@ -19,9 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"

@@ -7,14 +7,14 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommLog.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/posting/CommCancel.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/DocumentWindow.h"

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/KeyedCombo.h"

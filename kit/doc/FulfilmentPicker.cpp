@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
-#include "core/CommSession.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/FulfilmentWindow.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/CommFulfilment.h"
-#include "core/CommPrint.h"
+#include "core/posting/CommFulfilment.h"
+#include "core/posting/CommPrint.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
 

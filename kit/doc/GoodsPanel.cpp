@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
+#include "core/database/CommNumbers.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommSettings.h"
 #include "platform/FormBuilder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 class QLabel;
 

@@ -17,13 +17,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
-#include "core/CommRoutines.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/GoodsClassTree.h"

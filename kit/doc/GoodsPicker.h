@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/LineMath.h"
 #include "kit/doc/PickTarget.h"

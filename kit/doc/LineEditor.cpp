@@ -8,9 +8,9 @@
 #include <QTabWidget>
 #include <iterator>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommFormats.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"

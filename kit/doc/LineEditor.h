@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocColumns.h"
 #include "kit/doc/LineMath.h"
 #include "platform/FormBase.h"

@@ -1,7 +1,7 @@
 #include "kit/doc/LineMath.h"
 
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommSettings.h"
 
 namespace LineMath {
 

@@ -8,10 +8,10 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommSanitize.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/GridExport.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"

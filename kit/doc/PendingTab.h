@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocColumns.h"
 
 class DataGrid;

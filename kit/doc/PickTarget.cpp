@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/CommSession.h"
+#include "core/state/CommSession.h"
 
 QString ScratchScope::condition(DBO::Params& out, const QString& extra,
                                 const DBO::Params& extraParams) const {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 // Which of the operator's scratch rows (jxc_tempspxf, alias t) one picker owns: the opening clear, the
 // shown list, the repeat test, the copy, "删除全部" and "no" on close touch only these. Rows of the

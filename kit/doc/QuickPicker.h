@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 class DataGrid;
 class GridColumn;

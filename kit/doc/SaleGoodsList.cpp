@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/DialectSearch.h"
+#include "core/database/DialectSearch.h"
 
 std::vector<DocColumn> SaleGoodsColumns() {
     using F = DocColumn::Format;

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/CommErrors.h"
-#include "core/CommNumbers.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/DbError.h"
+#include "core/database/CommErrors.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/database/DbError.h"
 #include "platform/Prompt.h"
 #include "platform/SheetReader.h"
 

@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/import/ImportEngine.h"
 #include "platform/AppPaths.h"
 #include "platform/GuardedConnect.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/CommPrint.h"
+#include "core/posting/CommPrint.h"
 #include "kit/report/ReportTemplate.h"
 
 class DataGrid;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/CommNumbers.h"
-#include "core/CommSettings.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommSettings.h"
 #include "kit/report/EscPosRaster.h"
 #include "kit/report/Report.h"
 #include "platform/PosDevices.h"

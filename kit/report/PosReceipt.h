@@ -4,7 +4,7 @@
 // receipt is previewed or printed straight to the default printer.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 class Report;
 

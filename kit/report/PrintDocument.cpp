@@ -1,7 +1,7 @@
 #include "kit/report/PrintDocument.h"
 
-#include "core/CommPrint.h"
-#include "core/CommState.h"
+#include "core/posting/CommPrint.h"
+#include "core/state/CommState.h"
 #include "kit/report/PrinSele.h"
 #include "kit/report/Report.h"
 #include "platform/Modal.h"

@@ -10,8 +10,8 @@
 #include <QString>
 #include <vector>
 
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
 #include "kit/report/ReportEngine.h"
 #include "kit/report/ReportTemplate.h"
 

@@ -6,8 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommClock.h"
 #include "kit/report/Barcode.h"
 #include "platform/AppPaths.h"
 #include "platform/NumberPattern.h"

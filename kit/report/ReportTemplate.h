@@ -30,7 +30,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/CommPrint.h"
+#include "core/posting/CommPrint.h"
 
 namespace ReportModel {
 

@@ -23,8 +23,8 @@
 #include "admin/Ztgl.h"
 #include "admin/Ztgl_Add.h"
 #include "admin/Ztgl_BackUp.h"
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/WindowPictures.h"
 

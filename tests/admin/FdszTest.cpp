@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "admin/Fdsz.h"
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "platform/SheetReader.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"

@@ -3,8 +3,8 @@
 
 #include "admin/Role.h"
 #include "admin/Role_Add.h"
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "platform/Trees.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/Person.h"

@@ -8,10 +8,10 @@
 #include <atomic>
 
 #include "admin/SendMail.h"
-#include "core/CommClock.h"
-#include "core/CommLoad.h"
-#include "core/CommMemberSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommMemberSettings.h"
 #include "kit/Kept.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"

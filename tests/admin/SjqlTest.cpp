@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "admin/Sjql.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DatabaseBackup.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/dialogs/Login.h"
 #include "platform/AppPaths.h"
 #include "tests/kit/KitFixture.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "admin/ViewLog.h"
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "tests/kit/KitFixture.h"

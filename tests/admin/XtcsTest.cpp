@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "admin/Xtcs.h"
-#include "core/CommMail.h"
-#include "core/CommSanitize.h"
-#include "core/CommSettings.h"
-#include "core/DComm.h"
-#include "core/InstallSettings.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/InstallSettings.h"
+#include "core/members/CommMail.h"
+#include "core/schema/DComm.h"
+#include "core/state/CommSettings.h"
 #include "platform/NumberEdit.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/LoopbackPeers.h"

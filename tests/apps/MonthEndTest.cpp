@@ -8,14 +8,14 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "core/CashBook.h"
-#include "core/CommClock.h"
-#include "core/CommLedgers.h"
-#include "core/CommLoad.h"
-#include "core/CommPurchasePost.h"
-#include "core/CommSettings.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
+#include "core/posting/CommPurchasePost.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommSettings.h"
 #include "finance/Fyjsr.h"
 #include "finance/Xjyh.h"
 #include "finance/Yfkgl.h"

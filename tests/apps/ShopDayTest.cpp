@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/BooksCheck.h"
-#include "core/CommClock.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
-#include "core/DataModule.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/posting/BooksCheck.h"
+#include "core/schema/DataModule.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "inventory/Kccx.h"
 #include "kit/CommCombos.h"
 #include "kit/Kept.h"

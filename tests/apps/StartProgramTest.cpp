@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/DBO.h"
-#include "core/DataModule.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/DataModule.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/MainForm.h"
 #include "platform/AppPaths.h"

@@ -3,11 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "core/AccountSets.h"
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/InstallSettings.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/AccountSets.h"
+#include "core/schema/DComm.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"
 

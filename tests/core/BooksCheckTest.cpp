@@ -2,16 +2,16 @@
 #include <functional>
 #include <optional>
 
-#include "core/BooksCheck.h"
-#include "core/CashBook.h"
 #include "core/Comm.h"
-#include "core/CommPosting.h"
-#include "core/CommStock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/MemberIssue.h"
-#include "core/MemberPayment.h"
-#include "core/OpeningStock.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberIssue.h"
+#include "core/members/MemberPayment.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommPosting.h"
+#include "core/posting/BooksCheck.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/OpeningStock.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "core/CashBook.h"
 #include "core/Comm.h"
-#include "core/CommErrors.h"
-#include "core/CommLedgers.h"
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
+#include "core/posting/CommPrint.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/OtherDesk.h"
 

@@ -2,8 +2,8 @@
 #include <stdexcept>
 
 #include "core/Comm.h"
-#include "core/CommAudit.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommAudit.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/CommInUse.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommInUse.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommPay.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/money/CommPay.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/LoopbackPeers.h"

@@ -1,8 +1,8 @@
 #include <QStringList>
 
 #include "core/Comm.h"
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QDateTime>
 
 #include "core/Comm.h"
-#include "core/CommLedgers.h"
-#include "core/CommRegisters.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommRegisters.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/OtherDesk.h"
 

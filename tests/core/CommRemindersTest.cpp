@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommReminders.h"
+#include "core/posting/CommReminders.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(CommRemindersTest, DueRuleByKindPeriodAndToday) {
 
 }  // namespace
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

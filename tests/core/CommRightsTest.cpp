@@ -3,15 +3,15 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "core/CommChecks.h"
-#include "core/CommClock.h"
-#include "core/CommLog.h"
-#include "core/CommPassword.h"
-#include "core/CommRights.h"
-#include "core/CommSanitize.h"
-#include "core/CommShift.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/money/CommShift.h"
+#include "core/state/CommChecks.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "platform/KeyFilter.h"
 #include "tests/support/DbFixture.h"
 

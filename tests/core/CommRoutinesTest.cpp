@@ -1,9 +1,9 @@
 #include <QDateTime>
 
 #include "core/Comm.h"
-#include "core/CommRoutines.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommRoutines.h"
+#include "core/state/CommState.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

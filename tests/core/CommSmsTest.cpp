@@ -1,8 +1,8 @@
 #include <QSettings>
 #include <QTcpServer>
 
-#include "core/CommSms.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/members/CommSms.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/LoopbackPeers.h"
 

@@ -1,13 +1,13 @@
 #include <QDateTime>
 #include <stdexcept>
 
-#include "core/CommClock.h"
-#include "core/CommLog.h"
-#include "core/CommRights.h"
-#include "core/CommState.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/Para.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/schema/Para.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLog.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommCommission.h"
-#include "core/CommPosting.h"
-#include "core/CommSales.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
-#include "core/DailyReports.h"
-#include "core/ReportSets.h"
+#include "core/database/DBO.h"
+#include "core/money/CommCommission.h"
+#include "core/money/CommPosting.h"
+#include "core/posting/CommSales.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/DailyReports.h"
+#include "core/posting/ReportSets.h"
 #include "platform/SheetReader.h"
 #include "tests/core/PostingFixture.h"
 

@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/DatabaseBackup.h"
-#include "core/DialectSearch.h"
+#include "core/database/DBO.h"
+#include "core/database/DialectSearch.h"
+#include "core/schema/DComm.h"
+#include "core/schema/DatabaseBackup.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

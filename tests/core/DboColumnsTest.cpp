@@ -1,7 +1,7 @@
 #include <QRegularExpression>
 
-#include "core/DBO.h"
-#include "core/DComm.h"
+#include "core/database/DBO.h"
+#include "core/schema/DComm.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

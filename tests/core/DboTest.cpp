@@ -16,11 +16,11 @@
 #include <filesystem>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
-#include "core/DBOBulk.h"
-#include "core/DComm.h"
-#include "core/DataModule.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/DBOBulk.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/DComm.h"
+#include "core/schema/DataModule.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
 #include "tests/support/DbFixture.h"

@@ -1,7 +1,7 @@
 // Gifts redeemed for points: the redemption row, the member's points, the 'dh' issue with its stock,
 // goods total, stock card and month total, each all-or-nothing.
-#include "core/CommErrors.h"
-#include "core/GiftRedemption.h"
+#include "core/database/CommErrors.h"
+#include "core/posting/GiftRedemption.h"
 #include "tests/core/PostingFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/GoodsClass.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/posting/GoodsClass.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

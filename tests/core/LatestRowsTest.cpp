@@ -1,8 +1,8 @@
 #include <QSet>
 
-#include "core/CommNumbers.h"
-#include "core/DBO.h"
-#include "core/LatestRows.h"
+#include "core/database/CommNumbers.h"
+#include "core/database/DBO.h"
+#include "core/database/LatestRows.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

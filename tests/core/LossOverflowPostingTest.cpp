@@ -3,9 +3,9 @@
 #include <QDateTime>
 
 #include "core/Comm.h"
-#include "core/CommErrors.h"
-#include "core/CommLossPost.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommLossPost.h"
 #include "tests/core/PostingFixture.h"
 #include "tests/support/OtherDesk.h"
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "core/Comm.h"
-#include "core/CommErrors.h"
-#include "core/DBO.h"
-#include "core/MemberPayment.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/members/MemberPayment.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

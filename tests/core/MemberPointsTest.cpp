@@ -1,8 +1,8 @@
 #include <QDateTime>
 
 #include "core/Comm.h"
-#include "core/CommMembers.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/members/CommMembers.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

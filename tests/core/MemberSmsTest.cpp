@@ -2,12 +2,12 @@
 #include <QSettings>
 #include <QTcpServer>
 
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/CommSms.h"
-#include "core/InstallSettings.h"
-#include "core/MemberSms.h"
+#include "core/database/InstallSettings.h"
+#include "core/members/CommSms.h"
+#include "core/members/MemberSms.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/LoopbackPeers.h"
 

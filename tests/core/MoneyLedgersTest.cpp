@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommLedgers.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/money/CommLedgers.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

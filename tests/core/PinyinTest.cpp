@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QString>
 
-#include "core/PYComm.h"
+#include "core/database/PYComm.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
-#include "core/SchemaDefs.h"
+#include "core/database/DBO.h"
+#include "core/schema/SchemaDefs.h"
 #include "tests/support/DbFixture.h"
 
 class PostingFixture : public DbFixture {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommLedgers.h"
-#include "core/CommReceiptPost.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommReceiptPost.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

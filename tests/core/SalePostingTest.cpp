@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommMembers.h"
-#include "core/CommPosting.h"
-#include "core/CommSales.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/members/CommMembers.h"
+#include "core/money/CommPosting.h"
+#include "core/posting/CommSales.h"
+#include "core/posting/CommStock.h"
 #include "tests/core/PostingFixture.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/Para.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/schema/DComm.h"
+#include "core/schema/Para.h"
+#include "core/state/CommClock.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <QRegularExpression>
 
-#include "core/CommSanitize.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/DialectSearch.h"
-#include "core/InstallSettings.h"
+#include "core/database/CommSanitize.h"
+#include "core/database/DBO.h"
+#include "core/database/DialectSearch.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/DComm.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/OtherDesk.h"
 

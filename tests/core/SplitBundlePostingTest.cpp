@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommCancel.h"
-#include "core/CommStockDocPost.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommCancel.h"
+#include "core/posting/CommStockDocPost.h"
 #include "tests/core/PostingFixture.h"
 
 // Failures show the texts, not their bytes.

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommStock.h"
 #include "tests/core/PostingFixture.h"
 
 namespace {

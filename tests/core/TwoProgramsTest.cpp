@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 
 #include "core/Comm.h"
-#include "core/CommSales.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommSales.h"
 #include "platform/AppPaths.h"
 #include "platform/Timings.h"
 #include "tests/core/PostingFixture.h"

@@ -1,10 +1,10 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
+#include "core/database/DBO.h"
+#include "core/schema/DComm.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "tests/support/DbFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <QComboBox>
 
-#include "core/CashBook.h"
-#include "core/CommLedgers.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Finance.h"
 #include "finance/Fyjsr.h"

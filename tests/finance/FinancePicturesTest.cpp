@@ -4,10 +4,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CashBook.h"
-#include "core/CommArgs.h"
-#include "core/CommLedgers.h"
-#include "core/CommRegisters.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommRegisters.h"
+#include "core/state/CommArgs.h"
 #include "finance/Cwbb.h"
 #include "finance/Dept.h"
 #include "finance/Dept_Sele.h"

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "finance/Finance.h"
 #include "finance/Fpcg.h"
 #include "tests/finance/InvoiceFixture.h"

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CashBook.h"
-#include "core/CommLedgers.h"
-#include "core/CommRights.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
+#include "core/state/CommRights.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Finance.h"
 #include "finance/Fyjsr.h"

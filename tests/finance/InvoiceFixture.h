@@ -2,7 +2,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CommLedgers.h"
+#include "core/money/CommLedgers.h"
 #include "finance/InvoiceWindow.h"
 #include "tests/finance/RegisterFixture.h"
 

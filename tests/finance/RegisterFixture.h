@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/Comm.h"
-#include "core/CommLedgers.h"
-#include "core/CommRegisters.h"
+#include "core/money/CommLedgers.h"
+#include "core/money/CommRegisters.h"
 #include "finance/RegisterWindow.h"
 #include "kit/SqlRowModel.h"
 #include "tests/support/DbFixture.h"

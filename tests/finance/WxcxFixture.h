@@ -2,8 +2,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "core/CommClock.h"
-#include "core/CommState.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "kit/ListWindow.h"
 #include "platform/DataGrid.h"
 #include "tests/support/DbFixture.h"

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CashBook.h"
-#include "core/CommLedgers.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
 #include "finance/Finance.h"
 #include "finance/Voucher.h"
 #include "finance/Xjyh.h"

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Finance.h"
 #include "finance/Yfkfk.h"
 #include "finance/Yfkfk_Sele.h"

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "core/CashBook.h"
-#include "core/CommLedgers.h"
+#include "core/money/CashBook.h"
+#include "core/money/CommLedgers.h"
 #include "finance/ExpenseBook.h"
 #include "finance/Finance.h"
 #include "finance/Yhzh.h"

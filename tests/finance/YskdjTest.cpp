@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QFile>
 
-#include "core/CommRegisters.h"
+#include "core/money/CommRegisters.h"
 #include "finance/Finance.h"
 #include "finance/Yskdj.h"
 #include "finance/Yskdj_Sele.h"

@@ -2,11 +2,11 @@
 #include <QDialog>
 #include <QTableView>
 
-#include "core/CommClock.h"
-#include "core/CommPassword.h"
-#include "core/CommRights.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/GoodsPicker.h"
 #include "platform/DataGrid.h"

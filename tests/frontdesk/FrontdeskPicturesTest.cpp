@@ -3,9 +3,9 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Crk_Add.h"

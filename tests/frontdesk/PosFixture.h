@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"

@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <map>
 
-#include "core/CommCommission.h"
+#include "core/money/CommCommission.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Tc.h"
 #include "tests/frontdesk/PosFixture.h"

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "kit/PeriodMenu.h"

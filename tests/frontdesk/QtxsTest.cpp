@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommPassword.h"
-#include "core/CommSession.h"
-#include "core/CommState.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommState.h"
 #include "frontdesk/FrontDesk.h"
 #include "frontdesk/Qtxs.h"
 #include "kit/SqlRowModel.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/Qtxs_Add.h"
 #include "frontdesk/Qtxs_Add2.h"
 #include "kit/SqlRowModel.h"

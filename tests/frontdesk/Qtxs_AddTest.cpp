@@ -7,10 +7,10 @@
 #include <QSettings>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/Qtxs.h"
 #include "frontdesk/Qtxs_Add.h"
 #include "frontdesk/Qtxs_Add2.h"

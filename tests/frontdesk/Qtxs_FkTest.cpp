@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "frontdesk/Qtxs_Fk.h"
 #include "platform/NumberEdit.h"
 #include "tests/frontdesk/DeskFixture.h"

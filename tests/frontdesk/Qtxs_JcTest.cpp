@@ -6,11 +6,11 @@
 #include <QTest>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/posting/CommCancel.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/Qtxs.h"
 #include "frontdesk/Qtxs_Jc.h"
 #include "kit/SqlRowModel.h"

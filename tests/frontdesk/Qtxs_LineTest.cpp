@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <functional>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/DeskSale.h"
 #include "frontdesk/Qtxs_Line.h"
 #include "platform/NumberEdit.h"

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "frontdesk/Qtxs.h"
 #include "frontdesk/Qtxs_Line.h"
 #include "frontdesk/Qtxs_Th.h"

@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "core/CommClock.h"
-#include "core/CommStock.h"
-#include "core/GiftRedemption.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/GiftRedemption.h"
+#include "core/state/CommClock.h"
 #include "frontdesk/Qtxs.h"
 #include "frontdesk/Qtxs_ZpAdd.h"
 #include "kit/SqlRowModel.h"

@@ -13,11 +13,11 @@
 #include <QTabWidget>
 #include <optional>
 
-#include "core/CommArgs.h"
-#include "core/CommLossPost.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommLossPost.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Bsby.h"
 #include "inventory/Bsby_Add.h"
 #include "inventory/Bsby_Cx.h"

@@ -9,12 +9,12 @@
 #include <QTest>
 #include <ostream>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/CommStockDocPost.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/CommStockDocPost.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Sele.h"

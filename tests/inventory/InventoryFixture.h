@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "tests/kit/KitFixture.h"
 
 // March 2024 with two warehouses: 水杯 has 5 in the first and −2 in the second (3 in all, minimum 4),

@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommLossPost.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommLossPost.h"
+#include "core/state/CommArgs.h"
 #include "inventory/Bsby.h"
 #include "inventory/Bsby_Add.h"
 #include "inventory/Bsby_Cx.h"

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kccx.h"
 #include "inventory/Kccx_Cx.h"

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kccx_Hd.h"
 #include "inventory/Kccx_Tb.h"
 #include "kit/SqlRowModel.h"

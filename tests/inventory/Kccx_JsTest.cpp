@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kccx_Js.h"
 #include "inventory/StockRepair.h"
 #include "tests/inventory/StockCardFixture.h"

@@ -15,12 +15,12 @@
 #include <QTableView>
 #include <optional>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommStock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommCancel.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Bsby.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"

@@ -8,10 +8,10 @@
 #include <QTableView>
 #include <functional>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Add.h"

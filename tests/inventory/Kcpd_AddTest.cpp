@@ -7,10 +7,10 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Add.h"
 #include "inventory/Kcpd_Sele.h"

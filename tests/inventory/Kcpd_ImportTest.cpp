@@ -4,9 +4,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Import.h"
 #include "kit/SqlRowModel.h"

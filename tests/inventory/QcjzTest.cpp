@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "core/CommErrors.h"
-#include "core/CommStock.h"
-#include "core/OpeningStock.h"
+#include "core/database/CommErrors.h"
+#include "core/posting/CommStock.h"
+#include "core/posting/OpeningStock.h"
 #include "inventory/Qcjz.h"
 #include "inventory/Qcjz_Add.h"
 #include "inventory/Qcjz_Dele.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <QDateTime>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommStock.h"
+#include "core/posting/CommStock.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "tests/kit/KitFixture.h"
 
 // Small stock cards written as the postings write them: a row with empty balances, then the core's

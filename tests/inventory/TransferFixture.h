@@ -1,8 +1,8 @@
 #pragma once
 #include <QDateTime>
 
-#include "core/CommClock.h"
-#include "core/CommSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSettings.h"
 #include "tests/kit/KitFixture.h"
 
 // 20 March 2024, three warehouses (主仓库 the default, 二号仓, 三号仓) and four goods: 水杯 T1 (barcode

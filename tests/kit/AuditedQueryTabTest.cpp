@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/DetailList.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Djbz.h"
 #include "kit/dialogs/DjbzAdd.h"

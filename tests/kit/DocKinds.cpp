@@ -5,9 +5,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "core/CommErrors.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 
 #include "core/Comm.h"
-#include "core/CommPrint.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPrint.h"
 #include "kit/report/PrinSele.h"
 #include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/Comm.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"

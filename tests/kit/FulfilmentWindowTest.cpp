@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/Comm.h"
-#include "core/CommFulfilment.h"
-#include "core/CommStock.h"
+#include "core/posting/CommFulfilment.h"
+#include "core/posting/CommStock.h"
 #include "kit/DetailList.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/FulfilmentWindow.h"

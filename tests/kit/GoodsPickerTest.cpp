@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/GoodsPicker.h"
 #include "tests/kit/KitFixture.h"

@@ -12,13 +12,13 @@
 #include <memory>
 #include <thread>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommPassword.h"
-#include "core/CommSettings.h"
-#include "core/MemberIssue.h"
+#include "core/database/CommErrors.h"
+#include "core/members/MemberIssue.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSettings.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/dialogs/Hycs_Modi.h"

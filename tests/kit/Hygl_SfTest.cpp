@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommNumbers.h"
+#include "core/database/CommNumbers.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/dialogs/Hygl_Sf.h"
 #include "kit/report/Report.h"
 #include "platform/Modal.h"

@@ -5,12 +5,12 @@
 #include <QSettings>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/CommSms.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/members/CommSms.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "kit/dialogs/Hygl_Sf.h"
 #include "kit/dialogs/Hyxf.h"
 #include "kit/report/Report.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommState.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "tests/support/DbFixture.h"

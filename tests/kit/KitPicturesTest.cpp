@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/Pictures.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Bqjl.h"

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/LineEditor.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

@@ -1,6 +1,6 @@
 #include "tests/kit/ListDemo.h"
 
-#include "core/CommState.h"
+#include "core/state/CommState.h"
 #include "kit/CommFormats.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/PeriodMenu.h"
 #include "kit/ReportChart.h"

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/report/ListReport.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/SqlRowModel.h"
 #include "platform/Modal.h"

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/CommPassword.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
-#include "core/DbError.h"
+#include "core/database/DBO.h"
+#include "core/database/DbError.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/Login.h"
 #include "platform/Modal.h"
 #include "platform/Skins.h"

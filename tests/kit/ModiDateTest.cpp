@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "core/Comm.h"
-#include "core/CommErrors.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/ModiDate.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/Comm.h"
-#include "core/CommAudit.h"
+#include "core/state/CommAudit.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/PendingTab.h"
 #include "platform/DataGrid.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Spxxgl_Pic.h"
 #include "kit/dialogs/Spxxgl_Pic2.h"

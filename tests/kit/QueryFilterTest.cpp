@@ -4,10 +4,10 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/ClassPanel.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Openers.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QProcess>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/report/Barcode.h"
 #include "kit/report/Report.h"
 #include "kit/report/ReportEngine.h"

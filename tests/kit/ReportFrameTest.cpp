@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "kit/ListWindow.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"

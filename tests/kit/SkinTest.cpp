@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/Skin.h"
 #include "platform/Modal.h"
 #include "platform/Skins.h"

@@ -10,8 +10,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommClock.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Bqjl.h"
 #include "kit/dialogs/DjbzAdd.h"

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberPattern.h"

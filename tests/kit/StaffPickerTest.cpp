@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/StaffPicker.h"

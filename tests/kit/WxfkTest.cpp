@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
-#include "core/CommState.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/Wxfk.h"
 #include "platform/BusyWait.h"
 #include "platform/Modal.h"

@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/CommPassword.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommState.h"
 #include "kit/dialogs/Xtsd.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "core/Para.h"
+#include "core/schema/Para.h"
 #include "mainwin/About.h"
 #include "platform/Modal.h"
 #include "tests/support/DbFixture.h"

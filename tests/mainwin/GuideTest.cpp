@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "core/CommRights.h"
-#include "core/CommSession.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSession.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/dialogs/Login.h"

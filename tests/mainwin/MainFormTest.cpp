@@ -10,10 +10,10 @@
 #include <span>
 
 #include "admin/Administration.h"
-#include "core/CommLoad.h"
-#include "core/CommRights.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "finance/Finance.h"
 #include "frontdesk/FrontDesk.h"
 #include "inventory/Inventory.h"

@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/Openers.h"
 #include "kit/dialogs/Login.h"
 #include "mainwin/About.h"

@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "core/Para.h"
+#include "core/schema/Para.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "mainwin/MainForm.h"

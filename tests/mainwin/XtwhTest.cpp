@@ -1,8 +1,8 @@
 #include <QPushButton>
 
-#include "core/CommRights.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommState.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "mainwin/Xtwh.h"

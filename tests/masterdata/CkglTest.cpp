@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/CommClock.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"
 #include "masterdata/Ckgl.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/Openers.h"
 #include "kit/WindowNames.h"
 #include "kit/doc/QuickPicker.h"

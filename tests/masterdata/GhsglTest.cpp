@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "masterdata/Ghsgl.h"

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <functional>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/Spxxgl_Pic.h"

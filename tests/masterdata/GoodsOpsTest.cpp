@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/CommErrors.h"
-#include "core/DBO.h"
+#include "core/database/CommErrors.h"
+#include "core/database/DBO.h"
 #include "masterdata/GoodsOps.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DbFixture.h"

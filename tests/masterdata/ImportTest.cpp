@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "core/CommClock.h"
-#include "core/DBO.h"
-#include "core/DbError.h"
+#include "core/database/DBO.h"
+#include "core/database/DbError.h"
+#include "core/state/CommClock.h"
 #include "kit/import/ImportEngine.h"
 #include "masterdata/Ghsgl_Copy.h"
 #include "masterdata/Ghsgl_Import.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTreeWidgetItem>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Khgl.h"
 #include "masterdata/Khgl_Add.h"

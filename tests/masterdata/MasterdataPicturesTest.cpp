@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "kit/import/ImportWizard.h"

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommState.h"
 #include "masterdata/GoodsEdit.h"
 #include "masterdata/PickList.h"
 #include "masterdata/Spxxgl_Add.h"

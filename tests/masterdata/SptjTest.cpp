@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"

@@ -13,9 +13,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/CommArgs.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommState.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"

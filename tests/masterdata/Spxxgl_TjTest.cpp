@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "masterdata/PriceRules.h"
 #include "masterdata/Spxxgl_Dxdz.h"
 #include "masterdata/Spxxgl_Dxdz2.h"

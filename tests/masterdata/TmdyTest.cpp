@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/Openers.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"

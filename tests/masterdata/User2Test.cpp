@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/CommArgs.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommState.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/StaffPicker.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/CommArgs.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommState.h"
 #include "kit/SqlRowModel.h"
 #include "masterdata/Staff.h"
 #include "masterdata/User.h"

@@ -9,11 +9,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommLoad.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommLoad.h"
+#include "core/state/CommState.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"

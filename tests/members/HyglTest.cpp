@@ -12,11 +12,11 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommRights.h"
-#include "core/CommSettings.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommRights.h"
+#include "core/state/CommSettings.h"
 #include "kit/Pictures.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Hygl_Add.h"

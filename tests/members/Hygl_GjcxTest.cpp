@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "core/CommClock.h"
+#include "core/state/CommClock.h"
 #include "members/Hygl.h"
 #include "members/Hygl_Gjcx.h"
 #include "members/Hygl_Mobile.h"

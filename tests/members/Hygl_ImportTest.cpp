@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommPassword.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommPassword.h"
 #include "members/Hygl_Import.h"
 #include "tests/kit/KitFixture.h"
 #include "tests/support/CraftedWorkbook.h"

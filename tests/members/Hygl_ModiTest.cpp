@@ -6,8 +6,8 @@
 #include <QImage>
 #include <memory>
 
-#include "core/CommClock.h"
-#include "core/CommPassword.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommPassword.h"
 #include "kit/Pictures.h"
 #include "kit/dialogs/MemberForm.h"
 #include "kit/dialogs/MemberPhoto.h"

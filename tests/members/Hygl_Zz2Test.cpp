@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommPassword.h"
-#include "core/CommSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/QuickPicker.h"
 #include "members/Hygl.h"
 #include "members/Hygl_Hk.h"

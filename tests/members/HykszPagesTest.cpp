@@ -8,10 +8,10 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "kit/ClassPanel.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/PeriodMenu.h"

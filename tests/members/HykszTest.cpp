@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "members/CardRules.h"
 #include "members/Hyfl_Add.h"

@@ -4,10 +4,10 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/doc/QuickPicker.h"

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <memory>
 
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "members/Hyxf_pl.h"
 #include "platform/DataGrid.h"
 #include "tests/kit/KitFixture.h"

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSession.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSession.h"
 #include "kit/dialogs/Hycs_Add.h"
 #include "kit/doc/QuickPicker.h"
 #include "members/Hyfl_Modi.h"

@@ -10,13 +10,13 @@
 #include <QTest>
 #include <memory>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/CommSms.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/members/CommSms.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/PeriodMenu.h"
 #include "kit/doc/QuickPicker.h"
 #include "members/Sms.h"

@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"

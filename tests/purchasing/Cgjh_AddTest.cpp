@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"
 #include "platform/NumberEdit.h"

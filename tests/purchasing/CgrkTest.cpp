@@ -10,12 +10,12 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "core/CommArgs.h"
-#include "core/CommFulfilment.h"
-#include "core/CommPurchasePost.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommFulfilment.h"
+#include "core/posting/CommPurchasePost.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/DetailList.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"

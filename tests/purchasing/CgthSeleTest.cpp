@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

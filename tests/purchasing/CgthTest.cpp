@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/NumberEdit.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "purchasing/Cgth_Zdth_Search.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/LineMath.h"
 
 namespace {

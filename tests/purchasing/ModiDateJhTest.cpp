@@ -8,7 +8,7 @@
 #include <QTabWidget>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/DataGrid.h"
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"

@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "tests/support/DbFixture.h"
 
 class PurchaseFixture : public DbFixture {

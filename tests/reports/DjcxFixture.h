@@ -1,6 +1,6 @@
 #pragma once
-#include "core/CommClock.h"
-#include "core/CommTransaction.h"
+#include "core/database/CommTransaction.h"
+#include "core/state/CommClock.h"
 #include "tests/kit/KitFixture.h"
 
 // March 2024: one audited document of every kind (a gift exchange without a state), a pending receipt,

@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommRights.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommRights.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/PrintDocument.h"
 #include "kit/report/Report.h"

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "core/Comm.h"
-#include "core/CommClock.h"
-#include "core/CommPurchasePost.h"
-#include "core/CommSales.h"
-#include "core/CommTransaction.h"
-#include "core/DBO.h"
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommPurchasePost.h"
+#include "core/posting/CommSales.h"
+#include "core/state/CommClock.h"
 #include "kit/Openers.h"
 #include "kit/report/Report.h"
 #include "purchasing/Purchasing.h"

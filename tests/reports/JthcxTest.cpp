@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/QueryFilter.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"

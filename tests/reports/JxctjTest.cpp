@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <map>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"

@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "reports/Jxctj_Tb.h"
 #include "tests/reports/LedgerRows.h"
 #include "tests/reports/ReportsFixture.h"

@@ -8,9 +8,9 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "reports/Kccb.h"
 #include "tests/reports/LedgerRows.h"

@@ -2,7 +2,7 @@
 // Goods-ledger rows written straight, for the statistics over the ledger.
 #include <QString>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 namespace LedgerRows {
 

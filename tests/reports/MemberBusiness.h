@@ -12,8 +12,8 @@
 #include <QLineEdit>
 
 #include "core/Comm.h"
-#include "core/CommClock.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommClock.h"
 #include "sales/Spxs.h"
 #include "sales/Xsth.h"
 #include "terminal/PosCheckout.h"

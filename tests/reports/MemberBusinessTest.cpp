@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "reports/Xsdjcx.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/report/ReportTemplate.h"
 #include "masterdata/Tmdy.h"
 #include "platform/AppPaths.h"

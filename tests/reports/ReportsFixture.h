@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CommState.h"
+#include "core/state/CommState.h"
 #include "kit/Openers.h"
 #include "kit/report/Report.h"
 #include "reports/Reports.h"

@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "reports/Bbsj.h"
 #include "reports/Djcx.h"
 #include "reports/Jthcx.h"

@@ -5,11 +5,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/ReportSets.h"
+#include "core/posting/ReportSets.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "reports/Rkrbyb.h"
 #include "tests/reports/LedgerRows.h"

@@ -3,7 +3,7 @@
 #include <QChart>
 #include <QPieSeries>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "reports/PurchaseStats.h"
 #include "tests/reports/PurchaseStatsFixture.h"
 

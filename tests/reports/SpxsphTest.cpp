@@ -12,8 +12,8 @@
 #include <QStackedBarSeries>
 #include <QTabWidget>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/QuickPicker.h"
 #include "kit/report/Report.h"
 #include "kit/report/ReportEngine.h"

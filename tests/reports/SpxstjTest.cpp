@@ -12,9 +12,9 @@
 #include <QStackedBarSeries>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/ReportSets.h"
+#include "core/posting/ReportSets.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/ReportSearch.h"
 #include "kit/report/Report.h"

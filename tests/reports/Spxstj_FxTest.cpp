@@ -6,8 +6,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRowModel.h"
 #include "reports/Spxstj.h"

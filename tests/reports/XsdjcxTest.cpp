@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/CommArgs.h"
-#include "core/CommCancel.h"
-#include "core/CommSettings.h"
-#include "core/DailyReports.h"
-#include "core/ReportSets.h"
+#include "core/posting/CommCancel.h"
+#include "core/posting/DailyReports.h"
+#include "core/posting/ReportSets.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"

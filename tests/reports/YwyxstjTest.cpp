@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/ListReport.h"
 #include "platform/DataGrid.h"

@@ -10,10 +10,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
-#include "core/CommClock.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "inventory/Inventory.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"

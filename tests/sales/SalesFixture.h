@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocumentWindow.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/Person.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/KeyedCombo.h"
 #include "sales/SalesLines.h"

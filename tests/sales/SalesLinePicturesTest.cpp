@@ -3,7 +3,7 @@
 #include <QTabWidget>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "sales/ModiDateXs.h"
 #include "sales/SpxsSele.h"
 #include "sales/Spxs_Add.h"

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "core/Comm.h"
-#include "core/CommFulfilment.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommFulfilment.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "sales/Sales.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
 #include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"

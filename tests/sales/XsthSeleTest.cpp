@@ -6,7 +6,7 @@
 #include <QTabWidget>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/DataGrid.h"

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 
 #include "core/Comm.h"
-#include "core/CommCancel.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/posting/CommCancel.h"
 #include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"

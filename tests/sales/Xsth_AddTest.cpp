@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"

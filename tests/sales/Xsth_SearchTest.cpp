@@ -3,7 +3,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/ClassPanel.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/SqlRowModel.h"

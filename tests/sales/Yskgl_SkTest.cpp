@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/Comm.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 #include "platform/NumberEdit.h"
 #include "sales/Sales.h"
 #include "sales/Yskgl_Sk.h"

@@ -21,7 +21,7 @@ copy() {
     printf '#include "sales/Sales.h"\n#include "kit/Kept.h"\n#include "masterdata/MasterData.h"\n' \
         > "$tmp/src/sales/Xsd.cpp"
     echo 'velmora_feature(stock SOURCES Kc.cpp)' > "$tmp/src/stock/CMakeLists.txt"
-    printf '#include "core/DBO.h"\n#include "kit/Kept.h"\n' > "$tmp/src/stock/Kc.cpp"
+    printf '#include "core/database/DBO.h"\n#include "kit/Kept.h"\n' > "$tmp/src/stock/Kc.cpp"
     echo '#include "masterdata/MasterData.h"' > "$tmp/src/masterdata/Goods.h"
 }
 
@@ -38,8 +38,10 @@ if ! out="$(bash "$repo/scripts/check-layers" "$tmp/src" 2>&1)"; then
 fi
 
 # One bad include per file, all checked in one run.
-plant platform/Prompt.cpp '#include "core/DBO.h"'
-plant core/DBO.cpp '#include "kit/Kept.h"'
+plant platform/Prompt.cpp '#include "core/database/DBO.h"'
+plant core/database/DBO.cpp '#include "kit/Kept.h"'
+plant core/database/DBOBulk.cpp '#include "core/state/CommLog.h"'  # a folder above
+plant core/posting/CommStock.cpp '#include "core/Comm.h"'         # the gathering header
 plant kit/Kept.cpp '#include "masterdata/MasterData.h"'
 plant startup/StartUp.cpp '#include "mainwin/MainForm.h"'
 plant terminal/PosMainForm.cpp '#include "masterdata/MasterData.h"'

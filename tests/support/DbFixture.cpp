@@ -8,11 +8,11 @@
 #include <QSqlQuery>
 #include <utility>
 
-#include "core/CommClock.h"
-#include "core/CommState.h"
-#include "core/DBO.h"
-#include "core/DComm.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/schema/DComm.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "kit/CommCombos.h"
 #include "kit/CommFormats.h"
 #include "kit/Kept.h"

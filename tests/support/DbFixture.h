@@ -1,7 +1,7 @@
 #pragma once
 // The database part of the test kit.
-#include "core/CommSession.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
 #include "tests/support/HomeFixture.h"
 
 // Which database the tests run on: SQLite by default; PostgreSQL when VELMORA_TEST_PG holds a

@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "core/DBO.h"
+#include "core/database/DBO.h"
 
 bool MeanwhileOnAnotherConnection(const QStringList& statements, const std::function<void()>& mine) {
     const QStringList begin = DBO::Dialect::BeginWrite();

@@ -1,11 +1,11 @@
 #pragma once
 #include <QSettings>
 
-#include "core/CommArgs.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
-#include "core/InstallSettings.h"
+#include "core/database/DBO.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommSettings.h"
 #include "terminal/PosCheckout.h"
 #include "tests/terminal/TerminalFixture.h"
 

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/Modal.h"

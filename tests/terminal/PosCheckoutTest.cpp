@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommErrors.h"
+#include "core/database/CommErrors.h"
 #include "terminal/PosCheckout.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/terminal/CheckoutFixture.h"

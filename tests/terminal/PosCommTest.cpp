@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QStringList>
 
-#include "core/CommSettings.h"
+#include "core/state/CommSettings.h"
 #include "terminal/PosComm.h"
 #include "tests/terminal/TerminalFixture.h"
 

@@ -17,10 +17,10 @@
 #include <atomic>
 #include <thread>
 
-#include "core/CommArgs.h"
-#include "core/CommPassword.h"
-#include "core/CommSettings.h"
-#include "core/DBO.h"
+#include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"

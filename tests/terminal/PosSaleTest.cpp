@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/CommArgs.h"
-#include "core/CommMemberSettings.h"
-#include "core/CommPassword.h"
-#include "core/CommSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommMemberSettings.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSettings.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/QuickPicker.h"
 #include "platform/DataGrid.h"

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QSet>
 
-#include "core/CommShift.h"
+#include "core/money/CommShift.h"
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "platform/Timings.h"

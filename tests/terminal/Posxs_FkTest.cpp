@@ -9,10 +9,10 @@
 #include <QSettings>
 #include <functional>
 
-#include "core/CommArgs.h"
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
-#include "core/InstallSettings.h"
+#include "core/database/InstallSettings.h"
+#include "core/state/CommArgs.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/report/Report.h"
 #include "platform/Modal.h"
 #include "platform/NumberEdit.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "kit/PeriodMenu.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/CommSession.h"
-#include "core/CommSettings.h"
+#include "core/state/CommSession.h"
+#include "core/state/CommSettings.h"
 #include "kit/CommCombos.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"

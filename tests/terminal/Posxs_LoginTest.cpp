@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/CommPassword.h"
+#include "core/state/CommPassword.h"
 #include "platform/Modal.h"
 #include "terminal/PosSlots.h"
 #include "terminal/Posxs_Login.h"

@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "core/CommClock.h"
-#include "core/CommErrors.h"
-#include "core/CommPassword.h"
-#include "core/CommSales.h"
-#include "core/CommSession.h"
-#include "core/MemberPayment.h"
+#include "core/database/CommErrors.h"
+#include "core/members/MemberPayment.h"
+#include "core/posting/CommSales.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommPassword.h"
+#include "core/state/CommSession.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/PosReceipt.h"
 #include "kit/report/Report.h"

@@ -2,8 +2,8 @@
 #include <QSettings>
 #include <memory>
 
-#include "core/CommClock.h"
-#include "core/CommState.h"
+#include "core/state/CommClock.h"
+#include "core/state/CommState.h"
 #include "platform/AppPaths.h"
 #include "terminal/PosMainForm.h"
 #include "terminal/PosSlots.h"

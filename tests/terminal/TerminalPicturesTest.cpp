@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/CommArgs.h"
+#include "core/state/CommArgs.h"
 #include "terminal/Dhzp.h"
 #include "terminal/PosKey.h"
 #include "terminal/PosMainForm.h"

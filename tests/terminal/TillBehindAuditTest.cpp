@@ -10,9 +10,9 @@
 #include <QProcessEnvironment>
 #include <cstdio>
 
-#include "core/BooksCheck.h"
-#include "core/CommSettings.h"
-#include "core/DataModule.h"
+#include "core/posting/BooksCheck.h"
+#include "core/schema/DataModule.h"
+#include "core/state/CommSettings.h"
 #include "kit/doc/DocumentWindow.h"
 #include "platform/Application.h"
 #include "platform/Timings.h"

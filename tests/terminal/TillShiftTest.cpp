@@ -9,7 +9,7 @@
 #include <QTest>
 #include <functional>
 
-#include "core/CommPassword.h"
+#include "core/state/CommPassword.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"
 #include "platform/DataGrid.h"
