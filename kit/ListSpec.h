@@ -1,5 +1,5 @@
 #pragma once
-// What a list window is made of: its commands, its report pages and the list specification itself.
+// What a list window is made of: its commands, its report pages and the description that joins them.
 #include <QSize>
 #include <QString>
 #include <QStringList>
