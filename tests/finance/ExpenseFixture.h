@@ -4,7 +4,6 @@
 #include "core/money/CashBook.h"
 #include "core/money/CommLedgers.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fyjsr.h"
 #include "platform/KeyedCombo.h"
 #include "tests/finance/RegisterFixture.h"

@@ -12,7 +12,6 @@
 #include "finance/Dept.h"
 #include "finance/Dept_Sele.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fpcg.h"
 #include "finance/Fpcg_Js.h"
 #include "finance/Fpcg_Sele.h"

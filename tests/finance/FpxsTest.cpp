@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include "core/state/CommSettings.h"
-#include "finance/Finance.h"
 #include "finance/Fpxs.h"
 #include "tests/finance/InvoiceFixture.h"
 

@@ -10,7 +10,6 @@
 #include "core/money/CommLedgers.h"
 #include "core/state/CommRights.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Fyjsr.h"
 #include "finance/Fyjsr_Add.h"
 #include "finance/Voucher.h"

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Gdzc.h"
 #include "finance/Gdzc_Zj.h"
 #include "kit/report/Report.h"

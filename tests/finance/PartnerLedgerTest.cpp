@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "finance/Finance.h"
 #include "finance/Yfkgl.h"
 #include "finance/Yskgl.h"
 #include "kit/SqlRowModel.h"

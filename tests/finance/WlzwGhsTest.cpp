@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "finance/Finance.h"
 #include "finance/WlzwGhs.h"
 #include "kit/SqlRowModel.h"
 #include "kit/report/Report.h"

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include "finance/Finance.h"
 #include "finance/Wxcx.h"
 #include "kit/report/Report.h"
 #include "platform/SheetReader.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "finance/Finance.h"
 #include "finance/Yfkdj.h"
 #include "finance/Yfkdj_Sele.h"
 #include "tests/finance/RegisterFixture.h"

@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "core/money/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Yfkfk.h"
 #include "finance/Yfkfk_Sele.h"
 #include "kit/report/Report.h"

@@ -5,7 +5,6 @@
 #include "core/money/CashBook.h"
 #include "core/money/CommLedgers.h"
 #include "finance/ExpenseBook.h"
-#include "finance/Finance.h"
 #include "finance/Yhzh.h"
 #include "finance/Ysksk.h"
 #include "platform/NumberEdit.h"

@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include "core/money/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Yskdj.h"
 #include "finance/Yskdj_Sele.h"
 #include "kit/report/Report.h"

@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "core/money/CommRegisters.h"
-#include "finance/Finance.h"
 #include "finance/Ysksk.h"
 #include "finance/Ysksk_Sele.h"
 #include "kit/report/Report.h"

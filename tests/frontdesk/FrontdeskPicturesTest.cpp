@@ -6,7 +6,6 @@
 #include "core/database/DBO.h"
 #include "core/state/CommArgs.h"
 #include "core/state/CommClock.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Crk_Add.h"
 #include "frontdesk/Posxs_Hy.h"

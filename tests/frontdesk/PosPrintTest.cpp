@@ -1,7 +1,6 @@
 #include <QDateEdit>
 #include <QProcess>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "frontdesk/Posxs_Ph.h"
 #include "frontdesk/Posxs_Sytj.h"

@@ -1,7 +1,6 @@
 #include <QLabel>
 
 #include "core/money/CommShift.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Crk.h"
 #include "frontdesk/Posxs_Crk_Add.h"
 #include "kit/PeriodMenu.h"

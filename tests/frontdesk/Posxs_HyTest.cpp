@@ -2,7 +2,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Hy.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/Person.h"

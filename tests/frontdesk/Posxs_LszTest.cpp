@@ -1,7 +1,6 @@
 #include <QComboBox>
 #include <QTabWidget>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Lsz.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/Person.h"

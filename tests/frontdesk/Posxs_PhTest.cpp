@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Ph.h"
 #include "kit/GoodsClassTree.h"
 #include "kit/PeriodMenu.h"

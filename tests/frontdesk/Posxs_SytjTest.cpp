@@ -1,7 +1,6 @@
 #include <QLabel>
 #include <QTimeEdit>
 
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Sytj.h"
 #include "kit/PeriodMenu.h"
 #include "tests/frontdesk/PosFixture.h"

@@ -2,7 +2,6 @@
 #include <map>
 
 #include "core/money/CommCommission.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Tc.h"
 #include "tests/frontdesk/PosFixture.h"
 #include "tests/support/Person.h"

@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "core/state/CommArgs.h"
-#include "frontdesk/FrontDesk.h"
 #include "frontdesk/Posxs_Tj.h"
 #include "kit/PeriodMenu.h"
 #include "tests/frontdesk/PosFixture.h"

@@ -14,7 +14,6 @@
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Cx.h"
 #include "inventory/Cfkb_Sele.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
 #include "inventory/Kccx.h"

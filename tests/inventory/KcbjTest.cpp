@@ -5,7 +5,6 @@
 
 #include "core/state/CommSession.h"
 #include "core/state/CommSettings.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcbj.h"
 #include "inventory/Kcbj_Modi.h"
 #include "kit/PeriodMenu.h"

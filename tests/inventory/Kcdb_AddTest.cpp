@@ -12,7 +12,6 @@
 #include "core/state/CommArgs.h"
 #include "core/state/CommSession.h"
 #include "core/state/CommSettings.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Add.h"
 #include "inventory/Kcdb_Sele.h"

@@ -15,7 +15,6 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

@@ -20,7 +20,6 @@
 #include "purchasing/Cgjh.h"
 #include "purchasing/CgjhSele.h"
 #include "purchasing/Cgjh_Add.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

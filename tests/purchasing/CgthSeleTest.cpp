@@ -13,7 +13,6 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

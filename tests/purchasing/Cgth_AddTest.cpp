@@ -18,7 +18,6 @@
 #include "purchasing/Cgth.h"
 #include "purchasing/CgthSele.h"
 #include "purchasing/Cgth_Add.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

@@ -14,7 +14,6 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
 #include "purchasing/ModiDateJh.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"

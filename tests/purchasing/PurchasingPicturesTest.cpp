@@ -26,7 +26,6 @@
 #include "purchasing/Cgth_Zdth_Search.h"
 #include "purchasing/Cgth_Zdth_Search_GhsSele.h"
 #include "purchasing/ModiDateJh.h"
-#include "purchasing/Purchasing.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/WindowPictures.h"
 

@@ -11,7 +11,6 @@
 #include "core/posting/CommFulfilment.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
-#include "sales/Sales.h"
 #include "sales/Spck.h"
 #include "sales/Spck_Add.h"
 #include "sales/Spxs.h"

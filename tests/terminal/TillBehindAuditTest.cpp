@@ -17,7 +17,6 @@
 #include "platform/Application.h"
 #include "platform/Timings.h"
 #include "purchasing/Cgjh.h"
-#include "purchasing/Purchasing.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 #include "tests/terminal/TerminalFixture.h"
