@@ -31,30 +31,44 @@ function(velmora_feature name)
         PUBLIC_DEPS kit core platform)
 endfunction()
 
-# velmora_test(name SOURCES ... DEPS ... [LABELS ...] [DB]): one test executable = one CTest test.
-# DB links the database part of the test kit (fixture with a fresh database); without it only the
-# Qt-only part is linked.
+# velmora_test(name SOURCES ... DEPS ... [LABELS ...] [DB] [SHARDS n]): one test executable. DB links the
+# database part of the test kit (fixture with a fresh database); without it only the Qt-only part is
+# linked. SHARDS splits its tests into n CTest tests (name-1 ... name-n, each a process running every
+# n-th test, see tests/support/TestMain.cpp), so a long executable does not hold the suite's wall time.
 function(velmora_test name)
-    cmake_parse_arguments(ARG "DB" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "DB" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_DB)
         target_link_libraries(${name} PRIVATE testsupport_db)
     endif()
     target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_BUILD})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        set(tests ${name})
+        add_test(NAME ${name} COMMAND ${name})
+    else()
+        set(tests)
+        foreach(shard RANGE 1 ${ARG_SHARDS})
+            add_test(NAME ${name}-${shard} COMMAND ${name} --shard=${shard}/${ARG_SHARDS})
+            list(APPEND tests ${name}-${shard})
+        endforeach()
+    endif()
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 600)
     if(ARG_LABELS)
-        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+        set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
 endfunction()
 
-# velmora_feature_test(name [SOURCES ...] [DEPS ...]): the tests of one feature folder, in
-# tests/<name>/, as <name>_tests. They run on a database (label db).
+# velmora_feature_test(name [SOURCES ...] [DEPS ...] [SHARDS n]): the tests of one feature folder, in
+# tests/<name>/, as <name>_tests, in two shards unless said. They run on a database (label db).
 function(velmora_feature_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 2)
+    endif()
     velmora_test(${name}_tests DB
         SOURCES ${ARG_SOURCES}
         DEPS ${name} ${ARG_DEPS} kit core platform Qt6::Widgets Qt6::Test
-        LABELS db)
+        LABELS db
+        SHARDS ${ARG_SHARDS})
 endfunction()
