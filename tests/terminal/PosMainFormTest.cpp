@@ -25,6 +25,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "platform/Skins.h"
+#include "platform/Timings.h"
 #include "terminal/PosMainForm.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/support/Person.h"
@@ -108,6 +109,10 @@ TEST_F(PosMainFormTest, LoginThenStartUpOpensTheFirstSaleAndShowsZeroOnThePole) 
 // till waits, the cashier is told once, and the till opens its first sale once the posting is done;
 // nothing ends.
 TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndStarts) {
+    // The till has only to meet the lock: a short wait, given to the connection as it opens.
+    Timings::current().lockWaitMs = 100;
+    DBO::DisconnectDatabase();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
     std::atomic<bool> holding{false}, posted{false};
     const QSqlDatabase main = QSqlDatabase::database(DBO::kMain, false);
     const QString driver = main.driverName(), name = main.databaseName(), host = main.hostName(),
