@@ -91,7 +91,7 @@ void rebuildWithout(const QString& table, const QStringList& columns) {
     if (!counter.isEmpty()) {
         DBO::ExecSqlText("DELETE FROM sqlite_sequence WHERE name = ?", {table});
         DBO::ExecSqlText("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)",
-                         {table, counter.num(0, "seq")});
+                         {table, counter.text(0, "seq").toLongLong()});
     }
 }
 
