@@ -1,6 +1,9 @@
 #include <QDate>
+#include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
+#include "core/database/CommTransaction.h"
 #include "core/database/DBO.h"
 #include "core/schema/DComm.h"
 #include "core/state/CommClock.h"
@@ -40,24 +43,76 @@ bool hasColumn(const QString& tableDotColumn) {
     return DBO::ColumnExists(tableDotColumn.section('.', 0, 0), tableDotColumn.section('.', 1));
 }
 
-// Takes columns away as an older version lacked them. SQLite refuses to drop an indexed column, so its
-// indexes go first; PostgreSQL drops them with the column.
+// SQLite's DROP COLUMN parses the whole schema several times, tens of milliseconds a column here. The
+// same edit made on a copy of the table's definition in the temporary schema costs next to nothing; the
+// table is then made again from the edited definition with its rows, triggers, counter and the indexes
+// that name none of the columns, as DROP COLUMN leaves it once those indexes are gone (it refuses an
+// indexed column).
+void rebuildWithout(const QString& table, const QStringList& columns) {
+    const QRegularExpression head(
+        QStringLiteral("^CREATE TABLE\\s+(\"?)%1\\1\\s*\\(").arg(QRegularExpression::escape(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString sql =
+        DBO::QueryValue("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table});
+    const QRegularExpressionMatch created = head.match(sql);
+    ASSERT_TRUE(created.hasMatch()) << sql.toStdString();
+    const QString body = sql.mid(created.capturedLength() - 1);
+    DBO::ExecSqlText("CREATE TEMP TABLE t_shape " + body);
+    for (const QString& column : columns) DBO::ExecSqlText("ALTER TABLE temp.t_shape DROP COLUMN " + column);
+    const QString edited = DBO::QueryValue("SELECT sql FROM sqlite_temp_master WHERE name = 't_shape'");
+    DBO::ExecSqlText("DROP TABLE temp.t_shape");
+
+    QStringList kept;
+    for (const QString& column : DBO::TableColumns(table))
+        if (!columns.contains(column, Qt::CaseInsensitive)) kept << column;
+    const DBO::Rows others = DBO::OpenSelectSql(
+        "SELECT type, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? AND sql IS "
+        "NOT NULL",
+        {table});
+    QStringList remade;
+    for (int r = 0; r < others.count(); ++r) {
+        const QString other = others.text(r, "sql");
+        const auto names = [&](const QString& column) {
+            return other.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)));
+        };
+        if (others.text(r, "type") == QLatin1String("trigger") ||
+            std::none_of(columns.cbegin(), columns.cend(), names))
+            remade << other;
+    }
+    const DBO::Rows counter = DBO::OpenSelectSql("SELECT seq FROM sqlite_sequence WHERE name = ?", {table});
+
+    const QString list = kept.join(QStringLiteral(", "));
+    DBO::ExecSqlText(QStringLiteral("CREATE TEMP TABLE t_rows AS SELECT %1 FROM main.%2").arg(list, table));
+    DBO::ExecSqlText("DROP TABLE main." + table);
+    DBO::ExecSqlText(QStringLiteral("CREATE TABLE %1 %2").arg(table, edited.mid(edited.indexOf('('))));
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.t_rows").arg(table, list));
+    DBO::ExecSqlText("DROP TABLE temp.t_rows");
+    for (const QString& other : remade) DBO::ExecSqlText(other);
+    if (!counter.isEmpty()) {
+        DBO::ExecSqlText("DELETE FROM sqlite_sequence WHERE name = ?", {table});
+        DBO::ExecSqlText("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)",
+                         {table, counter.text(0, "seq").toLongLong()});
+    }
+}
+
+// Takes columns away as an older version lacked them, in one transaction: PostgreSQL drops a column
+// with its indexes; SQLite makes each table again without its columns.
 void dropColumns(const QStringList& tableDotColumns) {
+    QMap<QString, QStringList> byTable;
     for (const QString& tc : tableDotColumns) {
         const QString table = tc.section('.', 0, 0), column = tc.section('.', 1);
-        if (!DBO::ColumnExists(table, column)) continue;
-        if (!TestDb::onPostgres()) {
-            const DBO::Rows indexes = DBO::OpenSelectSql(
-                "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
-                "NULL",
-                {table});
-            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(column));
-            for (int r = 0; r < indexes.count(); ++r)
-                if (word.match(indexes.text(r, "sql")).hasMatch())
-                    DBO::ExecSqlText("DROP INDEX " + indexes.text(r, "name"));
-        }
-        DBO::ExecSqlText(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
+        if (DBO::ColumnExists(table, column)) byTable[table] << column;
     }
+    Comm::Transaction tx;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        if (TestDb::onPostgres()) {
+            for (const QString& column : it.value())
+                DBO::ExecSqlText(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(it.key(), column));
+        } else {
+            rebuildWithout(it.key(), it.value());
+        }
+    }
+    tx.commit();
 }
 
 // Every row of a table, for comparing before and after.

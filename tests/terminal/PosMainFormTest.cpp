@@ -25,6 +25,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "platform/Skins.h"
+#include "platform/Timings.h"
 #include "terminal/PosMainForm.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/support/Person.h"
@@ -108,7 +109,11 @@ TEST_F(PosMainFormTest, LoginThenStartUpOpensTheFirstSaleAndShowsZeroOnThePole) 
 // till waits, the cashier is told once, and the till opens its first sale once the posting is done;
 // nothing ends.
 TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndStarts) {
-    std::atomic<bool> holding{false}, posted{false};
+    // The till has only to meet the lock: a short wait, given to the connection as it opens.
+    Timings::current().lockWaitMs = 100;
+    DBO::DisconnectDatabase();
+    DBO::ConnectDatabase(QStringLiteral("jxc.db"));
+    std::atomic<bool> holding{false}, posted{false}, released{false};
     const QSqlDatabase main = QSqlDatabase::database(DBO::kMain, false);
     const QString driver = main.driverName(), name = main.databaseName(), host = main.hostName(),
                   user = main.userName(), password = main.password();
@@ -134,6 +139,7 @@ TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndSt
             holding = true;
             while (!posted) QThread::msleep(5);
             EXPECT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+            released = true;
             q = QSqlQuery();
             other.close();
         }
@@ -143,7 +149,10 @@ TEST_F(PosMainFormTest, ATillStartedDuringAnotherComputersPostingSaysSoOnceAndSt
     TF_PosMainForm* w = till(false);
     logInAtTheTill();
     // The posting ends while the cashier reads the message.
-    ui->info("其他电脑正在过账，请稍后再试", [&] { posted = true; });
+    ui->info("其他电脑正在过账，请稍后再试", [&] {
+        posted = true;
+        while (!released) QThread::msleep(5);
+    });
     w->FormShow();
     posted = true;
     poster.join();
