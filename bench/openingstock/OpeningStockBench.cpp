@@ -52,11 +52,11 @@ void goodsShop(int goods, bool stockedHalf) {
     Comm::EnsureMonthStockRows(QStringLiteral("2024-03"));
 }
 
-// The shop is analysed while its stock table holds the discount goods' row alone; the run then fills
-// it with a row per goods. SQLite would go on planning for that one row (a scan of the whole stock
-// table for each goods' stock-row read), a state a program never sees: it never analyses its SQLite
-// database, so the planner uses its defaults there. The statistics of the tables the run fills are
-// dropped, as they would be missing in a shop. The server re-reads table sizes itself.
+// The statistics of the tables the run fills are dropped and the shop opened again, as a program
+// starts: its start-up gathers them from what the tables hold then, the stock table the discount
+// goods' row alone, as in a shop whose goods were just imported. The run then fills it with a row per
+// goods, and the entry itself must keep the statistics up (else SQLite plans each goods' stock-row
+// check as a scan of the whole table). The server re-reads table sizes itself.
 void forgetStockStatistics() {
     DBO::ExecSqlText(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl IN ('jxc_kcsp', 'jxc_goodslist')"));
     // A fresh connection plans with what is left.

@@ -123,8 +123,9 @@ void BM_LookUpAndInsert(benchmark::State& state) {
 // The scan on shops of 1,000 and 50,000 goods (two sales lines a goods), each built by inserting its rows
 // and then started as a program starts, with no statistics gathered by hand: the scan must not grow
 // with the goods. Goal: 50,000 costs at most 1.3 times 1,000 on each database. Last figures (Release,
-// medians of 3 on a loaded machine): SQLite 9.66 / 8.80 ms wall, 2.07 / 1.72 ms CPU (1.10x, 1.20x);
-// the server 3.78 / 9.87 ms wall, server CPU 1.35 / 1.95 ms (the larger shop ran second, warm).
+// medians of 10 on a loaded machine, each size in its own process): SQLite CPU 1.44 / 2.10 ms (0.69x);
+// the server's CPU (5 repetitions) 0.733 / 0.922 ms (0.79x). Each repetition starts with the code
+// 6900000000001, whose trigrams thousands of goods share on the larger shop (see bench/README.md).
 // Arguments: 0 SQLite or 1 the server, then the number of goods.
 void BM_TillScanShopSize(benchmark::State& state) {
     const bool server = state.range(0) != 0;

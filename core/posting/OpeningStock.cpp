@@ -203,6 +203,10 @@ OpeningBulkResult EnterOpeningStockBulk(const QString& ckSn, const QString& gcSn
                                  QStringLiteral("：") + why;
         }
         if (progress) progress(i + 1, goods.count());
+        // The stock and ledger tables may grow here from nearly empty: their statistics are kept up as
+        // they double, or SQLite goes on planning for the few rows they held and reads the whole stock
+        // table for each goods' stock-row check.
+        if (const int done = i + 1; done >= 64 && (done & (done - 1)) == 0) DBO::KeepStatistics();
     }
     DBO::RefreshStatistics({QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_goodslist")});
     return result;

@@ -15,6 +15,7 @@
 #include "inventory/Qcjz_Pl.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
+#include "masterdata/GoodsEdit.h"
 #include "masterdata/MasterData.h"
 #include "platform/DataGrid.h"
 #include "tests/inventory/InventoryFixture.h"
@@ -228,6 +229,42 @@ TEST_F(QcjzTest, AFailingGoodsInABulkRunKeepsTheOthers) {
     // Repeating the run enters what is left.
     EXPECT_EQ(Comm::EnterOpeningStockBulk("100002", "1000", 2).entered, 1);
     EXPECT_EQ(prices("B1"), "2|4|4|4");
+}
+
+// A shop's goods entered in bulk into a stock table whose statistics were gathered while it held a few
+// rows: they are gathered again as the table fills, or SQLite goes on planning for those few rows and
+// reads every stock row entered so far to check each goods' own.
+TEST_F(QcjzTest, ABulkEntryKeepsTheStatisticsOfTheStockItFills) {
+    SKIP_ON_POSTGRES("the server's autovacuum keeps its statistics");
+    for (int i = 0; i < 300; ++i) {
+        MasterData::GoodsEntry e;
+        e.gcSn = QStringLiteral("1000");
+        e.sn = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+        e.name = QStringLiteral("货品%1").arg(i);
+        e.unit = QStringLiteral("个");
+        e.purchase = 2;
+        MasterData::InsertGoods(e);
+    }
+    DBO::RefreshStatistics({QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_goodslist")});
+    const auto counted = [](const char* table) {
+        return DBO::QueryInt(
+            QStringLiteral("SELECT max(CAST(substr(stat, 1, instr(stat, ' ') - 1) AS INTEGER)) FROM "
+                           "sqlite_stat1 WHERE tbl = ?"),
+            {QString::fromLatin1(table)});
+    };
+    ASSERT_LT(counted("jxc_kcsp"), 20);
+    int stockCounted = 0, ledgerCounted = 0;
+    const Comm::OpeningBulkResult r =
+        Comm::EnterOpeningStockBulk(QStringLiteral("100002"), QString(), 1, [&](int done, int total) {
+            // Before the run's own gathering at its end.
+            if (done < total) return;
+            stockCounted = counted("jxc_kcsp");
+            ledgerCounted = counted("jxc_goodslist");
+        });
+    EXPECT_EQ(r.entered, 305);  // with the fixture's goods not yet in that warehouse
+    // Gathered as the tables doubled, not at each goods.
+    EXPECT_GT(stockCounted, 100);
+    EXPECT_GT(ledgerCounted, 100);
 }
 
 TEST_F(QcjzTest, BulkDeletionSkipsGoodsWithBusinessAndLowersOnlyTheStock) {
