@@ -296,7 +296,8 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
         sql.add(QStringLiteral(" UNION ALL "));
     }
     // Rows without a known staff member (a till sale without salesman) are listed too: the openings
-    // and closings count them.
+    // and closings count them. The ledger leads the join, so the period's rows are read by their day
+    // whatever the statistics say, not by seeking every party's rows in a long history.
     DBO::Params pp;
     const QString p = parties(pp);
     sql.add(QStringLiteral(
@@ -304,9 +305,9 @@ QString PartnerLedger::detailStatement(ReportSearch& s) const {
                 "a.k_yfje, a.k_sfje, a.k_yhje, a.k_ljje, a.k_rq, a.gl_djh, a.u_sn, COALESCE(u.u_name, '') AS "
                 "u_name, "
                 "a.a_name, "
-                "a.k_note, 2 AS dsort FROM jxc_ysyfk a JOIN %2 p ON p.sn = a.k_ghskh "
+                "a.k_note, 2 AS dsort FROM jxc_ysyfk a %3 %2 p ON p.sn = a.k_ghskh "
                 "LEFT JOIN jxc_user u ON u.u_sn = a.u_sn WHERE a.k_type = ? AND a.k_rq >= ? AND a.k_rq <= ?")
-                .arg(m_side.partyAlias, p),
+                .arg(m_side.partyAlias, p, DBO::Dialect::JoinInOrder()),
             pp);
     sql.params << m_side.side << from << s.end;
     if (s.staffKey != QLatin1String("-1")) sql.add(QStringLiteral(" AND a.u_sn = ?"), {s.staffKey});
@@ -335,16 +336,15 @@ QString PartnerLedger::summaryStatement(ReportSearch& s) const {
     const bool allStaff = s.staffKey == QLatin1String("-1");
     Sql sql;
     sql.add(QStringLiteral("SELECT * FROM ("));
-    // Parties with rows in the period.
+    // Parties with rows in the period, read by their day as in the detail.
     Sql sums;
     DBO::Params pp;
     const QString p = parties(pp);
-    sums.add(
-        QStringLiteral("SELECT a.k_ghskh, p.name AS pname, SUM(a.k_yfje) AS yfje, SUM(a.k_sfje) AS sfje "
-                       "FROM jxc_ysyfk a JOIN %1 p ON p.sn = a.k_ghskh WHERE a.k_type = ? AND a.k_rq >= ? "
-                       "AND a.k_rq <= ?")
-            .arg(p),
-        pp);
+    sums.add(QStringLiteral("SELECT a.k_ghskh, p.name AS pname, SUM(a.k_yfje) AS yfje, SUM(a.k_sfje) AS sfje "
+                            "FROM jxc_ysyfk a %2 %1 p ON p.sn = a.k_ghskh WHERE a.k_type = ? AND a.k_rq >= ? "
+                            "AND a.k_rq <= ?")
+                 .arg(p, DBO::Dialect::JoinInOrder()),
+             pp);
     sums.params << m_side.side << from << s.end;
     if (!allStaff) sums.add(QStringLiteral(" AND a.u_sn = ?"), {s.staffKey});
     if (!party.isEmpty()) sums.add(QStringLiteral(" AND a.k_ghskh = ?"), {party});
