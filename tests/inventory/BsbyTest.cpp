@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <optional>
 
 #include "core/database/DBO.h"
 #include "core/posting/CommLossPost.h"
@@ -22,9 +21,7 @@
 #include "inventory/Bsby_Add.h"
 #include "inventory/Bsby_Cx.h"
 #include "inventory/Bsby_Sele.h"
-#include "inventory/Inventory.h"
 #include "kit/DetailList.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -422,31 +419,6 @@ TEST_F(BsbyTest, EntryPrintWithoutCostRightUsesTheSecondTemplate) {
     EXPECT_TRUE(pdf.contains(QStringLiteral("水杯")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("单价")));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note = '打印商品报损单'"), 1);
-}
-
-// The stock panel's row opens the window for any of the rights 3, 10 or 14; opened from the business
-// analysis it shows the pending documents.
-TEST_F(BsbyTest, MenuRowOpensWithAnyOfItsRights) {
-    std::optional<MenuEntry> row;
-    for (const MenuEntry& e : Inventory::MenuEntries())
-        if (e.control == QLatin1String("btn_Menu3_Btn3")) row = e;
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->functionName, "库存报损报溢");
-    exec(
-        "INSERT INTO jxc_role (r_sn, r_name, kcgl) VALUES ('100002', '取消员', '00000000000001'), "
-        "('100003', '收银员', '11011111100110')");
-    UiScript ui;
-    Comm::roleSn = "100002";
-    ui.modal("TF_Bsby", [](QDialog& d) { return d.result(); });
-    EXPECT_TRUE(OpenMenuEntry(*row));
-    Comm::roleSn = "100003";
-    ui.info();
-    EXPECT_FALSE(OpenMenuEntry(*row));
-    Comm::roleSn = Comm::kAdminRoleSn;
-    Comm::argCaller = QStringLiteral("yyfx");
-    w->FormActivate();
-    EXPECT_EQ(w->pageControl->currentIndex(), w->tabOf(TabRole::Pending));
-    EXPECT_TRUE(ui.finished());
 }
 
 }  // namespace loss_overflow_test

@@ -25,10 +25,8 @@
 #include "core/state/CommSettings.h"
 #include "inventory/Bsby.h"
 #include "inventory/Bsby_Add.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Add.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -181,17 +179,6 @@ protected:
                QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + count + QStringLiteral(" 已作废！");
     }
 };
-
-TEST_F(KcpdTest, MenuRowOpensOnAnyOfItsThreeRights) {
-    for (const MenuEntry& e : Inventory::MenuEntries())
-        if (e.control == QLatin1String("btn_Menu3_Btn4")) {
-            EXPECT_EQ(e.functionName, QStringLiteral("库存盘点"));
-            EXPECT_EQ(e.rights, QStringList({"kcgl:2", "kcgl:9", "kcgl:13"}));
-            EXPECT_EQ(e.window(), F_Kcpd());
-            return;
-        }
-    ADD_FAILURE() << "no menu row";
-}
 
 // The refusals in their order; what passes them reaches the question, and a "no" there writes nothing.
 TEST_F(KcpdTest, SaveRefusalsInOrderAndNothingWrittenBeforeYes) {

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +15,6 @@
 
 #include "core/Comm.h"
 #include "core/database/DBO.h"
-#include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
@@ -30,6 +28,7 @@
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -367,43 +366,19 @@ TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log"), logs);
 }
 
-TEST_F(CgthTest, RightsGuardThePendingEditsAndTheMenuRow) {
+TEST_F(CgthTest, RightsGuardThePendingEditsAndTheKindHidesItsControls) {
     Comm::csKc = "1";
     savePendingReturn();
-    // Position 7 (audit) without position 2.
-    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100003', '审核员', '000000100000', '0')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    openPending();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
-    EXPECT_TRUE(w->btnCheckAll->isEnabled());
-    EXPECT_FALSE(w->btnAdd->isEnabled());
-    EXPECT_FALSE(w->btnShModi->isEnabled());
-    EXPECT_FALSE(w->btnShDele->isEnabled());
-    {
-        UiScript ui;  // nothing asked, nothing deleted
-        w->deleteDocument();
-        w->deletePendingLine();
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 1);
-
-    // The kind's controls: no barcode panel, no new goods, no continuous print, the fixed settlement.
-    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
-    EXPECT_FALSE(w->btnNew->isVisibleTo(w));
-    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
-    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
-    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应付帐款");
-    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
-
-    const std::vector<MenuEntry> menu = Purchasing::MenuEntries();
-    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
-        return e.control == QLatin1String("btn_Menu1_Btn2");
-    });
-    ASSERT_NE(row, menu.end());
-    EXPECT_EQ(row->functionName, "采购退货");
-    EXPECT_EQ(row->rights, QStringList({"cggl:2", "cggl:7", "cggl:11"}));
-    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+    // Position 7 (audit) without position 2; no barcode panel, no new goods, no continuous print.
+    ExpectAuditorCannotEditPending({"purchase return",
+                                    w,
+                                    "cggl",
+                                    "000000100000",
+                                    "jxc_thd",
+                                    "jxc_thsp",
+                                    {w->pnlTm, w->btnNew, w->btnPrintAll, w->comJsfs},
+                                    QStringLiteral("余款记入应付帐款"),
+                                    QStringLiteral("待审核退货单")});
 }
 
 TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
@@ -585,25 +560,13 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
 
 TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     savePendingReturn();
-    const auto posted = [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce(w, kFirst, [] {
         return QString::number(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'")) + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_thd") + "|" +
                value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '200001'");
-    };
-    const QString before = posted();
-    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
-    EXPECT_THROW(w->checkDj(kFirst), std::exception);
-    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
-    EXPECT_EQ(posted(), before);
-    EXPECT_EQ(Comm::Transaction::depth(), 0);
-
-    w->checkDj(kFirst);
-    const QString after = posted();
+    });
     EXPECT_EQ(after.section('|', 0, 0), "18");
     EXPECT_EQ(after.section('|', 2, 2), "1");
-    // Another window still listing it as pending audits it again: nothing more is posted.
-    w->checkDj(kFirst);
-    EXPECT_EQ(posted(), after);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 1);
 }
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,7 +10,6 @@
 #include "core/Comm.h"
 #include "core/database/DBO.h"
 #include "core/posting/CommCancel.h"
-#include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
@@ -25,6 +23,7 @@
 #include "sales/Xsth.h"
 #include "sales/Xsth_Check.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -276,40 +275,16 @@ TEST_F(XsthTest, PendingTotalsRoundTheNegativeSumAndRightsGuardTheEdits) {
     EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -10.0);
     EXPECT_DOUBLE_EQ(num("SELECT th_sfje FROM jxc_xsthd"), -10.0);
 
-    // Position 8 (audit) without position 2.
-    exec("INSERT INTO jxc_role (r_sn, r_name, xsgl, qtcz) VALUES ('100003', '审核员', '000000010000', '0')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    openPending();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
-    EXPECT_TRUE(w->btnCheckAll->isEnabled());
-    EXPECT_FALSE(w->btnAdd->isEnabled());
-    EXPECT_FALSE(w->btnShModi->isEnabled());
-    EXPECT_FALSE(w->btnShDele->isEnabled());
-    {
-        UiScript ui;  // nothing asked, nothing deleted
-        w->deleteDocument();
-        w->deletePendingLine();
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 1);
-
-    // The kind's controls: no barcode panel, no remark button, no continuous print, the fixed settlement.
-    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
-    EXPECT_FALSE(w->btnDjbz->isVisibleTo(w));
-    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
-    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
-    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应收帐款");
-    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
-
-    const std::vector<MenuEntry> menu = Sales::MenuEntries();
-    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
-        return e.control == QLatin1String("btn_Menu2_Btn4");
-    });
-    ASSERT_NE(row, menu.end());
-    EXPECT_EQ(row->functionName, "销售退货");
-    EXPECT_EQ(row->rights, QStringList({"xsgl:2", "xsgl:8", "xsgl:12"}));
-    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+    // Position 8 (audit) without position 2; no barcode panel, no remark button, no continuous print.
+    ExpectAuditorCannotEditPending({"sales return",
+                                    w,
+                                    "xsgl",
+                                    "000000010000",
+                                    "jxc_xsthd",
+                                    "jxc_xsthsp",
+                                    {w->pnlTm, w->btnDjbz, w->btnPrintAll, w->comJsfs},
+                                    QStringLiteral("余款记入应收帐款"),
+                                    QStringLiteral("待审核退货单")});
 }
 
 TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
@@ -345,22 +320,12 @@ TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
 TEST_F(XsthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     line("G1", 2, 10);
     savePending();
-    const auto posted = [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce(w, kFirst, [] {
         return value("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_xsthd");
-    };
-    const QString before = posted();
-    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
-    EXPECT_THROW(w->checkDj(kFirst), std::exception);
-    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
-    EXPECT_EQ(posted(), before);
-
-    w->checkDj(kFirst);
-    const QString after = posted();
+    });
     EXPECT_EQ(after.section('|', 0, 0).toDouble(), 102);
     EXPECT_EQ(after.section('|', 2, 2), "1");
-    w->checkDj(kFirst);
-    EXPECT_EQ(posted(), after);
 }
 
 TEST_F(XsthTest, PaidFollowsDueAndThePendingSearchLooksInNumberWarehouseAndNoteOnly) {

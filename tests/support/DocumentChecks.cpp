@@ -1,0 +1,103 @@
+#include "tests/support/DocumentChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/database/CommTransaction.h"
+#include "core/database/DBO.h"
+#include "core/state/CommSession.h"
+#include "kit/doc/AuditedQueryTab.h"
+#include "kit/doc/DocumentWindow.h"
+#include "kit/doc/FulfilmentWindow.h"
+#include "platform/DataGrid.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
+
+void ExpectAuditorCannotEditPending(const PendingRightsCase& c) {
+    SCOPED_TRACE(c.kind);
+    DocumentWindow* w = c.window;
+    DBO::ExecSqlText(
+        QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, %1, qtcz) VALUES ('100003', '审核员', ?, '0')")
+            .arg(QLatin1String(c.module)),
+        {QString::fromLatin1(c.auditOnly)});
+    Comm::roleSn = QStringLiteral("100003");
+    w->FormActivate();
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_TRUE(w->btnCheckAll->isEnabled());
+    EXPECT_FALSE(w->btnAdd->isEnabled());
+    EXPECT_FALSE(w->btnShModi->isEnabled());
+    EXPECT_FALSE(w->btnShDele->isEnabled());
+    {
+        UiScript ui;  // nothing asked, nothing deleted
+        w->deleteDocument();
+        w->deletePendingLine();
+    }
+    const auto rows = [](const char* table) {
+        return DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+    };
+    EXPECT_EQ(rows(c.headerTable), 1);
+    EXPECT_EQ(rows(c.lineTable), 1);
+
+    for (QWidget* hidden : c.hidden)
+        EXPECT_FALSE(hidden->isVisibleTo(w)) << hidden->objectName().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblJsfs"))->text(), c.settlement);
+    EXPECT_EQ(w->pageControl->tabText(w->tabOf(TabRole::Pending)), c.pendingTab);
+}
+
+QString ExpectAuditAllOrNothingAndOnce(DocumentWindow* w, const QString& number,
+                                       const std::function<QString()>& posted) {
+    const QString before = posted();
+    DBO::ExecSqlText(QStringLiteral("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone"));
+    EXPECT_THROW(w->checkDj(number), std::exception);
+    DBO::ExecSqlText(QStringLiteral("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist"));
+    EXPECT_EQ(posted(), before);
+    EXPECT_EQ(Comm::Transaction::depth(), 0);
+
+    w->checkDj(number);
+    const QString after = posted();
+    const auto ledgerRows = [&] {
+        return DBO::QueryValue(QStringLiteral("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?"),
+                               {number})
+            .toInt();
+    };
+    const int rows = ledgerRows();
+    EXPECT_GT(rows, 0);
+    w->checkDj(number);
+    EXPECT_EQ(posted(), after);
+    EXPECT_EQ(ledgerRows(), rows);
+    return after;
+}
+
+void ExpectGiveUpNeedsTheCancelRight(const GiveUpCase& c) {
+    SCOPED_TRACE(c.kind);
+    FulfilmentWindow* w = c.window;
+    const auto booked = [&] {
+        return DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.returnTable)))
+            .toInt();
+    };
+    DBO::ExecSqlText(QStringLiteral("INSERT INTO jxc_role (r_sn, r_name, %1) VALUES ('100003', '收发员', ?)")
+                         .arg(QLatin1String(c.module)),
+                     {QString::fromLatin1(c.noCancel)});
+    Comm::roleSn = QStringLiteral("100003");
+    w->FormActivate();
+    w->pageControl->setCurrentWidget(w->sourceTab);
+    if (c.select) c.select();
+    Person p(w);
+    UiScript ui;
+    ui.info(c.refusal);
+    p.click(w->sourceTab->actionButton(1));
+    EXPECT_EQ(booked(), 0);
+    Comm::roleSn = Comm::kAdminRoleSn;
+    ui.esc(c.question);
+    p.click(w->sourceTab->actionButton(1));
+    EXPECT_EQ(booked(), 0);
+    ui.enter(c.question);
+    p.click(w->sourceTab->actionButton(1));
+    EXPECT_TRUE(ui.finished());
+    EXPECT_EQ(booked(), 1);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Checks of a document kind's window that hold for every kind alike, run by each folder over a table
+// of its kinds.
+#include <QString>
+#include <functional>
+#include <vector>
+
+class DocumentWindow;
+class FulfilmentWindow;
+class QWidget;
+
+struct PendingRightsCase {
+    const char* kind;              // names the row in a failure
+    DocumentWindow* window;        // on its entry tab, with one saved pending document of one line
+    const char* module;            // the rights column of the kind's module
+    const char* auditOnly;         // a rights string holding the audit position and not the editing one
+    const char* headerTable;       // where the pending document stands
+    const char* lineTable;         // and its line
+    std::vector<QWidget*> hidden;  // the kind's controls that never show
+    QString settlement;            // the fixed settlement's caption
+    QString pendingTab;            // the pending tab's caption
+};
+
+// Audit on, adding, changing and deleting off, and the deletes called anyway ask nothing and delete
+// nothing; then the kind's hidden controls and captions.
+void ExpectAuditorCannotEditPending(const PendingRightsCase& c);
+
+// A failure half-way through the audit of the pending `number` (the goods ledger's table gone) throws,
+// leaves the figures `posted` reads as they were and no transaction open; the audit then posts, and a
+// second one (another window still listing it as pending) posts nothing more. Returns the figures after
+// the audit.
+QString ExpectAuditAllOrNothingAndOnce(DocumentWindow* w, const QString& number,
+                                       const std::function<QString()>& posted);
+
+struct GiveUpCase {
+    const char* kind;              // names the row in a failure
+    FulfilmentWindow* window;      // its source tab lists the document to give up
+    const char* module;            // the rights column of the kind's module
+    const char* noCancel;          // a rights string without the cancel position
+    QString refusal;               // told to an operator without it
+    QString question;              // asked before the rest is booked back (empty: not compared)
+    const char* returnTable;       // where the booked return's header goes
+    std::function<void()> select;  // puts the cursor on the document in the source tab (none: the first)
+};
+
+// Giving up a document's outstanding rest books an audited return: refused without the cancel right,
+// nothing booked when the question is answered no, booked when it is answered yes. The caller reads
+// what was booked.
+void ExpectGiveUpNeedsTheCancelRight(const GiveUpCase& c);
