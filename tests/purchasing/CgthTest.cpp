@@ -560,7 +560,7 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
 
 TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     savePendingReturn();
-    const QString after = ExpectAuditAllOrNothingAndOnce(w, kFirst, [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce("purchase return", w, kFirst, [] {
         return QString::number(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'")) + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_thd") + "|" +
                value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '200001'");

@@ -320,7 +320,7 @@ TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
 TEST_F(XsthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     line("G1", 2, 10);
     savePending();
-    const QString after = ExpectAuditAllOrNothingAndOnce(w, kFirst, [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce("sales return", w, kFirst, [] {
         return value("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_xsthd");
     });

@@ -49,13 +49,14 @@ void ExpectAuditorCannotEditPending(const PendingRightsCase& c) {
     EXPECT_EQ(w->pageControl->tabText(w->tabOf(TabRole::Pending)), c.pendingTab);
 }
 
-QString ExpectAuditAllOrNothingAndOnce(DocumentWindow* w, const QString& number,
+QString ExpectAuditAllOrNothingAndOnce(const char* kind, DocumentWindow* w, const QString& number,
                                        const std::function<QString()>& posted) {
+    SCOPED_TRACE(kind);
     const QString before = posted();
     DBO::ExecSqlText(QStringLiteral("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone"));
     EXPECT_THROW(w->checkDj(number), std::exception);
     DBO::ExecSqlText(QStringLiteral("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist"));
-    EXPECT_EQ(posted(), before);
+    EXPECT_EQ(posted().toStdString(), before.toStdString());
     EXPECT_EQ(Comm::Transaction::depth(), 0);
 
     w->checkDj(number);
@@ -68,7 +69,7 @@ QString ExpectAuditAllOrNothingAndOnce(DocumentWindow* w, const QString& number,
     const int rows = ledgerRows();
     EXPECT_GT(rows, 0);
     w->checkDj(number);
-    EXPECT_EQ(posted(), after);
+    EXPECT_EQ(posted().toStdString(), after.toStdString());
     EXPECT_EQ(ledgerRows(), rows);
     return after;
 }

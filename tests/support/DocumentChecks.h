@@ -29,7 +29,8 @@ void ExpectAuditorCannotEditPending(const PendingRightsCase& c);
 // leaves the figures `posted` reads as they were and no transaction open; the audit then posts, and a
 // second one (another window still listing it as pending) posts nothing more. Returns the figures after
 // the audit.
-QString ExpectAuditAllOrNothingAndOnce(DocumentWindow* w, const QString& number,
+// `kind` names the kind in a failure.
+QString ExpectAuditAllOrNothingAndOnce(const char* kind, DocumentWindow* w, const QString& number,
                                        const std::function<QString()>& posted);
 
 struct GiveUpCase {

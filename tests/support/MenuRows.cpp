@@ -53,7 +53,7 @@ void ExpectMenuRows(const std::vector<MenuEntry>& face, const std::vector<MenuRo
         ASSERT_NE(row, face.end()) << "no row " << c.control;
         EXPECT_EQ(row->panel, c.panel);
         EXPECT_EQ(row->functionName, QString::fromUtf8(c.functionName));
-        EXPECT_EQ(row->rights, c.rights);
+        EXPECT_EQ(row->rights.join(QLatin1Char(',')), c.rights.join(QLatin1Char(',')));
         EXPECT_EQ(row->window(), c.window());
         if (c.title) {
             EXPECT_EQ(row->window()->windowTitle(), QString::fromUtf8(c.title));
