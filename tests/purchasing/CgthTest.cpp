@@ -23,12 +23,14 @@
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/Cgrk.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/DocumentChecks.h"
+#include "tests/support/MenuRows.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -677,6 +679,14 @@ TEST_F(CgthTest, ADiscountSettledReceiptReturnedWholeTakesBackWhatWasOwed) {
     EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'"),
                      owed);
     EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(kc_sl), 0) FROM jxc_kcsp WHERE g_sn IN ('G1', 'G2')"), 0);
+}
+
+// The purchase panel's rows of the return and of the goods receipt, the receipt's row shown only with
+// goods receipts on.
+TEST_F(CgthTest, MenuRowsOpenTheirWindowsWithAnyOfTheirRights) {
+    ExpectMenuRows(Purchasing::MenuEntries(),
+                   {{"btn_Menu1_Btn2", "1", "采购退货", "cggl:2 cggl:7 cggl:11", F_Cgth},
+                    {"btn_Menu1_Btn6", "1", "商品入库", "cggl:8 cggl:9 cggl:12", F_Cgrk, &Comm::csSprk}});
 }
 
 }  // namespace return_window_test

@@ -24,6 +24,7 @@
 #include "sales/Xsth_Check.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/DocumentChecks.h"
+#include "tests/support/MenuRows.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -419,6 +420,14 @@ TEST_F(XsthTest, F7AsksTheSalesQueryForASaleAndKeepsWhatItLoaded) {
     EXPECT_EQ(w->workingLineCount(), 2);
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
     EXPECT_FALSE(w->partyEdit->isEnabled());
+}
+
+// The sales panel's rows of the customer return and of the goods issue, the issue's row shown only with
+// goods issues on.
+TEST_F(XsthTest, MenuRowsOpenTheirWindowsWithAnyOfTheirRights) {
+    ExpectMenuRows(Sales::MenuEntries(),
+                   {{"btn_Menu2_Btn4", "2", "销售退货", "xsgl:2 xsgl:8 xsgl:12", F_Xsth},
+                    {"btn_Menu2_Btn8", "2", "商品出库", "xsgl:9 xsgl:10 xsgl:13", F_Spck, &Comm::csSpck}});
 }
 
 // ---- Whole returns of sales made through the sale window ----

@@ -51,18 +51,19 @@ void ExpectMenuRows(const std::vector<MenuEntry>& face, const std::vector<MenuRo
             return e.control == QLatin1String(c.control);
         });
         ASSERT_NE(row, face.end()) << "no row " << c.control;
-        EXPECT_EQ(row->panel, c.panel);
-        EXPECT_EQ(row->functionName, QString::fromUtf8(c.functionName));
-        EXPECT_EQ(row->rights.join(QLatin1Char(',')), c.rights.join(QLatin1Char(',')));
+        EXPECT_EQ(row->panel.toStdString(), c.panel);
+        EXPECT_EQ(row->functionName.toStdString(), c.functionName);
+        const QStringList rights = QString::fromLatin1(c.rights).split(QLatin1Char(' '));
+        EXPECT_EQ(row->rights.join(QLatin1Char(' ')).toStdString(), c.rights);
         EXPECT_EQ(row->window(), c.window());
         if (c.title) {
-            EXPECT_EQ(row->window()->windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(row->window()->windowTitle().toStdString(), c.title);
         }
 
         // One role holding only the row's last right opens it; one holding every other position is refused.
-        const QString module = c.rights.value(0).section(QLatin1Char(':'), 0, 0);
+        const QString module = rights.value(0).section(QLatin1Char(':'), 0, 0);
         std::vector<int> positions;
-        for (const QString& r : c.rights) positions.push_back(r.section(QLatin1Char(':'), 1).toInt());
+        for (const QString& r : rights) positions.push_back(r.section(QLatin1Char(':'), 1).toInt());
         const int length = *std::max_element(positions.begin(), positions.end());
         expectRole(*row, module, rightsString({positions.back()}, true, length), true);
         expectRole(*row, module, rightsString(positions, false, length), false);

@@ -11,10 +11,10 @@
 #include "kit/MenuEntry.h"
 
 struct MenuRowCase {
-    const char* control;               // the button's objectName: the row looked for
-    const char* panel;                 // the menu page
-    const char* functionName;          // the name in the refusal
-    QStringList rights;                // "module:position", any of them opens the window
+    const char* control;       // the button's objectName: the row looked for
+    const char* panel;         // the menu page
+    const char* functionName;  // the name in the refusal
+    const char* rights;        // "module:position ..." in the row's order, any of them opens the window
     std::function<QWidget*()> window;  // the window the row opens (its F_X())
     QString* setting = nullptr;        // the setting that shows the row ("0" hides it); none: always shown
     bool pendingFromAnalysis = false;  // opened by the business analysis, the window shows its pending tab
