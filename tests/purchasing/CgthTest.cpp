@@ -278,58 +278,12 @@ TEST_F(CgthTest, ReceiptReturnedWholeIsMarkedAndReleased) {
     EXPECT_DOUBLE_EQ(w->tsfje->value(), 15);
     EXPECT_EQ(w->workingLineCount(), 1);
 
-    // A second window returned the same receipt meanwhile: this save is refused and writes nothing.
-    exec("UPDATE jxc_jhd SET j_th = 1, j_dhdid = 'CT24030599999'");
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-        w->btnOK->click();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    exec("UPDATE jxc_jhd SET j_th = 0, j_dhdid = ''");
-
-    // Closed with "yes", the save marks the receipt; argReturnOf goes with the close.
-    w->FormActivate();
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
-        ui.ask(true, kPending);
-        EXPECT_TRUE(w->FormClose());
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_thd"), -18);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 1);
-    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), kFirst);
-
-    // Deleting the pending return makes the receipt returnable again.
-    w->FormActivate();
-    openPending();
-    {
-        UiScript ui;
-        ui.ask(true, "您确定要删除“待审核”单据吗！");
-        w->deleteDocument();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
-    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), "");
-    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除采购退货单：" + kFirst);
-
-    // "no" on close drops the copied lines and marks nothing.
-    w->FormActivate();
-    Comm::argReturnOf = QStringLiteral("CJ24030110001");
-    line("G1", 2, 10);
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
-        EXPECT_TRUE(w->FormClose());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 0);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
+    ExpectWholeReturnMarksAndReleasesItsSource({"purchase return", w, "jxc_jhd", "j_th", "j_dhdid", kPending,
+                                                "jxc_thd", "jxc_thsp", kFirst, 18,
+                                                QStringLiteral("删除采购退货单："), [this] {
+                                                    Comm::argReturnOf = QStringLiteral("CJ24030110001");
+                                                    line("G1", 2, 10);
+                                                }});
 }
 
 TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {

@@ -208,61 +208,16 @@ TEST_F(XsthTest, SaleReturnedWholeIsMarkedReleasedAndRefusedTwice) {
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 20);
     w->tyfje->setValue(18);
 
-    // A second window returned the same sale meanwhile: this save is refused and writes nothing.
-    exec("UPDATE jxc_lsxsd SET ls_th = 1, ls_fdmc = 'XT24030599999'");
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-        w->btnOK->click();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    exec("UPDATE jxc_lsxsd SET ls_th = 0, ls_fdmc = ''");
-
-    // Closed with "yes", the save marks the sale; argReturnOf goes with the close.
-    w->FormActivate();
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
-        ui.ask(true, kPending);
-        EXPECT_TRUE(w->FormClose());
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 1);
-    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), kFirst);
-
-    // The pending totals count the discount goods.
-    w->FormActivate();
-    openPending();
-    w->updateCheckShdjYfje();
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
-
-    // Deleting the pending return makes the sale returnable again.
-    {
-        UiScript ui;
-        ui.ask(true, "您确定要删除“待审核”单据吗！");
-        w->deleteDocument();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
-    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), "");
-    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除顾客退货单：" + kFirst);
-
-    // "no" on close drops the copied lines and marks nothing.
-    w->FormActivate();
-    w->loadWholeReturn(kSale, false);
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
-        EXPECT_TRUE(w->FormClose());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 0);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
+    ExpectWholeReturnMarksAndReleasesItsSource(
+        {"sales return", w, "jxc_lsxsd", "ls_th", "ls_fdmc", kPending, "jxc_xsthd", "jxc_xsthsp", kFirst, 18,
+         QStringLiteral("删除顾客退货单："), [this] { w->loadWholeReturn(kSale, false); },
+         [this] {
+             // The pending totals count the discount goods.
+             w->FormActivate();
+             openPending();
+             w->updateCheckShdjYfje();
+             EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
+         }});
 }
 
 TEST_F(XsthTest, PendingTotalsRoundTheNegativeSumAndRightsGuardTheEdits) {

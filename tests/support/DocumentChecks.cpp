@@ -8,11 +8,13 @@
 
 #include "core/database/CommTransaction.h"
 #include "core/database/DBO.h"
+#include "core/state/CommArgs.h"
 #include "core/state/CommSession.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/FulfilmentWindow.h"
 #include "platform/DataGrid.h"
+#include "platform/Prompt.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -101,4 +103,80 @@ void ExpectGiveUpNeedsTheCancelRight(const GiveUpCase& c) {
     p.click(w->sourceTab->actionButton(1));
     EXPECT_TRUE(ui.finished());
     EXPECT_EQ(booked(), 1);
+}
+
+void ExpectWholeReturnMarksAndReleasesItsSource(const WholeReturnCase& c) {
+    SCOPED_TRACE(c.kind);
+    DocumentWindow* w = c.window;
+    const auto source = [&](const char* column) {
+        return DBO::QueryValue(QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(QLatin1String(column), QLatin1String(c.sourceTable)))
+            .toStdString();
+    };
+    const auto rows = [](const char* table) {
+        return DBO::QueryValue(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+    };
+    const auto mark = [&](const char* marked, const QString& link) {
+        DBO::ExecSqlText(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = ?")
+                             .arg(QLatin1String(c.sourceTable), QLatin1String(c.markColumn),
+                                  QLatin1String(marked), QLatin1String(c.linkColumn)),
+                         {link});
+    };
+
+    // A second window returned the same source meanwhile: this save is refused and writes nothing.
+    mark("1", c.first.left(2) + QStringLiteral("24030599999"));
+    {
+        UiScript ui;
+        ui.ask(true, c.pending);
+        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        w->btnOK->click();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(rows(c.headerTable), 0);
+    mark("0", QString());
+
+    // Closed with "yes", the save marks the source; argReturnOf goes with the close.
+    w->FormActivate();
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::Yes, QStringLiteral("当前单据还未保存，是否保存？"));
+        ui.ask(true, c.pending);
+        EXPECT_TRUE(w->FormClose());
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT th_yfje FROM %1").arg(QLatin1String(c.headerTable)))
+                  .toDouble(),
+              -c.due);
+    EXPECT_EQ(source(c.markColumn), "1");
+    EXPECT_EQ(source(c.linkColumn), c.first.toStdString());
+    if (c.whileMarked) c.whileMarked();
+
+    // Deleting the pending return makes the source returnable again.
+    w->FormActivate();
+    w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+    w->btnSearch2Click();
+    {
+        UiScript ui;
+        ui.ask(true, QStringLiteral("您确定要删除“待审核”单据吗！"));
+        w->deleteDocument();
+        EXPECT_TRUE(ui.finished());
+    }
+    EXPECT_EQ(rows(c.headerTable), 0);
+    EXPECT_EQ(source(c.markColumn), "0");
+    EXPECT_EQ(source(c.linkColumn), "");
+    EXPECT_EQ(DBO::QueryValue(QStringLiteral("SELECT log_note FROM jxc_log ORDER BY id DESC")).toStdString(),
+              (c.logDelete + c.first).toStdString());
+
+    // "no" on close drops the copied lines and marks nothing.
+    w->FormActivate();
+    c.reload();
+    {
+        UiScript ui;
+        ui.askYesNoCancel(Prompt::Answer::No, QStringLiteral("当前单据还未保存，是否保存？"));
+        EXPECT_TRUE(w->FormClose());
+    }
+    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
+    EXPECT_EQ(rows(c.lineTable), 0);
+    EXPECT_EQ(source(c.markColumn), "0");
 }

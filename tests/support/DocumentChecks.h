@@ -48,3 +48,24 @@ struct GiveUpCase {
 // nothing booked when the question is answered no, booked when it is answered yes. The caller reads
 // what was booked.
 void ExpectGiveUpNeedsTheCancelRight(const GiveUpCase& c);
+
+struct WholeReturnCase {
+    const char* kind;                   // names the row in a failure
+    DocumentWindow* window;             // its entry tab holds the lines of the source loaded whole, not saved
+    const char* sourceTable;            // the source document's header (one row)
+    const char* markColumn;             // set while a return takes the source whole
+    const char* linkColumn;             // the return's number then
+    QString pending;                    // the save's question
+    const char* headerTable;            // the return's header
+    const char* lineTable;              // and its lines
+    QString first;                      // the number the return is saved under
+    double due;                         // its amount due, stored negated
+    QString logDelete;                  // the log note of its deletion, before the number
+    std::function<void()> reload;       // loads the source's lines again on the entry tab
+    std::function<void()> whileMarked;  // the kind's own checks while the saved return marks the source
+};
+
+// A whole return marks its source when saved (refused when another window marked it meanwhile),
+// closing with "yes" saves it, deleting it releases the source, and closing with "no" drops the lines
+// and marks nothing.
+void ExpectWholeReturnMarksAndReleasesItsSource(const WholeReturnCase& c);
