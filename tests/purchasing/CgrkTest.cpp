@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace cgrk_test {
@@ -353,20 +353,7 @@ TEST_F(CgrkAddTest, QuickAddOfSeveralTellsARepeatOnce) {
     exec("UPDATE jxc_jhsp SET id2 = id WHERE id2 IS NULL");
     picker->FormActivate();
     ASSERT_EQ(picker->goodsModel1()->rowCount(), 3);
-    for (int row : {0, 1}) {
-        picker->cxGrid1->setCurrentRow(row);
-        picker->AutoSelect();
-    }
-    UiScript ui;
-    ui.info(kRepeated);
-    QItemSelectionModel* sel = picker->cxGrid1->view()->selectionModel();
-    sel->clearSelection();
-    for (int row : {0, 1, 2})
-        sel->select(picker->goodsModel1()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    picker->btnSeleClick();
-    EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 3);
+    ExpectARepeatIsToldOnce("goods receipt", *picker, {0, 1});
 }
 
 // "整单入库" inserts each outstanding rest (6 and 3) and closes; hidden once the basket holds a row.

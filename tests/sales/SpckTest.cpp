@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,13 +22,13 @@
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace spck_test {
 
 const QString kXs1 = QStringLiteral("XS24030110001");
 const QString kXs2 = QStringLiteral("XS24030210001");
-const QString kRepeated = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 const QString kAuditsAtOnce = QStringLiteral(
     "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！");
 const QString kScanNoStock =
@@ -342,20 +341,8 @@ TEST_F(SpckAddTest, AboveTheStockTheDialogAsksWhenNegativeStockIsAllowed) {
 // issue lines pointing to their sales lines.
 TEST_F(SpckAddTest, ARepeatIsToldOnceAndTheCopyPointsToTheSalesLines) {
     exec("UPDATE jxc_kcsp SET kc_sl = 5 WHERE g_sn = 'G3'");
-    for (const char* g : {"G1", "G2"}) {
-        picker->cxGrid1->setCurrentRow(rowOf(g));
-        picker->AutoSelect();
-    }
-    UiScript ui;
-    ui.info(kRepeated);
-    QItemSelectionModel* sel = picker->cxGrid1->view()->selectionModel();
-    sel->clearSelection();
-    for (int row : {0, 1, 2})
-        sel->select(picker->goodsModel1()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    picker->btnSeleClick();
-    EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 3);
+    ASSERT_EQ(picker->goodsModel1()->rowCount(), 3);
+    ExpectARepeatIsToldOnce("goods issue", *picker, {rowOf("G1"), rowOf("G2")});
     picker->btnOKClick();
     EXPECT_EQ(count("SELECT count(*) FROM jxc_cksp WHERE gl_djh = ?", {w->currentDocNo}), 3);
     EXPECT_EQ(value("SELECT id2 FROM jxc_cksp WHERE g_sn = 'G2'"),
