@@ -107,23 +107,9 @@ protected:
         }
         return out.join(' ');
     }
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
-    void showPending() {
-        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
-        w->btnSearch2Click();
-    }
-    QAction* pendingAction(const QString& text) {
-        for (QAction* a : w->pendingMenu()->actions())
-            if (a->text() == text) return a;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
+    void showPending() { showPendingOf(w); }
+    QAction* pendingAction(const QString& text) { return pendingActionOf(w, text); }
 };
 
 // Goods are valued at the warehouse's cost when picked (12.345678 × 3 at two total decimals is 37.04);

@@ -63,13 +63,7 @@ protected:
     }
     void target(const char* name) { KeyedCombo::selectText(w->comCk2, QString::fromUtf8(name)); }
     // Saves the entry tab with F5 and answers the confirmation.
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
     // "审核单据(&Y)" on the pending list's first transfer, answered yes.
     void auditFirstPending(const std::function<void(UiScript&)>& more = {}) {
         w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));

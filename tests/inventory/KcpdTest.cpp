@@ -94,23 +94,9 @@ protected:
             "VALUES ('xs', ?, ?, ?, ?, -1, '99')",
             {number, when, QString::fromLatin1(goods), QString::fromLatin1(ck)});
     }
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
-    void showPending() {
-        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
-        w->btnSearch2Click();
-    }
-    QAction* pendingAction(const QString& text) {
-        for (QAction* a : w->pendingMenu()->actions())
-            if (a->text() == text) return a;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
+    void showPending() { showPendingOf(w); }
+    QAction* pendingAction(const QString& text) { return pendingActionOf(w, text); }
     // Two figures of a row as "a/b" (figures joined in SQL would read "10.0" on one database).
     static QString pair(const QString& sql, const DBO::Params& params = {}) {
         const DBO::Rows r = DBO::OpenSelectSql(sql, params);
