@@ -210,23 +210,8 @@ TEST_F(CgthTest, MoneyStoredNegatedShownPositiveAndTheConfirmationPosts) {
 
     TF_Cgth_Check check(w);
     check.setSource(w);
-    check.FormActivate();
-    EXPECT_EQ(check.sh_yfje->text(), "100.00");
-    EXPECT_DOUBLE_EQ(check.tsfje->value(), 100);
-    {
-        Person person(&check);
-        person.type("tsfje", "60");
-        person.tab();
-        person.type("tnote", "退回破损");
-        person.press(Qt::Key_F5);
-    }
-    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_thd");
-    ASSERT_EQ(a.count(), 1);
-    EXPECT_EQ(a.integer(0, "th_status"), 1);
-    EXPECT_EQ(a.num(0, "th_sfje"), -60);
-    EXPECT_EQ(a.num(0, "th_yfje"), -100);
-    EXPECT_EQ(a.text(0, "th_note"), "退回破损");
-    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    ExpectReturnAuditStoresTypedFiguresNegated(
+        {"purchase return", &check, "jxc_thd", 100, 100, "60", "退回破损"});
     EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
 }
 

@@ -125,23 +125,8 @@ TEST_F(XsthTest, GoodsNeverHeldSaveAndAuditWithoutAQuestionAndMoneyIsStoredNegat
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     TF_Xsth_Check check(w);
     check.setSource(w);
-    check.FormActivate();
-    EXPECT_EQ(check.sh_yfje->text(), "50.00");
-    EXPECT_DOUBLE_EQ(check.tsfje->value(), 45);
-    {
-        Person person(&check);
-        person.type("tsfje", "40");
-        person.tab();
-        person.type("tnote", "包装破损");
-        person.press(Qt::Key_F5);
-    }
-    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_xsthd");
-    ASSERT_EQ(a.count(), 1);
-    EXPECT_EQ(a.integer(0, "th_status"), 1);
-    EXPECT_EQ(a.num(0, "th_sfje"), -40);
-    EXPECT_EQ(a.num(0, "th_yfje"), -50);
-    EXPECT_EQ(a.text(0, "th_note"), "包装破损");
-    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    ExpectReturnAuditStoresTypedFiguresNegated(
+        {"sales return", &check, "jxc_xsthd", 50, 45, "40", "包装破损"});
     // The goods came back into a warehouse that never held them.
     EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G4' AND ck_sn = '100001'"), 5);
 }

@@ -10,10 +10,12 @@
 #include "core/database/DBO.h"
 #include "core/state/CommArgs.h"
 #include "core/state/CommSession.h"
+#include "kit/doc/AuditDialog.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "kit/doc/DocumentWindow.h"
 #include "kit/doc/FulfilmentWindow.h"
 #include "platform/DataGrid.h"
+#include "platform/NumberEdit.h"
 #include "platform/Prompt.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
@@ -179,4 +181,27 @@ void ExpectWholeReturnMarksAndReleasesItsSource(const WholeReturnCase& c) {
     EXPECT_TRUE(Comm::argReturnOf.isEmpty());
     EXPECT_EQ(rows(c.lineTable), 0);
     EXPECT_EQ(source(c.markColumn), "0");
+}
+
+void ExpectReturnAuditStoresTypedFiguresNegated(const ReturnAuditCase& c) {
+    SCOPED_TRACE(c.kind);
+    DocAuditDialog& d = *c.dialog;
+    d.FormActivate();
+    EXPECT_EQ(d.sh_yfje->text().toStdString(), QString::number(c.due, 'f', 2).toStdString());
+    EXPECT_DOUBLE_EQ(d.tsfje->value(), c.paid);
+    {
+        Person person(&d);
+        person.type(QStringLiteral("tsfje"), QString::fromLatin1(c.typedPaid));
+        person.tab();
+        person.type(QStringLiteral("tnote"), QString::fromUtf8(c.typedNote));
+        person.press(Qt::Key_F5);
+    }
+    const DBO::Rows a =
+        DBO::OpenSelectSql(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(c.headerTable)));
+    ASSERT_EQ(a.count(), 1);
+    EXPECT_EQ(a.integer(0, QStringLiteral("th_status")), 1);
+    EXPECT_EQ(a.num(0, QStringLiteral("th_sfje")), -QString::fromLatin1(c.typedPaid).toDouble());
+    EXPECT_EQ(a.num(0, QStringLiteral("th_yfje")), -c.due);
+    EXPECT_EQ(a.text(0, QStringLiteral("th_note")).toStdString(), c.typedNote);
+    EXPECT_EQ(a.text(0, QStringLiteral("th_checker")).toStdString(), Comm::adminName.toStdString());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class DocAuditDialog;
 class DocumentWindow;
 class FulfilmentWindow;
 class QWidget;
@@ -69,3 +70,16 @@ struct WholeReturnCase {
 // closing with "yes" saves it, deleting it releases the source, and closing with "no" drops the lines
 // and marks nothing.
 void ExpectWholeReturnMarksAndReleasesItsSource(const WholeReturnCase& c);
+
+struct ReturnAuditCase {
+    const char* kind;         // names the row in a failure
+    DocAuditDialog* dialog;   // the audit confirmation of the one pending return, its source set
+    const char* headerTable;  // the return's header: th_ amounts stored negated
+    double due, paid;         // the return's amounts as saved, shown positive
+    const char* typedPaid;    // what the auditor types as paid
+    const char* typedNote;    // and as the note
+};
+
+// The audit confirmation shows the return's stored negative amounts positive; what the auditor types is
+// stored negated with the note, the audit mark and the auditor.
+void ExpectReturnAuditStoresTypedFiguresNegated(const ReturnAuditCase& c);
