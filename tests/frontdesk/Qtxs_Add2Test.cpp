@@ -15,6 +15,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/frontdesk/DeskFixture.h"
+#include "tests/support/PickerRows.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ protected:
         });
         person->press(Qt::Key_F8);
         EXPECT_TRUE(ui.finished());
-    }
-    static QStringList listed(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r) out << d.activeModel()->text(r, "g_sn");
-        return out;
     }
     static void doubleClick(GoodsPicker& d, const QString& goods) {
         const int row = d.activeModel()->findRow("g_sn", goods);
@@ -109,10 +105,10 @@ TEST_F(Qtxs_Add2Test, TheListsFollowTheStockSettingAndTheMembersGoods) {
         Comm::csKc = QLatin1String(c.kc);
         pick([&](TF_Qtxs_Add2& d, Person& p) {
             if (d.chkKh()->isChecked() != c.member) p.click(d.chkKh());
-            EXPECT_EQ(listed(d), c.goods);
+            EXPECT_EQ(ListedGoods(d), c.goods);
             EXPECT_EQ(d.goodsModel1()->totalRowCount(), c.goods.size());
             p.type("tkey", "hc");  // the short code of the tea
-            EXPECT_EQ(listed(d), QStringList{"G2"});
+            EXPECT_EQ(ListedGoods(d), QStringList{"G2"});
             p.press(Qt::Key_Escape);
             return 0;
         });
@@ -120,7 +116,7 @@ TEST_F(Qtxs_Add2Test, TheListsFollowTheStockSettingAndTheMembersGoods) {
     // The box keeps its state into the next opening.
     pick([&](TF_Qtxs_Add2& d, Person& p) {
         EXPECT_TRUE(d.chkKh()->isChecked());
-        EXPECT_EQ(listed(d), QStringList{"G2"});
+        EXPECT_EQ(ListedGoods(d), QStringList{"G2"});
         p.press(Qt::Key_Escape);
         return 0;
     });
@@ -150,7 +146,7 @@ TEST_F(Qtxs_Add2Test, TheSearchLooksInSixColumnsAndKeepsTheHeaderSort) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.typed);
             p.type("tkey", c.typed);
-            EXPECT_EQ(listed(d), c.goods);
+            EXPECT_EQ(ListedGoods(d), c.goods);
             EXPECT_EQ(d.goodsModel1()->totalRowCount(), c.goods.size());
         }
         // Sorted by code, where the list's own order has the most sold first: the next search keeps it.
@@ -159,9 +155,9 @@ TEST_F(Qtxs_Add2Test, TheSearchLooksInSixColumnsAndKeepsTheHeaderSort) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(code) + 5, header->height() / 2));
         p.type("tkey", "青花瓷");
-        EXPECT_EQ(listed(d), QStringList({"G1", "G2"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G1", "G2"}));
         p.type("tkey", "2345000");
-        EXPECT_EQ(listed(d), QStringList({"G1", "G2"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G1", "G2"}));
         p.press(Qt::Key_Escape);
         return 0;
     });

@@ -18,6 +18,7 @@
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
 #include "tests/frontdesk/DeskFixture.h"
+#include "tests/support/PickerRows.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ protected:
         person->press(Qt::Key_F8);
         EXPECT_TRUE(ui.finished());
     }
-    static QStringList listed(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r) out << d.activeModel()->text(r, "g_sn");
-        return out;
-    }
     static int returns() { return count("SELECT count(*) FROM jxc_xsthd"); }
 
     std::unique_ptr<TF_Qtxs_Th> w;
@@ -73,7 +69,7 @@ protected:
 TEST_F(Qtxs_ThTest, ThePickerOffersWhatTheMemberBoughtAtTheCounterAndTakesItBackWithoutAStockTest) {
     open("200002");
     pick([](TF_Qtxs_Th_Add& d, Person& p) {
-        EXPECT_TRUE(listed(d).isEmpty()) << "never bought at the counter";
+        EXPECT_TRUE(ListedGoods(d).isEmpty()) << "never bought at the counter";
         p.press(Qt::Key_Escape);
         return 0;
     });
@@ -84,7 +80,7 @@ TEST_F(Qtxs_ThTest, ThePickerOffersWhatTheMemberBoughtAtTheCounterAndTakesItBack
     pick([](TF_Qtxs_Th_Add& d, Person& p) {
         EXPECT_EQ(d.windowTitle(), "前台销售退货(增加商品)");
         // Bought from the branch, kept here; the wholesale tea is not the counter's.
-        EXPECT_EQ(listed(d), QStringList{"G1"});
+        EXPECT_EQ(ListedGoods(d), QStringList{"G1"});
         UiScript ui;
         ui.modal("TF_Qtxs_Sele", [](QDialog& line) {
             Person l(&line);

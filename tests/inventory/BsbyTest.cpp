@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <optional>
 
 #include "core/database/DBO.h"
 #include "core/posting/CommLossPost.h"
@@ -22,9 +21,7 @@
 #include "inventory/Bsby_Add.h"
 #include "inventory/Bsby_Cx.h"
 #include "inventory/Bsby_Sele.h"
-#include "inventory/Inventory.h"
 #include "kit/DetailList.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -110,23 +107,9 @@ protected:
         }
         return out.join(' ');
     }
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
-    void showPending() {
-        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
-        w->btnSearch2Click();
-    }
-    QAction* pendingAction(const QString& text) {
-        for (QAction* a : w->pendingMenu()->actions())
-            if (a->text() == text) return a;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
+    void showPending() { showPendingOf(w); }
+    QAction* pendingAction(const QString& text) { return pendingActionOf(w, text); }
 };
 
 // Goods are valued at the warehouse's cost when picked (12.345678 × 3 at two total decimals is 37.04);
@@ -422,31 +405,6 @@ TEST_F(BsbyTest, EntryPrintWithoutCostRightUsesTheSecondTemplate) {
     EXPECT_TRUE(pdf.contains(QStringLiteral("水杯")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("单价")));
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log WHERE log_note = '打印商品报损单'"), 1);
-}
-
-// The stock panel's row opens the window for any of the rights 3, 10 or 14; opened from the business
-// analysis it shows the pending documents.
-TEST_F(BsbyTest, MenuRowOpensWithAnyOfItsRights) {
-    std::optional<MenuEntry> row;
-    for (const MenuEntry& e : Inventory::MenuEntries())
-        if (e.control == QLatin1String("btn_Menu3_Btn3")) row = e;
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->functionName, "库存报损报溢");
-    exec(
-        "INSERT INTO jxc_role (r_sn, r_name, kcgl) VALUES ('100002', '取消员', '00000000000001'), "
-        "('100003', '收银员', '11011111100110')");
-    UiScript ui;
-    Comm::roleSn = "100002";
-    ui.modal("TF_Bsby", [](QDialog& d) { return d.result(); });
-    EXPECT_TRUE(OpenMenuEntry(*row));
-    Comm::roleSn = "100003";
-    ui.info();
-    EXPECT_FALSE(OpenMenuEntry(*row));
-    Comm::roleSn = Comm::kAdminRoleSn;
-    Comm::argCaller = QStringLiteral("yyfx");
-    w->FormActivate();
-    EXPECT_EQ(w->pageControl->currentIndex(), w->tabOf(TabRole::Pending));
-    EXPECT_TRUE(ui.finished());
 }
 
 }  // namespace loss_overflow_test

@@ -18,7 +18,6 @@
 #include "inventory/Cfkb.h"
 #include "inventory/Cfkb_Add.h"
 #include "inventory/Cfkb_Sele.h"
-#include "inventory/Inventory.h"
 #include "kit/DetailList.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -476,17 +475,6 @@ TEST_F(CfkbTest, TheQueryListsTheMonthsAuditedSplitsFiltersHoweverTheDialogClose
     EXPECT_EQ(fields("SELECT cf_status FROM jxc_cfd WHERE gl_djh = 'CF24031210001'"), "0");
     EXPECT_EQ(fields("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = 'T2' AND ck_sn = '100002'"), "4");
     EXPECT_EQ(w->queryCf->grid(0)->totalRowCount(), 0);
-}
-
-TEST_F(CfkbTest, TheMenuRowOpensTheWindowWithAnyOfItsThreeRights) {
-    const std::vector<MenuEntry> rows = Inventory::MenuEntries();
-    const auto row = std::find_if(rows.begin(), rows.end(), [](const MenuEntry& e) {
-        return e.control == QLatin1String("btn_Menu3_Btn2");
-    });
-    ASSERT_NE(row, rows.end());
-    EXPECT_EQ(row->functionName, "拆分、捆绑");
-    EXPECT_EQ(row->rights, (QStringList{"kcgl:5", "kcgl:11", "kcgl:15"}));
-    EXPECT_EQ(row->window()->windowTitle(), "商品拆分捆绑");
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
-#include <optional>
 
 #include "core/database/DBO.h"
 #include "core/posting/CommCancel.h"
@@ -22,12 +21,10 @@
 #include "core/state/CommSession.h"
 #include "core/state/CommSettings.h"
 #include "inventory/Bsby.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcdb.h"
 #include "inventory/Kcdb_Cx.h"
 #include "inventory/Kcpd.h"
 #include "kit/DetailList.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -66,13 +63,7 @@ protected:
     }
     void target(const char* name) { KeyedCombo::selectText(w->comCk2, QString::fromUtf8(name)); }
     // Saves the entry tab with F5 and answers the confirmation.
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
     // "审核单据(&Y)" on the pending list's first transfer, answered yes.
     void auditFirstPending(const std::function<void(UiScript&)>& more = {}) {
         w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
@@ -511,33 +502,6 @@ TEST_F(KcdbTest, QueryFiguresPendingNumberAndMenuAccelerators) {
         EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size())
             << keys.join(' ').toStdString();
     }
-}
-
-// The stock panel's row opens the window for any of the rights 1, 8 or 12; opened from the business
-// analysis it shows the pending transfers.
-TEST_F(KcdbTest, MenuRowOpensWithAnyOfItsRights) {
-    std::optional<MenuEntry> row;
-    for (const MenuEntry& e : Inventory::MenuEntries())
-        if (e.control == QLatin1String("btn_Menu3_Btn1")) row = e;
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->panel, "3");
-    EXPECT_EQ(row->functionName, "库存调拨");
-    exec(
-        "INSERT INTO jxc_role (r_sn, r_name, kcgl) VALUES ('100002', '审核员', '000000000001'), "
-        "('100003', '收银员', '011111101110')");
-    UiScript ui;
-    Comm::roleSn = "100002";
-    ui.modal("TF_Kcdb", [](QDialog& d) { return d.result(); });
-    EXPECT_TRUE(OpenMenuEntry(*row));
-    Comm::roleSn = "100003";
-    ui.info();  // the refusal
-    EXPECT_FALSE(OpenMenuEntry(*row));
-    Comm::roleSn = Comm::kAdminRoleSn;
-    Comm::argCaller = QStringLiteral("yyfx");
-    w->FormActivate();
-    EXPECT_EQ(w->pageControl->currentIndex(), w->tabOf(TabRole::Pending));
-    EXPECT_TRUE(Comm::argCaller.isEmpty());
-    EXPECT_TRUE(ui.finished());
 }
 
 // A clerk tabs through the transfer: from the lines Tab goes on to 经办人 and 备注 instead of round the

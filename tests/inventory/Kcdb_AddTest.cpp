@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "platform/NumberEdit.h"
 #include "tests/inventory/TransferFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace transfer_picker_test {
@@ -42,17 +42,6 @@ protected:
         w = F_Kcdb();
         w->FormActivate();
     }
-    // Selects the rows of these goods in this order, as Ctrl-clicks do.
-    static void pick(GoodsPicker& picker, const QStringList& goods) {
-        QItemSelectionModel* sel = picker.cxGrid1->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods) {
-            const int row = picker.goodsModel1()->findRow(QStringLiteral("g_sn"), g);
-            ASSERT_GE(row, 0) << g.toStdString();
-            sel->select(picker.goodsModel1()->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
 };
 
 // Five goods picked at once, the second below one piece: the one question is answered "否", which
@@ -68,7 +57,7 @@ TEST_F(Kcdb_AddTest, BatchAsksOnceSkipsGoodsWithoutStockAndKeepsSalePriceZero) {
         EXPECT_EQ(picker.goodsModel1()->rowCount(), 5);  // the source's goods; 茶壶 is not there
         p.type("tsl", "2");
         p.tab();
-        pick(picker, {"T1", "T4", "T2", "T5", "T6"});
+        SelectGoods(picker, {"T1", "T4", "T2", "T5", "T6"});
         ui.esc(QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?"));
         p.click("btnSele");
         EXPECT_EQ(picker.basketModel()->rowCount(), 3);

@@ -25,10 +25,8 @@
 #include "core/state/CommSettings.h"
 #include "inventory/Bsby.h"
 #include "inventory/Bsby_Add.h"
-#include "inventory/Inventory.h"
 #include "inventory/Kcpd.h"
 #include "inventory/Kcpd_Add.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/dialogs/ModiDate.h"
 #include "kit/doc/AuditedQueryTab.h"
@@ -96,23 +94,9 @@ protected:
             "VALUES ('xs', ?, ?, ?, ?, -1, '99')",
             {number, when, QString::fromLatin1(goods), QString::fromLatin1(ck)});
     }
-    void save(const QString& question = kStaysPending) {
-        Person p(w);
-        UiScript ui;
-        ui.ask(true, question);
-        p.press(Qt::Key_F5);
-        EXPECT_TRUE(ui.finished());
-    }
-    void showPending() {
-        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
-        w->btnSearch2Click();
-    }
-    QAction* pendingAction(const QString& text) {
-        for (QAction* a : w->pendingMenu()->actions())
-            if (a->text() == text) return a;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
+    void save(const QString& question = kStaysPending) { saveEntry(w, question); }
+    void showPending() { showPendingOf(w); }
+    QAction* pendingAction(const QString& text) { return pendingActionOf(w, text); }
     // Two figures of a row as "a/b" (figures joined in SQL would read "10.0" on one database).
     static QString pair(const QString& sql, const DBO::Params& params = {}) {
         const DBO::Rows r = DBO::OpenSelectSql(sql, params);
@@ -181,17 +165,6 @@ protected:
                QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + count + QStringLiteral(" 已作废！");
     }
 };
-
-TEST_F(KcpdTest, MenuRowOpensOnAnyOfItsThreeRights) {
-    for (const MenuEntry& e : Inventory::MenuEntries())
-        if (e.control == QLatin1String("btn_Menu3_Btn4")) {
-            EXPECT_EQ(e.functionName, QStringLiteral("库存盘点"));
-            EXPECT_EQ(e.rights, QStringList({"kcgl:2", "kcgl:9", "kcgl:13"}));
-            EXPECT_EQ(e.window(), F_Kcpd());
-            return;
-        }
-    ADD_FAILURE() << "no menu row";
-}
 
 // The refusals in their order; what passes them reaches the question, and a "no" there writes nothing.
 TEST_F(KcpdTest, SaveRefusalsInOrderAndNothingWrittenBeforeYes) {

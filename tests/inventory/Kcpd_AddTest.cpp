@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +19,7 @@
 #include "platform/NumberEdit.h"
 #include "tests/inventory/TransferFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace count_picker_test {
@@ -41,16 +41,6 @@ protected:
             "('T5', '100001', 3, 3, 0, 0), ('T6', '100001', 5, 4, 3.335, 0)");
         w = F_Kcpd();
         w->FormActivate();
-    }
-    static void pick(GoodsPicker& picker, const QStringList& goods) {
-        QItemSelectionModel* sel = picker.cxGrid1->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods) {
-            const int row = picker.goodsModel1()->findRow(QStringLiteral("g_sn"), g);
-            ASSERT_GE(row, 0) << g.toStdString();
-            sel->select(picker.goodsModel1()->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
     }
     // The counting dialog as a person answers it: the stock shown, the count it starts at (the stock for
     // a new pick), the count typed, F5.
@@ -99,13 +89,13 @@ TEST_F(Kcpd_AddTest, PicksOneThroughTheDialogAndSeveralCountedAsStockIntoAFreshN
         auto& picker = static_cast<TF_Kcpd_Add&>(d);
         Person p(&picker);
         EXPECT_EQ(picker.goodsModel1()->rowCount(), 5);  // 主仓库's goods; 茶壶 is elsewhere
-        pick(picker, {"T1"});
+        SelectGoods(picker, {"T1"});
         countAs(ui, "7", "10");
         p.press(Qt::Key_F8);
-        pick(picker, {"T1"});
+        SelectGoods(picker, {"T1"});
         ui.info(kRepeated);
         p.press(Qt::Key_F8);
-        pick(picker, {"T4", "T2", "T1", "T5"});
+        SelectGoods(picker, {"T4", "T2", "T1", "T5"});
         ui.info(kRepeated);
         p.press(Qt::Key_F8);
         EXPECT_EQ(picker.basketModel()->rowCount(), 3);
@@ -181,10 +171,10 @@ TEST_F(Kcpd_AddTest, PendingCountTakesNewGoodsAndRefusesAnotherOperatorsOne) {
     ui.modal("TF_Kcpd_Add", [&](QDialog& d) {
         auto& picker = static_cast<TF_Kcpd_Add&>(d);
         Person p(&picker);
-        pick(picker, {"T1"});
+        SelectGoods(picker, {"T1"});
         ui.info(kRepeated);
         p.press(Qt::Key_F8);
-        pick(picker, {"T2"});
+        SelectGoods(picker, {"T2"});
         countAs(ui, "4", "5");
         p.press(Qt::Key_F8);
         p.press(Qt::Key_F5);

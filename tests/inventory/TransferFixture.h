@@ -1,9 +1,15 @@
 #pragma once
+#include <QAction>
 #include <QDateTime>
+#include <QMenu>
+#include <QTabWidget>
 
 #include "core/state/CommClock.h"
 #include "core/state/CommSettings.h"
+#include "kit/doc/DocumentWindow.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/Person.h"
+#include "tests/support/UiScript.h"
 
 // 20 March 2024, three warehouses (主仓库 the default, 二号仓, 三号仓) and four goods: 水杯 T1 (barcode
 // 6901, 10 in 主仓库 at cost 4 and 2 in 二号仓 at 4.5, bought at 3, sold at 8), 茶盘 T2 (6902, 5 in
@@ -38,6 +44,25 @@ protected:
     void TearDown() override {
         Comm::canSeeCost = false;
         KitFixture::TearDown();
+    }
+    // The steps every document window of this folder's tests takes: F5 on the entry tab with its
+    // question answered yes, the pending tab searched, an item of the pending tab's menu.
+    static void saveEntry(DocumentWindow* w, const QString& question) {
+        Person p(w);
+        UiScript ui;
+        ui.ask(true, question);
+        p.press(Qt::Key_F5);
+        EXPECT_TRUE(ui.finished());
+    }
+    static void showPendingOf(DocumentWindow* w) {
+        w->pageControl->setCurrentIndex(w->tabOf(TabRole::Pending));
+        w->btnSearch2Click();
+    }
+    static QAction* pendingActionOf(DocumentWindow* w, const QString& text) {
+        for (QAction* a : w->pendingMenu()->actions())
+            if (a->text() == text) return a;
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
     }
     static double stock(const char* goods, const char* ck) {
         return num("SELECT kc_sl FROM jxc_kcsp WHERE g_sn = ? AND ck_sn = ?",

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "purchasing/Cgjh_Add.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -74,23 +74,6 @@ protected:
         w->btnAdd->click();
         EXPECT_TRUE(ui.finished());
     }
-    // The goods of the active list in the order shown.
-    static QStringList shown(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r) out << d.activeModel()->text(r, "g_sn");
-        return out;
-    }
-    // Selects the rows of these goods in this order, as Ctrl-clicks do.
-    static void select(GoodsPicker& d, const QStringList& goods) {
-        QItemSelectionModel* sel = d.activeGrid()->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods) {
-            const int row = d.activeModel()->findRow("g_sn", g);
-            ASSERT_GE(row, 0) << g.toStdString();
-            sel->select(d.activeModel()->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
     static QStringList basketGoods() {
         QStringList out;
         const DBO::Rows r =
@@ -104,7 +87,7 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
     Comm::csCgdj = "1";  // latest purchase price
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_EQ(d.windowTitle(), "增加商品(采购进货)");
-        EXPECT_EQ(shown(d),
+        EXPECT_EQ(ListedGoods(d),
                   QStringList({"G5", "G4", "G3", "G2", "G1"}));  // neither stopped goods nor "00000000"
         EXPECT_EQ(d.listShape, "1");
         EXPECT_EQ(d.cxGrid1->footerText("g_sn"), "合计：");
@@ -113,7 +96,7 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
         // Default quantity 0: said once, nothing added. The quantity is typed and the button clicked.
         Person person(&d);
         person.type("tsl", "0");
-        select(d, {"G1", "G3"});
+        SelectGoods(d, {"G1", "G3"});
         UiScript ui;
         ui.info("默认添加数量必须大于0！");
         person.click("btnSele");
@@ -121,7 +104,7 @@ TEST_F(CgjhAddTest, SeveralGoodsGoInAtTheDefaultQuantityAndConfirmCopiesThem) {
         EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 0);
 
         person.type("tsl", "2");
-        select(d, {"G3", "G1", "G5", "G2", "G4"});
+        SelectGoods(d, {"G3", "G1", "G5", "G2", "G4"});
         person.click("btnSele");
         EXPECT_EQ(d.basketModel()->rowCount(), 5);
         EXPECT_EQ(d.cxGrid3->footerText("ts_sl"), "10.00");
@@ -185,7 +168,7 @@ TEST_F(CgjhAddTest, PriceSettingPicksTheColumn) {
                 person.type(d.tsl, "3");
                 person.tab();
             }
-            select(d, {"G1", "G2"});
+            SelectGoods(d, {"G1", "G2"});
             d.btnSeleClick();
             EXPECT_DOUBLE_EQ(DBO::QueryDouble("SELECT ts_dj FROM jxc_tempspxf WHERE g_sn = 'G1'"), c.price)
                 << c.setting;
@@ -208,7 +191,7 @@ TEST_F(CgjhAddTest, RepeatQuestionIsAskedOncePerRun) {
     w->openGridViewData(kFirstNo);
     pick([&](TF_Cgjh_Add& d) {
         exec("INSERT INTO jxc_tempspxf (g_sn, a_name, ts_sl, ts_dj, ts_dzl) VALUES ('G4', 'li', 1, 30, 1)");
-        select(d, {"G1", "G2", "G3", "G4", "G5"});
+        SelectGoods(d, {"G1", "G2", "G3", "G4", "G5"});
         UiScript ui;
         ui.ask(false, kRepeat);
         d.btnSeleClick();
@@ -216,7 +199,7 @@ TEST_F(CgjhAddTest, RepeatQuestionIsAskedOncePerRun) {
         EXPECT_EQ(basketGoods(), QStringList({"G4", "G1", "G3", "G5"}));
 
         // Answered yes, the rest of the run goes in without asking again.
-        select(d, {"G2", "G1"});
+        SelectGoods(d, {"G2", "G1"});
         ui.ask(true, kRepeat);
         d.btnSeleClick();
         EXPECT_TRUE(ui.finished());
@@ -306,20 +289,20 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
         Person person(&d);
         person.click(d.cbGhs());
         EXPECT_EQ(d.listShape, "3");
-        EXPECT_EQ(shown(d), QStringList({"G3", "G2", "G1"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G3", "G2", "G1"}));
         person.click(d.cbCk());
         EXPECT_EQ(d.listShape, "2");
-        EXPECT_EQ(shown(d), QStringList({"G3"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G3"}));
         EXPECT_DOUBLE_EQ(d.activeModel()->value(0, "kc_sl").toDouble(), 4);
         person.click(d.cbGhs());
-        EXPECT_EQ(shown(d), QStringList({"G5", "G3"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G5", "G3"}));
         // "库存数" sorts by the stock row here, by the goods' total stock without boxes.
         d.activeModel()->sortBy("kc_sl", Qt::AscendingOrder);
-        EXPECT_EQ(shown(d), QStringList({"G5", "G3"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G5", "G3"}));
         EXPECT_TRUE(d.activeModel()->sql().endsWith("order by b.kc_sl, a.id"));
         person.click(d.cbCk());
         d.activeModel()->sortBy("kc_sl", Qt::DescendingOrder);
-        EXPECT_EQ(shown(d), QStringList({"G3", "G1", "G5", "G2", "G4"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G3", "G1", "G5", "G2", "G4"}));
         EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_kc desc, a.id desc"));
         d.activeModel()->sortBy("g_name", Qt::AscendingOrder);
         EXPECT_TRUE(d.activeModel()->sql().endsWith("order by a.g_name, a.id"));
@@ -338,7 +321,7 @@ TEST_F(CgjhAddTest, BoxesNarrowTheListAndHeaderSortsRerunIt) {
         EXPECT_TRUE(d.cbCk()->isChecked());
         EXPECT_FALSE(d.cbCk()->isEnabled());
         EXPECT_EQ(d.listShape, "2");
-        EXPECT_EQ(shown(d), QStringList({"G5", "G4", "G3", "G2", "G1"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G5", "G4", "G3", "G2", "G1"}));
         const int g4 = d.activeModel()->findRow("g_sn", "G4");
         EXPECT_TRUE(d.activeModel()->value(g4, "kc_sl").isNull())
             << d.activeModel()->value(g4, "kc_sl").toString().toStdString();
@@ -358,9 +341,9 @@ TEST_F(CgjhAddTest, ClassTabListsOnlyTheExactClass) {
         EXPECT_EQ(d.tree->currentCode(), "1000");
         EXPECT_EQ(d.activeGrid()->rowCount(), 0);
         d.tree->selectKey("4");
-        EXPECT_EQ(shown(d), QStringList({"G3", "G1"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G3", "G1"}));
         d.tree->selectKey("3");  // "1001": its sub-class's goods stay out
-        EXPECT_EQ(shown(d), QStringList({"G2"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G2"}));
         d.reject();
         return 0;
     });
@@ -383,7 +366,7 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
         QTest::keyClicks(d.tkey, "zs");
         EXPECT_EQ(d.activeGrid()->rowCount(), 5) << "with the setting on only Enter filters";
         QTest::keyClick(d.tkey, Qt::Key_Return);
-        EXPECT_EQ(shown(d), QStringList({"G4"}));  // short code, letters upper-cased
+        EXPECT_EQ(ListedGoods(d), QStringList({"G4"}));  // short code, letters upper-cased
         EXPECT_EQ(d.enterFromSearch, "r");
         // That Enter's release reaches the grid: no pick.
         QTest::keyRelease(d.cxGrid1->view(), Qt::Key_Return);
@@ -421,7 +404,7 @@ TEST_F(CgjhAddTest, SearchIsLiteralAndTheEnterThatLeavesTheBoxIsNoPick) {
 TEST_F(CgjhAddTest, BasketModifyAndNewGoodsOpenTheLineEditor) {
     // The goods editor (scripted below) hands back the goods it created.
     pick([&](TF_Cgjh_Add& d) {
-        select(d, {"G1", "G2"});
+        SelectGoods(d, {"G1", "G2"});
         d.btnSeleClick();
         d.cxGrid3->locate("g_sn", "G1");
         const QString id = d.basketModel()->text(d.cxGrid3->currentRow(), "id");
@@ -505,7 +488,7 @@ TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
         {kFirstNo, kFirstNo});
     w->openGridViewData(kFirstNo);
     pick([&](TF_Cgjh_Add& d) {
-        select(d, {"G3", "G5"});
+        SelectGoods(d, {"G3", "G5"});
         d.btnSeleClick();
         d.btnOKClick();
         return 1;
@@ -521,7 +504,7 @@ TEST_F(CgjhAddTest, ConfirmTakesTheNextFreeNumberAndTheEarlierLinesFollow) {
 
 TEST_F(CgjhAddTest, ClosingWithPickedGoodsAsks) {
     pick([&](TF_Cgjh_Add& d) {
-        select(d, {"G1", "G2"});
+        SelectGoods(d, {"G1", "G2"});
         d.btnSeleClick();
         UiScript ui;
         ui.askYesNoCancel(Prompt::Answer::Cancel, "当前单据还未保存，是否保存？");
@@ -550,7 +533,7 @@ TEST_F(CgjhAddTest, ClosingWithPickedGoodsAsks) {
 TEST_F(CgjhAddTest, BasketDeletesAndNewGoodsButtonRight) {
     pick([&](TF_Cgjh_Add& d) {
         EXPECT_FALSE(d.btnNewGoods->isHidden());  // the administrator holds every right
-        select(d, {"G1", "G2", "G3"});
+        SelectGoods(d, {"G1", "G2", "G3"});
         d.btnSeleClick();
         d.cxGrid3->locate("g_sn", "G2");
         UiScript ui;
@@ -585,7 +568,7 @@ TEST_F(CgjhAddTest, PendingDocumentTakesTheLinesUnderItsOwnNumber) {
         EXPECT_EQ(d.kind, "cgjhsh");
         EXPECT_EQ(d.pickGhsSn, "200001");
         EXPECT_EQ(d.pickCkSn, "100001");
-        select(d, {"G1", "G2"});
+        SelectGoods(d, {"G1", "G2"});
         d.btnSeleClick();  // G2 stands on the pending document
         d.btnOKClick();
         return 1;

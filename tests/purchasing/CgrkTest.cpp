@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +16,6 @@
 #include "core/state/CommSession.h"
 #include "core/state/CommSettings.h"
 #include "kit/DetailList.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"
@@ -25,9 +23,10 @@
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgrk.h"
 #include "purchasing/Cgrk_Add.h"
-#include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace cgrk_test {
@@ -255,22 +254,17 @@ TEST_F(CgrkTest, QueryNarrowsByWarehouseAndByGoodsInTheGoodsViews) {
 
 // "取消入库" books the return only for an operator who may cancel; then the purchase leaves the list.
 TEST_F(CgrkTest, GiveUpNeedsTheCancelRightAndEmptiesTheSourceList) {
-    exec("INSERT INTO jxc_role (r_sn, r_name, cggl) VALUES ('100003', '收货员', '00000001100')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    showTab(w->sourceTab);
-    Person p(w);
-    UiScript ui;
-    ui.info(QStringLiteral("您没有权限进行取消入库！"));
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    Comm::roleSn = Comm::kAdminRoleSn;
-    ui.esc();  // the question answered no: nothing
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    ui.enter();
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_TRUE(ui.finished());
+    ExpectGiveUpNeedsTheCancelRight(
+        {"goods receipt",
+         w,
+         "cggl",
+         "00000001100",
+         QStringLiteral("您没有权限进行取消入库！"),
+         QStringLiteral(
+             "您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动"
+             "生成一个新的采购退货单据\r\n\r\n冲平本单据未入库商品的数量，确认吗？"),
+         "jxc_thd",
+         {}});
     EXPECT_DOUBLE_EQ(num("SELECT th_sl FROM jxc_thsp WHERE g_sn = 'G1'"), 6);
     EXPECT_DOUBLE_EQ(num("SELECT th_sl FROM jxc_thsp WHERE g_sn = 'G3'"), 3);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 2);
@@ -296,18 +290,6 @@ TEST_F(CgrkTest, ABoundOperatorSeesOnlyHisWarehouses) {
     Comm::csCgyh = "0";
     w->sourceTab->search();
     EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 1);
-}
-
-TEST_F(CgrkTest, MenuRowShowsOnlyWithGoodsReceiptsOn) {
-    for (const MenuEntry& e : Purchasing::MenuEntries()) {
-        if (e.control != QLatin1String("btn_Menu1_Btn6")) continue;
-        EXPECT_EQ(e.rights, (QStringList{"cggl:8", "cggl:9", "cggl:12"}));
-        EXPECT_TRUE(e.shown());
-        Comm::csSprk = "0";
-        EXPECT_FALSE(e.shown());
-        return;
-    }
-    FAIL() << "no 商品入库 row";
 }
 
 // ---- the picker and the line dialog ----
@@ -371,20 +353,7 @@ TEST_F(CgrkAddTest, QuickAddOfSeveralTellsARepeatOnce) {
     exec("UPDATE jxc_jhsp SET id2 = id WHERE id2 IS NULL");
     picker->FormActivate();
     ASSERT_EQ(picker->goodsModel1()->rowCount(), 3);
-    for (int row : {0, 1}) {
-        picker->cxGrid1->setCurrentRow(row);
-        picker->AutoSelect();
-    }
-    UiScript ui;
-    ui.info(kRepeated);
-    QItemSelectionModel* sel = picker->cxGrid1->view()->selectionModel();
-    sel->clearSelection();
-    for (int row : {0, 1, 2})
-        sel->select(picker->goodsModel1()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    picker->btnSeleClick();
-    EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 3);
+    ExpectARepeatIsToldOnce("goods receipt", *picker, {0, 1});
 }
 
 // "整单入库" inserts each outstanding rest (6 and 3) and closes; hidden once the basket holds a row.

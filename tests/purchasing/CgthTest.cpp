@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +15,6 @@
 
 #include "core/Comm.h"
 #include "core/database/DBO.h"
-#include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
@@ -25,11 +23,14 @@
 #include "platform/KeyedCombo.h"
 #include "platform/NumberEdit.h"
 #include "purchasing/Cgjh.h"
+#include "purchasing/Cgrk.h"
 #include "purchasing/Cgth.h"
 #include "purchasing/Cgth_Check.h"
 #include "purchasing/ModiDateJh.h"
 #include "purchasing/Purchasing.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/DocumentChecks.h"
+#include "tests/support/MenuRows.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -209,23 +210,8 @@ TEST_F(CgthTest, MoneyStoredNegatedShownPositiveAndTheConfirmationPosts) {
 
     TF_Cgth_Check check(w);
     check.setSource(w);
-    check.FormActivate();
-    EXPECT_EQ(check.sh_yfje->text(), "100.00");
-    EXPECT_DOUBLE_EQ(check.tsfje->value(), 100);
-    {
-        Person person(&check);
-        person.type("tsfje", "60");
-        person.tab();
-        person.type("tnote", "退回破损");
-        person.press(Qt::Key_F5);
-    }
-    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_thd");
-    ASSERT_EQ(a.count(), 1);
-    EXPECT_EQ(a.integer(0, "th_status"), 1);
-    EXPECT_EQ(a.num(0, "th_sfje"), -60);
-    EXPECT_EQ(a.num(0, "th_yfje"), -100);
-    EXPECT_EQ(a.text(0, "th_note"), "退回破损");
-    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    ExpectReturnAuditStoresTypedFiguresNegated(
+        {"purchase return", &check, "jxc_thd", 100, 100, "60", "退回破损"});
     EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'"), 10);
 }
 
@@ -277,58 +263,12 @@ TEST_F(CgthTest, ReceiptReturnedWholeIsMarkedAndReleased) {
     EXPECT_DOUBLE_EQ(w->tsfje->value(), 15);
     EXPECT_EQ(w->workingLineCount(), 1);
 
-    // A second window returned the same receipt meanwhile: this save is refused and writes nothing.
-    exec("UPDATE jxc_jhd SET j_th = 1, j_dhdid = 'CT24030599999'");
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-        w->btnOK->click();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    exec("UPDATE jxc_jhd SET j_th = 0, j_dhdid = ''");
-
-    // Closed with "yes", the save marks the receipt; argReturnOf goes with the close.
-    w->FormActivate();
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
-        ui.ask(true, kPending);
-        EXPECT_TRUE(w->FormClose());
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_thd"), -18);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 1);
-    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), kFirst);
-
-    // Deleting the pending return makes the receipt returnable again.
-    w->FormActivate();
-    openPending();
-    {
-        UiScript ui;
-        ui.ask(true, "您确定要删除“待审核”单据吗！");
-        w->deleteDocument();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 0);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
-    EXPECT_EQ(value("SELECT j_dhdid FROM jxc_jhd"), "");
-    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除采购退货单：" + kFirst);
-
-    // "no" on close drops the copied lines and marks nothing.
-    w->FormActivate();
-    Comm::argReturnOf = QStringLiteral("CJ24030110001");
-    line("G1", 2, 10);
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
-        EXPECT_TRUE(w->FormClose());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 0);
-    EXPECT_EQ(count("SELECT j_th FROM jxc_jhd"), 0);
+    ExpectWholeReturnMarksAndReleasesItsSource({"purchase return", w, "jxc_jhd", "j_th", "j_dhdid", kPending,
+                                                "jxc_thd", "jxc_thsp", kFirst, 18,
+                                                QStringLiteral("删除采购退货单："), [this] {
+                                                    Comm::argReturnOf = QStringLiteral("CJ24030110001");
+                                                    line("G1", 2, 10);
+                                                }});
 }
 
 TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {
@@ -367,43 +307,19 @@ TEST_F(CgthTest, PendingLinesRewriteTotalsAndTheLastOneTakesTheHeader) {
     EXPECT_EQ(count("SELECT count(*) FROM jxc_log"), logs);
 }
 
-TEST_F(CgthTest, RightsGuardThePendingEditsAndTheMenuRow) {
+TEST_F(CgthTest, RightsGuardThePendingEditsAndTheKindHidesItsControls) {
     Comm::csKc = "1";
     savePendingReturn();
-    // Position 7 (audit) without position 2.
-    exec("INSERT INTO jxc_role (r_sn, r_name, cggl, qtcz) VALUES ('100003', '审核员', '000000100000', '0')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    openPending();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
-    EXPECT_TRUE(w->btnCheckAll->isEnabled());
-    EXPECT_FALSE(w->btnAdd->isEnabled());
-    EXPECT_FALSE(w->btnShModi->isEnabled());
-    EXPECT_FALSE(w->btnShDele->isEnabled());
-    {
-        UiScript ui;  // nothing asked, nothing deleted
-        w->deleteDocument();
-        w->deletePendingLine();
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thd"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_thsp"), 1);
-
-    // The kind's controls: no barcode panel, no new goods, no continuous print, the fixed settlement.
-    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
-    EXPECT_FALSE(w->btnNew->isVisibleTo(w));
-    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
-    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
-    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应付帐款");
-    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
-
-    const std::vector<MenuEntry> menu = Purchasing::MenuEntries();
-    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
-        return e.control == QLatin1String("btn_Menu1_Btn2");
-    });
-    ASSERT_NE(row, menu.end());
-    EXPECT_EQ(row->functionName, "采购退货");
-    EXPECT_EQ(row->rights, QStringList({"cggl:2", "cggl:7", "cggl:11"}));
-    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+    // Position 7 (audit) without position 2; no barcode panel, no new goods, no continuous print.
+    ExpectAuditorCannotEditPending({"purchase return",
+                                    w,
+                                    "cggl",
+                                    "000000100000",
+                                    "jxc_thd",
+                                    "jxc_thsp",
+                                    {w->pnlTm, w->btnNew, w->btnPrintAll, w->comJsfs},
+                                    QStringLiteral("余款记入应付帐款"),
+                                    QStringLiteral("待审核退货单")});
 }
 
 TEST_F(CgthTest, RedatingTestsTheNewWarehouseAndTheStock) {
@@ -585,25 +501,13 @@ TEST_F(CgthTest, WholeReturnIsPickedInThePurchaseQuery) {
 
 TEST_F(CgthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     savePendingReturn();
-    const auto posted = [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce("purchase return", w, kFirst, [] {
         return QString::number(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'")) + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_thd") + "|" +
                value("SELECT ghs_lwje FROM jxc_ghsxx WHERE ghs_sn = '200001'");
-    };
-    const QString before = posted();
-    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
-    EXPECT_THROW(w->checkDj(kFirst), std::exception);
-    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
-    EXPECT_EQ(posted(), before);
-    EXPECT_EQ(Comm::Transaction::depth(), 0);
-
-    w->checkDj(kFirst);
-    const QString after = posted();
+    });
     EXPECT_EQ(after.section('|', 0, 0), "18");
     EXPECT_EQ(after.section('|', 2, 2), "1");
-    // Another window still listing it as pending audits it again: nothing more is posted.
-    w->checkDj(kFirst);
-    EXPECT_EQ(posted(), after);
     EXPECT_EQ(count("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {kFirst}), 1);
 }
 
@@ -714,6 +618,14 @@ TEST_F(CgthTest, ADiscountSettledReceiptReturnedWholeTakesBackWhatWasOwed) {
     EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(k_yfje - k_sfje), 0) FROM jxc_ysyfk WHERE k_ghskh = '200001'"),
                      owed);
     EXPECT_DOUBLE_EQ(num("SELECT COALESCE(sum(kc_sl), 0) FROM jxc_kcsp WHERE g_sn IN ('G1', 'G2')"), 0);
+}
+
+// The purchase panel's rows of the return and of the goods receipt, the receipt's row shown only with
+// goods receipts on.
+TEST_F(CgthTest, MenuRowsOpenTheirWindowsWithAnyOfTheirRights) {
+    ExpectMenuRows(Purchasing::MenuEntries(),
+                   {{"btn_Menu1_Btn2", "1", "采购退货", "cggl:2 cggl:7 cggl:11", F_Cgth},
+                    {"btn_Menu1_Btn6", "1", "商品入库", "cggl:8 cggl:9 cggl:12", F_Cgrk, &Comm::csSprk}});
 }
 
 }  // namespace return_window_test

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +19,7 @@
 #include "purchasing/Cgth_Add.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace return_picker_test {
@@ -87,19 +87,6 @@ protected:
         (pending ? w->btnShAdd : w->btnAdd)->click();
         EXPECT_TRUE(ui.finished());
     }
-    static QStringList shown(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r)
-            out << d.activeModel()->text(r, "g_sn") + "=" + d.activeModel()->text(r, "kc_sl");
-        return out;
-    }
-    static void select(GoodsPicker& d, const QStringList& goods) {
-        QItemSelectionModel* sel = d.activeGrid()->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods)
-            sel->select(d.activeModel()->index(d.activeModel()->findRow("g_sn", g), 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 };
 
 TEST_F(CgthAddTest, ListsFollowSupplierOnlyAndNegativeStockSettings) {
@@ -120,7 +107,7 @@ TEST_F(CgthAddTest, ListsFollowSupplierOnlyAndNegativeStockSettings) {
         Comm::csKc = QString::fromLatin1(c.kc);
         pick([&](TF_Cgth_Add& d) {
             EXPECT_EQ(d.windowTitle(), "增加商品(采购退货)");
-            EXPECT_EQ(shown(d), c.goods);
+            EXPECT_EQ(ListedGoods(d, "kc_sl"), c.goods);
             return 0;
         });
     }
@@ -131,7 +118,7 @@ TEST_F(CgthAddTest, LowStockIsRefusedOnceARunAndConfirmCopiesIntoTheReturn) {
     stock("G2", 0.5);
     stock("G3", 0.2);
     pick([&](TF_Cgth_Add& d) {
-        select(d, {"G2", "G1", "G3"});
+        SelectGoods(d, {"G2", "G1", "G3"});
         UiScript ui;
         ui.info(kLowRefused);
         d.btnSeleClick();
@@ -160,7 +147,7 @@ TEST_F(CgthAddTest, LowStockIsRefusedOnceARunAndConfirmCopiesIntoTheReturn) {
     Comm::csKc = "1";
     Comm::csCgdj = "2";
     pick([&](TF_Cgth_Add& d) {
-        select(d, {"G2", "G3"});
+        SelectGoods(d, {"G2", "G3"});
         UiScript ui;
         ui.ask(true, kLowAsked);
         d.btnSeleClick();
@@ -202,7 +189,7 @@ TEST_F(CgthAddTest, NoSupplierIsRefusedAndAPendingReturnTakesLinesUnderItsNumber
             EXPECT_EQ(d.kind, "cgthsh");
             EXPECT_EQ(d.pickGhsSn, "200001");
             // A single pick goes through the line editor, on the pending return's warehouse.
-            select(d, {"G1"});
+            SelectGoods(d, {"G1"});
             UiScript editor;
             editor.modal("F_Cgth_Sele", [](QDialog& e) {
                 auto& sele = static_cast<TF_Cgth_Sele&>(e);
@@ -275,7 +262,7 @@ TEST_F(CgthAddTest, ASuppliersLongListPagesAsThePlainStatementDoes) {
             EXPECT_FALSE(m->countPending());
             EXPECT_EQ(m->rowCount(), expected.size());
             EXPECT_EQ(m->rowsRead() - readBefore, 100);
-            QStringList got = shown(d);
+            QStringList got = ListedGoods(d, "kc_sl");
             for (QString& g : got) g.replace(QStringLiteral(".0"), QString());
             EXPECT_EQ(got, expected);
             if (!TestDb::onPostgres()) {

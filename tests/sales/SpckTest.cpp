@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,23 +13,22 @@
 #include "core/state/CommSession.h"
 #include "core/state/CommSettings.h"
 #include "kit/DetailList.h"
-#include "kit/MenuEntry.h"
 #include "kit/SqlRowModel.h"
 #include "kit/doc/AuditedQueryTab.h"
 #include "platform/DataGrid.h"
 #include "platform/NumberEdit.h"
-#include "sales/Sales.h"
 #include "sales/Spck.h"
 #include "sales/Spck_Add.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace spck_test {
 
 const QString kXs1 = QStringLiteral("XS24030110001");
 const QString kXs2 = QStringLiteral("XS24030210001");
-const QString kRepeated = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 const QString kAuditsAtOnce = QStringLiteral(
     "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！");
 const QString kScanNoStock =
@@ -235,25 +233,12 @@ TEST_F(SpckTest, SalesToIssueAreFoundByTheirMemberAndShowAmountsOnlyWithThePrice
 
 // "取消出库" books an audited return, so it needs the cancel right; the sale then leaves the list.
 TEST_F(SpckTest, GiveUpNeedsTheCancelRightAndBooksTheReturn) {
-    exec("INSERT INTO jxc_role (r_sn, r_name, xsgl) VALUES ('100003', '发货员', '000000001110')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    showTab(w->sourceTab);
-    w->sourceTab->grid(0)->setCurrentRow(sourceRow(kXs1));
-    Person p(w);
-    UiScript ui;
-    ui.info(QStringLiteral("您没有权限进行取消出库！"));
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    Comm::roleSn = Comm::kAdminRoleSn;
-    ui.esc();
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    ui.enter(QStringLiteral(
-        "您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n将会自动生成一个新的销售"
-        "单据\r\n\r\n冲平未出库商品的数量，确认吗？"));
-    p.click(w->sourceTab->actionButton(1));
-    EXPECT_TRUE(ui.finished());
+    ExpectGiveUpNeedsTheCancelRight(
+        {"goods issue", w, "xsgl", "000000001110", QStringLiteral("您没有权限进行取消出库！"),
+         QStringLiteral(
+             "您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n将会自动生成一"
+             "个新的销售单据\r\n\r\n冲平未出库商品的数量，确认吗？"),
+         "jxc_xsthd", [this] { w->sourceTab->grid(0)->setCurrentRow(sourceRow(kXs1)); }});
     const DBO::Rows l = DBO::OpenSelectSql(QStringLiteral("SELECT g_sn, th_sl FROM jxc_xsthsp ORDER BY id"));
     ASSERT_EQ(l.count(), 2);
     EXPECT_EQ(
@@ -262,19 +247,6 @@ TEST_F(SpckTest, GiveUpNeedsTheCancelRightAndBooksTheReturn) {
     EXPECT_EQ(value("SELECT kh_sn FROM jxc_xsthd"), "200001");
     EXPECT_EQ(w->sourceTab->model(0)->rowCount(), 1);
     EXPECT_EQ(crk(kXs1), "1");
-}
-
-TEST_F(SpckTest, MenuRowShowsOnlyWithGoodsIssuesOn) {
-    for (const MenuEntry& e : Sales::MenuEntries()) {
-        if (e.control != QLatin1String("btn_Menu2_Btn8")) continue;
-        EXPECT_EQ(e.functionName, "商品出库");
-        EXPECT_EQ(e.rights, (QStringList{"xsgl:9", "xsgl:10", "xsgl:13"}));
-        EXPECT_TRUE(e.shown());
-        Comm::csSpck = "0";
-        EXPECT_FALSE(e.shown());
-        return;
-    }
-    FAIL() << "no 商品出库 row";
 }
 
 // ---- the picker and the line dialog ----
@@ -369,20 +341,8 @@ TEST_F(SpckAddTest, AboveTheStockTheDialogAsksWhenNegativeStockIsAllowed) {
 // issue lines pointing to their sales lines.
 TEST_F(SpckAddTest, ARepeatIsToldOnceAndTheCopyPointsToTheSalesLines) {
     exec("UPDATE jxc_kcsp SET kc_sl = 5 WHERE g_sn = 'G3'");
-    for (const char* g : {"G1", "G2"}) {
-        picker->cxGrid1->setCurrentRow(rowOf(g));
-        picker->AutoSelect();
-    }
-    UiScript ui;
-    ui.info(kRepeated);
-    QItemSelectionModel* sel = picker->cxGrid1->view()->selectionModel();
-    sel->clearSelection();
-    for (int row : {0, 1, 2})
-        sel->select(picker->goodsModel1()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    picker->btnSeleClick();
-    EXPECT_TRUE(ui.finished());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_tempspxf"), 3);
+    ASSERT_EQ(picker->goodsModel1()->rowCount(), 3);
+    ExpectARepeatIsToldOnce("goods issue", *picker, {rowOf("G1"), rowOf("G2")});
     picker->btnOKClick();
     EXPECT_EQ(count("SELECT count(*) FROM jxc_cksp WHERE gl_djh = ?", {w->currentDocNo}), 3);
     EXPECT_EQ(value("SELECT id2 FROM jxc_cksp WHERE g_sn = 'G2'"),

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -18,6 +17,7 @@
 #include "sales/Spxs_Add.h"
 #include "tests/sales/SalesLineFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace {
@@ -34,22 +34,6 @@ protected:
         ui.modal("TF_Spxs_Add", [&](QDialog& d) { return body(static_cast<TF_Spxs_Add&>(d)); });
         w->btnAdd->click();
         EXPECT_TRUE(ui.finished());
-    }
-    static QStringList shown(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r) out << d.activeModel()->text(r, "g_sn");
-        return out;
-    }
-    // Selects the rows of these goods in this order, as Ctrl-clicks do.
-    static void select(GoodsPicker& d, const QStringList& goods) {
-        QItemSelectionModel* sel = d.activeGrid()->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods) {
-            const int row = d.activeModel()->findRow("g_sn", g);
-            ASSERT_GE(row, 0) << g.toStdString();
-            sel->select(d.activeModel()->index(row, 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
     }
     static QStringList basket() {
         return column("SELECT g_sn FROM jxc_tempspxf WHERE a_name = 'li' ORDER BY id");
@@ -92,13 +76,13 @@ TEST_F(SpxsAddTest, ListsFollowTheBoxesAndTheStockSetting) {
             Person person(&d);
             if (c.member) person.click(d.chkKh());
             if (c.kept) person.click(d.chkCk());
-            EXPECT_EQ(shown(d), c.goods);
+            EXPECT_EQ(ListedGoods(d), c.goods);
             EXPECT_EQ(d.cxGrid1->footerText("g_sn"), "商品数：");
             EXPECT_EQ(d.cxGrid1->footerText("g_name"), QString::number(c.goods.size()));
             d.activeModel()->sortBy("kc_sl", Qt::DescendingOrder);
-            EXPECT_EQ(shown(d), c.byStock);
+            EXPECT_EQ(ListedGoods(d), c.byStock);
             d.activeModel()->sortBy("kc_sl", Qt::AscendingOrder);
-            EXPECT_EQ(shown(d).size(), c.goods.size());
+            EXPECT_EQ(ListedGoods(d).size(), c.goods.size());
             for (int r = 1; r < d.activeGrid()->rowCount(); ++r)
                 EXPECT_LE(d.activeModel()->value(r - 1, "kc_sl").toDouble(),
                           d.activeModel()->value(r, "kc_sl").toDouble());
@@ -112,13 +96,13 @@ TEST_F(SpxsAddTest, ListsFollowTheBoxesAndTheStockSetting) {
                          0);
         Person person(&d);
         person.type("tkey", "%");
-        EXPECT_EQ(shown(d).size(), 5);
+        EXPECT_EQ(ListedGoods(d).size(), 5);
         person.type("tkey", "6904");
-        EXPECT_EQ(shown(d), QStringList({"G4"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G4"}));
         person.type("tkey", "白");
-        EXPECT_EQ(shown(d), QStringList({"G2"}));
+        EXPECT_EQ(ListedGoods(d), QStringList({"G2"}));
         person.type("tkey", "");
-        EXPECT_EQ(shown(d).size(), 5);
+        EXPECT_EQ(ListedGoods(d).size(), 5);
         return 0;
     });
 }
@@ -256,7 +240,7 @@ TEST_F(SpxsAddTest, StockAndRepeatQuestionsHoldForTheRun) {
         pick([&](TF_Spxs_Add& d) {
             Person person(&d);
             person.type("tsl", "5");
-            select(d, c.picked);
+            SelectGoods(d, c.picked);
             UiScript ui;
             c.answers(ui);
             person.click("btnSele");
@@ -269,7 +253,7 @@ TEST_F(SpxsAddTest, StockAndRepeatQuestionsHoldForTheRun) {
     pick([&](TF_Spxs_Add& d) {
         Person person(&d);
         person.type("tsl", "0");
-        select(d, {"G1", "G5"});
+        SelectGoods(d, {"G1", "G5"});
         UiScript ui;
         ui.info(QStringLiteral("默认添加数量必须大于0！"));
         person.click("btnSele");
@@ -295,7 +279,7 @@ TEST_F(SpxsAddTest, DirectAddsPriceAtTheDocumentsDateAndTheCopyRenewsATakenNumbe
     pick([&](TF_Spxs_Add& d) {
         Person person(&d);
         person.type("tsl", "2");
-        select(d, {"G5", "G1"});
+        SelectGoods(d, {"G5", "G1"});
         person.click("btnSele");
         EXPECT_EQ(d.basketModel()->rowCount(), 2);
         const DBO::Rows r = DBO::OpenSelectSql("SELECT * FROM jxc_tempspxf WHERE g_sn = 'G1'");
@@ -354,7 +338,7 @@ TEST_F(SpxsAddTest, BasketCellsFollowTheSalesRules) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         pick([&](TF_Spxs_Add& d) {
             Person person(&d);
-            select(d, {"G1", "G5"});
+            SelectGoods(d, {"G1", "G5"});
             person.click("btnSele");
             const int row = d.basketModel()->findRow("g_sn", "G1");
             UiScript ui;
@@ -379,7 +363,7 @@ TEST_F(SpxsAddTest, BasketPricesAreTypedOnlyWhereSalePricesMayChange) {
         Comm::csXgdj = QString::fromLatin1(xgdj);
         pick([&](TF_Spxs_Add& d) {
             Person person(&d);
-            select(d, {"G1", "G5"});
+            SelectGoods(d, {"G1", "G5"});
             person.click("btnSele");
             const auto editable = [&](const char* field) {
                 return bool(d.basketModel()->flags(d.basketModel()->index(
@@ -405,7 +389,7 @@ TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsksAndRowsKeptForAMemberStay) {
         EXPECT_EQ(basket(), waiting);
         EXPECT_EQ(d.basketModel()->rowCount(), 0);
         Person person(&d);
-        select(d, {"G1", "G5"});
+        SelectGoods(d, {"G1", "G5"});
         person.click("btnSele");
         UiScript ui;
         ui.askYesNoCancel(Prompt::Answer::Cancel, QStringLiteral("所选商品还未保存，是否保存？"));
@@ -423,7 +407,7 @@ TEST_F(SpxsAddTest, ClosingWithPickedGoodsAsksAndRowsKeptForAMemberStay) {
     // Picked and confirmed: only the picker's rows become lines.
     pick([&](TF_Spxs_Add& d) {
         Person person(&d);
-        select(d, {"G1", "G5"});
+        SelectGoods(d, {"G1", "G5"});
         person.click("btnSele");
         person.press(Qt::Key_F5);
         return 1;
@@ -436,7 +420,7 @@ TEST_F(SpxsAddTest, ACopyFailingHalfWayLeavesBasketAndLinesAsTheyWere) {
     workingLine("G3");
     pick([&](TF_Spxs_Add& d) {
         Person person(&d);
-        select(d, {"G1", "G5"});
+        SelectGoods(d, {"G1", "G5"});
         person.click("btnSele");
         TestDb::RefuseWrites(QStringLiteral("no_sales_line"), QStringLiteral("jxc_lsxssp"),
                              QStringLiteral("INSERT"));

@@ -11,7 +11,6 @@
 #include "core/Comm.h"
 #include "core/database/DBO.h"
 #include "core/posting/CommCancel.h"
-#include "kit/MenuEntry.h"
 #include "kit/Openers.h"
 #include "kit/SqlRowModel.h"
 #include "kit/WindowNames.h"
@@ -25,6 +24,8 @@
 #include "sales/Xsth.h"
 #include "sales/Xsth_Check.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/DocumentChecks.h"
+#include "tests/support/MenuRows.h"
 #include "tests/support/Person.h"
 #include "tests/support/UiScript.h"
 
@@ -125,23 +126,8 @@ TEST_F(XsthTest, GoodsNeverHeldSaveAndAuditWithoutAQuestionAndMoneyIsStoredNegat
     ASSERT_EQ(w->cxGrid2->rowCount(), 1);
     TF_Xsth_Check check(w);
     check.setSource(w);
-    check.FormActivate();
-    EXPECT_EQ(check.sh_yfje->text(), "50.00");
-    EXPECT_DOUBLE_EQ(check.tsfje->value(), 45);
-    {
-        Person person(&check);
-        person.type("tsfje", "40");
-        person.tab();
-        person.type("tnote", "包装破损");
-        person.press(Qt::Key_F5);
-    }
-    const DBO::Rows a = DBO::OpenSelectSql("SELECT * FROM jxc_xsthd");
-    ASSERT_EQ(a.count(), 1);
-    EXPECT_EQ(a.integer(0, "th_status"), 1);
-    EXPECT_EQ(a.num(0, "th_sfje"), -40);
-    EXPECT_EQ(a.num(0, "th_yfje"), -50);
-    EXPECT_EQ(a.text(0, "th_note"), "包装破损");
-    EXPECT_EQ(a.text(0, "th_checker"), "li");
+    ExpectReturnAuditStoresTypedFiguresNegated(
+        {"sales return", &check, "jxc_xsthd", 50, 45, "40", "包装破损"});
     // The goods came back into a warehouse that never held them.
     EXPECT_EQ(num("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G4' AND ck_sn = '100001'"), 5);
 }
@@ -208,61 +194,16 @@ TEST_F(XsthTest, SaleReturnedWholeIsMarkedReleasedAndRefusedTwice) {
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 20);
     w->tyfje->setValue(18);
 
-    // A second window returned the same sale meanwhile: this save is refused and writes nothing.
-    exec("UPDATE jxc_lsxsd SET ls_th = 1, ls_fdmc = 'XT24030599999'");
-    {
-        UiScript ui;
-        ui.ask(true, kPending);
-        ui.info(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-        w->btnOK->click();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    exec("UPDATE jxc_lsxsd SET ls_th = 0, ls_fdmc = ''");
-
-    // Closed with "yes", the save marks the sale; argReturnOf goes with the close.
-    w->FormActivate();
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::Yes, "当前单据还未保存，是否保存？");
-        ui.ask(true, kPending);
-        EXPECT_TRUE(w->FormClose());
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 1);
-    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), kFirst);
-
-    // The pending totals count the discount goods.
-    w->FormActivate();
-    openPending();
-    w->updateCheckShdjYfje();
-    EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
-
-    // Deleting the pending return makes the sale returnable again.
-    {
-        UiScript ui;
-        ui.ask(true, "您确定要删除“待审核”单据吗！");
-        w->deleteDocument();
-        EXPECT_TRUE(ui.finished());
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 0);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
-    EXPECT_EQ(value("SELECT ls_fdmc FROM jxc_lsxsd"), "");
-    EXPECT_EQ(value("SELECT log_note FROM jxc_log ORDER BY id DESC"), "删除顾客退货单：" + kFirst);
-
-    // "no" on close drops the copied lines and marks nothing.
-    w->FormActivate();
-    w->loadWholeReturn(kSale, false);
-    {
-        UiScript ui;
-        ui.askYesNoCancel(Prompt::Answer::No, "当前单据还未保存，是否保存？");
-        EXPECT_TRUE(w->FormClose());
-    }
-    EXPECT_TRUE(Comm::argReturnOf.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 0);
-    EXPECT_EQ(count("SELECT ls_th FROM jxc_lsxsd"), 0);
+    ExpectWholeReturnMarksAndReleasesItsSource(
+        {"sales return", w, "jxc_lsxsd", "ls_th", "ls_fdmc", kPending, "jxc_xsthd", "jxc_xsthsp", kFirst, 18,
+         QStringLiteral("删除顾客退货单："), [this] { w->loadWholeReturn(kSale, false); },
+         [this] {
+             // The pending totals count the discount goods.
+             w->FormActivate();
+             openPending();
+             w->updateCheckShdjYfje();
+             EXPECT_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -18);
+         }});
 }
 
 TEST_F(XsthTest, PendingTotalsRoundTheNegativeSumAndRightsGuardTheEdits) {
@@ -276,40 +217,16 @@ TEST_F(XsthTest, PendingTotalsRoundTheNegativeSumAndRightsGuardTheEdits) {
     EXPECT_DOUBLE_EQ(num("SELECT th_yfje FROM jxc_xsthd"), -10.0);
     EXPECT_DOUBLE_EQ(num("SELECT th_sfje FROM jxc_xsthd"), -10.0);
 
-    // Position 8 (audit) without position 2.
-    exec("INSERT INTO jxc_role (r_sn, r_name, xsgl, qtcz) VALUES ('100003', '审核员', '000000010000', '0')");
-    Comm::roleSn = QStringLiteral("100003");
-    w->FormActivate();
-    openPending();
-    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
-    EXPECT_TRUE(w->btnCheckAll->isEnabled());
-    EXPECT_FALSE(w->btnAdd->isEnabled());
-    EXPECT_FALSE(w->btnShModi->isEnabled());
-    EXPECT_FALSE(w->btnShDele->isEnabled());
-    {
-        UiScript ui;  // nothing asked, nothing deleted
-        w->deleteDocument();
-        w->deletePendingLine();
-    }
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthd"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM jxc_xsthsp"), 1);
-
-    // The kind's controls: no barcode panel, no remark button, no continuous print, the fixed settlement.
-    EXPECT_FALSE(w->pnlTm->isVisibleTo(w));
-    EXPECT_FALSE(w->btnDjbz->isVisibleTo(w));
-    EXPECT_FALSE(w->btnPrintAll->isVisibleTo(w));
-    EXPECT_FALSE(w->comJsfs->isVisibleTo(w));
-    EXPECT_EQ(w->findChild<QLabel*>("lblJsfs")->text(), "余款记入应收帐款");
-    EXPECT_EQ(w->pageControl->tabText(1), "待审核退货单");
-
-    const std::vector<MenuEntry> menu = Sales::MenuEntries();
-    const auto row = std::find_if(menu.begin(), menu.end(), [](const MenuEntry& e) {
-        return e.control == QLatin1String("btn_Menu2_Btn4");
-    });
-    ASSERT_NE(row, menu.end());
-    EXPECT_EQ(row->functionName, "销售退货");
-    EXPECT_EQ(row->rights, QStringList({"xsgl:2", "xsgl:8", "xsgl:12"}));
-    EXPECT_EQ(row->window(), static_cast<QWidget*>(w));
+    // Position 8 (audit) without position 2; no barcode panel, no remark button, no continuous print.
+    ExpectAuditorCannotEditPending({"sales return",
+                                    w,
+                                    "xsgl",
+                                    "000000010000",
+                                    "jxc_xsthd",
+                                    "jxc_xsthsp",
+                                    {w->pnlTm, w->btnDjbz, w->btnPrintAll, w->comJsfs},
+                                    QStringLiteral("余款记入应收帐款"),
+                                    QStringLiteral("待审核退货单")});
 }
 
 TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
@@ -345,22 +262,12 @@ TEST_F(XsthTest, RedatingMovesTheReturnAndEveryOperatorsLines) {
 TEST_F(XsthTest, FailureMidAuditLeavesEverythingAndASecondAuditPostsNothing) {
     line("G1", 2, 10);
     savePending();
-    const auto posted = [] {
+    const QString after = ExpectAuditAllOrNothingAndOnce("sales return", w, kFirst, [] {
         return value("SELECT kc_zsl FROM jxc_kcsp WHERE g_sn = 'G1'") + "|" +
                value("SELECT count(*) FROM jxc_ysyfk") + "|" + value("SELECT th_status FROM jxc_xsthd");
-    };
-    const QString before = posted();
-    exec("ALTER TABLE jxc_goodslist RENAME TO jxc_goodslist_gone");
-    EXPECT_THROW(w->checkDj(kFirst), std::exception);
-    exec("ALTER TABLE jxc_goodslist_gone RENAME TO jxc_goodslist");
-    EXPECT_EQ(posted(), before);
-
-    w->checkDj(kFirst);
-    const QString after = posted();
+    });
     EXPECT_EQ(after.section('|', 0, 0).toDouble(), 102);
     EXPECT_EQ(after.section('|', 2, 2), "1");
-    w->checkDj(kFirst);
-    EXPECT_EQ(posted(), after);
 }
 
 TEST_F(XsthTest, PaidFollowsDueAndThePendingSearchLooksInNumberWarehouseAndNoteOnly) {
@@ -454,6 +361,14 @@ TEST_F(XsthTest, F7AsksTheSalesQueryForASaleAndKeepsWhatItLoaded) {
     EXPECT_EQ(w->workingLineCount(), 2);
     EXPECT_DOUBLE_EQ(w->tyfje->value(), 18);
     EXPECT_FALSE(w->partyEdit->isEnabled());
+}
+
+// The sales panel's rows of the customer return and of the goods issue, the issue's row shown only with
+// goods issues on.
+TEST_F(XsthTest, MenuRowsOpenTheirWindowsWithAnyOfTheirRights) {
+    ExpectMenuRows(Sales::MenuEntries(),
+                   {{"btn_Menu2_Btn4", "2", "销售退货", "xsgl:2 xsgl:8 xsgl:12", F_Xsth},
+                    {"btn_Menu2_Btn8", "2", "商品出库", "xsgl:9 xsgl:10 xsgl:13", F_Spck, &Comm::csSpck}});
 }
 
 // ---- Whole returns of sales made through the sale window ----

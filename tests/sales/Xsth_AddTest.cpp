@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "sales/Xsth_Add.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/Person.h"
+#include "tests/support/PickerRows.h"
 #include "tests/support/UiScript.h"
 
 namespace customer_return_picker_test {
@@ -57,19 +57,6 @@ protected:
         w->btnAdd->click();
         EXPECT_TRUE(ui.finished());
     }
-    static QStringList shown(GoodsPicker& d) {
-        QStringList out;
-        for (int r = 0; r < d.activeGrid()->rowCount(); ++r)
-            out << d.activeModel()->text(r, "g_sn") + "=" + d.activeModel()->text(r, "kc_sl");
-        return out;
-    }
-    static void select(GoodsPicker& d, const QStringList& goods) {
-        QItemSelectionModel* sel = d.activeGrid()->view()->selectionModel();
-        sel->clearSelection();
-        for (const QString& g : goods)
-            sel->select(d.activeModel()->index(d.activeModel()->findRow("g_sn", g), 0),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 };
 
 TEST_F(XsthAddTest, ListsFollowTheSoldGoodsSetting) {
@@ -87,7 +74,7 @@ TEST_F(XsthAddTest, ListsFollowTheSoldGoodsSetting) {
         Comm::csXt = QString::fromLatin1(c.xt);
         pick([&](TF_Xsth_Add& d) {
             EXPECT_EQ(d.windowTitle(), "增加商品(销售退货)");
-            EXPECT_EQ(shown(d), c.goods);
+            EXPECT_EQ(ListedGoods(d, "kc_sl"), c.goods);
             return 0;
         });
     }
@@ -96,7 +83,7 @@ TEST_F(XsthAddTest, ListsFollowTheSoldGoodsSetting) {
 TEST_F(XsthAddTest, ThreeGoodsGoInAtOneEachAndATakenNumberGivesANewOne) {
     Comm::csXt = "0";
     pick([&](TF_Xsth_Add& d) {
-        select(d, {"G1", "G3", "G4"});
+        SelectGoods(d, {"G1", "G3", "G4"});
         d.btnSeleClick();  // no question of any kind
         EXPECT_EQ(d.basketModel()->rowCount(), 3);
         // Another operator's line took the shown number meanwhile.
