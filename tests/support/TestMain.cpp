@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QThreadPool>
 #include <cstdio>
 #include <string>
 
@@ -59,5 +60,9 @@ int main(int argc, char** argv) {
     // A grid cell clicked again opens its editor after the double-click time, which the harness
     // waits out; the tests' clicks come from one hand, never two apart by less than this.
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
+    // Qt hands parts of each larger paint and image conversion to the global thread pool; with the
+    // suite's executables running side by side, waking those threads cost more processor time than
+    // they saved (about a sixth of a window test's).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     return RUN_ALL_TESTS();
 }
